@@ -211,25 +211,81 @@ constexpr int kSlopeLanes = 4;
 // The most positions of one lane and the longest window the lanes take.
 constexpr int kSlopeLanePositions = 256;
 constexpr int kSlopeLaneWindow = 128;
+// The most positions of one stretch.
+constexpr int kSlopeStretch = kSlopeLanes * kSlopeLanePositions;
+
+// The slopes of a stretch of positions: those of the lanes side by side as
+// they were fitted (position q * lane + t in lanes[t][q], for the first
+// 4 * lane positions), the others one by one (position p in single[p]);
+// with their highest and lowest and the highest of those from a first
+// position on (a NaN never counts; -infinity or +infinity when there is none).
+struct SlopeStretchSlopes
+{
+    SlopeLaneDoubles lanes[kSlopeLanePositions];
+    double single[kSlopeStretch];
+    int lane = 0;
+    double highest = 0.0;
+    double lowest = 0.0;
+    double highestFrom = 0.0;
+    // The highest valid value among values 0 .. topThrough of the stretch
+    // (a NaN never counts); topThrough -1 when not taken.
+    double top = 0.0;
+    int topThrough = -1;
+
+    // The highest of positions from .. n - 1 (a NaN never counts).
+    double HighestFrom(int from, int n) const
+    {
+        double best = -std::numeric_limits<double>::infinity();
+        const int laid = std::min(kSlopeLanes * lane, n);
+        if (laid > 0)
+            for (int q = 0; q < kSlopeLanes; ++q)
+                for (int t = std::max(0, from - q * lane); t < lane; ++t)
+                    best = lanes[t][q] > best ? lanes[t][q] : best;
+        for (int p = std::max(from, laid); p < n; ++p)
+            best = single[p] > best ? single[p] : best;
+        return best;
+    }
+
+    double At(int p) const
+    {
+        const int laid = kSlopeLanes * lane;
+        return p < laid ? lanes[p % lane][p / lane] : single[p];
+    }
+
+    // The first of n positions holding value (the last when none does).
+    int FirstEqual(int n, double value) const
+    {
+        const int laid = std::min(kSlopeLanes * lane, n);
+        if (laid > 0)
+            for (int q = 0; q < kSlopeLanes; ++q)
+                for (int t = 0; t < lane; ++t)
+                    if (lanes[t][q] == value)
+                        return q * lane + t;
+        for (int p = laid; p < n - 1; ++p)
+            if (single[p] == value)
+                return p;
+        return n - 1;
+    }
+};
 
 // The least-squares slopes of 4 * lane windows of m values each (m <=
 // kSlopeLaneWindow, lane <= kSlopeLanePositions) at x = 0, step, ...: window
-// p over values[p .. p + m - 1] into slopes[p], and their highest and lowest
-// (a NaN never counts) into extremes[0] and extremes[1]. The windows form
-// four lanes of `lane` windows each, and each lane slides its own running
-// sums, exactly as SlidingEvenSlopes over that lane's stretch: four chains
-// of sums that do not wait for each other, side by side in one vector.
-// False, with slopes left undefined, when a value of values[0 .. 4 * lane +
-// m - 2] is invalid (a NaN counts as valid, as AreAllValid has it). The
-// first nextCount values from next (those the caller takes next) are
-// fetched ahead on the way.
-// Not under ThreadSanitizer: the clones' resolver runs while the program is
-// loaded, before the sanitizer's runtime, and would be instrumented.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-bool SlopeLanes(const double* values, int lane, int m, double step, double* slopes, double* extremes,
-                const double* next, int nextCount)
+// p over values[p .. p + m - 1] into result.lanes, and their highest and
+// lowest (a NaN never counts) into result.highest and result.lowest, with
+// kFrom the highest of the windows from window `from` on into
+// result.highestFrom. The
+// windows form four lanes of `lane` windows each, and each lane slides its
+// own running sums, exactly as SlidingEvenSlopes over that lane's stretch:
+// four chains of sums that do not wait for each other, side by side in one
+// vector, and the slopes are kept so (a single store a position). False,
+// with slopes left undefined, when a value of values[0 .. 4 * lane + m - 2]
+// is invalid (a NaN counts as valid, as AreAllValid has it). The first
+// nextCount values from next (those the caller takes next) are fetched
+// ahead on the way.
+template <bool kFrom>
+inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, int lane, int m, double step,
+                                                        SlopeStretchSlopes& result, int from, const double* next,
+                                                        int nextCount)
 {
     // The values of the four lanes side by side, relative to the first of
     // each lane so that they keep their digits.
@@ -243,17 +299,35 @@ bool SlopeLanes(const double* values, int lane, int m, double step, double* slop
     SlopeLaneDoubles top = {-kNone, -kNone, -kNone, -kNone};
     SlopeLaneDoubles bottom = {kNone, kNone, kNone, kNone};
     const int span = lane + m - 1;
-    // The values of the stretch after this one are asked for while these
-    // are taken: four short streams at once are more than the processor's
-    // own prefetching starts on early enough.
-    for (int t = 0; t < span; ++t) {
-        if ((t & 1) == 0 && 4 * t < nextCount)
-            __builtin_prefetch(next + 4 * t);
-        const SlopeLaneDoubles v = {v0[t], v1[t], v2[t], v3[t]};
+    const auto take = [&](int t, const SlopeLaneDoubles& v) {
         top = v > top ? v : top;
         bottom = v < bottom ? v : bottom;
         relative[t] = v - anchor;
+    };
+    // Four values of each lane at a time, turned into four positions of
+    // the four lanes.
+    using Order = long long __attribute__((vector_size(32)));
+    int t = 0;
+    for (; t + 4 <= span; t += 4) {
+        SlopeLaneDoubles a;
+        SlopeLaneDoubles b;
+        SlopeLaneDoubles c;
+        SlopeLaneDoubles d;
+        std::memcpy(&a, v0 + t, sizeof a);
+        std::memcpy(&b, v1 + t, sizeof b);
+        std::memcpy(&c, v2 + t, sizeof c);
+        std::memcpy(&d, v3 + t, sizeof d);
+        const SlopeLaneDoubles abEven = __builtin_shuffle(a, b, Order{0, 4, 2, 6});
+        const SlopeLaneDoubles abOdd = __builtin_shuffle(a, b, Order{1, 5, 3, 7});
+        const SlopeLaneDoubles cdEven = __builtin_shuffle(c, d, Order{0, 4, 2, 6});
+        const SlopeLaneDoubles cdOdd = __builtin_shuffle(c, d, Order{1, 5, 3, 7});
+        take(t, __builtin_shuffle(abEven, cdEven, Order{0, 1, 4, 5}));
+        take(t + 1, __builtin_shuffle(abOdd, cdOdd, Order{0, 1, 4, 5}));
+        take(t + 2, __builtin_shuffle(abEven, cdEven, Order{2, 3, 6, 7}));
+        take(t + 3, __builtin_shuffle(abOdd, cdOdd, Order{2, 3, 6, 7}));
     }
+    for (; t < span; ++t)
+        take(t, SlopeLaneDoubles{v0[t], v1[t], v2[t], v3[t]});
     for (int q = 0; q < kSlopeLanes; ++q)
         if (IsInvalidValue(top[q]) || IsInvalidValue(bottom[q]))
             return false;
@@ -272,11 +346,21 @@ bool SlopeLanes(const double* values, int lane, int m, double step, double* slop
     }
     SlopeLaneDoubles highest = {-kNone, -kNone, -kNone, -kNone};
     SlopeLaneDoubles lowest = {kNone, kNone, kNone, kNone};
-    double* s0 = slopes;
-    double* s1 = slopes + lane;
-    double* s2 = slopes + 2 * lane;
-    double* s3 = slopes + 3 * lane;
+    // The windows from `from` on, by their positions in the stretch.
+    SlopeLaneDoubles highestFrom = highest;
+    const double laneSize = static_cast<double>(lane);
+    SlopeLaneDoubles position = {0.0, laneSize, 2.0 * laneSize, 3.0 * laneSize};
+    const double fromPosition = static_cast<double>(from);
+    const SlopeLaneDoubles one = {1.0, 1.0, 1.0, 1.0};
+    SlopeLaneDoubles* slopes = result.lanes;
     for (int t = 0; t < lane; ++t) {
+        // The values of the stretch after this one are asked for while the
+        // windows slide, a line every other position: four short streams at
+        // once are more than the processor's own prefetching starts on early
+        // enough, and asked for all at once while these are taken they wait
+        // for each other.
+        if ((t & 1) == 0 && 4 * t < nextCount)
+            __builtin_prefetch(next + 4 * t);
         if (t > 0) {
             const SlopeLaneDoubles out = relative[t - 1];
             const SlopeLaneDoubles in = relative[t + m - 1];
@@ -286,49 +370,92 @@ bool SlopeLanes(const double* values, int lane, int m, double step, double* slop
         const SlopeLaneDoubles slope = (sumJY - middle * sumY) * scale;
         highest = slope > highest ? slope : highest;
         lowest = slope < lowest ? slope : lowest;
-        s0[t] = slope[0];
-        s1[t] = slope[1];
-        s2[t] = slope[2];
-        s3[t] = slope[3];
+        if constexpr (kFrom) {
+            highestFrom = ((slope > highestFrom) & (position >= fromPosition)) ? slope : highestFrom;
+            position += one;
+        }
+        slopes[t] = slope;
     }
-    extremes[0] = -kNone;
-    extremes[1] = kNone;
+    result.lane = lane;
+    result.top = std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
+    result.topThrough = span - 1 + 3 * lane;
+    result.highest = -kNone;
+    result.lowest = kNone;
+    result.highestFrom = -kNone;
     for (int q = 0; q < kSlopeLanes; ++q) {
-        extremes[0] = highest[q] > extremes[0] ? highest[q] : extremes[0];
-        extremes[1] = lowest[q] < extremes[1] ? lowest[q] : extremes[1];
+        result.highest = highest[q] > result.highest ? highest[q] : result.highest;
+        result.lowest = lowest[q] < result.lowest ? lowest[q] : result.lowest;
+        result.highestFrom = highestFrom[q] > result.highestFrom ? highestFrom[q] : result.highestFrom;
     }
+    // From the first window on: every window.
+    if (!kFrom && from <= 0)
+        result.highestFrom = result.highest;
     return true;
 }
 
+// SlopeLanesOf with and without the highest from a position on (from the
+// first window on, the highest of all).
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool SlopeLanes(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
+                const double* next, int nextCount)
+{
+    return SlopeLanesOf<false>(values, lane, m, step, result, from, next, nextCount);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool SlopeLanesFrom(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
+                    const double* next, int nextCount)
+{
+    return SlopeLanesOf<true>(values, lane, m, step, result, from, next, nextCount);
+}
+
 // The least-squares slopes of n windows of m values each at x = 0, step,
-// ... (window p over values[p .. p + m - 1], m >= 2) into slopes, with their
-// highest and lowest into extremes[0] and extremes[1], from running sums:
-// in four lanes side by side where the windows are short beside the
-// stretch, else in one. False when a value of the windows is invalid (the
-// caller fits those windows one by one). The caller's array holds nextCount
-// values after values[n - 1]: the next stretch's are fetched ahead.
-bool SlopeStretch(const double* values, int n, int m, double step, double* slopes, double* extremes,
+// ... (window p over values[p .. p + m - 1], m >= 2, n <= kSlopeStretch)
+// into result, with their highest and lowest and (from < n) the highest of
+// the windows from window `from` on, from running sums: in four lanes side
+// by side where the windows are short beside the stretch, else in one.
+// False when a value of the windows is invalid (the caller fits those
+// windows one by one). The caller's array holds nextCount values after
+// values[n - 1]: the next stretch's are fetched ahead.
+bool SlopeStretch(const double* values, int n, int m, double step, int from, SlopeStretchSlopes& result,
                   int nextCount)
 {
     const int lane = n / kSlopeLanes;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
     if (m > kSlopeLaneWindow || lane < m || lane > kSlopeLanePositions) {
-        if (!SlidingEvenSlopes(values, n, m, step, slopes))
+        if (!SlidingEvenSlopes(values, n, m, step, result.single))
             return false;
-        extremes[0] = SlopeExtreme<true>(slopes, n);
-        extremes[1] = SlopeExtreme<false>(slopes, n);
+        result.lane = 0;
+        result.topThrough = -1;
+        result.highest = SlopeExtreme<true>(result.single, n);
+        result.lowest = SlopeExtreme<false>(result.single, n);
+        result.highestFrom = from < n ? SlopeExtreme<true>(result.single + from, n - from) : -kNone;
         return true;
     }
-    if (!SlopeLanes(values, lane, m, step, slopes, extremes, values + n, nextCount))
+    const int done = kSlopeLanes * lane;
+    if (!(from > 0 && from < done ? SlopeLanesFrom : SlopeLanes)(values, lane, m, step, result, from, values + n,
+                                                                 nextCount))
         return false;
     // The last few windows beyond the lanes.
-    const int done = kSlopeLanes * lane;
     if (done < n) {
-        if (!SlidingEvenSlopes(values + done, n - done, m, step, slopes + done))
+        double* rest = result.single + done;
+        if (!SlidingEvenSlopes(values + done, n - done, m, step, rest))
             return false;
-        const double highest = SlopeExtreme<true>(slopes + done, n - done);
-        const double lowest = SlopeExtreme<false>(slopes + done, n - done);
-        extremes[0] = highest > extremes[0] ? highest : extremes[0];
-        extremes[1] = lowest < extremes[1] ? lowest : extremes[1];
+        const double highest = SlopeExtreme<true>(rest, n - done);
+        const double lowest = SlopeExtreme<false>(rest, n - done);
+        result.highest = highest > result.highest ? highest : result.highest;
+        result.lowest = lowest < result.lowest ? lowest : result.lowest;
+        if (from < n) {
+            const int at = std::max(from, done);
+            const double highestFrom = SlopeExtreme<true>(result.single + at, n - at);
+            result.highestFrom = highestFrom > result.highestFrom ? highestFrom : result.highestFrom;
+        }
     }
     return true;
 }
@@ -540,26 +667,37 @@ public:
     {
     }
 
-    // The slopes of n positions in a row with their highest and lowest;
-    // timeOf(k) is the time of position k, rising with k.
+    // The first of n positions in a row (timeOf(k) the time of position k,
+    // rising with k) that counts for the rise after the level; n when none
+    // does or that rise is not looked for.
     template <class TimeOf>
-    void AddStretch(const double* slopes, int n, double highest, double lowest, const TimeOf& timeOf)
+    int FirstAfterLevel(int n, const TimeOf& timeOf) const
+    {
+        if (!m_slide.afterLevel)
+            return n;
+        // By halving.
+        int from = 0;
+        int to = n;
+        while (from < to) {
+            const int middle = from + (to - from) / 2;
+            if (timeOf(middle) >= m_slide.levelTime)
+                to = middle;
+            else
+                from = middle + 1;
+        }
+        return from;
+    }
+
+    // The slopes of n positions in a row with their extremes, the highest
+    // from FirstAfterLevel(n, timeOf) on among them.
+    template <class TimeOf>
+    void AddStretch(const SlopeStretchSlopes& slopes, int n, const TimeOf& timeOf)
     {
         Flush();
-        Steepest(slopes, n, highest, lowest, timeOf);
-        if (m_slide.afterLevel && n > 0) {
-            // The first position at or after the level time, by halving.
-            int from = 0;
-            int to = n;
-            while (from < to) {
-                const int middle = from + (to - from) / 2;
-                if (timeOf(middle) >= m_slide.levelTime)
-                    to = middle;
-                else
-                    from = middle + 1;
-            }
-            AfterLevel(SlopeExtreme<true>(slopes + from, n - from));
-        }
+        Steepest(n, slopes.highest, slopes.lowest, timeOf, [&slopes](int k) { return slopes.At(k); },
+                 [&slopes, n](double value) { return slopes.FirstEqual(n, value); });
+        if (m_slide.afterLevel && n > 0)
+            AfterLevel(slopes.highestFrom);
     }
 
     void Add(double slope, double time)
@@ -587,8 +725,9 @@ private:
         if (n <= 0)
             return;
         constexpr double kNone = std::numeric_limits<double>::infinity();
-        Steepest(slopes, n, m_slide.rising ? SlopeExtreme<true>(slopes, n) : -kNone,
-                 m_slide.falling ? SlopeExtreme<false>(slopes, n) : kNone, [times](int k) { return times[k]; });
+        Steepest(n, m_slide.rising ? SlopeExtreme<true>(slopes, n) : -kNone,
+                 m_slide.falling ? SlopeExtreme<false>(slopes, n) : kNone, [times](int k) { return times[k]; },
+                 [slopes](int k) { return slopes[k]; }, [slopes, n](double value) { return FirstEqual(slopes, n, value); });
         if (m_slide.afterLevel) {
             // Only the value counts here, not where it is.
             for (int k = 0; k < n; ++k)
@@ -598,19 +737,23 @@ private:
     }
 
     // The highest and lowest slope of n positions first, the position only
-    // when it beats the steepest so far.
-    template <class TimeOf>
-    void Steepest(const double* slopes, int n, double highest, double lowest, const TimeOf& timeOf)
+    // when it beats the steepest so far: slopeOf(k) is the slope of position
+    // k, firstOf(value) the first position holding value.
+    template <class TimeOf, class SlopeOf, class FirstOf>
+    void Steepest(int n, double highest, double lowest, const TimeOf& timeOf, const SlopeOf& slopeOf,
+                  const FirstOf& firstOf)
     {
+        if (n <= 0)
+            return;
         if (m_slide.rising && highest > 0.0 && highest > m_maxima.rise) {
-            const int at = FirstEqual(slopes, n, highest);
-            m_maxima.rise = slopes[at];
+            const int at = firstOf(highest);
+            m_maxima.rise = slopeOf(at);
             m_maxima.riseTime = static_cast<long long>(timeOf(at));
             m_maxima.riseFound = true;
         }
         if (m_slide.falling && lowest < 0.0 && lowest < m_maxima.fall) {
-            const int at = FirstEqual(slopes, n, lowest);
-            m_maxima.fall = slopes[at];
+            const int at = firstOf(lowest);
+            m_maxima.fall = slopeOf(at);
             m_maxima.fallTime = static_cast<long long>(timeOf(at));
             m_maxima.fallFound = true;
         }
@@ -681,13 +824,57 @@ struct CSlopeAnalysisResults::ProbeTrace
                              : kUnsetValue;
     }
 
-    void Forget() { timesFilled = false; }
+    // Forgets the times and the search for a level.
+    void Forget()
+    {
+        timesFilled = false;
+        levelScanned = 0;
+        levelIndex = -1;
+    }
+
+    // The first sample at or above level (as the trace's
+    // FindFirstIndexAtOrAbove), looked for among the samples up to through
+    // only: -1 while there is none up to there. The search goes on from
+    // where it stopped, for the same level.
+    int FirstAtOrAbove(double level, int through) const
+    {
+        if (!(level == searchedLevel)) {
+            searchedLevel = level;
+            levelScanned = 0;
+            levelIndex = -1;
+        }
+        if (levelIndex < 0) {
+            const int to = std::min(through, lastSample);
+            int index = 0;
+            if (levelScanned <= to && trace->FindFirstIndexAtOrAboveIn(level, levelScanned, to, index) != 0)
+                levelIndex = index;
+            levelScanned = std::max(levelScanned, to + 1);
+        }
+        return levelIndex;
+    }
+
+    // Samples first..last, whose highest valid value is highest, taken as
+    // searched for level when they answer none of them, and the search has
+    // reached them.
+    void PassBelow(double level, double highest, int first, int last) const
+    {
+        if (!(level == searchedLevel) || levelIndex >= 0 || levelScanned < first || !IsValidValue(level))
+            return;
+        // As the trace's search tests each value: the highest answers when
+        // any does.
+        if (highest - level > -kNumericTolerance)
+            return;
+        levelScanned = std::max(levelScanned, last + 1);
+    }
 
 private:
     void FillTimes() const;
 
     mutable std::vector<double> times;
     mutable bool timesFilled = false;
+    mutable int levelScanned = 0;
+    mutable int levelIndex = -1;
+    mutable double searchedLevel = 0.0;
 };
 
 // The slopes fitted over the whole window rather than a sliding one.
@@ -953,10 +1140,13 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
 
             // Where the reference level is first reached, for the steepest
             // rise after it.
-            bool levelReached = false;
+            // Over a single interval the slide finds it on the way.
+            const bool levelOnTheWay = wantAfterLevel && samples.singleSegment && samples.riseCount >= 2;
+            bool levelReached = levelOnTheWay;
             double levelTime = 0.0;
             int levelIndex = 0;
-            if (wantAfterLevel && trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(), levelIndex)) {
+            if (wantAfterLevel && !levelOnTheWay &&
+                trace->FindFirstIndexAtOrAbove(parameters->GetReferenceTemperature(), levelIndex)) {
                 levelTime = samples.singleSegment ? samples.EvenTime(levelIndex)
                                                   : samples.Times()[static_cast<size_t>(levelIndex)];
                 levelReached = IsValidValue(levelTime);
@@ -987,6 +1177,10 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 slide.continuing = continuing;
                 slide.placeAtEnd = placeAtEnd;
                 slide.sums = summing ? &sums : nullptr;
+                if (slide.afterLevel && levelOnTheWay) {
+                    slide.levelSearch = &samples;
+                    slide.level = parameters->GetReferenceTemperature();
+                }
                 summing = false;
                 Slide(samples, first, last, slide, maxima);
             }
@@ -1193,7 +1387,12 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             ++lastAllowed;
     }
     const int lastCentre = slide.continuing || !samples.singleSegment ? lastSample : lastSample - half;
-    SlopeCandidates<SlideParameters, WindowMaxima> found(slide, maxima);
+    // The level time, when found on the way, stays beyond every position
+    // until the level is reached.
+    SlideParameters sliding = slide;
+    if (slide.levelSearch != nullptr)
+        sliding.levelTime = std::numeric_limits<double>::infinity();
+    SlopeCandidates<SlideParameters, WindowMaxima> found(sliding, maxima);
 
     if (samples.singleSegment && slide.count >= 2) {
         // Window c - offset .. c - offset + count - 1 at the time of sample
@@ -1209,8 +1408,8 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         int to = std::min(last, lastCentre);
         to = std::min(to, lastAllowed - reach);
         to = std::min(to, lastSample - (count - 1 - offset));
-        constexpr int kPositions = 1024;
-        double slopes[kPositions];
+        constexpr int kPositions = kSlopeStretch;
+        SlopeStretchSlopes slopes;
         // The plain fits, for stretches holding a sample without time or
         // value.
         std::optional<SlidingFit> fit;
@@ -1218,21 +1417,58 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             const int n = std::min(kPositions, to - c + 1);
             const int windowFirst = c - offset;
             const auto timeOf = [&samples, at = c - shift](int k) { return samples.EvenTime(at + k); };
-            // The fits' blocks among the values this stretch reads, while
-            // they are at hand.
-            if (slide.sums != nullptr)
-                slide.sums->window.SumThrough(windowFirst + n + count - 2);
             // The times of a single segment: none before its first sample,
             // then rising by the interval, so that the first and the last
             // sample have a time only when every one between has.
-            double extremes[2];
-            if (IsValidValue(samples.EvenTime(windowFirst)) &&
-                IsValidValue(samples.EvenTime(windowFirst + n + count - 2)) &&
-                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval, slopes, extremes,
-                             static_cast<int>(samples.values.size()) - (windowFirst + n))) {
-                found.AddStretch(slopes, n, extremes[0], extremes[1], timeOf);
+            const bool oneByOne = !IsValidValue(samples.EvenTime(windowFirst)) ||
+                                  !IsValidValue(samples.EvenTime(windowFirst + n + count - 2));
+            // The level, while it is looked for on the way: among the samples
+            // before the first stretch first, among all before a stretch
+            // fitted one by one (its positions may lack a time), else among
+            // the values the stretch has read.
+            const auto levelPending = [&] {
+                return slide.levelSearch != nullptr && sliding.afterLevel &&
+                       sliding.levelTime == std::numeric_limits<double>::infinity();
+            };
+            const auto reachLevel = [&](int through) {
+                const int at = slide.levelSearch->FirstAtOrAbove(slide.level, through);
+                if (at >= 0) {
+                    // Reached without a time: no rise after it, as when
+                    // found before the slide.
+                    sliding.levelTime = samples.EvenTime(at);
+                    sliding.afterLevel = IsValidValue(sliding.levelTime);
+                }
+            };
+            if (levelPending())
+                reachLevel(oneByOne ? lastSample : windowFirst - 1);
+            // The fits' blocks among the values this stretch reads, while
+            // they are at hand (once the slopes have read them).
+            const auto sumBlocks = [&] {
+                if (slide.sums != nullptr)
+                    slide.sums->window.SumThrough(windowFirst + n + count - 2);
+            };
+            const bool fitted = !oneByOne &&
+                                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval,
+                                             found.FirstAfterLevel(n, timeOf), slopes,
+                                             static_cast<int>(samples.values.size()) - (windowFirst + n));
+            sumBlocks();
+            if (fitted) {
+                if (levelPending()) {
+                    // Values below the level up to the highest read need no
+                    // search.
+                    if (slopes.topThrough >= 0)
+                        slide.levelSearch->PassBelow(slide.level, slopes.top, windowFirst,
+                                                     windowFirst + slopes.topThrough);
+                    reachLevel(windowFirst + n + count - 2);
+                    const int after = found.FirstAfterLevel(n, timeOf);
+                    if (after < n)
+                        slopes.highestFrom = slopes.HighestFrom(after, n);
+                }
+                found.AddStretch(slopes, n, timeOf);
                 continue;
             }
+            if (levelPending())
+                reachLevel(c - shift + n - 1);
             if (!fit)
                 fit.emplace(samples.Times(), samples.values);
             for (int k = 0; k < n; ++k) {
@@ -1247,6 +1483,11 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
 
     const std::vector<double>& times = samples.Times();
     const auto timeAt = [&times](int i) { return times[static_cast<size_t>(i)]; };
+    if (slide.levelSearch != nullptr && sliding.afterLevel) {
+        const int at = slide.levelSearch->FirstAtOrAbove(slide.level, lastSample);
+        sliding.levelTime = at >= 0 ? timeAt(at) : kUnsetValue;
+        sliding.afterLevel = IsValidValue(sliding.levelTime);
+    }
     SlidingFit fit(times, samples.values);
     for (int c = first; c <= last && c <= lastCentre; ++c) {
         int windowFirst = 0;

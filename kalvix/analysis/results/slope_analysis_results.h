@@ -130,6 +130,11 @@ private:
         bool placeAtEnd = false;
         // The whole-window fits' sums to take on the way, if any.
         FitSums* sums = nullptr;
+        // With afterLevel, where the probe first reaches `level` is found on
+        // the way when the slide runs over the stretches of a single interval
+        // (levelTime is set then), else it is levelTime already.
+        const ProbeTrace* levelSearch = nullptr;
+        double level = 0.0;
     };
 
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,

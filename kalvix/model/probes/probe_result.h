@@ -361,6 +361,9 @@ public:
         return GetNoValueStatistics(count, total, longestStart, longestLength);
     }
     int FindFirstIndexAtOrAbove(double level, int& index) const;
+    // As FindFirstIndexAtOrAbove among the samples from..to only (clipped to
+    // the samples); index is left alone when none answers.
+    int FindFirstIndexAtOrAboveIn(double level, int from, int to, int& index) const;
     int FindNthIndexEqualTo(double value, int n) const;
     int CountSamplesAtOrAbove(double level, const CZoom* zoom) const;
     int FindLevelTime(double level, CMilliseconds& time, int atOrAbove, int fromOtherSide) const;

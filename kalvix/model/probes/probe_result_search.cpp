@@ -337,8 +337,14 @@ int CProbeResult::GetNoValueStatistics(int& count, int& total, int& longestStart
 int CProbeResult::FindFirstIndexAtOrAbove(double level, int& index) const
 {
     index = 0;
-    const int n = GetSampleCount();
-    if (n <= 0)
+    return FindFirstIndexAtOrAboveIn(level, 0, GetSampleCount() - 1, index);
+}
+
+int CProbeResult::FindFirstIndexAtOrAboveIn(double level, int first, int last, int& index) const
+{
+    const int n = std::min(GetSampleCount(), last + 1);
+    const int start = std::max(first, 0);
+    if (n <= start)
         return 0;
     // What IsGreaterOrEqualDouble(v, level, true) answers for a valid v,
     // tested on the stored values in place.
@@ -359,14 +365,14 @@ int CProbeResult::FindFirstIndexAtOrAbove(double level, int& index) const
         const Lanes d = x - at;
         return (x < invalid) & (x > -invalid) & (((d > -tolerance) & (d < tolerance)) | (x >= from));
     };
-    int first = 0;
-    for (; first + 8 <= n; first += 8) {
-        const auto any = hits(values + first) | hits(values + first + 2) | hits(values + first + 4) |
-                         hits(values + first + 6);
+    int block = start;
+    for (; block + 8 <= n; block += 8) {
+        const auto any = hits(values + block) | hits(values + block + 2) | hits(values + block + 4) |
+                         hits(values + block + 6);
         if ((any[0] | any[1]) != 0)
             break;
     }
-    for (int i = first; i < n; ++i) {
+    for (int i = block; i < n; ++i) {
         const double v = values[i];
         if (!IsValidValue(v))
             continue;

@@ -11,6 +11,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/process/zone_calculation.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +378,85 @@ TEST(SlopeEvenSpacing, ZoomedWindowFitsAreThoseOfAPlainFit)
             EXPECT_EQ(entry->GetSlopeToPeak(), kUnsetValue);
         } else {
             expectFit(entry->GetSlopeToPeak(), peak - c.first + 1);
+        }
+    }
+}
+
+// Over a single interval the slide finds where the reference level is
+// first reached on its way, stretch by stretch: the steepest rise after the
+// level is the steepest plain fit of the 10-s windows centred at or after
+// the first sample at or above the level, wherever that sample lies (in the
+// first stretch, a later one, among the last samples no window is centred
+// on, nowhere, before the time base starts), and the same whether the
+// calculation windows are the whole run or the oven's zones.
+TEST(SlopeEvenSpacing, RiseAfterTheLevelFoundOnTheWay)
+{
+    struct Case {
+        const char* name;
+        // A ramp of 2 per second for 30 s from sample ramp, to 80; a spike
+        // to 100 at sample spike.
+        int ramp;
+        int spike = -1;
+        double level = 50.0;
+        unsigned firstIndex = 0;
+        int unsetAt = -1;
+        bool found = true;
+    };
+    const Case cases[] = {
+        {"in the first stretch", 300},
+        {"in a later stretch", 2100},
+        {"a sample without reading just before it", 1500, -1, 50.0, 0, 1514},
+        {"only among the last samples", 1000, 3497, 90.0, 0, -1, false},
+        {"never", 1000, -1, 500.0, 0, -1, false},
+        {"before the time base starts", 1000, 100, 90.0, 700, -1, false},
+    };
+    const int count = 3500;
+    const int m = 11;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values = SlopeEvenSpacingNoise(count);
+        for (int i = 0; i < count; ++i)
+            values[static_cast<size_t>(i)] += 20.0 + (i >= c.ramp ? 2.0 * std::min(i - c.ramp, 30) : 0.0);
+        if (c.spike >= 0)
+            values[static_cast<size_t>(c.spike)] = 100.0;
+        if (c.unsetAt >= 0)
+            values[static_cast<size_t>(c.unsetAt)] = kUnsetNoReading;
+        // The reference: the windows centred from the level's sample on.
+        int levelAt = 0;
+        while (levelAt < count && !(values[static_cast<size_t>(levelAt)] >= c.level &&
+                                    !IsUnsetSample(values[static_cast<size_t>(levelAt)])))
+            ++levelAt;
+        double steepest = 0.0;
+        for (int centre = std::max(levelAt, m / 2); centre + m / 2 < count; ++centre)
+            steepest = std::max(steepest, SlopeEvenSpacingPlainFit(values, centre - m / 2, m));
+        for (const int zoneType : {CZoneCalculation::typeWholeRun, CZoneCalculation::typePerZone}) {
+            SCOPED_TRACE(zoneType);
+            SlopeEvenSpacingRun run(values, 10000, false, c.firstIndex);
+            // Zones of 1000 s each: the level is reached in the first zone
+            // or a later one.
+            run.run.file->SetOven(results_run::TimedOven({1, 1, 1, 1}, 1000000), 0);
+            run.parameters->SetReferenceTemperature(c.level);
+            run.parameters->GetZoneCalculation().SetCalculationType(zoneType);
+            run.analysis.SetFlags(CSlopeAnalysisResults::itemSteepestRiseAfterLevel);
+            ASSERT_EQ(run.analysis.Calculate(), 1);
+            const auto* results = dynamic_cast<CSlopeAnalysisResults*>(run.analysis.GetResults());
+            ASSERT_NE(results, nullptr);
+            // Per zone, the steepest of the zones' windows.
+            double found = kUnsetValue;
+            for (int column = 0; column < results->GetColumnCount(); ++column) {
+                const CSlopeResult* entry = results->GetSlopeResult(0, column);
+                ASSERT_NE(entry, nullptr);
+                const double rise = entry->GetSteepestRiseAfterLevel();
+                if (rise != kUnsetValue && (found == kUnsetValue || rise > found))
+                    found = rise;
+            }
+            if (!c.found) {
+                EXPECT_EQ(found, kUnsetValue);
+                continue;
+            }
+            EXPECT_NEAR(found, steepest, 1e-9 * steepest);
+            // The ramp's 2 per second.
+            EXPECT_NEAR(found, 0.002, 0.0005);
         }
     }
 }
