@@ -15,6 +15,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // One end of a rise or a fall. Outside the unnamed namespace: the class's
 // own crossing record holds two of them.
 struct RiseFallPoint
@@ -143,6 +147,46 @@ int CRiseFallResult::GetValue(unsigned kind, double& value) const
     value = candidate;
     return 1;
 }
+
+namespace {
+
+// The first of values[0 .. count - 1] equal to value, which is among them
+// (no NaN among them), two at a time.
+int RiseFallFirstEqual(const double* values, int count, double value)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128d wanted = _mm_set1_pd(value);
+    for (; j + 2 <= count; j += 2) {
+        const int hit = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + j), wanted));
+        if (hit != 0)
+            return j + ((hit & 1) ? 0 : 1);
+    }
+#endif
+    while (!(values[j] == value))
+        ++j;
+    return j;
+}
+
+// Whether no value of values[0 .. count - 1] (no NaN among them) is lower
+// than the one before it.
+bool RiseFallNonDecreasing(const double* values, int count)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    __m128d down = _mm_setzero_pd();
+    for (; j + 3 <= count; j += 2)
+        down = _mm_or_pd(down, _mm_cmplt_pd(_mm_loadu_pd(values + j + 1), _mm_loadu_pd(values + j)));
+    if (_mm_movemask_pd(down) != 0)
+        return false;
+#endif
+    for (; j + 1 < count; ++j)
+        if (values[j + 1] < values[j])
+            return false;
+    return true;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Working state of the search over one probe and one range
@@ -289,9 +333,7 @@ struct CRiseFallAnalysisResults::SearchState
         }
         if (!(lowest < valley))
             return;
-        int j = 0;
-        while (!(samples[j] == lowest))
-            ++j;
+        const int j = RiseFallFirstEqual(samples, count, lowest);
         valley = samples[j];
         valleyTime = CMilliseconds(time.GetMilliseconds() + j * interval.GetMilliseconds());
     }
@@ -308,9 +350,18 @@ struct CRiseFallAnalysisResults::SearchState
         if (!peaks) {
             if (!(highestSample > highest))
                 return;
-            int j = 0;
-            while (!(samples[j] == highestSample))
-                ++j;
+            const int j = RiseFallFirstEqual(samples, count, highestSample);
+            highest = samples[j];
+            highestTime = CMilliseconds(start + j * step);
+            return;
+        }
+        // A block that only climbs from above the highest value: its first
+        // sample closes an open valley or, with no dip yet, makes the highest
+        // value so far the dip; then each new highest value follows without
+        // a valley between (an equal sample changes nothing).
+        if (count > 0 && highest != -kLargestDouble && samples[0] > highest && RiseFallNonDecreasing(samples, count)) {
+            TakeTurns(samples[0], time);
+            const int j = RiseFallFirstEqual(samples, count, highestSample);
             highest = samples[j];
             highestTime = CMilliseconds(start + j * step);
             return;
@@ -352,35 +403,41 @@ namespace {
 // by side; false when one of them is NaN.
 bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
 {
-    using Pair = double __attribute__((vector_size(16)));
-    using Mask = long long __attribute__((vector_size(16)));
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    Pair lowA = {kNone, kNone};
-    Pair lowB = lowA;
-    Pair highA = {-kNone, -kNone};
-    Pair highB = highA;
-    Mask nan = {0, 0};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Pair a;
-        Pair b;
-        std::memcpy(&a, values + i, sizeof a);
-        std::memcpy(&b, values + i + 2, sizeof b);
-        lowA = a < lowA ? a : lowA;
-        lowB = b < lowB ? b : lowB;
-        highA = a > highA ? a : highA;
-        highB = b > highB ? b : highB;
-        nan |= (a != a) | (b != b);
-    }
     double low = kNone;
     double high = -kNone;
-    bool anyNan = (nan[0] | nan[1]) != 0;
-    for (int q = 0; q < 2; ++q) {
-        low = lowA[q] < low ? lowA[q] : low;
-        low = lowB[q] < low ? lowB[q] : low;
-        high = highA[q] > high ? highA[q] : high;
-        high = highB[q] > high ? highB[q] : high;
+    bool anyNan = false;
+    int i = 0;
+#if defined(__SSE2__)
+    // The NaN test on its own lanes too: no lane leaves the vector registers
+    // within the loop.
+    __m128d lowA = _mm_set1_pd(kNone);
+    __m128d lowB = lowA;
+    __m128d highA = _mm_set1_pd(-kNone);
+    __m128d highB = highA;
+    __m128d nan = _mm_setzero_pd();
+    for (; i + 4 <= count; i += 4) {
+        const __m128d a = _mm_loadu_pd(values + i);
+        const __m128d b = _mm_loadu_pd(values + i + 2);
+        lowA = _mm_min_pd(a, lowA);
+        lowB = _mm_min_pd(b, lowB);
+        highA = _mm_max_pd(a, highA);
+        highB = _mm_max_pd(b, highB);
+        nan = _mm_or_pd(nan, _mm_cmpunord_pd(a, b));
     }
+    anyNan = _mm_movemask_pd(nan) != 0;
+    double lanes[8];
+    _mm_storeu_pd(lanes, lowA);
+    _mm_storeu_pd(lanes + 2, lowB);
+    _mm_storeu_pd(lanes + 4, highA);
+    _mm_storeu_pd(lanes + 6, highB);
+    for (int q = 0; q < 2; ++q) {
+        low = lanes[q] < low ? lanes[q] : low;
+        low = lanes[2 + q] < low ? lanes[2 + q] : low;
+        high = lanes[4 + q] > high ? lanes[4 + q] : high;
+        high = lanes[6 + q] > high ? lanes[6 + q] : high;
+    }
+#endif
     for (; i < count; ++i) {
         const double v = values[i];
         low = v < low ? v : low;

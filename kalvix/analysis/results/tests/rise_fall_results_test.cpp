@@ -608,8 +608,15 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         // at 40, in a row and again later.
         std::vector<double> first = {};
     };
+    // A climb through the first block that falls into a valley at its end;
+    // the next block starts with a new highest value.
+    std::vector<double> valleyAtBlockEnd(129, 40.0);
+    for (int i = 0; i < 127; ++i)
+        valleyAtBlockEnd[static_cast<size_t>(i)] = 50.0 + 0.25 * i;
     const Case cases[] = {
         {"a slow noisy rise and fall", 3000, 0.02, -0.015, 1.0, 7},
+        {"a clean climb, equal readings side by side", 3000, 0.1, -0.1, 0.0, 13},
+        {"a clean climb out of a valley at a block's end", 1500, 0.3, -0.3, 0.0, 17, valleyAtBlockEnd},
         {"a steep rise, new highest values in every block", 2000, 0.5, -0.3, 0.5, 11},
         {"mostly noise, long runs of equal values", 4000, 0.001, -0.001, 0.25, 23},
         {"a short trace within one block", 90, 0.3, -0.2, 1.0, 5},
