@@ -150,6 +150,56 @@ int CRiseFallResult::GetValue(unsigned kind, double& value) const
 
 namespace {
 
+// The lowest and highest of values[0 .. count - 1], two pairs of lanes side
+// by side; false when one of them is NaN.
+bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
+{
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double low = kNone;
+    double high = -kNone;
+    bool anyNan = false;
+    int i = 0;
+#if defined(__SSE2__)
+    // The NaN test on its own lanes too: no lane leaves the vector registers
+    // within the loop.
+    __m128d lowA = _mm_set1_pd(kNone);
+    __m128d lowB = lowA;
+    __m128d highA = _mm_set1_pd(-kNone);
+    __m128d highB = highA;
+    __m128d nan = _mm_setzero_pd();
+    for (; i + 4 <= count; i += 4) {
+        const __m128d a = _mm_loadu_pd(values + i);
+        const __m128d b = _mm_loadu_pd(values + i + 2);
+        lowA = _mm_min_pd(a, lowA);
+        lowB = _mm_min_pd(b, lowB);
+        highA = _mm_max_pd(a, highA);
+        highB = _mm_max_pd(b, highB);
+        nan = _mm_or_pd(nan, _mm_cmpunord_pd(a, b));
+    }
+    anyNan = _mm_movemask_pd(nan) != 0;
+    double lanes[8];
+    _mm_storeu_pd(lanes, lowA);
+    _mm_storeu_pd(lanes + 2, lowB);
+    _mm_storeu_pd(lanes + 4, highA);
+    _mm_storeu_pd(lanes + 6, highB);
+    for (int q = 0; q < 2; ++q) {
+        low = lanes[q] < low ? lanes[q] : low;
+        low = lanes[2 + q] < low ? lanes[2 + q] : low;
+        high = lanes[4 + q] > high ? lanes[4 + q] : high;
+        high = lanes[6 + q] > high ? lanes[6 + q] : high;
+    }
+#endif
+    for (; i < count; ++i) {
+        const double v = values[i];
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        anyNan |= v != v;
+    }
+    lowest = low;
+    highest = high;
+    return !anyNan;
+}
+
 // The first of values[0 .. count - 1] equal to value, which is among them
 // (no NaN among them), two at a time.
 int RiseFallFirstEqual(const double* values, int count, double value)
@@ -338,12 +388,63 @@ struct CRiseFallAnalysisResults::SearchState
         valleyTime = CMilliseconds(time.GetMilliseconds() + j * interval.GetMilliseconds());
     }
 
+    // TakeTurns and TakeHighest with peaks over count samples as
+    // TakeHigherSamples has them (the lowest of them given), answered whole
+    // when the highest value so far is set, the block's highest sample lies
+    // neither first nor last, the lowest sample before it lies below the
+    // highest value so far and the lowest one after it below the block's
+    // highest: every valley the block closes ends at a new highest value
+    // before the block's, so the dip takes the lowest sample before that
+    // (after the valley open at the start), and the valley open at the end
+    // holds the lowest sample after it. Each lowest is the first of equal
+    // ones, as sample by sample. False, and nothing changed, otherwise.
+    bool TakeClimbingBlock(const double* samples, int count, double lowest, double highestSample, long long start,
+                           long long step)
+    {
+        if (highest == -kLargestDouble)
+            return false;
+        const int top = RiseFallFirstEqual(samples, count, highestSample);
+        if (top == 0 || top + 1 >= count)
+            return false;
+        const int lowestAt = RiseFallFirstEqual(samples, count, lowest);
+        int before = lowestAt;
+        int after = lowestAt;
+        double low = 0.0;
+        double unused = 0.0;
+        if (lowestAt < top) {
+            RiseFallBlockRange(samples + top + 1, count - top - 1, low, unused);
+            after = top + 1 + RiseFallFirstEqual(samples + top + 1, count - top - 1, low);
+        } else {
+            RiseFallBlockRange(samples, top, low, unused);
+            before = RiseFallFirstEqual(samples, top, low);
+        }
+        if (!(samples[before] < highest) || !(samples[after] < highestSample))
+            return false;
+        if (inValley) {
+            if (!dipRecorded || dip > valley) {
+                dip = valley;
+                dipTime = valleyTime;
+            }
+        }
+        if (!(inValley || dipRecorded) || dip > samples[before]) {
+            dip = samples[before];
+            dipTime = CMilliseconds(start + before * step);
+        }
+        dipRecorded = true;
+        highest = samples[top];
+        highestTime = CMilliseconds(start + top * step);
+        inValley = true;
+        valley = samples[after];
+        valleyTime = CMilliseconds(start + after * step);
+        return true;
+    }
+
     // TakeTurns and TakeHighest (turns only with peaks) over count samples
     // that change no state (no NaN among them), the highest of them given,
     // the first at time and the next ones an interval apart.
     // (Not inlined: on its own the loop keeps its state in registers.)
-    [[gnu::noinline]] void TakeHigherSamples(const double* samples, int count, double highestSample, bool peaks,
-                           const CMilliseconds& time, const CMilliseconds& interval)
+    [[gnu::noinline]] void TakeHigherSamples(const double* samples, int count, double lowest, double highestSample,
+                                             bool peaks, const CMilliseconds& time, const CMilliseconds& interval)
     {
         const long long start = time.GetMilliseconds();
         const long long step = interval.GetMilliseconds();
@@ -355,6 +456,8 @@ struct CRiseFallAnalysisResults::SearchState
             highestTime = CMilliseconds(start + j * step);
             return;
         }
+        if (TakeClimbingBlock(samples, count, lowest, highestSample, start, step))
+            return;
         // A block that only climbs from above the highest value: its first
         // sample closes an open valley or, with no dip yet, makes the highest
         // value so far the dip; then each new highest value follows without
@@ -396,60 +499,6 @@ struct CRiseFallAnalysisResults::SearchState
         *this = state;
     }
 };
-
-namespace {
-
-// The lowest and highest of values[0 .. count - 1], two pairs of lanes side
-// by side; false when one of them is NaN.
-bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
-{
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    double low = kNone;
-    double high = -kNone;
-    bool anyNan = false;
-    int i = 0;
-#if defined(__SSE2__)
-    // The NaN test on its own lanes too: no lane leaves the vector registers
-    // within the loop.
-    __m128d lowA = _mm_set1_pd(kNone);
-    __m128d lowB = lowA;
-    __m128d highA = _mm_set1_pd(-kNone);
-    __m128d highB = highA;
-    __m128d nan = _mm_setzero_pd();
-    for (; i + 4 <= count; i += 4) {
-        const __m128d a = _mm_loadu_pd(values + i);
-        const __m128d b = _mm_loadu_pd(values + i + 2);
-        lowA = _mm_min_pd(a, lowA);
-        lowB = _mm_min_pd(b, lowB);
-        highA = _mm_max_pd(a, highA);
-        highB = _mm_max_pd(b, highB);
-        nan = _mm_or_pd(nan, _mm_cmpunord_pd(a, b));
-    }
-    anyNan = _mm_movemask_pd(nan) != 0;
-    double lanes[8];
-    _mm_storeu_pd(lanes, lowA);
-    _mm_storeu_pd(lanes + 2, lowB);
-    _mm_storeu_pd(lanes + 4, highA);
-    _mm_storeu_pd(lanes + 6, highB);
-    for (int q = 0; q < 2; ++q) {
-        low = lanes[q] < low ? lanes[q] : low;
-        low = lanes[2 + q] < low ? lanes[2 + q] : low;
-        high = lanes[4 + q] > high ? lanes[4 + q] : high;
-        high = lanes[6 + q] > high ? lanes[6 + q] : high;
-    }
-#endif
-    for (; i < count; ++i) {
-        const double v = values[i];
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-        anyNan |= v != v;
-    }
-    lowest = low;
-    highest = high;
-    return !anyNan;
-}
-
-} // namespace
 
 // A rise or a fall decided among the search points: its two ends, whether
 // it was measured from the dip (a rise) or into the valley (a fall), and
@@ -677,7 +726,7 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                 continue;
             }
             if (highestSample > s.highest)
-                s.TakeHigherSamples(values + k, count, highestSample, peaks, time, interval);
+                s.TakeHigherSamples(values + k, count, lowest, highestSample, peaks, time, interval);
             else if (peaks)
                 s.TakeLowerSamples(values + k, count, lowest, time, interval);
             time += CMilliseconds(count * interval.GetMilliseconds());
