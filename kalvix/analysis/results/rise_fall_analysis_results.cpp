@@ -269,6 +269,12 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
     parts.count = count;
     int p = 0;
     int from = 0;
+    const auto keep = [&](double partLow, double partHigh) {
+        parts.low[p] = partLow;
+        parts.high[p] = partHigh;
+        low = partLow < low ? partLow : low;
+        high = partHigh > high ? partHigh : high;
+    };
 #if defined(__SSE2__)
     for (; from + kRiseFallPart <= count; ++p, from += kRiseFallPart) {
         static_assert(kRiseFallPart == 16, "a part is eight pairs of lanes");
@@ -290,22 +296,14 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
                                 _mm_max_pd(_mm_max_pd(a4, a5), _mm_max_pd(a6, a7)));
         lo = _mm_min_sd(lo, _mm_unpackhi_pd(lo, lo));
         hi = _mm_max_sd(hi, _mm_unpackhi_pd(hi, hi));
-        const double partLow = _mm_cvtsd_f64(lo);
-        const double partHigh = _mm_cvtsd_f64(hi);
-        parts.low[p] = partLow;
-        parts.high[p] = partHigh;
-        low = partLow < low ? partLow : low;
-        high = partHigh > high ? partHigh : high;
+        keep(_mm_cvtsd_f64(lo), _mm_cvtsd_f64(hi));
     }
 #endif
     for (; from < count; ++p, from += kRiseFallPart) {
         double partLow = 0.0;
         double partHigh = 0.0;
         numbers &= RiseFallBlockRange(values + from, std::min(kRiseFallPart, count - from), partLow, partHigh);
-        parts.low[p] = partLow;
-        parts.high[p] = partHigh;
-        low = partLow < low ? partLow : low;
-        high = partHigh > high ? partHigh : high;
+        keep(partLow, partHigh);
     }
     lowest = low;
     highest = high;
