@@ -9,6 +9,7 @@
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -42,7 +43,7 @@ struct Passage
 // the bottom; then the first sample at or above the bottom is the passage's
 // bottom end, and every return to the top after having left it moves the
 // top end.
-Passage FindPassage(const std::vector<double>& values, int from, int step, double bottom, double top,
+Passage FindPassage(std::span<const double> values, int from, int step, double bottom, double top,
                     double threshold)
 {
     Passage passage;
@@ -289,9 +290,11 @@ void CQIAnalysisResults::ComputeIndices(const CProbeResult* probe, const CQIAnal
     if (!std::isfinite(width) || width <= 0.0)
         return;
 
-    std::vector<double> values(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        values[static_cast<size_t>(i)] = probe->GetValue(static_cast<unsigned>(i));
+    // The values are read where they are stored.
+    const CMeasurements* measurements = probe->GetMeasurements();
+    if (measurements == nullptr || measurements->GetCount() < count)
+        return;
+    const std::span<const double> values(measurements->GetValuePointer(0), static_cast<size_t>(count));
 
     int heatingEnd = -1;
     if (heating) {
@@ -308,7 +311,7 @@ void CQIAnalysisResults::ComputeIndices(const CProbeResult* probe, const CQIAnal
     }
 }
 
-double CQIAnalysisResults::SmoothnessIndex(const std::vector<double>& values, int first, int last, double width)
+double CQIAnalysisResults::SmoothnessIndex(std::span<const double> values, int first, int last, double width)
 {
     const int count = static_cast<int>(values.size());
     if (last < first || first < 0)

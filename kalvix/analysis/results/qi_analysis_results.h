@@ -11,6 +11,7 @@
 #include "kalvix/analysis/results/result_entry.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 class CProbeResult;
@@ -69,7 +70,7 @@ public:
     // The index of the passage values[first..last] through a band of the
     // given width: 1 for a smooth passage, 1 + 100 x (sum of reversals) /
     // width otherwise, doubled when the passage re-crosses 573 degrees C.
-    static double SmoothnessIndex(const std::vector<double>& values, int first, int last, double width);
+    static double SmoothnessIndex(std::span<const double> values, int first, int last, double width);
 
     // The inner rise/fall analysis that measures the rates.
     CRiseFallAnalysis* GetRiseFallAnalysis() const { return m_pRiseFall.get(); }

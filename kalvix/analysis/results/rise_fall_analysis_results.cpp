@@ -15,6 +15,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // One end of a rise or a fall. Outside the unnamed namespace: the class's
 // own crossing record holds two of them.
 struct RiseFallPoint
@@ -143,6 +147,225 @@ int CRiseFallResult::GetValue(unsigned kind, double& value) const
     value = candidate;
     return 1;
 }
+
+namespace {
+
+// The lowest and highest of values[0 .. count - 1], two pairs of lanes side
+// by side; false when one of them is NaN.
+bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
+{
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double low = kNone;
+    double high = -kNone;
+    bool anyNan = false;
+    int i = 0;
+#if defined(__SSE2__)
+    // The NaN test on its own lanes too: no lane leaves the vector registers
+    // within the loop.
+    __m128d lowA = _mm_set1_pd(kNone);
+    __m128d lowB = lowA;
+    __m128d highA = _mm_set1_pd(-kNone);
+    __m128d highB = highA;
+    __m128d nan = _mm_setzero_pd();
+    for (; i + 4 <= count; i += 4) {
+        const __m128d a = _mm_loadu_pd(values + i);
+        const __m128d b = _mm_loadu_pd(values + i + 2);
+        lowA = _mm_min_pd(a, lowA);
+        lowB = _mm_min_pd(b, lowB);
+        highA = _mm_max_pd(a, highA);
+        highB = _mm_max_pd(b, highB);
+        nan = _mm_or_pd(nan, _mm_cmpunord_pd(a, b));
+    }
+    anyNan = _mm_movemask_pd(nan) != 0;
+    double lanes[8];
+    _mm_storeu_pd(lanes, lowA);
+    _mm_storeu_pd(lanes + 2, lowB);
+    _mm_storeu_pd(lanes + 4, highA);
+    _mm_storeu_pd(lanes + 6, highB);
+    for (int q = 0; q < 2; ++q) {
+        low = lanes[q] < low ? lanes[q] : low;
+        low = lanes[2 + q] < low ? lanes[2 + q] : low;
+        high = lanes[4 + q] > high ? lanes[4 + q] : high;
+        high = lanes[6 + q] > high ? lanes[6 + q] : high;
+    }
+#endif
+    for (; i < count; ++i) {
+        const double v = values[i];
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+        anyNan |= v != v;
+    }
+    lowest = low;
+    highest = high;
+    return !anyNan;
+}
+
+// The first of values[0 .. count - 1] equal to value, which is among them
+// (no NaN among them): eight at a time, then two.
+int RiseFallFirstEqual(const double* values, int count, double value)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    const __m128d wanted = _mm_set1_pd(value);
+    for (; j + 8 <= count; j += 8) {
+        const __m128d a = _mm_cmpeq_pd(_mm_loadu_pd(values + j), wanted);
+        const __m128d b = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 2), wanted);
+        const __m128d c = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 4), wanted);
+        const __m128d d = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 6), wanted);
+        if (_mm_movemask_pd(_mm_or_pd(_mm_or_pd(a, b), _mm_or_pd(c, d))) != 0)
+            break;
+    }
+    for (; j + 2 <= count; j += 2) {
+        const int hit = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + j), wanted));
+        if (hit != 0)
+            return j + ((hit & 1) ? 0 : 1);
+    }
+#endif
+    while (!(values[j] == value))
+        ++j;
+    return j;
+}
+
+// Whether no value of values[0 .. count - 1] (no NaN among them) is lower
+// than the one before it.
+bool RiseFallNonDecreasing(const double* values, int count)
+{
+    int j = 0;
+#if defined(__SSE2__)
+    __m128d down = _mm_setzero_pd();
+    for (; j + 3 <= count; j += 2)
+        down = _mm_or_pd(down, _mm_cmplt_pd(_mm_loadu_pd(values + j + 1), _mm_loadu_pd(values + j)));
+    if (_mm_movemask_pd(down) != 0)
+        return false;
+#endif
+    for (; j + 1 < count; ++j)
+        if (values[j + 1] < values[j])
+            return false;
+    return true;
+}
+
+// The samples a block of the search holds at most, and the parts of a block
+// whose lowest and highest samples are kept: where a block's extremes lie is
+// found from them without reading the whole block again.
+constexpr int kRiseFallBlock = 128;
+constexpr int kRiseFallPart = 16;
+
+struct RiseFallParts
+{
+    int count = 0;
+    double low[kRiseFallBlock / kRiseFallPart];
+    double high[kRiseFallBlock / kRiseFallPart];
+};
+
+// As RiseFallBlockRange over a block of at most kRiseFallBlock samples, the
+// lowest and highest of each part kept in parts: a whole part as a tree of
+// pairs of lanes.
+bool RiseFallPartedRange(const double* values, int count, double& lowest, double& highest, RiseFallParts& parts)
+{
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double low = kNone;
+    double high = -kNone;
+    bool numbers = true;
+    parts.count = count;
+    int p = 0;
+    int from = 0;
+    const auto keep = [&](double partLow, double partHigh) {
+        parts.low[p] = partLow;
+        parts.high[p] = partHigh;
+        low = partLow < low ? partLow : low;
+        high = partHigh > high ? partHigh : high;
+    };
+#if defined(__SSE2__)
+    for (; from + kRiseFallPart <= count; ++p, from += kRiseFallPart) {
+        static_assert(kRiseFallPart == 16, "a part is eight pairs of lanes");
+        const double* v = values + from;
+        const __m128d a0 = _mm_loadu_pd(v);
+        const __m128d a1 = _mm_loadu_pd(v + 2);
+        const __m128d a2 = _mm_loadu_pd(v + 4);
+        const __m128d a3 = _mm_loadu_pd(v + 6);
+        const __m128d a4 = _mm_loadu_pd(v + 8);
+        const __m128d a5 = _mm_loadu_pd(v + 10);
+        const __m128d a6 = _mm_loadu_pd(v + 12);
+        const __m128d a7 = _mm_loadu_pd(v + 14);
+        const __m128d nan = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(a0, a1), _mm_cmpunord_pd(a2, a3)),
+                                      _mm_or_pd(_mm_cmpunord_pd(a4, a5), _mm_cmpunord_pd(a6, a7)));
+        numbers &= _mm_movemask_pd(nan) == 0;
+        __m128d lo = _mm_min_pd(_mm_min_pd(_mm_min_pd(a0, a1), _mm_min_pd(a2, a3)),
+                                _mm_min_pd(_mm_min_pd(a4, a5), _mm_min_pd(a6, a7)));
+        __m128d hi = _mm_max_pd(_mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3)),
+                                _mm_max_pd(_mm_max_pd(a4, a5), _mm_max_pd(a6, a7)));
+        lo = _mm_min_sd(lo, _mm_unpackhi_pd(lo, lo));
+        hi = _mm_max_sd(hi, _mm_unpackhi_pd(hi, hi));
+        keep(_mm_cvtsd_f64(lo), _mm_cvtsd_f64(hi));
+    }
+#endif
+    for (; from < count; ++p, from += kRiseFallPart) {
+        double partLow = 0.0;
+        double partHigh = 0.0;
+        numbers &= RiseFallBlockRange(values + from, std::min(kRiseFallPart, count - from), partLow, partHigh);
+        keep(partLow, partHigh);
+    }
+    lowest = low;
+    highest = high;
+    return numbers;
+}
+
+// The first sample of the block equal to its lowest (or its highest) sample
+// value.
+int RiseFallFirstExtreme(const double* values, const RiseFallParts& parts, double value, bool lowest)
+{
+    int p = 0;
+    while (!((lowest ? parts.low[p] : parts.high[p]) == value))
+        ++p;
+    const int from = p * kRiseFallPart;
+    return from + RiseFallFirstEqual(values + from, std::min(kRiseFallPart, parts.count - from), value);
+}
+
+// The first of the lowest (or the highest) of values[from .. to - 1] of the
+// block (to above from): the parts wholly among them by their extremes, the
+// samples before and after those in lanes.
+int RiseFallExtremeAt(const double* values, const RiseFallParts& parts, int from, int to, bool lowest)
+{
+    const int firstPart = (from + kRiseFallPart - 1) / kRiseFallPart;
+    int endPart = firstPart;
+    while (endPart * kRiseFallPart < parts.count && std::min((endPart + 1) * kRiseFallPart, parts.count) <= to)
+        ++endPart;
+    const int wholeFrom = std::min(to, firstPart * kRiseFallPart);
+    const int wholeTo = std::max(wholeFrom, std::min(to, endPart * kRiseFallPart));
+    bool found = false;
+    double extreme = 0.0;
+    int at = 0;
+    int part = -1;
+    const auto take = [&](double value, int index, int inPart) {
+        if (!found || (lowest ? value < extreme : value > extreme)) {
+            found = true;
+            extreme = value;
+            at = index;
+            part = inPart;
+        }
+    };
+    const auto takeSamples = [&](int a, int b) {
+        if (a >= b)
+            return;
+        double low = 0.0;
+        double high = 0.0;
+        RiseFallBlockRange(values + a, b - a, low, high);
+        const double value = lowest ? low : high;
+        take(value, a + RiseFallFirstEqual(values + a, b - a, value), -1);
+    };
+    takeSamples(from, wholeFrom);
+    if (wholeFrom < wholeTo)
+        for (int p = firstPart; p < endPart; ++p)
+            take(lowest ? parts.low[p] : parts.high[p], 0, p);
+    takeSamples(wholeTo, to);
+    if (part >= 0) {
+        const int start = part * kRiseFallPart;
+        at = start + RiseFallFirstEqual(values + start, std::min(kRiseFallPart, parts.count - start), extreme);
+    }
+    return at;
+}
+
+} // namespace
 
 // ---------------------------------------------------------------------------
 // Working state of the search over one probe and one range
@@ -279,8 +502,8 @@ struct CRiseFallAnalysisResults::SearchState
     // (no NaN among them), the lowest of them given, the first at time and
     // the next ones an interval apart: with a valley open, it deepens to the
     // first of the lowest samples when that lies below it.
-    void TakeLowerSamples(const double* samples, int count, double lowest, const CMilliseconds& time,
-                          const CMilliseconds& interval)
+    void TakeLowerSamples(const double* samples, int count, double lowest, const RiseFallParts& parts,
+                          const CMilliseconds& time, const CMilliseconds& interval)
     {
         if (!inValley) {
             for (int j = 0; j < count; ++j)
@@ -289,28 +512,120 @@ struct CRiseFallAnalysisResults::SearchState
         }
         if (!(lowest < valley))
             return;
-        int j = 0;
-        while (!(samples[j] == lowest))
-            ++j;
+        const int j = RiseFallFirstExtreme(samples, parts, lowest, true);
         valley = samples[j];
         valleyTime = CMilliseconds(time.GetMilliseconds() + j * interval.GetMilliseconds());
+    }
+
+    // TakeTurns and TakeHighest with peaks over count samples as
+    // TakeHigherSamples has them (the lowest of them given, and the block's
+    // parts), answered whole when the highest value so far is set, the
+    // block's highest sample does not lie first, and the lowest sample
+    // before it lies below the highest value so far and the lowest one
+    // after it below the block's highest: every valley the block closes ends
+    // at a new highest value up to the block's, so the dip takes the lowest
+    // sample before that (after the valley open at the start), and the
+    // valley open at the end holds the lowest sample after it. Each lowest
+    // is the first of equal ones, as sample by sample. A highest sample that
+    // lies last is left to TakeClimbingToLast. False, and nothing changed,
+    // otherwise.
+    bool TakeClimbingBlock(const double* samples, int count, double lowest, double highestSample,
+                           const RiseFallParts& parts, long long start, long long step)
+    {
+        if (highest == -kLargestDouble)
+            return false;
+        const int top = RiseFallFirstExtreme(samples, parts, highestSample, false);
+        if (top == 0)
+            return false;
+        if (top + 1 == count)
+            return TakeClimbingToLast(samples, count, parts, start, step);
+        const int lowestAt = RiseFallFirstExtreme(samples, parts, lowest, true);
+        const int before = lowestAt < top ? lowestAt : RiseFallExtremeAt(samples, parts, 0, top, true);
+        const int after = lowestAt < top ? RiseFallExtremeAt(samples, parts, top + 1, count, true) : lowestAt;
+        return TakeClimb(samples, top, before, after, start, step);
+    }
+
+    // The state after a climb to the new highest value samples[top] with
+    // the dip at samples[before] (before top, below the highest value so
+    // far) and the valley at samples[after] (after top, below it); false,
+    // and nothing changed, when they do not lie so.
+    bool TakeClimb(const double* samples, int top, int before, int after, long long start, long long step)
+    {
+        if (!(samples[before] < highest) || !(samples[after] < samples[top]))
+            return false;
+        if (inValley) {
+            if (!dipRecorded || dip > valley) {
+                dip = valley;
+                dipTime = valleyTime;
+            }
+        }
+        if (!(inValley || dipRecorded) || dip > samples[before]) {
+            dip = samples[before];
+            dipTime = CMilliseconds(start + before * step);
+        }
+        dipRecorded = true;
+        highest = samples[top];
+        highestTime = CMilliseconds(start + top * step);
+        inValley = true;
+        valley = samples[after];
+        valleyTime = CMilliseconds(start + after * step);
+        return true;
+    }
+
+    // TakeClimbingBlock's answer when the block's highest sample lies last
+    // (and not first): the samples before it as TakeClimbingBlock takes
+    // them (or, when none of them lies above the highest value, the first
+    // of their lowest), then the highest sample. False, and nothing
+    // changed, when those samples are not taken so.
+    bool TakeClimbingToLast(const double* samples, int count, const RiseFallParts& parts, long long start,
+                            long long step)
+    {
+        const int last = count - 1;
+        const int before = RiseFallExtremeAt(samples, parts, 0, last, false);
+        const int lowAt = RiseFallExtremeAt(samples, parts, 0, last, true);
+        if (samples[before] > highest) {
+            if (before == 0 || before + 1 >= last)
+                return false;
+            const int dipAt = lowAt < before ? lowAt : RiseFallExtremeAt(samples, parts, 0, before, true);
+            const int valleyAt = lowAt < before ? RiseFallExtremeAt(samples, parts, before + 1, last, true) : lowAt;
+            if (!TakeClimb(samples, before, dipAt, valleyAt, start, step))
+                return false;
+        } else {
+            TakeTurns(samples[lowAt], CMilliseconds(start + lowAt * step));
+        }
+        const CMilliseconds at(start + last * step);
+        TakeTurns(samples[last], at);
+        TakeHighest(samples[last], at);
+        return true;
     }
 
     // TakeTurns and TakeHighest (turns only with peaks) over count samples
     // that change no state (no NaN among them), the highest of them given,
     // the first at time and the next ones an interval apart.
     // (Not inlined: on its own the loop keeps its state in registers.)
-    [[gnu::noinline]] void TakeHigherSamples(const double* samples, int count, double highestSample, bool peaks,
-                           const CMilliseconds& time, const CMilliseconds& interval)
+    [[gnu::noinline]] void TakeHigherSamples(const double* samples, int count, double lowest, double highestSample,
+                                             const RiseFallParts& parts, bool peaks, const CMilliseconds& time,
+                                             const CMilliseconds& interval)
     {
         const long long start = time.GetMilliseconds();
         const long long step = interval.GetMilliseconds();
         if (!peaks) {
             if (!(highestSample > highest))
                 return;
-            int j = 0;
-            while (!(samples[j] == highestSample))
-                ++j;
+            const int j = RiseFallFirstEqual(samples, count, highestSample);
+            highest = samples[j];
+            highestTime = CMilliseconds(start + j * step);
+            return;
+        }
+        if (TakeClimbingBlock(samples, count, lowest, highestSample, parts, start, step))
+            return;
+        // A block that only climbs from above the highest value: its first
+        // sample closes an open valley or, with no dip yet, makes the highest
+        // value so far the dip; then each new highest value follows without
+        // a valley between (an equal sample changes nothing).
+        if (count > 0 && highest != -kLargestDouble && samples[0] > highest && RiseFallNonDecreasing(samples, count)) {
+            TakeTurns(samples[0], time);
+            const int j = RiseFallFirstExtreme(samples, parts, highestSample, false);
             highest = samples[j];
             highestTime = CMilliseconds(start + j * step);
             return;
@@ -345,54 +660,6 @@ struct CRiseFallAnalysisResults::SearchState
         *this = state;
     }
 };
-
-namespace {
-
-// The lowest and highest of values[0 .. count - 1], two pairs of lanes side
-// by side; false when one of them is NaN.
-bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
-{
-    using Pair = double __attribute__((vector_size(16)));
-    using Mask = long long __attribute__((vector_size(16)));
-    constexpr double kNone = std::numeric_limits<double>::infinity();
-    Pair lowA = {kNone, kNone};
-    Pair lowB = lowA;
-    Pair highA = {-kNone, -kNone};
-    Pair highB = highA;
-    Mask nan = {0, 0};
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        Pair a;
-        Pair b;
-        std::memcpy(&a, values + i, sizeof a);
-        std::memcpy(&b, values + i + 2, sizeof b);
-        lowA = a < lowA ? a : lowA;
-        lowB = b < lowB ? b : lowB;
-        highA = a > highA ? a : highA;
-        highB = b > highB ? b : highB;
-        nan |= (a != a) | (b != b);
-    }
-    double low = kNone;
-    double high = -kNone;
-    bool anyNan = (nan[0] | nan[1]) != 0;
-    for (int q = 0; q < 2; ++q) {
-        low = lowA[q] < low ? lowA[q] : low;
-        low = lowB[q] < low ? lowB[q] : low;
-        high = highA[q] > high ? highA[q] : high;
-        high = highB[q] > high ? highB[q] : high;
-    }
-    for (; i < count; ++i) {
-        const double v = values[i];
-        low = v < low ? v : low;
-        high = v > high ? v : high;
-        anyNan |= v != v;
-    }
-    lowest = low;
-    highest = high;
-    return !anyNan;
-}
-
-} // namespace
 
 // A rise or a fall decided among the search points: its two ends, whether
 // it was measured from the dip (a rise) or into the valley (a fall), and
@@ -605,7 +872,8 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
         // Blocks of samples that change no state are taken whole (only the
         // turns and the highest value followed through those that hold a
         // new highest value); the others sample by sample.
-        constexpr long long kBlock = 128;
+        constexpr long long kBlock = kRiseFallBlock;
+        RiseFallParts parts;
         long long k = first;
         if (k < end)
             takeOneByOne(k, k + 1), ++k;
@@ -614,15 +882,17 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
             const int count = static_cast<int>(to - k);
             double lowest = 0.0;
             double highestSample = 0.0;
-            if (!RiseFallBlockRange(values + k, count, lowest, highestSample) ||
+            const bool numbers = peaks ? RiseFallPartedRange(values + k, count, lowest, highestSample, parts)
+                                       : RiseFallBlockRange(values + k, count, lowest, highestSample);
+            if (!numbers ||
                 ((riseItems || fallItems) && !s.StaysIn(lowest, highestSample, low, high))) {
                 takeOneByOne(k, to);
                 continue;
             }
             if (highestSample > s.highest)
-                s.TakeHigherSamples(values + k, count, highestSample, peaks, time, interval);
+                s.TakeHigherSamples(values + k, count, lowest, highestSample, parts, peaks, time, interval);
             else if (peaks)
-                s.TakeLowerSamples(values + k, count, lowest, time, interval);
+                s.TakeLowerSamples(values + k, count, lowest, parts, time, interval);
             time += CMilliseconds(count * interval.GetMilliseconds());
         }
     }

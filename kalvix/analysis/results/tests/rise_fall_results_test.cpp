@@ -608,8 +608,33 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         // at 40, in a row and again later.
         std::vector<double> first = {};
     };
+    // A climb through the first block that falls into a valley at its end;
+    // the next block starts with a new highest value.
+    std::vector<double> valleyAtBlockEnd(129, 40.0);
+    for (int i = 0; i < 127; ++i)
+        valleyAtBlockEnd[static_cast<size_t>(i)] = 50.0 + 0.25 * i;
+    // Blocks that end at their highest sample: in the first the samples
+    // before it climb to 70 between two equal lows of 41 (the dip stays at
+    // the first); in the second (in the longer start) none lies above the
+    // highest value so far and a low of 35 lies among them.
+    std::vector<double> endsHighest(129, 55.0);
+    endsHighest[0] = 50.0;
+    endsHighest[1] = 41.0;
+    endsHighest[2] = 60.0;
+    endsHighest[3] = 45.0;
+    endsHighest[4] = 70.0;
+    endsHighest[50] = 41.0;
+    endsHighest[128] = 90.0;
+    std::vector<double> endsHighestTwice = endsHighest;
+    endsHighestTwice.resize(257, 80.0);
+    endsHighestTwice[200] = 35.0;
+    endsHighestTwice[256] = 95.0;
     const Case cases[] = {
         {"a slow noisy rise and fall", 3000, 0.02, -0.015, 1.0, 7},
+        {"a block that ends at its highest after a climb", 800, 0.5, -0.5, 0.0, 19, endsHighest},
+        {"a block that ends at its highest with none above before", 800, 0.5, -0.5, 0.0, 19, endsHighestTwice},
+        {"a clean climb, equal readings side by side", 3000, 0.1, -0.1, 0.0, 13},
+        {"a clean climb out of a valley at a block's end", 1500, 0.3, -0.3, 0.0, 17, valleyAtBlockEnd},
         {"a steep rise, new highest values in every block", 2000, 0.5, -0.3, 0.5, 11},
         {"mostly noise, long runs of equal values", 4000, 0.001, -0.001, 0.25, 23},
         {"a short trace within one block", 90, 0.3, -0.2, 1.0, 5},
