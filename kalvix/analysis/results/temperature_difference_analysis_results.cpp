@@ -399,8 +399,40 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
         const long long lastTime = firstTime + (high - low) * step;
         if (lastTime < commonStart || firstTime > commonEnd)
             continue;
-        long long time = firstTime;
-        for (long long i = low; i <= high; ++i, time += step) {
+        // The samples whose times both probes cover, those before and after
+        // them left out.
+        long long from = low;
+        if (firstTime < commonStart && step > 0)
+            from = low + std::min(high - low + 1, (commonStart - firstTime + step - 1) / step);
+        long long to = high;
+        if (lastTime > commonEnd && step > 0)
+            to = high - std::min(high - low + 1, (lastTime - commonEnd + step - 1) / step);
+        long long time = firstTime + (from - low) * step;
+        // Where every time falls on a reading of the second probe, its
+        // readings are taken in place (what a look-up of each gives).
+        const double* stored =
+            to >= from ? sides.second->GetStoredValuesAtSteps(CMilliseconds(time) + sides.secondStart, interval,
+                                                              static_cast<int>(to - from + 1), CMilliseconds(0), 0, 0)
+                       : nullptr;
+        if (stored != nullptr) {
+            for (long long i = from; i <= to; ++i, time += step) {
+                const double other = stored[i - from];
+                if (!(other < kSampleNoReading) || !IsValidValue(other))
+                    continue;
+                double difference = samples[i] - other;
+                if (m_bSwapped)
+                    difference = -difference;
+                if (const long long at = runFirstIndex + i; at >= 0 && at < outCount)
+                    out[at] = difference;
+                if (track && std::fabs(difference) > bestMagnitude) {
+                    best = difference;
+                    bestMagnitude = std::fabs(difference);
+                    bestTime = CMilliseconds(time);
+                }
+            }
+            continue;
+        }
+        for (long long i = from; i <= to; ++i, time += step) {
             if (time < commonStart || time > commonEnd)
                 continue;
             double other = 0.0;
