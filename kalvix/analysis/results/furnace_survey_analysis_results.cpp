@@ -280,6 +280,48 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
     return top;
 }
 
+// SurveyBlockMaximum where no reading lies at or above `from` (below the
+// markers): every reading is then a set sample or NaN, and the plain
+// maximum of two lanes (which passes over a NaN as the masked one does) is
+// the same. Where one does, `suspect` is set and the maximum is taken
+// again as SurveyBlockMaximum takes it.
+double SurveyBlockMaximumFast(const double* values, int count, double from, int& suspect)
+{
+#if defined(__SSE2__)
+    const __m128d none = _mm_set1_pd(-kLargestDouble);
+    const __m128d limit = _mm_set1_pd(from);
+    __m128d top0 = none;
+    __m128d top1 = none;
+    __m128d high = _mm_setzero_pd();
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m128d a = _mm_loadu_pd(values + k);
+        const __m128d b = _mm_loadu_pd(values + k + 2);
+        top0 = _mm_max_pd(a, top0);
+        top1 = _mm_max_pd(b, top1);
+        high = _mm_or_pd(high, _mm_or_pd(_mm_cmpge_pd(a, limit), _mm_cmpge_pd(b, limit)));
+    }
+    for (int j = k; j < count; ++j)
+        if (values[j] >= from)
+            high = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    if (_mm_movemask_pd(high) == 0) {
+        suspect = 0;
+        double lanes[4];
+        _mm_storeu_pd(lanes, top0);
+        _mm_storeu_pd(lanes + 2, top1);
+        double top = -kLargestDouble;
+        for (double lane : lanes)
+            top = lane > top ? lane : top;
+        for (; k < count; ++k) {
+            const double v = values[k];
+            top = v < kUnsetNoReading && v > top ? v : top;
+        }
+        return top;
+    }
+#endif
+    return SurveyBlockMaximum(values, count, from, suspect);
+}
+
 // One pass over a probe's readings: its first failed reading (as
 // CFurnaceSurveyAnalysisSetPoint::FindProbeFailure finds it; -1 when none)
 // and, in `maxima`, the largest set sample of each block up to the one
@@ -297,7 +339,7 @@ int ScanSurveyProbe(const double* values, int count, std::vector<double>& maxima
     for (int start = 0; start < count; start += kSurveyBlock) {
         const int end = std::min(count, start + kSurveyBlock);
         int suspect = 0;
-        maxima.push_back(SurveyBlockMaximum(values + start, end - start, kFrom, suspect));
+        maxima.push_back(SurveyBlockMaximumFast(values + start, end - start, kFrom, suspect));
         if (suspect != 0)
             for (int k = start; k < end; ++k)
                 if (values[k] >= kFrom && IsFailedProbeReading(values[k]))

@@ -21,6 +21,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A time without value.
@@ -31,42 +35,107 @@ inline bool TimeAtMeetsLevel(bool above, double value, double threshold)
     return above ? value >= threshold : value < threshold;
 }
 
-// The first index of from..to whose value meets the level, else -1.
+#if defined(__SSE2__)
+// Which of the two values meet the level (all bits set), as
+// TimeAtMeetsLevel: a NaN meets none.
+template <bool Above>
+inline __m128d TimeAtMeets2(const double* values, __m128d level)
+{
+    const __m128d v = _mm_loadu_pd(values);
+    return Above ? _mm_cmpge_pd(v, level) : _mm_cmplt_pd(v, level);
+}
+
+// Whether one of the eight values from `values` on meets the level.
+template <bool Above>
+inline bool TimeAtAnyOf8(const double* values, __m128d level)
+{
+    const __m128d a = _mm_or_pd(TimeAtMeets2<Above>(values, level), TimeAtMeets2<Above>(values + 2, level));
+    const __m128d b = _mm_or_pd(TimeAtMeets2<Above>(values + 4, level), TimeAtMeets2<Above>(values + 6, level));
+    return _mm_movemask_pd(_mm_or_pd(a, b)) != 0;
+}
+#endif
+
+// The first index of from..to whose value meets the level, else -1: eight
+// values at a time are passed over where none meets it.
+template <bool Above>
+long long TimeAtFirstMeetingOf(const double* values, long long from, long long to, double threshold)
+{
+    long long i = from;
+#if defined(__SSE2__)
+    const __m128d level = _mm_set1_pd(threshold);
+    while (i + 7 <= to && !TimeAtAnyOf8<Above>(values + i, level))
+        i += 8;
+#endif
+    for (; i <= to; ++i)
+        if (TimeAtMeetsLevel(Above, values[i], threshold))
+            return i;
+    return -1;
+}
+
 long long TimeAtFirstMeeting(const double* values, long long from, long long to, bool above, double threshold)
 {
-    for (long long i = from; i <= to; ++i)
-        if (TimeAtMeetsLevel(above, values[i], threshold))
+    return above ? TimeAtFirstMeetingOf<true>(values, from, to, threshold)
+                 : TimeAtFirstMeetingOf<false>(values, from, to, threshold);
+}
+
+// The last index of from..to whose value meets the level, else -1: eight
+// values at a time are passed over where none meets it.
+template <bool Above>
+long long TimeAtLastMeetingOf(const double* values, long long from, long long to, double threshold)
+{
+    long long i = to;
+#if defined(__SSE2__)
+    const __m128d level = _mm_set1_pd(threshold);
+    while (i - 7 >= from && !TimeAtAnyOf8<Above>(values + i - 7, level))
+        i -= 8;
+#endif
+    for (; i >= from; --i)
+        if (TimeAtMeetsLevel(Above, values[i], threshold))
             return i;
     return -1;
 }
 
-// The last index of from..to whose value meets the level, else -1.
 long long TimeAtLastMeeting(const double* values, long long from, long long to, bool above, double threshold)
 {
-    for (long long i = to; i >= from; --i)
-        if (TimeAtMeetsLevel(above, values[i], threshold))
-            return i;
-    return -1;
+    return above ? TimeAtLastMeetingOf<true>(values, from, to, threshold)
+                 : TimeAtLastMeetingOf<false>(values, from, to, threshold);
 }
 
-// How many values of from..to meet the level (four counts side by side).
+// How many values of from..to meet the level (counted four at a time where
+// the processor offers two lanes, else four counts side by side).
 template <bool Above>
 long long TimeAtCountMeeting(const double* values, long long from, long long to, double threshold)
 {
+    long long i = from;
+    long long total = 0;
+#if defined(__SSE2__)
+    const __m128d level = _mm_set1_pd(threshold);
+    // A lane meeting the level is all ones: -1 taken away counts it.
+    __m128i c0 = _mm_setzero_si128();
+    __m128i c1 = _mm_setzero_si128();
+    for (; i + 3 <= to; i += 4) {
+        c0 = _mm_sub_epi64(c0, _mm_castpd_si128(TimeAtMeets2<Above>(values + i, level)));
+        c1 = _mm_sub_epi64(c1, _mm_castpd_si128(TimeAtMeets2<Above>(values + i + 2, level)));
+    }
+    long long lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(c0, c1));
+    total = lanes[0] + lanes[1];
+#else
     long long c0 = 0;
     long long c1 = 0;
     long long c2 = 0;
     long long c3 = 0;
-    long long i = from;
     for (; i + 3 <= to; i += 4) {
         c0 += TimeAtMeetsLevel(Above, values[i], threshold);
         c1 += TimeAtMeetsLevel(Above, values[i + 1], threshold);
         c2 += TimeAtMeetsLevel(Above, values[i + 2], threshold);
         c3 += TimeAtMeetsLevel(Above, values[i + 3], threshold);
     }
+    total = c0 + c1 + c2 + c3;
+#endif
     for (; i <= to; ++i)
-        c0 += TimeAtMeetsLevel(Above, values[i], threshold);
-    return c0 + c1 + c2 + c3;
+        total += TimeAtMeetsLevel(Above, values[i], threshold);
+    return total;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace time_at_measurement_results_test {
 
@@ -463,6 +464,45 @@ TEST(TimeAtMeasurementResults, LevelByLevelScanGivesWhatTheSampleBySampleWalkGiv
     }
     EXPECT_GT(scanned[0][0].GetTime().GetMilliseconds(), 0);
     EXPECT_GT(scanned[0][2].GetTime().GetMilliseconds(), 0);
+}
+
+// The level-by-level scan passes over several samples at a time where none
+// meets the level: on runs of every length up to past two such steps, with
+// the samples meeting it at every place, the first, the last and the total
+// are those of the samples one by one, for levels met above and below.
+TEST(TimeAtMeasurementResults, ScansFindTheSamplesMeetingALevelAtEveryPlace)
+{
+    for (int n = 1; n <= 41; n += (n < 20 ? 1 : 7)) {
+        for (int p = 0; p < n; ++p) {
+            SCOPED_TRACE(testing::Message() << n << " samples, meeting at " << p);
+            std::vector<double> values(static_cast<size_t>(n), 10.0);
+            values[static_cast<size_t>(p)] = 50.0;
+            values[static_cast<size_t>(p * 7 % n)] = 30.0;
+            const std::vector<Level> levels = {{30, 1}, {30, 0}, {50, 1}, {10, 0}};
+            TestRun run;
+            run.Add(Trace(1, values));
+            TimeAt timeAt(run.get(), levels);
+            ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+            for (size_t j = 0; j < levels.size(); ++j) {
+                SCOPED_TRACE(j);
+                long long count = 0;
+                long long first = -1;
+                long long last = -1;
+                for (int i = 0; i < n; ++i) {
+                    const double v = values[static_cast<size_t>(i)];
+                    if (levels[j].above ? v >= levels[j].value : v < levels[j].value) {
+                        ++count;
+                        first = first < 0 ? i : first;
+                        last = i;
+                    }
+                }
+                if (first < 0)
+                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {0, kUnset, kUnset});
+                else
+                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {count * 1000, first * 1000, last * 1000});
+            }
+        }
+    }
 }
 
 TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
