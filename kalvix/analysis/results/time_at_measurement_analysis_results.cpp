@@ -330,10 +330,11 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     std::vector<double> thresholds(levels);
     for (size_t s = 0; s < levels; ++s)
         thresholds[s] = order[s].first;
-    const size_t length = static_cast<size_t>(last - first + 1);
-    std::vector<unsigned short> ranks(length);
+    const long long length = last - first + 1;
+    const double* run = values + first;
     // Samples of each rank (counted stretch by stretch of one rank), and the
-    // first sample of each level.
+    // first and last sample of each level: a level is last met by the
+    // sample before the one whose rank falls below it (or by the last).
     std::vector<long long> ofRank(levels + 1, 0);
     std::vector<long long> firstMet(levels, -1);
     std::vector<long long> lastMet(levels, -1);
@@ -341,29 +342,63 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     size_t reached = 0;
     size_t stretchRank = 0;
     long long stretch = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const double v = values[static_cast<size_t>(first) + i];
-        while (rank < levels && v >= thresholds[rank])
-            ++rank;
-        while (rank > 0 && !(v >= thresholds[rank - 1]))
-            --rank;
-        ranks[i] = static_cast<unsigned short>(rank);
+    // The rank of a value from the rank of the sample before.
+    const auto rankFrom = [&](size_t r, double v) {
+        while (r < levels && v >= thresholds[r])
+            ++r;
+        while (r > 0 && !(v >= thresholds[r - 1]))
+            --r;
+        return r;
+    };
+    // The samples from i on, count of them, all of rank r.
+    const auto take = [&](long long i, long long count, size_t r) {
+        for (size_t s = r; s < rank; ++s)
+            lastMet[s] = first + i - 1;
+        rank = r;
         if (rank != stretchRank) {
             ofRank[stretchRank] += stretch;
             stretch = 0;
             stretchRank = rank;
         }
-        ++stretch;
+        stretch += count;
         while (reached < rank)
-            firstMet[reached++] = first + static_cast<long long>(i);
+            firstMet[reached++] = first + i;
+    };
+    long long i = 0;
+#if defined(__SSE2__)
+    // A block of samples whose smallest and largest value have one rank
+    // (none of them NaN) is of that rank throughout: taken at once.
+    constexpr long long kBlock = 32;
+    for (; i + kBlock <= length; i += kBlock) {
+        __m128d low = _mm_loadu_pd(run + i);
+        __m128d high = low;
+        __m128d nan = _mm_cmpunord_pd(low, low);
+        for (long long k = 2; k < kBlock; k += 2) {
+            const __m128d v = _mm_loadu_pd(run + i + k);
+            low = _mm_min_pd(low, v);
+            high = _mm_max_pd(high, v);
+            nan = _mm_or_pd(nan, _mm_cmpunord_pd(v, v));
+        }
+        if (_mm_movemask_pd(nan) == 0) {
+            double lows[2];
+            double highs[2];
+            _mm_storeu_pd(lows, low);
+            _mm_storeu_pd(highs, high);
+            const size_t r = rankFrom(rank, std::min(lows[0], lows[1]));
+            if (rankFrom(r, std::max(highs[0], highs[1])) == r) {
+                take(i, kBlock, r);
+                continue;
+            }
+        }
+        for (long long k = i; k < i + kBlock; ++k)
+            take(k, 1, rankFrom(rank, run[k]));
     }
+#endif
+    for (; i < length; ++i)
+        take(i, 1, rankFrom(rank, run[i]));
     ofRank[stretchRank] += stretch;
-    // The last sample of each level, back from the end until every level
-    // met is placed.
-    size_t placed = 0;
-    for (size_t i = length; i-- > 0 && placed < reached;)
-        while (placed < ranks[i])
-            lastMet[placed++] = first + static_cast<long long>(i);
+    for (size_t s = 0; s < rank; ++s)
+        lastMet[s] = last;
 
     long long meeting = 0;   // samples meeting the level: those of higher rank
     for (size_t s = levels; s-- > 0;) {

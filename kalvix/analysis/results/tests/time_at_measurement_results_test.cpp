@@ -548,6 +548,44 @@ TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
     }
 }
 
+// The shared scan takes stretches of samples that all lie between the same
+// two levels at once: readings that jump between the levels in stretches
+// of every length, ending in and out of such stretches, rising and falling
+// through several levels at a time, give what each level gives alone.
+TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGivesAlone)
+{
+    const std::vector<double> plateaus = {10.0, 55.0, 20.0, 95.0, 60.0, 140.0, 5.0, 100.0, 100.0, 75.0, 130.0, 30.0};
+    const std::vector<Level> levels = {{50, 1}, {25, 1}, {90, 1}, {70, 1}, {100, 1}, {120, 1},
+                                       {15, 1}, {135, 1}, {60, 1}, {45, 1}};
+    for (int length : {31, 32, 33, 95, 2000, 2017}) {
+        SCOPED_TRACE(length);
+        std::vector<double> values;
+        unsigned seed = 12345u;
+        size_t plateau = 0;
+        while (static_cast<int>(values.size()) < length) {
+            seed = seed * 1103515245u + 12345u;
+            const int stretch = 1 + static_cast<int>((seed >> 16) % 80);
+            for (int k = 0; k < stretch && static_cast<int>(values.size()) < length; ++k)
+                values.push_back(plateaus[plateau] + ((k * 7) % 5) * 0.3);
+            plateau = (plateau + 1 + (seed >> 8) % 3) % plateaus.size();
+        }
+        TestRun run;
+        run.Add(Trace(1, values, 1000));
+        TimeAt all(run.get(), levels);
+        ASSERT_EQ(all.analysis.Calculate(), 1);
+        for (size_t j = 0; j < levels.size(); ++j) {
+            SCOPED_TRACE(j);
+            TimeAt alone(run.get(), {levels[j]});
+            ASSERT_EQ(alone.analysis.Calculate(), 1);
+            const CTimeAtMeasurementResult* expected = alone.Entry(0, 0);
+            ASSERT_NE(expected, nullptr);
+            ExpectEntry(all.Entry(0, static_cast<int>(j)),
+                        {expected->GetTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds(),
+                         expected->GetLastTime().GetMilliseconds()});
+        }
+    }
+}
+
 // A caller asking only when each level is first met (the furnace survey's
 // arrivals) gets the first times of the whole walk, across a gap, for
 // levels met above and below and with a hysteresis level; the totals and
