@@ -337,14 +337,17 @@ bool CTemperatureDifferenceAnalysisResults::LayOutDifferenceTrace(CProbeResult& 
                                                                   bool incremental)
 {
     const int sampleCount = first.GetSampleCount();
-    std::vector<double> values(static_cast<size_t>(sampleCount), kUnsetValue);
+    const int probeFlags = trace.GetProbeFlags();
     if (incremental) {
+        std::vector<double> values(static_cast<size_t>(sampleCount), kUnsetValue);
         const int kept = std::min(trace.GetSampleCount(), sampleCount);
         for (int i = 0; i < kept; ++i)
             values[static_cast<size_t>(i)] = trace.GetValue(static_cast<unsigned>(i));
+        trace.SetData(values.data(), sampleCount, first.GetSegmentInterval(0), 0);
+    } else {
+        // Every sample without a difference until the windows write theirs.
+        trace.FillData(kUnsetValue, sampleCount, first.GetSegmentInterval(0));
     }
-    const int probeFlags = trace.GetProbeFlags();
-    trace.SetData(values.data(), sampleCount, first.GetSegmentInterval(0), 0);
     trace.CopySegments(&first);
     if (incremental) {
         trace.SetProbeFlags(probeFlags | kIncrementalTraceFlag);
