@@ -287,7 +287,7 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
 // maximum of two lanes (which passes over a NaN as the masked one does) is
 // the same. Where one does, `suspect` is set and the maximum is taken
 // again as SurveyBlockMaximum takes it.
-double SurveyBlockMaximumFast(const double* values, int count, double from, int& suspect)
+[[gnu::noinline]] double SurveyBlockMaximumFast(const double* values, int count, double from, int& suspect)
 {
 #if defined(__SSE2__)
     const __m128d none = _mm_set1_pd(-kLargestDouble);
