@@ -417,22 +417,23 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
             to >= from ? sides.second->GetStoredValuesAtSteps(CMilliseconds(time) + sides.secondStart, interval,
                                                               static_cast<int>(to - from + 1), CMilliseconds(0), 0, 0)
                        : nullptr;
-        if (stored != nullptr) {
-            for (long long i = from; i <= to; ++i, time += step) {
-                const double other = stored[i - from];
-                if (!(other < kSampleNoReading) || !IsValidValue(other))
-                    continue;
-                double difference = samples[i] - other;
-                if (m_bSwapped)
-                    difference = -difference;
-                if (const long long at = runFirstIndex + i; at >= 0 && at < outCount)
-                    out[at] = difference;
-                if (track && std::fabs(difference) > bestMagnitude) {
-                    best = difference;
-                    bestMagnitude = std::fabs(difference);
-                    bestTime = CMilliseconds(time);
-                }
+        // Sample i of the first probe against the second's value there.
+        const auto take = [&](long long i, long long at, double other) {
+            double difference = samples[i] - other;
+            if (m_bSwapped)
+                difference = -difference;
+            if (const long long index = runFirstIndex + i; index >= 0 && index < outCount)
+                out[index] = difference;
+            if (track && std::fabs(difference) > bestMagnitude) {
+                best = difference;
+                bestMagnitude = std::fabs(difference);
+                bestTime = CMilliseconds(at);
             }
+        };
+        if (stored != nullptr) {
+            for (long long i = from; i <= to; ++i, time += step)
+                if (const double other = stored[i - from]; other < kSampleNoReading && IsValidValue(other))
+                    take(i, time, other);
             continue;
         }
         for (long long i = from; i <= to; ++i, time += step) {
@@ -445,16 +446,7 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
                                                    0, 0) ||
                 !IsValidValue(other))
                 continue;
-            double difference = samples[i] - other;
-            if (m_bSwapped)
-                difference = -difference;
-            if (const long long at = runFirstIndex + i; at >= 0 && at < outCount)
-                out[at] = difference;
-            if (track && std::fabs(difference) > bestMagnitude) {
-                best = difference;
-                bestMagnitude = std::fabs(difference);
-                bestTime = CMilliseconds(time);
-            }
+            take(i, time, other);
         }
     }
     CTemperatureDifferenceResult entry;

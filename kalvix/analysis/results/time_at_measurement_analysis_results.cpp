@@ -55,18 +55,24 @@ inline bool TimeAtAnyOf8(const double* values, __m128d level)
 }
 #endif
 
-// The first index of from..to whose value meets the level, else -1: eight
-// values at a time are passed over where none meets it.
-template <bool Above>
-long long TimeAtFirstMeetingOf(const double* values, long long from, long long to, double threshold)
+// The first (Forward) or the last index of from..to whose value meets the
+// level, else -1: eight values at a time are passed over where none meets
+// it.
+template <bool Above, bool Forward>
+long long TimeAtMeetingOf(const double* values, long long from, long long to, double threshold)
 {
-    long long i = from;
+    long long i = Forward ? from : to;
 #if defined(__SSE2__)
     const __m128d level = _mm_set1_pd(threshold);
-    while (i + 7 <= to && !TimeAtAnyOf8<Above>(values + i, level))
-        i += 8;
+    if (Forward) {
+        while (i + 7 <= to && !TimeAtAnyOf8<Above>(values + i, level))
+            i += 8;
+    } else {
+        while (i - 7 >= from && !TimeAtAnyOf8<Above>(values + i - 7, level))
+            i -= 8;
+    }
 #endif
-    for (; i <= to; ++i)
+    for (; Forward ? i <= to : i >= from; i += Forward ? 1 : -1)
         if (TimeAtMeetsLevel(Above, values[i], threshold))
             return i;
     return -1;
@@ -74,31 +80,14 @@ long long TimeAtFirstMeetingOf(const double* values, long long from, long long t
 
 long long TimeAtFirstMeeting(const double* values, long long from, long long to, bool above, double threshold)
 {
-    return above ? TimeAtFirstMeetingOf<true>(values, from, to, threshold)
-                 : TimeAtFirstMeetingOf<false>(values, from, to, threshold);
-}
-
-// The last index of from..to whose value meets the level, else -1: eight
-// values at a time are passed over where none meets it.
-template <bool Above>
-long long TimeAtLastMeetingOf(const double* values, long long from, long long to, double threshold)
-{
-    long long i = to;
-#if defined(__SSE2__)
-    const __m128d level = _mm_set1_pd(threshold);
-    while (i - 7 >= from && !TimeAtAnyOf8<Above>(values + i - 7, level))
-        i -= 8;
-#endif
-    for (; i >= from; --i)
-        if (TimeAtMeetsLevel(Above, values[i], threshold))
-            return i;
-    return -1;
+    return above ? TimeAtMeetingOf<true, true>(values, from, to, threshold)
+                 : TimeAtMeetingOf<false, true>(values, from, to, threshold);
 }
 
 long long TimeAtLastMeeting(const double* values, long long from, long long to, bool above, double threshold)
 {
-    return above ? TimeAtLastMeetingOf<true>(values, from, to, threshold)
-                 : TimeAtLastMeetingOf<false>(values, from, to, threshold);
+    return above ? TimeAtMeetingOf<true, false>(values, from, to, threshold)
+                 : TimeAtMeetingOf<false, false>(values, from, to, threshold);
 }
 
 // How many values of from..to meet the level (counted four at a time where

@@ -84,6 +84,22 @@ void ExpectEntry(const CTimeAtMeasurementResult* entry, const Expected& expected
     EXPECT_EQ(entry->GetLastTime().GetMilliseconds(), expected.last);
 }
 
+// Each level from `from` on as `all` gives it: what an analysis of that
+// level alone gives on the run.
+void ExpectEachLevelAsAlone(CVekfile* run, const std::vector<Level>& levels, TimeAt& all, size_t from = 0)
+{
+    for (size_t j = from; j < levels.size(); ++j) {
+        SCOPED_TRACE(j);
+        TimeAt alone(run, {levels[j]});
+        ASSERT_EQ(alone.analysis.Calculate(), 1);
+        const CTimeAtMeasurementResult* expected = alone.Entry(0, 0);
+        ASSERT_NE(expected, nullptr);
+        ExpectEntry(all.Entry(0, static_cast<int>(j)),
+                    {expected->GetTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds(),
+                     expected->GetLastTime().GetMilliseconds()});
+    }
+}
+
 } // namespace
 
 TEST(TimeAtMeasurementResults, TotalsFirstAndLastTimesPerLevel)
@@ -533,16 +549,7 @@ TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
         if (c.hysteresis)
             all.parameters->AddHysteresisLevel(130);
         ASSERT_EQ(all.analysis.Calculate(), 1);
-        for (size_t j = c.hysteresis ? 1 : 0; j < levels.size(); ++j) {
-            SCOPED_TRACE(j);
-            TimeAt alone(run.get(), {levels[j]});
-            ASSERT_EQ(alone.analysis.Calculate(), 1);
-            const CTimeAtMeasurementResult* expected = alone.Entry(0, 0);
-            ASSERT_NE(expected, nullptr);
-            ExpectEntry(all.Entry(0, static_cast<int>(j)),
-                        {expected->GetTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds(),
-                         expected->GetLastTime().GetMilliseconds()});
-        }
+        ExpectEachLevelAsAlone(run.get(), levels, all, c.hysteresis ? 1 : 0);
         EXPECT_EQ(all.Entry(0, 5)->GetTime().GetMilliseconds(), 0);
         EXPECT_EQ(all.Entry(0, 6)->GetTime().GetMilliseconds(), 570 * c.interval);
     }
@@ -573,16 +580,7 @@ TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGives
         run.Add(Trace(1, values, 1000));
         TimeAt all(run.get(), levels);
         ASSERT_EQ(all.analysis.Calculate(), 1);
-        for (size_t j = 0; j < levels.size(); ++j) {
-            SCOPED_TRACE(j);
-            TimeAt alone(run.get(), {levels[j]});
-            ASSERT_EQ(alone.analysis.Calculate(), 1);
-            const CTimeAtMeasurementResult* expected = alone.Entry(0, 0);
-            ASSERT_NE(expected, nullptr);
-            ExpectEntry(all.Entry(0, static_cast<int>(j)),
-                        {expected->GetTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds(),
-                         expected->GetLastTime().GetMilliseconds()});
-        }
+        ExpectEachLevelAsAlone(run.get(), levels, all);
     }
 }
 
