@@ -754,10 +754,15 @@ int Main(const Options& options)
             if (calculated->GetAnalysis(i)->GetLastCalculationMs() >
                 calculated->GetAnalysis(longest)->GetLastCalculationMs())
                 longest = i;
-        char longestKey[96];
-        std::snprintf(longestKey, sizeof longestKey, "longest=%s longest_ms=%.3f ",
+        // The analyses' own times in the last calculation: what the run's
+        // calculation takes beyond them is its own.
+        double analysesMs = 0.0;
+        for (int i = 0; i < calculated->GetAnalysisCount(); ++i)
+            analysesMs += calculated->GetAnalysis(i)->GetLastCalculationMs();
+        char longestKey[128];
+        std::snprintf(longestKey, sizeof longestKey, "longest=%s longest_ms=%.3f analyses_ms=%.3f ",
                       names[static_cast<std::size_t>(longest)].c_str(),
-                      calculated->GetAnalysis(longest)->GetLastCalculationMs());
+                      calculated->GetAnalysis(longest)->GetLastCalculationMs(), analysesMs);
         if (Wanted(options, "calculate_run"))
             Print(Warmed(Line{"calculate_run",
                               Keys(options, "analyses=" + std::to_string(set.GetAnalysisCount()) + " threads=" +

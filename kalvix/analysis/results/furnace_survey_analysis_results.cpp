@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -280,6 +282,48 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
     return top;
 }
 
+// SurveyBlockMaximum where no reading lies at or above `from` (below the
+// markers): every reading is then a set sample or NaN, and the plain
+// maximum of two lanes (which passes over a NaN as the masked one does) is
+// the same. Where one does, `suspect` is set and the maximum is taken
+// again as SurveyBlockMaximum takes it.
+[[gnu::noinline]] double SurveyBlockMaximumFast(const double* values, int count, double from, int& suspect)
+{
+#if defined(__SSE2__)
+    const __m128d none = _mm_set1_pd(-kLargestDouble);
+    const __m128d limit = _mm_set1_pd(from);
+    __m128d top0 = none;
+    __m128d top1 = none;
+    __m128d high = _mm_setzero_pd();
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m128d a = _mm_loadu_pd(values + k);
+        const __m128d b = _mm_loadu_pd(values + k + 2);
+        top0 = _mm_max_pd(a, top0);
+        top1 = _mm_max_pd(b, top1);
+        high = _mm_or_pd(high, _mm_or_pd(_mm_cmpge_pd(a, limit), _mm_cmpge_pd(b, limit)));
+    }
+    for (int j = k; j < count; ++j)
+        if (values[j] >= from)
+            high = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    if (_mm_movemask_pd(high) == 0) {
+        suspect = 0;
+        double lanes[4];
+        _mm_storeu_pd(lanes, top0);
+        _mm_storeu_pd(lanes + 2, top1);
+        double top = -kLargestDouble;
+        for (double lane : lanes)
+            top = lane > top ? lane : top;
+        for (; k < count; ++k) {
+            const double v = values[k];
+            top = v < kUnsetNoReading && v > top ? v : top;
+        }
+        return top;
+    }
+#endif
+    return SurveyBlockMaximum(values, count, from, suspect);
+}
+
 // One pass over a probe's readings: its first failed reading (as
 // CFurnaceSurveyAnalysisSetPoint::FindProbeFailure finds it; -1 when none)
 // and, in `maxima`, the largest set sample of each block up to the one
@@ -297,36 +341,13 @@ int ScanSurveyProbe(const double* values, int count, std::vector<double>& maxima
     for (int start = 0; start < count; start += kSurveyBlock) {
         const int end = std::min(count, start + kSurveyBlock);
         int suspect = 0;
-        maxima.push_back(SurveyBlockMaximum(values + start, end - start, kFrom, suspect));
+        maxima.push_back(SurveyBlockMaximumFast(values + start, end - start, kFrom, suspect));
         if (suspect != 0)
             for (int k = start; k < end; ++k)
                 if (values[k] >= kFrom && IsFailedProbeReading(values[k]))
                     return k;
     }
     return -1;
-}
-
-// Whether every one of values[0, count) is a reading the statistics take
-// (IsSurveyStatistic), two at a time where the processor offers it.
-bool AreAllSurveyStatistics(const double* values, int count)
-{
-    int k = 0;
-#if defined(__SSE2__)
-    const __m128d above = _mm_set1_pd(kUnsetInvalid);
-    const __m128d below = _mm_set1_pd(-kUnsetInvalid);
-    __m128d out = _mm_setzero_pd();
-    for (; k + 2 <= count; k += 2) {
-        const __m128d v = _mm_loadu_pd(values + k);
-        // Not below the top or not above the bottom: a NaN is neither.
-        out = _mm_or_pd(out, _mm_or_pd(_mm_cmpnlt_pd(v, above), _mm_cmpngt_pd(v, below)));
-    }
-    if (_mm_movemask_pd(out) != 0)
-        return false;
-#endif
-    for (; k < count; ++k)
-        if (!IsSurveyStatistic(values[k]))
-            return false;
-    return true;
 }
 
 // The first set sample of values[from, to) above `upper`, -1 when none;
@@ -350,27 +371,46 @@ int FirstSurveyReadingAbove(const double* values, const std::vector<double>& max
     return -1;
 }
 
-// The extremes and the sum of readings that are all statistics, the sum
-// carried on into a pooled one: a loop of its own, its sums held in
-// registers (inlined into the survey's long calculation they would not be).
-[[gnu::noinline]] void SumSurveyStatistics(const double* values, int count, double& minimumOut, double& maximumOut,
-                                           double& sumOut, double& pooledOut)
+// The first pass's sums over a window's readings: their extremes and sum,
+// and the sum of its set point's pooled readings carried on.
+struct SSurveySums
 {
-    double minimum = minimumOut;
-    double maximum = maximumOut;
-    double sum = sumOut;
-    double pooled = pooledOut;
-    for (int i = 0; i < count; ++i) {
-        const double v = values[i];
-        minimum = std::min(minimum, v);
-        maximum = std::max(maximum, v);
-        sum += v;
-        pooled += v;
-    }
-    minimumOut = minimum;
-    maximumOut = maximum;
-    sumOut = sum;
-    pooledOut = pooled;
+    double minimum = kLargestDouble;
+    double maximum = -kLargestDouble;
+    double sum = 0.0;
+    double pooled = 0.0;
+};
+
+// The first pass over count readings of each of sizeof...(I) windows side
+// by side, each window's sums in the readings' order as a loop over it
+// alone takes them (the sums of different set points wait on none of the
+// others'). Every reading is taken, whether a statistic or not: a window
+// holding one is taken again, checked (see IsEveryReadingAStatistic). A
+// loop of its own, its sums held in registers.
+template <size_t... I>
+[[gnu::noinline]] void SumSurveyReadingsTogether(std::index_sequence<I...>, const double* const* values, int count,
+                                                 SSurveySums* sums)
+{
+    const double* const from[] = {values[I]...};
+    SSurveySums s[] = {sums[I]...};
+    const auto take = [](SSurveySums& t, double v) {
+        t.minimum = std::min(t.minimum, v);
+        t.maximum = std::max(t.maximum, v);
+        t.sum += v;
+        t.pooled += v;
+    };
+    for (int i = 0; i < count; ++i)
+        (take(s[I], from[I][i]), ...);
+    ((sums[I] = s[I]), ...);
+}
+
+// Whether the readings an unchecked first pass took (starting from
+// SSurveySums{}) were all statistics: none NaN (their sum would be) and
+// every one within the valid range (the extremes are, which pass over no
+// number).
+bool IsEveryReadingAStatistic(const SSurveySums& sums)
+{
+    return sums.minimum > -kUnsetInvalid && sums.maximum < kUnsetInvalid && !std::isnan(sums.sum);
 }
 
 // The second pass over a window's readings for its own deviation and for
@@ -423,6 +463,64 @@ template <bool Checked, bool Own, bool Pooled>
     pooled.s2 = allS2;
 }
 
+// The second pass over count readings of each of sizeof...(I) windows
+// side by side, every reading a statistic that both the window's own
+// deviation and its set point's pooled one take whole: each sum in the
+// readings' order, as DeviateSurveySpan<false, true, true> takes it.
+template <size_t... I>
+[[gnu::noinline]] void DeviateSurveySpansTogether(std::index_sequence<I...>, const double* const* values, int count,
+                                                  SSurveyDeviation* const* own, SSurveyDeviation* const* pooled)
+{
+    const double* const from[] = {values[I]...};
+#if defined(__SSE2__)
+    // Each window's own deviation in the low lane, the pooled one in the
+    // high lane: each lane takes the operations the sums on their own would.
+    const __m128d average[] = {_mm_set_pd(pooled[I]->average, own[I]->average)...};
+    const __m128d factor[] = {_mm_set_pd(pooled[I]->factor, own[I]->factor)...};
+    __m128d s1[] = {_mm_set_pd(pooled[I]->s1, own[I]->s1)...};
+    __m128d s2[] = {_mm_set_pd(pooled[I]->s2, own[I]->s2)...};
+    const auto take = [&](auto k, const double* at) {
+        constexpr size_t j = decltype(k)::value;
+        const __m128d scaled = _mm_mul_pd(_mm_sub_pd(_mm_load1_pd(at), average[j]), factor[j]);
+        s1[j] = _mm_add_pd(s1[j], scaled);
+        s2[j] = _mm_add_pd(s2[j], _mm_mul_pd(scaled, scaled));
+    };
+    for (int i = 0; i < count; ++i)
+        (take(std::integral_constant<size_t, I>{}, from[I] + i), ...);
+    const auto store = [&](size_t j) {
+        double lanes[2];
+        _mm_storeu_pd(lanes, s1[j]);
+        own[j]->s1 = lanes[0];
+        pooled[j]->s1 = lanes[1];
+        _mm_storeu_pd(lanes, s2[j]);
+        own[j]->s2 = lanes[0];
+        pooled[j]->s2 = lanes[1];
+    };
+    (store(I), ...);
+#else
+    const double ownAverage[] = {own[I]->average...};
+    const double ownFactor[] = {own[I]->factor...};
+    const double allAverage[] = {pooled[I]->average...};
+    const double allFactor[] = {pooled[I]->factor...};
+    double ownS1[] = {own[I]->s1...};
+    double ownS2[] = {own[I]->s2...};
+    double allS1[] = {pooled[I]->s1...};
+    double allS2[] = {pooled[I]->s2...};
+    const auto take = [&](auto k, double v) {
+        constexpr size_t j = decltype(k)::value;
+        const double mine = (v - ownAverage[j]) * ownFactor[j];
+        ownS1[j] += mine;
+        ownS2[j] += mine * mine;
+        const double all = (v - allAverage[j]) * allFactor[j];
+        allS1[j] += all;
+        allS2[j] += all * all;
+    };
+    for (int i = 0; i < count; ++i)
+        (take(std::integral_constant<size_t, I>{}, from[I][i]), ...);
+    ((own[I]->s1 = ownS1[I], own[I]->s2 = ownS2[I], pooled[I]->s1 = allS1[I], pooled[I]->s2 = allS2[I]), ...);
+#endif
+}
+
 // One probe in one set point's window.
 struct SScannedWindow
 {
@@ -444,123 +542,248 @@ struct SScannedWindow
     CFurnaceSurveyResult result;
 };
 
-// One set point's windows of every probe, in the probes' order: each
-// probe's statistics and Cpk and the pooled standard deviation of every
-// window, each a sum in the readings' order. Two passes over the windows:
-// the first takes each window's extremes and mean together with the pooled
-// mean, the second the deviations from both.
-bool ScanSurveyWindows(std::vector<SScannedWindow*>& windows, const CFurnaceSurveyAnalysisSetPoint& point,
-                       bool pooledWanted, double& pooledSigma)
+// One set point's windows of every probe, in the probes' order, and the
+// pooled statistics of them all as they are taken.
+struct SSurveyPool
 {
-    const double sp = point.GetSetPointTemperature().GetCelsius();
-    const double lower = sp + point.GetLowerTolerance().GetCelsius();
-    const double upper = sp + point.GetUpperTolerance().GetCelsius();
+    const CFurnaceSurveyAnalysisSetPoint* point = nullptr;
+    std::vector<SScannedWindow*> windows;
     SSurveyDeviation pooled;
-    // The sums are kept in locals (in registers) while the readings pass.
-    double pooledTotal = 0.0;
-    int pooledCount = 0;
-    double pooledHighest = -kLargestDouble;
-    for (SScannedWindow* done : windows) {
-        const SSurveySpan& span = done->span;
-        pooled.n += span.count;
-        double minimum = kLargestDouble;
-        double maximum = -kLargestDouble;
-        double sum = 0.0;
-        int set = 0;
-        int beyond = 0;
-        if (AreAllSurveyStatistics(span.values, span.valid)) {
-            // Every reading taken by both: no check per reading. The largest
-            // of the pool is the first of the largest either way.
-            SumSurveyStatistics(span.values, span.valid, minimum, maximum, sum, pooledTotal);
-            set = span.valid;
-            pooledCount += span.valid;
-            if (set != 0)
-                pooledHighest = maximum > pooledHighest ? maximum : pooledHighest;
-        } else {
-            for (int i = 0; i < span.valid; ++i) {
-                const double v = span.values[i];
-                if (!IsSetSample(v))
-                    continue;
-                minimum = std::min(minimum, v);
-                maximum = std::max(maximum, v);
-                sum += v;
-                ++set;
-                if (!IsValidValue(v)) {
-                    ++beyond;
-                    continue;
-                }
-                pooledTotal += v;
-                ++pooledCount;
-                pooledHighest = v > pooledHighest ? v : pooledHighest;
+    // The first pass's pooled sums.
+    double total = 0.0;
+    int count = 0;
+    double highest = -kLargestDouble;
+    // The second pass takes the pooled deviation.
+    bool sums = false;
+    // What the calculation gives: the pooled standard deviation, when it
+    // has one.
+    bool havePooled = false;
+    double sigma = 0.0;
+};
+
+// The windows the set points' passes take side by side: those at one
+// place of each set point's list (of different set points, so that none
+// of their sums waits on another's), at most this many at once.
+constexpr size_t kSurveyWindowsTogether = 3;
+
+template <typename Take>
+void ForEachSurveyWindowGroup(std::vector<SSurveyPool>& pools, Take take)
+{
+    size_t longest = 0;
+    for (const SSurveyPool& pool : pools)
+        longest = std::max(longest, pool.windows.size());
+    for (size_t place = 0; place < longest; ++place) {
+        SScannedWindow* windows[kSurveyWindowsTogether];
+        SSurveyPool* of[kSurveyWindowsTogether];
+        size_t n = 0;
+        for (SSurveyPool& pool : pools) {
+            if (place >= pool.windows.size())
+                continue;
+            windows[n] = pool.windows[place];
+            of[n] = &pool;
+            if (++n == kSurveyWindowsTogether) {
+                take(windows, of, n);
+                n = 0;
             }
         }
-        done->selected = set != 0;
-        if (!done->selected)
-            continue;
-        CFurnaceSurveyResult& result = done->result;
-        result.SetValid(1);
-        result.SetSampleRange(done->first, done->last);
-        result.SetMaximum(maximum);
-        result.SetMinimum(minimum);
-        result.SetAverage(sum / set);
-        result.SetSpread(SurveyDifference(maximum, minimum));
-        result.SetMaximumDeviation(SurveyDifference(maximum, sp));
-        result.SetMinimumDeviation(SurveyDifference(minimum, sp));
-        // Every set sample valid: the first pass of the window's deviation
-        // is the one just taken.
-        done->apart = beyond != 0;
-        done->clean = set == span.valid && beyond == 0;
-        SSurveyDeviation& own = done->deviation;
-        own.n = span.count;
-        own.total = sum;
-        own.k = set;
-        own.highest = maximum;
-        own.Prepare();
-        done->apart = done->apart || own.how == SSurveyDeviation::search;
+        if (n > 0)
+            take(windows, of, n);
     }
-    pooled.total = pooledTotal;
-    pooled.k = pooledCount;
-    pooled.highest = pooledHighest;
-    pooled.Prepare();
-    const bool pooledSums = pooledWanted && pooled.how == SSurveyDeviation::sums;
-    for (SScannedWindow* done : windows) {
+}
+
+// The first pass over a window whose readings were taken unchecked into
+// `sums` (pooled carried on from `before`): a window with a reading that
+// is no statistic is taken again, checked. Then the window's statistics,
+// and its own deviation prepared.
+void FinishSurveyFirstPass(SScannedWindow& done, SSurveyPool& pool, const SSurveySums& sums, double before)
+{
+    const SSurveySpan& span = done.span;
+    const double sp = pool.point->GetSetPointTemperature().GetCelsius();
+    pool.pooled.n += span.count;
+    double minimum = kLargestDouble;
+    double maximum = -kLargestDouble;
+    double sum = 0.0;
+    int set = 0;
+    int beyond = 0;
+    if (IsEveryReadingAStatistic(sums)) {
+        // Every reading taken by both. The largest of the pool is the
+        // first of the largest either way.
+        minimum = sums.minimum;
+        maximum = sums.maximum;
+        sum = sums.sum;
+        pool.total = sums.pooled;
+        set = span.valid;
+        pool.count += span.valid;
+        if (set != 0)
+            pool.highest = maximum > pool.highest ? maximum : pool.highest;
+    } else {
+        pool.total = before;
+        for (int i = 0; i < span.valid; ++i) {
+            const double v = span.values[i];
+            if (!IsSetSample(v))
+                continue;
+            minimum = std::min(minimum, v);
+            maximum = std::max(maximum, v);
+            sum += v;
+            ++set;
+            if (!IsValidValue(v)) {
+                ++beyond;
+                continue;
+            }
+            pool.total += v;
+            ++pool.count;
+            pool.highest = v > pool.highest ? v : pool.highest;
+        }
+    }
+    done.selected = set != 0;
+    if (!done.selected)
+        return;
+    CFurnaceSurveyResult& result = done.result;
+    result.SetValid(1);
+    result.SetSampleRange(done.first, done.last);
+    result.SetMaximum(maximum);
+    result.SetMinimum(minimum);
+    result.SetAverage(sum / set);
+    result.SetSpread(SurveyDifference(maximum, minimum));
+    result.SetMaximumDeviation(SurveyDifference(maximum, sp));
+    result.SetMinimumDeviation(SurveyDifference(minimum, sp));
+    // Every set sample valid: the first pass of the window's deviation is
+    // the one just taken.
+    done.apart = beyond != 0;
+    done.clean = set == span.valid && beyond == 0;
+    SSurveyDeviation& own = done.deviation;
+    own.n = span.count;
+    own.total = sum;
+    own.k = set;
+    own.highest = maximum;
+    own.Prepare();
+    done.apart = done.apart || own.how == SSurveyDeviation::search;
+}
+
+// The first pass over windows of different set points side by side: their
+// readings up to the shortest window's length together, the rest of each
+// on its own.
+void TakeSurveyFirstPass(SScannedWindow* const* windows, SSurveyPool* const* pools, size_t n)
+{
+    const double* values[kSurveyWindowsTogether];
+    SSurveySums sums[kSurveyWindowsTogether];
+    double before[kSurveyWindowsTogether];
+    int common = std::numeric_limits<int>::max();
+    for (size_t k = 0; k < n; ++k) {
+        values[k] = windows[k]->span.values;
+        before[k] = pools[k]->total;
+        sums[k].pooled = before[k];
+        common = std::min(common, windows[k]->span.valid);
+    }
+    if (n == 3)
+        SumSurveyReadingsTogether(std::make_index_sequence<3>{}, values, common, sums);
+    else if (n == 2)
+        SumSurveyReadingsTogether(std::make_index_sequence<2>{}, values, common, sums);
+    else
+        common = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const double* rest = values[k] + common;
+        SumSurveyReadingsTogether(std::make_index_sequence<1>{}, &rest, windows[k]->span.valid - common, &sums[k]);
+        FinishSurveyFirstPass(*windows[k], *pools[k], sums[k], before[k]);
+    }
+}
+
+// The second pass over windows of different set points: those whose every
+// reading both deviations take whole side by side (up to the shortest
+// one's length, the rest of each on its own), the others each on its own
+// with the checks they need. Then each window's Cpk.
+void TakeSurveySecondPass(SScannedWindow* const* windows, SSurveyPool* const* pools, size_t n)
+{
+    const double* together[kSurveyWindowsTogether];
+    SSurveyDeviation* own[kSurveyWindowsTogether];
+    SSurveyDeviation* pooled[kSurveyWindowsTogether];
+    int lengths[kSurveyWindowsTogether];
+    size_t m = 0;
+    for (size_t k = 0; k < n; ++k) {
+        SScannedWindow* done = windows[k];
+        SSurveyPool& pool = *pools[k];
         const SSurveySpan& span = done->span;
         const bool ownSums = done->selected && !done->apart && done->deviation.how == SSurveyDeviation::sums;
-        SSurveyDeviation& own = done->deviation;
+        SSurveyDeviation& mine = done->deviation;
         // Without a reading to leave out, the pass needs no checks.
-        const CFurnaceSurveyResult& scannedResult = done->result;
+        const CFurnaceSurveyResult& scanned = done->result;
         const bool unchecked =
-            done->clean && (!ownSums || own.TakesEveryReading(scannedResult.GetMinimum(), scannedResult.GetMaximum())) &&
-            (!pooledSums || pooled.TakesEveryReading(scannedResult.GetMinimum(), scannedResult.GetMaximum()));
-        if (ownSums && pooledSums)
-            unchecked ? DeviateSurveySpan<false, true, true>(span, own, pooled)
-                      : DeviateSurveySpan<true, true, true>(span, own, pooled);
-        else if (ownSums)
-            unchecked ? DeviateSurveySpan<false, true, false>(span, own, pooled)
-                      : DeviateSurveySpan<true, true, false>(span, own, pooled);
-        else if (pooledSums)
-            unchecked ? DeviateSurveySpan<false, false, true>(span, own, pooled)
-                      : DeviateSurveySpan<true, false, true>(span, own, pooled);
+            done->clean && (!ownSums || mine.TakesEveryReading(scanned.GetMinimum(), scanned.GetMaximum())) &&
+            (!pool.sums || pool.pooled.TakesEveryReading(scanned.GetMinimum(), scanned.GetMaximum()));
+        if (ownSums && pool.sums && unchecked) {
+            together[m] = span.values;
+            own[m] = &mine;
+            pooled[m] = &pool.pooled;
+            lengths[m] = span.valid;
+            ++m;
+        } else if (ownSums && pool.sums) {
+            DeviateSurveySpan<true, true, true>(span, mine, pool.pooled);
+        } else if (ownSums) {
+            unchecked ? DeviateSurveySpan<false, true, false>(span, mine, pool.pooled)
+                      : DeviateSurveySpan<true, true, false>(span, mine, pool.pooled);
+        } else if (pool.sums) {
+            unchecked ? DeviateSurveySpan<false, false, true>(span, mine, pool.pooled)
+                      : DeviateSurveySpan<true, false, true>(span, mine, pool.pooled);
+        }
+    }
+    int common = m > 1 ? *std::min_element(lengths, lengths + m) : 0;
+    if (m == 3)
+        DeviateSurveySpansTogether(std::make_index_sequence<3>{}, together, common, own, pooled);
+    else if (m == 2)
+        DeviateSurveySpansTogether(std::make_index_sequence<2>{}, together, common, own, pooled);
+    for (size_t k = 0; k < m; ++k) {
+        const double* rest = together[k] + common;
+        DeviateSurveySpansTogether(std::make_index_sequence<1>{}, &rest, lengths[k] - common, &own[k], &pooled[k]);
+    }
+    for (size_t k = 0; k < n; ++k) {
+        SScannedWindow* done = windows[k];
         if (!done->selected)
             continue;
+        const CFurnaceSurveyAnalysisSetPoint& point = *pools[k]->point;
+        const double sp = point.GetSetPointTemperature().GetCelsius();
+        const double lower = sp + point.GetLowerTolerance().GetCelsius();
+        const double upper = sp + point.GetUpperTolerance().GetCelsius();
         CFurnaceSurveyResult& result = done->result;
         if (done->apart) {
-            result.SetCpk(SurveyCpk({span}, result.GetAverage(), lower, upper, kUnsetValue));
+            result.SetCpk(SurveyCpk({done->span}, result.GetAverage(), lower, upper, kUnsetValue));
         } else {
             double sigma = 0.0;
-            const bool have = own.Sigma(sigma);
+            const bool have = done->deviation.Sigma(sigma);
             result.SetCpk(SurveyCpkOf(have, sigma, result.GetAverage(), lower, upper, kUnsetValue));
         }
     }
-    if (!pooledWanted)
-        return false;
-    if (pooled.how == SSurveyDeviation::search) {
-        std::vector<SSurveySpan> spans;
-        for (const SScannedWindow* done : windows)
-            spans.push_back(done->span);
-        return SurveySigma(spans, pooledSigma);
+}
+
+// Each set point's windows of every probe, in the probes' order: each
+// probe's statistics and Cpk and the pooled standard deviation of every
+// window of the set point (when wanted), each a sum in the readings'
+// order. Two passes over the windows: the first takes each window's
+// extremes and mean together with the pooled mean, the second the
+// deviations from both. The windows of different set points are taken side
+// by side.
+void ScanSurveySetPoints(std::vector<SSurveyPool>& pools, bool pooledWanted)
+{
+    ForEachSurveyWindowGroup(pools, TakeSurveyFirstPass);
+    for (SSurveyPool& pool : pools) {
+        pool.pooled.total = pool.total;
+        pool.pooled.k = pool.count;
+        pool.pooled.highest = pool.highest;
+        pool.pooled.Prepare();
+        pool.sums = pooledWanted && pool.pooled.how == SSurveyDeviation::sums;
     }
-    return pooled.Sigma(pooledSigma);
+    ForEachSurveyWindowGroup(pools, TakeSurveySecondPass);
+    for (SSurveyPool& pool : pools) {
+        if (!pooledWanted)
+            continue;
+        if (pool.pooled.how == SSurveyDeviation::search) {
+            std::vector<SSurveySpan> spans;
+            for (const SScannedWindow* done : pool.windows)
+                spans.push_back(done->span);
+            pool.havePooled = SurveySigma(spans, pool.sigma);
+        } else {
+            pool.havePooled = pool.pooled.Sigma(pool.sigma);
+        }
+    }
 }
 
 // The probe selection's run index of a run: 0 for a run that is no overlay,
@@ -979,6 +1202,24 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         run->AddAlarm(alarm);
     }
 
+    // Every set point's windows of every probe and the pooled readings of
+    // each set point's windows.
+    const bool pooledWanted = !run->IsMultiLoggerRun();
+    std::vector<SSurveyPool> pools;
+    std::vector<int> poolOf(static_cast<size_t>(std::max(setPoints, 0)), -1);
+    for (int j = 0; j < setPoints; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        if (!point)
+            continue;
+        poolOf[static_cast<size_t>(j)] = static_cast<int>(pools.size());
+        SSurveyPool& pool = pools.emplace_back();
+        pool.point = point;
+        for (size_t row = 0; row < rowProbes.size(); ++row)
+            if (SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)]; done.inWindow)
+                pool.windows.push_back(&done);
+    }
+    ScanSurveySetPoints(pools, pooledWanted);
+
     std::vector<std::pair<double, CFurnaceSurveyOverallResult>> arrivals;
     for (int j = 0; j < setPoints; ++j) {
         const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
@@ -997,16 +1238,11 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                 failedProbes.push_back(probe->GetProbeNumber());
         }
 
-        // Every probe's window and the pooled readings of them all; then in
-        // the probes' order, the entries and their alarms go in as one pass
-        // over the probes would put them.
-        std::vector<SScannedWindow*> inWindow;
-        for (size_t row = 0; row < rowProbes.size(); ++row)
-            if (SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)]; done.inWindow)
-                inWindow.push_back(&done);
-        double pooledSigma = 0.0;
-        const bool pooledWanted = !run->IsMultiLoggerRun();
-        const bool havePooled = ScanSurveyWindows(inWindow, *point, pooledWanted, pooledSigma);
+        // In the probes' order, the entries and their alarms go in as one
+        // pass over the probes would put them.
+        const SSurveyPool& pool = pools[static_cast<size_t>(poolOf[static_cast<size_t>(j)])];
+        const double pooledSigma = pool.sigma;
+        const bool havePooled = pool.havePooled;
         SSurveyExtremes extremes;
         double sumOfAverages = 0.0;
         int averages = 0;

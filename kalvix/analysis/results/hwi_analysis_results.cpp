@@ -13,6 +13,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -49,6 +50,34 @@ bool IsStretchAtOrBelow(const double* values, double threshold)
         none = none && !IsUnsetSample(values[k]) && !(values[k] > threshold);
     return none;
 #endif
+}
+
+// From `from` on, passes over every stretch of kHwiStretch readings that
+// IsStretchAtOrBelow takes while the stretch ends at or before `end`:
+// where the first stretch that does not begins.
+int SkipStretchesAtOrBelow(const double* values, int from, int end, double threshold)
+{
+    int i = from;
+#if defined(__SSE2__)
+    static_assert(kHwiStretch == 8, "four pairs a stretch");
+    // Below the markers, a threshold no reading is above is also one no
+    // marker is above: one comparison a reading.
+    if (threshold < kUnsetNoReading) {
+        const __m128d level = _mm_set1_pd(threshold);
+        for (; i + kHwiStretch - 1 <= end; i += kHwiStretch) {
+            const __m128d a = _mm_or_pd(_mm_cmpgt_pd(_mm_loadu_pd(values + i), level),
+                                        _mm_cmpgt_pd(_mm_loadu_pd(values + i + 2), level));
+            const __m128d b = _mm_or_pd(_mm_cmpgt_pd(_mm_loadu_pd(values + i + 4), level),
+                                        _mm_cmpgt_pd(_mm_loadu_pd(values + i + 6), level));
+            if (_mm_movemask_pd(_mm_or_pd(a, b)) != 0)
+                break;
+        }
+        return i;
+    }
+#endif
+    while (i + kHwiStretch - 1 <= end && IsStretchAtOrBelow(values + i, threshold))
+        i += kHwiStretch;
+    return i;
 }
 
 enum HeatWorkMessageId { msgAbove = 33090, msgBelow = 33091 };
@@ -199,12 +228,14 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
             for (int i = first; i <= lastIndex; ++i) {
                 // A stretch of set samples none above the threshold adds
                 // nothing: only its last reading is kept.
-                if (i >= 0 && i + kHwiStretch - 1 <= lastIndex && i + kHwiStretch - 1 < valueCount &&
-                    IsStretchAtOrBelow(data + i, threshold)) {
-                    i += kHwiStretch - 1;
-                    last = data[i];
-                    valid = 1;
-                    continue;
+                if (i >= 0) {
+                    const int skipped = SkipStretchesAtOrBelow(data, i, std::min(lastIndex, valueCount - 1), threshold);
+                    if (skipped != i) {
+                        i = skipped - 1;
+                        last = data[i];
+                        valid = 1;
+                        continue;
+                    }
                 }
                 double value = i >= 0 && i < valueCount ? data[i] : kSampleOutside;
                 if (i > intervalEnd) {

@@ -337,14 +337,17 @@ bool CTemperatureDifferenceAnalysisResults::LayOutDifferenceTrace(CProbeResult& 
                                                                   bool incremental)
 {
     const int sampleCount = first.GetSampleCount();
-    std::vector<double> values(static_cast<size_t>(sampleCount), kUnsetValue);
+    const int probeFlags = trace.GetProbeFlags();
     if (incremental) {
+        std::vector<double> values(static_cast<size_t>(sampleCount), kUnsetValue);
         const int kept = std::min(trace.GetSampleCount(), sampleCount);
         for (int i = 0; i < kept; ++i)
             values[static_cast<size_t>(i)] = trace.GetValue(static_cast<unsigned>(i));
+        trace.SetData(values.data(), sampleCount, first.GetSegmentInterval(0), 0);
+    } else {
+        // Every sample without a difference until the windows write theirs.
+        trace.FillData(kUnsetValue, sampleCount, first.GetSegmentInterval(0));
     }
-    const int probeFlags = trace.GetProbeFlags();
-    trace.SetData(values.data(), sampleCount, first.GetSegmentInterval(0), 0);
     trace.CopySegments(&first);
     if (incremental) {
         trace.SetProbeFlags(probeFlags | kIncrementalTraceFlag);
@@ -399,8 +402,41 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
         const long long lastTime = firstTime + (high - low) * step;
         if (lastTime < commonStart || firstTime > commonEnd)
             continue;
-        long long time = firstTime;
-        for (long long i = low; i <= high; ++i, time += step) {
+        // The samples whose times both probes cover, those before and after
+        // them left out.
+        long long from = low;
+        if (firstTime < commonStart && step > 0)
+            from = low + std::min(high - low + 1, (commonStart - firstTime + step - 1) / step);
+        long long to = high;
+        if (lastTime > commonEnd && step > 0)
+            to = high - std::min(high - low + 1, (lastTime - commonEnd + step - 1) / step);
+        long long time = firstTime + (from - low) * step;
+        // Where every time falls on a reading of the second probe, its
+        // readings are taken in place (what a look-up of each gives).
+        const double* stored =
+            to >= from ? sides.second->GetStoredValuesAtSteps(CMilliseconds(time) + sides.secondStart, interval,
+                                                              static_cast<int>(to - from + 1), CMilliseconds(0), 0, 0)
+                       : nullptr;
+        // Sample i of the first probe against the second's value there.
+        const auto take = [&](long long i, long long at, double other) {
+            double difference = samples[i] - other;
+            if (m_bSwapped)
+                difference = -difference;
+            if (const long long index = runFirstIndex + i; index >= 0 && index < outCount)
+                out[index] = difference;
+            if (track && std::fabs(difference) > bestMagnitude) {
+                best = difference;
+                bestMagnitude = std::fabs(difference);
+                bestTime = CMilliseconds(at);
+            }
+        };
+        if (stored != nullptr) {
+            for (long long i = from; i <= to; ++i, time += step)
+                if (const double other = stored[i - from]; other < kSampleNoReading && IsValidValue(other))
+                    take(i, time, other);
+            continue;
+        }
+        for (long long i = from; i <= to; ++i, time += step) {
             if (time < commonStart || time > commonEnd)
                 continue;
             double other = 0.0;
@@ -410,16 +446,7 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
                                                    0, 0) ||
                 !IsValidValue(other))
                 continue;
-            double difference = samples[i] - other;
-            if (m_bSwapped)
-                difference = -difference;
-            if (const long long at = runFirstIndex + i; at >= 0 && at < outCount)
-                out[at] = difference;
-            if (track && std::fabs(difference) > bestMagnitude) {
-                best = difference;
-                bestMagnitude = std::fabs(difference);
-                bestTime = CMilliseconds(time);
-            }
+            take(i, time, other);
         }
     }
     CTemperatureDifferenceResult entry;

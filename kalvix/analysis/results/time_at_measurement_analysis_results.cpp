@@ -21,6 +21,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // A time without value.
@@ -31,42 +35,96 @@ inline bool TimeAtMeetsLevel(bool above, double value, double threshold)
     return above ? value >= threshold : value < threshold;
 }
 
-// The first index of from..to whose value meets the level, else -1.
+#if defined(__SSE2__)
+// Which of the two values meet the level (all bits set), as
+// TimeAtMeetsLevel: a NaN meets none.
+template <bool Above>
+inline __m128d TimeAtMeets2(const double* values, __m128d level)
+{
+    const __m128d v = _mm_loadu_pd(values);
+    return Above ? _mm_cmpge_pd(v, level) : _mm_cmplt_pd(v, level);
+}
+
+// Whether one of the eight values from `values` on meets the level.
+template <bool Above>
+inline bool TimeAtAnyOf8(const double* values, __m128d level)
+{
+    const __m128d a = _mm_or_pd(TimeAtMeets2<Above>(values, level), TimeAtMeets2<Above>(values + 2, level));
+    const __m128d b = _mm_or_pd(TimeAtMeets2<Above>(values + 4, level), TimeAtMeets2<Above>(values + 6, level));
+    return _mm_movemask_pd(_mm_or_pd(a, b)) != 0;
+}
+#endif
+
+// The first (Forward) or the last index of from..to whose value meets the
+// level, else -1: eight values at a time are passed over where none meets
+// it.
+template <bool Above, bool Forward>
+long long TimeAtMeetingOf(const double* values, long long from, long long to, double threshold)
+{
+    long long i = Forward ? from : to;
+#if defined(__SSE2__)
+    const __m128d level = _mm_set1_pd(threshold);
+    if (Forward) {
+        while (i + 7 <= to && !TimeAtAnyOf8<Above>(values + i, level))
+            i += 8;
+    } else {
+        while (i - 7 >= from && !TimeAtAnyOf8<Above>(values + i - 7, level))
+            i -= 8;
+    }
+#endif
+    for (; Forward ? i <= to : i >= from; i += Forward ? 1 : -1)
+        if (TimeAtMeetsLevel(Above, values[i], threshold))
+            return i;
+    return -1;
+}
+
 long long TimeAtFirstMeeting(const double* values, long long from, long long to, bool above, double threshold)
 {
-    for (long long i = from; i <= to; ++i)
-        if (TimeAtMeetsLevel(above, values[i], threshold))
-            return i;
-    return -1;
+    return above ? TimeAtMeetingOf<true, true>(values, from, to, threshold)
+                 : TimeAtMeetingOf<false, true>(values, from, to, threshold);
 }
 
-// The last index of from..to whose value meets the level, else -1.
 long long TimeAtLastMeeting(const double* values, long long from, long long to, bool above, double threshold)
 {
-    for (long long i = to; i >= from; --i)
-        if (TimeAtMeetsLevel(above, values[i], threshold))
-            return i;
-    return -1;
+    return above ? TimeAtMeetingOf<true, false>(values, from, to, threshold)
+                 : TimeAtMeetingOf<false, false>(values, from, to, threshold);
 }
 
-// How many values of from..to meet the level (four counts side by side).
+// How many values of from..to meet the level (counted four at a time where
+// the processor offers two lanes, else four counts side by side).
 template <bool Above>
 long long TimeAtCountMeeting(const double* values, long long from, long long to, double threshold)
 {
+    long long i = from;
+    long long total = 0;
+#if defined(__SSE2__)
+    const __m128d level = _mm_set1_pd(threshold);
+    // A lane meeting the level is all ones: -1 taken away counts it.
+    __m128i c0 = _mm_setzero_si128();
+    __m128i c1 = _mm_setzero_si128();
+    for (; i + 3 <= to; i += 4) {
+        c0 = _mm_sub_epi64(c0, _mm_castpd_si128(TimeAtMeets2<Above>(values + i, level)));
+        c1 = _mm_sub_epi64(c1, _mm_castpd_si128(TimeAtMeets2<Above>(values + i + 2, level)));
+    }
+    long long lanes[2];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(c0, c1));
+    total = lanes[0] + lanes[1];
+#else
     long long c0 = 0;
     long long c1 = 0;
     long long c2 = 0;
     long long c3 = 0;
-    long long i = from;
     for (; i + 3 <= to; i += 4) {
         c0 += TimeAtMeetsLevel(Above, values[i], threshold);
         c1 += TimeAtMeetsLevel(Above, values[i + 1], threshold);
         c2 += TimeAtMeetsLevel(Above, values[i + 2], threshold);
         c3 += TimeAtMeetsLevel(Above, values[i + 3], threshold);
     }
+    total = c0 + c1 + c2 + c3;
+#endif
     for (; i <= to; ++i)
-        c0 += TimeAtMeetsLevel(Above, values[i], threshold);
-    return c0 + c1 + c2 + c3;
+        total += TimeAtMeetsLevel(Above, values[i], threshold);
+    return total;
 }
 
 } // namespace
@@ -261,10 +319,11 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     std::vector<double> thresholds(levels);
     for (size_t s = 0; s < levels; ++s)
         thresholds[s] = order[s].first;
-    const size_t length = static_cast<size_t>(last - first + 1);
-    std::vector<unsigned short> ranks(length);
+    const long long length = last - first + 1;
+    const double* run = values + first;
     // Samples of each rank (counted stretch by stretch of one rank), and the
-    // first sample of each level.
+    // first and last sample of each level: a level is last met by the
+    // sample before the one whose rank falls below it (or by the last).
     std::vector<long long> ofRank(levels + 1, 0);
     std::vector<long long> firstMet(levels, -1);
     std::vector<long long> lastMet(levels, -1);
@@ -272,29 +331,63 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     size_t reached = 0;
     size_t stretchRank = 0;
     long long stretch = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const double v = values[static_cast<size_t>(first) + i];
-        while (rank < levels && v >= thresholds[rank])
-            ++rank;
-        while (rank > 0 && !(v >= thresholds[rank - 1]))
-            --rank;
-        ranks[i] = static_cast<unsigned short>(rank);
+    // The rank of a value from the rank of the sample before.
+    const auto rankFrom = [&](size_t r, double v) {
+        while (r < levels && v >= thresholds[r])
+            ++r;
+        while (r > 0 && !(v >= thresholds[r - 1]))
+            --r;
+        return r;
+    };
+    // The samples from i on, count of them, all of rank r.
+    const auto take = [&](long long i, long long count, size_t r) {
+        for (size_t s = r; s < rank; ++s)
+            lastMet[s] = first + i - 1;
+        rank = r;
         if (rank != stretchRank) {
             ofRank[stretchRank] += stretch;
             stretch = 0;
             stretchRank = rank;
         }
-        ++stretch;
+        stretch += count;
         while (reached < rank)
-            firstMet[reached++] = first + static_cast<long long>(i);
+            firstMet[reached++] = first + i;
+    };
+    long long i = 0;
+#if defined(__SSE2__)
+    // A block of samples whose smallest and largest value have one rank
+    // (none of them NaN) is of that rank throughout: taken at once.
+    constexpr long long kBlock = 32;
+    for (; i + kBlock <= length; i += kBlock) {
+        __m128d low = _mm_loadu_pd(run + i);
+        __m128d high = low;
+        __m128d nan = _mm_cmpunord_pd(low, low);
+        for (long long k = 2; k < kBlock; k += 2) {
+            const __m128d v = _mm_loadu_pd(run + i + k);
+            low = _mm_min_pd(low, v);
+            high = _mm_max_pd(high, v);
+            nan = _mm_or_pd(nan, _mm_cmpunord_pd(v, v));
+        }
+        if (_mm_movemask_pd(nan) == 0) {
+            double lows[2];
+            double highs[2];
+            _mm_storeu_pd(lows, low);
+            _mm_storeu_pd(highs, high);
+            const size_t r = rankFrom(rank, std::min(lows[0], lows[1]));
+            if (rankFrom(r, std::max(highs[0], highs[1])) == r) {
+                take(i, kBlock, r);
+                continue;
+            }
+        }
+        for (long long k = i; k < i + kBlock; ++k)
+            take(k, 1, rankFrom(rank, run[k]));
     }
+#endif
+    for (; i < length; ++i)
+        take(i, 1, rankFrom(rank, run[i]));
     ofRank[stretchRank] += stretch;
-    // The last sample of each level, back from the end until every level
-    // met is placed.
-    size_t placed = 0;
-    for (size_t i = length; i-- > 0 && placed < reached;)
-        while (placed < ranks[i])
-            lastMet[placed++] = first + static_cast<long long>(i);
+    for (size_t s = 0; s < rank; ++s)
+        lastMet[s] = last;
 
     long long meeting = 0;   // samples meeting the level: those of higher rank
     for (size_t s = levels; s-- > 0;) {

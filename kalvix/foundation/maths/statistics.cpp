@@ -1159,7 +1159,10 @@ MathResult ComputeMode(int n, const double* values, double* mode)
 
 namespace {
 
-MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
+// Placed on a cache line of its own: where its loops fall does not follow
+// the size of the code linked before it (a shift of 16 bytes cost the mode
+// of a long run 4 %).
+__attribute__((aligned(64))) MathResult StatisticsModeInRange(int n, const double* values, const ModeValueRange& range, double* mode,
                                  ModeSideSums* sums, ModeWorkspace::Buffers& buffers)
 {
     if (!mode)

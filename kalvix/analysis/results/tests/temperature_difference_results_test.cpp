@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 namespace temperature_difference_results_test {
@@ -88,6 +90,68 @@ TEST(TemperatureDifferenceResults, TraceAndSignedLargestDifference)
         EXPECT_EQ(f.results()->HasResults(), 1);
         EXPECT_EQ(f.results()->GetWorstStatus(), 2);
         EXPECT_EQ(f.run->GetAlarmCount(), 0);
+    }
+}
+
+// Probe B laid out on A's sample times, between them, at another interval,
+// with readings missing or in two segments: every sample of A in the common
+// time takes B's value as a look-up at its time gives it (the readings of
+// B in place where the times fall on them, interpolated where they do not).
+TEST(TemperatureDifferenceResults, EveryTimeTakesTheLookUpOfProbeB)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> b;
+        long long interval;
+        long long start;
+        int secondSegmentAt;   // -1: one segment
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"on A's times", {91, 92.5, 93, 94.25, 95, 96, 97, 98}, 1000, 0, -1},
+        {"starting two samples later", {91, 92.5, 93, 94.25, 95, 96}, 1000, 2000, -1},
+        {"between A's times", {91, 92.5, 93, 94.25, 95, 96, 97, 98}, 1000, 500, -1},
+        {"at half the interval", {91, 92, 93, 94, 95, 96, 97, 98, 99, 100, 101, 102, 103, 104}, 500, 0, -1},
+        {"at twice the interval", {91, 93, 95, 97}, 2000, 0, -1},
+        {"readings missing", {91, kUnsetValue, 93, kUnsetGap, nan, 96, 1e300, 98}, 1000, 0, -1},
+        {"two segments", {91, 92, 93, 94, 95, 96, 97, 98}, 1000, 0, 4},
+    };
+    const std::vector<double> a{100, 101.5, 99, 103, 100.25, 98, 104, 100};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DifferenceRun f(a, c.b);
+        f.parameters->GetAlarmParameters(0)->SetActive(0);
+        CProbeResult* b = f.run->GetProbeResult(1);
+        b->SetSegment(0, CSampleInterval(CMilliseconds(c.interval), 0, CMilliseconds(c.start)));
+        if (c.secondSegmentAt >= 0)
+            b->AddSampleInterval(CSampleInterval(CMilliseconds(c.interval), static_cast<unsigned>(c.secondSegmentAt),
+                                                 CMilliseconds(c.start + (c.secondSegmentAt + 1) * c.interval)));
+        b->InvalidateCache();
+        CMilliseconds bStart;
+        CMilliseconds bEnd;
+        ASSERT_TRUE(b->GetTimeSpan(bStart, bEnd, 1, 0));
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        ASSERT_NE(f.trace(), nullptr);
+        ASSERT_EQ(f.trace()->GetSampleCount(), static_cast<int>(a.size()));
+        double best = 0.0;
+        long long bestTime = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            const long long t = static_cast<long long>(i) * 1000;
+            double expected = kUnsetValue;
+            double value = 0.0;
+            int isSample = 0;
+            int index = 0;
+            if (t >= bStart.GetMilliseconds() && t <= bEnd.GetMilliseconds() &&
+                b->LookupValueNearTime(CMilliseconds(t), value, isSample, index, 0, 0, 0) && IsValidValue(value))
+                expected = a[i] - value;
+            if (expected != kUnsetValue && std::fabs(expected) > std::fabs(best)) {
+                best = expected;
+                bestTime = t;
+            }
+            EXPECT_EQ(f.trace()->GetValue(static_cast<unsigned>(i)), expected) << "sample " << i;
+        }
+        EXPECT_EQ(f.cell()->GetDifference().GetCelsius(), best);
+        EXPECT_EQ(f.cell()->GetTime().GetMilliseconds(), bestTime);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace time_at_measurement_results_test {
 
@@ -81,6 +82,22 @@ void ExpectEntry(const CTimeAtMeasurementResult* entry, const Expected& expected
     EXPECT_EQ(entry->GetTime().GetMilliseconds(), expected.total);
     EXPECT_EQ(entry->GetFirstTime().GetMilliseconds(), expected.first);
     EXPECT_EQ(entry->GetLastTime().GetMilliseconds(), expected.last);
+}
+
+// Each level from `from` on as `all` gives it: what an analysis of that
+// level alone gives on the run.
+void ExpectEachLevelAsAlone(CVekfile* run, const std::vector<Level>& levels, TimeAt& all, size_t from = 0)
+{
+    for (size_t j = from; j < levels.size(); ++j) {
+        SCOPED_TRACE(j);
+        TimeAt alone(run, {levels[j]});
+        ASSERT_EQ(alone.analysis.Calculate(), 1);
+        const CTimeAtMeasurementResult* expected = alone.Entry(0, 0);
+        ASSERT_NE(expected, nullptr);
+        ExpectEntry(all.Entry(0, static_cast<int>(j)),
+                    {expected->GetTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds(),
+                     expected->GetLastTime().GetMilliseconds()});
+    }
 }
 
 } // namespace
@@ -465,6 +482,45 @@ TEST(TimeAtMeasurementResults, LevelByLevelScanGivesWhatTheSampleBySampleWalkGiv
     EXPECT_GT(scanned[0][2].GetTime().GetMilliseconds(), 0);
 }
 
+// The level-by-level scan passes over several samples at a time where none
+// meets the level: on runs of every length up to past two such steps, with
+// the samples meeting it at every place, the first, the last and the total
+// are those of the samples one by one, for levels met above and below.
+TEST(TimeAtMeasurementResults, ScansFindTheSamplesMeetingALevelAtEveryPlace)
+{
+    for (int n = 1; n <= 41; n += (n < 20 ? 1 : 7)) {
+        for (int p = 0; p < n; ++p) {
+            SCOPED_TRACE(testing::Message() << n << " samples, meeting at " << p);
+            std::vector<double> values(static_cast<size_t>(n), 10.0);
+            values[static_cast<size_t>(p)] = 50.0;
+            values[static_cast<size_t>(p * 7 % n)] = 30.0;
+            const std::vector<Level> levels = {{30, 1}, {30, 0}, {50, 1}, {10, 0}};
+            TestRun run;
+            run.Add(Trace(1, values));
+            TimeAt timeAt(run.get(), levels);
+            ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+            for (size_t j = 0; j < levels.size(); ++j) {
+                SCOPED_TRACE(j);
+                long long count = 0;
+                long long first = -1;
+                long long last = -1;
+                for (int i = 0; i < n; ++i) {
+                    const double v = values[static_cast<size_t>(i)];
+                    if (levels[j].above ? v >= levels[j].value : v < levels[j].value) {
+                        ++count;
+                        first = first < 0 ? i : first;
+                        last = i;
+                    }
+                }
+                if (first < 0)
+                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {0, kUnset, kUnset});
+                else
+                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {count * 1000, first * 1000, last * 1000});
+            }
+        }
+    }
+}
+
 TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
 {
     // From eight levels met at or above them on, the levels share one scan
@@ -493,18 +549,38 @@ TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
         if (c.hysteresis)
             all.parameters->AddHysteresisLevel(130);
         ASSERT_EQ(all.analysis.Calculate(), 1);
-        for (size_t j = c.hysteresis ? 1 : 0; j < levels.size(); ++j) {
-            SCOPED_TRACE(j);
-            TimeAt alone(run.get(), {levels[j]});
-            ASSERT_EQ(alone.analysis.Calculate(), 1);
-            const CTimeAtMeasurementResult* expected = alone.Entry(0, 0);
-            ASSERT_NE(expected, nullptr);
-            ExpectEntry(all.Entry(0, static_cast<int>(j)),
-                        {expected->GetTime().GetMilliseconds(), expected->GetFirstTime().GetMilliseconds(),
-                         expected->GetLastTime().GetMilliseconds()});
-        }
+        ExpectEachLevelAsAlone(run.get(), levels, all, c.hysteresis ? 1 : 0);
         EXPECT_EQ(all.Entry(0, 5)->GetTime().GetMilliseconds(), 0);
         EXPECT_EQ(all.Entry(0, 6)->GetTime().GetMilliseconds(), 570 * c.interval);
+    }
+}
+
+// The shared scan takes stretches of samples that all lie between the same
+// two levels at once: readings that jump between the levels in stretches
+// of every length, ending in and out of such stretches, rising and falling
+// through several levels at a time, give what each level gives alone.
+TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGivesAlone)
+{
+    const std::vector<double> plateaus = {10.0, 55.0, 20.0, 95.0, 60.0, 140.0, 5.0, 100.0, 100.0, 75.0, 130.0, 30.0};
+    const std::vector<Level> levels = {{50, 1}, {25, 1}, {90, 1}, {70, 1}, {100, 1}, {120, 1},
+                                       {15, 1}, {135, 1}, {60, 1}, {45, 1}};
+    for (int length : {31, 32, 33, 95, 2000, 2017}) {
+        SCOPED_TRACE(length);
+        std::vector<double> values;
+        unsigned seed = 12345u;
+        size_t plateau = 0;
+        while (static_cast<int>(values.size()) < length) {
+            seed = seed * 1103515245u + 12345u;
+            const int stretch = 1 + static_cast<int>((seed >> 16) % 80);
+            for (int k = 0; k < stretch && static_cast<int>(values.size()) < length; ++k)
+                values.push_back(plateaus[plateau] + ((k * 7) % 5) * 0.3);
+            plateau = (plateau + 1 + (seed >> 8) % 3) % plateaus.size();
+        }
+        TestRun run;
+        run.Add(Trace(1, values, 1000));
+        TimeAt all(run.get(), levels);
+        ASSERT_EQ(all.analysis.Calculate(), 1);
+        ExpectEachLevelAsAlone(run.get(), levels, all);
     }
 }
 
