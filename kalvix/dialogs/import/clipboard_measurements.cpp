@@ -42,12 +42,12 @@ double ParseDotNumber(std::string_view text)
     return value;
 }
 
-bool IsDigit(char c)
+inline bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
 
-bool IsLineEnd(char c)
+inline bool IsLineEnd(char c)
 {
     return c == '\r' || c == '\n';
 }
