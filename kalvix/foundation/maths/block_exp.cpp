@@ -413,6 +413,9 @@ void ReadingSumLanesPairs(const ReadingTables& tables, const double* x, int whol
 // u is y times a power of two and u - g its distance from the integer g,
 // both exact, so that (u - g) h is d exactly and h scale (a power of two
 // times the scale) is exact too; one operation less on the way to the rate.
+// How far ahead of the readings being taken the next ones are fetched.
+constexpr int kReadingPrefetch = 256;
+
 // Near, the products of the tables around the origin give the rates, one
 // load a reading, and outside gathers the bits of the indices in that table
 // (any beyond it shows above its bits).
@@ -440,6 +443,9 @@ __attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& ta
     __m256d rate = _mm256_setzero_pd();
     unsigned long long outside = 0;
     for (int k = 0; k < whole; k += 4) {
+        // The readings a few cache lines ahead fetched while these are taken.
+        if ((k & 7) == 0)
+            _mm_prefetch(reinterpret_cast<const char*>(x + k + kReadingPrefetch), _MM_HINT_T0);
         const __m256d u = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(x + k), origin), inverseStep);
         const __m256d shifted = _mm256_add_pd(u, shift);
         const __m256d g = _mm256_sub_pd(shifted, shift);
