@@ -182,6 +182,10 @@ constexpr double kReadingExponentStep = 2.4e-3;
 constexpr double kReadingExponentReach = 700.0;
 constexpr double kReadingSixth = 1.0 / 6.0;
 constexpr double kReadingTwentyFourth = 1.0 / 24.0;
+// The products of the tables kept in one table for the grid indices around
+// the origin: 512 KB, a span of 78 to 157 in the exponent.
+constexpr int kReadingNearBits = 16;
+constexpr long long kReadingNearCount = 1LL << kReadingNearBits;
 
 ReadingPair ReadingLoad(const double* at)
 {
@@ -231,6 +235,22 @@ CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scal
     for (long long j = 0; j < kReadingLowCount; ++j)
         m_low[static_cast<std::size_t>(j)] = static_cast<double>(j) * m_step * scale;
     ExpBlock(m_low.data(), m_low.data(), static_cast<int>(kReadingLowCount));
+    // The products of the two tables for the grid indices either side of
+    // the origin, one load a reading for the sums of held readings, the
+    // same values as the two tables give (those beyond the distances held
+    // NaN, as the high table's).
+    const long long heldCount = highCount * kReadingLowCount;
+    m_nearFirst = -m_lowIndex - kReadingNearCount / 2;
+    if (m_nearFirst < 0)
+        m_nearFirst = 0;
+    m_near.resize(static_cast<std::size_t>(kReadingNearCount));
+    for (long long k = 0; k < kReadingNearCount; ++k) {
+        const long long j = m_nearFirst + k;
+        m_near[static_cast<std::size_t>(k)] =
+            j < heldCount ? m_high[static_cast<std::size_t>(j >> kReadingLowBits)] *
+                                m_low[static_cast<std::size_t>(j & (kReadingLowCount - 1))]
+                          : std::numeric_limits<double>::quiet_NaN();
+    }
     // The distances whose grid index lies in the tables.
     m_lowest = static_cast<double>(m_lowIndex) * m_step;
     m_highest = static_cast<double>(m_lowIndex + highCount * kReadingLowCount - 1) * m_step;
@@ -281,15 +301,20 @@ struct ReadingTables
     unsigned long long highMask;
     const double* high;
     const double* low;
+    // The products of the tables around the origin and the shift of their
+    // indices (see CReadingExp::m_near).
+    const double* nearTable;
+    unsigned long long nearShiftWord = 0;
 
     ReadingTables(double origin_, double scale_, double step_, double inverseStep_, long long lowIndex, int highBits,
-                  const double* high_, const double* low_)
+                  const double* high_, const double* low_, long long nearFirst, const double* near_)
         : origin(origin_), scale(scale_), step(step_), inverseStep(inverseStep_),
-          highMask((1ULL << highBits) - 1), high(high_), low(low_)
+          highMask((1ULL << highBits) - 1), high(high_), low(low_), nearTable(near_)
     {
         const double shift = kRoundingShift;
         std::memcpy(&shiftWord, &shift, sizeof shiftWord);
         shiftWord += static_cast<unsigned long long>(lowIndex);
+        nearShiftWord = shiftWord + static_cast<unsigned long long>(nearFirst);
     }
 
     // The rates of two readings. Checked: every index reads inside the
@@ -388,6 +413,13 @@ void ReadingSumLanesPairs(const ReadingTables& tables, const double* x, int whol
 // u is y times a power of two and u - g its distance from the integer g,
 // both exact, so that (u - g) h is d exactly and h scale (a power of two
 // times the scale) is exact too; one operation less on the way to the rate.
+// How far ahead of the readings being taken the next ones are fetched.
+constexpr int kReadingPrefetch = 256;
+
+// Near, the products of the tables around the origin give the rates, one
+// load a reading, and outside gathers the bits of the indices in that table
+// (any beyond it shows above its bits).
+template <bool Near>
 __attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& tables, const double* x, int whole,
                                                          ReadingLanes& sums)
 {
@@ -399,7 +431,10 @@ __attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& ta
     const __m256d half = _mm256_set1_pd(0.5);
     const __m256d sixth = _mm256_set1_pd(kReadingSixth);
     const __m256d twentyFourth = _mm256_set1_pd(kReadingTwentyFourth);
-    const __m256i shiftWord = _mm256_set1_epi64x(static_cast<long long>(tables.shiftWord));
+    const __m256i shiftWord =
+        _mm256_set1_epi64x(static_cast<long long>(Near ? tables.nearShiftWord : tables.shiftWord));
+    const double* nearTable = tables.nearTable;
+    constexpr unsigned long long kNearMask = kReadingNearCount - 1;
     const double* high = tables.high;
     const double* low = tables.low;
     const unsigned long long highMask = tables.highMask;
@@ -408,6 +443,9 @@ __attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& ta
     __m256d rate = _mm256_setzero_pd();
     unsigned long long outside = 0;
     for (int k = 0; k < whole; k += 4) {
+        // The readings a few cache lines ahead fetched while these are taken.
+        if ((k & 7) == 0)
+            _mm_prefetch(reinterpret_cast<const char*>(x + k + kReadingPrefetch), _MM_HINT_T0);
         const __m256d u = _mm256_mul_pd(_mm256_sub_pd(_mm256_loadu_pd(x + k), origin), inverseStep);
         const __m256d shifted = _mm256_add_pd(u, shift);
         const __m256d g = _mm256_sub_pd(shifted, shift);
@@ -423,11 +461,17 @@ __attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& ta
         const auto i2 = static_cast<unsigned long long>(_mm_cvtsi128_si64(indexHigh));
         const auto i3 = static_cast<unsigned long long>(_mm_extract_epi64(indexHigh, 1));
         outside |= (i0 | i1) | (i2 | i3);
-        const __m256d a =
-            _mm256_set_pd(high[(i3 >> kReadingLowBits) & highMask], high[(i2 >> kReadingLowBits) & highMask],
-                          high[(i1 >> kReadingLowBits) & highMask], high[(i0 >> kReadingLowBits) & highMask]);
-        const __m256d b = _mm256_set_pd(low[i3 & kMask], low[i2 & kMask], low[i1 & kMask], low[i0 & kMask]);
-        const __m256d t = _mm256_mul_pd(a, b);
+        __m256d t;
+        if constexpr (Near) {
+            t = _mm256_set_pd(nearTable[i3 & kNearMask], nearTable[i2 & kNearMask], nearTable[i1 & kNearMask],
+                              nearTable[i0 & kNearMask]);
+        } else {
+            const __m256d a =
+                _mm256_set_pd(high[(i3 >> kReadingLowBits) & highMask], high[(i2 >> kReadingLowBits) & highMask],
+                              high[(i1 >> kReadingLowBits) & highMask], high[(i0 >> kReadingLowBits) & highMask]);
+            const __m256d b = _mm256_set_pd(low[i3 & kMask], low[i2 & kMask], low[i1 & kMask], low[i0 & kMask]);
+            t = _mm256_mul_pd(a, b);
+        }
         // t + t ReadingSeries(r).
         __m256d series = _mm256_add_pd(sixth, _mm256_mul_pd(r, twentyFourth));
         series = _mm256_add_pd(half, _mm256_mul_pd(r, series));
@@ -455,7 +499,19 @@ void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, Re
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kReadingExpWide) {
-        ReadingSumLanesWide(tables, x, whole, sums);
+        // The table around the origin first; when a reading lies beyond it
+        // (or a product there is NaN: beyond the distances held) the two
+        // tables again, whose products it holds.
+        ReadingSumLanesWide<true>(tables, x, whole, sums);
+        const double total = (sums.lanes[0] + sums.lanes[2]) + (sums.lanes[1] + sums.lanes[3]);
+        if ((sums.outside >> kReadingNearBits) == 0 && !std::isnan(total)) {
+            // The bits of the two tables' indices: those of the table around
+            // the origin lie inside them.
+            sums.outside = 0;
+            return;
+        }
+        sums = ReadingLanes{};
+        ReadingSumLanesWide<false>(tables, x, whole, sums);
         return;
     }
 #endif
@@ -475,7 +531,7 @@ void CReadingExp::Apply(const double* x, double* out, int n) const
         return;
     }
     const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
-                               m_low.data());
+                               m_low.data(), m_nearFirst, m_near.data());
     if (Holds(x, n)) {
         int i = 0;
         for (; i + 2 <= n; i += 2) {
@@ -508,7 +564,7 @@ bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) con
     if (n <= 0)
         return true;
     const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
-                               m_low.data());
+                               m_low.data(), m_nearFirst, m_near.data());
     const int whole = n - n % 4;
     ReadingLanes lanes;
     ReadingSumLanes(tables, x, whole, lanes);

@@ -55,4 +55,8 @@ private:
     int m_highBits = 0;
     std::vector<double> m_high;
     std::vector<double> m_low;
+    // near[k] = high[j >> bits] * low[j & mask] for j = nearFirst + k, the
+    // grid index less lowIndex, for the indices around the origin.
+    long long m_nearFirst = 0;
+    std::vector<double> m_near;
 };

@@ -484,15 +484,27 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
     // Long blocks across the whole reach of the tables, for z from half a
     // degree to a thousand, readings between the grid's points and on them:
     // the sum takes the processor's widest way, the rates one by one the
-    // plainest, and both give the same bits.
-    for (const double z : {0.5, 10.0, 33.0, 1000.0}) {
+    // plainest, and both give the same bits. Blocks within 35 of the origin
+    // in the exponent take the products kept around the origin, the same
+    // ones with a reading far beyond them (300) the two tables again.
+    struct SpanCase
+    {
+        double exponent;
+        bool farReading;
+    };
+    for (const double z : {0.5, 10.0, 33.0, 1000.0})
+    for (const SpanCase spanCase : {SpanCase{690.0, false}, SpanCase{35.0, false}, SpanCase{35.0, true}}) {
         SCOPED_TRACE(z);
+        SCOPED_TRACE(spanCase.exponent);
+        SCOPED_TRACE(spanCase.farReading);
         const double zScale = std::log(10.0) / z;
         const CReadingExp zRates(121.1, zScale);
-        const double span = 690.0 / zScale;
+        const double span = spanCase.exponent / zScale;
         std::vector<double> wide;
         for (int i = 0; i <= 4099; ++i)
             wide.push_back(121.1 - span + 2.0 * span * ((i * 7919) % 4100) / 4100.0 + 1e-7 * (i % 13));
+        if (spanCase.farReading)
+            wide[2001] = 121.1 + 300.0 / zScale;
         for (const int n : {4096, 4099, 4100}) {
             std::vector<double> each(static_cast<std::size_t>(n));
             for (int k = 0; k < n; ++k)
