@@ -266,6 +266,36 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         }
     };
     int i = 0;
+#if defined(__SSE2__)
+    if (!kCountLow && keys == nullptr) {
+        // The even and the odd value side by side in the lanes of one
+        // register, each lane as addToSums and keyOf take it (a place at
+        // the top or beyond held to the top key); every value is at or
+        // above lo, so that no place falls below zero.
+        const __m128d lows = _mm_set1_pd(keyOf.lo);
+        const __m128d scales = _mm_set1_pd(keyOf.scale);
+        const __m128d topPlace = _mm_set1_pd(kStatisticsKeyTop);
+        const __m128d centers = _mm_set1_pd(center);
+        const __m128d factors = _mm_set1_pd(factor);
+        __m128d sumLanes = _mm_loadu_pd(sum);
+        __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
+        for (; i + 1 < n; i += 2) {
+            const __m128d v = _mm_loadu_pd(values + i);
+            const __m128i two =
+                _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
+            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
+            if constexpr (kSums) {
+                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                sumLanes = _mm_add_pd(sumLanes, scaled);
+                squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
+            }
+            ++top[static_cast<std::uint32_t>(both) >> topShift];
+            ++topOdd[static_cast<std::uint32_t>(both >> 32) >> topShift];
+        }
+        _mm_storeu_pd(sum, sumLanes);
+        _mm_storeu_pd(sumOfSquares, squareLanes);
+    }
+#endif
     for (; i + 1 < n; i += 2) {
         const std::uint32_t even = keyOf(values[i]);
         const std::uint32_t odd = keyOf(values[i + 1]);
