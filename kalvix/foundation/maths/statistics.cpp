@@ -508,13 +508,44 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
         once[word] |= bit;
     };
     const std::uint32_t quarter = size / 4;
-    for (std::uint32_t j = 0; j < quarter; ++j) {
+    std::uint32_t j = 0;
+#if defined(__SSE2__)
+    {
+        // Two keys at a time, as mark takes them: held to 0..topKey, then
+        // cut to whole keys.
+        const __m128d lowest = _mm_set1_pd(low);
+        const __m128d scales = _mm_set1_pd(scale);
+        const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
+        const __m128d zero = _mm_setzero_pd();
+        auto markOwn = [&](std::uint32_t own) {
+            const std::uint64_t bit = std::uint64_t{1} << (own & 63);
+            const std::uint32_t word = own >> 6;
+            twice[word] |= once[word] & bit;
+            once[word] |= bit;
+        };
+        auto markTwo = [&](std::uint32_t at) {
+            const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + at), lowest), scales);
+            const __m128i two = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + at), two);
+            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
+            markOwn(static_cast<std::uint32_t>(both) + 1);
+            markOwn(static_cast<std::uint32_t>(both >> 32) + 1);
+        };
+        for (; j + 1 < quarter; j += 2) {
+            markTwo(j);
+            markTwo(j + quarter);
+            markTwo(j + 2 * quarter);
+            markTwo(j + 3 * quarter);
+        }
+    }
+#endif
+    for (; j < quarter; ++j) {
         mark(j);
         mark(j + quarter);
         mark(j + 2 * quarter);
         mark(j + 3 * quarter);
     }
-    for (std::uint32_t j = 4 * quarter; j < size; ++j)
+    for (j = 4 * quarter; j < size; ++j)
         mark(j);
     // Word by word, the twice-marked bits become those of the keys with
     // another value in their own or a neighbouring key: marked twice, or a
