@@ -117,7 +117,7 @@ struct MaxMinStretchExtremes
     long long atLowest = -1;
 };
 
-long long MaxMinFirstEqual(const double* values, long long from, double value);
+long long MaxMinFirstEqual(const double* values, long long from, long long end, double value);
 
 // Adds the kept values' valid ones to the scan's sums, count, range and NaN
 // flag. Four lanes take every fourth value each, so that no sum, count or
@@ -225,11 +225,13 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
             const double blockHighest = std::max(std::max(highs4[0], highs4[1]), std::max(highs4[2], highs4[3]));
             const double blockLowest = std::min(std::min(lows4[0], lows4[1]), std::min(lows4[2], lows4[3]));
             if (blockHighest > extremes->highest) {
-                extremes->atHighest = MaxMinFirstEqual(values, static_cast<long long>(from), blockHighest);
+                extremes->atHighest =
+                    MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockHighest);
                 extremes->highest = values[extremes->atHighest];
             }
             if (blockLowest < extremes->lowest) {
-                extremes->atLowest = MaxMinFirstEqual(values, static_cast<long long>(from), blockLowest);
+                extremes->atLowest =
+                    MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockLowest);
                 extremes->lowest = values[extremes->atLowest];
             }
         }
@@ -327,10 +329,22 @@ double MaxMinBlockExtreme(const double* values, long long count, double start)
     return (Highest ? e2 > e0 : e2 < e0) ? e2 : e0;
 }
 
-// The first index of a block holding the value; the value is in the block.
-long long MaxMinFirstEqual(const double* values, long long from, double value)
+// The first index of a block (from up to end) holding the value; the value
+// is in the block. A block whose extreme rises past the one before (every
+// block of a rising trace) is searched four values at a time.
+long long MaxMinFirstEqual(const double* values, long long from, long long end, double value)
 {
     long long i = from;
+#if defined(__SSE2__)
+    const __m128d wanted = _mm_set1_pd(value);
+    for (; i + 4 <= end; i += 4) {
+        const int low = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + i), wanted));
+        const int high = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + i + 2), wanted));
+        if ((low | high) != 0)
+            return i + __builtin_ctz(static_cast<unsigned>(low | (high << 2)));
+    }
+#endif
+    (void)end;
     while (values[i] != value)
         ++i;
     return i;
@@ -351,6 +365,33 @@ void MaxMinFindBothExtremes(const double* values, long long first, long long las
         double h0 = highest, h1 = highest, h2 = highest, h3 = highest;
         double l0 = lowest, l1 = lowest, l2 = lowest, l3 = lowest;
         long long i = 0;
+#if defined(__SSE2__)
+        {
+            // The four lanes in two registers, each lane as below.
+            __m128d high[2] = {_mm_set1_pd(highest), _mm_set1_pd(highest)};
+            __m128d low[2] = {_mm_set1_pd(lowest), _mm_set1_pd(lowest)};
+            for (; i + 4 <= count; i += 4) {
+                for (int h = 0; h < 2; ++h) {
+                    const __m128d v = _mm_loadu_pd(block + i + 2 * h);
+                    high[h] = _mm_max_pd(v, high[h]);
+                    low[h] = _mm_min_pd(v, low[h]);
+                }
+            }
+            double lanes[4];
+            _mm_storeu_pd(lanes, high[0]);
+            _mm_storeu_pd(lanes + 2, high[1]);
+            h0 = lanes[0];
+            h1 = lanes[1];
+            h2 = lanes[2];
+            h3 = lanes[3];
+            _mm_storeu_pd(lanes, low[0]);
+            _mm_storeu_pd(lanes + 2, low[1]);
+            l0 = lanes[0];
+            l1 = lanes[1];
+            l2 = lanes[2];
+            l3 = lanes[3];
+        }
+#endif
         for (; i + 4 <= count; i += 4) {
             h0 = block[i] > h0 ? block[i] : h0;
             h1 = block[i + 1] > h1 ? block[i + 1] : h1;
@@ -372,11 +413,11 @@ void MaxMinFindBothExtremes(const double* values, long long first, long long las
         l2 = l3 < l2 ? l3 : l2;
         l0 = l2 < l0 ? l2 : l0;
         if (h0 > highest) {
-            atHighest = MaxMinFirstEqual(values, from, h0);
+            atHighest = MaxMinFirstEqual(values, from, from + count, h0);
             highest = values[atHighest];
         }
         if (l0 < lowest) {
-            atLowest = MaxMinFirstEqual(values, from, l0);
+            atLowest = MaxMinFirstEqual(values, from, from + count, l0);
             lowest = values[atLowest];
         }
     }
@@ -397,7 +438,7 @@ long long MaxMinFindExtreme(const double* values, long long first, long long las
             const double blockBest = MaxMinBlockExtreme<Highest>(values + from, to - from + 1, best);
             if (!(Highest ? blockBest > best : blockBest < best))
                 continue;
-            at = MaxMinFirstEqual(values, from, blockBest);
+            at = MaxMinFirstEqual(values, from, to + 1, blockBest);
             best = values[at];
         }
         extreme = best;

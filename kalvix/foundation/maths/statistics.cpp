@@ -11,6 +11,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr MathResult StdDevCode(MathReason reason)
@@ -262,6 +266,36 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         }
     };
     int i = 0;
+#if defined(__SSE2__)
+    if (!kCountLow && keys == nullptr) {
+        // The even and the odd value side by side in the lanes of one
+        // register, each lane as addToSums and keyOf take it (a place at
+        // the top or beyond held to the top key); every value is at or
+        // above lo, so that no place falls below zero.
+        const __m128d lows = _mm_set1_pd(keyOf.lo);
+        const __m128d scales = _mm_set1_pd(keyOf.scale);
+        const __m128d topPlace = _mm_set1_pd(kStatisticsKeyTop);
+        const __m128d centers = _mm_set1_pd(center);
+        const __m128d factors = _mm_set1_pd(factor);
+        __m128d sumLanes = _mm_loadu_pd(sum);
+        __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
+        for (; i + 1 < n; i += 2) {
+            const __m128d v = _mm_loadu_pd(values + i);
+            const __m128i two =
+                _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
+            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
+            if constexpr (kSums) {
+                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                sumLanes = _mm_add_pd(sumLanes, scaled);
+                squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
+            }
+            ++top[static_cast<std::uint32_t>(both) >> topShift];
+            ++topOdd[static_cast<std::uint32_t>(both >> 32) >> topShift];
+        }
+        _mm_storeu_pd(sum, sumLanes);
+        _mm_storeu_pd(sumOfSquares, squareLanes);
+    }
+#endif
     for (; i + 1 < n; i += 2) {
         const std::uint32_t even = keyOf(values[i]);
         const std::uint32_t odd = keyOf(values[i + 1]);
@@ -425,9 +459,14 @@ int StatisticsNearKeyBits(std::uint32_t size)
     return bits;
 }
 
-// The words of bits StatisticsNearValuesOfPart needs: two for every 64 keys
-// of the most bits, and two for the bits beyond the last key.
-constexpr std::size_t kStatisticsNearBitWords = (std::size_t{2} << (kNearKeyMostBits - 6)) + 2;
+// The words of bits StatisticsNearValuesOfPart needs: the bits marked, one
+// word for every 64 keys of the most bits and one for the bits beyond the
+// last key, and as many for those marked twice.
+constexpr std::size_t kStatisticsNearMarkWords = (std::size_t{1} << (kNearKeyMostBits - 6)) + 1;
+constexpr std::size_t kStatisticsNearBitWords = 2 * kStatisticsNearMarkWords;
+// The values StatisticsNearValuesOfPart writes to near beyond the most it
+// keeps: it looks at their count once a block of them.
+constexpr std::uint32_t kStatisticsNearBlock = 256;
 
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
@@ -440,9 +479,9 @@ constexpr std::size_t kStatisticsNearBitWords = (std::size_t{2} << (kNearKeyMost
 // value marks its own key (bit key + 1, so that both neighbours have bits),
 // once and, when it was marked already, twice: another value lies in its own
 // or a neighbouring key when its own bit is marked twice or a neighbour's
-// once. bits holds kStatisticsNearBitWords words, the bits marked and those
-// marked twice side by side, all clear, and left clear; keys holds size
-// keys, near most + 1 values. False when the keys are too fine to tell, or
+// once. bits holds kStatisticsNearBitWords words, the bits marked and then
+// those marked twice, all clear, and left clear; keys holds size keys, near
+// most + kStatisticsNearBlock values. False when the keys are too fine to tell, or
 // more than `most` values are near others.
 bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
                                 std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
@@ -453,6 +492,8 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     const double scale = 1.0 / keyWidth;
     if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
         return false;
+    std::uint64_t* const once = bits;
+    std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
     // Readings in time order lie in neighbouring keys and so in the same
     // words, where each mark would wait on the one before it: four quarters
     // of the part are marked side by side (marks add up in any order).
@@ -462,51 +503,97 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
         keys[j] = key;
         const std::uint32_t own = key + 1;
         const std::uint64_t bit = std::uint64_t{1} << (own & 63);
-        std::uint64_t* const pair = bits + 2 * (own >> 6);
-        pair[1] |= pair[0] & bit;
-        pair[0] |= bit;
+        const std::uint32_t word = own >> 6;
+        twice[word] |= once[word] & bit;
+        once[word] |= bit;
     };
     const std::uint32_t quarter = size / 4;
-    for (std::uint32_t j = 0; j < quarter; ++j) {
+    std::uint32_t j = 0;
+#if defined(__SSE2__)
+    {
+        // Two keys at a time, as mark takes them: held to 0..topKey, then
+        // cut to whole keys.
+        const __m128d lowest = _mm_set1_pd(low);
+        const __m128d scales = _mm_set1_pd(scale);
+        const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
+        const __m128d zero = _mm_setzero_pd();
+        auto markOwn = [&](std::uint32_t own) {
+            const std::uint64_t bit = std::uint64_t{1} << (own & 63);
+            const std::uint32_t word = own >> 6;
+            twice[word] |= once[word] & bit;
+            once[word] |= bit;
+        };
+        auto markTwo = [&](std::uint32_t at) {
+            const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + at), lowest), scales);
+            const __m128i two = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + at), two);
+            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
+            markOwn(static_cast<std::uint32_t>(both) + 1);
+            markOwn(static_cast<std::uint32_t>(both >> 32) + 1);
+        };
+        for (; j + 1 < quarter; j += 2) {
+            markTwo(j);
+            markTwo(j + quarter);
+            markTwo(j + 2 * quarter);
+            markTwo(j + 3 * quarter);
+        }
+    }
+#endif
+    for (; j < quarter; ++j) {
         mark(j);
         mark(j + quarter);
         mark(j + 2 * quarter);
         mark(j + 3 * quarter);
     }
-    for (std::uint32_t j = 4 * quarter; j < size; ++j)
+    for (j = 4 * quarter; j < size; ++j)
         mark(j);
     // Word by word, the twice-marked bits become those of the keys with
     // another value in their own or a neighbouring key: marked twice, or a
     // neighbour marked once. The keys at the part's borders count as near.
-    const std::size_t lastPair = (std::size_t{topKey} + 2) >> 6;
-    auto nearOfWord = [bits](std::size_t w, std::uint64_t below, std::uint64_t above) {
-        const std::uint64_t once = bits[2 * w];
-        bits[2 * w + 1] |= (once << 1) | (once >> 1) | (below >> 63) | (above << 63);
+    const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
+    auto nearOfWord = [once, twice](std::size_t w, std::uint64_t below, std::uint64_t above) {
+        const std::uint64_t marked = once[w];
+        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
     };
-    nearOfWord(0, 0, bits[2]);
-    for (std::size_t w = 1; w < lastPair; ++w)
-        nearOfWord(w, bits[2 * w - 2], bits[2 * w + 2]);
-    nearOfWord(lastPair, bits[2 * lastPair - 2], 0);
-    bits[1] |= std::uint64_t{2};
+    nearOfWord(0, 0, lastWord > 0 ? once[1] : 0);
+    std::size_t w = 1;
+#if defined(__SSE2__)
+    for (; w + 2 <= lastWord; w += 2) {
+        const __m128i marked = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w));
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w - 1));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w + 1));
+        __m128i* const out = reinterpret_cast<__m128i*>(twice + w);
+        const __m128i near2 = _mm_or_si128(_mm_or_si128(_mm_slli_epi64(marked, 1), _mm_srli_epi64(marked, 1)),
+                                           _mm_or_si128(_mm_srli_epi64(below, 63), _mm_slli_epi64(above, 63)));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), near2));
+    }
+#endif
+    for (; w < lastWord; ++w)
+        nearOfWord(w, once[w - 1], once[w + 1]);
+    if (lastWord > 0)
+        nearOfWord(lastWord, once[lastWord - 1], 0);
+    twice[0] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
-    bits[2 * (topOwn >> 6) + 1] |= std::uint64_t{1} << (topOwn & 63);
+    twice[topOwn >> 6] |= std::uint64_t{1} << (topOwn & 63);
     // Every value is written to near and kept there when it is near
-    // another: no branch to guess. near holds most + 1 values.
+    // another: no branch to guess. Their count is looked at once a block.
     count = 0;
     bool few = true;
-    for (std::uint32_t j = 0; j < size; ++j) {
-        const std::uint32_t own = keys[j] + 1;
-        const std::uint64_t isNear = (bits[2 * (own >> 6) + 1] >> (own & 63)) & 1u;
-        near[count] = part[j];
-        count += static_cast<std::uint32_t>(isNear);
-        if (count > most) {
-            few = false;
-            break;
+    for (std::uint32_t from = 0; from < size && few; from += kStatisticsNearBlock) {
+        const std::uint32_t to = std::min(size, from + kStatisticsNearBlock);
+        for (std::uint32_t j = from; j < to; ++j) {
+            const std::uint32_t own = keys[j] + 1;
+            const std::uint64_t isNear = (twice[own >> 6] >> (own & 63)) & 1u;
+            near[count] = part[j];
+            count += static_cast<std::uint32_t>(isNear);
         }
+        few = count <= most;
     }
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
-    std::fill(bits, bits + 2 * ((std::size_t{topKey} >> 6) + 2), std::uint64_t{0});
+    const std::size_t used = (std::size_t{topKey} >> 6) + 2;
+    std::fill(once, once + used, std::uint64_t{0});
+    std::fill(twice, twice + used, std::uint64_t{0});
     return few;
 }
 
@@ -582,7 +669,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     // A part's values near others, and the bits of its keys for finding them
     // (clear from one part, and one set, to the next).
     const std::uint32_t mostNear = largest / 4;
-    double* const near = StatisticsRoom(buffers.near, mostNear + 1);
+    double* const near = StatisticsRoom(buffers.near, mostNear + kStatisticsNearBlock);
     std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, kStatisticsNearBitWords);
     if (!scratch || !keys || !near || !keyBits) {
         // The sums are taken again by the way that follows.

@@ -364,6 +364,54 @@ TEST(MaximumMinimumResults, LongTracesGiveWhatOneScanGives)
     }
 }
 
+// Where the trace rises (or falls) every block of the scan holds a value
+// beyond the extreme so far and its first place is looked for: the earliest
+// time of the extreme comes out wherever in a block, among four readings, or
+// in the short end of the trace it lies, whether the scan also keeps the
+// readings for the statistics or takes the extremes alone.
+TEST(MaximumMinimumResults, RisingAndFallingTracesGiveTheEarliestTimeOfEachExtreme)
+{
+    constexpr int kCount = 2 * 8192 + 301;
+    struct Case {
+        const char* name;
+        int extremeAt[2];   // the extreme value, twice
+        bool falling;
+    } cases[] = {
+        {"rising, twice among four readings", {4097, 4098}, false},
+        {"rising, at a block's end and the next block's start", {1023, 1024}, false},
+        {"rising, in the trace's short end", {kCount - 3, kCount - 1}, false},
+        {"falling, the second lane of four", {8194, 9000}, true},
+        {"falling, the trace's last reading", {kCount - 1, kCount - 1}, true},
+    };
+    for (const unsigned items : {kAllItems, Results::flagMaximum | Results::flagMinimum}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (items == kAllItems ? ", every item" : ", the extremes"));
+            std::vector<double> values(kCount);
+            for (int i = 0; i < kCount; ++i) {
+                const double step = 0.001 * i;
+                values[static_cast<size_t>(i)] = c.falling ? 100.0 - step : 20.0 + step;
+            }
+            const double extreme = c.falling ? -5.5 : 150.25;
+            values[static_cast<size_t>(c.extremeAt[0])] = values[static_cast<size_t>(c.extremeAt[1])] = extreme;
+            const CMaximumMinimumResult e = EntryOfTheProbe(values, items);
+            // The plain definition: the first reading of the highest (lowest) value.
+            int highAt = 0;
+            int lowAt = 0;
+            for (int i = 1; i < kCount; ++i) {
+                if (values[static_cast<size_t>(i)] > values[static_cast<size_t>(highAt)])
+                    highAt = i;
+                if (values[static_cast<size_t>(i)] < values[static_cast<size_t>(lowAt)])
+                    lowAt = i;
+            }
+            EXPECT_EQ(e.GetMaximum(), values[static_cast<size_t>(highAt)]);
+            EXPECT_EQ(e.GetTimeOfMaximum().GetMilliseconds(), 1000LL * highAt);
+            EXPECT_EQ(e.GetMinimum(), values[static_cast<size_t>(lowAt)]);
+            EXPECT_EQ(e.GetTimeOfMinimum().GetMilliseconds(), 1000LL * lowAt);
+            EXPECT_EQ(c.falling ? lowAt : highAt, std::min(c.extremeAt[0], c.extremeAt[1]));
+        }
+    }
+}
+
 // The mode of an entry is the one of every reading in the window, whether
 // the trace is short, spans several stretches of the scan or is long enough
 // to be sorted in parts, and the standard deviation is the same with the
