@@ -231,6 +231,9 @@ struct SlopeStretchSlopes
     // (a NaN never counts); topThrough -1 when not taken.
     double top = 0.0;
     int topThrough = -1;
+    // The highest and lowest slope of each lane (a NaN never counts).
+    double laneHighest[kSlopeLanes] = {};
+    double laneLowest[kSlopeLanes] = {};
     // When asked for, the parts each lane's windows start in (lane q's
     // `lane` values from q * lane on) as the whole-window fits take them:
     // their highest value (a NaN never counts), their sum and the sum of
@@ -261,15 +264,20 @@ struct SlopeStretchSlopes
         return p < laid ? lanes[p % lane][p / lane] : single[p];
     }
 
-    // The first of n positions holding value (the last when none does).
+    // The first of n positions holding value, the highest or the lowest of
+    // them (the last when none does). Only a lane whose own highest or
+    // lowest it is can hold it.
     int FirstEqual(int n, double value) const
     {
         const int laid = std::min(kSlopeLanes * lane, n);
         if (laid > 0)
-            for (int q = 0; q < kSlopeLanes; ++q)
+            for (int q = 0; q < kSlopeLanes; ++q) {
+                if (!(laneHighest[q] == value) && !(laneLowest[q] == value))
+                    continue;
                 for (int t = 0; t < lane; ++t)
                     if (lanes[t][q] == value)
                         return q * lane + t;
+            }
         for (int p = laid; p < n - 1; ++p)
             if (single[p] == value)
                 return p;
@@ -414,6 +422,8 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     result.lowest = kNone;
     result.highestFrom = -kNone;
     for (int q = 0; q < kSlopeLanes; ++q) {
+        result.laneHighest[q] = highest[q];
+        result.laneLowest[q] = lowest[q];
         result.highest = highest[q] > result.highest ? highest[q] : result.highest;
         result.lowest = lowest[q] < result.lowest ? lowest[q] : result.lowest;
         result.highestFrom = highestFrom[q] > result.highestFrom ? highestFrom[q] : result.highestFrom;
