@@ -231,6 +231,18 @@ struct SlopeStretchSlopes
     // (a NaN never counts); topThrough -1 when not taken.
     double top = 0.0;
     int topThrough = -1;
+    // The highest and lowest slope of each lane (a NaN never counts).
+    double laneHighest[kSlopeLanes] = {};
+    double laneLowest[kSlopeLanes] = {};
+    // When asked for, the parts each lane's windows start in (lane q's
+    // `lane` values from q * lane on) as the whole-window fits take them:
+    // their highest value (a NaN never counts), their sum and the sum of
+    // their running sums (sum + (sum - y0) + ...: with L values, L * sum
+    // less it is the sum of j * y_j). parts false when not taken.
+    bool parts = false;
+    double partHighest[kSlopeLanes] = {};
+    double partSum[kSlopeLanes] = {};
+    double partRunning[kSlopeLanes] = {};
 
     // The highest of positions from .. n - 1 (a NaN never counts).
     double HighestFrom(int from, int n) const
@@ -252,15 +264,20 @@ struct SlopeStretchSlopes
         return p < laid ? lanes[p % lane][p / lane] : single[p];
     }
 
-    // The first of n positions holding value (the last when none does).
+    // The first of n positions holding value, the highest or the lowest of
+    // them (the last when none does). Only a lane whose own highest or
+    // lowest it is can hold it.
     int FirstEqual(int n, double value) const
     {
         const int laid = std::min(kSlopeLanes * lane, n);
         if (laid > 0)
-            for (int q = 0; q < kSlopeLanes; ++q)
+            for (int q = 0; q < kSlopeLanes; ++q) {
+                if (!(laneHighest[q] == value) && !(laneLowest[q] == value))
+                    continue;
                 for (int t = 0; t < lane; ++t)
                     if (lanes[t][q] == value)
                         return q * lane + t;
+            }
         for (int p = laid; p < n - 1; ++p)
             if (single[p] == value)
                 return p;
@@ -281,8 +298,9 @@ struct SlopeStretchSlopes
 // with slopes left undefined, when a value of values[0 .. 4 * lane + m - 2]
 // is invalid (a NaN counts as valid, as AreAllValid has it). The first
 // nextCount values from next (those the caller takes next) are fetched
-// ahead on the way.
-template <bool kFrom>
+// ahead on the way. With kParts the lanes' parts are summed for the
+// whole-window fits while they are read (result.parts).
+template <bool kFrom, bool kParts>
 inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, int lane, int m, double step,
                                                         SlopeStretchSlopes& result, int from, const double* next,
                                                         int nextCount)
@@ -299,35 +317,56 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     SlopeLaneDoubles top = {-kNone, -kNone, -kNone, -kNone};
     SlopeLaneDoubles bottom = {kNone, kNone, kNone, kNone};
     const int span = lane + m - 1;
-    const auto take = [&](int t, const SlopeLaneDoubles& v) {
+    const auto take = [&](int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
         top = v > top ? v : top;
         bottom = v < bottom ? v : bottom;
         relative[t] = v - anchor;
     };
+    // The lanes' own parts: their highest kept apart, and their sums.
+    SlopeLaneDoubles partTop = top;
+    SlopeLaneDoubles partSum = {};
+    SlopeLaneDoubles partRunning = {};
+    const auto takePart = [&](int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
+        partTop = v > partTop ? v : partTop;
+        bottom = v < bottom ? v : bottom;
+        relative[t] = v - anchor;
+        partSum += v;
+        partRunning += partSum;
+    };
     // Four values of each lane at a time, turned into four positions of
-    // the four lanes.
+    // the four lanes, from t on while four fit before end.
     using Order = long long __attribute__((vector_size(32)));
     int t = 0;
-    for (; t + 4 <= span; t += 4) {
-        SlopeLaneDoubles a;
-        SlopeLaneDoubles b;
-        SlopeLaneDoubles c;
-        SlopeLaneDoubles d;
-        std::memcpy(&a, v0 + t, sizeof a);
-        std::memcpy(&b, v1 + t, sizeof b);
-        std::memcpy(&c, v2 + t, sizeof c);
-        std::memcpy(&d, v3 + t, sizeof d);
-        const SlopeLaneDoubles abEven = __builtin_shuffle(a, b, Order{0, 4, 2, 6});
-        const SlopeLaneDoubles abOdd = __builtin_shuffle(a, b, Order{1, 5, 3, 7});
-        const SlopeLaneDoubles cdEven = __builtin_shuffle(c, d, Order{0, 4, 2, 6});
-        const SlopeLaneDoubles cdOdd = __builtin_shuffle(c, d, Order{1, 5, 3, 7});
-        take(t, __builtin_shuffle(abEven, cdEven, Order{0, 1, 4, 5}));
-        take(t + 1, __builtin_shuffle(abOdd, cdOdd, Order{0, 1, 4, 5}));
-        take(t + 2, __builtin_shuffle(abEven, cdEven, Order{2, 3, 6, 7}));
-        take(t + 3, __builtin_shuffle(abOdd, cdOdd, Order{2, 3, 6, 7}));
+    const auto transpose = [&](int end, const auto& taken) __attribute__((always_inline)) {
+        for (; t + 4 <= end; t += 4) {
+            SlopeLaneDoubles a;
+            SlopeLaneDoubles b;
+            SlopeLaneDoubles c;
+            SlopeLaneDoubles d;
+            std::memcpy(&a, v0 + t, sizeof a);
+            std::memcpy(&b, v1 + t, sizeof b);
+            std::memcpy(&c, v2 + t, sizeof c);
+            std::memcpy(&d, v3 + t, sizeof d);
+            const SlopeLaneDoubles abEven = __builtin_shuffle(a, b, Order{0, 4, 2, 6});
+            const SlopeLaneDoubles abOdd = __builtin_shuffle(a, b, Order{1, 5, 3, 7});
+            const SlopeLaneDoubles cdEven = __builtin_shuffle(c, d, Order{0, 4, 2, 6});
+            const SlopeLaneDoubles cdOdd = __builtin_shuffle(c, d, Order{1, 5, 3, 7});
+            taken(t, __builtin_shuffle(abEven, cdEven, Order{0, 1, 4, 5}));
+            taken(t + 1, __builtin_shuffle(abOdd, cdOdd, Order{0, 1, 4, 5}));
+            taken(t + 2, __builtin_shuffle(abEven, cdEven, Order{2, 3, 6, 7}));
+            taken(t + 3, __builtin_shuffle(abOdd, cdOdd, Order{2, 3, 6, 7}));
+        }
+        for (; t < end; ++t)
+            taken(t, SlopeLaneDoubles{v0[t], v1[t], v2[t], v3[t]});
+    };
+    if constexpr (kParts) {
+        transpose(lane, takePart);
+        transpose(span, take);
+        // The parts come first: the first of equal highest values stays.
+        top = top > partTop ? top : partTop;
+    } else {
+        transpose(span, take);
     }
-    for (; t < span; ++t)
-        take(t, SlopeLaneDoubles{v0[t], v1[t], v2[t], v3[t]});
     for (int q = 0; q < kSlopeLanes; ++q)
         if (IsInvalidValue(top[q]) || IsInvalidValue(bottom[q]))
             return false;
@@ -353,7 +392,7 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     const double fromPosition = static_cast<double>(from);
     const SlopeLaneDoubles one = {1.0, 1.0, 1.0, 1.0};
     SlopeLaneDoubles* slopes = result.lanes;
-    for (int t = 0; t < lane; ++t) {
+    for (t = 0; t < lane; ++t) {
         // The values of the stretch after this one are asked for while the
         // windows slide, a line every other position: four short streams at
         // once are more than the processor's own prefetching starts on early
@@ -383,6 +422,8 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     result.lowest = kNone;
     result.highestFrom = -kNone;
     for (int q = 0; q < kSlopeLanes; ++q) {
+        result.laneHighest[q] = highest[q];
+        result.laneLowest[q] = lowest[q];
         result.highest = highest[q] > result.highest ? highest[q] : result.highest;
         result.lowest = lowest[q] < result.lowest ? lowest[q] : result.lowest;
         result.highestFrom = highestFrom[q] > result.highestFrom ? highestFrom[q] : result.highestFrom;
@@ -390,6 +431,13 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     // From the first window on: every window.
     if (!kFrom && from <= 0)
         result.highestFrom = result.highest;
+    result.parts = kParts;
+    if constexpr (kParts)
+        for (int q = 0; q < kSlopeLanes; ++q) {
+            result.partHighest[q] = partTop[q];
+            result.partSum[q] = partSum[q];
+            result.partRunning[q] = partRunning[q];
+        }
     return true;
 }
 
@@ -403,7 +451,16 @@ __attribute__((target_clones("avx2", "default")))
 bool SlopeLanes(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
                 const double* next, int nextCount)
 {
-    return SlopeLanesOf<false>(values, lane, m, step, result, from, next, nextCount);
+    return SlopeLanesOf<false, false>(values, lane, m, step, result, from, next, nextCount);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool SlopeLanesParts(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
+                     const double* next, int nextCount)
+{
+    return SlopeLanesOf<false, true>(values, lane, m, step, result, from, next, nextCount);
 }
 
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
@@ -412,7 +469,16 @@ __attribute__((target_clones("avx2", "default")))
 bool SlopeLanesFrom(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
                     const double* next, int nextCount)
 {
-    return SlopeLanesOf<true>(values, lane, m, step, result, from, next, nextCount);
+    return SlopeLanesOf<true, false>(values, lane, m, step, result, from, next, nextCount);
+}
+
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool SlopeLanesFromParts(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
+                         const double* next, int nextCount)
+{
+    return SlopeLanesOf<true, true>(values, lane, m, step, result, from, next, nextCount);
 }
 
 // The least-squares slopes of n windows of m values each at x = 0, step,
@@ -422,12 +488,15 @@ bool SlopeLanesFrom(const double* values, int lane, int m, double step, SlopeStr
 // by side where the windows are short beside the stretch, else in one.
 // False when a value of the windows is invalid (the caller fits those
 // windows one by one). The caller's array holds nextCount values after
-// values[n - 1]: the next stretch's are fetched ahead.
+// values[n - 1]: the next stretch's are fetched ahead. With parts the
+// lanes' parts are summed for the whole-window fits (result.parts, when
+// the stretch slid in lanes).
 bool SlopeStretch(const double* values, int n, int m, double step, int from, SlopeStretchSlopes& result,
-                  int nextCount)
+                  int nextCount, bool parts)
 {
     const int lane = n / kSlopeLanes;
     constexpr double kNone = std::numeric_limits<double>::infinity();
+    result.parts = false;
     if (m > kSlopeLaneWindow || lane < m || lane > kSlopeLanePositions) {
         if (!SlidingEvenSlopes(values, n, m, step, result.single))
             return false;
@@ -439,8 +508,10 @@ bool SlopeStretch(const double* values, int n, int m, double step, int from, Slo
         return true;
     }
     const int done = kSlopeLanes * lane;
-    if (!(from > 0 && from < done ? SlopeLanesFrom : SlopeLanes)(values, lane, m, step, result, from, values + n,
-                                                                 nextCount))
+    const bool fromWithin = from > 0 && from < done;
+    const auto lanes = parts ? (fromWithin ? SlopeLanesFromParts : SlopeLanesParts)
+                             : (fromWithin ? SlopeLanesFrom : SlopeLanes);
+    if (!lanes(values, lane, m, step, result, from, values + n, nextCount))
         return false;
     // The last few windows beyond the lanes.
     if (done < n) {
@@ -462,8 +533,10 @@ bool SlopeStretch(const double* values, int n, int m, double step, int from, Slo
 
 // The fits over the whole window of a single time base, from one pass over
 // its values: the window is cut into blocks, and for each block its highest
-// value and the sums of y and j * y (j from the block's first) are kept, in
-// eight lanes side by side. The peak is found among the blocks' highest
+// value and the sums of y and j * y (j from the block's first) are kept.
+// The first slide over the window sums the parts its lanes read on the way
+// (the sum of j * y from the running sums); what no part covers is summed
+// here in eight lanes side by side. The peak is found among the blocks' highest
 // values, and the slope of any stretch of the window (the whole, up to the
 // peak, from a level to the peak) comes from the sums of the blocks it
 // covers, with only its partly covered blocks at either end summed again.
@@ -481,6 +554,9 @@ constexpr int kEvenFitBlock = 512;
 
 struct EvenFitBlock
 {
+    // The block's values first .. first + count - 1 of the trace.
+    int first = 0;
+    int count = 0;
     double highest = 0.0;
     double sumY = 0.0;
     double sumJY = 0.0;
@@ -552,10 +628,13 @@ bool EvenFitSums(const double* values, int count, EvenFitBlock& block)
     return true;
 }
 
+// A window's blocks tile it: the parts of the first slide that lie
+// within it as the slide summed them, the values between (or all of them
+// when nothing slid) in blocks of kEvenFitBlock summed here.
 class EvenFitWindow
 {
 public:
-    // The window values[first .. last], its blocks not summed yet; false
+    // The window values[first .. last], none of its blocks summed yet; false
     // when it cannot be fitted so.
     bool Prepare(const double* values, int first, int last, double step, std::vector<EvenFitBlock>& blocks)
     {
@@ -564,49 +643,91 @@ public:
         m_last = last;
         m_step = step;
         m_blocks = &blocks;
-        m_summed = 0;
+        m_complete = false;
         m_valid = first >= 0 && last >= first && step > 0.0;
+        blocks.clear();
         if (m_valid)
-            blocks.resize(static_cast<size_t>((last - first + kEvenFitBlock) / kEvenFitBlock));
+            blocks.reserve(static_cast<size_t>((last - first) / kSlopeLanePositions) + 8);
         return m_valid;
     }
 
-    // Sums the blocks that end at or before sample index (those a pass over
-    // the samples has just read); false once a value of a summed block is
-    // invalid or NaN (the plain fits serve then).
-    bool SumThrough(int index)
+    // Values from .. from + count - 1 a slide has read, with their highest
+    // (a NaN never counts), sum and sum of running sums (see
+    // SlopeStretchSlopes), taken as a block when they lie within the window
+    // after the blocks so far; a NaN among them (a sum NaN) leaves the
+    // window to the plain fits.
+    void AddPart(int from, int count, double highest, double sum, double running)
     {
+        if (!m_valid || m_complete || count <= 0 || from < m_first || from + count - 1 > m_last)
+            return;
         std::vector<EvenFitBlock>& blocks = *m_blocks;
-        while (m_valid && m_summed < blocks.size()) {
-            const int from = m_first + static_cast<int>(m_summed) * kEvenFitBlock;
-            const int to = std::min(m_last, from + kEvenFitBlock - 1);
-            if (to > index)
-                break;
-            m_valid = EvenFitSums(m_values + from, to - from + 1, blocks[m_summed]);
-            ++m_summed;
+        if (!blocks.empty() && from < blocks.back().first + blocks.back().count)
+            return;
+        if (sum != sum || running != running) {
+            m_valid = false;
+            return;
         }
-        return m_valid;
+        EvenFitBlock block;
+        block.first = from;
+        block.count = count;
+        block.highest = highest;
+        block.sumY = sum;
+        block.sumJY = static_cast<double>(count) * sum - running;
+        blocks.push_back(block);
     }
 
-    // Every block summed: whether the window is fitted from them.
-    bool Complete() { return m_blocks != nullptr && SumThrough(m_last); }
+    // The values no part covers summed: whether the window is fitted from
+    // its blocks (false once a value is invalid or NaN: the plain fits serve
+    // then).
+    bool Complete()
+    {
+        if (m_blocks == nullptr || !m_valid || m_complete)
+            return m_blocks != nullptr && m_valid;
+        std::vector<EvenFitBlock>& parts = *m_blocks;
+        std::vector<EvenFitBlock> tiled;
+        tiled.reserve(parts.size() * 2 + static_cast<size_t>((m_last - m_first) / kEvenFitBlock) + 2);
+        size_t next = 0;
+        int at = m_first;
+        while (at <= m_last) {
+            if (next < parts.size() && parts[next].first == at) {
+                tiled.push_back(parts[next]);
+                at += parts[next].count;
+                ++next;
+                continue;
+            }
+            const int gapLast = next < parts.size() ? parts[next].first - 1 : m_last;
+            for (; at <= gapLast; at += kEvenFitBlock) {
+                EvenFitBlock block;
+                block.first = at;
+                block.count = std::min(gapLast, at + kEvenFitBlock - 1) - at + 1;
+                if (!EvenFitSums(m_values + at, block.count, block)) {
+                    m_valid = false;
+                    return false;
+                }
+                tiled.push_back(block);
+            }
+            at = gapLast + 1;
+        }
+        parts.swap(tiled);
+        m_complete = true;
+        return true;
+    }
 
-    // As HighestOffset over the window.
+    // As HighestOffset over the window (once Complete).
     int PeakOffset() const
     {
         const std::vector<EvenFitBlock>& blocks = *m_blocks;
         size_t at = 0;
         for (size_t b = 1; b < blocks.size(); ++b)
             at = blocks[b].highest > blocks[at].highest ? b : at;
-        const int from = static_cast<int>(at) * kEvenFitBlock;
-        int k = from;
-        while (!(m_values[m_first + k] == blocks[at].highest))
+        int k = blocks[at].first;
+        while (!(m_values[k] == blocks[at].highest))
             ++k;
-        return k;
+        return k - m_first;
     }
 
-    // The least-squares slope of a..b (within the window); false for fewer
-    // than two values, as the plain fit has it.
+    // The least-squares slope of a..b (within the window, once Complete);
+    // false for fewer than two values, as the plain fit has it.
     bool Slope(int a, int b, double& slope) const
     {
         if (a < m_first || b > m_last || b - a < 1)
@@ -622,14 +743,14 @@ public:
             sum += sums.sumJY + (static_cast<double>(from) - middle) * sums.sumY;
         };
         // The blocks a..b covers, the partly covered ones summed again.
-        int from = a;
-        while (from <= b) {
-            const int block = (from - m_first) / kEvenFitBlock;
-            const int blockFirst = m_first + block * kEvenFitBlock;
-            const int blockLast = std::min(m_last, blockFirst + kEvenFitBlock - 1);
+        const std::vector<EvenFitBlock>& blocks = *m_blocks;
+        auto block = std::partition_point(blocks.begin(), blocks.end(),
+                                          [a](const EvenFitBlock& x) { return x.first + x.count - 1 < a; });
+        for (; block != blocks.end() && block->first <= b; ++block) {
+            const int blockLast = block->first + block->count - 1;
+            const int from = std::max(a, block->first);
             const int to = std::min(b, blockLast);
-            add(from, to, from == blockFirst && to == blockLast ? &(*m_blocks)[static_cast<size_t>(block)] : nullptr);
-            from = to + 1;
+            add(from, to, from == block->first && to == blockLast ? &*block : nullptr);
         }
         slope = sum * 12.0 / (m_step * m * (m * m - 1.0));
         return true;
@@ -641,7 +762,7 @@ private:
     int m_last = -1;
     double m_step = 0.0;
     std::vector<EvenFitBlock>* m_blocks = nullptr;
-    size_t m_summed = 0;
+    bool m_complete = false;
     bool m_valid = false;
 };
 
@@ -1441,17 +1562,17 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             };
             if (levelPending())
                 reachLevel(oneByOne ? lastSample : windowFirst - 1);
-            // The fits' blocks among the values this stretch reads, while
-            // they are at hand (once the slopes have read them).
-            const auto sumBlocks = [&] {
-                if (slide.sums != nullptr)
-                    slide.sums->window.SumThrough(windowFirst + n + count - 2);
-            };
+            // The fits' blocks among the values this stretch reads, summed
+            // while the slopes read them.
             const bool fitted = !oneByOne &&
                                 SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval,
                                              found.FirstAfterLevel(n, timeOf), slopes,
-                                             static_cast<int>(samples.values.size()) - (windowFirst + n));
-            sumBlocks();
+                                             static_cast<int>(samples.values.size()) - (windowFirst + n),
+                                             slide.sums != nullptr);
+            if (fitted && slopes.parts)
+                for (int q = 0; q < kSlopeLanes; ++q)
+                    slide.sums->window.AddPart(windowFirst + q * slopes.lane, slopes.lane, slopes.partHighest[q],
+                                               slopes.partSum[q], slopes.partRunning[q]);
             if (fitted) {
                 if (levelPending()) {
                     // Values below the level up to the highest read need no

@@ -326,7 +326,9 @@ double SlopeEvenSpacingCentredFit(const std::vector<double>& values, int first, 
 // and within 1e-9 of the plain sums of x, y, x*y and x*x (which lose digits
 // to cancellation where the slope is small beside the times); unset where
 // the fit has fewer than two samples. A window holding a sample without a
-// reading takes the plain fit.
+// reading takes the plain fit. The same with the steepest slopes asked for
+// too: then the blocks are the parts the slide's lanes summed on their way,
+// those between summed on their own.
 TEST(SlopeEvenSpacing, ZoomedWindowFitsAreThoseOfAPlainFit)
 {
     struct Case
@@ -341,43 +343,49 @@ TEST(SlopeEvenSpacing, ZoomedWindowFitsAreThoseOfAPlainFit)
         {"two samples", 10, 11},
         {"across blocks, neither end on a block's edge", 517, 2049},
         {"to the last sample", 3000, 3499},
+        {"the whole trace", 0, 3499},
         {"the noisy plateau", 1100, 2400},
         {"a reading missing", 900, 1600, {1200}},
     };
-    const unsigned items = CSlopeAnalysisResults::itemOverallSlope | CSlopeAnalysisResults::itemSlopeToPeak;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<double> values = SlopeEvenSpacingReadings(3500);
-        for (int at : c.unsetAt)
-            values[static_cast<size_t>(at)] = kUnsetNoReading;
-        SlopeEvenSpacingRun even(values, 10000, false);
-        auto* results = dynamic_cast<CSlopeAnalysisResults*>(even.analysis.GetResults());
-        ASSERT_NE(results, nullptr);
-        const CZoom window(CMilliseconds(1000LL * c.first), CMilliseconds(1000LL * c.last), -1000.0, 1000.0);
-        ASSERT_EQ(results->CalculateZoom(even.run.get(), &window, -1, items, even.parameters, 0), 1);
-        const CSlopeResult* entry = results->GetSlopeResult(0, 0);
-        ASSERT_NE(entry, nullptr);
-        const int m = c.last - c.first + 1;
-        int peak = c.first;
-        for (int i = c.first; i <= c.last; ++i)
-            if (!IsUnsetSample(values[static_cast<size_t>(i)]) && values[static_cast<size_t>(i)] > values[static_cast<size_t>(peak)])
-                peak = i;
-        const bool plain = !c.unsetAt.empty();
-        const auto expectFit = [&](double slope, int count) {
-            const double exact = SlopeEvenSpacingCentredFit(values, c.first, count);
-            EXPECT_NEAR(slope, exact, (plain ? 1e-9 : 1e-11) * std::fabs(exact));
-            const double sums = SlopeEvenSpacingPlainFit(values, c.first, count);
-            EXPECT_NEAR(slope, sums, 1e-9 * std::fabs(sums));
-        };
-        if (m < 2) {
-            EXPECT_EQ(entry->GetOverallSlope(), kUnsetValue);
-        } else {
-            expectFit(entry->GetOverallSlope(), m);
-        }
-        if (peak == c.first) {
-            EXPECT_EQ(entry->GetSlopeToPeak(), kUnsetValue);
-        } else {
-            expectFit(entry->GetSlopeToPeak(), peak - c.first + 1);
+    const unsigned fits = CSlopeAnalysisResults::itemOverallSlope | CSlopeAnalysisResults::itemSlopeToPeak;
+    const unsigned itemSets[] = {fits, fits | CSlopeAnalysisResults::itemSteepestRise |
+                                           CSlopeAnalysisResults::itemSteepestFall};
+    for (const unsigned items : itemSets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(items == fits ? "the fits alone" : "with the steepest slopes");
+            std::vector<double> values = SlopeEvenSpacingReadings(3500);
+            for (int at : c.unsetAt)
+                values[static_cast<size_t>(at)] = kUnsetNoReading;
+            SlopeEvenSpacingRun even(values, 10000, false);
+            auto* results = dynamic_cast<CSlopeAnalysisResults*>(even.analysis.GetResults());
+            ASSERT_NE(results, nullptr);
+            const CZoom window(CMilliseconds(1000LL * c.first), CMilliseconds(1000LL * c.last), -1000.0, 1000.0);
+            ASSERT_EQ(results->CalculateZoom(even.run.get(), &window, -1, items, even.parameters, 0), 1);
+            const CSlopeResult* entry = results->GetSlopeResult(0, 0);
+            ASSERT_NE(entry, nullptr);
+            const int m = c.last - c.first + 1;
+            int peak = c.first;
+            for (int i = c.first; i <= c.last; ++i)
+                if (!IsUnsetSample(values[static_cast<size_t>(i)]) && values[static_cast<size_t>(i)] > values[static_cast<size_t>(peak)])
+                    peak = i;
+            const bool plain = !c.unsetAt.empty();
+            const auto expectFit = [&](double slope, int count) {
+                const double exact = SlopeEvenSpacingCentredFit(values, c.first, count);
+                EXPECT_NEAR(slope, exact, (plain ? 1e-9 : 1e-11) * std::fabs(exact));
+                const double sums = SlopeEvenSpacingPlainFit(values, c.first, count);
+                EXPECT_NEAR(slope, sums, 1e-9 * std::fabs(sums));
+            };
+            if (m < 2) {
+                EXPECT_EQ(entry->GetOverallSlope(), kUnsetValue);
+            } else {
+                expectFit(entry->GetOverallSlope(), m);
+            }
+            if (peak == c.first) {
+                EXPECT_EQ(entry->GetSlopeToPeak(), kUnsetValue);
+            } else {
+                expectFit(entry->GetSlopeToPeak(), peak - c.first + 1);
+            }
         }
     }
 }
