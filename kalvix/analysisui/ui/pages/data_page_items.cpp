@@ -46,7 +46,7 @@ CString FormatProbe(int number)
 }
 
 // The derived probes of (source probe, series) pairs, the series' values
-// stored as `store` keeps them; the probes are worked out side by side and
+// stored as `store(from, to, count)` keeps them; the probes are worked out side by side and
 // added in order.
 template <typename Store>
 void AddDerivedProbes(CVekfile& target, const std::vector<std::pair<const CProbeResult*, const CProbeResult*>>& pairs,
@@ -61,9 +61,8 @@ void AddDerivedProbes(CVekfile& target, const std::vector<std::pair<const CProbe
         // a second buffer copied over would double what is allocated.
         double* to = nullptr;
         made[i] = derive(*pairs[i].first, count, to);
-        const double* from = count > 0 ? series->GetValuePointer(0) : nullptr;
-        for (int v = 0; v < count; ++v)
-            to[v] = store(from[v]);
+        if (count > 0)
+            store(series->GetValuePointer(0), to, count);
         // The extents and the chart read the probe's caches: made here, side
         // by side, rather than one probe after the other later.
         made[i]->PrepareCaches();
@@ -394,7 +393,7 @@ int CAnalysisDataPageItem::SelectedCalculation() const
 
 void CAnalysisDataPageItem::FillSeriesDataRun(CVekfile* source, CVekfile* target,
                                               const std::function<const CProbeResult*(int)>& seriesOf,
-                                              double (*store)(double, bool), bool flag)
+                                              void (*store)(const double*, double*, int, bool), bool flag)
 {
     // The series are asked for here, one after the other: a finished run's
     // results work them out when first asked.
@@ -408,8 +407,9 @@ void CAnalysisDataPageItem::FillSeriesDataRun(CVekfile* source, CVekfile* target
             pairs.emplace_back(probe, series);
     }
     CProbeResult* (*derive)(const CProbeResult&, int, double*&) = &CAnalysisDataPageItem::DerivedProbe;
-    data_items_local::AddDerivedProbes(*target, pairs, [store, flag](double value) { return store(value, flag); },
-                                       derive);
+    data_items_local::AddDerivedProbes(
+        *target, pairs, [store, flag](const double* from, double* to, int count) { store(from, to, count, flag); },
+        derive);
     CopySetup(*source, *target);
 }
 
@@ -512,7 +512,7 @@ void CAnalysisF0DataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
                 return nullptr;
             return timeSeries ? results->GetFTrace(probe, set) : results->GetDecimalReductionTrace(probe, set);
         },
-        &data_page_values::F0DataValue, timeSeries);
+        &data_page_values::F0DataValues, timeSeries);
 }
 
 // --- product value ---------------------------------------------------------------------------
@@ -540,7 +540,8 @@ void CAnalysisVNVDataPageItem::FillDataRun(CVekfile* source, CVekfile* target)
     FillSeriesDataRun(
         source, target,
         [results, schedule](int probe) { return results != nullptr ? results->GetValueTrace(probe, schedule) : nullptr; },
-        [](double value, bool) { return data_page_values::VnvDataValue(value); }, false);
+        [](const double* from, double* to, int count, bool) { data_page_values::VnvDataValues(from, to, count); },
+        false);
 }
 
 // --- temperature difference ------------------------------------------------------------------

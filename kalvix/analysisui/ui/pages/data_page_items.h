@@ -72,10 +72,10 @@ protected:
     int SelectedCalculation() const;
     // The target gets one derived probe per temperature probe of the source
     // that has a series (seriesOf: by its index among the temperature
-    // probes), the values stored as store(value, flag) gives them.
+    // probes), the values stored as store(from, to, count, flag) gives them.
     static void FillSeriesDataRun(CVekfile* source, CVekfile* target,
-                                  const std::function<const CProbeResult*(int)>& seriesOf, double (*store)(double, bool),
-                                  bool flag);
+                                  const std::function<const CProbeResult*(int)>& seriesOf,
+                                  void (*store)(const double*, double*, int, bool), bool flag);
     void MarkSelectedProbe();
 
     CAnalysisDataGrid* m_pGrid = nullptr;

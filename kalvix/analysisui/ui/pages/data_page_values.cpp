@@ -44,6 +44,22 @@ double KeepInRange(double value, double limit, int decimals)
     return RoundAsPrinted(value, decimals);
 }
 
+// The stored forms of one value, here where the loops over a whole series
+// can take them in line.
+double F0Value(double value, bool timeSeries)
+{
+    if (value == kUnsetValue)
+        return value;
+    if (timeSeries)
+        value /= 60000.0;
+    return KeepInRange(value, kMaxF0DataValue, 2);
+}
+
+double VnvValue(double value)
+{
+    return KeepInRange(value, kMaxVnvDataValue, 0);
+}
+
 } // namespace
 
 int NextEnabledProbe(int globalIndex, const CVekfile* run, int measurementType)
@@ -65,16 +81,29 @@ int NextEnabledProbe(int globalIndex, const CVekfile* run, int measurementType)
 
 double F0DataValue(double value, bool timeSeries)
 {
-    if (value == kUnsetValue)
-        return value;
-    if (timeSeries)
-        value /= 60000.0;
-    return KeepInRange(value, kMaxF0DataValue, 2);
+    return F0Value(value, timeSeries);
 }
 
 double VnvDataValue(double value)
 {
-    return KeepInRange(value, kMaxVnvDataValue, 0);
+    return VnvValue(value);
+}
+
+void F0DataValues(const double* from, double* to, int count, bool timeSeries)
+{
+    if (timeSeries) {
+        for (int i = 0; i < count; ++i)
+            to[i] = F0Value(from[i], true);
+    } else {
+        for (int i = 0; i < count; ++i)
+            to[i] = F0Value(from[i], false);
+    }
+}
+
+void VnvDataValues(const double* from, double* to, int count)
+{
+    for (int i = 0; i < count; ++i)
+        to[i] = VnvValue(from[i]);
 }
 
 QRect DataGraphRect(int clientRight, int clientBottom, int split, int top)

@@ -33,6 +33,11 @@ double F0DataValue(double value, bool timeSeries);
 // rounded as it prints with no decimals.
 double VnvDataValue(double value);
 
+// Those of count values at once, from `from` into `to` (which may be the
+// same place): what the two above give for each, without a call a value.
+void F0DataValues(const double* from, double* to, int count, bool timeSeries);
+void VnvDataValues(const double* from, double* to, int count);
+
 // The chart's rectangle in an item whose client area is `clientRight` wide
 // and `clientBottom` high, starting at `split` and `top`: never under
 // 390 x 120, and no wider than 2.5 times the height below the top (less 4)

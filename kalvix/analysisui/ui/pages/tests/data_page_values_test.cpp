@@ -113,6 +113,26 @@ TEST(DataPageValuesTest, StoredValuesEqualTheirPrintedText)
             EXPECT_EQ(VnvDataValue(v), printed(v, 0)) << v;
         }
     }
+
+    // A whole series at once stores what each value alone stores, the
+    // values a series holds besides numbers among them, in place too.
+    values.insert(values.end(), {kUnsetValue, kUnsetNoReading, -0.01, 1000000.01, 9999.4, 90000.0, -60000.0});
+    const int count = static_cast<int>(values.size());
+    for (const bool timeSeries : {false, true}) {
+        std::vector<double> stored(values.size());
+        F0DataValues(values.data(), stored.data(), count, timeSeries);
+        std::vector<double> inPlace(values);
+        F0DataValues(inPlace.data(), inPlace.data(), count, timeSeries);
+        for (int i = 0; i < count; ++i) {
+            const double one = F0DataValue(values[static_cast<size_t>(i)], timeSeries);
+            EXPECT_EQ(stored[static_cast<size_t>(i)], one) << values[static_cast<size_t>(i)] << " time " << timeSeries;
+            EXPECT_EQ(inPlace[static_cast<size_t>(i)], one) << values[static_cast<size_t>(i)];
+        }
+    }
+    std::vector<double> products(values.size());
+    VnvDataValues(values.data(), products.data(), count);
+    for (int i = 0; i < count; ++i)
+        EXPECT_EQ(products[static_cast<size_t>(i)], VnvDataValue(values[static_cast<size_t>(i)])) << values[static_cast<size_t>(i)];
 }
 
 TEST(DataPageValuesTest, GraphRectangleKeepsItsMinimumAndAspect)
