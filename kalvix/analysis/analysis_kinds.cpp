@@ -306,6 +306,14 @@ int CBakeChartAnalysis::CanCalculate()
     return GetResults()->IsApplicable(GetVekfile());
 }
 
+int CBakeChartAnalysis::CalculateRunLevel()
+{
+    if (GetVekfile() == nullptr || GetResults() == nullptr)
+        return 0;
+    CanCalculate();
+    return 1;
+}
+
 void CBakeChartAnalysis::CreateResults()
 {
     auto* results = new CBakeChartAnalysisResults(this);
@@ -426,6 +434,14 @@ int CFurnaceSurveyAnalysis::CanCalculate()
     if (!run || run->IsOverlay() || run->IsRealTimeRun() || run->IsSeparateLoggerTabs() || !GetResults())
         return 0;
     return GetResults()->IsApplicable(run);
+}
+
+int CFurnaceSurveyAnalysis::CalculateRunLevel()
+{
+    if (GetVekfile() == nullptr || GetResults() == nullptr)
+        return 0;
+    CanCalculate();
+    return 1;
 }
 
 void CFurnaceSurveyAnalysis::CreateResults()

@@ -189,6 +189,9 @@ struct CTimeAtMeasurementAnalysisResults::ProbeWalk
     bool stop = false;
     // Only each level's first time is wanted.
     bool firstTimesOnly = false;
+    // With first times only: the probe's sample before which none meets a
+    // level.
+    long long searchFrom = 0;
     double lastValue = kUnsetValue;
     double trackedMaximum = kUnsetValue;
 };
@@ -236,7 +239,7 @@ bool CTimeAtMeasurementAnalysisResults::CanWalkLevelByLevel(const ProbeWalk& wal
 
 void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, const double* values, long long last,
                                                             long long first, const CMilliseconds& start,
-                                                            const CMilliseconds& interval) const
+                                                            const CMilliseconds& interval, long long searchFrom) const
 {
     if (first > last)
         return;
@@ -261,7 +264,8 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (!state.met) {
             // The first sample meeting the level; a met level may then take
             // its hysteresis level.
-            const long long met = TimeAtFirstMeeting(values, from, last, above, LevelFor(walk, j));
+            const long long met =
+                TimeAtFirstMeeting(values, std::max(from, searchFrom), last, above, LevelFor(walk, j));
             if (met < 0)
                 continue;
             state.first = timeOf(met);
@@ -444,8 +448,16 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
         long long last = 0;
         if (!GetSampleRangeInZoom(runStart, interval, walk.origin, length, walk.window, first, last)) {
         } else if (CanWalkLevelByLevel(walk, interval, first)) {
+            // The probe's samples known to meet no level, as this run's.
+            long long searchFrom = 0;
+            if (walk.firstTimesOnly && walk.searchFrom > 0) {
+                int runFirst = 0;
+                int runLength = 0;
+                if (probe.GetRunBounds(r, runFirst, runLength))
+                    searchFrom = walk.searchFrom - runFirst;
+            }
             WalkRunLevelByLevel(walk, values, std::min<long long>(last, length - 1LL), first,
-                                runStart - walk.offset, interval);
+                                runStart - walk.offset, interval, searchFrom);
             // Once every level is met, a walk for the first times is done.
             if (walk.firstTimesOnly &&
                 std::all_of(walk.levels.begin(), walk.levels.end(), [](const LevelState& l) { return l.met; }))
@@ -648,6 +660,8 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
             ++row;
         const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
         own.probe = trace;
+        if (own.firstTimesOnly && index < m_firstTimesFrom.size())
+            own.searchFrom = m_firstTimesFrom[index];
         run->GetProbeTimeOffset(static_cast<int>(index), own.offset);
         own.origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : own.offset;
         own.maximumValid = false;
