@@ -360,18 +360,38 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     long long i = 0;
 #if defined(__SSE2__)
     // A block of samples whose smallest and largest value have one rank
-    // (none of them NaN) is of that rank throughout: taken at once.
+    // (none of them NaN) is of that rank throughout: taken at once. Its
+    // extremes are taken in four pairs of lanes side by side (a NaN among
+    // the readings of two pairs shows in one comparison of them).
     constexpr long long kBlock = 32;
+    static_assert(kBlock % 8 == 0, "eight samples a step");
     for (; i + kBlock <= length; i += kBlock) {
-        __m128d low = _mm_loadu_pd(run + i);
-        __m128d high = low;
-        __m128d nan = _mm_cmpunord_pd(low, low);
-        for (long long k = 2; k < kBlock; k += 2) {
-            const __m128d v = _mm_loadu_pd(run + i + k);
-            low = _mm_min_pd(low, v);
-            high = _mm_max_pd(high, v);
-            nan = _mm_or_pd(nan, _mm_cmpunord_pd(v, v));
+        __m128d low0 = _mm_loadu_pd(run + i);
+        __m128d low1 = _mm_loadu_pd(run + i + 2);
+        __m128d low2 = _mm_loadu_pd(run + i + 4);
+        __m128d low3 = _mm_loadu_pd(run + i + 6);
+        __m128d high0 = low0;
+        __m128d high1 = low1;
+        __m128d high2 = low2;
+        __m128d high3 = low3;
+        __m128d nan = _mm_or_pd(_mm_cmpunord_pd(low0, low1), _mm_cmpunord_pd(low2, low3));
+        for (long long k = 8; k < kBlock; k += 8) {
+            const __m128d v0 = _mm_loadu_pd(run + i + k);
+            const __m128d v1 = _mm_loadu_pd(run + i + k + 2);
+            const __m128d v2 = _mm_loadu_pd(run + i + k + 4);
+            const __m128d v3 = _mm_loadu_pd(run + i + k + 6);
+            low0 = _mm_min_pd(low0, v0);
+            low1 = _mm_min_pd(low1, v1);
+            low2 = _mm_min_pd(low2, v2);
+            low3 = _mm_min_pd(low3, v3);
+            high0 = _mm_max_pd(high0, v0);
+            high1 = _mm_max_pd(high1, v1);
+            high2 = _mm_max_pd(high2, v2);
+            high3 = _mm_max_pd(high3, v3);
+            nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(v0, v1), _mm_cmpunord_pd(v2, v3)));
         }
+        const __m128d low = _mm_min_pd(_mm_min_pd(low0, low1), _mm_min_pd(low2, low3));
+        const __m128d high = _mm_max_pd(_mm_max_pd(high0, high1), _mm_max_pd(high2, high3));
         if (_mm_movemask_pd(nan) == 0) {
             double lows[2];
             double highs[2];
