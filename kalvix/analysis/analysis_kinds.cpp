@@ -24,6 +24,21 @@
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/run/vekfile.h"
 
+namespace {
+
+// The run-level pass of a kind whose CanCalculate answers whether there is
+// anything to form across the runs (and forms it): nothing to form is no
+// failure; only a missing run or results object is.
+int CalculateRunLevelWhereItApplies(CAnalysis& analysis)
+{
+    if (analysis.GetVekfile() == nullptr || analysis.GetResults() == nullptr)
+        return 0;
+    analysis.CanCalculate();
+    return 1;
+}
+
+} // namespace
+
 CMaximumMinimumAnalysis::CMaximumMinimumAnalysis()
 {
     InitKind(kType, kDefaultFlags);
@@ -308,10 +323,7 @@ int CBakeChartAnalysis::CanCalculate()
 
 int CBakeChartAnalysis::CalculateRunLevel()
 {
-    if (GetVekfile() == nullptr || GetResults() == nullptr)
-        return 0;
-    CanCalculate();
-    return 1;
+    return CalculateRunLevelWhereItApplies(*this);
 }
 
 void CBakeChartAnalysis::CreateResults()
@@ -438,10 +450,7 @@ int CFurnaceSurveyAnalysis::CanCalculate()
 
 int CFurnaceSurveyAnalysis::CalculateRunLevel()
 {
-    if (GetVekfile() == nullptr || GetResults() == nullptr)
-        return 0;
-    CanCalculate();
-    return 1;
+    return CalculateRunLevelWhereItApplies(*this);
 }
 
 void CFurnaceSurveyAnalysis::CreateResults()
