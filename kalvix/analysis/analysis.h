@@ -38,7 +38,8 @@ public:
     // the kind's CanCalculate, which is where a kind that compares runs or
     // judges the run as a whole does so (the bake chart's means across the
     // runs, the furnace survey's survey-time check and its loggers' combined
-    // results). 0 when it answers 0.
+    // results). 0 when it answers 0; a kind whose answer only tells whether
+    // there is anything to form there answers 1 for nothing to form.
     virtual int CalculateRunLevel();
     // 1 for a kind whose calculation changes the run it reads (adds or
     // removes probes, sets values of the run) or reads other analyses'

@@ -24,6 +24,21 @@
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/run/vekfile.h"
 
+namespace {
+
+// The run-level pass of a kind whose CanCalculate answers whether there is
+// anything to form across the runs (and forms it): nothing to form is no
+// failure; only a missing run or results object is.
+int CalculateRunLevelWhereItApplies(CAnalysis& analysis)
+{
+    if (analysis.GetVekfile() == nullptr || analysis.GetResults() == nullptr)
+        return 0;
+    analysis.CanCalculate();
+    return 1;
+}
+
+} // namespace
+
 CMaximumMinimumAnalysis::CMaximumMinimumAnalysis()
 {
     InitKind(kType, kDefaultFlags);
@@ -306,6 +321,11 @@ int CBakeChartAnalysis::CanCalculate()
     return GetResults()->IsApplicable(GetVekfile());
 }
 
+int CBakeChartAnalysis::CalculateRunLevel()
+{
+    return CalculateRunLevelWhereItApplies(*this);
+}
+
 void CBakeChartAnalysis::CreateResults()
 {
     auto* results = new CBakeChartAnalysisResults(this);
@@ -426,6 +446,11 @@ int CFurnaceSurveyAnalysis::CanCalculate()
     if (!run || run->IsOverlay() || run->IsRealTimeRun() || run->IsSeparateLoggerTabs() || !GetResults())
         return 0;
     return GetResults()->IsApplicable(run);
+}
+
+int CFurnaceSurveyAnalysis::CalculateRunLevel()
+{
+    return CalculateRunLevelWhereItApplies(*this);
 }
 
 void CFurnaceSurveyAnalysis::CreateResults()

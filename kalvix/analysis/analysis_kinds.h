@@ -142,6 +142,9 @@ public:
     CAnalysis* Clone() const override;
     // The means across the run and its overlays; 0 for an overlay.
     int CanCalculate() override;
+    // The means where they apply: a run shown alone, or without a mean
+    // wanted, has none to form and is no failed calculation.
+    int CalculateRunLevel() override;
     void CreateResults() override;
 };
 
@@ -201,6 +204,10 @@ public:
     // Not for an overlay or a live run; else the results' applicability
     // (which combines a multi-logger run set).
     int CanCalculate() override;
+    // The survey-time check and a multi-logger run's combined results where
+    // they apply: a run of one logger has none to combine and is no failed
+    // calculation.
+    int CalculateRunLevel() override;
     void CreateResults() override;
 };
 

@@ -327,26 +327,35 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
 // One pass over a probe's readings: its first failed reading (as
 // CFurnaceSurveyAnalysisSetPoint::FindProbeFailure finds it; -1 when none)
 // and, in `maxima`, the largest set sample of each block up to the one
-// holding the failure (a block without one: -kLargestDouble).
-int ScanSurveyProbe(const double* values, int count, std::vector<double>& maxima)
+// holding the failure (a block without one: -kLargestDouble); in
+// `firstMarked` the first block holding a reading at or above the range's
+// top (a marker, a failure), the number of blocks scanned when none.
+int ScanSurveyProbe(const double* values, int count, std::vector<double>& maxima, int& firstMarked)
 {
     // A failed reading lies at or above the top of the range (the markers
     // far above it): one comparison passes over every other reading.
     constexpr double kFrom = kMeasurementRangeTop - 1e-6;
     static_assert(kUnsetNoReading > kFrom, "the markers lie above the range");
     maxima.clear();
+    firstMarked = 0;
     if (values == nullptr || count <= 0)
         return -1;
     maxima.reserve(static_cast<size_t>(count / kSurveyBlock + 1));
+    firstMarked = -1;
     for (int start = 0; start < count; start += kSurveyBlock) {
         const int end = std::min(count, start + kSurveyBlock);
         int suspect = 0;
         maxima.push_back(SurveyBlockMaximumFast(values + start, end - start, kFrom, suspect));
-        if (suspect != 0)
-            for (int k = start; k < end; ++k)
-                if (values[k] >= kFrom && IsFailedProbeReading(values[k]))
-                    return k;
+        if (suspect == 0)
+            continue;
+        if (firstMarked < 0)
+            firstMarked = static_cast<int>(maxima.size()) - 1;
+        for (int k = start; k < end; ++k)
+            if (values[k] >= kFrom && IsFailedProbeReading(values[k]))
+                return k;
     }
+    if (firstMarked < 0)
+        firstMarked = static_cast<int>(maxima.size());
     return -1;
 }
 
@@ -1136,6 +1145,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     // probe finds its set points' windows. Each fills its own records.
     m_probeFailures.assign(run->m_aProbeResults.size(), -1);
     m_blockMaxima.assign(run->m_aProbeResults.size(), {});
+    m_firstMarkedBlocks.assign(run->m_aProbeResults.size(), 0);
     const size_t windowCount = windows.size();
     std::vector<SScannedWindow> scanned(rowProbes.size() * windowCount);
     pool.ForEach(rowProbes.size(), [&](size_t row) {
@@ -1161,7 +1171,8 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             }
         }
         const double* values = SurveySamples(probe);
-        const int failure = ScanSurveyProbe(values, count, m_blockMaxima[static_cast<size_t>(i)]);
+        const int failure = ScanSurveyProbe(values, count, m_blockMaxima[static_cast<size_t>(i)],
+                                            m_firstMarkedBlocks[static_cast<size_t>(i)]);
         m_probeFailures[static_cast<size_t>(i)] = failure;
         const int failedFrom = failure >= 0 ? failure : count;
         for (size_t j = 0; j < windowCount; ++j) {
@@ -1312,10 +1323,25 @@ void CFurnaceSurveyAnalysisResults::FindArrivals(CVekfile* run, const CFurnaceSu
     levelAnalysis.SetFlags(1);
     CTimeAtMeasurementAnalysisParameters level;
     level.ClearAlarmParameters();
-    level.AddLevel(point->GetSetPointTemperature().GetCelsius() + point->GetLowerTolerance().GetCelsius(), 1, 0);
+    const double arrivalLevel = point->GetSetPointTemperature().GetCelsius() + point->GetLowerTolerance().GetCelsius();
+    level.AddLevel(arrivalLevel, 1, 0);
     level.GetZoneCalculation().SetCalculationType(1);
     CTimeAtMeasurementAnalysisResults times(&levelAnalysis);
     times.SetFirstTimesOnly(true);
+    // The blocks of readings below the arrival level (by the scan's block
+    // maxima, none of them holding a marker) are passed over: a probe's
+    // search starts at its first block that may hold an arrival.
+    std::vector<int> searchFrom(run->m_aProbeResults.size(), 0);
+    for (size_t i = 0; i < searchFrom.size() && i < m_blockMaxima.size() && i < m_firstMarkedBlocks.size(); ++i) {
+        const std::vector<double>& maxima = m_blockMaxima[i];
+        const size_t clear = std::min(maxima.size(), static_cast<size_t>(std::max(m_firstMarkedBlocks[i], 0)));
+        size_t block = 0;
+        while (block < clear && !(maxima[block] >= arrivalLevel))
+            ++block;
+        searchFrom[i] = static_cast<int>(std::min<long long>(static_cast<long long>(block) * kSurveyBlock,
+                                                             std::numeric_limits<int>::max()));
+    }
+    times.SetFirstTimesFrom(std::move(searchFrom));
     // Over the run's own readings, whatever its zooms: the zooms of a run
     // new to the views may not be made yet, and the recovery time a survey
     // shows must be the one its saved run shows again.

@@ -206,6 +206,10 @@ private:
     // each block of its readings up to its failure (the overshoot checks
     // pass over the blocks that stay within the band).
     std::vector<std::vector<double>> m_blockMaxima;
+    // While calculating, per probe of the run: its first block holding a
+    // reading at or above the range's top (the number of its blocks when
+    // none), which the block maxima leave out.
+    std::vector<int> m_firstMarkedBlocks;
 };
 
 // Why a set point failed, in words, the rules it broke one after the other

@@ -189,6 +189,9 @@ struct CTimeAtMeasurementAnalysisResults::ProbeWalk
     bool stop = false;
     // Only each level's first time is wanted.
     bool firstTimesOnly = false;
+    // With first times only: the probe's sample before which none meets a
+    // level.
+    long long searchFrom = 0;
     double lastValue = kUnsetValue;
     double trackedMaximum = kUnsetValue;
 };
@@ -236,7 +239,7 @@ bool CTimeAtMeasurementAnalysisResults::CanWalkLevelByLevel(const ProbeWalk& wal
 
 void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, const double* values, long long last,
                                                             long long first, const CMilliseconds& start,
-                                                            const CMilliseconds& interval) const
+                                                            const CMilliseconds& interval, long long searchFrom) const
 {
     if (first > last)
         return;
@@ -261,7 +264,8 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (!state.met) {
             // The first sample meeting the level; a met level may then take
             // its hysteresis level.
-            const long long met = TimeAtFirstMeeting(values, from, last, above, LevelFor(walk, j));
+            const long long met =
+                TimeAtFirstMeeting(values, std::max(from, searchFrom), last, above, LevelFor(walk, j));
             if (met < 0)
                 continue;
             state.first = timeOf(met);
@@ -356,18 +360,38 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     long long i = 0;
 #if defined(__SSE2__)
     // A block of samples whose smallest and largest value have one rank
-    // (none of them NaN) is of that rank throughout: taken at once.
+    // (none of them NaN) is of that rank throughout: taken at once. Its
+    // extremes are taken in four pairs of lanes side by side (a NaN among
+    // the readings of two pairs shows in one comparison of them).
     constexpr long long kBlock = 32;
+    static_assert(kBlock % 8 == 0, "eight samples a step");
     for (; i + kBlock <= length; i += kBlock) {
-        __m128d low = _mm_loadu_pd(run + i);
-        __m128d high = low;
-        __m128d nan = _mm_cmpunord_pd(low, low);
-        for (long long k = 2; k < kBlock; k += 2) {
-            const __m128d v = _mm_loadu_pd(run + i + k);
-            low = _mm_min_pd(low, v);
-            high = _mm_max_pd(high, v);
-            nan = _mm_or_pd(nan, _mm_cmpunord_pd(v, v));
+        __m128d low0 = _mm_loadu_pd(run + i);
+        __m128d low1 = _mm_loadu_pd(run + i + 2);
+        __m128d low2 = _mm_loadu_pd(run + i + 4);
+        __m128d low3 = _mm_loadu_pd(run + i + 6);
+        __m128d high0 = low0;
+        __m128d high1 = low1;
+        __m128d high2 = low2;
+        __m128d high3 = low3;
+        __m128d nan = _mm_or_pd(_mm_cmpunord_pd(low0, low1), _mm_cmpunord_pd(low2, low3));
+        for (long long k = 8; k < kBlock; k += 8) {
+            const __m128d v0 = _mm_loadu_pd(run + i + k);
+            const __m128d v1 = _mm_loadu_pd(run + i + k + 2);
+            const __m128d v2 = _mm_loadu_pd(run + i + k + 4);
+            const __m128d v3 = _mm_loadu_pd(run + i + k + 6);
+            low0 = _mm_min_pd(low0, v0);
+            low1 = _mm_min_pd(low1, v1);
+            low2 = _mm_min_pd(low2, v2);
+            low3 = _mm_min_pd(low3, v3);
+            high0 = _mm_max_pd(high0, v0);
+            high1 = _mm_max_pd(high1, v1);
+            high2 = _mm_max_pd(high2, v2);
+            high3 = _mm_max_pd(high3, v3);
+            nan = _mm_or_pd(nan, _mm_or_pd(_mm_cmpunord_pd(v0, v1), _mm_cmpunord_pd(v2, v3)));
         }
+        const __m128d low = _mm_min_pd(_mm_min_pd(low0, low1), _mm_min_pd(low2, low3));
+        const __m128d high = _mm_max_pd(_mm_max_pd(high0, high1), _mm_max_pd(high2, high3));
         if (_mm_movemask_pd(nan) == 0) {
             double lows[2];
             double highs[2];
@@ -444,8 +468,16 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
         long long last = 0;
         if (!GetSampleRangeInZoom(runStart, interval, walk.origin, length, walk.window, first, last)) {
         } else if (CanWalkLevelByLevel(walk, interval, first)) {
+            // The probe's samples known to meet no level, as this run's.
+            long long searchFrom = 0;
+            if (walk.firstTimesOnly && walk.searchFrom > 0) {
+                int runFirst = 0;
+                int runLength = 0;
+                if (probe.GetRunBounds(r, runFirst, runLength))
+                    searchFrom = walk.searchFrom - runFirst;
+            }
             WalkRunLevelByLevel(walk, values, std::min<long long>(last, length - 1LL), first,
-                                runStart - walk.offset, interval);
+                                runStart - walk.offset, interval, searchFrom);
             // Once every level is met, a walk for the first times is done.
             if (walk.firstTimesOnly &&
                 std::all_of(walk.levels.begin(), walk.levels.end(), [](const LevelState& l) { return l.met; }))
@@ -648,6 +680,8 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
             ++row;
         const CProbeResult* trace = run->GetProbeResult(static_cast<int>(index));
         own.probe = trace;
+        if (own.firstTimesOnly && index < m_firstTimesFrom.size())
+            own.searchFrom = m_firstTimesFrom[index];
         run->GetProbeTimeOffset(static_cast<int>(index), own.offset);
         own.origin = live && !run->IsOverlay() ? trace->GetAdjustedStartTime(1) : own.offset;
         own.maximumValid = false;

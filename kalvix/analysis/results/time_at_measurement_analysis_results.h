@@ -76,6 +76,11 @@ public:
     // last times are left unset. For a caller that asks no more (the
     // furnace survey's arrivals).
     void SetFirstTimesOnly(bool only) { m_bFirstTimesOnly = only; }
+    // With first times only, per probe of the run (by its index): the
+    // sample before which none of its readings meets a level (one the
+    // caller has already passed over); the search for the first meeting
+    // starts there. A probe without one is searched from its first sample.
+    void SetFirstTimesFrom(std::vector<int> from) { m_firstTimesFrom = std::move(from); }
 
 private:
     struct LevelState;
@@ -92,8 +97,11 @@ private:
     bool CanWalkLevelByLevel(const ProbeWalk& walk, const CMilliseconds& interval, long long first) const;
     // The samples first..last of a run (start: the time of sample 0 on the
     // window's clock), each level in one scan.
+    // A level not yet met is searched for from sample `searchFrom` on (the
+    // samples before it known to meet none).
     void WalkRunLevelByLevel(ProbeWalk& walk, const double* values, long long last, long long first,
-                             const CMilliseconds& start, const CMilliseconds& interval) const;
+                             const CMilliseconds& start, const CMilliseconds& interval,
+                             long long searchFrom = 0) const;
     // Whether many levels share one scan of the samples: every level met at
     // or above it, none taking a hysteresis level once met.
     bool CanWalkLevelsTogether(const ProbeWalk& walk) const;
@@ -106,4 +114,5 @@ private:
                           double trackedMaximum, const CZoneCalculation& zones) const;
 
     bool m_bFirstTimesOnly = false;
+    std::vector<int> m_firstTimesFrom;
 };

@@ -459,3 +459,40 @@ TEST(BakeChartResults, MeansAcrossRunsMatchProbeNumbers)
 }
 
 }  // namespace bake_chart_results_test
+
+namespace bake_chart_results_test {
+
+// The run's calculation with a bake chart: a run shown alone has no means
+// to form, which is no failed calculation; with an overlay shown the means
+// are formed in the run's own pass.
+TEST(BakeChartResults, RunCalculationSucceedsWithOrWithoutMeansAcrossRuns)
+{
+    for (const bool withOverlay : {false, true}) {
+        SCOPED_TRACE(withOverlay ? "with an overlay" : "alone");
+        BakeChart overlayTemplate(nullptr, {50}, 3, 0);
+        TestRun run;
+        run.Add(Trace(1, {100, 100, 100, 100}));
+        if (withOverlay) {
+            auto* overlay = new CVekfile(0);
+            overlay->AddProbeResult(Trace(1, {100, 100}));
+            ASSERT_EQ(AddCalculatedOverlay(run, overlay, overlayTemplate), 1);
+        }
+        BakeChart chart(nullptr, {50}, 3, 0);
+        CResultsSet set;
+        set.AddAnalysis(&chart.analysis);
+        run->AddResultsSet(set);
+        run->ResetResultsSets(false, false, 99);
+        EXPECT_EQ(run->CalculateRun(true, false, 99), 1);
+        const auto* results =
+            dynamic_cast<const CBakeChartAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+        ASSERT_NE(results, nullptr);
+        const CBakeChartResult* own = results->GetResult(0, 0);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->GetTime(0).GetMilliseconds(), 4000);
+        EXPECT_EQ(own->GetCurveCount(), withOverlay ? 2 : 0);
+        if (withOverlay)
+            EXPECT_EQ(own->GetMeanTime(0).GetMilliseconds(), 3000);
+    }
+}
+
+}  // namespace bake_chart_results_test

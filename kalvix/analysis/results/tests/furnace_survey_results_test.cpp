@@ -1,9 +1,12 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/statistics.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -264,6 +267,77 @@ TEST(FurnaceSurveyResults, TheArrivalsComeFromTheReadingsWhateverTheRunsZoom)
         EXPECT_EQ(overall->m_earliestArrivalProbe.m_nProbeNumber, 1);
         EXPECT_EQ(overall->m_latestArrivalProbe.m_nProbeNumber, 3);
         EXPECT_EQ(s.results.GetArrivalSpread(0).GetMilliseconds(), 4000);
+    }
+}
+
+// The arrival of a probe of many blocks of readings is its first meeting of
+// the band's lower edge as the time at analysis alone finds it, wherever it
+// lies against the blocks the survey passes over, with a marker (which
+// meets any level) or a failure before it.
+TEST(FurnaceSurveyResults, ArrivalsOverManyBlocksAreTheTimeAtAnalysisFirstMeetings)
+{
+    constexpr double kFailed = 9999.0;
+    const struct
+    {
+        const char* name;
+        int arrival;
+        int markerAt;
+        double marker;
+        int failureAt;
+    } cases[] = {
+        {"in the first block", 3, -1, 0.0, -1},
+        {"at a block's last reading", 1023, -1, 0.0, -1},
+        {"at a block's first reading", 1024, -1, 0.0, -1},
+        {"deep in a later block", 2711, -1, 0.0, -1},
+        {"never", 4000, -1, 0.0, -1},
+        {"a marker in a block before", 2711, 700, kUnsetEventMark, -1},
+        {"no reading in a block before", 2711, 1500, kUnsetNoReading, -1},
+        {"a failure before it", 2711, -1, 0.0, 2000},
+        {"a failure after it", 2711, -1, 0.0, 2900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(3000);
+        for (int k = 0; k < 3000; ++k)
+            values[static_cast<size_t>(k)] = k < c.arrival ? 20.0 + 70.0 * k / c.arrival : 100.0;
+        if (c.markerAt >= 0)
+            values[static_cast<size_t>(c.markerAt)] = c.marker;
+        if (c.failureAt >= 0)
+            std::fill(values.begin() + c.failureAt, values.end(), kFailed);
+        Survey s;
+        s.run.Add(Trace(1, values));
+        s.run.Add(Trace(2, std::vector<double>(3000, 100.0)));
+        s.parameters.SetCheckFlags(0);
+        s.parameters.AddSetPoint(SetPoint(100, 5, 2995000, 2999000));
+        ASSERT_EQ(s.Calculate(), 1);
+
+        // The time at analysis alone, its level the band's lower edge.
+        CTimeAtMeasurementAnalysis levelAnalysis;
+        levelAnalysis.SetInstance(0);
+        levelAnalysis.SetFlags(1);
+        CTimeAtMeasurementAnalysisParameters level;
+        level.ClearAlarmParameters();
+        level.AddLevel(95.0, 1, 0);
+        level.GetZoneCalculation().SetCalculationType(1);
+        CTimeAtMeasurementAnalysisResults times(&levelAnalysis);
+        CZoom full = s.run->GetFullZoom();
+        CZoom readings;
+        ASSERT_TRUE(s.run->CalculateTimeExtents(readings, 0));
+        full.SetStartTime(readings.GetStartTime());
+        full.SetEndTime(readings.GetEndTime());
+        ASSERT_EQ(times.CalculateZoom(s.run.get(), &full, -1, 1, &level, 0), 1);
+        const CTimeAtMeasurementResult* entry = times.GetResult(0, 0, 0);
+        ASSERT_NE(entry, nullptr);
+        const bool arrives = IsSetTime(entry->GetFirstTime()) &&
+                             (c.failureAt < 0 || entry->GetFirstTime().GetMilliseconds() < c.failureAt * 1000LL);
+
+        const CFurnaceSurveyOverallResult* overall = s.results.GetOverallResult(0);
+        ASSERT_TRUE(overall != nullptr && overall->IsValid());
+        ASSERT_EQ(overall->m_latestArrivalProbe.m_nProbeNumber, arrives ? 1 : 2);
+        if (arrives)
+            EXPECT_EQ(overall->m_latestArrival.GetMilliseconds(), entry->GetFirstTime().GetMilliseconds());
+        if (c.markerAt < 0 && c.failureAt < 0 && c.arrival < 3000)
+            EXPECT_EQ(overall->m_latestArrival.GetMilliseconds(), c.arrival * 1000LL);
     }
 }
 
@@ -971,6 +1045,28 @@ TEST(FurnaceSurveyMultiLogger, ThePooledCpkOfTheShownLoggersIsTheBufferedOne)
     const double cpk = BufferedCpk(pooled, sumOfAverages / counting, 95, 105, kLargestDouble);
     EXPECT_NE(cpk, kLargestDouble);
     EXPECT_EQ(set.Results(set.base.get())->GetOverallResult(0)->m_dCpk, cpk);
+}
+
+// The run's calculation of a one-logger survey: there is nothing to combine
+// across loggers, which is no failed calculation.
+TEST(FurnaceSurveyResults, RunCalculationOfOneLoggerSucceeds)
+{
+    CFurnaceSurveyAnalysisDisplayOptions options;
+    TestRun run;
+    auto* parameters = new CFurnaceSurveyAnalysisParameters;
+    parameters->m_nApproachBandMode = 0;
+    parameters->SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 0);
+    parameters->AddSetPoint(SetPoint(100, 5, 0, 4000));
+    run.recipe->AddAnalysisParameters(parameters);
+    run.Add(Trace(1, {98, 99, 100, 101, 102}));
+    run->AddResultsSet(LoggerSet::SurveySet(&options));
+    run->ResetResultsSets(false, false, 99);
+    EXPECT_EQ(run->CalculateRun(true, false, 99), 1);
+    const CAnalysis* analysis = run->FindAnalysis(18, 2, 0);
+    ASSERT_NE(analysis, nullptr);
+    const auto* results = dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults());
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetOverallResultCount(), 1);
 }
 
 }  // namespace furnace_survey_results_test

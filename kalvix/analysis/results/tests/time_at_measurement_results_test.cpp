@@ -576,11 +576,19 @@ TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGives
                 values.push_back(plateaus[plateau] + ((k * 7) % 5) * 0.3);
             plateau = (plateau + 1 + (seed >> 8) % 3) % plateaus.size();
         }
-        TestRun run;
-        run.Add(Trace(1, values, 1000));
-        TimeAt all(run.get(), levels);
-        ASSERT_EQ(all.analysis.Calculate(), 1);
-        ExpectEachLevelAsAlone(run.get(), levels, all);
+        for (const bool withNaN : {false, true}) {
+            SCOPED_TRACE(withNaN ? "NaN readings, which meet no level" : "no NaN");
+            std::vector<double> readings = values;
+            // At every place in a block's steps of eight.
+            if (withNaN)
+                for (size_t k = 5; k < readings.size(); k += 37)
+                    readings[k] = std::numeric_limits<double>::quiet_NaN();
+            TestRun run;
+            run.Add(Trace(1, readings, 1000));
+            TimeAt all(run.get(), levels);
+            ASSERT_EQ(all.analysis.Calculate(), 1);
+            ExpectEachLevelAsAlone(run.get(), levels, all);
+        }
     }
 }
 
