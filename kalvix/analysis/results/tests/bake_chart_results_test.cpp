@@ -490,8 +490,9 @@ TEST(BakeChartResults, RunCalculationSucceedsWithOrWithoutMeansAcrossRuns)
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(own->GetTime(0).GetMilliseconds(), 4000);
         EXPECT_EQ(own->GetCurveCount(), withOverlay ? 2 : 0);
-        if (withOverlay)
+        if (withOverlay) {
             EXPECT_EQ(own->GetMeanTime(0).GetMilliseconds(), 3000);
+        }
     }
 }
 

@@ -334,10 +334,12 @@ TEST(FurnaceSurveyResults, ArrivalsOverManyBlocksAreTheTimeAtAnalysisFirstMeetin
         const CFurnaceSurveyOverallResult* overall = s.results.GetOverallResult(0);
         ASSERT_TRUE(overall != nullptr && overall->IsValid());
         ASSERT_EQ(overall->m_latestArrivalProbe.m_nProbeNumber, arrives ? 1 : 2);
-        if (arrives)
+        if (arrives) {
             EXPECT_EQ(overall->m_latestArrival.GetMilliseconds(), entry->GetFirstTime().GetMilliseconds());
-        if (c.markerAt < 0 && c.failureAt < 0 && c.arrival < 3000)
+        }
+        if (c.markerAt < 0 && c.failureAt < 0 && c.arrival < 3000) {
             EXPECT_EQ(overall->m_latestArrival.GetMilliseconds(), c.arrival * 1000LL);
+        }
     }
 }
 
