@@ -459,6 +459,19 @@ TEST(ReadingExp, AgreesWithTheExponentialOfTheDistance)
 // block (below, above, NaN, infinite, a status marker) makes it false.
 TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
 {
+    // The sum of rates the held sum gives: four lanes of every fourth rate,
+    // the lanes paired, then the rates left over, in order.
+    const auto laneSum = [](const std::vector<double>& each) {
+        const int n = static_cast<int>(each.size());
+        double lanes[4] = {0.0, 0.0, 0.0, 0.0};
+        const int whole = n - n % 4;
+        for (int k = 0; k < whole; ++k)
+            lanes[k % 4] += each[static_cast<std::size_t>(k)];
+        double rest = 0.0;
+        for (int k = whole; k < n; ++k)
+            rest += each[static_cast<std::size_t>(k)];
+        return ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest;
+    };
     const double scale = std::log(10.0) / 10.0;
     const CReadingExp rates(121.1, scale);
     std::vector<double> x;
@@ -468,17 +481,10 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
         SCOPED_TRACE(n);
         std::vector<double> each(static_cast<std::size_t>(n));
         rates.Apply(x.data(), each.data(), n);
-        double lanes[4] = {0.0, 0.0, 0.0, 0.0};
-        const int whole = n - n % 4;
-        for (int k = 0; k < whole; ++k)
-            lanes[k % 4] += each[static_cast<std::size_t>(k)];
-        double rest = 0.0;
-        for (int k = whole; k < n; ++k)
-            rest += each[static_cast<std::size_t>(k)];
         double sum = 0.0;
         double last = 0.0;
         ASSERT_TRUE(rates.SumHeld(x.data(), n, sum, last));
-        EXPECT_EQ(sum, ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest);
+        EXPECT_EQ(sum, laneSum(each));
         EXPECT_EQ(last, each.back());
     }
     // Long blocks across the whole reach of the tables, for z from half a
@@ -509,17 +515,10 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
             std::vector<double> each(static_cast<std::size_t>(n));
             for (int k = 0; k < n; ++k)
                 zRates.Apply(&wide[static_cast<std::size_t>(k)], &each[static_cast<std::size_t>(k)], 1);
-            double lanes[4] = {0.0, 0.0, 0.0, 0.0};
-            const int whole = n - n % 4;
-            for (int k = 0; k < whole; ++k)
-                lanes[k % 4] += each[static_cast<std::size_t>(k)];
-            double rest = 0.0;
-            for (int k = whole; k < n; ++k)
-                rest += each[static_cast<std::size_t>(k)];
             double sum = 0.0;
             double last = 0.0;
             ASSERT_TRUE(zRates.SumHeld(wide.data(), n, sum, last)) << n;
-            EXPECT_EQ(sum, ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest) << n;
+            EXPECT_EQ(sum, laneSum(each)) << n;
             EXPECT_EQ(last, each.back()) << n;
         }
     }
