@@ -42,12 +42,12 @@ CVtlDeviceManagerApp::~CVtlDeviceManagerApp()
 
 QString CVtlDeviceManagerApp::MarkPath()
 {
-    return CKalvixInterface::RuntimeFolder() + QLatin1Char('/') + QLatin1String(kMarkName) + QLatin1String(".lock");
+    return CKalvixInterface::SessionFilePath(kMarkName, ".lock");
 }
 
 QString CVtlDeviceManagerApp::WindowPortName()
 {
-    return CKalvixInterface::RuntimeFolder() + QLatin1Char('/') + QLatin1String(kMarkName) + QLatin1String(".sock");
+    return CKalvixInterface::SessionFilePath(kMarkName, ".sock");
 }
 
 // Every device manager holds a shared lock on the mark for its whole life;

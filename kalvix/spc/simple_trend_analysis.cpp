@@ -201,3 +201,17 @@ void CSimpleTrendAnalysis::AddAnalysis(int analysisType, int resultItem, const C
     AddParameters(parameter);
     SetTimeUnit(0);
 }
+
+int CSimpleTrendAnalysis::GetHeaderKind() const
+{
+    return std::clamp(GetParametersAlarmState(GetSelectedParameters()), 0, 2);
+}
+
+bool CSimpleTrendAnalysis::HasWarningLimits() const
+{
+    const CTrendAnalysisParameters* item = GetParameters(GetSelectedParameters());
+    int rows = 0, columns = 0;
+    if (item != nullptr)
+        item->GetLimitDimensions(rows, columns);
+    return columns == 4;
+}

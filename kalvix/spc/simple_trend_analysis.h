@@ -41,6 +41,12 @@ public:
     int GetTrendType() const { return m_nTrendKind; }
     void SetTrendType(int type) { m_nTrendKind = type; }
     int GetExtrapolate() const { return m_extrapolate; }
+    // The lamps over the trend chart: 0 a value outside its limits, 1 a
+    // warning, 2 every value within, for the values shown (the current
+    // parameters); whether they are three lamps (warning limits beside the
+    // limits) or two.
+    int GetHeaderKind() const;
+    bool HasWarningLimits() const;
     void SetExtrapolate(int extrapolate) { m_extrapolate = extrapolate; }
     // A run file the live side wants added (empty when none).
     CString GetPendingPath() const { return m_pendingPath; }

@@ -10,7 +10,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -87,14 +89,40 @@ QString CKalvixInterface::RuntimeFolder()
     return home;
 }
 
+QString CKalvixInterface::SessionKey()
+{
+    QByteArray display = qgetenv("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        display = "console";
+    QString key;
+    for (const char c : display)
+        key += (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-') ? QChar(c)
+                                                                                                : QChar('_');
+    // FNV-1a of the home folder: the same in every program of the session.
+    std::uint32_t hash = 2166136261u;
+    for (const char c : QFile::encodeName(QDir::homePath())) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return key + QLatin1Char('-') + QString::number(hash, 16).rightJustified(8, QLatin1Char('0'));
+}
+
+QString CKalvixInterface::SessionFilePath(const char* base, const char* suffix)
+{
+    return RuntimeFolder() + QLatin1Char('/') + QLatin1String(base) + QLatin1Char('-') + SessionKey() +
+           QLatin1String(suffix);
+}
+
 QString CKalvixInterface::LockFilePath()
 {
-    return RuntimeFolder() + QLatin1Char('/') + QLatin1String(kKalvixMutexName) + QLatin1String(".lock");
+    return SessionFilePath(kKalvixMutexName, ".lock");
 }
 
 QString CKalvixInterface::WindowPortName()
 {
-    return RuntimeFolder() + QLatin1Char('/') + QLatin1String(kKalvixMutexName) + QLatin1String(".sock");
+    return SessionFilePath(kKalvixMutexName, ".sock");
 }
 
 BOOL CKalvixInterface::IsProgramRunning(BOOL probeOnly)

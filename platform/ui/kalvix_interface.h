@@ -81,6 +81,14 @@ public:
     // $XDG_RUNTIME_DIR, else a folder of the user's own (mode 0700) in the
     // temporary folder.
     static QString RuntimeFolder();
+    // The desktop session a name belongs to: the display and the home
+    // folder, so that the same account on another display (or with another
+    // home) never finds, nor hands its files to, this session's program.
+    // Letters, digits, '.', '_' and '-' only.
+    static QString SessionKey();
+    // A file of the runtime folder for this session: base, '-', the
+    // session key and the suffix.
+    static QString SessionFilePath(const char* base, const char* suffix);
     static QString LockFilePath();
     static QString WindowPortName();
     // Gives the mark up (normal exit; tests).

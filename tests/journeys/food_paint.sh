@@ -293,3 +293,40 @@ PY
 cure_checks || fail "the cure run's bake chart differs from the hand calculation"
 area_checks "$OUT/cure.txt" "$OUT/cure.pdf.txt" || fail "the cure run's printed areas differ from the hand calculation"
 pass "the cure run's bake-chart times, level means, cure verdict and areas agree with the hand calculation in the export and the report"
+
+# --- A cure run whose third probe never reaches the cure window (it holds
+# 150 °C): that probe fails, and so does the mean, although the mean over the
+# probes that reached each level alone would lie inside the window.
+"$PYTHON" - "$OUT" <<'PY'
+import sys
+out = sys.argv[1]
+def cure(p, t):
+    u = t - 50 * p
+    hold = (190.0, 182.0, 150.0)[p]
+    if u <= 0: return 25.0
+    if u < 900: return 25.0 + (hold - 25.0) * u / 900.0
+    if u <= 2700: return hold
+    return max(40.0, hold - (hold - 40.0) * (u - 2700) / 800.0)
+head = ("#title = Cold corner\r\n#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+        "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n#number of enabled probes = 3\r\n")
+with open(f"{out}/cold.txt", "w", newline="") as f:
+    f.write(head)
+    for i in range(361):
+        f.write(";".join("%.2f" % cure(p, 10 * i) for p in range(3)) + "\r\n")
+PY
+import_data_file "$OUT/cold.txt"
+analysis_page 178
+rm -f "$OUT/Cold corner.csv"
+export_page_results header
+wait_file "$OUT/Cold corner.csv" || fail "the cold corner's bake chart export wrote no file"
+print_pdf "Cold corner" >"$OUT/cold.pdf.txt"
+"$PYTHON" - "$OUT" <<'PY' || fail "a probe that missed the cure window left the mean passing"
+import csv, sys
+out = sys.argv[1]
+verdict = [row for row in csv.reader(open(f"{out}/Cold corner.csv", encoding="utf-8")) if row and row[0] == "#Cure window"]
+assert verdict and verdict[0][1:5] == ["Pass", "Pass", "Fail", "Fail"], f"exported verdicts {verdict}"
+report = open(f"{out}/cold.pdf.txt", encoding="utf-8").read().splitlines()
+line = next((l for l in report if l.strip().startswith("Cure window") and "Fail" in l), "")
+assert line.split()[-4:] == ["Pass", "Pass", "Fail", "Fail"], f"printed verdicts {line.strip()!r}"
+PY
+pass "a probe that never reaches the cure window fails it, and so does the run's mean, in the export and the report"

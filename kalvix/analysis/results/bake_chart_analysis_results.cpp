@@ -375,7 +375,7 @@ std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBake
     return curve;
 }
 
-void CBakeChartAnalysisResults::JudgeCureWindows(const CBakeChartAnalysisParameters& parameters)
+void CBakeChartAnalysisResults::JudgeCureWindows(const CBakeChartAnalysisParameters& parameters, bool meanRow)
 {
     const std::vector<const CCureWindow*> windows = JudgedCureWindows(parameters);
     for (int row = 0; row < m_table.GetRowCount(); ++row) {
@@ -393,6 +393,23 @@ void CBakeChartAnalysisResults::JudgeCureWindows(const CBakeChartAnalysisParamet
             result->SetCureWindowVerdict(through ? CBakeChartResult::kCureWindowThrough
                                                  : CBakeChartResult::kCureWindowMissed);
         }
+    }
+    // The mean is formed over the probes that reached each level: a probe
+    // that missed the window is not made good by the others, so the mean
+    // (the run's curve) misses it too.
+    const int meanIndex = m_table.GetRowCount() - 1;
+    if (!meanRow || meanIndex < 1)
+        return;
+    for (int k = 0; k < m_table.GetColumnCount(); ++k) {
+        CBakeChartResult* mean = m_table.GetAt(meanIndex, k);
+        if (mean == nullptr || mean->GetCureWindowVerdict() != CBakeChartResult::kCureWindowThrough)
+            continue;
+        for (int row = 0; row < meanIndex; ++row)
+            if (const CBakeChartResult* result = m_table.GetAt(row, k);
+                result != nullptr && result->GetCureWindowVerdict() == CBakeChartResult::kCureWindowMissed) {
+                mean->SetCureWindowVerdict(CBakeChartResult::kCureWindowMissed);
+                break;
+            }
     }
 }
 
@@ -514,7 +531,7 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
             m_table.SetAt(rows - 1, k, mean);
         }
     }
-    JudgeCureWindows(*parameters);
+    JudgeCureWindows(*parameters, meanRow);
     return 1;
 }
 

@@ -115,9 +115,10 @@ private:
     // highest reading).
     void RebuildLevels(const CBakeChartAnalysisParameters& parameters, const CZoneCalculation& zones, double reach);
     // Each curve, the mean's too, against the chart's own cure windows (the
-    // first group). The verdict is shown beside the times; it raises no
-    // alarm, so the run's status stays what its limits make it.
-    void JudgeCureWindows(const CBakeChartAnalysisParameters& parameters);
+    // first group); with a mean row (the last), the mean misses a window
+    // that any probe's curve misses. The verdict is shown beside the times;
+    // it raises no alarm, so the run's status stays what its limits make it.
+    void JudgeCureWindows(const CBakeChartAnalysisParameters& parameters, bool meanRow);
     void FillProbeNumbers(const CVekfile* run, const std::vector<unsigned>& selection);
 
     CTimeAtMeasurementAnalysis m_inner;

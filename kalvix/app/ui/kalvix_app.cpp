@@ -494,7 +494,7 @@ QString CKalvixApp::FindRunningInstance()
     return CKalvixInterface::FindRunningWindow(QString());
 }
 
-void CKalvixApp::PassFileToRunningInstance(const QString& other, const CString& path)
+bool CKalvixApp::PassFileToRunningInstance(const QString& other, const CString& path)
 {
     // The running program comes to the front and opens the file: the text
     // "KALVIX-" and the path, with its terminating zero.
@@ -504,7 +504,7 @@ void CKalvixApp::PassFileToRunningInstance(const QString& other, const CString& 
     std::string text = std::string("KALVIX-") + static_cast<const char*>(path);
     text.push_back('\0');
     LRESULT result = 0;
-    kalvix::ui::SendCopyData(other, 0, text, 2000, &result);
+    return kalvix::ui::SendCopyData(other, 0, text, 2000, &result) != FALSE;
 }
 
 int CKalvixApp::GetDisplayBitsPerPixel()
@@ -1116,15 +1116,20 @@ BOOL CKalvixApp::CreateMainWindow()
     return TRUE;
 }
 
-// TRUE when the file went to the running program (this one then ends).
+// TRUE when the file went to the running program (this one then ends). A
+// program that does not take it leaves the file to this start, which goes
+// on with a window of its own: a start never ends without a word.
 BOOL CKalvixApp::HandOverToRunningInstance(const QString& other, const CString& handOver)
 {
     // 19
-    if (!handOver.IsEmpty()) {
-        Trace("hand over");
-        PassFileToRunningInstance(other, handOver);
+    if (handOver.IsEmpty())
+        return FALSE;
+    Trace("hand over");
+    if (PassFileToRunningInstance(other, handOver))
         return TRUE;
-    }
+    Trace("hand over refused");
+    m_commandLine.fileName = handOver;
+    m_commandLine.openFile = true;
     return FALSE;
 }
 

@@ -276,7 +276,8 @@ protected:
     virtual bool IsProgramFolderInstalled() const;
     // The main window of another running instance, or empty.
     virtual QString FindRunningInstance();
-    virtual void PassFileToRunningInstance(const QString& other, const CString& path);
+    // False when the running program did not take the file.
+    virtual bool PassFileToRunningInstance(const QString& other, const CString& path);
     virtual int GetDisplayBitsPerPixel();
     virtual CString GetSystemLanguageAbbreviation();
     virtual bool SaveGlobalOptions();

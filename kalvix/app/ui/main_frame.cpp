@@ -101,6 +101,9 @@ private:
     CGraphView* m_view;
 };
 
+// The graph pane over the analysis view is never squashed below this.
+constexpr int kSmallestGraphPaneHeight = 120;
+
 int ScreenHeight()
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -311,6 +314,10 @@ bool CMainFrame::OnCreateClient()
         const int height = std::max(ScreenHeight(), 600);
         const int lower = SplitterLowerPaneHeight(m_context.options->GetSplitterBarPosition(), height);
         splitter->setSizes({std::max(height - lower, 1), std::max(lower, 1)});
+        // However small the window, the graph keeps a height to read.
+        splitter->setCollapsible(0, false);
+        if (QWidget* graph = splitter->widget(0))
+            graph->setMinimumHeight(std::max(graph->minimumHeight(), kSmallestGraphPaneHeight));
     }
     CreateRunTabStrip(graphTemplate, 0);
     return true;
@@ -1346,9 +1353,15 @@ void CMainFrame::SaveFrameState()
     if (m_context.options == nullptr)
         return;
     if (QSplitter* splitter = GetSplitter(0)) {
+        // The share of the panes' own height: a window smaller than the
+        // screen gets back the layout it had, not a smaller graph at every
+        // start.
         const QList<int> sizes = splitter->sizes();
-        if (!sizes.isEmpty())
-            m_context.options->SetSplitterBarPosition(SplitterUpperShare(sizes.front(), ScreenHeight()));
+        int total = 0;
+        for (int size : sizes)
+            total += size;
+        if (!sizes.isEmpty() && total > 0)
+            m_context.options->SetSplitterBarPosition(SplitterUpperShare(sizes.front(), total));
     }
     if (isVisible() && m_context.options->GetMaintainApplicationPosition()) {
         const bool plain = !isMinimized() && !isMaximized();

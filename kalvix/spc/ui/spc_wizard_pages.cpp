@@ -6,6 +6,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/dialogs/ui/runfile/advanced_spc_options_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
@@ -2218,6 +2219,12 @@ void CSPCWizSelectLimits::SuggestLimits()
             for (int p = 0; p < sample.GetProbeCount(); ++p)
                 if (const CTrendAnalysisResult* result = sample.GetResult(0, p); result != nullptr && result->IsUsed())
                     values.insert(values.end(), result->GetValues().begin(), result->GetValues().end());
+            // A run's F0 is a time in milliseconds; the proposal, like the
+            // grid, is in minutes.
+            if (scale != 1.0)
+                for (double& value : values)
+                    if (!IsInvalidValue(value))
+                        value *= scale;
         }
         proposed = ProposeLimits(selection, values, limits);
     }

@@ -225,6 +225,35 @@ TEST(SingleInstanceFolder, WithoutSessionFolderAPrivateOneIsUsed)
         qputenv(kFolderVariable, savedOwn);
 }
 
+// The mark and the socket are the desktop session's: the same account on
+// another display, or with another home folder, names other files, so a
+// second start there never finds this session's program.
+TEST(SingleInstanceFolder, EachDesktopSessionHasMarkAndSocketOfItsOwn)
+{
+    const QByteArray savedDisplay = qgetenv("DISPLAY"), savedWayland = qgetenv("WAYLAND_DISPLAY"),
+                     savedHome = qgetenv("HOME");
+    qunsetenv("WAYLAND_DISPLAY");
+    auto paths = [](const char* display, const char* home) {
+        qputenv("DISPLAY", display);
+        qputenv("HOME", home);
+        return std::make_pair(CKalvixInterface::LockFilePath(), CKalvixInterface::WindowPortName());
+    };
+    const auto here = paths(":0", "/home/ann");
+    EXPECT_EQ(paths(":0", "/home/ann"), here) << "the same session names the same files";
+    EXPECT_NE(paths(":1", "/home/ann"), here) << "another display";
+    EXPECT_NE(paths(":0", "/srv/other"), here) << "another home";
+    // The display's name never makes a path of its own.
+    const QString odd = paths("../../x:0/y", "/home/ann").first;
+    EXPECT_EQ(QFileInfo(odd).path(), CKalvixInterface::RuntimeFolder()) << odd.toStdString();
+    for (const auto& [name, value] : {std::pair{"DISPLAY", savedDisplay}, {"WAYLAND_DISPLAY", savedWayland},
+                                      {"HOME", savedHome}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+}
+
 TEST(StartProgram, MissingAndNonExecutableFilesReportTheirCodes)
 {
     QTemporaryDir folder;

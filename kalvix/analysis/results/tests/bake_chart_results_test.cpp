@@ -153,10 +153,23 @@ TEST(BakeChartResults, ARangeGoesOnAcrossTheCureWindowAndEachCurveIsJudgedByIt)
     EXPECT_EQ(chart.Time(1, 23), 0);
     EXPECT_EQ(results->GetResult(0, 0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowThrough);
     EXPECT_EQ(results->GetResult(1, 0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowMissed);
-    // The mean curve: 10 minutes at 180 lies inside.
-    EXPECT_EQ(results->GetMeanResult(0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowThrough);
+    // The mean curve alone (10 minutes at 180) would lie inside, but it is
+    // formed over the probes that reached each level: probe 2 missed the
+    // window, and so does the run's mean.
+    EXPECT_EQ(results->GetMeanResult(0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowMissed);
     // The verdict is shown, it raises no alarm.
     EXPECT_EQ(results->GetPassFailStatus(), 2);
+    {
+        // Two probes through the window: so is their mean.
+        TestRun both;
+        both.Add(Trace(1, hot, minute));
+        both.Add(Trace(2, hot, minute));
+        both->SetFullZoom(whole);
+        both->SetUserZoom(whole);
+        BakeChart through(both.get(), {});
+        ASSERT_EQ(through.analysis.Calculate(), 1);
+        EXPECT_EQ(through.Results()->GetMeanResult(0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowThrough);
+    }
 
     struct Case
     {

@@ -185,6 +185,16 @@ BOOL CBCTempGrid::InsertPoint()
     });
 }
 
+BOOL CBCTempGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
+{
+    if (col == 0 && row >= 1 && row <= GetRowCount() && !m_bPlaceholderShown) {
+        TransferCurrentCell(TRUE);
+        SetCurrentCell(row, static_cast<ROWCOL>(TemperatureColumn()));
+        return TRUE;
+    }
+    return CBakeChartPointsGridBase::OnLButtonClickedRowCol(row, col, flags, pt);
+}
+
 BOOL CBCTempGrid::DeletePoint()
 {
     return ChangeRows([this](int& row, int& col) {

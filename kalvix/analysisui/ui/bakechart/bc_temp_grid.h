@@ -27,6 +27,9 @@ public:
     void StorePoints();
     // One edited row written back (live update only).
     void OnPointChanged(int row);
+    // A click on a row's number makes that row's point the one the buttons
+    // act on (the grid selects no cells), not the cell last typed into.
+    BOOL OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
     // The time (ms) and the temperature (degrees Celsius) of a data row.
     void ReadRow(int row, CMilliseconds& time, double& celsius);
 

@@ -37,6 +37,7 @@ public:
     bool keepOptions = false;     // the options really saved at the end
     QString runningInstance;      // another program that runs
     std::vector<CString> handedOver;
+    bool handOverTaken = true;    // the running program takes a file handed to it
     std::string listenAddress = "127.0.0.1:0";
     std::string opcKit;           // the OPC DA kit loaded, when not the program folder's
     // The Bluetooth server as the options name it; otherwise none (no
@@ -80,7 +81,11 @@ protected:
     CString GetSystemLanguageAbbreviation() override { return systemLanguage; }
     CLocaleSettings ReadUserLocaleSettings() override { return locale; }
     QString FindRunningInstance() override { return runningInstance; }
-    void PassFileToRunningInstance(const QString&, const CString& path) override { handedOver.push_back(path); }
+    bool PassFileToRunningInstance(const QString&, const CString& path) override
+    {
+        handedOver.push_back(path);
+        return handOverTaken;
+    }
     int GetDisplayBitsPerPixel() override { return bitsPerPixel; }
     bool SaveGlobalOptions() override
     {

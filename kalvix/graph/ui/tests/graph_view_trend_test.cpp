@@ -13,6 +13,7 @@
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/pass_fail_verdict.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/trend_analysis.h"
 #include "platform/afx/datetime.h"
@@ -525,6 +526,48 @@ TEST(GraphViewTrend, APointsRunIsPreviewedAndTheMenuActsOnThePointUnderTheMouse)
         EXPECT_EQ(menu.Find(32959)->enabled, c.onRun);
         EXPECT_FALSE(menu.Find(32929)->enabled);
     }
+}
+
+// The lamps over the trend chart say what the grid's "Within specification"
+// row says of the values shown: a value outside its limits lights the red
+// lamp, warning limits beside the limits give three lamps, and the caption
+// names the verdict in words.
+TEST(GraphViewTrend, TheLampsSayWhatTheValuesSay)
+{
+    struct SLampCase
+    {
+        double value;      // the second run's value of the first item
+        bool warnings;     // four limit columns: warning limits beside the limits
+        int kind;          // 0 failed, 1 warning, 2 passed
+        UINT picture;
+    } cases[] = {{110, false, 2, 861}, {200, false, 0, 863}, {110, true, 2, 3138},
+                 {128, true, 1, 4637}, {200, true, 0, 4636}};
+    for (const SLampCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " warnings " << c.warnings);
+        CTrendSetUp t;
+        for (int i = 0; i < 2; ++i) {
+            CTrendAnalysisResult* result = t.analysis.GetResult(0, i);
+            if (i == 0)
+                result->SetValues({100.0, c.value, 120.0});
+            result->SetStatistic(CTrendAnalysisResult::kMinimum, 100.0);
+            if (c.warnings)
+                result->CheckLimits4(90, 150, 95, 125 + 10 * i);
+            else
+                result->CheckLimits(90, 150);
+        }
+        const double row[5] = {150, 0, 120, 0, 90};
+        t.analysis.GetParameters(0)->SetLimitRow(row, !c.warnings);
+        ASSERT_EQ(t.analysis.HasWarningLimits(), c.warnings);
+        t.view->OnUpdate(kHintRedraw, DWORD(0));
+        EXPECT_EQ(t.view->GetHeaderKind(), c.kind);
+        EXPECT_EQ(t.view->GetHeaderBitmapId(t.view->GetHeaderKind()), c.picture);
+        EXPECT_NE(t.view->GetHeaderCaption().find(PassFailVerdictText(c.kind)), std::string::npos)
+            << t.view->GetHeaderCaption();
+    }
+    // Values without statistics are not within specification either.
+    CTrendSetUp t;
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_EQ(t.view->GetHeaderKind(), 0);
 }
 
 } // namespace graph_view_trend_test

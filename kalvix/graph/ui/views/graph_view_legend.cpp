@@ -276,8 +276,11 @@ BOOL CGraphView::HasLegendHeader() const
 
 int CGraphView::GetHeaderKind() const
 {
-    if (m_displayMode == 7)
-        return 2;
+    // The trend chart's lamps say what its rows say.
+    if (m_displayMode == 7) {
+        const CSimpleTrendAnalysis* trend = GetTrend();
+        return trend != nullptr ? trend->GetHeaderKind() : 2;
+    }
     const CVekfile* run = GetRun();
     return run != nullptr ? graph_view_legend::RunResultKind(*run) : 2;
 }
@@ -298,6 +301,8 @@ UINT CGraphView::GetHeaderBitmapId(int kind) const
             const bool banded = first != nullptr && (first->GetCurveKind() == 2 || first->GetBandCount() >= 2);
             threeLamps = threeLamps || run->GetRunType() == 5 || (run->GetRunType() == 7 && banded);
         }
+    } else if (const CSimpleTrendAnalysis* trend = GetTrend()) {
+        threeLamps = threeLamps || trend->HasWarningLimits();
     }
     if (threeLamps)
         return kind == 0 ? 4636 : kind == 1 ? 4637 : 3138;
@@ -308,7 +313,7 @@ std::string CGraphView::GetHeaderCaption() const
 {
     // A run's result in words beside the caption: the lamps alone do not
     // say which one is lit to a reader who does not know them.
-    if (GetRun() == nullptr || m_displayMode == 7)
+    if (m_displayMode == 7 ? GetTrend() == nullptr : GetRun() == nullptr)
         return m_headerBitmapText;
     return m_headerBitmapText + (m_headerBitmapText.empty() ? "" : ": ") + PassFailVerdictText(GetHeaderKind());
 }

@@ -1400,6 +1400,42 @@ TEST(SpcWizard, TheProposalFromTheSampleRunUsesTheChosenLevel)
     EXPECT_NEAR(proposedTarget(240), 19000, 1500);
 }
 
+// F0 is proposed in minutes, as the grid shows it, from a run held at the
+// reference temperature: 13.5 minutes of lethality propose a target of 14
+// minutes (kept in milliseconds) and limits a tenth of it apart, not the
+// run's milliseconds taken for minutes.
+TEST(SpcWizard, TheF0ProposalIsInMinutes)
+{
+    kalvix::ui::test::App();
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-f0-proposal");
+    // Two probes at 121.1 degrees for 810 s, sampled every 10 s.
+    auto run = MakeSampleRun(2, 82, [](int, int) { return 121.1; }, true, 10000);
+    run->SetStartDateTime(COleDateTime(2026, 3, 1, 10, 0, 0));
+    const std::string path = (scratch.Dir() / "retort.vek").string();
+    ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+    CUnitsFormatter units;
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+    SFileObject file;
+    file.m_strPath = path.c_str();
+    file.m_date = COleDateTime(2026, 3, 1, 10, 0, 0);
+    wizard.AddRun(file);
+    wizard.m_nSelectionId = 33451;
+    CF0AnalysisParameters f0;
+    f0.SetReferenceTemperature(0, CDegreesC(121.1, kUnitCelsius));
+    f0.SetZValue(0, CDegreesC(10, kUnitCelsius));
+    wizard.SetSelectionParameters(&f0);
+    CSPCWizSelectLimits page(&wizard);
+    page.SetUnits(&units);
+    page.OnActivatePage(TRUE, TRUE);
+    EXPECT_NEAR(LimitCell(page, 1).toDouble(), 14 + 2 * 1.4, 1e-6) << "upper, minutes";
+    EXPECT_NEAR(LimitCell(page, 2).toDouble(), 14, 1e-6) << "target, minutes";
+    EXPECT_NEAR(LimitCell(page, 3).toDouble(), 14 - 2 * 1.4, 1e-6) << "lower, minutes";
+    page.OnActivatePage(FALSE, TRUE);
+    EXPECT_NEAR(wizard.m_limits[2], 14 * 60000.0, 1e-3);
+    EXPECT_NEAR(wizard.m_limits[0], (14 + 2 * 1.4) * 60000.0, 1e-3);
+}
+
 // A solar installation offers the solar results first. Their band slopes
 // run from the first temperature on: upwards for the rising slope, down
 // for the falling one; a second temperature the other way is refused.

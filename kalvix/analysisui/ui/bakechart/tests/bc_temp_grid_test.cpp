@@ -102,6 +102,32 @@ TEST_F(BCTempGridTest, DeletingRenumbersAndTheLastRowLeavesThePlaceholder)
     EXPECT_EQ(grid.GetRowCount(), 1u);
 }
 
+// A click on a row's number chooses the point the buttons act on, not the
+// cell last edited, and the point so chosen moves on with its row.
+TEST_F(BCTempGridTest, AClickOnARowsNumberChoosesThePointToDelete)
+{
+    for (double t : {10.0, 20.0, 30.0, 40.0, 50.0})
+        calculation.AddSetPoint(CDegreesC(t, kUnitCelsius));
+    grid.FillGrid();
+    grid.show();
+    // The last cell typed into is row 4's.
+    grid.SetCurrentCell(4, 1);
+    const CPoint number5 = grid.CalcRectFromRowCol(5, 0).CenterPoint();
+    grid.OnGridLButtonDown(MK_LBUTTON, number5);
+    grid.OnGridLButtonUp(0, number5);
+    ASSERT_TRUE(grid.DeletePoint());
+    EXPECT_EQ(std::vector<double>({Shown(1), Shown(2), Shown(3), Shown(4)}),
+              std::vector<double>({10.0, 20.0, 30.0, 40.0}));
+    // A point chosen by its number moves down and on with its row.
+    const CPoint number2 = grid.CalcRectFromRowCol(2, 0).CenterPoint();
+    grid.OnGridLButtonDown(MK_LBUTTON, number2);
+    grid.OnGridLButtonUp(0, number2);
+    ASSERT_TRUE(grid.MovePointDown());
+    ASSERT_TRUE(grid.MovePointDown());
+    EXPECT_EQ(std::vector<double>({Shown(1), Shown(2), Shown(3), Shown(4)}),
+              std::vector<double>({10.0, 30.0, 40.0, 20.0}));
+}
+
 TEST_F(BCTempGridTest, RowsMoveWithinTheListOnly)
 {
     for (double t : {10.0, 20.0, 30.0})

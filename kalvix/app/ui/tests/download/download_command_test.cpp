@@ -172,7 +172,7 @@ protected:
     // The texts the cases expect, whatever the machine's locale.
     CLocaleSettings ReadUserLocaleSettings() override { return CLocaleSettings::UnitedKingdom(); }
     QString FindRunningInstance() override { return QString(); }
-    void PassFileToRunningInstance(const QString&, const CString&) override {}
+    bool PassFileToRunningInstance(const QString&, const CString&) override { return true; }
     bool SaveGlobalOptions() override { return true; }
     void ShowMainWindow(bool) override {}
     // Its OPC UA server takes a free port: never the one another program holds.

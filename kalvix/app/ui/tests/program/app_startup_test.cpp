@@ -493,6 +493,17 @@ TEST_F(StartupTest, EveryStartMarksTheProgramAsRunning)
         EXPECT_EQ(app.handedOver, HandedOver(c.handedOver, run));
         app.ExitInstance();
     }
+    // A running program that does not take the file (it hangs, or ended
+    // since it was found) leaves the start to go on and open it itself.
+    WriteStartOptions(folder, false);
+    CountingApp refused(folder.Folder());
+    refused.runningInstance = QStringLiteral("running");
+    refused.handOverTaken = false;
+    ASSERT_TRUE(refused.InitInstance({CString(run.c_str())}));
+    EXPECT_EQ(refused.handedOver, HandedOver(true, run));
+    ASSERT_EQ(refused.GetDocument()->GetEntryCount(), 1);
+    EXPECT_EQ(refused.GetDocument()->GetCurrentPath(), CString(run.c_str()));
+    refused.ExitInstance();
 }
 
 // A second start with a file, while the program runs: the start-up screen of

@@ -112,6 +112,40 @@ TEST_F(SecondStartTest, AFileGoesToTheRunningProgram)
     EXPECT_EQ(Read(folder.Path("first.txt")), run + "\n");
 }
 
+// The same account on another display, with another home, is another
+// desktop session: its start never hands its file to this session's
+// program, it opens the file in a window of its own.
+TEST_F(SecondStartTest, AnotherSessionOfTheSameUserStartsOnItsOwn)
+{
+    const std::string run = WriteRunFile(folder.Path("other session.vek"));
+    QProcess first;
+    first.setProcessEnvironment(Environment(4000, folder.Path("first.txt")));
+    first.start(QString::fromStdString(program + "/Kalvix"), QStringList());
+    ASSERT_TRUE(first.waitForStarted(10000));
+    if (!WaitForSocket(10000)) {
+        first.kill();
+        first.waitForFinished(2000);
+        FAIL() << "the first program did not come up: " << first.readAllStandardError().toStdString();
+    }
+    std::filesystem::create_directories(folder.Path("other home"));
+    QProcessEnvironment elsewhere = Environment(4000, folder.Path("second.txt"));
+    elsewhere.insert("DISPLAY", ":77");
+    elsewhere.insert("HOME", QString::fromStdString(folder.Path("other home")));
+    QProcess second;
+    second.setProcessEnvironment(elsewhere);
+    second.start(QString::fromStdString(program + "/Kalvix"), {QString::fromStdString(run)});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    for (QProcess* p : {&second, &first})
+        if (!p->waitForFinished(20000)) {
+            p->kill();
+            p->waitForFinished(2000);
+            FAIL() << "a program did not end";
+        }
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(Read(folder.Path("second.txt")), run + "\n") << "the second session opened its own file";
+    EXPECT_EQ(Read(folder.Path("first.txt")), "") << "nothing was handed to the first session";
+}
+
 // The sample run the build makes opens in the real program from the command
 // line, as the start script gives it.
 TEST_F(SecondStartTest, TheBuildsSampleOpens)

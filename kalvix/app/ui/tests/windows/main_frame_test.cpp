@@ -82,6 +82,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QDialog>
 #include <QTreeWidget>
 #include <QLabel>
@@ -781,6 +783,62 @@ TEST(SdiFrame, ColumnsAndLoneViewsTakeTheViewAreaInTurn)
     QLabel stranger;
     EXPECT_FALSE(frame.SwitchToView(&stranger));
     EXPECT_EQ(frame.GetActiveView(), left);
+}
+
+// The graph and the analysis view below it come back as the user left
+// them in a window smaller than the screen, start after start: a share the
+// analysis view's least height (305 of the screen's pixels) does not cut
+// comes back as it was; one it cuts is cut once, not again at every start;
+// and the graph is never squashed to a strip.
+TEST_F(MainFrameTest, TheGraphPaneKeepsItsHeightFromStartToStart)
+{
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().height();
+    ASSERT_GT(screen, 400);
+    const int windowHeight = screen * 2 / 3;
+    for (const int percent : {40, 75}) {
+        SCOPED_TRACE(percent);
+        int upper = -1;
+        for (int start = 0; start < 4; ++start) {
+            SCOPED_TRACE(start);
+            CDocTemplateList templates;
+            RegisterMainViewTemplates(templates);
+            CKalvixDoc document;
+            document.SetOptions(&options);
+            SFrameContext context;
+            context.options = &options;
+            context.features = &features;
+            context.templates = &templates;
+            CMainFrame window(&document, context);
+            ASSERT_EQ(window.OnCreate(), 0);
+            window.resize(700, windowHeight);
+            window.show();
+            QApplication::processEvents();
+            QSplitter* splitter = window.GetSplitter(0);
+            ASSERT_NE(splitter, nullptr);
+            if (start == 0) {
+                const int total = splitter->sizes()[0] + splitter->sizes()[1];
+                splitter->setSizes({total * percent / 100, total - total * percent / 100});
+                QApplication::processEvents();
+                upper = splitter->sizes()[0];
+            } else if (percent == 75 && start == 1) {
+                // Cut to leave the analysis view its height, once.
+                EXPECT_LE(splitter->sizes()[0], upper);
+                upper = splitter->sizes()[0];
+            } else {
+                EXPECT_NEAR(splitter->sizes()[0], upper, 6) << "the graph's height after a restart";
+            }
+            // Dragged as far as it goes, the graph keeps a height to read.
+            if (start == 3) {
+                const int kept = splitter->sizes()[0];
+                splitter->setSizes({0, windowHeight});
+                QApplication::processEvents();
+                EXPECT_GE(splitter->sizes()[0], 120);
+                splitter->setSizes({kept, windowHeight - kept});
+            }
+            window.SaveFrameState();
+            window.hide();
+        }
+    }
 }
 
 // The usual keys of the File and Edit menus run their commands from
