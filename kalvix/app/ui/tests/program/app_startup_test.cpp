@@ -675,6 +675,34 @@ TEST_F(StartupTest, FurnaceSurveyingChoiceAndItsPassword)
     }
 }
 
+// The report kind chosen in Print Setup is the one the next start prints,
+// in every installation that offers it.
+TEST_F(StartupTest, TheReportKindChosenIsKeptFromStartToStart)
+{
+    struct SKindCase
+    {
+        int family;
+        int reportType;
+    } cases[] = {{kProductFood, 8}, {kProductOven, 9}, {kProductOven, 10}, {kProductOven, 2}};
+    for (const SKindCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.family << " " << c.reportType);
+        SetFamily(c.family);
+        std::ofstream(folder.Path("Vantrel.ini")) << "[MISC]\nStartupNumberFiles=0\n";
+        {
+            FakeApp app(folder.Folder());
+            app.keepOptions = true;
+            ASSERT_TRUE(app.InitInstance({}));
+            app.GetGlobalOptions()->GetPrintOptions().SetReportType(c.reportType);
+            app.ExitInstance();
+        }
+        FakeApp again(folder.Folder());
+        ASSERT_TRUE(again.InitInstance({}));
+        EXPECT_EQ(again.GetGlobalOptions()->GetPrintOptions().ReportType, c.reportType);
+        EXPECT_EQ(again.GetGlobalOptions()->GetPrintOptions().JobReportType, c.reportType);
+        again.ExitInstance();
+    }
+}
+
 TEST_F(StartupTest, CalibrationExpiryAndSurveyResume)
 {
     SetFamily(kProductFurnace, kStartupVeradaz);
