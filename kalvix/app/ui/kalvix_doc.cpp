@@ -156,6 +156,12 @@ void KeepVariantSettingsOfRun(CGlobalOptions* options, const CVekfile* run)
 
 } // namespace
 
+void CFileManager::SetPath(const CString& path)
+{
+    m_path = path;
+    m_onDisk = !path.IsEmpty() && kalvix::afx::PathExists(path);
+}
+
 CFileManager::CFileManager(const CString& path, CObject* object)
     : m_path(path), m_object(object), m_added(COleDateTime::GetCurrentTime())
 {
@@ -2293,9 +2299,12 @@ int CKalvixDoc::QuerySaveAll()
         const CString name = run != nullptr ? run->GetFilename() : trend->GetFilePath();
         std::error_code ec;
         CString text;
+        // A file gone since it was read or written is told so; a run never
+        // saved (downloaded, imported, pasted) is asked about as a new one.
         if (name.IsEmpty())
             text = Formatted(1001, kalvix::ui::LoadKitString(149));
-        else if (!FolderOf(name).IsEmpty() && !kalvix::afx::PathExists(name))
+        else if (m_files[static_cast<size_t>(i)].WasOnDisk() && !FolderOf(name).IsEmpty() &&
+                 !kalvix::afx::PathExists(name))
             text = Formatted(1828, name);
         else
             text = Formatted(1001, name);

@@ -86,7 +86,11 @@ public:
     CFileManager() = default;
     CFileManager(const CString& path, CObject* object);
     CString GetPath() const { return m_path; }
-    void SetPath(const CString& path) { m_path = path; }
+    // The file the entry was read from or written to: from then on the
+    // entry's file is one that was on disk (a path made up for a new run,
+    // given when the entry was made, is not).
+    void SetPath(const CString& path);
+    bool WasOnDisk() const { return m_onDisk; }
     CObject* GetObject() const { return m_object; }
     void SetObject(CObject* object) { m_object = object; }
     const COleDateTime& GetAdded() const { return m_added; }
@@ -103,6 +107,7 @@ private:
     COleDateTime m_added;
     bool m_modified = false;
     bool m_readOnly = false;
+    bool m_onDisk = false;
 };
 
 // What the document tells its views.

@@ -52,6 +52,7 @@
 #include "platform/storage/compound_file.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -1400,7 +1401,9 @@ TEST_F(DocumentTest, ClosingAndSavingATrendAnalysis)
 
     // Ending the program: a file that is gone is named as such; Yes saves.
     saveResult = 1;
+    std::ofstream(folder.Path("gone.spc")) << "kept once";
     CSimpleTrendAnalysis* trend = addChanged(folder.Path("gone.spc"));
+    std::filesystem::remove(folder.Path("gone.spc"));
     messages.clear();
     saves.clear();
     answers = {IDYES};
@@ -1445,14 +1448,26 @@ TEST_F(DocumentTest, ModifiedMarkOnTheTab)
     EXPECT_EQ(frame.tabs[0].name, CString("run0"));
 }
 
+// Ending the program: a run whose file went since it was read is told so;
+// a run never saved (imported, downloaded, pasted, with the name it would
+// take) is asked about as a new one, never as a file that "no longer
+// exists".
 TEST_F(DocumentTest, QuerySaveAllAsksAboutAMissingFile)
 {
-    AddRuns(1);
+    AddRuns(2);
+    const std::string read = folder.Path("read.vek");
+    std::ofstream(read) << "read once";
+    doc.SetCurrentEntry(1);
+    doc.GetVekfile()->SetFilename(read.c_str());
+    doc.SetCurrentPath(read.c_str());
+    std::filesystem::remove(read);
     doc.UpdateEntryTitle(TRUE, 0);
-    answers = {IDNO};
+    doc.UpdateEntryTitle(TRUE, 1);
+    answers = {IDNO, IDNO};
     EXPECT_EQ(doc.QuerySaveAll(), 1);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].rfind("Gone ", 0), 0u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "Save " + folder.Path("run0.vek") + "?") << "never saved";
+    EXPECT_EQ(messages[1].rfind("Gone ", 0), 0u) << messages[1];
     answers = {IDCANCEL};
     EXPECT_EQ(doc.QuerySaveAll(), 0);
 }
