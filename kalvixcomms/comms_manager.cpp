@@ -15,6 +15,7 @@
 #include "platform/win/clock.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -132,14 +133,20 @@ BOOL CCommsManager::Connect(const CString& deviceName, BOOL showMessages)
 void CCommsManager::AdviseOnSerialAccess(int port)
 {
     // A port this user may not open: said once a session, with how to
-    // join the port's group; the retry question follows as for any port.
-    if (m_accessAdviceGiven || !m_transport)
+    // join the port's group; a port another program holds (the main
+    // program's live session): said at every attempt, naming the holder,
+    // which may have let it go by the next. The retry question follows as
+    // for any port.
+    if (!m_transport)
         return;
-    const std::string advice =
-        SerialAccessAdvice(SerialDevicePath(port), static_cast<int>(m_transport->GetLastErrorCode() & 0xFFFF));
+    const int openError = static_cast<int>(m_transport->GetLastErrorCode() & 0xFFFF);
+    const bool held = openError == EBUSY;
+    if (m_accessAdviceGiven && !held)
+        return;
+    const std::string advice = SerialAccessAdvice(SerialDevicePath(port), openError);
     if (advice.empty())
         return;
-    m_accessAdviceGiven = true;
+    m_accessAdviceGiven = m_accessAdviceGiven || !held;
     ShowMessage(advice.c_str(), 0x30);
 }
 

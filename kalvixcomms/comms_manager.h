@@ -174,12 +174,25 @@ public:
     BOOL ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress, int loggerType,
                          double firmwareVersion = 0.0);
     // Whether an image is a 32-bit little-endian ARM executable whose
-    // headers and loadable segments all lie inside it.
+    // headers and loadable segments all lie inside it, with a program to
+    // load.
     static bool IsAcceptableElf(const std::uint8_t* image, size_t size);
+    // What is wrong with an image as firmware ("it is not an ELF file"),
+    // empty when nothing is.
+    static std::string ElfImageFault(const std::uint8_t* image, size_t size);
+    // What is wrong with an acceptable image for a logger whose program
+    // memory starts at memoryStart: none of its program lies there.
+    static std::string FirmwarePlacementFault(const std::uint8_t* image, size_t size, std::uint32_t memoryStart);
+    // "<file> cannot be programmed into the logger: <fault>. Nothing ...".
+    static std::string FirmwareRefusal(const std::string& path, const std::string& fault);
+    // Why the last ProgramFirmware refused its image before writing
+    // anything; empty when it did not.
+    const std::string& GetFirmwareFault() const { return m_firmwareFault; }
     // The table file "CalTable<number>.bin" of the program folder
     // ("CalTable.bin" is table 0).
     BOOL UploadCalibrationTable(const ProgressCallback& progress, int* error);
-    // One table file, wherever it lies, sent as table tableNumber.
+    // One table file, wherever it lies, sent as table tableNumber; a file
+    // that is no such table is refused with its fault, nothing sent.
     BOOL UploadCalibrationTableFile(const std::string& path, int tableNumber, const ProgressCallback& progress,
                                     int* error);
     // The table number a file's name gives ("CalTable023.bin": 23, the plain
@@ -192,6 +205,12 @@ public:
     // "*_v2.05*" gives 2.05 (any letter case); 0 without "_v".
     static double VersionFromFileName(const CString& name);
     static double RoundToWhole(double value);
+    // What a table file holds that makes it no thermocouple type table for
+    // tableNumber (its size, its header's table, length and empty mark);
+    // empty when nothing does.
+    static std::string CalibrationTableFault(const std::uint8_t* data, size_t size, int tableNumber);
+    // "<file> is not a thermocouple type table ...: <fault>. Nothing ...".
+    static std::string CalibrationTableRefusal(const std::string& path, const std::string& fault);
     void SetProgramFolder(const CString& folder) { m_programFolder = folder; }
     const CString& GetProgramFolder() const { return m_programFolder; }
     void SetConnectAttemptPauseMs(unsigned ms) { m_connectPauseMs = ms; }
@@ -284,6 +303,9 @@ public:
 
 private:
     int ShowMessage(const char* text, unsigned type);
+    // Where the logger's program memory starts: asked of the logger, else
+    // by its type and firmware.
+    std::uint32_t ProgramMemoryStart(int loggerType, double firmwareVersion);
     // Tells the technician how to get the use of a serial port that refused
     // to open for want of permission.
     void AdviseOnSerialAccess(int port);
@@ -330,6 +352,7 @@ private:
     CString m_reportFile = kReportFile;
     CString m_programFolder = "./";
     unsigned m_connectPauseMs = 500;
+    std::string m_firmwareFault;
 };
 
 }  // namespace kalvixcomms

@@ -508,6 +508,10 @@ BOOL CCommsManager::DoNormalDownload(SLoggerDetails* details)
                     runValues.clear();
                     continue;
                 }
+                // No run after it: what is left are this run's readings,
+                // stored at its own times (not under the empty record past
+                // the last run).
+                d.currentRun = finished;
                 d.runFinished = 1;
             }
             break;
@@ -662,7 +666,9 @@ BOOL CCommsManager::DoDownload(SLoggerDetails* details)
     d = SDecoder{};
     d.modeFlag = std::string(details->loggerMode, 2) != "MR" ? 1 : 0;
     d.runCount = CountRuns();
-    d.allRuns = d.modeFlag || ((m_loggerType == 23 || m_loggerType == 24 || m_loggerType == 26) && d.runCount > 1);
+    // A logger that keeps several runs ("MR") has each of them read: a
+    // type-16 logger's second and third runs as much as a Korb3's.
+    d.allRuns = d.modeFlag || ((IsMultiRunType(m_loggerType) || m_loggerType == 24) && d.runCount > 1);
     d.probeCount = details->ProbeCount();
     m_lastError = kNoError;
     const SRunRecord& first = m_runs[0];

@@ -27,6 +27,8 @@ constexpr int kElfHeaderSize = 52;
 constexpr int kProgramHeaderSize = 32;
 constexpr int kLoadSegment = 1;
 constexpr int kTableEnd = 99999;
+constexpr int kCalibrationHeaderSize = 20;
+constexpr size_t kCalibrationRecordLimit = 65536;
 constexpr int kReconnectAttempts = 11;
 constexpr int kVersionChecks = 8;
 
@@ -83,6 +85,12 @@ private:
 
 }  // namespace
 
+std::string CCommsManager::FirmwareRefusal(const std::string& path, const std::string& fault)
+{
+    return std::filesystem::path(path).filename().string() + " cannot be programmed into the logger: " + fault +
+           ". Nothing was written to the logger.";
+}
+
 double CCommsManager::VersionFromFileName(const CString& name)
 {
     // Only the file's own name counts: a folder such as "/home/tech/my_vault"
@@ -104,18 +112,29 @@ double CCommsManager::RoundToWhole(double value)
     return std::atof(text);
 }
 
-bool CCommsManager::IsAcceptableElf(const std::uint8_t* image, size_t size)
+std::string CCommsManager::ElfImageFault(const std::uint8_t* image, size_t size)
 {
-    if (image == nullptr || size < kElfHeaderSize)
-        return false;
-    if (image[0] != 0x7F || image[1] != 'E' || image[2] != 'L' || image[3] != 'F' || image[4] != 1 ||
-        image[5] != 1 || ReadLe16(image + 16) != 2 || ReadLe16(image + 18) != 40)
-        return false;
+    char text[160];
+    if (image == nullptr || size < kElfHeaderSize) {
+        std::snprintf(text, sizeof text, "it holds %zu bytes, fewer than the header of a firmware file", size);
+        return text;
+    }
+    if (image[0] != 0x7F || image[1] != 'E' || image[2] != 'L' || image[3] != 'F')
+        return "it is not an ELF file";
+    if (image[4] != 1 || image[5] != 1)
+        return "it is not a 32-bit little-endian ELF file";
+    if (ReadLe16(image + 16) != 2)
+        return "it is not an executable";
+    if (ReadLe16(image + 18) != 40)
+        return "it is not built for the logger's ARM processor";
     const std::uint64_t headers = ReadLe32(image + 28);
     const std::uint64_t entrySize = ReadLe16(image + 42);
     const std::uint64_t count = ReadLe16(image + 44);
-    if (headers == 0 || count == 0 || entrySize < kProgramHeaderSize || headers + entrySize * count > size)
-        return false;
+    if (headers == 0 || count == 0)
+        return "it has no program headers";
+    if (entrySize < kProgramHeaderSize || headers + entrySize * count > size)
+        return "its program headers lie outside the file (it is cut short or damaged)";
+    std::uint64_t loadable = 0;
     for (std::uint64_t i = 0; i < count; ++i) {
         const std::uint8_t* header = image + headers + i * entrySize;
         if (ReadLe32(header) != kLoadSegment)
@@ -123,15 +142,63 @@ bool CCommsManager::IsAcceptableElf(const std::uint8_t* image, size_t size)
         const std::uint64_t offset = ReadLe32(header + 4);
         const std::uint64_t fileSize = ReadLe32(header + 16);
         if (offset + fileSize > size)
-            return false;
+            return "a part of its program lies outside the file (it is cut short or damaged)";
+        loadable += fileSize;
     }
-    return true;
+    return loadable == 0 ? "it holds no program to load" : "";
+}
+
+bool CCommsManager::IsAcceptableElf(const std::uint8_t* image, size_t size)
+{
+    return ElfImageFault(image, size).empty();
+}
+
+std::string CCommsManager::FirmwarePlacementFault(const std::uint8_t* image, size_t size, std::uint32_t memoryStart)
+{
+    if (!IsAcceptableElf(image, size))
+        return ElfImageFault(image, size);
+    const std::uint64_t end = static_cast<std::uint64_t>(memoryStart) + kPageSize * kPageCount;
+    const std::uint64_t headers = ReadLe32(image + 28);
+    const std::uint64_t entrySize = ReadLe16(image + 42);
+    for (std::uint64_t i = 0, count = ReadLe16(image + 44); i < count; ++i) {
+        const std::uint8_t* header = image + headers + i * entrySize;
+        const std::uint64_t address = ReadLe32(header + 12);
+        if (ReadLe32(header) == kLoadSegment && ReadLe32(header + 16) > 0 && address >= memoryStart && address < end)
+            return "";
+    }
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "none of its program lies in this logger's program memory (0x%08X to 0x%08llX): it is firmware "
+                  "for another type of logger",
+                  static_cast<unsigned>(memoryStart), static_cast<unsigned long long>(end - 1));
+    return text;
+}
+
+std::uint32_t CCommsManager::ProgramMemoryStart(int loggerType, double firmwareVersion)
+{
+    // Where the logger says its program memory starts; a logger that cannot
+    // say has it where its type (and, for some, its firmware) puts it.
+    CVek21Protocol protocol(nullptr, 0);
+    protocol.ReplaceTransport(m_transport.get());
+    SINFOCmdValues information;
+    const bool told = protocol.QueryInfo("MEM", &information) != 0;
+    protocol.SetTransport(nullptr, 0);
+    if (told)
+        return static_cast<std::uint32_t>(information.m_programAddress);
+    const bool newer = loggerType == 16 || loggerType == 17 || loggerType == 20 || loggerType == 22;
+    return (loggerType >= 23 && loggerType <= 26) || (newer && firmwareVersion >= 6.0) ? 0 : 0xC8000000U;
 }
 
 BOOL CCommsManager::ProgramFirmware(const std::uint8_t* image, size_t size, const ProgressCallback& progress,
                                     int loggerType, double firmwareVersion)
 {
+    m_firmwareFault.clear();
     if (image == nullptr || !IsAcceptableElf(image, size) || !IsConnected())
+        return FALSE;
+    // Nothing is erased for an image none of whose program the logger
+    // would take: that is firmware for another type of logger.
+    m_firmwareFault = FirmwarePlacementFault(image, size, ProgramMemoryStart(loggerType, firmwareVersion));
+    if (!m_firmwareFault.empty())
         return FALSE;
     m_cancel = 0;
     // The 21-series protocol pages the image and sends it (each page tried
@@ -160,11 +227,16 @@ BOOL CCommsManager::UpdateFirmware(const CString& elfPath, const std::function<v
         return FALSE;
     std::vector<std::uint8_t> image;
     BOOL programmed = FALSE;
-    if (!ReadWholeFile(elfPath.GetString(), &image))
+    if (!ReadWholeFile(elfPath.GetString(), &image)) {
         ShowMessage("The specified Elf file could not be found.", 0x10);
-    else if (IsAcceptableElf(image.data(), image.size()))
+    } else if (IsAcceptableElf(image.data(), image.size())) {
         programmed = ProgramFirmware(image.data(), image.size(), progress, details->type,
                                      details->firmwareMajor + details->firmwareMinor / 100.0);
+        if (!m_firmwareFault.empty())
+            ShowMessage(FirmwareRefusal(elfPath.GetString(), m_firmwareFault).c_str(), 0x10);
+    } else {
+        ShowMessage(FirmwareRefusal(elfPath.GetString(), ElfImageFault(image.data(), image.size())).c_str(), 0x10);
+    }
     Disconnect();
     if (!programmed)
         return FALSE;
@@ -244,7 +316,51 @@ BOOL CCommsManager::UploadCalibrationTableFile(const std::string& path, int tabl
     std::vector<std::uint8_t> data;
     if (!ReadWholeFile(path, &data))
         return FALSE;
+    if (const std::string fault = CalibrationTableFault(data.data(), data.size(), tableNumber); !fault.empty()) {
+        ShowMessage(CalibrationTableRefusal(path, fault).c_str(), 0x10);
+        return FALSE;
+    }
     return SendCalibrationTable(data.data(), static_cast<unsigned>(data.size()), tableNumber, progress, error);
+}
+
+std::string CCommsManager::CalibrationTableFault(const std::uint8_t* data, size_t size, int tableNumber)
+{
+    // A table is a record of the logger's calibration memory: a 20-byte
+    // header (its table number, version, date, its length header included,
+    // and -1 where the record is empty), then the table, 64 KB at most.
+    char text[200];
+    if (data == nullptr || size < kCalibrationHeaderSize) {
+        std::snprintf(text, sizeof text, "it holds %zu bytes, fewer than a table's %d-byte header", size,
+                      kCalibrationHeaderSize);
+        return text;
+    }
+    if (size > kCalibrationRecordLimit) {
+        std::snprintf(text, sizeof text, "it holds %zu bytes, more than a table can (%zu)", size,
+                      kCalibrationRecordLimit);
+        return text;
+    }
+    const std::int32_t tag = static_cast<std::int32_t>(ReadLe32(data));
+    const std::uint32_t length = ReadLe32(data + 12);
+    const std::int32_t empty = static_cast<std::int32_t>(ReadLe32(data + 16));
+    if (tag != tableNumber) {
+        std::snprintf(text, sizeof text, "its header is for table %d, and its name for table %d", static_cast<int>(tag),
+                      tableNumber);
+        return text;
+    }
+    if (empty == -1)
+        return "its header marks the table empty";
+    if (length != size) {
+        std::snprintf(text, sizeof text, "its header gives a length of %u bytes, and the file holds %zu",
+                      static_cast<unsigned>(length), size);
+        return text;
+    }
+    return "";
+}
+
+std::string CCommsManager::CalibrationTableRefusal(const std::string& path, const std::string& fault)
+{
+    return std::filesystem::path(path).filename().string() + " is not a thermocouple type table the logger can take: " +
+           fault + ". Nothing was written to the logger.";
 }
 
 bool CCommsManager::CalibrationTableNumber(const std::string& fileName, int* number)

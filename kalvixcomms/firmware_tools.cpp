@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace kalvixcomms {
@@ -95,13 +97,23 @@ bool ChooseThermocoupleTable(CCommsManager& manager, IToolHost& host, SChosenTab
         }
         table->path = path;
     }
-    std::error_code error;
-    const auto size = std::filesystem::file_size(table->path, error);
-    table->size = error ? 0 : static_cast<unsigned long long>(size);
+    // The file is looked at before any logger is reached: what is no table
+    // for the number its name gives is refused, saying why.
+    std::ifstream file(table->path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    table->size = bytes.size();
+    const std::string fault =
+        file ? CCommsManager::CalibrationTableFault(bytes.data(), bytes.size(), table->number) : "it cannot be read";
+    if (!fault.empty()) {
+        const std::string refusal = CCommsManager::CalibrationTableRefusal(table->path, fault);
+        *report += ("\r\n" + refusal + "\r\n").c_str();
+        host.Ask(refusal.c_str(), kBoxOk | kBoxIconError);
+        return false;
+    }
     return true;
 }
 
-int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
+int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash, bool confirm)
 {
     CString report = flash ? "Sending Flash Command..." : "Writing the logger's Thermocouple Type Table...";
     host.ShowOutput(report);
@@ -121,6 +133,7 @@ int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
     int result = 0;
     int error = 0;
     bool connected = false;
+    bool declined = false;
     RunConnectionLoop(
         manager, host,
         [&]() {
@@ -143,6 +156,19 @@ int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
             host.ShowProgress(0, 0, kTableProgressRange);
             if (flash) {
                 result = manager.SendFlashCommands() && details.type == 23 ? StopLoggerTask(manager) : 0;
+                return true;
+            }
+            // The table replaces the logger's own: the technician says so
+            // first, told which table goes to which logger.
+            CString question;
+            question.Format("Write table %d from %s (%llu bytes) to the %s, serial number %d?\r\n"
+                            "It replaces the thermocouple type table the logger holds.",
+                            table.number, table.path.c_str(), table.size,
+                            CCommsManager::LoggerTypeName(details.type).GetString(), details.serialNumber);
+            if (confirm && host.Ask(question, kBoxYesNo | kBoxIconQuestion) != kAnswerYes) {
+                host.ShowProgressBar(false);
+                report += "\r\nThe table was not written: the logger keeps its own.";
+                declined = true;
                 return true;
             }
             CString sending;
@@ -174,7 +200,9 @@ int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash)
         host.ShowOutput("Failed to connect to the logger.\r\n");
         return result;
     }
-    if (!flash)
+    if (declined)
+        report += "\r\n";
+    else if (!flash)
         report += result ? "\r\nThe logger's Thermocouple Type Table was written successfully.\r\n"
                          : "\r\nFailed to write the logger's Thermocouple Type table.\r\n";
     if (error > 0) {
@@ -247,12 +275,22 @@ bool UpdateLoggerFirmware(CCommsManager& manager, IToolHost& host, const CString
     if (picked < 0 || picked >= static_cast<int>(files.size()))
         return false;
     const CString path = files[static_cast<size_t>(picked)].c_str();
+    // The file is looked at before the question: what is no firmware is
+    // refused, saying why, and never offered.
+    std::ifstream file(path.GetString(), std::ios::binary);
+    const std::vector<std::uint8_t> image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::string fault = file ? CCommsManager::ElfImageFault(image.data(), image.size()) : "it cannot be read";
+    if (!fault.empty()) {
+        host.Ask(CCommsManager::FirmwareRefusal(path.GetString(), fault).c_str(), kBoxOk | kBoxIconError);
+        return false;
+    }
+    const double version = CCommsManager::VersionFromFileName(path);
+    char versionText[32] = "no version in its name";
+    if (version > 0)
+        std::snprintf(versionText, sizeof versionText, "version %.2f", version);
     CString question;
-    std::error_code sizeError;
-    const auto bytes = std::filesystem::file_size(path.GetString(), sizeError);
-    question.Format("Program the logger with the firmware %s (version %.2f, %llu bytes) from %s?",
-                    names[static_cast<size_t>(picked)].c_str(), CCommsManager::VersionFromFileName(path),
-                    sizeError ? 0ULL : static_cast<unsigned long long>(bytes),
+    question.Format("Program the logger with the firmware %s (%s, %zu bytes) from %s?",
+                    names[static_cast<size_t>(picked)].c_str(), versionText, image.size(),
                     std::filesystem::path(path.GetString()).parent_path().string().c_str());
     if (host.Ask(question, kBoxYesNo | kBoxIconQuestion) != kAnswerYes)
         return false;

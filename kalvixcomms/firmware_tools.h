@@ -39,12 +39,15 @@ struct SChosenTable {
 
 // The first "CalTable<number>.bin" of the program folder, else the file the
 // technician chooses; false (with the reason added to the report) when none
-// was chosen or the chosen file's name gives no table number.
+// was chosen, the chosen file's name gives no table number, or the file is
+// no table (said in a box as well).
 bool ChooseThermocoupleTable(CCommsManager& manager, IToolHost& host, SChosenTable* table, CString* report);
 
-// The table mode sends the chosen table and says which, to which logger;
-// the flash mode only the pair of flash commands. Non-zero on success.
-int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash);
+// The table mode sends the chosen table and says which, to which logger,
+// once the technician agreed (confirm; the unattended start does not ask);
+// a file that is no table is refused before any logger is reached. The
+// flash mode only sends the pair of flash commands. Non-zero on success.
+int WriteThermocoupleTable(CCommsManager& manager, IToolHost& host, bool flash, bool confirm = true);
 
 // The firmware files ("*.elf") of a folder, by name.
 std::vector<std::string> FindFirmwareFiles(const std::string& folder);

@@ -208,7 +208,10 @@ bool RunDownloadProcedure(CCommsManager& manager, IToolHost& host, const CString
     return RunProcedure(
         manager, host, kTexts, [&manager](SLoggerDetails* details) { return manager.DoDownload(details) != 0; },
         [&manager, &decimalSeparator](int serialNumber, std::time_t when) {
-            CString text = DescribeDownloadedProbes(manager.Probes());
+            CString text;
+            if (manager.GetRunsToDownload() > 1)
+                text.Format("Downloaded %d runs.\r\n", manager.GetRunsToDownload());
+            text += DescribeDownloadedProbes(manager.Probes());
             if (manager.Probes().empty())
                 return text;
             const CString path =

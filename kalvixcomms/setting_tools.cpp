@@ -7,6 +7,7 @@
 #include "kalvixcomms/wire_fields.h"
 #include "platform/win/clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -347,13 +348,19 @@ std::string ReadBatteryVoltage(CCommsManager& manager, const int* closeRequested
     const auto closing = [closeRequested]() { return closeRequested != nullptr && *closeRequested != 0; };
     std::vector<std::string> lines;
     bool answered = false;
+    // Why the last try gave no reading, said with the failure.
+    std::string reason = "the link to the logger is closed";
     for (int attempt = 0; attempt < 3 && !closing() && !answered; ++attempt) {
         lines.clear();
         bool entered = false;
-        if (manager.IsConnected())
+        if (manager.IsConnected()) {
             entered = manager.LoggerCLIMode(TRUE) != 0;
-        if (entered && !closing())
+            reason = "the logger did not open its command line";
+        }
+        if (entered && !closing()) {
             answered = manager.CLICommand("pwr -a\r", 17, 10000, &lines) != 0;
+            reason = "the logger did not answer \"pwr -a\" within 10 seconds";
+        }
         if (manager.IsConnected())
             manager.LoggerCLIMode(FALSE);
         Sleep(200);
@@ -362,8 +369,24 @@ std::string ReadBatteryVoltage(CCommsManager& manager, const int* closeRequested
     std::string text = FormatBatteryReadings(lines, &header);
     if (ended != nullptr)
         *ended = !header && closing();
-    if (!header && !closing())
-        text += "\r\nFailed to get the Battery Voltage";
+    if (!header && !closing()) {
+        if (answered) {
+            // What the logger said instead, so that the technician sees it.
+            std::string said;
+            for (const std::string& line : lines) {
+                std::string kept = line;
+                kept.erase(std::remove_if(kept.begin(), kept.end(), [](char c) { return c == '\r' || c == '\n'; }),
+                           kept.end());
+                if (!kept.empty())
+                    said += (said.empty() ? "" : " | ") + kept;
+            }
+            if (said.size() > 160)
+                said = said.substr(0, 157) + "...";
+            reason = "its answer to \"pwr -a\" held no converter readings (no \"Last ADC readings\" line)" +
+                     (said.empty() ? std::string() : ": " + said);
+        }
+        text += "\r\nFailed to get the Battery Voltage: " + reason + ".";
+    }
     return text;
 }
 

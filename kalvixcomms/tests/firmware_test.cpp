@@ -4,6 +4,7 @@
 #include "kalvixcomms/tests/support/details_text.h"
 #include "kalvixcomms/tests/support/manager_fixture.h"
 #include "kalvixcomms/tests/support/recording_host.h"
+#include "kalvixcomms/tests/support/table_file.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -141,7 +142,13 @@ TEST_F(Firmware, TheImageStartsWhereTheLoggerSaysItsProgramMemoryStartsElseByTyp
         ASSERT_EQ(pages.size(), 1U) << c.type << " " << c.version;
         EXPECT_EQ(pages.begin()->first, 2) << c.type << " " << c.version;
         EXPECT_EQ(pages.begin()->second[7], 'x');
-        EXPECT_EQ(Received("INFO").size(), 1U) << "the logger is asked first";
+        // The logger is asked first, before anything is erased.
+        const auto& log = Logger().CommandLog();
+        const auto info = std::find(log.begin(), log.end(), "INFO");
+        EXPECT_NE(info, log.end());
+        EXPECT_TRUE(std::find_if(log.begin(), info, [](const std::string& entry) {
+                        return entry.rfind("PROG", 0) == 0;
+                    }) == info);
     }
 }
 
@@ -217,6 +224,7 @@ TEST_F(Firmware, TheUpdateWaitsByTypeAndTriesElevenConnectionsHalfASecondApart)
     };
     for (const SCase& c : {SCase{23, 20000}, SCase{16, 12000}}) {
         ASSERT_TRUE(ConnectLogger());
+        CannotSayWhereItsProgramStarts();
         WriteFile("Main_V1.38.elf", Elf({{c.type == 23 ? 0U : 0xC8000000U, "code"}}));
         int connects = 0;
         prepare = [&connects](CSimulatedTransport& t) {
@@ -302,7 +310,7 @@ TEST_F(Firmware, TablesGoInBlocksOf512AndOnlyCalTableFilesAreTables)
         std::filesystem::create_directory(folder);
         WriteFile("Notes.bin", "not a table");
         WriteFile("CalTable0234.bin", "too many digits");
-        WriteFile(c.file, loggersim::PatternBytes(c.size));
+        WriteFile(c.file, ThermocoupleTable(std::atoi(c.number), c.size));
         const size_t before = Received("CALI").size();
         int error = 0;
         ASSERT_TRUE(manager.UploadCalibrationTable(nullptr, &error)) << c.file;
@@ -320,7 +328,7 @@ TEST_F(Firmware, TablesGoInBlocksOf512AndOnlyCalTableFilesAreTables)
         EXPECT_EQ(writes.back().data.substr(0, 11), std::string(c.number) + "99999000");
         EXPECT_EQ(writes.back().data.size(), 12U);
         EXPECT_TRUE(Logger().Service().CalibrationAreas()[std::atoi(c.number)].substr(0, c.size) ==
-                    loggersim::PatternBytes(c.size))
+                    ThermocoupleTable(std::atoi(c.number), c.size))
             << c.file;
     }
     std::filesystem::remove(folder + "/CalTable.bin");
@@ -359,7 +367,8 @@ protected:
 
 TEST_F(Tools, TheTableNeedsFirmwareOnePointThirtyEightOnAKorbThree)
 {
-    WriteFile("CalTable023.bin", loggersim::PatternBytes(100));
+    WriteFile("CalTable023.bin", ThermocoupleTable(23, 100));
+    host.answer = kalvixcomms::kAnswerYes;
     SetDetails(23, 37);
     EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0);
     EXPECT_EQ(host.boxes.back(),
@@ -380,7 +389,7 @@ TEST_F(Tools, FlashModeCountsOnlyOnAKorbThreeAndUnsupportedTypesSendNothing)
     EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, true), 0);
     EXPECT_EQ(Logger().Service().FlashCommands().size(), 2U);
 
-    WriteFile("CalTable023.bin", loggersim::PatternBytes(100));
+    WriteFile("CalTable023.bin", ThermocoupleTable(23, 100));
     SetDetails(26, 40);
     EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0);
     EXPECT_NE(host.output.find("\r\nThis logger does not support this operation."), std::string::npos);
@@ -389,7 +398,8 @@ TEST_F(Tools, FlashModeCountsOnlyOnAKorbThreeAndUnsupportedTypesSendNothing)
 
 TEST_F(Tools, ARefusedTableBlockReportsItsErrorCode)
 {
-    WriteFile("CalTable023.bin", loggersim::PatternBytes(100));
+    WriteFile("CalTable023.bin", ThermocoupleTable(23, 100));
+    host.answer = kalvixcomms::kAnswerYes;
     SetDetails(16, 40);
     transport = nullptr;
     prepare = [](CSimulatedTransport& t) {
@@ -493,9 +503,10 @@ TEST_F(Tools, WithoutATableInTheProgramFolderTheTechnicianChoosesOneAndTheReport
     char pattern[] = "/tmp/kalvixcomms_tables_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const std::string elsewhere = pattern;
-    std::ofstream(elsewhere + "/CalTable017.bin", std::ios::binary) << loggersim::PatternBytes(600);
-    std::ofstream(elsewhere + "/thermocouples.bin", std::ios::binary) << loggersim::PatternBytes(600);
+    std::ofstream(elsewhere + "/CalTable017.bin", std::ios::binary) << ThermocoupleTable(17, 600);
+    std::ofstream(elsewhere + "/thermocouples.bin", std::ios::binary) << ThermocoupleTable(17, 600);
     SetDetails(23, 38);
+    host.answer = kalvixcomms::kAnswerYes;
 
     struct SCase {
         std::string chosen;  // empty: the chooser cancelled
@@ -522,7 +533,7 @@ TEST_F(Tools, WithoutATableInTheProgramFolderTheTechnicianChoosesOneAndTheReport
         EXPECT_EQ(Received("CALI").size() - before, c.result ? 3U : 0U) << c.chosen;
     }
     // The chosen table went in as table 17.
-    EXPECT_TRUE(Logger().Service().CalibrationAreas()[17].substr(0, 600) == loggersim::PatternBytes(600));
+    EXPECT_TRUE(Logger().Service().CalibrationAreas()[17].substr(0, 600) == ThermocoupleTable(17, 600));
     std::filesystem::remove_all(elsewhere);
 }
 
@@ -547,6 +558,130 @@ TEST_F(Tools, TheBluetoothSetUpSendsItsFourLinesAndLeavesTheCommandLine)
     EXPECT_EQ(Count("CLI:bye"), 3);
     EXPECT_EQ(Count("CLI:bt -c \"config DefaultSecurity = 4\""), 0);
     EXPECT_EQ(host.boxes, std::vector<std::string>(3, "Failed to configure the Bluetooth module."));
+}
+
+// A file that is no thermocouple type table for the number its name gives
+// is refused before any logger is reached, saying what is wrong with it.
+TEST_F(Tools, ATableFileThatIsNoTableIsRefusedSayingWhy)
+{
+    std::string emptyMarked = ThermocoupleTable(1, 600);
+    emptyMarked.replace(16, 4, std::string(4, '\xFF'));
+    std::string longer = ThermocoupleTable(1, 600);
+    longer[12] = static_cast<char>(0x58);  // the header says 856 bytes
+    longer[13] = static_cast<char>(0x03);
+    const struct {
+        std::string bytes;
+        std::string fault;
+    } cases[] = {
+        {loggersim::PatternBytes(1024), "its header is for table "},
+        {"CalTable1", "it holds 9 bytes, fewer than a table's 20-byte header"},
+        {std::string(70000, '\0'), "it holds 70000 bytes, more than a table can (65536)"},
+        {ThermocoupleTable(23, 600), "its header is for table 23, and its name for table 1"},
+        {emptyMarked, "its header marks the table empty"},
+        {longer, "its header gives a length of 856 bytes, and the file holds 600"},
+    };
+    SetDetails(16, 40);
+    host.answer = kalvixcomms::kAnswerYes;
+    for (const auto& c : cases) {
+        WriteFile("CalTable1.bin", c.bytes);
+        host.boxes.clear();
+        const size_t details = Received("LDET").size();
+        EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0) << c.fault;
+        ASSERT_EQ(host.boxes.size(), 1U) << c.fault;
+        EXPECT_EQ(host.boxes[0].rfind("CalTable1.bin is not a thermocouple type table the logger can take: " + c.fault, 0),
+                  0U)
+            << host.boxes[0];
+        EXPECT_NE(host.boxes[0].find("Nothing was written to the logger."), std::string::npos);
+        EXPECT_NE(host.output.find(host.boxes[0]), std::string::npos) << "the report says it too";
+        EXPECT_EQ(Received("LDET").size(), details) << "no logger was reached";
+    }
+    EXPECT_TRUE(Received("CALI").empty());
+    // The manager's own upload refuses it as well.
+    int error = 0;
+    EXPECT_FALSE(manager.UploadCalibrationTable(nullptr, &error));
+    EXPECT_TRUE(Received("CALI").empty());
+}
+
+// A table is written only once the technician agreed, told which table
+// goes to which logger; the unattended start does not ask.
+TEST_F(Tools, TheTableIsWrittenOnlyAfterTheTechnicianAgreed)
+{
+    WriteFile("CalTable017.bin", ThermocoupleTable(17, 600));
+    SetDetails(16, 40);
+    host.answer = kalvixcomms::kAnswerNo;
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 0);
+    ASSERT_EQ(host.boxes.size(), 1U);
+    EXPECT_EQ(host.boxes[0], "Write table 17 from " + folder + "/CalTable017.bin (600 bytes) to the Zel18, serial "
+                             "number 123456?\r\nIt replaces the thermocouple type table the logger holds.");
+    EXPECT_TRUE(Received("CALI").empty());
+    EXPECT_NE(host.output.find("The table was not written: the logger keeps its own."), std::string::npos);
+    EXPECT_EQ(host.output.find("Failed to write"), std::string::npos) << "declined, not failed";
+
+    host.answer = kalvixcomms::kAnswerYes;
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false), 1);
+    EXPECT_EQ(Received("CALI").size(), 3U);
+
+    host.boxes.clear();
+    host.answer = kalvixcomms::kAnswerNo;
+    EXPECT_EQ(kalvixcomms::WriteThermocoupleTable(manager, host, false, false), 1);
+    EXPECT_TRUE(host.boxes.empty());
+}
+
+// A file that is no firmware is refused before it is offered, saying why;
+// firmware none of whose program lies in this logger's program memory (for
+// another type of logger) is refused before anything is erased.
+TEST_F(Tools, FirmwareThatIsNoneOrForAnotherLoggerIsRefusedBeforeAnythingIsWritten)
+{
+    std::string notArm = Elf({{0, "code"}});
+    Put16(notArm, 18, 3);
+    std::string empty = Elf({{0, ""}});
+    std::string cut = Elf({{0, std::string(100, 'C')}});
+    cut.resize(cut.size() - 10);
+    const struct {
+        std::string bytes;
+        std::string fault;
+    } cases[] = {
+        {"not firmware at\n", "it holds 16 bytes, fewer than the header of a firmware file"},
+        {std::string(64, 'x'), "it is not an ELF file"},
+        {notArm, "it is not built for the logger's ARM processor"},
+        {empty, "it holds no program to load"},
+        {cut, "a part of its program lies outside the file (it is cut short or damaged)"},
+    };
+    host.answer = kalvixcomms::kAnswerYes;
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directory(folder);
+        WriteFile("junk.elf", c.bytes);
+        host.boxes.clear();
+        const size_t details = Received("LDET").size();
+        EXPECT_FALSE(kalvixcomms::UpdateLoggerFirmware(manager, host, ".", nullptr)) << c.fault;
+        EXPECT_EQ(host.boxes, std::vector<std::string>{"junk.elf cannot be programmed into the logger: " + c.fault +
+                                                       ". Nothing was written to the logger."});
+        EXPECT_EQ(Received("LDET").size(), details) << "no logger was reached";
+    }
+    EXPECT_TRUE(Received("PROG").empty());
+
+    // Firmware of the older loggers (at 0xC8000000) for a Korb3, whose
+    // program memory starts at 0: refused with the logger reached, before
+    // the erase.
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    WriteFile("Korb3_V2.05.elf", Elf({{0xC8000000U, "code"}}));
+    prepare = [](CSimulatedTransport& t) {
+        SDetailsText text;
+        text.type = 23;
+        t.Logger().SetAnswer("LDET", text.Text());
+        t.Logger().Service().InfoLines()["MEM"] = "";
+    };
+    host.boxes.clear();
+    messages.clear();
+    EXPECT_FALSE(kalvixcomms::UpdateLoggerFirmware(manager, host, ".", nullptr));
+    const std::string refusal = "Korb3_V2.05.elf cannot be programmed into the logger: none of its program lies in "
+                                "this logger's program memory (0x00000000 to 0x0007FFFF): it is firmware for another "
+                                "type of logger. Nothing was written to the logger.";
+    EXPECT_NE(std::find(messages.begin(), messages.end(), refusal), messages.end());
+    EXPECT_TRUE(Received("PROG").empty());
+    EXPECT_FALSE(Logger().Service().Programmed());
 }
 
 }  // namespace firmware_test

@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -42,6 +43,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,19 @@ namespace kalvixcomms {
 
 namespace {
 
-// How much larger than the dialog's type the big-button font is.
-constexpr double kBigButtonScale = 1.2;
+// The desktop's fixed-width type at the size of its ordinary type: the
+// reports keep their columns and read as the rest of the window.
+QFont DesktopFixedFont(bool bold)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFont desktop = QApplication::font();
+    if (desktop.pointSizeF() > 0)
+        font.setPointSizeF(desktop.pointSizeF());
+    else if (desktop.pixelSize() > 0)
+        font.setPixelSize(desktop.pixelSize());
+    font.setBold(bold);
+    return font;
+}
 
 // The kinds of control a template holds.
 enum class EControl { kButton, kText, kEdit, kOutput, kProgress, kRadio, kCombo, kList, kBitmap };
@@ -415,13 +428,9 @@ BOOL CKalvixCommsDlg::OnInitDialog()
     for (const auto& [templateId, ids] : kBigControls) {
         if (templateId != m_templateId)
             continue;
-        // Bold and a fifth larger than the dialog's type: the main
-        // controls stand out without crowding the window.
-        QFont big = font();
-        if (big.pointSizeF() > 0)
-            big.setPointSizeF(big.pointSizeF() * kBigButtonScale);
-        else
-            big.setPixelSize(static_cast<int>(big.pixelSize() * kBigButtonScale + 0.5));
+        // The desktop's type, bold: the main controls stand out at the size
+        // the technician reads everywhere else.
+        QFont big = QApplication::font();
         big.setBold(true);
         for (const int id : ids)
             if (QWidget* control = GetDlgItem(id))
@@ -433,10 +442,7 @@ BOOL CKalvixCommsDlg::OnInitDialog()
                 radio->hide();
         CheckRadioButton(1027, 1029, 1027);
         if (QPlainTextEdit* output = OutputWindow()) {
-            QFont font(QStringLiteral("Courier New"));
-            font.setStyleHint(QFont::Monospace);
-            font.setPixelSize(14);
-            output->setFont(font);
+            output->setFont(DesktopFixedFont(false));
             // The dumps keep their columns.
             output->setLineWrapMode(QPlainTextEdit::NoWrap);
         }
@@ -459,11 +465,7 @@ BOOL CKalvixCommsDlg::OnInitDialog()
     if (m_templateId == 3417) {
         m_batteryCaption = GetDlgItemText(1043);
         if (QPlainTextEdit* output = OutputWindow()) {
-            QFont font(QStringLiteral("Courier New"));
-            font.setStyleHint(QFont::Monospace);
-            font.setPixelSize(18);
-            font.setBold(true);
-            output->setFont(font);
+            output->setFont(DesktopFixedFont(true));
         }
     }
     if (m_templateId == 130) {
@@ -675,7 +677,7 @@ void CKalvixCommsDlg::ResetOrDownload(bool download)
         RunResetProcedure(*manager, *this);
 }
 
-int CKalvixCommsDlg::WriteThermocoupleTable(bool flash)
+int CKalvixCommsDlg::WriteThermocoupleTable(bool flash, bool confirm)
 {
     if (m_thermocoupleTool)
         return m_thermocoupleTool(flash);
@@ -683,7 +685,7 @@ int CKalvixCommsDlg::WriteThermocoupleTable(bool flash)
     if (manager == nullptr)
         return 0;
     CToolRun run(m_busy, [this](bool enable) { EnableButtons({1033}, enable); });
-    return kalvixcomms::WriteThermocoupleTable(*manager, *this, flash);
+    return kalvixcomms::WriteThermocoupleTable(*manager, *this, flash, confirm);
 }
 
 bool CKalvixCommsDlg::ConfirmAbort(int button, const char* caption)
@@ -973,9 +975,9 @@ void CKalvixCommsDlg::OnCheckBatteryVoltage()
     SetCommsMessagePump(&g_commsPump);
     m_timerRunning = 1;  // the start-up holds the link as a reading does
     bool connected = false;
+    SLoggerDetails details;
     for (;;) {
         manager->SelectTransport(-1, 0, FALSE);
-        SLoggerDetails details;
         // The test goes over USB, or over the serial port the technician
         // named; a serial port it only fell back to is not tried.
         const bool reachable =
@@ -991,6 +993,15 @@ void CKalvixCommsDlg::OnCheckBatteryVoltage()
         m_busy = 0;
         return;
     }
+    // The test's readings are kept as any run's report: the report file,
+    // then a copy under the logger's serial number and the time.
+    m_batterySerial = details.serialNumber;
+    m_batteryStart = std::time(nullptr);
+    m_batteryReport = true;
+    CString title;
+    title.Format("Checking the battery voltage of the %s, serial number %d...\r\n",
+                 CCommsManager::LoggerTypeName(details.type).GetString(), details.serialNumber);
+    CCommsManager::AppendToFile(manager->GetReportFile(), FormatTimeStampBanner() + title + "Test Begin.\r\n", TRUE);
     m_outputText += "Test Begin.";
     ShowOutput(m_outputText);
     if (m_batteryTimer == nullptr) {
@@ -1012,6 +1023,7 @@ void CKalvixCommsDlg::OnBatteryTimer()
     if (!m_closeRequest) {
         m_outputText += CString(reading.c_str()) + "\r\n";
         ShowOutput(m_outputText);
+        CCommsManager::AppendToFile(manager->GetReportFile(), CString(reading.c_str()) + "\r\n", FALSE);
     }
     if (m_closeRequest || ended)
         EndBatteryTest();
@@ -1022,8 +1034,14 @@ void CKalvixCommsDlg::EndBatteryTest()
 {
     if (m_batteryTimer != nullptr)
         m_batteryTimer->stop();
-    if (CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr)
+    CCommsManager* manager = m_app != nullptr ? m_app->GetCommsManager() : nullptr;
+    if (manager != nullptr)
         manager->Disconnect();
+    if (manager != nullptr && m_batteryReport) {
+        m_batteryReport = false;
+        CCommsManager::AppendToFile(manager->GetReportFile(), "\r\nTest End.\r\n", FALSE);
+        m_outputText += "\r\n" + manager->KeepReport(m_batterySerial, static_cast<std::time_t>(m_batteryStart));
+    }
     m_outputText += "\r\nTest End.\r\n\r\n";
     ShowOutput(m_outputText);
     SetDlgItemText(1043, m_batteryCaption);
@@ -1036,7 +1054,9 @@ void CKalvixCommsDlg::OnAutoStartProgram()
 {
     if (m_templateId != 3413)
         return;
-    if (WriteThermocoupleTable(m_autoMode == 1) != 0)
+    // Started unattended on purpose ("Auto2"): the table is checked, not
+    // asked about.
+    if (WriteThermocoupleTable(m_autoMode == 1, false) != 0)
         EndDialog(IDOK);
 }
 

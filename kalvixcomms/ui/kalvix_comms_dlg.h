@@ -47,7 +47,8 @@ public:
     void OnResetLogger() { ResetOrDownload(false); }
     void OnDownloadLogger() { ResetOrDownload(true); }
     // The thermocouple-table tool; non-zero when it succeeded.
-    int WriteThermocoupleTable(bool flash);
+    // confirm: the technician is asked before the table is written.
+    int WriteThermocoupleTable(bool flash, bool confirm = true);
     // Starts the firmware update, or while it runs asks whether to abort.
     void OnUpdateFirmware();
 
@@ -141,6 +142,10 @@ private:
     QTimer* m_batteryTimer = nullptr;
     CString m_outputText;
     CString m_batteryCaption;
+    // The battery test's report: the logger it reached and when it began.
+    int m_batterySerial = 0;
+    long long m_batteryStart = 0;
+    bool m_batteryReport = false;
     std::function<bool(CRax21*, bool)> m_chooseLocation;
     CBluetoothManager* m_bluetoothClient = nullptr;
     std::unique_ptr<CBluetoothManager> m_ownBluetoothClient;

@@ -232,3 +232,55 @@ program_pid=""
 runs=$(wc -l <"$work/open-runs.txt")
 [ "$runs" = 5 ] || fail "open at the end: $runs runs, not the three downloaded, the live run and the first run of the second logger"
 pass "the runs downloaded, the live run and the run read before the logger ended were kept"
+
+# ---------------------------------------------------------------------------
+# KalvixComms refuses what would damage a logger. A junk thermocouple type
+# table ("CalTable1.bin", 1,024 bytes of nothing) and a junk firmware file
+# ("junk.elf", 16 bytes of text) lie in its folder; the table tool, run
+# unattended ("Auto2"), and the firmware update, clicked, each say in a box
+# that the file is refused, and the logger receives nothing: no table block,
+# no programming command, not even a look at its details.
+start_simulator "$work/comms.log" --persona vek21-16
+mkdir -p "$work/comms"
+head -c 1024 /dev/urandom >"$work/comms/CalTable1.bin"
+printf 'not firmware at\n' >"$work/comms/junk.elf"
+start_comms() {
+    (cd "$work/comms" && QT_QPA_PLATFORM=xcb KALVIX_RUNTIME_DIR="$work/runtime" HOME="$work/home" \
+        XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+        exec "$PROGRAM_DIR/KalvixComms" "$@" --port="$work/logger" >>"$work/comms.out" 2>&1) &
+    comms_pid=$!
+}
+# The refusal's box (the program's own title), answered; the tool's window
+# closed, the program ended.
+comms_refused() {
+    local what=$1 tool=$2 box deadline
+    box=$(wait_window '(^| - )KalvixComms$' 30) || fail "KalvixComms did not refuse the $what"
+    shot "comms-refuses-$what"
+    local command count
+    for command in LDET CALI PROG; do
+        count=$(received "$work/comms.log" "$command")
+        [ "${count:-0}" = 0 ] || fail "the $what reached the logger ($command)"
+    done
+    focus "$box"
+    keys Return
+    wait_gone '(^| - )KalvixComms$' 10 || fail "the refusal of the $what stayed open"
+    focus "$tool"
+    keys Escape
+    deadline=$((SECONDS + 20))
+    while [ $SECONDS -lt $deadline ] && kill -0 "$comms_pid" 2>/dev/null; do sleep 0.1; done
+    kill -0 "$comms_pid" 2>/dev/null && fail "KalvixComms did not end after the $what"
+    wait "$comms_pid" 2>/dev/null || true
+}
+start_comms --tool=3413 Auto2
+tool=$(wait_window '^Write Thermocouple Type Table$' 30) || fail "the thermocouple table tool did not open"
+comms_refused table "$tool"
+pass "KalvixComms refuses a junk thermocouple type table before it reaches the logger"
+rm "$work/comms/CalTable1.bin"
+start_comms --tool=131
+tool=$(wait_window '^Update Korb3$' 30) || fail "the firmware tool did not open"
+sleep 0.5
+focus "$tool"
+keys space
+comms_refused firmware "$tool"
+pass "KalvixComms refuses a junk firmware file before it offers it"
+end_simulator

@@ -1,5 +1,6 @@
 #include "kalvix/app/opc/opc_server.h"
 
+#include "kalvix/foundation/file_version_info.h"
 #include "platform/afx/afxstring.h"
 #include "platform/opc/ua_server.h"
 #include "platform/opc/ua_status_codes.h"
@@ -64,8 +65,11 @@ SUaServerIdentity Identity()
     id.applicationName = "Vantrel OPC UA Application";
     id.manufacturerName = "Vantrel";
     id.productName = "Vantrel OPC UA Server";
-    id.softwareVersion = "1.0";
-    id.buildNumber = "1";
+    // The program's own version ("9.1.0"), its fourth field the build.
+    const std::string version = ProgramFileVersion();
+    const size_t build = version.find('.', version.find('.', version.find('.') + 1) + 1);
+    id.softwareVersion = version.empty() ? "x.xx" : version.substr(0, build);
+    id.buildNumber = build == std::string::npos ? "0" : version.substr(build + 1);
     id.namespaceUri = id.applicationUri;
     id.buildDate = OPCProgramBuildDate();
     return id;

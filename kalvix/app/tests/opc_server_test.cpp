@@ -1,5 +1,6 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
+#include "kalvix/testing/scoped_program_version.h"
 #include "kalvix/app/tests/app_test_folder.h"
 #include "platform/opc/ua_binary_reader.h"
 #include "platform/opc/ua_client.h"
@@ -287,6 +288,20 @@ TEST(OPCServer, TheBuildDateIsTheProgramsOwn)
     }
     EXPECT_EQ(r.ReadDateTime(), built);
     EXPECT_TRUE(r.Ok());
+}
+
+// The server's software version is the program's ("9.1.0"), its build
+// number the version's fourth field.
+TEST(OPCServer, TheSoftwareVersionIsTheProgramsOwn)
+{
+    kalvix::testing::CScopedProgramVersion version;
+    SStarted s("");
+    CUaClient client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", s.server.OPCUAPort())) << client.Error();
+    const auto values = client.Read({{SUaNodeId::Numeric(0, 2264)}, {SUaNodeId::Numeric(0, 2265)}});
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_EQ(values[0].value, SUaVariant::Scalar(kUaString, std::string("9.1.0")));
+    EXPECT_EQ(values[1].value, SUaVariant::Scalar(kUaString, std::string("0")));
 }
 
 // A value whose source stopped: an OPC UA client reads it uncertain (the

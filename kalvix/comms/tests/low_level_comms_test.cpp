@@ -3,6 +3,7 @@
 // the port table.
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/transport/serial_port_lock.h"
 #include "platform/win/thread_priority.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <fstream>
 #include <sstream>
@@ -495,10 +497,73 @@ TEST(SerialAccess, ARefusedPortNamesItsGroupAndHowToJoinIt)
                           "The port belongs to the group \"" + group + "\". To use it, add the user to that group "
                           "(sudo usermod -aG " + group + " $USER), then log out and in again.");
     EXPECT_EQ(SerialAccessAdvice(pattern, EPERM), advice);
-    EXPECT_EQ(SerialAccessAdvice(pattern, EBUSY), "");
+    // A port another program holds is said to be in use, whoever that is.
+    EXPECT_EQ(SerialAccessAdvice(pattern, EBUSY), SerialPortHeldMessage(pattern, ""));
     EXPECT_EQ(SerialAccessAdvice(pattern, 0), "");
     std::remove(pattern);
     EXPECT_EQ(SerialAccessAdvice(pattern, EACCES), "");
+}
+
+// The program and the service program take the same lock on a port: while
+// one uses it (a live session) the other's connect is refused before it
+// touches the port (no flush, no settings: the holder's bytes keep coming),
+// told who holds it; once the holder lets go, or its process has ended
+// without letting go, the port is free again.
+TEST_F(PtyTransport, APortInUseIsRefusedNamingItsHolderAndIsFreeOnceLetGo)
+{
+    ConnectTransport();
+    const std::string slave = SerialDevicePath(kTestPort);
+    const std::string us = std::string(program_invocation_short_name) + " (process " + std::to_string(getpid()) + ")";
+    SendFromLogger("live1");
+    ASSERT_TRUE(WaitForBytes(5));
+    auto second = std::make_unique<CLowLevelComms>();
+    EXPECT_EQ(second->Connect(kTestPort, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(second->GetLastErrorCode() & 0xFFFF, EBUSY);
+    EXPECT_EQ(second->GetPortHolder(), us);
+    EXPECT_EQ(SerialAccessAdvice(slave, EBUSY), SerialPortHeldMessage(slave, us));
+    EXPECT_NE(SerialPortHeldMessage(slave, us).find("is in use by " + us + "."), std::string::npos);
+    SendFromLogger("live2");
+    ASSERT_TRUE(WaitForBytes(10)) << "the holder's bytes were taken or flushed";
+    comms->Disconnect();
+    EXPECT_EQ(SerialPortHolder(slave), "");
+    EXPECT_EQ(second->Connect(kTestPort, 0, 0, nullptr, nullptr), 1);
+    second.reset();
+
+    // Another process holds it: named by its process; gone without letting
+    // go (a crash), it holds nothing.
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release), 0);
+    const pid_t other = fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        close(ready[0]);
+        close(release[1]);
+        const int fd = open(slave.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        CSerialPortLock* lock = new CSerialPortLock;  // never released: a crash
+        const char taken = fd >= 0 && lock->Take(fd) ? 'y' : 'n';
+        [[maybe_unused]] ssize_t n = write(ready[1], &taken, 1);
+        char ignored;
+        n = read(release[0], &ignored, 1);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(release[0]);
+    char taken = 0;
+    ASSERT_EQ(read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+    const std::string them = std::string(program_invocation_short_name) + " (process " + std::to_string(other) + ")";
+    EXPECT_EQ(comms->Connect(kTestPort, 0, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(comms->GetPortHolder(), them);
+    EXPECT_EQ(SerialPortHolder(slave), them);
+    close(release[1]);
+    int status = 0;
+    waitpid(other, &status, 0);
+    EXPECT_EQ(SerialPortHolder(slave), "");
+    EXPECT_EQ(comms->Connect(kTestPort, 0, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(comms->GetPortHolder(), "");
+    close(ready[0]);
 }
 
 }  // namespace low_level_comms_test

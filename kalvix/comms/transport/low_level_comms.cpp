@@ -157,6 +157,11 @@ int CLowLevelComms::Connect(int port, int /*flag*/, int deviceKind, const char* 
         if (fd < 0)
             error = errno;
     }
+    m_portHolder.clear();
+    // The port is taken before anything is done to it: a port another
+    // program uses (a live session) keeps its settings and its bytes.
+    if (error == 0 && !m_serialLock.Take(fd, &m_portHolder))
+        error = EBUSY;
     if (error == 0) {
         // A device without modem lines (a pseudo-terminal) refuses DTR; that
         // is noted and the connect goes on.
@@ -186,6 +191,7 @@ int CLowLevelComms::Connect(int port, int /*flag*/, int deviceKind, const char* 
         --g_transportsConnected;
         if (m_pRun)
             WaitForThreads(10000);
+        m_serialLock.Release();
         if (fd >= 0)
             close(fd);
         m_fd = -1;
@@ -217,6 +223,7 @@ void CLowLevelComms::ClosePort()
         RecordError(errno);
     if (tcflush(m_fd, TCIOFLUSH) < 0)
         RecordError(errno);
+    m_serialLock.Release();
     close(m_fd);
     m_fd = -1;
 }

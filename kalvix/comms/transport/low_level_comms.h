@@ -8,6 +8,7 @@
 
 #include "kalvix/comms/transport/port_information.h"
 #include "kalvix/comms/transport/ring_buffer.h"
+#include "kalvix/comms/transport/serial_port_lock.h"
 #include "kalvix/foundation/error_code.h"
 #include "platform/win/sync.h"
 
@@ -137,6 +138,9 @@ public:
     void SetParity(BYTE parity) { m_parity = parity; }
     int GetDeviceKind() const { return m_deviceKind; }
     const std::string& GetDeviceName() const { return m_deviceName; }
+    // Who holds the serial port when the last connect found it held (its
+    // error EBUSY); empty when it gave no name or the port was not held.
+    const std::string& GetPortHolder() const { return m_portHolder; }
 
     // Queues a request for the writer thread; null when the writer has no
     // queue (not running).
@@ -214,6 +218,9 @@ protected:
     // Whether setting DTR failed because the device has no modem lines (a
     // pseudo-terminal); not a failure of the connect.
     int m_dtrError = 0;
+    // The serial port's lock, held while the port is open.
+    CSerialPortLock m_serialLock;
+    std::string m_portHolder;
 
     // ---- transports whose only thread is a reader (USB, Bluetooth)
     enum class ReaderStart { kStarted, kNoThread, kTimedOut };

@@ -1,5 +1,7 @@
 #include "kalvix/comms/transport/serial_port.h"
 
+#include "kalvix/comms/transport/serial_port_lock.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -90,6 +92,8 @@ constexpr SpeedEntry kSpeeds[] = {
 
 std::string SerialAccessAdvice(const std::string& path, int openError)
 {
+    if (openError == EBUSY && !path.empty())
+        return SerialPortHeldMessage(path, SerialPortHolder(path));
     struct stat status {};
     if ((openError != EACCES && openError != EPERM) || path.empty() || stat(path.c_str(), &status) != 0)
         return std::string();

@@ -32,7 +32,8 @@ void SetSerialDevicePath(int port, const std::string& path);
 
 // What a user is told when a serial device refused to open for want of
 // permission (openError EACCES or EPERM): who may use it, and how to join
-// the group that owns it. Empty for any other error or no device.
+// the group that owns it; when another program holds it (EBUSY, the port's
+// lock): which program. Empty for any other error or no device.
 std::string SerialAccessAdvice(const std::string& path, int openError);
 
 // Fills tio for the settings: raw bytes, speed, data bits, stop bits, the

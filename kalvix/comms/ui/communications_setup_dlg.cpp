@@ -46,12 +46,13 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -253,8 +254,13 @@ void CCommunicationsSetupDlg::BuildControls()
     auto* lower = new QGroupBox(this);
     AddControl(lower, IDC_COMMS_LOWER_FRAME);
     auto* lowerLayout = new QGridLayout(lower);
-    auto* status = new QLineEdit(this);
+    // A line a logger: a search that finds several names each on its own
+    // line (three in view, more scroll).
+    auto* status = new QPlainTextEdit(this);
     status->setReadOnly(true);
+    status->setLineWrapMode(QPlainTextEdit::NoWrap);
+    status->setFixedHeight(status->fontMetrics().lineSpacing() * 3 + 2 * status->frameWidth() +
+                           static_cast<int>(2 * status->document()->documentMargin()));
     AddControl(status, IDC_COMMS_STATUS);
     lowerLayout->addWidget(status, 0, 0, 1, 3);
     lowerLayout->addWidget(button(IDC_COMMS_TEST, "&Test"), 1, 0);

@@ -3,11 +3,13 @@
 // small utilities, and the configuration check and reset tools against the
 // logger simulator on a pseudo-terminal.
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvixcomms/config_check.h"
 #include "kalvixcomms/service_utilities.h"
 #include "kalvixcomms/tests/support/details_text.h"
 #include "kalvixcomms/tests/support/server_stub.h"
+#include "kalvixcomms/tests/support/table_file.h"
 #include "kalvixcomms/ui/kalvix_comms_app.h"
 #include "kalvixcomms/ui/kalvix_comms_dlg.h"
 #include "kalvixcomms/ui/set_telemetry_location.h"
@@ -17,7 +19,9 @@
 #include "scripts/loggersim/bluetooth_server_simulator.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
@@ -266,6 +270,28 @@ TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
 }
 
 // ------------------------------------------- tools on the simulated logger
+
+// A 32-bit ARM executable of four bytes of program at address 4 (in the
+// program memory of a logger whose memory starts at 0).
+std::string TinyFirmware()
+{
+    std::string image(52 + 32, '\0');
+    const auto put = [&image](size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            image[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
+    };
+    image.replace(0, 6, std::string("\x7F" "ELF\x01\x01", 6));
+    put(16, 2, 2);
+    put(18, 40, 2);
+    put(28, 52, 4);
+    put(42, 32, 2);
+    put(44, 1, 2);
+    put(52, 1, 4);
+    put(56, 84, 4);
+    put(64, 4, 4);
+    put(68, 4, 4);
+    return image + "code";
+}
 
 class ToolOnPty : public ::testing::Test
 {
@@ -555,6 +581,27 @@ TEST_F(ToolOnPty, TheDownloadReadsEveryRunOverTheSerialLink)
     EXPECT_EQ(keptText.str(), Report());
 }
 
+// A type-16 logger holding three runs has all three read, each probe's
+// readings in three parts at the runs' times.
+TEST_F(ToolOnPty, TheDownloadOfATypeSixteenReadsAllThreeRuns)
+{
+    StartSimulator({"--persona", "vek21-16"});
+    auto dialog = MakeDialog(136);
+    app.GetCommsManager()->SetNamedSerialPort(true);
+    dialog->OnDownloadLogger();
+    const QString shown = dialog->OutputText();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Download succeeded.\nDownloaded 3 runs.\nDownloaded "))) << shown.toStdString();
+    ASSERT_FALSE(app.GetCommsManager()->Probes().empty());
+    // The third run records probes 1 to 4 only.
+    for (const SProbe& probe : app.GetCommsManager()->Probes()) {
+        ASSERT_EQ(probe.changes.size(), probe.number <= 4 ? 3U : 2U) << probe.number;
+        for (size_t i = 1; i < probe.changes.size(); ++i) {
+            EXPECT_LT(probe.changes[i - 1].start, probe.changes[i].start) << probe.number;
+            EXPECT_LT(probe.changes[i - 1].firstIndex, probe.changes[i].firstIndex) << probe.number;
+        }
+    }
+}
+
 TEST_F(ToolOnPty, TheConfigurationCheckKeepsItsReportUnderTheLoggersSerialNumber)
 {
     StartSimulator({"--persona", "vek21-23"});
@@ -573,6 +620,33 @@ TEST_F(ToolOnPty, TheConfigurationCheckKeepsItsReportUnderTheLoggersSerialNumber
     dialog->OnCheckLoggerConfiguration();
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(report).parent_path()))
         EXPECT_EQ(entry.path().filename().string().rfind("OutputFile_", 0), std::string::npos);
+}
+
+// A battery reading that fails says why (here: the logger's answer holds
+// no converter readings, and what it said instead), and the test's report
+// is kept under the logger's serial number as any run's.
+TEST_F(ToolOnPty, TheBatteryTestSaysWhyAReadingFailedAndKeepsItsReport)
+{
+    StartSimulator({"--persona", "vek21-23", "--cli-answer", "pwr -a=pwr: no such command"});
+    auto dialog = MakeDialog(3417);
+    app.GetCommsManager()->SetNamedSerialPort(true);
+    dialog->OnCheckBatteryVoltage();
+    const std::string why = "Failed to get the Battery Voltage: its answer to \"pwr -a\" held no converter readings "
+                            "(no \"Last ADC readings\" line): ";
+    EXPECT_TRUE(dialog->OutputText().contains(QString::fromStdString(why))) << dialog->OutputText().toStdString();
+    EXPECT_TRUE(dialog->OutputText().contains(QStringLiteral("pwr: no such command")));
+    dialog->OnCheckBatteryVoltage();
+    EXPECT_FALSE(dialog->IsBusy());
+    const std::string text = Report();
+    EXPECT_NE(text.find("Checking the battery voltage of the Korb3, serial number 123456...\r\nTest Begin.\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(why), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nTest End.\r\n"), std::string::npos) << text;
+    const size_t line = text.find("This report is kept as OutputFile_123456_");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(report).parent_path() / text.substr(line + 23, 39)));
+    EXPECT_TRUE(dialog->OutputText().contains(QStringLiteral("This report is kept as OutputFile_123456_")));
 }
 
 // Every tool a technician opens with --tool=<id> --port=<device> reaches
@@ -624,26 +698,9 @@ TEST_F(EveryToolOnItsPort, EachToolTalksToTheLoggerOnTheNamedPort)
     // technician chooses.
     const std::string folder = std::filesystem::path(report).parent_path().string();
     const std::string table = folder + "/CalTable023.bin";
-    std::ofstream(table, std::ios::binary) << std::string(600, '\x5A');
+    std::ofstream(table, std::ios::binary) << ThermocoupleTable(23, 600);
     const std::string firmware = folder + "/Korb3_V10.01.elf";
-    {
-        std::string image(52 + 32, '\0');
-        const auto put = [&image](size_t at, std::uint32_t value, int bytes) {
-            for (int i = 0; i < bytes; ++i)
-                image[at + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i));
-        };
-        image.replace(0, 6, std::string("\x7F" "ELF\x01\x01", 6));
-        put(16, 2, 2);
-        put(18, 40, 2);
-        put(28, 52, 4);
-        put(42, 32, 2);
-        put(44, 1, 2);
-        put(52, 1, 4);
-        put(56, 84, 4);
-        put(64, 4, 4);
-        image += "code";
-        std::ofstream(firmware, std::ios::binary) << image;
-    }
+    std::ofstream(firmware, std::ios::binary) << TinyFirmware();
     kalvix::ui::CScopedFileChooserHandler chooser(
         [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
             const bool elf = !request.filters.empty() && std::string(request.filters.front().second.GetString()) == "*.elf";
@@ -706,6 +763,54 @@ TEST_F(EveryToolOnItsPort, EachToolTalksToTheLoggerOnTheNamedPort)
     }
 }
 
+// The main program's live session holds the logger's port (its serial
+// transport, the one the program's session reads the stream through): a
+// tool of the service program on that port is told who holds it and sends
+// the logger nothing, and the session's stream goes on with nothing taken
+// from it. Once the session has ended, the same tool reaches the logger.
+TEST_F(EveryToolOnItsPort, APortTheMainProgramsLiveSessionHoldsIsLeftToIt)
+{
+    SSimulatorLog log;
+    StartSimulator({"--persona", "vek21-23", "--telemetry", "T", "--log", log.path});
+    auto live = std::make_unique<CLowLevelComms>();
+    ASSERT_EQ(live->Connect(-1, 0, 0, nullptr, nullptr), 1);
+    const auto streamed = [&live](int atLeast) {
+        const ULONGLONG limit = GetTickCount64() + 20000;
+        while (live->GetBytesAvailable() < atLeast && GetTickCount64() < limit)
+            usleep(10000);
+        return live->GetBytesAvailable();
+    };
+    ASSERT_GT(streamed(1), 0) << "the live session hears the logger";
+    const std::string holder =
+        std::string(program_invocation_short_name) + " (process " + std::to_string(getpid()) + ")";
+    auto dialog = MakeDialog(3412);
+    app.GetCommsManager()->SetNamedSerialPort(true);
+    answer = IDNO;  // the retry question
+    const int before = live->GetBytesAvailable();
+    dialog->OnCheckLoggerConfiguration();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front(), "The serial port " + simulator->SlavePath() + " is in use by " + holder +
+                                 ".\r\nTwo programs cannot talk to a logger at once: end what the other program is "
+                                 "doing with the logger (its live session, a download or a service tool) or close "
+                                 "it, then try again.");
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), "Could not connect to the logger.\r\nWould you like to retry?"),
+              boxes.end());
+    const std::vector<std::string> received = log.Lines();
+    EXPECT_EQ(std::find(received.begin(), received.end(), "CONF"), received.end()) << "the tool reached the logger";
+    EXPECT_EQ(std::find(received.begin(), received.end(), "STOP"), received.end()) << "the stream was stopped";
+    EXPECT_GT(streamed(before + 1), before) << "the live session's stream went on";
+
+    // The session ended (its stream stopped as the program stops it): the
+    // tool has the port.
+    live->SendPacket("\x18\x18\x18", 3);
+    log.LinesOnceLogged("STOP");
+    live.reset();
+    boxes.clear();
+    dialog->OnCheckLoggerConfiguration();
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_NE(Report().find("Logger details and Config..."), std::string::npos) << Report();
+}
+
 // ------------------------------------------------------------ window tools
 
 class Windows : public ::testing::Test
@@ -749,13 +854,22 @@ TEST_F(Windows, EveryToolWindowSaysWhatItIsAndItsMainButtonsStandOutModestly)
     CKalvixCommsDlg dialog(136, 0, 1, &app);
     dialog.EnsureInitialised();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reset and Download"));
-    const QFont plain = dialog.font();
+    // The main buttons in the desktop's type, bold; the reports in its
+    // fixed-width type at the same size.
+    const QFont desktop = QApplication::font();
     const QFont big = dialog.GetDlgItem(1050)->font();
     EXPECT_TRUE(big.bold());
-    const double ratio = plain.pointSizeF() > 0 ? big.pointSizeF() / plain.pointSizeF()
-                                                : static_cast<double>(big.pixelSize()) / plain.pixelSize();
-    EXPECT_GT(ratio, 1.0);
-    EXPECT_LE(ratio, 1.25);
+    EXPECT_EQ(big.family(), desktop.family());
+    EXPECT_EQ(big.pointSizeF(), desktop.pointSizeF());
+    EXPECT_EQ(big.pixelSize(), desktop.pixelSize());
+    for (const int id : {3412, 3417}) {
+        CKalvixCommsDlg report(id, 0, 1, &app);
+        report.EnsureInitialised();
+        const QFont output = report.GetDlgItem(1019)->font();
+        EXPECT_EQ(output.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family()) << id;
+        EXPECT_EQ(output.pointSizeF(), desktop.pointSizeF()) << id;
+        EXPECT_EQ(output.pixelSize(), desktop.pixelSize()) << id;
+    }
 }
 
 TEST_F(Windows, TheTemperatureShowsTheLocaleSeparatorAndItsRangeMessageToo)
@@ -824,6 +938,9 @@ TEST_F(Windows, SelectedDevicesAreRemovedLastFirstAndRemoveAllAsksFirst)
 
 TEST_F(Windows, TheBatteryTestReadsUntilTheTechnicianStopsIt)
 {
+    char folder[] = "/tmp/kalvixcomms_battery_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    app.GetCommsManager()->SetReportFile((std::string(folder) + "/OutputFile.txt").c_str());
     app.GetCommsManager()->SetUsbPresence([] { return true; });
     app.GetCommsManager()->SetTransportFactory([](int) {
         auto* transport = new CSimulatedTransport(kTransportUsb);
@@ -845,6 +962,7 @@ TEST_F(Windows, TheBatteryTestReadsUntilTheTechnicianStopsIt)
     EXPECT_FALSE(dialog.IsBusy());
     EXPECT_TRUE(dialog.OutputText().endsWith(QStringLiteral("\nTest End.\n\n")));
     EXPECT_STREQ(dialog.GetDlgItemText(1043).GetString(), "Check Logger's Battery Voltage");
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Windows, AStopDuringTheStartUpEndsItWithoutTheRetryQuestion)
@@ -1001,7 +1119,7 @@ TEST_F(Windows, AnAbortedFirmwareUpdateEndsCancelledWithItsCaptionBack)
     kalvix::win::ScopedTestClock useClock{&clock};
     char folder[] = "/tmp/kalvixcomms_firmware_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    std::ofstream(std::string(folder) + "/Main_V1.40.elf") << "not an image";
+    std::ofstream(std::string(folder) + "/Main_V1.40.elf", std::ios::binary) << TinyFirmware();
     app.SetProgramFolder((std::string(folder) + "/").c_str());
     CKalvixCommsDlg dialog(131, 0, 1, &app);
     dialog.EnsureInitialised();
@@ -1057,8 +1175,9 @@ TEST_F(Windows, TheTableToolShowsItsProgressBarWhileTheTableGoesAndHidesItAfter)
     ASSERT_NE(mkdtemp(folder), nullptr);
     {
         std::ofstream table(std::string(folder) + "/CalTable023.bin", std::ios::binary);
-        table << std::string(100, '\x5A');
+        table << ThermocoupleTable(23, 100);
     }
+    answer = IDYES;  // the question before the table goes
     app.SetProgramFolder((std::string(folder) + "/").c_str());
     app.GetCommsManager()->SetUsbPresence([] { return true; });
     app.GetCommsManager()->SetTransportFactory([](int) {

@@ -8,11 +8,16 @@
 
 class CFont;
 
-// The number in the text, or the fallback when it is missing or outside
-// low..high.
+// The height the live windows' texts give their ordinary type.
+constexpr int kLiveToolOrdinaryHeight = 10;
+
+// The cell height in pixels of the live windows' type for the height of the
+// text (the fallback when it is missing or outside low..high): the desktop's
+// type scaled by height / kLiveToolOrdinaryHeight, so the ordinary height
+// gives the desktop's own size.
 int LiveToolFontHeight(UINT heightId, int low, int high, int fallback);
 
 // A new font owned by the caller: the height given, the weight, the
-// program's UI character set, the Swiss family and the face of the text
-// (defaultFace when the text is missing).
+// program's UI character set, the Swiss family and the desktop's face
+// unless the text names another face than defaultFace.
 std::unique_ptr<CFont> CreateLiveToolFont(int height, int weight, UINT faceId, const char* defaultFace);

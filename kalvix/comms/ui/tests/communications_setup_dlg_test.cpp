@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -235,7 +237,11 @@ TEST_F(CommsSetupFixture, ASerialPortRefusedToTheUserSaysHowToJoinItsGroup)
         CScopedRefusedSerialPort refused(57);
         EXPECT_EQ(dialog.OnTestConnection(), 0);
         const CString status = dialog.GetDlgItemText(IDC_COMMS_STATUS);
-        EXPECT_EQ(status, CString(refused.Advice().c_str()));
+        // Its lines shown as lines.
+        std::string advice = refused.Advice();
+        for (size_t at = advice.find("\r\n"); at != std::string::npos; at = advice.find("\r\n", at))
+            advice.replace(at, 2, "\n");
+        EXPECT_EQ(status, CString(advice.c_str()));
         EXPECT_NE(status.Find("usermod -aG"), -1) << status.GetString();
     }
     SetSerialDevicePath(59, "/nonexistent/kalvix-tty59");

@@ -47,6 +47,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeySequence>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -452,6 +453,7 @@ TEST_F(LoggerWindowsOnPty, SearchForLoggersSearchesAsTheDialogOpens)
         SCOPED_TRACE(command);
         int port = -1, portAfterFind = -1;
         bool tested = false;
+        bool multiLine = false;
         QString status, statusAfterFind;
         kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
             auto* setup = qobject_cast<CCommunicationsSetupDlg*>(&dialog);
@@ -462,6 +464,8 @@ TEST_F(LoggerWindowsOnPty, SearchForLoggersSearchesAsTheDialogOpens)
             port = setup->GetSelectedPort();
             tested = setup->IsConnectionTested();
             status = kalvix::ui::ToQString(setup->GetDlgItemText(IDC_COMMS_STATUS));
+            // Shown a line a logger, not run on in one line.
+            multiLine = qobject_cast<QPlainTextEdit*>(setup->GetDlgItem(IDC_COMMS_STATUS)) != nullptr;
             // Find Logger, as the user clicks it.
             setup->OnFindLogger();
             portAfterFind = setup->GetSelectedPort();
@@ -472,6 +476,7 @@ TEST_F(LoggerWindowsOnPty, SearchForLoggersSearchesAsTheDialogOpens)
         EXPECT_EQ(port, command == ID_COMMUNICATIONS_SETUP_SEARCH ? kLoggerPort : 3);
         EXPECT_EQ(tested, command == ID_COMMUNICATIONS_SETUP_SEARCH);
         EXPECT_EQ(portAfterFind, kLoggerPort);
+        EXPECT_TRUE(multiLine);
         for (const QString& shown : command == ID_COMMUNICATIONS_SETUP_SEARCH ? QStringList{status, statusAfterFind}
                                                                               : QStringList{statusAfterFind}) {
             const QStringList lines = shown.split('\n');

@@ -22,6 +22,8 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -100,9 +102,11 @@ TEST_F(RealTimeToolTest, BatteryMemoryAndMissedShareTexts)
     }
 }
 
-// The language pack sizes the tool's fonts: a height outside its range
-// falls back to 10, and the logger combo box and the packet list take the
-// options' grid font when the options ask for it.
+// The tool's type is the desktop's: the language pack's heights scale it
+// (its ordinary 10 is the desktop's own size; a height outside its range
+// falls back to 10), a face it names replaces the desktop's, and the logger
+// combo box and the packet list take the options' grid font when the
+// options ask for it.
 TEST(RealTimeToolFonts, HeightsAndFacesComeFromThePackOrTheOptions)
 {
     struct Case {
@@ -142,14 +146,26 @@ TEST(RealTimeToolFonts, HeightsAndFacesComeFromThePackOrTheOptions)
         LOGFONT bar{};
         ASSERT_NE(tool.GetTemperatureBar()->GetFont(), nullptr);
         ASSERT_GT(tool.GetTemperatureBar()->GetFont()->GetLogFont(&bar), 0);
-        EXPECT_EQ(bar.lfHeight, c.normal);
+        const int desktop = QFontMetrics(QApplication::font()).height();
+        const auto scaled = [desktop](int height) { return (desktop * height + 5) / 10; };
+        EXPECT_EQ(bar.lfHeight, scaled(c.normal));
         EXPECT_EQ(std::string(bar.lfFaceName), "Verdana");
         EXPECT_EQ(tool.GetLoggerCombo()->font().family().toStdString(), "Courier");
         CFont combo;
-        combo.CreateFont(c.combo, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "Courier");
+        combo.CreateFont(c.gridFlag ? c.combo : scaled(c.combo), 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS,
+                         "Courier");
         EXPECT_EQ(tool.GetLoggerCombo()->font().pixelSize(), combo.ToQFont().pixelSize());
     }
     SetGridFontSettingsSource({});
+    // The pack's own ordinary height and face: the desktop's type itself.
+    CScopedStringTable texts{{{168, "10"}, {510, "Arial"}}};
+    CUnitsFormatter units;
+    CRealTimeToolDlg tool{&units};
+    tool.EnsureInitialised();
+    LOGFONT bar{};
+    ASSERT_GT(tool.GetTemperatureBar()->GetFont()->GetLogFont(&bar), 0);
+    EXPECT_EQ(bar.lfHeight, QFontMetrics(QApplication::font()).height());
+    EXPECT_EQ(std::string(bar.lfFaceName), QApplication::font().family().toStdString());
 }
 
 TEST_F(RealTimeToolTest, TheBeepFollowsTheInterval)
