@@ -149,3 +149,53 @@ timeout 20 import -display "$display" -window root "$ARTIFACTS/new_user-damaged.
 focus "$message"
 keys Return
 pass "the damaged run file is met with a message ($ARTIFACTS/new_user-damaged.png)"
+
+# ---------------------------------------------------------------------------
+# The program's own exports imported again, and names with accents.
+# File > Import > Data File... on the raw export without its header and on
+# the one with it: each opens as a run named as the file (or, with the
+# header, as the run it was exported from), whose own raw export holds the
+# same probes under the same names and every reading as it was (each
+# probe's time of maximum where it was). Then a run saved as "Café Zürich,
+# Köln – 5 °C.vek", printed with File > Print to PDF under the name the
+# dialog proposes: the PDF has that name, and no file name anywhere was
+# written as mojibake.
+import_and_export_again() {   # the export to import, the name its run takes
+    import_data_file "$OUT/$1.csv"
+    rm -f "$OUT/$2.csv"
+    export_results raw-header
+    wait_file "$OUT/$2.csv" || fail "the run imported from $1.csv exported no $2.csv"
+    mv "$OUT/$2.csv" "$OUT/$1-again.csv"
+}
+mv "$OUT/raw.csv" "$OUT/plain.csv"
+import_and_export_again plain plain
+import_and_export_again raw-header Second
+same_readings() {   # the first export, the export of its import
+    "$PYTHON" - "$1" "$2" <<'PY'
+import sys
+import pandas as pd
+first, again = (pd.read_csv(path, comment='#') for path in sys.argv[1:3])
+probes = [c for c in first.columns if str(c).startswith('#') or '(#' in str(c)]
+assert probes, f"no probe columns in {list(first.columns)}"
+assert [c for c in again.columns if c in probes] == probes, \
+    f"the probes are named otherwise after the import: {list(first.columns)} / {list(again.columns)}"
+for probe in probes:
+    a = pd.to_numeric(first[probe], errors='raise').reset_index(drop=True)
+    b = pd.to_numeric(again[probe], errors='raise').reset_index(drop=True)
+    assert len(a) == len(b) and (a == b).all(), f"{probe}: the readings changed on the way back"
+    assert a.idxmax() == b.idxmax(), f"{probe}: its maximum moved from row {a.idxmax()} to {b.idxmax()}"
+PY
+}
+check import-plain-export same_readings "$OUT/raw-header.csv" "$OUT/plain-again.csv" &&
+    pass "the raw export without its header imports back, its probes and readings as they were"
+check import-header-export same_readings "$OUT/raw-header.csv" "$OUT/raw-header-again.csv" &&
+    pass "the raw export with its header imports back, its probes and readings as they were"
+
+ACCENTED="Café Zürich, Köln – 5 °C"
+cp "$OUT/First.vek" "$OUT/$ACCENTED.vek"
+# The run opened is the one shown: Print to PDF proposes its name.
+open_run "$OUT/$ACCENTED.vek"
+print_pdf "$ACCENTED" >"$OUT/accented.txt" || true
+check accented-pdf-name test -s "$OUT/$ACCENTED.pdf" && pass "Print to PDF writes \"$ACCENTED.pdf\""
+mojibake=$(ls "$OUT" | grep -E $'\xc3\x83|\xef\xbf\xbd|\xc3\xaf\xc2\xbf' || true)
+check no-mojibake-names test -z "$mojibake" && pass "no file name was written twice encoded"

@@ -284,3 +284,94 @@ keys space
 comms_refused firmware "$tool"
 pass "KalvixComms refuses a junk firmware file before it offers it"
 end_simulator
+
+# ---------------------------------------------------------------------------
+# A radio session that lost a packet, exported and imported again. The
+# program starts again on a radio receiver (1234) whose logger's packet
+# 30 never comes, the session kept in its auto-save file; Logger > Start
+# Monitoring until that file holds readings well past the lost packet,
+# Logger > Stop Monitoring, File > Save As... into the journey's folder;
+# File > Export > Results..., the raw measurements with the header as CSV:
+# the lost packet's row holds its time and no reading in any probe (pandas
+# reads them as missing, never as 9e15); File > Import > Data File... on the
+# export and the imported run exported the same way: the gap stays empty and
+# every other reading is as it was.
+LOST=30
+"$PYTHON" - "$PROGRAM_DIR/Vantrel.ini" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path, encoding='utf-8').read()
+text = ''.join(l for l in text.splitlines(True) if not l.startswith('CreateAutosaveTelemetryFile='))
+text = text.replace('[GENERAL]\n', '[GENERAL]\nCreateAutosaveTelemetryFile=1\n', 1)
+open(path, 'w', encoding='utf-8').write(text)
+PY
+start_simulator "$work/radio.log" --persona silent --telemetry Y --receivers 1234 --drop-sequence "$LOST"
+start_program
+menu l m
+if chooser=$(wait_window '^Process file' 20); then
+    sleep 0.3
+    focus "$chooser"
+    keys Return
+fi
+autosave=""
+deadline=$((SECONDS + 120))
+while [ $SECONDS -lt $deadline ]; do
+    autosave=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' 2>/dev/null | head -n 1)
+    [ -n "$autosave" ] && [ "$(grep -cv '^#' "$autosave" || true)" -ge $((LOST + 20)) ] && break
+    sleep 0.2
+done
+[ -n "$autosave" ] && [ "$(grep -cv '^#' "$autosave" || true)" -ge $((LOST + 20)) ] ||
+    fail "the radio session kept no readings past the lost packet ($autosave)"
+shot radio-session
+menu l t
+saver=$(menu_dialog '^Save' f a)
+focus "$saver"
+keys ctrl+a
+type_text "$OUT/radio.vek"
+keys Return
+wait_gone '^Save' || fail "Save As stayed open on $OUT/radio.vek"
+wait_file "$OUT/radio.vek" || fail "the radio run was not saved"
+# File > Export > Results...: the raw measurements with the header, as CSV,
+# to the run's folder under its name.
+export_raw() {
+    local exporter
+    exporter=$(menu_dialog '^Export Results$' f e r)
+    click_in "$exporter" 30 144
+    click_in "$exporter" 268 175
+    click_in "$exporter" 30 364
+    click_in "$exporter" 30 393
+    click_in "$exporter" 416 495
+    wait_gone '^Export Results$' || fail "Export Results stayed open"
+    wait_file "$OUT/radio.csv" || fail "the raw export wrote no radio.csv"
+}
+export_raw
+mv "$OUT/radio.csv" "$OUT/radio-first.csv"
+import_data_file "$OUT/radio-first.csv"
+export_raw
+mv "$OUT/radio.csv" "$OUT/radio-again.csv"
+gap_stays_empty() {
+    "$PYTHON" - "$OUT/radio-first.csv" "$OUT/radio-again.csv" <<'PY'
+import sys
+import pandas as pd
+first, again = (pd.read_csv(path, comment='#') for path in sys.argv[1:3])
+time = first.columns[0]
+probes = [c for c in first.columns[1:] if not str(c).startswith('Unnamed')]
+assert probes, f"no probe columns: {list(first.columns)}"
+values = first[probes].apply(pd.to_numeric, errors='raise')
+assert not (values.abs() >= 1e6).any().any(), "a lost reading written as a number"
+gaps = first[values.isna().all(axis=1)][time].tolist()
+assert len(gaps) == 1, f"one row of the lost packet left empty, not {gaps}"
+back = again[probes].apply(pd.to_numeric, errors='raise')
+held = again[back.notna().any(axis=1)]
+assert not set(gaps) & set(held[time]), f"readings at the lost packet's time after the import: {gaps}"
+kept = first[values.notna().any(axis=1)].reset_index(drop=True)
+held = held.reset_index(drop=True)
+assert list(kept[time]) == list(held[time]), "the rows' times changed on the way back"
+for probe in probes:
+    a, b = pd.to_numeric(kept[probe]), pd.to_numeric(held[probe])
+    assert ((a == b) | (a.isna() & b.isna())).all(), f"{probe}: the readings changed on the way back"
+print(f"the lost packet at {gaps} stays empty; {len(kept)} rows as they were")
+PY
+}
+check radio-gap-empty gap_stays_empty &&
+    pass "the radio session's lost packet is exported empty and stays empty through the import"

@@ -400,17 +400,19 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
 {
     IAppServices* services = GetAppServices();
     CGlobalOptions* options = services != nullptr ? services->GetGlobalOptions() : nullptr;
-    CString folder(options != nullptr
-                       ? kalvix::afx::ToSystemPath(static_cast<const char*>(options->GetReportsDir())).c_str()
-                       : "");
+    // The folders and names are the program's texts (Windows-1252); the
+    // system sees them through the path functions.
+    CString folder = options != nullptr ? options->GetReportsDir() : CString();
     // A reports folder that was never made (the program folder's own, on a
     // fresh installation) would only be refused at OK: the printed file's
     // folder, else the home folder, is proposed instead.
-    if (folder.IsEmpty() || !QDir(QString::fromUtf8(folder.GetString())).exists()) {
-        const CString entry(kalvix::afx::ToSystemPath(static_cast<const char*>(request.entryFolder)).c_str());
-        folder = !entry.IsEmpty() && QDir(QString::fromUtf8(entry.GetString())).exists()
-                     ? entry
-                     : CString(QDir::homePath().toUtf8().constData());
+    if (folder.IsEmpty() || !kalvix::afx::IsFolderPath(folder.GetString())) {
+        CString home;
+        if (!kalvix::afx::FromSystemPath(QDir::homePath().toUtf8().constData(), home))
+            home.Empty();
+        folder = !request.entryFolder.IsEmpty() && kalvix::afx::IsFolderPath(request.entryFolder.GetString())
+                     ? request.entryFolder
+                     : home;
     }
     const CString name = ProposedPdfName(request.entryName, !request.entryFolder.IsEmpty(), request.isRun,
                                          request.runKind, COleDateTime::GetCurrentTime().Format("%Y-%m-%d %H-%M"));
@@ -419,13 +421,11 @@ int RunPrintToPdfRequest(SPrintToPdfRequest& request, QWidget* mainWindow)
     if (result != CPrintToPdfDlg::kWrite && result != CPrintToPdfDlg::kWriteAndMail)
         return IDCANCEL;
     request.folder = dialog.GetFolder();
-    if (!request.folder.IsEmpty() && request.folder.Right(1) != "/")
+    if (!request.folder.IsEmpty() && request.folder.Right(1) != "/" && request.folder.Right(1) != "\\")
         request.folder += "/";
     // The next PDF starts in the folder this one went to.
-    CString reportsFolder;
-    if (options != nullptr && !request.folder.IsEmpty() &&
-        kalvix::afx::FromSystemPath(request.folder.GetString(), reportsFolder))
-        options->SetReportsDir(reportsFolder);
+    if (options != nullptr && !request.folder.IsEmpty())
+        options->SetReportsDir(request.folder);
     request.fileName = dialog.GetFileName();
     return result;
 }

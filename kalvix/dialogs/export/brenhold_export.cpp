@@ -581,8 +581,10 @@ int CBrenholdExport::Export(const RetryPrompt& retry)
             }
             out << crlf;
             out.close();
-            if (out)
+            if (out) {
+                m_written = true;
                 return 1;
+            }
         }
         if (!retry || !retry(path))
             return 1;

@@ -54,6 +54,8 @@ public:
     bool BuildRecord(std::string& text);
     // Where Export writes: the output folder and the run's name with ".csv".
     CString GetExportPath() const;
+    // Whether Export wrote the file (not when writing was given up).
+    bool WasWritten() const { return m_written; }
     // True for a run through the dryer and the brazing furnace (set by
     // BuildRecord).
     bool IsBrazingRun() const { return m_brazing; }
@@ -100,6 +102,7 @@ private:
     char m_separator = ',';
     std::uint32_t m_usedCalcZones = 0;
     bool m_brazing = false;
+    bool m_written = false;
     std::vector<bool> m_counted;
     CAnalysisParameters* m_maxMin = nullptr;
     CAnalysisParameters* m_timeAt = nullptr;

@@ -11,7 +11,7 @@
 
 bool IsInvalidMarker(double value)
 {
-    return value >= kInvalidDisplayValue;
+    return !IsValidFiniteValue(value);
 }
 
 bool IsInvalidTime(std::int64_t milliseconds)

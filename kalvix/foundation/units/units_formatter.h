@@ -26,11 +26,14 @@ class CDegreesC;
 class CMilliseconds;
 class CMillimeters;
 
-// Values at or above this are not set and show the invalid text.
+// The "not set" marker of results and settings; it shows the invalid text.
 constexpr double kInvalidDisplayValue = kUnsetGap;
 // A time at or above this count is not set.
 constexpr std::int64_t kInvalidTimeCount = kTimeNotSet;
 
+// A value that is shown as no value: a marker (a sample without a reading
+// and its status markers among them, never written as a number), infinite
+// or not a number.
 bool IsInvalidMarker(double value);
 bool IsInvalidTime(std::int64_t milliseconds);
 int NormalizeTimeFormat(int code);
@@ -149,6 +152,9 @@ public:
     std::string FormatValue(double value, int decimals = -1) const;
     std::string FormatTemperature(double celsius, bool special = false, bool plus = false, bool useDecimals = false,
                                   int decimals = 0, bool useUnit = false, int unit = 0) const;
+    // A reading as a field of an exported table: the temperature, or the
+    // empty field where the sample holds no reading.
+    std::string FormatReadingField(double celsius) const;
     std::string FormatTemperatureDifference(double celsius, bool special = false, bool plus = false,
                                             bool useDecimals = false, int decimals = 0, bool useUnit = false,
                                             int unit = 0) const;
@@ -337,7 +343,10 @@ public:
     // Room a reading's text needs.
     static constexpr int kRoom = 24;
 
-    explicit CTemperatureTextWriter(const CUnitsFormatter& formatter);
+    // exact: a reading that the user's decimals would round is written
+    // with the fewest digits that give it back when read (an export that is
+    // read again); else to the user's decimals, as the screen shows it.
+    explicit CTemperatureTextWriter(const CUnitsFormatter& formatter, bool exact = false);
     // The text at 'at' and its end; nullptr where the reading is not a plain
     // number (an invalid marker, an exponent, the leading-zero rule): then
     // FormatTemperature formats it.
@@ -345,6 +354,7 @@ public:
 
 private:
     bool m_usable = false;
+    bool m_exact = false;
     bool m_fahrenheit = false;
     int m_decimals = 0;
     char m_decimal = '.';

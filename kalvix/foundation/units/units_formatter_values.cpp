@@ -8,7 +8,9 @@
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <ctime>
 
@@ -113,8 +115,14 @@ std::string CUnitsFormatter::FormatTemperature(double celsius, bool special, boo
     return text;
 }
 
-CTemperatureTextWriter::CTemperatureTextWriter(const CUnitsFormatter& formatter)
+std::string CUnitsFormatter::FormatReadingField(double celsius) const
+{
+    return IsInvalidMarker(celsius) ? std::string() : FormatTemperature(celsius);
+}
+
+CTemperatureTextWriter::CTemperatureTextWriter(const CUnitsFormatter& formatter, bool exact)
     : m_usable(formatter.HasLeadingZero()),
+      m_exact(exact),
       m_fahrenheit(formatter.GetTemperatureUnit() == 1),
       m_decimals(formatter.GetTemperatureDecimals()),
       m_decimal(formatter.GetDecimalSeparator()),
@@ -133,6 +141,23 @@ char* CTemperatureTextWriter::Write(char* at, double celsius) const
     if (!(std::fabs(shown) <= m_limit))
         return nullptr;
     char* end = WriteFixedDigits(at, shown, m_decimals);
+    if (m_exact) {
+        // The user's decimals when they give the reading back; else (a
+        // reading they would round, or one so near a half that the digits
+        // need an exact conversion) the fewest digits that do.
+        double read = 0.0;
+        const auto parsed = end ? std::from_chars(at, end, read) : std::from_chars_result{at, std::errc::invalid_argument};
+        if (parsed.ec != std::errc() || parsed.ptr != end || read != shown) {
+            auto written = std::to_chars(at, at + kRoom, shown, std::chars_format::fixed);
+            if (written.ec != std::errc())
+                written = std::to_chars(at, at + kRoom, shown);
+            if (written.ec != std::errc())
+                return nullptr;
+            if (m_decimal != 0 && m_decimal != '.')
+                std::replace(at, written.ptr, '.', m_decimal);
+            return written.ptr;
+        }
+    }
     if (end && m_decimal != 0 && m_decimals > 0)
         end[-m_decimals - 1] = m_decimal;
     return end;
@@ -166,6 +191,8 @@ std::string CUnitsFormatter::FormatDegreesC(double celsius, bool useDecimals, in
     std::string text;
     if (GetSpecialValueText(celsius, text))
         return text;
+    if (IsInvalidMarker(celsius))
+        return GetInvalidValueText();
     const int u = useUnit ? unit : m_temperatureUnit;
     const double shown = u == 1 ? celsius * 9.0 / 5.0 + 32.0 : celsius;
     return FormatDouble(shown, kNumPrecision, useDecimals ? decimals : m_temperatureDecimals, 0);
@@ -280,6 +307,12 @@ std::string CUnitsFormatter::FormatMeasurement(double value, int type, bool humi
                                                int decimals) const
 {
     const int given = useDecimals ? decimals : -1;
+    // A sample without a reading of any other kind than a temperature: its
+    // marker's text, else the invalid text (never the marker as a number).
+    if (type >= 3 && type <= 8 && type != 7 && IsInvalidMarker(value)) {
+        std::string text;
+        return GetSpecialValueText(value, text) ? text : GetInvalidValueText();
+    }
     switch (type) {
     case 0:
         return difference ? FormatTemperatureDifference(value, true, false, useDecimals, decimals)

@@ -97,7 +97,7 @@ int CAutoExport::Export(const CVekfile* run)
             text += m_loggerTag.str() + separator + stamp + separator + logger + "\r\n";
         }
         text += m_probeTag.str() + std::to_string(static_cast<unsigned>(probe->GetProbeNumber())) + separator + stamp +
-                separator + m_formatter->FormatTemperature(value, true) + "\r\n";
+                separator + m_formatter->FormatReadingField(value) + "\r\n";
     }
     if (text.empty())
         return 1;

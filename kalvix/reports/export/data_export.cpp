@@ -320,7 +320,7 @@ void CDataExport::WriteValueRows()
                 continue;
             }
             found = true;
-            fields.push_back(m_units->FormatTemperature(value, true));
+            fields.push_back(m_units->FormatReadingField(value));
             const double cure = column.values && index >= 0 && index < column.values->GetSampleCount()
                                     ? column.values->GetValue(static_cast<unsigned>(index))
                                     : kUnsetValue;

@@ -224,7 +224,7 @@ void CF0DataExport::WriteRows()
             if (m_bTemperature) {
                 const bool has = column.probe->GetValueAtTime(at, value, index);
                 found |= has;
-                fields.push_back(has ? m_units->FormatTemperature(value, true) : std::string());
+                fields.push_back(has ? m_units->FormatReadingField(value) : std::string());
             }
             if (!column.results) {
                 // A run without F0 results keeps its columns, empty, so that

@@ -1,5 +1,6 @@
 #include "kalvix/reports/export/probe_results_export.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurements.h"
@@ -214,7 +215,7 @@ void CProbeResultsExport::WriteHeader()
     for (std::size_t k = 0; k < numbers.size(); ++k)
         AddKeyLine("#probe number #" + std::to_string(k + 1), std::to_string(numbers[k]));
     for (std::size_t k = 0; k < numbers.size(); ++k)
-        AddKeyLine("#" + std::to_string(numbers[k]), HeaderLabel(*m_probes[k], m_overlayIndexes[k]));
+        AddKeyLine("#" + std::to_string(numbers[k]), HeaderLabel(*m_probes[k], m_overlayIndexes[k], numbers[k]));
     AddKeyLine("#note #1", OneLineText(run->GetNotes().str()));
     AddKeyLine("#list separator", std::to_string(static_cast<unsigned char>(GetSeparator())));
     AddKeyLine("#decimal separator", std::to_string(static_cast<unsigned char>(m_units->GetDecimalSeparator())));
@@ -260,7 +261,7 @@ void CProbeResultsExport::WriteCompactHeader()
         int probeIndex = 0, overlay = -1;
         if (!run->LocateProbe(probeIndex, overlay, g, true))
             overlay = -1;
-        AddKeyLine("#" + std::to_string(g + 1), HeaderLabel(*probe, overlay));
+        AddKeyLine("#" + std::to_string(g + 1), HeaderLabel(*probe, overlay, g + 1));
     }
 }
 
@@ -284,11 +285,14 @@ void CProbeResultsExport::GetRunTags(int overlay, std::string& prefix, std::stri
                                           std::to_string(number), "");
 }
 
-std::string CProbeResultsExport::HeaderLabel(const CProbeResult& probe, int overlay) const
+std::string CProbeResultsExport::HeaderLabel(const CProbeResult& probe, int overlay, int writtenNumber) const
 {
+    // A probe without a label of its own is named by the number the header
+    // gives it, which a reader takes for no label (an overlay's "#1 (run 1)"
+    // would come back as the label of probe 7).
     std::string label = probe.GetLabel().str();
-    if (label.empty())
-        label = "#" + std::to_string(probe.GetProbeNumber());
+    if (label.find_first_not_of(' ') == std::string::npos)
+        return "#" + std::to_string(writtenNumber);
     std::string prefix, suffix;
     GetRunTags(overlay, prefix, suffix);
     if (!suffix.empty())
@@ -380,10 +384,10 @@ void CProbeResultsExport::WriteCurveBlock(const CVekfile* curve)
         const long long interval = probe->GetSegmentInterval(s).GetMilliseconds();
         long long t = start.GetMilliseconds();
         for (int i = first; i <= last; ++i, t += interval) {
+            const double value = probe->GetValue(static_cast<unsigned>(i));
             AddField(TimeLength(t));
-            AddField(m_table ? m_table->FormatValue(probe->GetValue(static_cast<unsigned>(i)),
-                                                    probe->GetMeasurementType())
-                             : std::string());
+            AddField(m_table && IsValidFiniteValue(value) ? m_table->FormatValue(value, probe->GetMeasurementType())
+                                                          : std::string());
             EndLine();
         }
     }
@@ -469,7 +473,9 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
     // the formatter's text.
     const char separator = GetSeparator();
     const char decimal = m_units->GetDecimalSeparator();
-    const CTemperatureTextWriter temperatures(*m_units);
+    // Readings go out with the digits that give them back when the file is
+    // read again (the user's decimals where those do).
+    const CTemperatureTextWriter temperatures(*m_units, true);
     const bool plainNumbers = !compact && !m_bComsolLayout && decimal != separator && decimal != '"' &&
                               decimal != '#' && decimal != '\r' && decimal != '\n';
     const long long span = m_end.GetMilliseconds() - m_start.GetMilliseconds();
@@ -573,9 +579,13 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
                 lastWindow = window;
             }
             found = found && recipe && recipe->GetOvenSettings().GetZoneSettings(zoneCounter, first, second, timed);
-            put(found ? m_table->FormatValue(first.GetCelsius(), 0) : std::string());
+            const auto setting = [&](const CDegreesC& value) {
+                return found && IsValidFiniteValue(value.GetCelsius()) ? m_table->FormatValue(value.GetCelsius(), 0)
+                                                                       : std::string();
+            };
+            put(setting(first));
             if (!single)
-                put(found ? m_table->FormatValue(second.GetCelsius(), 0) : std::string());
+                put(setting(second));
         }
         bool rowHasData = false;
         // Room for the row's readings written in place (a longer text of
@@ -603,6 +613,12 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
                 continue;
             }
             rowHasData = true;
+            // A sample without a reading (a lost packet, a status marker) is
+            // an empty field, never a number.
+            if (!IsValidFiniteValue(value)) {
+                putSeparator();
+                continue;
+            }
             const int type = types[k];
             if (plainNumbers && type == 0) {
                 constexpr std::size_t kRoom = CTemperatureTextWriter::kRoom + 1;
@@ -626,13 +642,12 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
                     putSeparator();
                     continue;
                 }
-                text = m_table->FormatHumidityValue(m_bComsolLayout && !IsInvalidMarker(value) ? value * 10.0 + 2000.0
-                                                                                                : value,
-                                                    temperature, reference);
+                text = m_table->FormatHumidityValue(m_bComsolLayout ? value * 10.0 + 2000.0 : value, temperature,
+                                                    reference);
                 if (m_bComsolLayout)
                     text.insert(0, 1, ' ');
             } else if (m_bComsolLayout)
-                text = " " + m_table->FormatValue(IsInvalidMarker(value) ? value : value * 10.0 + 2000.0, type);
+                text = " " + m_table->FormatValue(value * 10.0 + 2000.0, type);
             else
                 text = m_table->FormatValue(value, type);
             if (compact && text.size() < 6)

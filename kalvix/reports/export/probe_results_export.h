@@ -73,9 +73,9 @@ private:
     // The run marks of a column of the given overlay (-1 the base run): a
     // merged logger's "[n]" before the title, an overlay's "(run n)" after.
     void GetRunTags(int overlay, std::string& prefix, std::string& suffix) const;
-    // A header line's probe label: the probe's label, else its number,
-    // marked with its run as a column title is.
-    std::string HeaderLabel(const CProbeResult& probe, int overlay) const;
+    // A header line's probe label: the probe's label, marked with its run as
+    // a column title is; a probe without one by its written number alone.
+    std::string HeaderLabel(const CProbeResult& probe, int overlay, int writtenNumber) const;
     void WriteCurveBlock(const CVekfile* curve);
     int WriteRows(int compact, int userZoom);
     void AddLine(const std::string& text);

@@ -551,6 +551,249 @@ bool CCSVImport::ReadHeaderLines()
     return true;
 }
 
+namespace {
+
+constexpr unsigned kCsvTextTimeTitle = 33478;   // "Time (%1)": the time column's title
+constexpr unsigned kCsvTextRunSuffix = 33653;   // "(run %s)": an overlay's columns
+constexpr unsigned kCsvTextDistanceTitle = 33650;     // "Distance (%1)"
+constexpr unsigned kCsvTextZoneSettingTitle = 1066;   // the zone settings' columns
+
+// The fields of a line at the separator, a field in double quotes holding
+// separators and doubled quotes; each trimmed of blanks.
+std::vector<std::string> CsvQuotedFields(std::string_view line, char separator)
+{
+    std::vector<std::string> fields(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+                fields.back().push_back('"');
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                fields.back().push_back(c);
+            }
+        } else if (c == '"' && fields.back().find_first_not_of(" \t") == std::string::npos) {
+            fields.back().clear();
+            quoted = true;
+        } else if (c == separator) {
+            fields.emplace_back();
+        } else {
+            fields.back().push_back(c);
+        }
+    }
+    for (std::string& field : fields) {
+        const std::size_t first = field.find_first_not_of(" \t");
+        field = first == std::string::npos ? std::string()
+                                           : field.substr(first, field.find_last_not_of(" \t") - first + 1);
+    }
+    if (fields.size() > 1 && fields.back().empty())
+        fields.pop_back();
+    return fields;
+}
+
+// The text around a message's "%1" (or "%s"): what comes before and after
+// the inserted text.
+std::pair<std::string, std::string> CsvAroundInsert(unsigned id)
+{
+    const std::string text = LoadStringText(id);
+    std::size_t at = text.find("%1");
+    if (at == std::string::npos)
+        at = text.find("%s");
+    if (at == std::string::npos)
+        return {text, std::string()};
+    return {text.substr(0, at), text.substr(at + 2)};
+}
+
+bool CsvStartsWith(std::string_view text, std::string_view start)
+{
+    return text.size() >= start.size() && text.substr(0, start.size()) == start;
+}
+
+bool CsvEndsWith(std::string_view text, std::string_view end)
+{
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// "#n" alone: the probe number n.
+bool CsvProbeNumberText(std::string_view text, int& number)
+{
+    if (text.size() < 2 || text[0] != '#')
+        return false;
+    const auto parsed = std::from_chars(text.data() + 1, text.data() + text.size(), number);
+    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && number > 0;
+}
+
+}  // namespace
+
+bool CCSVImport::HasRecognisedHeader() const
+{
+    return std::any_of(m_headerLines.begin(), m_headerLines.end(),
+                       [](const std::unique_ptr<CCSVLine>& line) { return line->GetKeyKind() != kCsvKeyUnrecognised; });
+}
+
+bool CCSVImport::ReadColumnTitleLayout()
+{
+    if (!m_formatter)
+        return false;
+    const CUnitsFormatter& units = *m_formatter;
+    // The line of column titles: the time column's title ("Time (pattern)")
+    // first; the curves and the title the text layout writes above it are
+    // passed over. A table of sample numbers (no time column) gives its
+    // rows no time a run could take, and is not read so.
+    const auto [timeBefore, timeAfter] = CsvAroundInsert(kCsvTextTimeTitle);
+    std::string pattern;
+    std::vector<std::string> titles;
+    char separator = 0;
+    std::size_t dataStart = 0;
+    m_file.Seek(0);
+    std::string_view line;
+    while (m_file.ReadLineView(line)) {
+        while (!line.empty() && CsvIsBlank(line.front()))
+            line.remove_prefix(1);
+        if (timeBefore.empty() || !CsvStartsWith(line, timeBefore))
+            continue;
+        const std::size_t close = line.find(timeAfter.empty() ? std::string_view(" ") : std::string_view(timeAfter),
+                                            timeBefore.size());
+        if (close == std::string::npos || close + timeAfter.size() >= line.size())
+            continue;
+        const char next = line[close + timeAfter.size()];
+        if (next != ',' && next != ';' && next != '\t' && next != units.GetListSeparator())
+            continue;
+        pattern = std::string(line.substr(timeBefore.size(), close - timeBefore.size()));
+        separator = next;
+        titles = CsvQuotedFields(line, separator);
+        dataStart = m_file.GetPosition();
+        break;
+    }
+    if (pattern.empty() || titles.size() < 2)
+        return false;
+
+    // The decimal mark: the locale's unless it is the separator; a comma in
+    // the readings of a file separated otherwise is the decimal mark.
+    char decimal = units.GetDecimalSeparator() != separator ? units.GetDecimalSeparator() : '.';
+    const int kind = GetTimeLengthKind(CString(pattern.c_str()));
+    long long times[2] = {0, 0};
+    int timed = 0;
+    for (std::size_t position = dataStart; timed < 2;) {
+        m_file.Seek(position);
+        if (!m_file.ReadLineView(line))
+            break;
+        position = m_file.GetPosition();
+        const std::vector<std::string> fields = CsvQuotedFields(line, separator);
+        if (fields.empty() || fields[0].empty())
+            continue;
+        if (timed == 0 && separator != ',')
+            decimal = std::any_of(fields.begin() + 1, fields.end(),
+                                  [](const std::string& f) { return f.find(',') != std::string::npos; })
+                          ? ','
+                          : (decimal == ',' ? '.' : decimal);
+        CMilliseconds parsed;
+        if (!ParseTimeLength(CString(fields[0].c_str()), parsed, CString(pattern.c_str()), kind))
+            return false;
+        times[timed++] = parsed.GetMilliseconds();
+    }
+    if (timed == 0)
+        return false;
+    m_titleLayoutInterval = timed == 2 && times[1] > times[0] ? times[1] - times[0] : 1000;
+
+    // The probes from their titles, as the export names them: "[n] " before
+    // a merged logger's, "(run n)" after an overlay's (kept with a label, as
+    // the header's labels keep it), the number "#n" alone, after the label
+    // in brackets ("label (#n)", "label (#n) - unit") or before the unit
+    // ("#n (unit)"); a label of its own otherwise. An overlay's numbers go
+    // on from the run's, as the header numbers them.
+    const auto [runBefore, runAfter] = CsvAroundInsert(kCsvTextRunSuffix);
+    std::vector<std::string> unitTexts = {units.GetTemperatureUnitText(), units.GetHumidityUnitText()};
+    for (int type = 4; type <= 7; ++type)
+        unitTexts.push_back(units.GetQuantityUnitText(type));
+    auto add = [this](const std::string& text) {
+        auto entry = std::make_unique<CCSVLine>(&m_file);
+        entry->SetText(CString(text.c_str()));
+        m_headerLines.push_back(std::move(entry));
+    };
+    // The distance and zone-setting columns the export puts before the
+    // probes'.
+    const std::string distanceTitle = CsvAroundInsert(kCsvTextDistanceTitle).first;
+    const std::string zoneTitle = LoadStringText(kCsvTextZoneSettingTitle);
+    std::size_t firstProbe = 1;
+    int distanceColumn = 0, zoneColumns = 0;
+    if (firstProbe < titles.size() && !distanceTitle.empty() && CsvStartsWith(titles[firstProbe], distanceTitle)) {
+        distanceColumn = 1;
+        ++firstProbe;
+    }
+    while (firstProbe < titles.size() && !zoneTitle.empty() && CsvStartsWith(titles[firstProbe], zoneTitle)) {
+        ++zoneColumns;
+        ++firstProbe;
+    }
+    std::vector<int> numbers;
+    std::vector<std::string> labels;
+    for (std::size_t c = firstProbe; c < titles.size(); ++c) {
+        std::string title = titles[c];
+        if (title.size() > 3 && title[0] == '[') {
+            const std::size_t close = title.find("] ");
+            if (close != std::string::npos)
+                title.erase(0, close + 2);
+        }
+        std::string run;
+        if (!runBefore.empty()) {
+            const std::size_t at = title.rfind(" " + runBefore);
+            if (at != std::string::npos && CsvEndsWith(title, runAfter)) {
+                run = title.substr(at);
+                title.erase(at);
+            }
+        }
+        int number = 0;
+        std::string label = title;
+        for (const std::string& unit : unitTexts) {
+            if (unit.empty())
+                continue;
+            if (CsvEndsWith(label, " - " + unit))
+                label.erase(label.size() - unit.size() - 3);
+            else if (CsvEndsWith(label, " (" + unit + ")"))
+                label.erase(label.size() - unit.size() - 3);
+        }
+        if (CsvProbeNumberText(label, number)) {
+            label.clear();
+        } else if (const std::size_t open = label.rfind(" (#"); open != std::string::npos && label.back() == ')' &&
+                   CsvProbeNumberText(std::string_view(label).substr(open + 2, label.size() - open - 3), number)) {
+            label.erase(open);
+        } else {
+            number = static_cast<int>(c - firstProbe + 1);
+        }
+        // A number met before is an overlay's: it goes on from the highest.
+        if (std::find(numbers.begin(), numbers.end(), number) != numbers.end())
+            number = *std::max_element(numbers.begin(), numbers.end()) + 1;
+        numbers.push_back(number);
+        labels.push_back(label.empty() ? std::string() : label + run);
+    }
+
+    // What the header would have said, in its words.
+    const std::string path = m_path.str();
+    std::string name = path.substr(path.find_last_of("\\/") == std::string::npos ? 0 : path.find_last_of("\\/") + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    add("#title = " + name);
+    add("#list separator = " + std::to_string(static_cast<unsigned char>(separator)));
+    add("#decimal separator = " + std::to_string(static_cast<unsigned char>(decimal)));
+    add("#time length format = " + pattern);
+    add("#time column = 1");
+    add("#distance column = " + std::to_string(distanceColumn));
+    if (zoneColumns > 0)
+        add("#zone setting column = " + std::to_string(zoneColumns));
+    add("#number of enabled probes = " + std::to_string(numbers.size()));
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        add("#probe number #" + std::to_string(k + 1) + " = " + std::to_string(numbers[k]));
+        if (!labels[k].empty())
+            add("#" + std::to_string(numbers[k]) + " = " + labels[k]);
+    }
+    // The data lines follow the titles.
+    m_file.Seek(dataStart);
+    return true;
+}
+
 bool CCSVImport::ReadHeader()
 {
     if (!ReadHeaderLines())
@@ -837,7 +1080,10 @@ bool CCSVImport::EvaluateHeader(EHeaderMode mode, SCSVHeader& header)
         m_file.Close();
         return false;
     };
-    if (mode == kRunHeader) {
+    if (mode == kRunHeader && !hasInterval && m_titleLayoutInterval > 0) {
+        // A table without its header: its rows carry their times.
+        header.interval = CMilliseconds(m_titleLayoutInterval);
+    } else if (mode == kRunHeader) {
         if (!hasInterval)
             return fail();
         CMilliseconds interval;

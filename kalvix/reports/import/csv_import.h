@@ -252,6 +252,14 @@ protected:
     // stays open at the first data line. False (2547) when it cannot be
     // opened.
     bool ReadHeaderLines();
+    // Whether a header line holds a key the reader knows.
+    bool HasRecognisedHeader() const;
+    // A table without the '#' header, as the export writes it with the
+    // header off: the header lines its column titles and rows say (the
+    // separators, the time pattern, the probes' numbers and labels, the
+    // file's name as the title), the file left at the first data line.
+    // False where the file holds no such table.
+    bool ReadColumnTitleLayout();
     void SetErrorText(unsigned id);
     void ClearHeader();
     bool FindKeyInt(int kind, int& value, int index = -1) const;
@@ -268,4 +276,7 @@ protected:
     std::vector<std::unique_ptr<CCSVLine>> m_headerLines;
     const CUnitsFormatter* m_formatter = nullptr;
     int m_bRealTimeRecording = 0;
+    // The step between the first rows of a table read without its header
+    // (the rows carry their times): 0 for a file with a header.
+    long long m_titleLayoutInterval = 0;
 };

@@ -26,6 +26,7 @@
 
 namespace csv_import_run {
 
+constexpr unsigned kMsgNoHeader = 2548;
 constexpr unsigned kMsgBadStartTime = 2551;
 constexpr unsigned kMsgBadStartDate = 2553;
 constexpr unsigned kMsgBadStartOffset = 2557;
@@ -82,8 +83,19 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     if (!m_formatter)
         return nullptr;
     const CUnitsFormatter& units = *m_formatter;
-    if (!ReadHeader())
+    // The program's own table without its header is read by its column
+    // titles.
+    m_titleLayoutInterval = 0;
+    if (!ReadHeaderLines())
         return nullptr;
+    if (!HasRecognisedHeader()) {
+        ClearHeader();
+        if (!ReadColumnTitleLayout()) {
+            SetErrorText(kMsgNoHeader);
+            m_file.Close();
+            return nullptr;
+        }
+    }
     SCSVHeader header;
     if (!EvaluateHeader(kRunHeader, header))
         return nullptr;

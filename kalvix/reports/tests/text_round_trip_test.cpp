@@ -1,9 +1,10 @@
 // A run with an overlay exported as CSV with the full header and imported
-// back: the same probes, numbers, labels, units, times and values to the
-// exported decimals.
+// back: the same probes, numbers, labels, units, times and values (the
+// temperatures exact, humidity to the exported decimals).
 #include "kalvix/reports/export/probe_results_export.h"
 #include "kalvix/reports/import/csv_import.h"
 
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/reports/tests/export_fixture.h"
 #include "kalvix/testing/model_a_fixture.h"
@@ -78,18 +79,22 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
             ASSERT_NE(original, nullptr);
             ASSERT_NE(imported, nullptr);
             EXPECT_EQ(imported->GetProbeNumber(), g + 1) << "the overlay continues the numbering";
-            // The overlay's probes are named with their run.
-            const CString own = original->GetLabel().IsEmpty()
-                                    ? CString(("#" + std::to_string(original->GetProbeNumber())).c_str())
-                                    : original->GetLabel();
-            EXPECT_EQ(imported->GetLabel(), g < 6 ? original->GetLabel() : own + " (run 1)");
+            // The overlay's labelled probes are named with their run; a probe
+            // without a label comes back without one (not "#1 (run 1)" as
+            // the label of probe 7).
+            const CString own = original->GetLabel();
+            EXPECT_EQ(imported->GetLabel(), g < 6 || own.IsEmpty() ? own : own + " (run 1)");
             EXPECT_EQ(imported->GetMeasurementType(), original->GetMeasurementType());
             ASSERT_EQ(imported->GetSampleCount(), original->GetSampleCount());
             ASSERT_EQ(imported->GetSampleIntervalCount(), 1);
             EXPECT_EQ(imported->GetSegmentInterval(0).GetMilliseconds(), 1000);
-            const int decimals = original->GetMeasurementType() == 3 ? formatter->GetHumidityDecimals(false, 0) : 1;
+            // Temperatures come back as they were (written with the digits
+            // they need); humidity in the user's unit to its decimals.
+            const bool humidity = original->GetMeasurementType() == 3;
+            const int decimals = formatter->GetHumidityDecimals(false, 0);
             for (int i = 0; i < original->GetSampleCount(); ++i) {
-                const double expected = Rounded(original->GetValue(static_cast<unsigned>(i)), decimals);
+                const double recorded = original->GetValue(static_cast<unsigned>(i));
+                const double expected = humidity ? Rounded(recorded, decimals) : recorded;
                 ASSERT_NEAR(imported->GetValue(static_cast<unsigned>(i)), expected, 1e-9) << "sample " << i;
                 double value = 0.0;
                 int index = 0;
@@ -203,8 +208,15 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
         EXPECT_EQ(headerLine, header.size());
         const std::string oldPath = base + "-old" + (c.csv ? ".csv" : ".txt");
         std::ofstream(oldPath, std::ios::binary) << old;
-        if (!c.header)
-            continue;   // the importer needs the header's interval and probes
+        if (!c.header && !c.time) {
+            // A table of sample numbers gives its rows no time: refused,
+            // saying what the file lacks.
+            CCSVImport import(CString(path.c_str()));
+            import.SetUnitsFormatter(formatter.get());
+            EXPECT_EQ(import.ImportRun(), nullptr);
+            EXPECT_EQ(import.GetErrorText(), CString(LoadStringText(2548).c_str()));
+            continue;
+        }
         for (const std::string& file : {path, oldPath}) {
             CCSVImport import(CString(file.c_str()));
             import.SetUnitsFormatter(formatter.get());
@@ -212,7 +224,87 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
             ASSERT_NE(back, nullptr) << file << ": " << import.GetErrorText().str();
             ASSERT_EQ(back->GetProbeCount(true), 12) << file;
             EXPECT_EQ(back->GetProbeResult(3)->GetLabel(), CString("Rail, left")) << file;
+            EXPECT_EQ(back->GetProbeResult(2)->GetLabel(), CString()) << file;
+            EXPECT_EQ(back->GetProbeResult(6)->GetProbeNumber(), 7) << file << ": the overlay's numbers go on";
             EXPECT_EQ(back->GetProbeResult(0)->GetSampleCount(), run->GetProbeResult(0)->GetSampleCount()) << file;
+        }
+    }
+}
+
+// The program's exports of a run with an overlay whose readings were lost at
+// one time in every probe (a dropped radio packet), in every layout the
+// importer reads, imported again: the lost readings were written as empty
+// fields, and come back as no reading; every other reading comes back as it
+// was, under the probe's number and label.
+TEST(TextRoundTrip, ALostPacketStaysEmptyInEveryLayout)
+{
+    LoadEnglishTexts();
+    model_a::ScratchDir dir;
+    auto formatter = MakeFormatter(',', '.');
+    auto run = SampleRunWithOverlay();
+    run->GetProbeResult(5)->SetMeasurementType(0);
+    run->GetProbeResult(1)->SetLabel(CString(""));
+    constexpr int kLost = 7;
+    for (int g = 0; g < 12; ++g) {
+        CProbeResult* probe = run->GetProbeResultGlobal(g, true);
+        probe->GetMeasurements()->SetValue(kLost, g % 2 ? kUnsetNoValueAtTime : kUnsetNoReading);
+        probe->InvalidateCache();
+    }
+    struct Case
+    {
+        const char* name;
+        int csv;
+        int header;
+        char list;
+        char decimal;
+    };
+    const Case cases[] = {{"csv-header", 1, 1, ',', '.'}, {"csv-plain", 1, 0, ',', '.'},
+                          {"text-header", 0, 1, ';', ','}, {"text-plain", 0, 0, ';', ','}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto units = MakeFormatter(c.list, c.decimal);
+        const std::string base = dir.File(c.name);
+        {
+            CProbeResultsExport exporter(nullptr, units.get(), c.csv);
+            exporter.Init(run.get(), 1, nullptr, {});
+            exporter.SetFileName(base);
+            exporter.m_bFile = 1;
+            ASSERT_EQ(exporter.Write(c.header, 0, 0, 0), 1);
+        }
+        const std::string path = base + (c.csv ? ".csv" : ".txt");
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().find(c.list + std::string("899999999999")), std::string::npos)
+            << "a lost reading written as a number";
+        // The row of the lost packet: its time, then only separators.
+        const std::string lostRow = "00:00:07" + std::string(12, c.list) + "\r\n";
+        EXPECT_NE(text.str().find(lostRow), std::string::npos) << text.str().substr(0, 2000);
+
+        CCSVImport import(CString(path.c_str()));
+        import.SetUnitsFormatter(units.get());
+        std::unique_ptr<CVekfile> back = import.ImportRun();
+        ASSERT_NE(back, nullptr) << import.GetErrorText().str();
+        ASSERT_EQ(back->GetProbeCount(true), 12);
+        for (int g = 0; g < 12; ++g) {
+            SCOPED_TRACE(g);
+            const CProbeResult* original = run->GetProbeResultGlobal(g, true);
+            const CProbeResult* imported = back->GetProbeResult(g);
+            EXPECT_EQ(imported->GetProbeNumber(), g + 1);
+            const CString own = original->GetLabel();
+            EXPECT_EQ(imported->GetLabel(), g < 6 || own.IsEmpty() ? own : own + " (run 1)");
+            ASSERT_EQ(imported->GetSampleCount(), original->GetSampleCount() - 1);
+            for (int i = 0; i < original->GetSampleCount(); ++i) {
+                double value = 0.0;
+                int index = 0;
+                const bool read = imported->GetValueAtTime(CMilliseconds(i * 1000LL), value, index) != 0;
+                if (i == kLost) {
+                    EXPECT_FALSE(read && IsValidFiniteValue(value)) << "a reading where the packet was lost";
+                    continue;
+                }
+                ASSERT_TRUE(read) << "sample " << i;
+                ASSERT_EQ(value, original->GetValue(static_cast<unsigned>(i))) << "sample " << i;
+            }
         }
     }
 }

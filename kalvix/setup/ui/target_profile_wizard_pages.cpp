@@ -1,4 +1,5 @@
 #include "kalvix/setup/ui/target_profile_wizard_pages.h"
+#include "platform/ui/qt_convert.h"
 
 #include "kalvix/analysisui/ui/texts/probe_choice_lists.h"
 #include "kalvix/controls/ui/file_list_box.h"
@@ -399,7 +400,7 @@ void CTargetProfileSave::OnActivatePage(BOOL show, BOOL /*forward*/)
         m_strEntryPath = profile->GetFilename();
         m_strFileName = RemoveFileExtension(GetFileNameFromPath(m_strEntryPath));
         m_strFolder = GetDirectoryFromPath(m_strEntryPath);
-        if (m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir())
+        if (m_strFolder.IsEmpty() || !QFileInfo(kalvix::ui::ToQString(m_strFolder)).isDir())
             m_strFolder = ToleranceCurveSaveFolder(options);
     }
     UpdateData(FALSE);

@@ -1398,7 +1398,7 @@ void CToleranceCurveWizardSave::OnActivatePage(BOOL show, BOOL /*forward*/)
         m_strFileName = RemoveFileExtension(GetFileNameFromPath(m_strEntryPath));
         m_strFolder = GetDirectoryFromPath(m_strEntryPath);
     }
-    if (m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir())
+    if (m_strFolder.IsEmpty() || !QFileInfo(kalvix::ui::ToQString(m_strFolder)).isDir())
         m_strFolder = ToleranceCurveSaveFolder(options);
     UpdateData(FALSE);
     GetDlgItem(IDC_NAME)->setFocus(Qt::OtherFocusReason);

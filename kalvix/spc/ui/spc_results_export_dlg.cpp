@@ -1,4 +1,5 @@
 #include "kalvix/spc/ui/spc_results_export_dlg.h"
+#include "platform/ui/qt_convert.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
@@ -77,7 +78,7 @@ BOOL CSPCResultsExportDlg::OnInitDialog()
     const CString folder = GetExportStartFolder(m_pOptions);
     CString name;
     name.LoadString(spc_results_export_dlg::kDefaultName);
-    m_fileName->setText(QString::fromLocal8Bit((folder + (name.IsEmpty() ? CString("SPC values") : name)).GetString()));
+    m_fileName->setText(kalvix::ui::ToQString((folder + (name.IsEmpty() ? CString("SPC values") : name))));
     CheckDlgButton(IDC_SPC_EXPORT_VALUES, 1);
     CheckDlgButton(IDC_SPC_EXPORT_CSV, 1);
     UpdateControls();
@@ -104,15 +105,15 @@ void CSPCResultsExportDlg::UpdateControls()
 
 void CSPCResultsExportDlg::OnBrowse()
 {
-    CString typed(m_fileName->text().toLocal8Bit().constData());
+    CString typed = kalvix::ui::ToCString(m_fileName->text());
     if (BrowseExportFileName(typed, IsDlgButtonChecked(IDC_SPC_EXPORT_TEXT) != 0, this, m_pOptions))
-        m_fileName->setText(QString::fromLocal8Bit(typed.GetString()));
+        m_fileName->setText(kalvix::ui::ToQString(typed));
 }
 
 bool CSPCResultsExportDlg::CheckFileName(CString& base)
 {
     using namespace spc_results_export_dlg;
-    const CString typed(m_fileName->text().toLocal8Bit().constData());
+    const CString typed = kalvix::ui::ToCString(m_fileName->text());
     const CString folder = GetDirectoryFromPath(typed);
     base = RemoveFileExtension(typed);
     if (folder.IsEmpty() || !kalvix::afx::IsFolderPath(folder)) {

@@ -1,4 +1,5 @@
 #include "kalvix/wizard/ui/tolerance_curve_wizard.h"
+#include "platform/ui/qt_convert.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 
 #include "kalvix/foundation/industry_customizer.h"
@@ -288,7 +289,7 @@ int ResolveToleranceCurveSavePath(const CString& typedName, const CString& folde
 
 int MayWriteToleranceCurveFile(const CString& path, const CString& ownPath, int editing, UINT question)
 {
-    if (!QFileInfo::exists(QString::fromLocal8Bit(path.GetString())))
+    if (!QFileInfo::exists(kalvix::ui::ToQString(path)))
         return 1;
     if (editing && path.CompareNoCase(ownPath) == 0)
         return 1;

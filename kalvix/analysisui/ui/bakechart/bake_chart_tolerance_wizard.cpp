@@ -741,7 +741,7 @@ void CBakeChartTolWizSave::OnActivatePage(BOOL show, BOOL forward)
     }
     IAppServices* app = GetAppServices();
     CGlobalOptions* options = app ? app->GetGlobalOptions() : nullptr;
-    if ((m_strFolder.IsEmpty() || !QFileInfo(QString::fromLocal8Bit(m_strFolder.GetString())).isDir()) &&
+    if ((m_strFolder.IsEmpty() || !QFileInfo(kalvix::ui::ToQString(m_strFolder)).isDir()) &&
         options != nullptr)
         m_strFolder = ToleranceCurveSaveFolder(options);
     ShowFolder();

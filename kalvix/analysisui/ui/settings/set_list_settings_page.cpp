@@ -1,4 +1,5 @@
 #include "kalvix/analysisui/ui/settings/set_list_settings_page.h"
+#include "platform/ui/qt_convert.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/alarm_grid.h"
 #include "kalvix/analysisui/ui/analysis_page_requests.h"
@@ -187,7 +188,7 @@ int CSetListSettingsPage::OnParametersPassword()
 void CSetListSettingsPage::ShowFileName(const CString& path)
 {
     kalvix::ui::SetControlText(GetDlgItem(IDC_PARAMETERS_FILE),
-                               CString(QFileInfo(QString::fromLocal8Bit(path.GetString())).completeBaseName().toLocal8Bit().constData()));
+                               kalvix::ui::ToCString(QFileInfo(kalvix::ui::ToQString(path)).completeBaseName()));
 }
 
 int CSetListSettingsPage::SelectedSet() const

@@ -1,14 +1,19 @@
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 
 #include "kalvix/dialogs/export/brenhold_export.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
 
 namespace customer_export_command {
 
 constexpr unsigned kCannotWriteMessage = 2033;
+constexpr unsigned kWrittenMessage = 61795;
 
 }  // namespace customer_export_command
 
@@ -33,6 +38,19 @@ SBrenholdSettings ReadBrenholdSettings(const CGlobalOptions& options)
     return settings;
 }
 
+CString CustomerExportFolder(const CGlobalOptions& options, const CVekfile& run)
+{
+    // A folder of its own chosen in the options goes first; else the run's
+    // own folder, where the user keeps the run; else the runs' folder.
+    const CString chosen = options.GetBrenholdExportDir();
+    if (!chosen.IsEmpty() && chosen != options.GetVekfileDir())
+        return chosen;
+    const CString runFolder = GetDirectoryFromPath(run.GetFilename());
+    if (!runFolder.IsEmpty() && kalvix::afx::IsFolderPath(runFolder.GetString()))
+        return runFolder;
+    return options.GetVekfileDir();
+}
+
 int RunCustomerCsvExport(CVekfile* run)
 {
     IAppServices* services = GetAppServices();
@@ -40,11 +58,21 @@ int RunCustomerCsvExport(CVekfile* run)
     CUnitsFormatter* units = services ? services->GetUnitsFormatter() : nullptr;
     if (!run || !options || !units)
         return 0;
-    const SBrenholdSettings settings = ReadBrenholdSettings(*options);
+    SBrenholdSettings settings = ReadBrenholdSettings(*options);
+    settings.exportDir = CustomerExportFolder(*options, *run);
     CBrenholdExport exporter(units, &settings, run);
-    return exporter.Export([](const CString& path) {
+    const int result = exporter.Export([](const CString& path) {
         CString text;
         text.Format(static_cast<UINT>(customer_export_command::kCannotWriteMessage), path.GetString());
         return AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION) == IDYES;
     });
+    // The user is told where the record went.
+    if (exporter.WasWritten()) {
+        const CString path = exporter.GetExportPath();
+        std::string pattern = LoadStringText(customer_export_command::kWrittenMessage);
+        if (pattern.empty())
+            pattern = "The customer export was written to %1.";
+        AfxMessageBox(CString(FormatMessageText(pattern, {path.str()}).c_str()), MB_OK | MB_ICONINFORMATION);
+    }
+    return result;
 }

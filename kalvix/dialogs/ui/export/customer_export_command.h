@@ -1,11 +1,18 @@
 #pragma once
 // The customer's results record of a run, written from the document's
 // export command: the settings come from the program's options, a file that
-// cannot be written is asked about again (Yes retries).
+// cannot be written is asked about again (Yes retries), and the user is told
+// the file written.
+
+#include "platform/afx/afxstring.h"
 
 class CGlobalOptions;
 class CVekfile;
 struct SBrenholdSettings;
+
+// Where the record goes: the folder chosen for it in the options, else the
+// run's own folder, else the runs' folder.
+CString CustomerExportFolder(const CGlobalOptions& options, const CVekfile& run);
 
 // The export's settings as the options file holds them.
 SBrenholdSettings ReadBrenholdSettings(const CGlobalOptions& options);

@@ -5,6 +5,9 @@
 #include "platform/afx/datetime.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"
@@ -16,7 +19,7 @@ namespace {
 
 // A small language pack: just the texts these tests look at.
 const CStringTable::Texts kTexts = {
-    {33100, "n/a"}, {33101, "special-1"}, {33106, "special-6"}, {33102, "special-2"},
+    {33100, "n/a"}, {33101, "special-1"}, {33106, "special-6"}, {33102, "special-2"}, {33103, "special-3"},
     {33115, "deg"}, {33171, "C"}, {33172, "F"}, {33117, "mm"}, {33118, "cm"}, {33119, "m"},
     {33120, "ft"}, {33121, "in"}, {33122, "ms"}, {33123, "s"}, {33124, "min"}, {33125, "h"},
     {33132, "/"}, {33126, "ms"}, {33127, "ss.ss"}, {33128, "mm:ss.ss"}, {33129, "hh:mm:ss"}, {33153, "mm:ss"},
@@ -111,6 +114,43 @@ TEST_F(UnitsTest, TheTemperatureWriterWritesWhatFormatTemperatureWrites)
     EXPECT_EQ(CTemperatureTextWriter(formatter).Write(text, 150.0), nullptr);
 }
 
+// The exact writer of an export that is read again: the user's decimals
+// where they give the reading back, else the fewest digits that do (a
+// reading near a half included); a marker is no number.
+TEST_F(UnitsTest, ExactReadingsComeBackWhenRead)
+{
+    const struct
+    {
+        double celsius;
+        int unit;
+        char decimal;
+        const char* text;
+    } cases[] = {
+        {22.0, 0, '.', "22.0"},   {41.85, 0, '.', "41.85"}, {45.55, 0, ',', "45,55"},
+        {-3.25, 0, '.', "-3.25"}, {0.1 + 0.2, 0, '.', "0.30000000000000004"},
+        {100.0, 1, '.', "212.0"}, {25.37, 1, '.', nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.celsius);
+        CLocaleSettings locale;
+        locale.decimalSeparator = c.decimal;
+        CUnitsFormatter formatter(locale);
+        formatter.SetTemperatureDecimals(1);
+        formatter.SetTemperatureUnit(c.unit);
+        char text[CTemperatureTextWriter::kRoom];
+        const char* end = CTemperatureTextWriter(formatter, true).Write(text, c.celsius);
+        ASSERT_NE(end, nullptr);
+        std::string written(text, static_cast<std::size_t>(end - text));
+        if (c.text != nullptr) {
+            EXPECT_EQ(written, c.text);
+        }
+        std::replace(written.begin(), written.end(), c.decimal, '.');
+        const double shown = c.unit == 1 ? c.celsius * 9.0 / 5.0 + 32.0 : c.celsius;
+        EXPECT_EQ(std::strtod(written.c_str(), nullptr), shown) << written;
+        EXPECT_EQ(CTemperatureTextWriter(formatter, true).Write(text, kUnsetNoValueAtTime), nullptr);
+    }
+}
+
 TEST_F(UnitsTest, SpecialAndInvalidValues)
 {
     const double notSet = 8999999999999999.0;
@@ -121,8 +161,20 @@ TEST_F(UnitsTest, SpecialAndInvalidValues)
     std::string text = "kept";
     EXPECT_FALSE(f.GetSpecialValueText(8999999999999995.0, text));
     EXPECT_EQ(text, "kept");
-    EXPECT_FALSE(IsInvalidMarker(8999999999999995.0));
     EXPECT_TRUE(IsInvalidMarker(notSet));
+    // A sample's status markers and a sample without a reading are no
+    // numbers either: shown as no value, or as their own text where they
+    // have one.
+    for (const double marker : {kUnsetNoReading, 8999999999999995.0, kUnsetNoValueAtTime, kUnsetInvalid,
+                                -kUnsetInvalid, kLargestDouble, std::nan("")}) {
+        SCOPED_TRACE(marker);
+        EXPECT_TRUE(IsInvalidMarker(marker));
+        EXPECT_EQ(f.FormatTemperature(marker), "n/a");
+        EXPECT_EQ(f.FormatTemperatureDifference(marker), "n/a");
+        EXPECT_EQ(f.FormatMeasurement(marker, 0, false, 0.0, 0.0, false, false, 0).find("8999"), std::string::npos);
+    }
+    EXPECT_EQ(f.FormatTemperature(kUnsetNoValueAtTime, true), "special-3");
+    EXPECT_FALSE(IsInvalidMarker(kUnboundedValue));
     EXPECT_EQ(f.FormatType4Value(8999999999999991.0), "n/a");
     EXPECT_EQ(f.FormatMass(8999999999999991.0), "special-6");
     EXPECT_EQ(f.FormatTime(kInvalidTimeCount), "n/a");

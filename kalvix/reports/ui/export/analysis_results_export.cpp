@@ -42,6 +42,7 @@ constexpr unsigned kTextPass = 42502;
 constexpr unsigned kTextFail = 42503;
 constexpr unsigned kTextProbeColumn = 33605;
 constexpr unsigned kTextColumnNumber = 47450;
+constexpr unsigned kTextRangeColumn = 33544;
 
 struct DeferredCell
 {
@@ -299,7 +300,8 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
     return 1;
 }
 
-std::string CAnalysisResultsExportItem::ColumnNameFor(CGXGrid* grid, ROWCOL namesRow, ROWCOL col, int shownColumn)
+std::string CAnalysisResultsExportItem::ColumnNameFor(CGXGrid* grid, ROWCOL namesRow, ROWCOL col,
+                                                      int shownColumn) const
 {
     using namespace analysis_results_export;
     // The column of the probe buttons is the probes'; any other is named by
@@ -309,6 +311,18 @@ std::string CAnalysisResultsExportItem::ColumnNameFor(CGXGrid* grid, ROWCOL name
             const std::string probe = LoadStringText(kTextProbeColumn);
             return probe.empty() ? std::string("Probe") : probe;
         }
+    // The column of range bars holds the lowest and the highest reading of
+    // the range, each in its probe's row (the peak difference's probes).
+    for (ROWCOL r = namesRow + 1; r <= static_cast<ROWCOL>(grid->GetRowCount()); ++r) {
+        CGXStyle style;
+        grid->ComposeStyleRowCol(r, col, &style);
+        if (style.GetControl() != GX_IDS_CTRL_RANGE)
+            continue;
+        std::string range = LoadStringText(kTextRangeColumn);
+        if (range.empty())
+            range = "Range";
+        return m_units != nullptr ? range + " (" + m_units->GetTemperatureUnitText() + ")" : range;
+    }
     const std::string column = LoadStringText(kTextColumnNumber);
     return FormatMessageText(column.empty() ? std::string("Column %1") : column, {std::to_string(shownColumn)});
 }

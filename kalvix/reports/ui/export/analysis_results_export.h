@@ -61,9 +61,10 @@ public:
     void SetFormatter(CUnitsFormatter* formatter) { m_units = formatter; }
     static void CleanCellText(std::string& text);
     // The name of a column whose heading in the names row is empty: the
-    // probes' where the column holds probe buttons, else "Column n" by its
+    // probes' where the column holds probe buttons, the range's (with the
+    // temperature unit) where it holds range bars, else "Column n" by its
     // place among the columns written.
-    static std::string ColumnNameFor(CGXGrid* grid, DWORD namesRow, DWORD col, int shownColumn);
+    std::string ColumnNameFor(CGXGrid* grid, DWORD namesRow, DWORD col, int shownColumn) const;
 
 protected:
     CAnalysis* m_analysis = nullptr;

@@ -6,11 +6,11 @@
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "platform/ui/message_box.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,8 +82,9 @@ CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, co
     setWindowTitle(PdfDialogText(kPdfDialogTitle));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    m_folder = new QLineEdit(QString::fromLocal8Bit(static_cast<const char*>(folder)), this);
-    m_name = new QLineEdit(QString::fromLocal8Bit(static_cast<const char*>(proposedName)), this);
+    // Both are the program's texts (Windows-1252), shown as they read.
+    m_folder = new QLineEdit(kalvix::ui::ToQString(folder), this);
+    m_name = new QLineEdit(kalvix::ui::ToQString(proposedName), this);
     m_pageSize = new QComboBox(this);
     m_pageSize->addItems({PdfDialogText(61909), PdfDialogText(61910)});
     m_action = new QComboBox(this);
@@ -130,17 +131,17 @@ CPrintToPdfDlg::CPrintToPdfDlg(CPrintOptions* options, const CString& folder, co
 
 void CPrintToPdfDlg::ShowFolderTip()
 {
-    UpdateToolTip(m_folder, CString(m_folder->text().toLocal8Bit().constData()));
+    UpdateToolTip(m_folder, kalvix::ui::ToCString(m_folder->text()));
 }
 
 CString CPrintToPdfDlg::GetFolder() const
 {
-    return CString(m_folder->text().trimmed().toLocal8Bit().constData());
+    return kalvix::ui::ToCString(m_folder->text().trimmed());
 }
 
 CString CPrintToPdfDlg::GetFileName() const
 {
-    CString name(m_name->text().trimmed().toLocal8Bit().constData());
+    CString name = kalvix::ui::ToCString(m_name->text().trimmed());
     if (!name.IsEmpty() && name.Right(4).CompareNoCase(".pdf") != 0)
         name += ".pdf";
     return name;
@@ -148,8 +149,16 @@ CString CPrintToPdfDlg::GetFileName() const
 
 void CPrintToPdfDlg::OnOK()
 {
-    const CString folder = GetFolder();
-    if (!QFileInfo(QString::fromLocal8Bit(static_cast<const char*>(folder))).isDir()) {
+    // A folder or name Windows-1252 cannot hold is refused with its text;
+    // the program names files in that set.
+    CString folder, typedName;
+    for (QLineEdit* edit : {m_folder, m_name})
+        if (!kalvix::ui::ToCStringExact(edit->text().trimmed(), edit == m_folder ? folder : typedName)) {
+            AfxMessageBox(kalvix::ui::UnstorableTextMessage(edit->text().trimmed()), MB_OK | MB_ICONEXCLAMATION);
+            edit->setFocus();
+            return;
+        }
+    if (!kalvix::afx::IsFolderPath(folder.GetString())) {
         CString text(LoadStringText(kPdfMissingFolderText).c_str());
         text.Replace("%1", folder);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -157,7 +166,7 @@ void CPrintToPdfDlg::OnOK()
         return;
     }
     // A name is asked for; a name that is no plain file name is told why.
-    const std::string typed = m_name->text().trimmed().toLocal8Bit().constData();
+    const std::string typed = typedName.str();
     if (typed.empty() || !IsPlainPdfFileName(typed)) {
         AfxMessageBox(CString(LoadStringText(typed.empty() ? kPdfNoNameText : kPdfBadNameText).c_str()),
                       MB_OK | MB_ICONEXCLAMATION);
@@ -171,9 +180,8 @@ void CPrintToPdfDlg::OnOK()
     if (!path.IsEmpty() && path.Right(1) != "/" && path.Right(1) != "\\")
         path += "/";
     path += GetFileName();
-    const QString systemPath = QString::fromLocal8Bit(static_cast<const char*>(path));
-    if (QFileInfo::exists(systemPath)) {
-        if (!std::fstream(systemPath.toLocal8Bit().constData(), std::ios::in | std::ios::out | std::ios::binary)) {
+    if (kalvix::afx::PathExists(path.GetString())) {
+        if (!std::fstream(kalvix::afx::ToFsPath(path.GetString()), std::ios::in | std::ios::out | std::ios::binary)) {
             AfxMessageBox(PdfMessageText(kPdfFileInUseText, path), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
@@ -185,7 +193,7 @@ void CPrintToPdfDlg::OnOK()
         m_options->PDFPageSize = m_options->JobPDFPageSize = m_pageSize->currentIndex();
         m_options->PDFAction = m_options->JobPDFAction = action;
         m_options->PDFFontScaler = m_fontScaler->value() / 100.0;
-        m_options->JobPDFFilePath = systemPath.toLocal8Bit().constData();
+        m_options->JobPDFFilePath = path.str();
     }
     done(action == 2 ? kWriteAndMail : kWrite);
 }
@@ -194,7 +202,7 @@ void CPrintToPdfDlg::OnBrowseFolder()
 {
     const CString chosen = ChoosePdfFolder(this, GetFolder(), m_startFolder);
     if (!chosen.IsEmpty())
-        m_folder->setText(QString::fromLocal8Bit(static_cast<const char*>(chosen)));
+        m_folder->setText(kalvix::ui::ToQString(chosen));
 }
 
 CString ChoosePdfFolder(QWidget* owner, const CString& current, const CString& fallback)

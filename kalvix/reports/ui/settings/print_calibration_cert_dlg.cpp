@@ -1,4 +1,5 @@
 #include "kalvix/reports/ui/settings/print_calibration_cert_dlg.h"
+#include "platform/ui/qt_convert.h"
 
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -83,7 +84,9 @@ CString CertFormatted(UINT id, const char* fallback, const CString& path)
 
 QString CertSystemPath(const CString& path)
 {
-    QString p = QString::fromLocal8Bit(static_cast<const char*>(path));
+    // The program's path (Windows-1252) as Qt's text, which Qt hands the
+    // system as UTF-8.
+    QString p = kalvix::ui::ToQString(path);
     p.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return p;
 }
@@ -98,14 +101,14 @@ CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOption
     setWindowTitle(QStringLiteral("Print calibration certificates"));
     auto* layout = new QVBoxLayout(this);
     auto heading = [this](UINT text, const char* fallback, int id) {
-        auto* label = new QLabel(QString::fromLocal8Bit(CertText(text, fallback)));
+        auto* label = new QLabel(kalvix::ui::ToQString(CertText(text, fallback)));
         QFont bold = label->font();
         bold.setBold(true);
         label->setFont(bold);
         return AddControl(label, id);
     };
     auto wrapped = [this](UINT text, const char* fallback, int id) {
-        auto* label = new QLabel(QString::fromLocal8Bit(CertText(text, fallback)));
+        auto* label = new QLabel(kalvix::ui::ToQString(CertText(text, fallback)));
         label->setWordWrap(true);
         return AddControl(label, id);
     };
@@ -120,7 +123,7 @@ CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOption
     warning->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     layout->addWidget(AddControl(warning, kWarningText));
     layout->addWidget(AddControl(
-        new QRadioButton(QString::fromLocal8Bit(CertText(kCertInterfacesRadio, "Certificates read from the logger's thermocouple interfaces"))),
+        new QRadioButton(kalvix::ui::ToQString(CertText(kCertInterfacesRadio, "Certificates read from the logger's thermocouple interfaces"))),
         kLoggerRadio));
     auto step = [&](int bulletId, UINT text, const char* fallback, int textId) {
         auto* row = new QHBoxLayout;
@@ -136,7 +139,7 @@ CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOption
     step(kSecondStepBullet, kCertInterfacesSecondStep, "Keep the cable connected until the certificates have been read.",
          kSecondStep);
     layout->addWidget(AddControl(
-        new QCheckBox(QString::fromLocal8Bit(CertText(kCertPlainCheck, "Plain certificate (title and tables only)"))),
+        new QCheckBox(kalvix::ui::ToQString(CertText(kCertPlainCheck, "Plain certificate (title and tables only)"))),
         kPlainCheck));
     auto* pdf = new QCheckBox(QStringLiteral("Write a PDF file"));
     layout->addWidget(AddControl(pdf, kPdfCheck));
@@ -167,7 +170,7 @@ CPrintCalibrationCertDlg::CPrintCalibrationCertDlg(QWidget* parent, CPrintOption
         {
             char text[64];
             std::snprintf(text, sizeof text, static_cast<const char*>(CertText(kCertScaleFormat, "%d%%")), position);
-            label->setText(QString::fromLocal8Bit(text));
+            label->setText(kalvix::ui::ToQString(text));
         }
     });
 }
@@ -189,7 +192,7 @@ BOOL CPrintCalibrationCertDlg::OnInitDialog()
     const bool runHasCertificates = m_run && m_run->GetCalCertInfo(0) != nullptr;
     if (m_run && !runHasCertificates)
         GetDlgItemAs<QLabel>(kWarningText)->setText(
-            QString::fromLocal8Bit(CertText(kCertNoRunCertificates, "The run holds no certificates.")));
+            kalvix::ui::ToQString(CertText(kCertNoRunCertificates, "The run holds no certificates.")));
     runRadio->setChecked(runHasCertificates);
     runRadio->setEnabled(runHasCertificates);
     loggerRadio->setChecked(!runHasCertificates);
@@ -206,7 +209,7 @@ BOOL CPrintCalibrationCertDlg::OnInitDialog()
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H-%M", std::localtime(&now));
     const CString name = CertText(kCertPdfPrefix, "Calibration certificates") + " " + stamp +
                          CertText(kCertPdfExtension, ".pdf");
-    GetDlgItemAs<QLineEdit>(kNameEdit)->setText(QString::fromLocal8Bit(name));
+    GetDlgItemAs<QLineEdit>(kNameEdit)->setText(kalvix::ui::ToQString(name));
     OnPdfCheck();
     auto* slider = GetDlgItemAs<QSlider>(kFontScaleSlider);
     slider->setRange(CPrintOptions::GetMinFontScalerPercent(), CPrintOptions::GetMaxFontScalerPercent());
@@ -220,9 +223,9 @@ void CPrintCalibrationCertDlg::ShowLoggerSteps()
 {
     auto setText = [this](int id, UINT text, const char* fallback) {
         if (auto* label = GetDlgItemAs<QAbstractButton>(id))
-            label->setText(QString::fromLocal8Bit(CertText(text, fallback)));
+            label->setText(kalvix::ui::ToQString(CertText(text, fallback)));
         else if (auto* plain = GetDlgItemAs<QLabel>(id))
-            plain->setText(QString::fromLocal8Bit(CertText(text, fallback)));
+            plain->setText(kalvix::ui::ToQString(CertText(text, fallback)));
     };
     auto hide = [this](std::initializer_list<int> ids) {
         for (int id : ids)
@@ -260,7 +263,7 @@ void CPrintCalibrationCertDlg::ShowFolder()
     if (text == nullptr)
         return;
     const QRect bounds(0, 0, std::max(text->width(), kCertFolderWidth), 2 * text->fontMetrics().height());
-    text->setText(QString::fromLocal8Bit(FitPathToWindow(m_folder, text, FALSE, nullptr, &bounds)));
+    text->setText(kalvix::ui::ToQString(FitPathToWindow(m_folder, text, FALSE, nullptr, &bounds)));
     UpdateToolTip(text, m_folder);
 }
 
@@ -286,7 +289,7 @@ bool CPrintCalibrationCertDlg::ExchangePdf()
         return false;
     }
     QString name = GetDlgItemAs<QLineEdit>(kNameEdit)->text().trimmed();
-    const QString extension = QString::fromLocal8Bit(CertText(kCertPdfExtension, ".pdf"));
+    const QString extension = kalvix::ui::ToQString(CertText(kCertPdfExtension, ".pdf"));
     if (name.endsWith(extension, Qt::CaseInsensitive))
         name.chop(extension.size());
     if (name.trimmed().isEmpty())
@@ -295,7 +298,7 @@ bool CPrintCalibrationCertDlg::ExchangePdf()
         return false;
     }
     m_settings->PDFFontScaler = GetDlgItemAs<QSlider>(kFontScaleSlider)->value() / 100.0;
-    m_pdfPath = CertWithSlash(folder) + CString(name.toLocal8Bit().constData()) + CString(extension.toLocal8Bit().constData());
+    m_pdfPath = CertWithSlash(folder) + kalvix::ui::ToCString(name) + kalvix::ui::ToCString(extension);
     return true;
 }
 

@@ -1,15 +1,18 @@
 // File > Export > Results as CSV of a result grid whose heading spans two
-// rows (a group title over its columns' names): one row of names, each the
-// group's title and its column's name, none empty and no two alike, and the
-// values under them read by pandas as numbers.
+// rows (a group title over its columns' names), or whose range bars stand
+// under a blank heading: one row of names, each the group's title and its
+// column's name, none empty and no two alike, and the values under them
+// read by pandas as numbers.
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/curves/cure_schedule.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -80,6 +83,20 @@ public:
         Build({.heatedZones = 2}, analysis, parameters);
     }
 
+    // The peak difference over the whole run: the range bars (the lowest
+    // and the highest reading, each in its probe's row), the difference and
+    // its time.
+    void BuildPeakDifference()
+    {
+        auto* analysis = new CPeakDifferenceAnalysis;
+        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
+        auto* parameters = new CPeakDifferenceAnalysisParameters;
+        CZoneCalculation zones;
+        zones.SetCalculationType(1);
+        parameters->GetZoneCalculation() = zones;
+        Build({}, analysis, parameters);
+    }
+
     // The dialog on the grid's page, the results as CSV to a file; the
     // file's text.
     std::string ExportToFile(const std::string& base)
@@ -135,6 +152,9 @@ TEST_F(ResultsExportHeadings, ATwoRowHeadingIsOneRowOfNamesReadAsNumbersByName)
          "Schedule 2 Time above 180.0\xC2\xB0" "C (ms)\nSchedule 2 Value\n"},
         {"time-at", &ResultsExportHeadings::BuildTimeAtPerZone,
          "Probe\nZ1 Time above 100.0\xC2\xB0" "C (ms)\nZ1 Time reached 100.0\xC2\xB0" "C (ms)\n"},
+        // The range bars' column is named, not "Column 2".
+        {"peak difference", &ResultsExportHeadings::BuildPeakDifference,
+         "Probe\nRange (\xC2\xB0" "C)\nPeak difference (\xC2\xB0" "C)\nTime of difference (ms)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,4 +1,5 @@
 #include "kalvix/setup/ui/process/select_process_limits_dlg.h"
+#include "platform/ui/qt_convert.h"
 
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/dialogs/prediction_file.h"
@@ -136,7 +137,7 @@ void CSelectProcessLimitsDlg::OnBrowse()
     if (m_options == nullptr)
         return;
     CString path = m_options->GetToleranceDir();
-    QDir::setCurrent(QString::fromLocal8Bit(path.GetString()));
+    QDir::setCurrent(kalvix::ui::ToQString(path));
     SFilePromptRequest request;
     request.filterId = IDS_FILTER;
     request.defaultExtensionId = IDS_EXTENSION;

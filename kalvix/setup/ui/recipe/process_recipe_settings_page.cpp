@@ -1,4 +1,5 @@
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
+#include "platform/ui/qt_convert.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
@@ -668,8 +669,8 @@ void CPPageProcessRecipeSettingsDlg::OnSaveRecipeAs()
     if (proposed.IsEmpty()) {
         proposed = recipe->GetName();
     } else {
-        const QFileInfo info(QString::fromUtf8(proposed.GetString()));
-        proposed = CString(info.completeBaseName().toUtf8().constData());
+        const QFileInfo info(kalvix::ui::ToQString(proposed));
+        proposed = kalvix::ui::ToCString(info.completeBaseName());
     }
     CString path;
     if (const CGlobalOptions* options = m_pSheet->GetOptions())

@@ -48,6 +48,10 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/reports/ui/export/results_export_dlg.h"
+#include "kalvix/storage/path_functions.h"
+#include "kalvix/reports/ui/import/data_import_dlg.h"
+#include "kalvix/foundation/maths/unset.h"
+#include "platform/afx/system_path.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "grid/grid.h"
@@ -153,6 +157,37 @@ protected:
     {
         SetFamily(family);
         return Start(app, sample, english);
+    }
+    // File > Export > Results..., the dialog answered: what to export (the
+    // radio of the analysis results or the raw measurements), CSV or text,
+    // the raw measurements' header, to the file of that path without its
+    // extension.
+    struct SExport
+    {
+        int kind;
+        bool csv = true;
+        bool rawHeader = false;
+    };
+    void ExportResults(const std::string& base, const SExport& what)
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            dialog->GetDlgItemAs<QRadioButton>(what.kind)->setChecked(true);
+            dialog->GetDlgItemAs<QRadioButton>(what.csv ? CResultsExportDlg::IDC_CSV : CResultsExportDlg::IDC_TEXT)
+                ->setChecked(true);
+            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(what.rawHeader);
+            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+            dialog->UpdateControls();
+            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
+            dialog->UpdateFileControls();
+            dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
+            dialog->OnOK();
+            return dialog->result();
+        });
+        CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+        QApplication::processEvents();
     }
     // File > Print to PDF..., the dialog answered with the name in the test's
     // folder; the path of the PDF it names.
@@ -338,24 +373,7 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
     }
 
     const std::string base = folder.Path("edited results");
-    {
-        kalvix::ui::CScopedModalLoopHandler dialogs([&base](QDialog& shown) {
-            auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
-            dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
-            dialog->UpdateControls();
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
-            dialog->UpdateFileControls();
-            dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
-            dialog->OnOK();
-            return dialog->result();
-        });
-        CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
-        QApplication::processEvents();
-    }
+    ExportResults(base, {.kind = CResultsExportDlg::IDC_ANALYSIS_RESULTS});
     std::ifstream csv(base + ".csv");
     ASSERT_TRUE(csv.good()) << base << ".csv";
     std::string probeRow;
@@ -1041,6 +1059,197 @@ TEST_F(SampleRunsTest, ChangingTheIndustryWritesTheProfileAndStartsAgainOnItsSam
         WaitForResults(again.GetDocument());
         again.ExitInstance();
     }
+}
+
+// The run of a radio session that lost a packet (no reading at one time in
+// every probe), a probe labelled and one without a label, readings that the
+// user's one decimal would round: File > Export > Results..., the raw
+// measurements as CSV and as text, with the header and without, then File >
+// Import > Data File... on each file. The lost readings are empty fields
+// (never a number) that a script reads as missing; the imported run has the
+// same probes under the same numbers and labels, every reading as it was
+// (the time of each maximum where it was), and no reading where the packet
+// was lost.
+TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    const int probes = run->GetProbeCount();
+    ASSERT_GE(probes, 3);
+    constexpr int kLost = 10;
+    for (int p = 0; p < probes; ++p) {
+        CProbeResult* probe = run->GetProbeResult(p);
+        ASSERT_GT(probe->GetSampleCount(), 40);
+        probe->SetLabel(CString(p == 0 ? "Board A" : ""));
+        for (CMeasurements* values : {probe->GetRawMeasurements(), probe->GetEditedMeasurements()})
+            if (values != nullptr) {
+                values->SetValue(kLost, kUnsetNoValueAtTime);
+                // Two readings a hundredth apart: one decimal would make
+                // them equal and move the time of the maximum.
+                values->SetValue(20, 400.04 + p);
+                values->SetValue(30, 400.05 + p);
+            }
+        probe->InvalidateCache();
+    }
+    struct SSample
+    {
+        long long time;
+        double value;
+    };
+    // Each probe's readings and their times from its first sample.
+    auto samples = [](const CProbeResult& probe) {
+        std::vector<SSample> all;
+        CMilliseconds first;
+        probe.CalculateSampleTime(0, first);
+        for (int i = 0; i < probe.GetSampleCount(); ++i) {
+            CMilliseconds time;
+            probe.CalculateSampleTime(i, time);
+            const double value = probe.GetValue(static_cast<unsigned>(i));
+            if (IsValidFiniteValue(value))
+                all.push_back({time.GetMilliseconds() - first.GetMilliseconds(), value});
+        }
+        return all;
+    };
+    CMilliseconds firstTime, lostTime;
+    run->GetProbeResult(0)->CalculateSampleTime(0, firstTime);
+    run->GetProbeResult(0)->CalculateSampleTime(kLost, lostTime);
+    const long long lostAfter = lostTime.GetMilliseconds() - firstTime.GetMilliseconds();
+
+    const struct
+    {
+        const char* name;
+        bool csv;
+        bool header;
+    } cases[] = {{"csv header", true, true}, {"csv plain", true, false}, {"text header", false, true},
+                 {"text plain", false, false}};
+    // The four exports of the run, then each imported.
+    for (const auto& c : cases)
+        ExportResults(folder.Path(std::string("raw ") + c.name),
+                      {.kind = CResultsExportDlg::IDC_RAW, .csv = c.csv, .rawHeader = c.header});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.Path(std::string("raw ") + c.name + (c.csv ? ".csv" : ".txt"));
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in.good()) << path;
+        std::stringstream whole;
+        whole << in.rdbuf();
+        const std::string text = whole.str();
+        EXPECT_EQ(text.find(",899999999999"), std::string::npos)
+            << "a lost reading written as a number";
+        EXPECT_NE(text.find("400.04"), std::string::npos) << "the reading to its hundredth";
+
+        // A script reads the CSV: the row of the lost packet holds its time
+        // and no reading.
+        if (c.csv) {
+            const std::string read = CommandOutput(
+                std::string(KALVIX_SYSTEM_PYTHON) + " -c \"import sys, pandas; d = pandas.read_csv(sys.argv[1], "
+                "comment='#'); probes = d.columns[1:]; gaps = d[d[probes].isna().all(axis=1)]; "
+                "print(len(gaps), len(d), d[probes].max().max())\" '" + path + "' 2>&1");
+            if (read.find("No module named") == std::string::npos) {
+                std::istringstream numbers(read);
+                int gaps = 0, rows = 0;
+                double highest = 0.0;
+                numbers >> gaps >> rows >> highest;
+                EXPECT_EQ(gaps, 1) << read;
+                EXPECT_EQ(rows, run->GetProbeResult(0)->GetSampleCount()) << read;
+                EXPECT_LT(highest, 1000.0) << read;
+            }
+        }
+
+        const int entries = document->GetEntryCount();
+        {
+            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+                auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
+                if (dialog == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                dialog->SetPath(CString(path.c_str()));
+                dialog->OnOK();
+                return dialog->result();
+            });
+            CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(document->GetEntryCount(), entries + 1) << "the export was not imported";
+        WaitForResults(document);
+        const CVekfile* imported = document->GetVekfile();
+        ASSERT_NE(imported, nullptr);
+        ASSERT_NE(imported, run);
+        // Named as the header names the run, else as the file is named.
+        EXPECT_EQ(GetFileNameFromPath(imported->GetFilename()),
+                  CString(c.header ? "Sample Oven Run" : ("raw " + std::string(c.name)).c_str()));
+        ASSERT_EQ(imported->GetProbeCount(), probes);
+        for (int p = 0; p < probes; ++p) {
+            SCOPED_TRACE(p);
+            const CProbeResult* original = run->GetProbeResult(p);
+            const CProbeResult* back = imported->GetProbeResult(p);
+            EXPECT_EQ(back->GetProbeNumber(), original->GetProbeNumber());
+            EXPECT_EQ(back->GetLabel(), original->GetLabel());
+            const std::vector<SSample> was = samples(*original), is = samples(*back);
+            ASSERT_EQ(is.size(), was.size()) << "the lost reading stays lost, the others come back";
+            for (std::size_t i = 0; i < was.size(); ++i) {
+                ASSERT_EQ(is[i].time, was[i].time) << i;
+                ASSERT_EQ(is[i].value, was[i].value) << i;
+            }
+            EXPECT_TRUE(std::none_of(is.begin(), is.end(), [&](const SSample& s) { return s.time == lostAfter; }))
+                << "a reading where the packet was lost";
+        }
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// A run saved under a name with accents, printed with File > Print to PDF:
+// the dialog proposes the run's name as it reads, and the PDF is written
+// under it, or under a name typed with accents, as the system spells them.
+TEST_F(SampleRunsTest, PrintToPdfKeepsAccentedNames)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const std::string saved = "Caf\xC3\xA9 Z\xC3\xBCrich, K\xC3\xB6ln \xE2\x80\x93 5 \xC2\xB0" "C";   // UTF-8
+    const std::string runPath = folder.Path(saved + ".vek");
+    std::filesystem::copy_file(SamplePath("Sample Oven Run.vek"), runPath,
+                               std::filesystem::copy_options::overwrite_existing);
+    CString programPath;
+    ASSERT_TRUE(kalvix::afx::FromSystemPath(runPath, programPath));
+    SetFamily(kProductOven);
+    app_startup_fixture::FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    ASSERT_TRUE(app.InitInstance({programPath}));
+    CMainFrame* frame = app.GetMainFrame();
+    frame->show();
+    WaitForResults(app.GetDocument());
+    QApplication::processEvents();
+    for (const std::string& typed : {std::string(), std::string("D1 Caf\xC3\xA9 Z\xC3\xBCrich")}) {
+        SCOPED_TRACE(typed.empty() ? "proposed" : "typed");
+        QString proposed;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            proposed = pdf->GetNameEdit()->text();
+            pdf->GetFolderEdit()->setText(QString::fromUtf8(folder.Path("").c_str()));
+            if (!typed.empty())
+                pdf->GetNameEdit()->setText(QString::fromUtf8(typed.c_str()));
+            pdf->OnOK();
+            return pdf->result();
+        });
+        CCommandRouter::Instance().Action(ID_PRINT_TO_PDF)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(proposed.toStdString(), saved);
+        const std::string written = folder.Path((typed.empty() ? saved : typed) + ".pdf");
+        EXPECT_TRUE(std::filesystem::is_regular_file(written)) << written;
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
+        EXPECT_EQ(entry.path().filename().string().find("\xC3\x83"), std::string::npos)
+            << "a name written as UTF-8 twice: " << entry.path().filename();
+    frame->hide();
+    app.ExitInstance();
 }
 
 } // namespace sample_runs_test

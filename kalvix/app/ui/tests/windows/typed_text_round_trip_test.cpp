@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -197,12 +199,18 @@ TEST_F(TypedTextRoundTrip, RunNotesComeBackAsTypedInTheFileTheReportAndTheExport
                 << "the column is named by its probe: " << rows[0][first + static_cast<size_t>(p)];
         for (size_t r = 1; r < rows.size(); ++r)
             for (int p = 0; p < 3; ++p) {
+                // The full layout writes each reading as it is (the digits
+                // that give it back); the compact one as the screen shows it.
+                const double reading = run->GetProbeResult(p)->GetValue(static_cast<unsigned>(r - 1));
                 char expected[32];
-                std::snprintf(expected, sizeof expected, "%.1f",
-                              run->GetProbeResult(p)->GetValue(static_cast<unsigned>(r - 1)));
+                std::snprintf(expected, sizeof expected, "%.1f", reading);
                 std::string cell = rows[r][first + static_cast<size_t>(p)];
                 cell.erase(0, cell.find_first_not_of(' '));
-                ASSERT_EQ(cell, expected) << "row " << r << ", probe " << p + 1;
+                if (compact) {
+                    ASSERT_EQ(cell, expected) << "row " << r << ", probe " << p + 1;
+                } else {
+                    ASSERT_EQ(std::strtod(cell.c_str(), nullptr), reading) << cell << ", row " << r << ", probe " << p + 1;
+                }
             }
     }
 }

@@ -139,7 +139,43 @@ TEST_F(CustomerExportCommand, WritesTheRecordOverAnOldExport)
     EXPECT_EQ(record.find('x'), std::string::npos);
     EXPECT_EQ(record.rfind("0", 0), 0u) << "the record starts with its id";
     EXPECT_TRUE(m_told.empty());
-    EXPECT_TRUE(m_asked.empty());
+    EXPECT_EQ(m_asked, std::vector<std::string>{"The customer export was written to " + ExportPath().string() + "."})
+        << "the user is told the file";
+}
+
+// Where the record goes: the folder chosen for it in the options; without
+// one of its own (the runs' folder, which the options give it by default)
+// the run's own folder; where the run has none, the runs' folder. Never the
+// program's folder, and the user is told the file.
+TEST_F(CustomerExportCommand, TheRecordGoesToTheUsersFolderAndTheUserIsTold)
+{
+    const fs::path chosen = m_folder / "chosen", runs = m_folder / "runs", kept = m_folder / "kept";
+    for (const fs::path& f : {chosen, runs, kept})
+        fs::create_directories(f);
+    struct Case
+    {
+        const char* what;
+        fs::path exportFolder;   // the options' folder for the record
+        std::string runFile;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"a folder chosen for it", chosen, (kept / "run 7.vek").string(), chosen},
+        {"the run's own folder", runs, (kept / "run 7.vek").string(), kept},
+        {"a run without a folder", runs, "run 7.vek", runs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_options.SetVekfileDir(CString(runs.string()));
+        m_options.SetBrenholdExportDir(CString(c.exportFolder.string()));
+        m_run->SetFilename(CString(c.runFile));
+        m_asked.clear();
+        EXPECT_EQ(RunCustomerCsvExport(m_run.get()), 1);
+        const fs::path written = c.expected / "run 7.csv";
+        EXPECT_TRUE(fs::is_regular_file(written)) << written;
+        EXPECT_EQ(m_asked, std::vector<std::string>{"The customer export was written to " + written.string() + "."});
+        fs::remove(written);
+    }
 }
 
 // An old export that not even root may remove: the user is told which file

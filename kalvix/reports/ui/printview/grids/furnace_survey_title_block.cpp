@@ -1,4 +1,5 @@
 #include "kalvix/reports/ui/printview/grids/furnace_survey_title_block.h"
+#include "platform/ui/qt_convert.h"
 
 #include "kalvix/model/run/survey_report_title.h"
 #include "kalvix/model/run/vekfile.h"
@@ -23,7 +24,7 @@ QImage SurveyTitleLogo(const CString& path)
 {
     if (path.IsEmpty() || path.GetLength() > kSurveyTitleLogoPathLimit)
         return QImage();
-    return QImage(QString::fromLocal8Bit(path.GetString()));
+    return QImage(kalvix::ui::ToQString(path));
 }
 
 // Where the title goes: the whole block without a logo, else right of it.
