@@ -949,6 +949,16 @@ int CKalvixDoc::GetPredictionMode() const
     return prediction != nullptr ? prediction->GetKind() : 0;
 }
 
+int CKalvixDoc::EntryIndexOf(const CObject* object) const
+{
+    if (object == nullptr)
+        return -1;
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (m_files[static_cast<size_t>(i)].GetObject() == object)
+            return i;
+    return -1;
+}
+
 bool CKalvixDoc::FindOpenFile(const CString& path, int* index) const
 {
     for (int i = 0; i < GetEntryCount(); ++i)
