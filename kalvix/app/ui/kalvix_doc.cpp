@@ -776,7 +776,11 @@ void CKalvixDoc::RegisterCommands()
         SaveAll();
     };
     OnCommand(ID_SAVE_ALL_RUNS, saveAll);
+    // While the logger is read into a run (or programmed) no entry closes:
+    // the run being filled stays open.
     auto closeCurrent = [this] {
+        if (m_bBusy)
+            return;
         CloseEditTools();
         if (IsCurrentPrediction())
             UpdateAllViews(kHintPredictionLeft);
@@ -785,6 +789,8 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_CLOSE_RUN, closeCurrent);
     OnCommand(ID_FILE_CLOSE, closeCurrent);
     auto closeAll = [this] {
+        if (m_bBusy)
+            return;
         CloseEditTools();
         UpdateAllViews(kHintPredictionLeft);
         CloseAllEntries();

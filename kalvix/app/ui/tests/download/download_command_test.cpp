@@ -991,7 +991,8 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
 // file chosen: the user clicks the open run's tab while each run is read.
 // The download's runs stay the current one as they are read and finished:
 // each is filled and marked changed, the open run is left as it was, and
-// the last run read is the one shown. Each downloaded run closed with
+// the last run read is the one shown; File > Close and Close All chosen
+// meanwhile close nothing. Each downloaded run closed with
 // File > Close asks to be saved; the open run still draws, saves and opens
 // again.
 TEST_F(DownloadCommand, AClickOnAnotherRunsTabDuringADownloadLeavesEachRunItsOwn)
@@ -1013,7 +1014,17 @@ TEST_F(DownloadCommand, AClickOnAnotherRunsTabDuringADownloadLeavesEachRunItsOwn
             return static_cast<int>(IDOK);
         };
         int clicks = 0;
-        duringDownload = [&clicks](DownloadApp& running) {
+        int closedMeanwhile = 0;
+        duringDownload = [&clicks, &closedMeanwhile](DownloadApp& running) {
+            // File > Close and Close All, chosen meanwhile, close nothing.
+            CKalvixDoc* doc = running.GetDocument();
+            const int entries = doc->GetEntryCount();
+            for (UINT id : {ID_FILE_CLOSE, ID_CLOSE_RUN, ID_CLOSE_ALL_RUNS}) {
+                CCommandRouter::Instance().UpdateActions();
+                if (QAction* action = CCommandRouter::Instance().Action(id))
+                    action->trigger();
+            }
+            closedMeanwhile += entries - doc->GetEntryCount();
             CMainFrame* frame = running.GetMainFrame();
             CVantrelTabControl* strip = frame != nullptr ? frame->GetRunTabStrip() : nullptr;
             if (strip == nullptr)
@@ -1040,6 +1051,7 @@ TEST_F(DownloadCommand, AClickOnAnotherRunsTabDuringADownloadLeavesEachRunItsOwn
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_GE(dialogs, 2) << "several runs read";
         EXPECT_EQ(clicks, dialogs);
+        EXPECT_EQ(closedMeanwhile, 0) << "a run was closed while the logger was read";
         ASSERT_EQ(doc->GetEntryCount(), 1 + dialogs);
         // The opened run: as it was.
         CVekfile* kept = doc->GetEntryRun(0);
