@@ -397,10 +397,28 @@ SCommandRule EvaluateRuleTable(UINT id, const SCommandState& s)
 constexpr UINT kUnhandled[] = {ID_UNHANDLED_32772, ID_UNHANDLED_32779, ID_UNHANDLED_32786,
                                ID_UNHANDLED_32793, ID_UNHANDLED_32807, ID_UNHANDLED_32813};
 
+// The commands that open, add or close entries: while the logger is read
+// into a run (or programmed) they wait, so that the run it fills stays the
+// current entry and stays open.
+constexpr UINT kEntryCommands[] = {
+    ID_FILE_NEW,           ID_FILE_OPEN,           ID_FILE_CLOSE,           ID_OPEN_RUN_FILES,
+    ID_OPEN_REFLOW_RUN_FILES, ID_OPEN_SURVEY_FILES, ID_OPEN_BASELINE_FILES, ID_OPEN_TREND_POINT_RUN,
+    ID_OPEN_PREDICTION,    ID_OPEN_TREND_ANALYSIS, ID_CLOSE_RUN,            ID_CLOSE_ALL_RUNS,
+    ID_IMPORT_DATA_FILE,   ID_IMPORT_SCANNER_FILE, ID_MERGE_WIZARD,         ID_EXTRACT_RUN,
+};
+
+bool ChangesEntries(UINT id)
+{
+    return std::find(std::begin(kEntryCommands), std::end(kEntryCommands), id) != std::end(kEntryCommands)
+           || (id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + 10);
+}
+
 } // namespace
 
 SCommandRule EvaluateCommandRule(UINT id, const SCommandState& s)
 {
+    if (s.busy && ChangesEntries(id))
+        return Off();
     SCommandRule rule = EvaluateRuleTable(id, s);
     // Nothing would run: where their rule would enable them, they are left
     // to the default, which is disabled without a handler.

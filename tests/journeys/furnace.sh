@@ -422,3 +422,74 @@ export_page_results
 wait_file "$OUT/Survey.csv" || fail "the reopened survey's export wrote no file"
 same_export() { cmp "$SAMPLES/Export.csv" "$OUT/Survey.csv"; }
 check reopened-export same_export && pass "the reopened survey exports the same results"
+
+# ---------------------------------------------------------------------------
+# Runs downloaded beside open ones, then closed. Sample Oven Run opened beside
+# the survey; Logger > Download Logger, Cancel on the question for the
+# process file; the user clicks Sample Oven Run's tab while the runs come
+# in. The runs the download made stay the ones it fills and marks: the last
+# one is shown at the end, and each one closed with File > Close asks to be
+# saved (No); the program stays, and the runs left open still print.
+CRASH_SAMPLE_TAB_X=168
+CRASH_LAST_RUN_TAB_X=398
+open_run "$SAMPLES/Sample Oven Run.vek"
+wait_tab $CRASH_SAMPLE_TAB_X || fail "Sample Oven Run did not come up beside the survey"
+menu l d
+question=$(wait_window '^Process file$' 30) || fail "Download Logger asked for no process file"
+focus "$question"
+keys Escape
+wait_gone '^Process file$' 10 || fail "the process file question stayed open"
+# The runs come one after another ("Run n of m"); the last one's page waits
+# for Close. Meanwhile the clicks on another run's tab.
+last=""
+deadline=$((SECONDS + 120))
+while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the download"
+    xdotool mousemove $CRASH_SAMPLE_TAB_X 62 click 1
+    page=$(xdotool search --onlyvisible --name '^Run [0-9]+ of [0-9]+$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$page" ]; then
+        title=$(xdotool getwindowname "$page" 2>/dev/null || true)
+        last=$title
+        if [[ $title =~ ^Run\ ([0-9]+)\ of\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
+            # The last page says so once its run is read: Close.
+            sleep 1
+            focus "$page" && keys Return
+            wait_gone "^$title\$" 5 && break
+        fi
+    fi
+    sleep 0.3
+done
+wait_gone '^Run [0-9]+ of [0-9]+$' 5 || fail "the download's last page stayed open"
+[[ $last =~ ^Run\ [0-9]+\ of\ ([0-9]+)$ ]] || fail "Download Logger downloaded nothing"
+downloaded=${BASH_REMATCH[1]}
+timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-downloaded.png" 2>/dev/null || true
+wait_tab $CRASH_LAST_RUN_TAB_X 10 || fail "the last run downloaded is not the one shown after the download"
+for n in $(seq 1 "$downloaded"); do
+    menu f c
+    closing=$(wait_window '^Close - Kalvix$' 10) || fail "closing downloaded run $n of $downloaded asked nothing (its changes were not its own)"
+    focus "$closing"
+    keys n
+    wait_gone '^Close - Kalvix$' 10 || fail "the save question of downloaded run $n stayed open"
+    sleep 0.5
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended when downloaded run $n was closed"
+done
+pass "$downloaded downloaded runs, each asked about and closed beside the open runs"
+select_tab 68
+rm -f "$work/home/Survey.pdf" "$OUT/Survey.pdf"
+touch "$work/closed"
+pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+focus "$pdfdlg"
+keys Return
+wait_gone '^Print to PDF$' || fail "Print to PDF stayed open after the downloaded runs closed"
+pdf=""
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+    pdf=$(find "$work/home" "$OUT" -name '*.pdf' -newer "$work/closed" 2>/dev/null | head -n 1)
+    sleep 0.2
+done
+[ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF of the survey left open wrote no report"
+pdftotext -layout "$pdf" "$OUT/after-closing.txt"
+grep -q 'Survey Results' "$OUT/after-closing.txt" ||
+    fail "the survey left open does not print after the downloaded runs closed"
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended printing the survey"
+pass "the survey left open prints after the downloaded runs closed"

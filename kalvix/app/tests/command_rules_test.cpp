@@ -112,6 +112,25 @@ TEST(CommandRules, CommonRulesOverTheDocumentsStates)
     });
 }
 
+// While the logger is read into a run no command opens, adds or closes an
+// entry: the run being filled stays current and open.
+TEST(CommandRules, WhileTheLoggerIsReadNoEntryOpensOrCloses)
+{
+    for (UINT id : {ID_OPEN_RUN_FILES, ID_CLOSE_RUN, ID_CLOSE_ALL_RUNS, ID_IMPORT_DATA_FILE, ID_MERGE_WIZARD,
+                    ID_EXTRACT_RUN}) {
+        SCommandState s = RunShown();
+        EXPECT_EQ(EvaluateCommandRule(id, s).enable, E::Enabled) << id;
+        Busy(s);
+        EXPECT_EQ(EvaluateCommandRule(id, s).enable, E::Disabled) << id;
+    }
+    SCommandState s = RunShown();
+    Busy(s);
+    EXPECT_EQ(EvaluateCommandRule(ID_FILE_MRU_FILE1, s).enable, E::Disabled);
+    EXPECT_EQ(EvaluateCommandRule(ID_FILE_CLOSE, s).enable, E::Disabled);
+    // Commands that leave the entries as they are keep their rule.
+    EXPECT_EQ(EvaluateCommandRule(ID_GLOBAL_OPTIONS, s).enable, E::Enabled);
+}
+
 TEST(CommandRules, AlwaysOnAndOffAndWithoutHandler)
 {
     for (UINT id : {ID_LIVE_DISPLAY_HINT}) {

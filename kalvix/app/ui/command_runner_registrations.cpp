@@ -591,18 +591,24 @@ void RegisterCommandRunners(QWidget* mainWindow)
         CKalvixApp* app = CKalvixApp::GetApp();
         if (app == nullptr)
             return static_cast<int>(IDCANCEL);
-        // The baseline survey hands its run over once its save page was
-        // reached, also when cancelled there.
-        // The reflow-survey family records reflow baseline surveys: once
-        // complete (also when cancelled then) the survey run is the
-        // document's, without a file of its own unless finished.
+        // The baseline survey hands its run over when finished. Cancelled on
+        // its save page, it hands over only a run it recorded with the
+        // logger (a measurement found nowhere else, kept unsaved); a copy of
+        // a run file leaves nothing behind.
+        // The reflow-survey family records reflow baseline surveys: the
+        // survey run is the document's on the same terms, without a file of
+        // its own unless finished.
+        const auto handsOver = [](const CBaseLineSurveyWizard& wizard, int result) {
+            return wizard.m_bSavePageReached && wizard.GetCurrentRun() != nullptr
+                   && (result == IDOK || wizard.m_bUseBaselineFile == 0);
+        };
         if (request.kind == SSurveyWizardRequest::BaselineSurvey && app->GetGlobalOptions() != nullptr
             && app->GetGlobalOptions()->GetProductFamily() == kProductReflow) {
             CReflowMarquonBaseLineSurveyWizard wizard(mainWindow, app->GetCommsManager(), nullptr,
                                                       app->GetGlobalOptions());
             wizard.SetRecipeWizardServices(std::make_shared<SRecipeWizardServices>(MakeRecipeWizardServices()));
             const int result = static_cast<int>(wizard.DoModal());
-            if (wizard.m_bSavePageReached && wizard.GetCurrentRun() != nullptr) {
+            if (handsOver(wizard, result)) {
                 request.result = wizard.TakeCurrentRun();
                 if (result != IDOK)
                     request.result->SetHasFilename(1);
@@ -616,7 +622,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
                     document->CompleteBaselineSurveyRun(run, recorded);
             });
             const int result = static_cast<int>(wizard.DoModal());
-            if (wizard.m_bSavePageReached && wizard.GetCurrentRun() != nullptr)
+            if (handsOver(wizard, result))
                 request.result = wizard.TakeCurrentRun();
             return result;
         }

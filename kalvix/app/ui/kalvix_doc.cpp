@@ -782,7 +782,11 @@ void CKalvixDoc::RegisterCommands()
         SaveAll();
     };
     OnCommand(ID_SAVE_ALL_RUNS, saveAll);
+    // While the logger is read into a run (or programmed) no entry closes:
+    // the run being filled stays open.
     auto closeCurrent = [this] {
+        if (m_bBusy)
+            return;
         CloseEditTools();
         if (IsCurrentPrediction())
             UpdateAllViews(kHintPredictionLeft);
@@ -791,6 +795,8 @@ void CKalvixDoc::RegisterCommands()
     OnCommand(ID_CLOSE_RUN, closeCurrent);
     OnCommand(ID_FILE_CLOSE, closeCurrent);
     auto closeAll = [this] {
+        if (m_bBusy)
+            return;
         CloseEditTools();
         UpdateAllViews(kHintPredictionLeft);
         CloseAllEntries();
@@ -953,6 +959,16 @@ int CKalvixDoc::GetPredictionMode() const
 {
     const CPredictor* prediction = FindPredictor();
     return prediction != nullptr ? prediction->GetKind() : 0;
+}
+
+int CKalvixDoc::EntryIndexOf(const CObject* object) const
+{
+    if (object == nullptr)
+        return -1;
+    for (int i = 0; i < GetEntryCount(); ++i)
+        if (m_files[static_cast<size_t>(i)].GetObject() == object)
+            return i;
+    return -1;
 }
 
 bool CKalvixDoc::FindOpenFile(const CString& path, int* index) const

@@ -958,6 +958,8 @@ public:
     // itself, a logger on the ignore list gives null.
     CVekfile* GetVekfile(WORD logger = 0, int index = -1) const;
     CVekfile* GetEntryRun(int index) const;
+    // The index of the entry that holds the object (-1: none).
+    int EntryIndexOf(const CObject* object) const;
     bool FindOpenFile(const CString& path, int* index) const;
     BOOL SetCurrentEntry(int index);
     CVekfile* AddVekfile(const CVekfile* copyFrom);
@@ -1359,6 +1361,9 @@ public:
     // titled "Download %d" in a multi-run download, else "Untitled"; null
     // when none could be made.
     CVekfile* CreateDownloadVekfile(int multiRun);
+    // The entry of a run the download made and did not fill closes
+    // unasked, whichever entry is current.
+    void CloseDownloadEntry(CVekfile* run);
     // A new run set up as every downloaded run before its readings arrive:
     // the given process file, else the default set-up (flags: report a load
     // error, downloaded, use the logger's trigger). False when it could not.

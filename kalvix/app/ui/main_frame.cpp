@@ -357,6 +357,9 @@ void CMainFrame::OnRunTabClicked(bool right, const QPoint& point)
         SendMessage(this, TabClickedMessage());
         return;
     }
+    // No closing a run while the logger is read into one.
+    if (m_document->IsBusy())
+        return;
     QMenu menu(this);
     for (UINT command : m_document->GetRunTabMenuCommands())
         menu.addAction(
@@ -1296,6 +1299,13 @@ LRESULT CMainFrame::OnTabClicked()
         }
     if (selected == -1)
         return -1;
+    // While the logger is read or programmed the run it fills stays the
+    // current one: the click is refused and the strip shows that run again.
+    if (m_document->IsBusy()) {
+        if (m_document->GetCurrentIndex() >= 0)
+            SelectRunTab(m_document->GetCurrentIndex(), FALSE);
+        return 0;
+    }
     m_document->SetCurrentEntry(selected);
     return 0;
 }

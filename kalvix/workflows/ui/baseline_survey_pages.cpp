@@ -802,6 +802,10 @@ CBaseLineSurveyWizardSave::CBaseLineSurveyWizardSave(CBaseLineSurveyWizard* wiza
     layout->addWidget(m_pName);
     auto* row = new QHBoxLayout;
     m_pPath = BaselineLabel(this, row, IDC_PATH);
+    // The folder takes the row's width beside Browse whatever its text, and
+    // is fitted to that width (not to the width of the text it had).
+    m_pPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->setStretchFactor(m_pPath, 1);
     m_pBrowse = BaselineButton(this, row, IDC_BROWSE, "Browse...");
     layout->addLayout(row);
     m_pNotes = new QPlainTextEdit(this);
@@ -831,10 +835,18 @@ CString CBaseLineSurveyWizardSave::GetPageTitle()
 
 QString CBaseLineSurveyWizardSave::GetPathText() const { return m_pPath->toolTip(); }
 
+QString CBaseLineSurveyWizardSave::GetShownPathText() const { return m_pPath->text(); }
+
 void CBaseLineSurveyWizardSave::SetFolder(const CString& folder)
 {
     m_strFolder = folder;
     AppendBackslash(m_strFolder);
+    UpdatePathText();
+}
+
+void CBaseLineSurveyWizardSave::resizeEvent(QResizeEvent* event)
+{
+    CWizardDlgBase::resizeEvent(event);
     UpdatePathText();
 }
 

@@ -271,8 +271,13 @@ public:
     void SetFolder(const CString& folder);
     QString GetPathText() const;
 
+    // The folder as shown (fitted to the label's width).
+    QString GetShownPathText() const;
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // The folder is fitted again to the width the label now has.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void UpdatePathText();

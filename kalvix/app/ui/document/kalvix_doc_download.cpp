@@ -327,6 +327,17 @@ CVekfile* CKalvixDoc::CreateDownloadVekfile(int multiRun)
     return run;
 }
 
+void CKalvixDoc::CloseDownloadEntry(CVekfile* run)
+{
+    // The entry of the run the download made, found by the run: never the
+    // current entry, which need not be it.
+    const int index = EntryIndexOf(run);
+    if (index < 0)
+        return;
+    UpdateEntryTitle(FALSE, index);
+    CloseEntry(index, TRUE, FALSE);
+}
+
 void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, const CString& setUpName,
                                      int reportSetUpError, int keepName, SDownloadSetUp* downloadSetUp)
 {
@@ -354,7 +365,7 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
     // limits it kept from the last run.
     if (m_options != nullptr)
         m_options->ApplySimplifiedVariantSettings(run);
-    PromptForCorrectionFactors(run, FALSE, FALSE, m_nCurrent, nullptr);
+    PromptForCorrectionFactors(run, FALSE, FALSE, EntryIndexOf(run), nullptr);
     if (CRunCheck* check = GetRunCheckFor(run))
         check->CheckFinishedRun(run);
     if (!run->IsFurnaceSurveyRun())
@@ -462,8 +473,10 @@ void CKalvixDoc::AnalyseDownloadedRun(CVekfile* run, int autoName, int applyDown
     RecalculateNewRun(run, analysisZoom);
     if (autoName)
         NameDownloadedRun(run, keepName != 0);
-    // The run keeps its title until the user saves it.
-    UpdateEntryTitle(TRUE, m_nCurrent);
+    // The run keeps its title until the user saves it; the run's own entry
+    // is marked, whichever is current.
+    if (const int entry = EntryIndexOf(run); entry >= 0)
+        UpdateEntryTitle(TRUE, entry);
     const bool autoExport = m_options != nullptr && m_options->GetAutoExportResultsAfterDownload() != 0;
     UpdateAllViews(kHintRunRecalculated);
     if (analysisZoom && m_frame != nullptr)
@@ -548,8 +561,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
                 manager->GetDownloadedRuns().Forget(logger->GetCapabilities()->GetAttributes()->GetIdentityString(0),
                                                     loggerRun);
             }
-            UpdateEntryTitle(FALSE, m_nCurrent);
-            CloseEntry(-1, TRUE, FALSE);
+            CloseDownloadEntry(run);
             // A run the logger cannot give, or whose readings could not be
             // timed, is dropped and the next one read.
             if (!combine && (error == kalvix_doc_download::kInsufficientReadingsError ||
@@ -562,7 +574,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             AddDefaultAnalyses(run);
             RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = UseAnalysisZoom(run),
                                      .calculateResults = true});
-            UpdateEntryTitle(FALSE, m_nCurrent);
+            UpdateEntryTitle(FALSE, EntryIndexOf(run));
             downloaded.push_back(run);
         } else {
             const bool step = m_bTransferStep;
@@ -584,14 +596,10 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             *first = *merged;
             merged.reset();
             AddDefaultAnalyses(first);
-            for (int closing = 1; closing < k; ++closing) {
-                UpdateEntryTitle(FALSE, m_nCurrent);
-                CloseEntry(m_nCurrent, TRUE, FALSE);
-            }
-            int index = -1;
-            for (int e = 0; e < GetEntryCount(); ++e)
-                if (GetEntryRun(e) == first)
-                    index = e;
+            // The other runs went into the first: their entries go.
+            for (int closing = 1; closing < k; ++closing)
+                CloseDownloadEntry(downloaded[static_cast<size_t>(closing)]);
+            const int index = EntryIndexOf(first);
             if (index >= 0)
                 SetCurrentEntry(index);
             UpdateAllViews(kHintRedraw);
@@ -807,8 +815,7 @@ void CKalvixDoc::DownloadLogger()
                     // The thermocouples of its corrections count the run.
                     UpdateRunThermocoupleUsage(run);
                 } else {
-                    UpdateEntryTitle(FALSE, m_nCurrent);
-                    CloseEntry(-1, TRUE, FALSE);
+                    CloseDownloadEntry(run);
                 }
             }
         }
@@ -855,8 +862,7 @@ int CKalvixDoc::DownloadPlusRun(const CString& setUpName, int* runIndex, int* ru
                 UpdateRunThermocoupleUsage(run);
                 result = 1;
             } else {
-                UpdateEntryTitle(FALSE, m_nCurrent);
-                CloseEntry(-1, TRUE, FALSE);
+                CloseDownloadEntry(run);
             }
         }
     }

@@ -42,6 +42,7 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/controls/ui/displays/status_displays.h"
+#include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "platform/ui/popup_menu.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -985,6 +986,118 @@ TEST_F(DownloadCommand, SeveralStoredRunsComeEachIntoARunFileOfItsOwn)
     app.ExitInstance();
 }
 
+
+// A run open beside a download of several runs, with and without a process
+// file chosen: the user clicks the open run's tab while each run is read.
+// The download's runs stay the current one as they are read and finished:
+// each is filled and marked changed, the open run is left as it was, and
+// the last run read is the one shown; File > Close and Close All chosen
+// meanwhile close nothing. Each downloaded run closed with
+// File > Close asks to be saved; the open run still draws, saves and opens
+// again.
+TEST_F(DownloadCommand, AClickOnAnotherRunsTabDuringADownloadLeavesEachRunItsOwn)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Run %d"}, {33407, ".pro"},
+                              {24459, "~"}});
+    const std::string processes = folder.Path("processes");
+    std::filesystem::create_directories(processes);
+    ASSERT_TRUE(WriteProcessFileOfMaker(processes, "line"));
+    for (const bool chosen : {false, true}) {
+        SCOPED_TRACE(chosen ? "a process file chosen" : "the process file question cancelled");
+        const std::string opened = WriteRunFile(folder.Path("Opened.vek"), 3, 50);
+        otherDialogs = [&](QDialog& shown) {
+            auto* chooser = dynamic_cast<CProcessSelectDlg*>(&shown);
+            if (chooser == nullptr || !chosen)
+                return static_cast<int>(IDCANCEL);
+            chooser->EnsureInitialised();
+            chooser->GetList()->setCurrentRow(0);
+            return static_cast<int>(IDOK);
+        };
+        int clicks = 0;
+        int closedMeanwhile = 0;
+        duringDownload = [&clicks, &closedMeanwhile](DownloadApp& running) {
+            // File > Close and Close All, chosen meanwhile, close nothing.
+            CKalvixDoc* doc = running.GetDocument();
+            const int entries = doc->GetEntryCount();
+            for (UINT id : {ID_FILE_CLOSE, ID_CLOSE_RUN, ID_CLOSE_ALL_RUNS}) {
+                CCommandRouter::Instance().UpdateActions();
+                if (QAction* action = CCommandRouter::Instance().Action(id))
+                    action->trigger();
+            }
+            closedMeanwhile += entries - doc->GetEntryCount();
+            CMainFrame* frame = running.GetMainFrame();
+            CVantrelTabControl* strip = frame != nullptr ? frame->GetRunTabStrip() : nullptr;
+            if (strip == nullptr)
+                return;
+            // As a click on the opened run's tab does.
+            strip->SelectTab(0);
+            frame->OnRunTabClicked(false, QPoint());
+            ++clicks;
+        };
+        startInstead = [&opened](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            ASSERT_EQ(doc->OpenVekfile(opened.c_str()), 1);
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        };
+        DownloadApp app(folder.Folder());
+        dialogs = 0;
+        Download(app, {"--persona", "vek21-16"}, 1, [&](CGlobalOptions& options) {
+            options.SetProcessDir(processes.c_str());
+            options.SetUseProcessFile(0);
+            options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+        });
+        CKalvixDoc* doc = app.GetDocument();
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_GE(dialogs, 2) << "several runs read";
+        EXPECT_EQ(clicks, dialogs);
+        EXPECT_EQ(closedMeanwhile, 0) << "a run was closed while the logger was read";
+        ASSERT_EQ(doc->GetEntryCount(), 1 + dialogs);
+        // The opened run: as it was.
+        CVekfile* kept = doc->GetEntryRun(0);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_FALSE(doc->IsEntryModified(0)) << "the download's changes went to the opened run";
+        EXPECT_EQ(kept->GetProbeCount(), 3);
+        EXPECT_EQ(kept->GetProbeResult(0)->GetSampleCount(), 50);
+        // Each downloaded run: filled, its own changes marked.
+        for (int e = 1; e < doc->GetEntryCount(); ++e) {
+            CVekfile* run = doc->GetEntryRun(e);
+            ASSERT_NE(run, nullptr) << e;
+            ASSERT_GT(run->GetProbeCount(), 0) << e;
+            EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0) << e;
+            EXPECT_TRUE(doc->IsEntryModified(e)) << "downloaded run " << e << " was not marked";
+            const CProcessFile* file = run->GetProcessFile();
+            ASSERT_NE(file, nullptr);
+            ASSERT_NE(file->GetOven(), nullptr);
+            EXPECT_EQ(std::string(file->GetOven()->GetManufacturer().GetString()) == "Maker line", chosen) << e;
+        }
+        // The last run read is current and its tab is the one shown.
+        EXPECT_EQ(doc->GetCurrentIndex(), doc->GetEntryCount() - 1);
+        EXPECT_EQ(frame->GetRunTabStrip()->GetSelected(), doc->GetCurrentIndex());
+        // Each downloaded run closed from the menu, unsaved: asked each time.
+        const size_t before = messages.size();
+        while (doc->GetEntryCount() > 1) {
+            const int count = doc->GetEntryCount();
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_FILE_CLOSE)->trigger();
+            ASSERT_EQ(doc->GetEntryCount(), count - 1) << "File > Close closed nothing";
+        }
+        EXPECT_EQ(messages.size() - before, static_cast<size_t>(dialogs)) << "one save question a downloaded run";
+        // The opened run left: current, drawn, saved and opened again.
+        EXPECT_EQ(doc->GetCurrentIndex(), 0);
+        EXPECT_EQ(doc->GetVekfile(), kept);
+        EXPECT_EQ(frame->GetRunTabStrip()->GetSelected(), 0);
+        frame->GetGraphView()->repaint();
+        CVekfile* reopened = SaveAndReopen(app, chosen ? "Kept chosen.vek" : "Kept.vek");
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetProbeCount(), 3);
+        EXPECT_EQ(reopened->GetProbeResult(0)->GetSampleCount(), 50);
+        app.ExitInstance();
+        startInstead = nullptr;
+        duringDownload = nullptr;
+        otherDialogs = nullptr;
+    }
+}
 
 // While a run's download dialog is up the graph behind it shows that run
 // on its own extents: the time axis from its start to about its last

@@ -41,6 +41,8 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/ui/file_dialog.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/workflows/ui/baseline_survey_pages.h"
+#include "kalvix/workflows/ui/baseline_survey_wizard.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/modal_loop.h"
@@ -49,6 +51,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -279,6 +283,77 @@ TEST_F(ProgramCommandsTest, EveryOfferedCommandIsHandledInEveryFamily)
 // picked in the process-limits dialog, then the recipe search on the worker
 // while the main window waits; its best recipe arrives as the prediction's
 // run in a tab of its own. Cancelling the limits dialog starts nothing.
+
+// Tools > Baseline Survey on another run file, through its pages to the save
+// page: the folder it saves in takes the room beside Browse; Escape there
+// leaves the document as it was (no "Untitled" survey asking to be saved),
+// in the furnace and the oven installation alike.
+TEST_F(ProgramCommandsTest, ABaselineSurveyOfARunFileCancelledOnItsSavePageLeavesNothing)
+{
+    for (const int family : {kProductFurnace, kProductOven}) {
+        SCOPED_TRACE(family);
+        SetFamily(family);
+        const std::string runFile = folder.Path("Measured.vek");
+        std::filesystem::copy_file(std::string(KALVIX_PROGRAM_DIR) + "/Samples/Sample Oven Run.vek", runFile,
+                                   std::filesystem::copy_options::overwrite_existing);
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({CString(runFile.c_str())}));
+        app.GetGlobalOptions()->SetVekfileDir(CString(folder.Path("A folder with a rather long name/for surveys").c_str()));
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 1);
+        bool savePage = false;
+        QString shown;
+        QString whole;
+        int labelWidth = 0;
+        int roomWidth = 0;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            auto* wizard = qobject_cast<CBaseLineSurveyWizard*>(&dialog);
+            if (wizard == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            wizard->EnsureInitialised();
+            wizard->show();
+            auto* first = dynamic_cast<CBaseLineSurveyWizardNewBaseline*>(wizard->GetShownPage());
+            if (first == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            first->Choose(3);
+            first->SetOtherFile(CString(runFile.c_str()));
+            for (int next = 0; next < 8 && dynamic_cast<CBaseLineSurveyWizardSave*>(wizard->GetShownPage()) == nullptr;
+                 ++next)
+                wizard->OnNext();
+            if (auto* save = dynamic_cast<CBaseLineSurveyWizardSave*>(wizard->GetShownPage())) {
+                savePage = true;
+                save->GetNameEdit()->setText("Line 3");
+                QApplication::processEvents();
+                shown = save->GetShownPathText();
+                whole = save->GetPathText();
+                const auto* label = save->GetDlgItemAs<QLabel>(CBaseLineSurveyWizardSave::IDC_PATH);
+                const auto* browse = save->GetDlgItemAs<QPushButton>(CBaseLineSurveyWizardSave::IDC_BROWSE);
+                labelWidth = label != nullptr ? label->width() : 0;
+                roomWidth = browse != nullptr ? browse->x() - save->contentsRect().left() : 0;
+            }
+            // Escape.
+            wizard->reject();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CCommandRouter::Instance().UpdateActions();
+        QAction* baseline = CCommandRouter::Instance().Action(ID_BASELINE_SURVEY_WIZARD);
+        ASSERT_NE(baseline, nullptr);
+        ASSERT_TRUE(baseline->isEnabled());
+        baseline->trigger();
+        ASSERT_TRUE(savePage) << "the wizard did not reach its save page";
+        EXPECT_TRUE(whole.endsWith("/Line 3")) << whole.toStdString();
+        // The folder takes the room beside Browse, and its end (the
+        // survey's own name) is shown.
+        EXPECT_GT(labelWidth, roomWidth * 3 / 4) << "the folder is squeezed to the width of its cut text";
+        EXPECT_TRUE(shown.endsWith("/Line 3")) << shown.toStdString();
+        EXPECT_GT(shown.size(), 30) << shown.toStdString();
+        EXPECT_EQ(doc->GetEntryCount(), 1) << "the cancelled survey left a run behind";
+        EXPECT_FALSE(doc->IsEntryModified(0));
+        EXPECT_EQ(doc->GetCurrentIndex(), 0);
+        app.ExitInstance();
+    }
+}
+
 TEST_F(ProgramCommandsTest, PredictionFromTheRunWithinLimitsSearchesOnTheWorker)
 {
     // Two probes rising through five zones of 500 mm at 0.6 m/min.

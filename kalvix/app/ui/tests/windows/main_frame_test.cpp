@@ -1906,7 +1906,9 @@ TEST_F(MainFrameTest, TheAnimationCommandOpensThePredictionsAnimationBesideTheCh
 
 // A new run beside one already shown takes its own axes at once, whichever
 // way it came in: its whole time and temperature range, not the view of the
-// run shown before; zoomed in, Zoom to Full gives that range back.
+// run shown before; zoomed in, Zoom to Full gives that range back. Each is
+// then saved, closed beside the run shown before (which still draws) and
+// opened again.
 TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
 {
     doc.SetCustomizeableFeatures(&features);
@@ -1969,6 +1971,20 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
                  return IDOK;
              });
              doc.OnCmdMsg(ID_IMPORT_MEASUREMENTS, nullptr);
+         }, 100.0, 702.0, 3600000.0},
+        // The merge wizard writes the runs it merged into a file the
+        // document then opens.
+        {"merged",
+         [&] {
+             CScopedCommandRunner<SMergeWizardRequest> merge([&](SMergeWizardRequest& request) {
+                 const std::string merged = folder.Path("merged.vek");
+                 const std::unique_ptr<CVekfile> run = newRun();
+                 if (!WriteSampleRun(run.get(), merged.c_str()))
+                     return IDCANCEL;
+                 request.mergedPath = merged.c_str();
+                 return IDOK;
+             });
+             doc.OnCmdMsg(ID_MERGE_WIZARD, nullptr);
          }, 100.0, 702.0, 3600000.0},
         {"downloaded",
          [&] {
@@ -2054,6 +2070,46 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
         EXPECT_LT(chart->GetAxisScalesMax(atBottom) - chart->GetAxisScalesMin(atBottom), duration * 0.6);
         doc.OnCmdMsg(ID_ZOOM_FULL, nullptr);
         onItsOwnAxes();
+
+        // Saved as a file of its own, closed beside the run shown before and
+        // opened again: its readings come back, and the run left open still
+        // draws and takes a command. Closed unsaved it is asked about once.
+        const std::string path = folder.Path(std::string("new run ") + std::to_string(&way - ways) + ".vek");
+        SetVekfileSaveOptions(&options);   // as the application does
+        {
+            kalvix::ui::CScopedFileChooserHandler chooser(
+                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                    paths = {CString(path.c_str())};
+                    return true;
+                });
+            doc.OnCmdMsg(ID_FILE_SAVE_AS, nullptr);
+        }
+        SetVekfileSaveOptions(nullptr);
+        ASSERT_TRUE(std::filesystem::exists(path));
+        EXPECT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+        const int probes = run->GetProbeCount();
+        const int samples = run->GetProbeResult(0)->GetSampleCount();
+        const size_t asked = messages.size();
+        doc.OnCmdMsg(ID_FILE_CLOSE, nullptr);
+        EXPECT_EQ(messages.size(), asked) << "a saved run closes unasked";
+        ASSERT_EQ(doc.GetEntryCount(), entries);
+        doc.SetCurrentEntry(0);
+        EXPECT_EQ(doc.GetVekfile(), shown);
+        graph->grab();
+        doc.OnCmdMsg(ID_ZOOM_FULL, nullptr);
+        graph->grab();
+        ASSERT_LE(chart->GetAxisScalesMax(atBottom), 1300000.0) << "the run left open is drawn on its axes";
+        ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
+        CVekfile* reopened = doc.GetVekfile();
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetProbeCount(), probes);
+        EXPECT_EQ(reopened->GetProbeResult(0)->GetSampleCount(), samples);
+        doc.UpdateEntryTitle(TRUE, doc.GetCurrentIndex());
+        doc.OnCmdMsg(ID_FILE_CLOSE, nullptr);
+        EXPECT_EQ(messages.size(), asked + 1) << "a changed run is asked about";
+        ASSERT_EQ(doc.GetEntryCount(), entries);
+        EXPECT_EQ(doc.GetVekfile(), doc.GetEntryRun(doc.GetCurrentIndex()));
+        graph->grab();
     }
 }
 
