@@ -371,7 +371,11 @@ import pandas as pd
 from pandas.api.types import is_numeric_dtype
 frame = pd.read_csv(sys.argv[1])
 text = [c for c in frame.columns if not is_numeric_dtype(frame[c])]
-assert text == ['Result'], f"columns read as text: {text}"
+# The thermocouple correction and type are texts ("None" may read as empty).
+assert 'Result' in text and set(text) <= {'Result', 'Thermocouple correction', 'Thermocouple type'}, \
+    f"columns read as text: {text}"
+assert frame['Thermocouple correction'].fillna('None').eq('None').all(), \
+    f"corrections {frame['Thermocouple correction'].unique()}"
 assert sorted(frame['Set point'].unique()) == [1, 2, 3], f"set points {frame['Set point'].unique()}"
 assert (frame['Result'] == 'Pass').all(), f"results {frame['Result'].unique()}"
 assert frame['Reason'].isna().all(), f"reasons {frame['Reason'].unique()}"
