@@ -349,12 +349,13 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
         const CMeasurementCorrection* correction = m_run->GetProbeCalibrationOffsets();
         label = SurveyDetailsText(correction && correction->m_nAttribute != 0 ? kSpoolCorrectionLabel
                                                                               : kCorrectionLabel);
-        if (d && !d->GetItemText(3).IsEmpty())
-            return d->GetItemText(3);
-        const CString computed = BuildRunText(3);
-        if (d)
-            *d->GetItemTextField(3) = computed;
-        return computed;
+        // Typed in, the text stands; else it follows the correction the run
+        // carries now (a correction applied by a later survey included). A
+        // "None" kept by an older program beside a correction is no answer.
+        const CString typed = d ? d->GetItemText(3) : CString();
+        if (!typed.IsEmpty() && !(correction != nullptr && typed == SurveyDetailsText(kNoCorrectionText)))
+            return typed;
+        return BuildRunText(3);
     }
     case 4:
     case 6:
@@ -364,21 +365,8 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
     case 14:
         return BuildRunText(item.itemId);
     case 5: {
-        // Typed in the survey's details; a run without them takes the type
-        // its logger is registered with; else the probes' own types.
-        CString text;
-        if (d)
-            text = d->GetItemText(5);
-        else if (const CLoggerInformation* logger =
-                     m_loggers ? m_loggers->Find(std::string(m_run->GetLoggerName().GetString())) : nullptr)
-            text = CString(logger->GetProbeType().c_str());
-        if (text.IsEmpty())
-        {
-            text = BuildRunText(5);
-            if (d)
-                *d->GetItemTextField(5) = text;
-        }
-        return text;
+        const CString typed = d ? d->GetItemText(5) : CString();
+        return typed.IsEmpty() ? RunThermocoupleType() : typed;
     }
     case 9:
         return m_run->GetOperatorName();
@@ -412,6 +400,21 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
     }
 }
 
+CString CFurnaceSurveyDetails::RunThermocoupleType() const
+{
+    if (!m_run)
+        return CString();
+    // A run without survey details takes the type its logger is registered
+    // with; else the types the applied correction names, else the probes'
+    // own types.
+    if (m_run->GetFurnaceSurveyDetails() == nullptr)
+        if (const CLoggerInformation* logger =
+                m_loggers ? m_loggers->Find(std::string(m_run->GetLoggerName().GetString())) : nullptr)
+            if (!logger->GetProbeType().empty())
+                return CString(logger->GetProbeType().c_str());
+    return BuildRunText(5);
+}
+
 CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
 {
     if (!m_run || !m_formatter)
@@ -440,11 +443,16 @@ CString CFurnaceSurveyDetails::BuildRunText(int itemId) const
         switch (itemId)
         {
         case 3:
-            if (const CMeasurementCorrection* correction = run->GetProbeCalibrationOffsets())
+            if (const CMeasurementCorrection* correction = run->GetProbeCalibrationOffsets()) {
                 for (int i = 0; i < correction->GetCorrectionProbesCount(); ++i)
                     JoinNonEmpty(text, correction->GetCorrectionProbes(i)->m_strProbeIdentifier);
-            else
+                // Sets without identifiers: the correction is named by its
+                // file.
+                if (text.IsEmpty())
+                    text = CorrectionFileText(correction, none);
+            } else {
                 text = none;
+            }
             break;
         case 4:
             text = CorrectionFileText(run->GetProbeCalibrationOffsets(), none);
@@ -579,6 +587,15 @@ void CFurnaceSurveyDetails::SetItem(int index, const CString& label, const CStri
         // the survey's windows.
         if (CString* text = d->GetItemTextField(8))
             *text = m_formatter != nullptr && value == SurveyClassText(*m_run, *m_formatter) ? CString() : value;
+        break;
+    case 3:
+    case 5:
+        // Likewise the correction and the thermocouple type the run gives:
+        // they follow the correction applied to it.
+        if (CString* text = d->GetItemTextField(item.itemId))
+            *text = m_formatter != nullptr && value == (item.itemId == 3 ? BuildRunText(3) : RunThermocoupleType())
+                        ? CString()
+                        : value;
         break;
     default:
         if (CString* text = d->GetItemTextField(item.itemId))

@@ -97,6 +97,10 @@ public:
     // The text of a computed item over the run and its multi-logger runs;
     // empty without a run or a formatter.
     CString BuildRunText(int itemId) const;
+    // The thermocouple type of the attached run where none is typed in: for
+    // a run without survey details the type its logger is registered with;
+    // else the types the applied correction names, else the probes' own.
+    CString RunThermocoupleType() const;
 
     // Empties this record and appends the other's items with their current
     // values; the other record is detached, and this record ends with no run,

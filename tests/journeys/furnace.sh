@@ -371,7 +371,11 @@ import pandas as pd
 from pandas.api.types import is_numeric_dtype
 frame = pd.read_csv(sys.argv[1])
 text = [c for c in frame.columns if not is_numeric_dtype(frame[c])]
-assert text == ['Result'], f"columns read as text: {text}"
+# The thermocouple correction and type are texts ("None" may read as empty).
+assert 'Result' in text and set(text) <= {'Result', 'Thermocouple correction', 'Thermocouple type'}, \
+    f"columns read as text: {text}"
+assert frame['Thermocouple correction'].fillna('None').eq('None').all(), \
+    f"corrections {frame['Thermocouple correction'].unique()}"
 assert sorted(frame['Set point'].unique()) == [1, 2, 3], f"set points {frame['Set point'].unique()}"
 assert (frame['Result'] == 'Pass').all(), f"results {frame['Result'].unique()}"
 assert frame['Reason'].isna().all(), f"reasons {frame['Reason'].unique()}"
@@ -422,6 +426,61 @@ export_page_results
 wait_file "$OUT/Survey.csv" || fail "the reopened survey's export wrote no file"
 same_export() { cmp "$SAMPLES/Export.csv" "$OUT/Survey.csv"; }
 check reopened-export same_export && pass "the reopened survey exports the same results"
+
+# ---------------------------------------------------------------------------
+# The report an auditor signs, read from the PDFs printed above (before and
+# after the save): one answer on the thermocouples everywhere, a sign-off
+# row each with its signature and date lines, what the verdicts were judged
+# against beside them, where each window starts in the measurement tables,
+# and the audit trail closing the report.
+signed_report() {
+    "$PYTHON" - "$1" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding='utf-8').read()
+lines = text.splitlines()
+problems = []
+def having(*words):
+    return [l for l in lines if all(w in l for w in words)]
+# No correction file was chosen: the details, the results and the offsets
+# pages all say so, and nothing names a type the run does not have.
+if not having('Thermocouple correction', 'None'):
+    problems.append('page 1 does not say "Thermocouple correction None"')
+# (pdftotext reads the "fi" of "file" as its ligature.)
+if not having('Correction', 'None'):
+    problems.append('page 1 does not say "Correction file None"')
+for words in ('Readings corrected by the probe calibration', 'Type N thermocouple'):
+    if words in text:
+        problems.append(f'an uncorrected survey says "{words}"')
+types = having('Thermocouple type')
+if len(types) != 1 or not re.search(r'Thermocouple type\s+\S', types[0]):
+    problems.append(f'the thermocouple type is printed as {types}')
+# The sign-off: the two rows, each with its signature and date lines.
+for words in ('Survey performed by', 'Approved by'):
+    if not having(words):
+        problems.append(f'no sign-off row "{words}"')
+rows = [l for l in lines if 'Signature:' in l and 'Date:' in l]
+if len(rows) < 2:
+    problems.append(f'{len(rows)} sign-off rows with a signature and a date line, not 2')
+# What the verdicts were judged against: the wizard's 30 minutes and its
+# stabilisation by time, ten minutes.
+if not having('Judged against: Minimum survey time', '1800.00'):
+    problems.append('the minimum survey time is not printed with the verdicts')
+if not having('Stabilised by time', '600.00'):
+    problems.append('the stabilisation rule is not printed with the verdicts')
+# Each measurement table says where its window starts.
+starts = re.findall(r"window from (\d+\.\d\d)", text)
+if len(starts) < 3:
+    problems.append(f'{len(starts)} measurement tables say where their window starts, not 3')
+if 'Audit Trail' not in text and 'Audit trail' not in text:
+    problems.append('no audit trail in the report')
+if problems:
+    print('\n'.join(problems))
+    sys.exit(1)
+PY
+}
+check signed-report signed_report "$OUT/report.txt" &&
+    check signed-report-reopened signed_report "$OUT/reopened.txt" &&
+    pass "the signed report: one answer on the thermocouples, every sign-off row with its signature and date lines, the rules the verdicts were judged against, each window's start, the audit trail"
 
 # ---------------------------------------------------------------------------
 # Runs downloaded beside open ones, then closed. Sample Oven Run opened beside

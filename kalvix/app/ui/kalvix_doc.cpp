@@ -1746,6 +1746,7 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
     if (m_bSetPointSelectionOpen)
         return TRUE;
     m_bSetPointSelectionOpen = true;
+    RememberSurveyWindow(setPoint);
     EnableRunTabs(FALSE);
     // The zoom stays when it already shows the whole set point.
     const std::unique_ptr<CZoom> window(survey->CreateSetPointZoom(setPoint));

@@ -28,6 +28,7 @@ struct SRunPropertiesContext;
 class CZoom;
 class CPacketData;
 class CVekfile;
+class CFurnaceSurveyAnalysisParameters;
 class COven;
 class CPrintOptions;
 class CProcessFile;
@@ -1606,6 +1607,10 @@ public:
     // window made by the factory (told whether it is the last set point).
     // A survey without set points sets the run's survey flags instead.
     BOOL OpenSetPointSelection(int setPoint, BOOL lastFlag);
+    // The window of the set point the range panel opens on, and the window
+    // it stored told in the run's audit trail when it differs.
+    void RememberSurveyWindow(int setPoint);
+    void RecordSurveyWindowEdit(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters, int setPoint);
     void CloseSetPointSelection();
     // The set-point range dialog closed (its set point, direction and
     // whether it finished or was cancelled): the next set point's dialog

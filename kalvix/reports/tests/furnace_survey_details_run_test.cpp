@@ -137,8 +137,22 @@ TEST(FurnaceSurveyDetailsRun, ItemThreeLabelFollowsTheSpoolFlagAndIsCached)
     d.SetFormatter(&formatter);
     EXPECT_EQ(ItemShown(d, 3).label, "Correction ids");
     EXPECT_EQ(ItemShown(d, 3).value, "TC-A, TC-B");
-    // Once computed the run's details keep the text.
-    EXPECT_EQ(std::string(run.GetFurnaceSurveyDetails()->GetItemText(3)), "TC-A, TC-B");
+    // Read, the text is not kept as typed: it follows the correction the
+    // run carries, also one applied later.
+    EXPECT_TRUE(run.GetFurnaceSurveyDetails()->GetItemText(3).IsEmpty());
+    {
+        auto* later = new CMeasurementCorrection(*run.GetProbeCalibrationOffsets());
+        later->GetCorrectionProbes(0)->m_strProbeIdentifier = "TC-C";
+        run.SetMeasurementCorrection(later, false);
+        EXPECT_EQ(ItemShown(d, 3).value, "TC-C, TC-B");
+        // Stored back as shown (the details pages store every row), it
+        // still follows the run; typed otherwise, it stands.
+        d.SetItem(IndexOf(d, 3), CString(), "TC-C, TC-B");
+        EXPECT_TRUE(run.GetFurnaceSurveyDetails()->GetItemText(3).IsEmpty());
+        d.SetItem(IndexOf(d, 3), CString(), "Spools 4 and 5");
+        EXPECT_EQ(ItemShown(d, 3).value, "Spools 4 and 5");
+        d.SetItem(IndexOf(d, 3), CString(), "TC-C, TC-B");
+    }
 
     run.GetProbeCalibrationOffsets()->m_nAttribute = 1;
     EXPECT_EQ(ItemShown(d, 3).label, "Spool correction");

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/ui/gdi_objects.h"
@@ -272,6 +273,11 @@ void CAnalysisFurnaceSurveyPage::OnDeleteSetPoint()
     if (AfxMessageBox(furnace_page_local::IDS_DELETE_QUESTION, MB_YESNO) != IDYES)
         return;
     const int index = m_pSelector->currentIndex();
+    // The deletion and the new numbers of the set points after it are told
+    // in the run's audit trail.
+    if (m_pVekfile != nullptr)
+        RecordSurveySetPointDeleted(*m_pVekfile, *parameters, index,
+                                    m_pView != nullptr ? m_pView->GetUnitsFormatter() : nullptr);
     parameters->RemoveSetPoint(index);
     // The set point after the deleted one now follows another: with located
     // windows (the same switches the survey's settings page looks at) every

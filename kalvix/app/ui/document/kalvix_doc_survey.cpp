@@ -28,6 +28,7 @@
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/options/global_options.h"
@@ -656,6 +657,10 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     std::unique_ptr<CFurnaceSurveyVekfileDetails> details;
     if (run->IsFurnaceSurveyRun() && run->GetFurnaceSurveyDetails() != nullptr)
         details = std::make_unique<CFurnaceSurveyVekfileDetails>(*run->GetFurnaceSurveyDetails());
+    // The settings and windows it was surveyed with, for its audit trail.
+    std::unique_ptr<CFurnaceSurveyAnalysisParameters> surveyedBefore;
+    if (const CFurnaceSurveyAnalysisParameters* surveyed = run->IsFurnaceSurveyRun() ? SurveyParametersOf(run) : nullptr)
+        surveyedBefore = std::make_unique<CFurnaceSurveyAnalysisParameters>(*surveyed);
     run->SetFurnaceSurveyRun(true, true);
     if (details)
         run->SetFurnaceSurveyDetails(details.release());
@@ -715,6 +720,10 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     // One stabilisation alarm per set point the data settle into, on the
     // run that holds the probe that settled last.
     const CFurnaceSurveyAnalysisParameters* placed = SurveyParametersOf(run);
+    if (placed != nullptr) {
+        IAppServices* services = GetAppServices();
+        RecordSurveyRedone(*run, surveyedBefore.get(), *placed, services != nullptr ? services->GetUnitsFormatter() : nullptr);
+    }
     if (how.stabilisationAlarms && placed != nullptr) {
         const CMilliseconds hold =
             placed->m_nStabiliseByTime ? placed->GetStabilizeByTimeTime() : placed->GetStabilizeByTempTime();
@@ -875,6 +884,8 @@ void CKalvixDoc::FinishSetPointSelection(bool cancelled, int setPoint, bool back
     auto* parameters = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(
                                                CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
                                          : nullptr;
+    if (!cancelled && !back)
+        RecordSurveyWindowEdit(run, parameters, setPoint);
     if (!cancelled && !finished) {
         // The windows as the dialog left them are what the survey judges.
         RecalculateAnalysisOfType(CFurnaceSurveyAnalysisParameters::kTypeCode);
@@ -920,6 +931,30 @@ void CKalvixDoc::FinishSetPointSelection(bool cancelled, int setPoint, bool back
     }
     RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
     UpdateAllViews(kHintRedraw);
+}
+
+void CKalvixDoc::RememberSurveyWindow(int setPoint)
+{
+    const CFurnaceSurveyAnalysisParameters* parameters = kalvix_doc_survey::SurveyParametersOf(GetVekfile());
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters != nullptr ? parameters->GetSetPoint(setPoint) : nullptr;
+    SKalvixDocSurvey& survey = GetSurvey();
+    survey.windowSetPoint = point != nullptr ? setPoint : -1;
+    if (point != nullptr) {
+        survey.windowStart = point->GetStartTime();
+        survey.windowEnd = point->GetEndTime();
+    }
+}
+
+void CKalvixDoc::RecordSurveyWindowEdit(CVekfile* run, const CFurnaceSurveyAnalysisParameters* parameters, int setPoint)
+{
+    SKalvixDocSurvey& survey = GetSurvey();
+    const CFurnaceSurveyAnalysisSetPoint* point = parameters != nullptr ? parameters->GetSetPoint(setPoint) : nullptr;
+    if (run != nullptr && point != nullptr && survey.windowSetPoint == setPoint) {
+        IAppServices* services = GetAppServices();
+        RecordSurveyWindowChange(*run, setPoint, *point, survey.windowStart, survey.windowEnd, point->GetStartTime(),
+                                 point->GetEndTime(), services != nullptr ? services->GetUnitsFormatter() : nullptr);
+    }
+    survey.windowSetPoint = -1;
 }
 
 CMeasurementCorrection* CKalvixDoc::GetStoredLoggerOffsets(const CString& loggerName)

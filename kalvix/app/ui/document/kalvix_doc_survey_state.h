@@ -85,4 +85,10 @@ struct SKalvixDocSurvey
     bool backupExpected = false;
     // The set-up kept in "TusParameters.tus" of the program folder.
     CUniformitySurveyData data;
+    // The window of the set point the range panel shows, as it was when the
+    // panel opened: a window stored different from it is told in the run's
+    // audit trail.
+    int windowSetPoint = -1;
+    CMilliseconds windowStart;
+    CMilliseconds windowEnd;
 };

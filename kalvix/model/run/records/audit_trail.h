@@ -44,6 +44,10 @@ public:
         eventRoundingOff = 24,
         eventPastedAtPosition = 25,
         eventPastedOverRange = 26,
+        // The furnace survey's changes that can alter its verdict.
+        eventSurveyRedone = 27,
+        eventSurveyWindowChanged = 28,
+        eventSurveySetPointDeleted = 29,
     };
 
     // Stamped with the current local time, no user, code 0.

@@ -21,6 +21,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/reports/export/probe_results_export.h"
 #include "kalvix/reports/export/view_data_table.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
 
 #include <algorithm>
@@ -327,7 +328,7 @@ std::string CAnalysisResultsExportItem::ColumnNameFor(CGXGrid* grid, ROWCOL name
     return FormatMessageText(column.empty() ? std::string("Column %1") : column, {std::to_string(shownColumn)});
 }
 
-int CAnalysisResultsExportItem::ExportFurnaceSurvey(const CVekfile& run, const CAnalysis* analysis)
+int CAnalysisResultsExportItem::ExportFurnaceSurvey(CVekfile& run, const CAnalysis* analysis)
 {
     using namespace analysis_results_export;
     const auto* results =
@@ -358,14 +359,14 @@ int CAnalysisResultsExportItem::ExportFurnaceSurvey(const CVekfile& run, const C
     auto difference = [&](double celsius) { return number(fahrenheit ? celsius * 1.8 : celsius, decimals); };
     auto seconds = [&](const CMilliseconds& t) { return number(static_cast<double>(t.GetMilliseconds()) / 1000.0, 1); };
 
-    const char* const names[] = {"Result", "Reason", "Set point", "Temperature", "Lower tolerance",
-                                 "Upper tolerance", "Window start (s)", "Window end (s)", "Run", "Probe",
-                                 "Minimum", "Maximum", "Mean", "Spread", "Maximum deviation",
-                                 "Minimum deviation", "Ppk"};
+    const char* const names[] = {"Result", "Reason", "Thermocouple correction", "Thermocouple type", "Set point",
+                                 "Temperature", "Lower tolerance", "Upper tolerance", "Window start (s)",
+                                 "Window end (s)", "Run", "Probe", "Minimum", "Maximum", "Mean", "Spread",
+                                 "Maximum deviation", "Minimum deviation", "Ppk"};
     for (std::size_t c = 0; c < std::size(names); ++c) {
         std::string name = names[c];
         // The temperatures' columns carry their unit.
-        if ((c >= 3 && c <= 5) || (c >= 10 && c <= 15))
+        if ((c >= 5 && c <= 7) || (c >= 12 && c <= 17))
             name += degrees;
         AddTextField(name);
     }
@@ -378,6 +379,19 @@ int CAnalysisResultsExportItem::ExportFurnaceSurvey(const CVekfile& run, const C
     for (int i = 0; run.IsMultiLoggerRun() && i < run.GetOverlayCount(); ++i)
         if (const CVekfile* overlay = run.GetOverlay(i); overlay && run.IsOverlayVisible(i) && overlay->IsMultiLoggerRun())
             runs.push_back(overlay);
+    // The thermocouple correction and type as the report's survey details
+    // give them.
+    CString correctionText, typeText;
+    {
+        CFurnaceSurveyDetails details;
+        details.AttachRun(&run, FALSE);
+        details.SetFormatter(m_units);
+        CString label;
+        if (!details.FindItem(3, label, correctionText))
+            correctionText.Empty();
+        if (!details.FindItem(5, label, typeText))
+            typeText.Empty();
+    }
     const std::string passed = LoadStringText(kTextPass);
     const std::string failed = LoadStringText(kTextFail);
     for (int j = 0; j < parameters->GetSetPointCount(); ++j) {
@@ -410,6 +424,8 @@ int CAnalysisResultsExportItem::ExportFurnaceSurvey(const CVekfile& run, const C
                 const bool valid = result != nullptr && result->IsValid();
                 AddTextField(fails ? failed : passed);
                 AddTextField(why);
+                AddTextField(correctionText.str());
+                AddTextField(typeText.str());
                 AddField(std::to_string(j + 1));
                 AddField(temperature(point->GetSetPointTemperature().GetCelsius()));
                 AddField(difference(point->GetLowerTolerance().GetCelsius()));

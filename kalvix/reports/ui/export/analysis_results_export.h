@@ -51,9 +51,10 @@ public:
     // The run's furnace survey (its analysis) whole, instead of the set
     // point its grid shows: a line per set point and probe, one value per
     // cell (the set point's number, temperature, tolerances and window beside
-    // each probe's figures), numbers in the display units. 1 when written, 0
+    // each probe's figures, with the thermocouple correction and type the
+    // report prints), numbers in the display units. 1 when written, 0
     // without the survey's results and parameters, a formatter or options.
-    int ExportFurnaceSurvey(const CVekfile& run, const CAnalysis* analysis);
+    int ExportFurnaceSurvey(CVekfile& run, const CAnalysis* analysis);
     void SetAnalysis(CAnalysis* analysis) { m_analysis = analysis; }
     void SetRun(CVekfile* run) { m_run = run; }
     void SetUseProbeNumbers(int on) { m_bProbeNumbers = on; }

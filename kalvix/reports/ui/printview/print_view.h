@@ -30,6 +30,7 @@ class CCureWindow;
 class CLoggerInformationArray;
 class CDC;
 class CFont;
+class CFurnaceSurveyDetails;
 class CG3DProbeWindow;
 class CGNodedPcbWindow;
 class CNodedPcb;
@@ -690,10 +691,16 @@ private:
         bool found = false;
     };
     std::vector<SSurveyDetailsText> SurveyDetailsTexts(const std::vector<int>& ids);
+    // Reads the survey details as the report prints them: the options'
+    // record as it stands when it is attached to a run, else a copy of it
+    // attached to the printed run (the program's record stays detached).
+    // Nothing without a run or details.
+    void ReadPrintedSurveyDetails(const std::function<void(CFurnaceSurveyDetails&)>& read);
     // The texts ("label: value") of survey details items 6, 7, 1 and 9,
     // empty where the details lack one; none without details.
     std::vector<CString> SurveyHeaderItems();
-    // Who the sign-off block names: details items 15 and 16.
+    // Who the sign-off block names: details items 15 and 16, then every
+    // user item of the details that has a label or a name.
     SSurveySignatories SurveySignatories();
     // The options' logger register the survey details read, or null.
     const CLoggerInformationArray* SurveyLoggerList() const;

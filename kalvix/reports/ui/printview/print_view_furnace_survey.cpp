@@ -51,36 +51,37 @@ const CLoggerInformationArray* CPrintView::SurveyLoggerList() const
     return m_globalOptions != nullptr ? &m_globalOptions->GetLoggerInformation() : nullptr;
 }
 
+void CPrintView::ReadPrintedSurveyDetails(const std::function<void(CFurnaceSurveyDetails&)>& read)
+{
+    CFurnaceSurveyDetails* details = m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
+    if (m_run == nullptr || details == nullptr)
+        return;
+    if (details->GetRun() != nullptr) {
+        read(*details);
+        return;
+    }
+    // The program's record is kept detached between set-ups (it holds the
+    // texts typed in): the print reads a copy of it attached to the printed
+    // run, so the run's own values and user items print, as the set-up
+    // pages showed them.
+    CFurnaceSurveyDetails printed;
+    printed.CopyFrom(*details);
+    printed.AttachRun(m_run, TRUE);
+    printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
+    printed.SetLoggerList(SurveyLoggerList());
+    read(printed);
+}
+
 std::vector<CPrintView::SSurveyDetailsText> CPrintView::SurveyDetailsTexts(const std::vector<int>& ids)
 {
     std::vector<SSurveyDetailsText> texts;
-    CFurnaceSurveyDetails* details = m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
-    if (m_run == nullptr || details == nullptr)
-        return texts;
-    // As the details table reads them: a copy attached to the printed run,
-    // which is left as it was found.
-    CFurnaceSurveyVekfileDetails* runDetails = m_run->GetFurnaceSurveyDetails();
-    const int computed[] = {3, 5};
-    std::vector<CString> before;
-    for (int item : computed)
-        before.push_back(runDetails != nullptr ? runDetails->GetItemText(item) : CString());
-    CFurnaceSurveyDetails printed;
-    const bool attached = details->GetRun() != nullptr;
-    if (!attached) {
-        printed.CopyFrom(*details);
-        printed.AttachRun(m_run, TRUE);
-        printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
-        printed.SetLoggerList(SurveyLoggerList());
-    }
-    const CFurnaceSurveyDetails& read = attached ? *details : printed;
-    for (const int id : ids) {
-        SSurveyDetailsText text;
-        text.found = read.FindItem(id, text.label, text.value) != 0;
-        texts.push_back(text);
-    }
-    for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
-        if (CString* text = runDetails->GetItemTextField(computed[i]))
-            *text = before[i];
+    ReadPrintedSurveyDetails([&](CFurnaceSurveyDetails& read) {
+        for (const int id : ids) {
+            SSurveyDetailsText text;
+            text.found = read.FindItem(id, text.label, text.value) != 0;
+            texts.push_back(text);
+        }
+    });
     return texts;
 }
 
@@ -95,17 +96,29 @@ std::vector<CString> CPrintView::SurveyHeaderItems()
 SSurveySignatories CPrintView::SurveySignatories()
 {
     SSurveySignatories signatories;
-    const std::vector<SSurveyDetailsText> texts = SurveyDetailsTexts({15, 16});
-    if (texts.size() == 2) {
-        if (texts[0].found) {
-            signatories.surveyorLabel = texts[0].label;
-            signatories.surveyor = texts[0].value;
+    ReadPrintedSurveyDetails([&](CFurnaceSurveyDetails& read) {
+        // The surveying company's row and the customer's, then a row for
+        // every user item named or filled in.
+        for (const int id : {15, 16}) {
+            SSurveySignOffRow row;
+            if (!read.FindItem(id, row.role, row.name)) {
+                row.role.Empty();
+                row.name.Empty();
+            }
+            signatories.rows.push_back(row);
         }
-        if (texts[1].found) {
-            signatories.approverLabel = texts[1].label;
-            signatories.approver = texts[1].value;
+        for (int i = 0; i < read.GetItemCount(); ++i) {
+            CString label, value;
+            BOOL labelEditable = 0, valueEditable = 0;
+            int id = -1;
+            if (!read.GetItem(i, label, value, labelEditable, valueEditable, id) || id != 0)
+                continue;
+            label.Trim();
+            value.Trim();
+            if (!label.IsEmpty() || !value.IsEmpty())
+                signatories.rows.push_back({label, CString(), value});
         }
-    }
+    });
     return signatories;
 }
 
@@ -114,33 +127,12 @@ void CPrintView::BuildSurveyDetailsTable(CDC& dc)
     m_surveyDetailsGridPages.reset();
     m_surveyDetailsGrid.reset();
     CFurnaceSurveyDetails* details = m_options != nullptr ? m_options->GetFurnaceSurveyDetails() : nullptr;
-    if (m_run == nullptr || details == nullptr || details->GetItemCount() <= 0)
+    if (details == nullptr || details->GetItemCount() <= 0)
         return;
     const int width = m_contentRect.Width() - 2 * m_metrics.gap;
-    // The program's record is kept detached between set-ups (it holds the
-    // texts typed in): the print reads a copy of it attached to the printed
-    // run, so the run's own values and user items print, as the set-up
-    // pages showed them, and the program's record stays as it was. Reading
-    // fills the run's empty correction and sensor texts: a print leaves the
-    // run as it found it.
-    if (details->GetRun() == nullptr) {
-        CFurnaceSurveyVekfileDetails* runDetails = m_run->GetFurnaceSurveyDetails();
-        const int computed[] = {3, 5};
-        std::vector<CString> before;
-        for (int item : computed)
-            before.push_back(runDetails != nullptr ? runDetails->GetItemText(item) : CString());
-        CFurnaceSurveyDetails printed;
-        printed.CopyFrom(*details);
-        printed.AttachRun(m_run, TRUE);
-        printed.SetFormatter(details->GetFormatter() != nullptr ? details->GetFormatter() : m_units);
-        printed.SetLoggerList(SurveyLoggerList());
-        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, printed, std::max(2, width), SurveyPlainFont());
-        for (std::size_t i = 0; runDetails != nullptr && i < before.size(); ++i)
-            if (CString* text = runDetails->GetItemTextField(computed[i]))
-                *text = before[i];
-    } else {
-        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, *details, std::max(2, width), SurveyPlainFont());
-    }
+    ReadPrintedSurveyDetails([&](CFurnaceSurveyDetails& read) {
+        m_surveyDetailsGrid = BuildSurveyDetailsGrid(&dc, read, std::max(2, width), SurveyPlainFont());
+    });
     if (m_surveyDetailsGrid)
         m_surveyDetailsGridPages = std::make_unique<CReportGridPages>(m_surveyDetailsGrid.get());
 }
@@ -323,7 +315,8 @@ void CPrintView::PlanSurveySignOffBlock(int& page, int& y)
     m_surveySignOffRect = CRect();
     if (m_options == nullptr || (m_options->ItemsToInclude & ITEM_SURVEY_PASS_FAIL) == 0)
         return;
-    const int height = SurveySignOffBlockHeight(m_pageRect.Height());
+    const int height =
+        SurveySignOffBlockHeight(m_pageRect.Height(), static_cast<int>(SurveySignatories().rows.size()));
     if (y + height > m_contentRect.bottom) {
         ++page;
         y = GetSurveyTop();

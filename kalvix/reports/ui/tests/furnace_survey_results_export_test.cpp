@@ -32,13 +32,19 @@ namespace furnace_survey_results_export_test {
 
 using result_grid_fixture::CResultGridTest;
 
+// The cells of a CSV line; a quoted cell keeps its commas.
 std::vector<std::string> Cells(const std::string& line)
 {
-    std::vector<std::string> cells;
-    std::string cell;
-    std::istringstream in(line);
-    while (std::getline(in, cell, ','))
-        cells.push_back(cell);
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (const char c : line) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (c == ',' && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
     return cells;
 }
 
@@ -110,14 +116,16 @@ TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowO
     const std::string path = ExportToFile(std::string(folder) + "/survey");
 
     // pandas and the csv module read the same columns, every one from the
-    // set point's number on as numbers.
+    // set point's number on as numbers (the thermocouple correction and type
+    // before it are texts).
     const std::string names = print_fixture::CommandOutput(
         std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
-        path + "' ',' 2 2>&1; echo \"exit $?\"");
+        path + "' ',' 4 2>&1; echo \"exit $?\"");
     if (names.find("exit 2") != std::string::npos)
         GTEST_SKIP() << "pandas is missing";
     ASSERT_NE(names.find("exit 0"), std::string::npos) << names;
-    for (const char* name : {"Result", "Set point", "Window start (s)", "Window end (s)", "Probe", "Maximum deviation"})
+    for (const char* name : {"Result", "Thermocouple correction", "Thermocouple type", "Set point", "Window start (s)",
+                             "Window end (s)", "Probe", "Maximum deviation"})
         EXPECT_NE(names.find(name), std::string::npos) << name << " in " << names;
 
     // A line per set point and enabled temperature probe (five: probe 5 is
@@ -158,6 +166,9 @@ TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowO
     }
     // 215.2 °C is below 216 °C: set point 2 failed, and says why.
     EXPECT_EQ((*line)[column("Result")], "Fail");
+    // No correction file: as the report's details say.
+    EXPECT_FALSE((*line)[column("Thermocouple correction")].empty());
+    EXPECT_FALSE((*line)[column("Thermocouple type")].empty());
     EXPECT_NE((*line)[column("Reason")].find("out of tolerance"), std::string::npos) << (*line)[column("Reason")];
     std::filesystem::remove_all(folder);
 }

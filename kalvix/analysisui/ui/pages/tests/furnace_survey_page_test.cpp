@@ -10,6 +10,8 @@
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/ui/message_box.h"
@@ -81,6 +83,34 @@ TEST_F(FurnaceSurveyPageTest, DeletingTheLastOfThreeSelectsTheNewLast)
     }
     EXPECT_EQ(Parameters()->GetSelectedSetPoint(), 1);
     EXPECT_EQ(SurveyPage()->GetSetPointSelector()->count(), 2);
+}
+
+// A deleted set point is in the run's audit trail with its window and the
+// new numbers of the set points after it; a deletion refused leaves none.
+TEST_F(FurnaceSurveyPageTest, DeletingASetPointIsToldInTheAuditTrailWithTheRenumbering)
+{
+    BuildSurvey(3);
+    ASSERT_NE(SurveyPage(), nullptr);
+    SurveyPage()->GetSetPointSelector()->setCurrentIndex(0);
+    for (const int answer : {IDNO, IDYES}) {
+        kalvix::ui::CScopedMessageBoxHandler box([answer](const kalvix::ui::SMessageBoxRequest&) { return answer; });
+        SurveyPage()->OnDeleteSetPoint();
+    }
+    const CAuditTrail* trail = run->GetAuditTrail();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_EQ(trail->GetCount(), 1) << "the refused deletion is no change";
+    const CAuditTrailEntry* entry = trail->GetEntry(0);
+    EXPECT_EQ(entry->GetEventCode(), CAuditTrailEntry::eventSurveySetPointDeleted);
+    ASSERT_EQ(entry->GetExtras().size(), 4u);
+    EXPECT_EQ(entry->GetExtras()[0].GetInteger(), 1);
+    EXPECT_DOUBLE_EQ(entry->GetExtras()[1].GetNumber(), 235.0);
+    const std::string window(entry->GetExtras()[2].GetText());
+    EXPECT_NE(window.find("10"), std::string::npos) << window;
+    const std::string renumbered(entry->GetExtras()[3].GetText());
+    EXPECT_NE(renumbered.find("2 (250"), std::string::npos) << renumbered;
+    EXPECT_NE(renumbered.find("is now 1"), std::string::npos) << renumbered;
+    EXPECT_NE(renumbered.find("3 (265"), std::string::npos) << renumbered;
+    EXPECT_NE(renumbered.find("is now 2"), std::string::npos) << renumbered;
 }
 
 TEST_F(FurnaceSurveyPageTest, DeletingASetPointLocatesTheApproachesAgainOnlyWithLocatedWindows)

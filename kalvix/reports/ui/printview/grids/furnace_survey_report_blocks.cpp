@@ -10,6 +10,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/reports/furnace_survey_details.h"
@@ -39,6 +40,8 @@ constexpr UINT kSummaryFailText = 42503;
 constexpr int kSummaryHeadingFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int kSummaryCellFormat = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX;
 constexpr int kSummaryToleranceFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX;
+constexpr int kSummaryCriteriaFormat = DT_LEFT | DT_VCENTER | DT_WORDBREAK | DT_NOPREFIX;
+constexpr UINT kSummaryJudgedAgainst = 45884;
 // The survey's result bits of a probe's minimum and maximum.
 constexpr unsigned kSummaryMinimumAlarm = 1;
 constexpr unsigned kSummaryMaximumAlarm = 2;
@@ -197,9 +200,19 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
     const int points = in.parameters->GetSetPointCount();
     const bool overshootShown = in.run->HasAlarm(kSummaryOvershootAlarm, true, -1, false, 0) ||
                                 in.parameters->m_nOvershootCheck != 0;
+    // What the verdicts were judged against, a row each below the set
+    // points: the minimum survey time and the stabilisation rule (each set
+    // point's own with advanced stabilisation).
+    std::vector<std::string> criteria{SurveyMinimumTimeText(*in.parameters, &units)};
+    if (in.parameters->m_nStabiliseByTime == 0 && in.parameters->m_nAdvancedStabilisation != 0)
+        for (int p = 0; p < points; ++p)
+            criteria.push_back(SurveyStabilisationText(*in.parameters, p, &units));
+    else
+        criteria.push_back(SurveyStabilisationText(*in.parameters, -1, &units));
+    const int criteriaRows = static_cast<int>(criteria.size());
     auto grid = std::make_unique<CReportGrid>(dc);
     grid->SetRowHeightFactor(kSetPointRowHeightFactor);
-    grid->SetSize(points + 1, kSummaryColumns);
+    grid->SetSize(points + 1 + criteriaRows, kSummaryColumns);
     grid->SetHeaderRowCount(1);
     grid->SetDrawFrame(1);
     grid->SetNormalFont(in.textFont);
@@ -296,9 +309,16 @@ std::unique_ptr<CReportGrid> BuildSurveySetPointSummaryGrid(CDC* dc, const SSurv
         hide(kSummaryOvershoot);
     for (int col = 0; col < kSummaryColumns; ++col)
         grid->SetColumnWidth(col, width / shown, 1);
+    const CString judged = SummaryText(kSummaryJudgedAgainst, "Judged against");
+    for (int i = 0; i < criteriaRows; ++i) {
+        const int row = points + 1 + i;
+        grid->MergeCells(row, 0, row, kSummaryColumns - 1);
+        const CString text = (i == 0 ? judged + ": " : CString()) + CString(criteria[static_cast<std::size_t>(i)].c_str());
+        grid->SetCellText(row, 0, text, 0, kSummaryCriteriaFormat, 0, 1);
+    }
     grid->SetFirstRow(0);
     grid->SetFirstColumn(0);
-    grid->SetLastRow(points);
+    grid->SetLastRow(points + criteriaRows);
     grid->SetLastColumn(kSummaryColumns - 1);
     return grid;
 }

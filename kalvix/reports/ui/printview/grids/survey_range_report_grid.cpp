@@ -36,6 +36,7 @@ constexpr UINT kRangeSymmetric = 42513;  // "±" before a symmetric tolerance
 constexpr UINT kRangeFailed = 1604;
 constexpr UINT kRangePassed = 1605;
 constexpr UINT kRangeMaximum = 42504;
+constexpr UINT kRangeWindowStart = 45886;
 constexpr int kTimeColumn = 0;
 constexpr int kHiddenColumn = 1;
 constexpr int kFirstProbeColumn = 2;
@@ -311,6 +312,8 @@ CString CSurveyRangeReportGrid::StatusText() const
         text += (": " + DescribeSetPointFailures(*m_results, m_setPointIndex, GetRun(), m_surveyParameters,
                                                  *GetFormatter()))
                     .c_str();
+    // The place for a thermocouple that failed in this window: its name and
+    // the time it failed follow the verdict here, from the survey's results.
     if (failures != 0 && (failures & CFurnaceSurveyAnalysisResults::failedLimits) == 0)
         return text;
     const CFurnaceSurveyOverallResult* overall = m_results->GetOverallResult(m_setPointIndex);
@@ -389,7 +392,16 @@ void CSurveyRangeReportGrid::FillHeaders()
     }
     MergeCells(kStatusRow, 0, kStatusRow, columns - 1);
     SetCellBold(kStatusRow, 0, 1);
-    SetCellText(kStatusRow, 0, StatusText(), 1, kHeadingFormat);
+    const CString status = StatusText();
+    SetCellText(kStatusRow, 0, status, 1, kHeadingFormat);
+    // Readings of the approach come first: where the window starts is said
+    // after the verdict (wrapped within the table, which it does not widen),
+    // and the approach rows carry their mark.
+    if (m_approachRows && !m_rowTimes.empty() && m_rowTimes.front() < m_windowStart.GetMilliseconds()) {
+        CString start(RangeText(kRangeWindowStart, "window from %1 (\x95 the approach)"));
+        start.Replace("%1", CString(FormatTimeWithUnit(units, m_windowStart.GetMilliseconds()).c_str()));
+        SetCellText(kStatusRow, 0, status + "; " + start, 0, kHeadingFormat, 0, 1);
+    }
 }
 
 void CSurveyRangeReportGrid::FillCells()

@@ -1079,7 +1079,12 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
         SPlannedJob planned(job);
         CReportGrid* grid = planned.view.GetSurveySetPointGrid();
         ASSERT_NE(grid, nullptr);
-        ASSERT_EQ(grid->GetRowCount(), 3);
+        // The set points, then what they were judged against: the minimum
+        // survey time and the stabilisation rule.
+        ASSERT_EQ(grid->GetRowCount(), 5);
+        EXPECT_EQ(CellText(grid, 3, 0).rfind("Judged against: ", 0), 0u) << CellText(grid, 3, 0);
+        EXPECT_NE(CellText(grid, 3, 0).find("inimum survey time"), std::string::npos) << CellText(grid, 3, 0);
+        EXPECT_NE(CellText(grid, 4, 0).find("tabilised by"), std::string::npos) << CellText(grid, 4, 0);
         EXPECT_EQ(CellText(grid, 1, kSummarySetPoint), units.FormatDegreesC(600.0));
         EXPECT_EQ(CellText(grid, 1, kSummaryLowest), "(1-3, 5) " + units.FormatDegreesC(590.0));
         EXPECT_EQ(CellText(grid, 1, kSummaryHighest), "(4) " + units.FormatDegreesC(612.0)) << "no ties: its own number";
@@ -1099,7 +1104,7 @@ TEST_F(PrintFixture, TheSetPointSummaryFollowsTheSurveyDetails)
         ASSERT_FALSE(slices.empty());
         const SGridSlicePageInfo& slice = slices.back();
         EXPECT_EQ(slice.startRow, 0);
-        EXPECT_EQ(slice.endRow, 2);
+        EXPECT_EQ(slice.endRow, 4);
         const auto& details = planned.view.GetSurveyDetailsPages();
         ASSERT_FALSE(details.empty());
         if (slices.size() == details.size()) {
@@ -1147,7 +1152,7 @@ TEST_F(SurveyReportFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
     SPlannedJob planned(job);
     CReportGrid* grid = planned.view.GetSurveySetPointGrid();
     ASSERT_NE(grid, nullptr);
-    ASSERT_EQ(grid->GetRowCount(), 121);
+    ASSERT_EQ(grid->GetRowCount(), 123) << "120 set points and what they were judged against";
     const auto& slices = planned.view.GetSurveySetPointPages();
     int next = 0;
     int placed = 0;
@@ -1160,7 +1165,7 @@ TEST_F(SurveyReportFixture, ALongSetPointSummaryGoesOnOverPagesEveryRowOnce)
         next = slice.endRow + 1;
         ++placed;
     }
-    EXPECT_EQ(next, 121);
+    EXPECT_EQ(next, 123);
     EXPECT_GT(placed, 1) << "too long for one page";
     EXPECT_GE(planned.view.GetPageCount(), static_cast<int>(slices.size()));
     for (int page = 2; page <= static_cast<int>(slices.size()); ++page)

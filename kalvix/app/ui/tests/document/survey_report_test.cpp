@@ -1,0 +1,325 @@
+// The furnace survey report an auditor signs, the way the engineer gets it:
+// the survey run from the document's survey command (a first survey, then
+// one with a thermocouple correction file), the report's details and
+// sign-off typed in File > Print Options, File > Print to PDF, and the PDF
+// read back as text.
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
+#include "kalvix/app/customizeable_features.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/tests/command_windows_fixture.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/tests/english_texts.h"
+#include "kalvix/foundation/units/time_with_unit.h"
+#include "kalvix/logger/measurement_correction.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/tests/survey_plateau_trace.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/reports/furnace_survey_details.h"
+#include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
+#include "kalvix/reports/ui/printview/tests/print_fixture.h"
+#include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
+#include "kalvix/reports/ui/settings/furnace_survey_print_options_sheet.h"
+#include "kalvix/workflows/uniformity_survey_data.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+
+#include <filesystem>
+#include <string>
+
+namespace survey_report_test {
+
+using namespace app_ui_fixture;
+namespace trace = survey_plateau_trace;
+
+class SurveyReport : public CommandWindowsFixture
+{
+protected:
+    SurveyReport() : CommandWindowsFixture(kProductFurnace)
+    {
+        doc.SetProductFamily(kProductFurnace);
+        options.GetPrintOptions().SetProductFamily(kProductFurnace, 1);
+        options.GetPrintOptions().Reset();
+        doc.SetCustomizeableFeatures(&features);
+        doc.BuildAnalysisCatalogue();
+        doc.RegisterCommsEventHandlers(&manager);
+        manager.CreateLogger();
+        doc.SetSurveyFolder(folder.Folder().c_str());
+        options.SetReportsDir(folder.Path("").c_str());
+        // The correction file the second survey applies: two probe sets of
+        // type N thermocouples, calibrated from 200 to 1000 °C.
+        CMeasurementCorrection file;
+        for (unsigned first : {1u, 6u}) {
+            CMeasurementCorrectionProbes set;
+            for (unsigned probe = first; probe < first + 5 && probe <= trace::kProbes; ++probe)
+                set.AddProbe(probe);
+            set.m_strProbeType = "N";
+            set.m_strProbeIdentifier = first == 1 ? "Spool 7" : "Spool 8";
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(200.0, 200.5, 200.5));
+            set.AddSetPoint(CMeasurementCorrectionSetPoint(1000.0, 1000.5, 1000.5));
+            file.AddCorrectionProbes(&set);
+        }
+        correctionPath = folder.Path("Furnace 4 spools.tcf");
+        EXPECT_TRUE(SaveMeasurementCorrection(&file, correctionPath.c_str()));
+    }
+    ~SurveyReport() override
+    {
+        doc.CloseAllEntries();
+        doc.UnregisterCommsEventHandlers();
+        doc.SetCustomizeableFeatures(nullptr);
+    }
+
+    // The plateau trace open and surveyed at 400, 600 and 800 °C, with the
+    // correction file or without, minimum survey time and stabilisation as
+    // given.
+    void Survey(bool corrected, long long minimumMs = 1800000, bool byTemperature = false)
+    {
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup;
+            setup.m_nSurveySource = 1;
+            setup.m_nCalibrationMode = corrected ? 1 : 0;
+            if (corrected) {
+                EXPECT_TRUE(LoadMeasurementCorrection(&setup.m_probeCalibration, correctionPath.c_str(), 0));
+                setup.m_probeCalibration.SetFilePath(correctionPath.c_str());
+            }
+            for (const double t : trace::kSetPoints) {
+                CFurnaceSurveyAnalysisSetPoint point;
+                point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+                point.SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
+                point.SetUpperTolerance(CDegreesC(trace::kTolerance, kUnitCelsius));
+                setup.m_surveyParameters.AddSetPoint(point);
+            }
+            CFurnaceSurveyAnalysisParameters& survey = setup.m_surveyParameters;
+            survey.m_nStabiliseByTime = byTemperature ? 0 : 1;
+            survey.SetStabilizeByTimeTime(CMilliseconds(600000));
+            survey.m_nStabiliseByTempProbeCount = 4;
+            survey.SetStabilizeByTempTemp(CDegreesC(2.0, kUnitCelsius));
+            survey.SetStabilizeByTempTime(CMilliseconds(300000));
+            survey.SetMinimumSurveyTime(CMilliseconds(minimumMs));
+            survey.SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkDuration, 1);
+            setup.m_loggerSerials = {"TUS-A"};
+            setup.m_loggerProbeCounts = {trace::kProbes};
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.m_setPointSelectionFactory = [](int, bool, bool) {};
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        doc.m_setPointSelectionFactory = nullptr;
+    }
+    CVekfile* OpenTrace()
+    {
+        return AddRunEntry(MakeSampleRun(trace::kProbes, trace::kSamples, trace::Reading, false, trace::kIntervalMs),
+                           "furnace 4.vek", "furnace 4");
+    }
+    // File > Print Options on the survey run: the survey details page, as
+    // the user types into it (rows by their item id; -1 the last row, an
+    // added one), then OK.
+    void TypeSurveyDetails(const std::function<void(CFurnaceSurveyPrintOptionsSurveyDetailsDlg&)>& edit)
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* sheet = qobject_cast<CFurnaceSurveyPrintOptionsPropertySheet*>(&shown);
+            if (sheet == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            auto* details = static_cast<CFurnaceSurveyPrintOptionsSurveyDetailsDlg*>(sheet->GetPage(1));
+            sheet->SetActivePage(1);
+            details->EnsureBuilt();
+            edit(*details);
+            sheet->OnOK();
+            return static_cast<int>(QDialog::Accepted);
+        });
+        doc.OnCmdMsg(ID_PRINT_SETUP_SHEET, nullptr);
+    }
+    // The row of the item with that id on the details page (0: none).
+    static int RowOf(CFurnaceSurveyPrintOptionsSurveyDetailsDlg& page, int itemId)
+    {
+        const CFurnaceSurveyDetails* details = page.GetGrid()->GetDetails();
+        for (int i = 0; details != nullptr && i < details->GetItemCount(); ++i)
+            if (details->Items()[static_cast<size_t>(i)].itemId == itemId)
+                return i + 1;
+        return 0;
+    }
+    static void TypeCell(CFurnaceSurveyOptionsGrid& grid, int row, int column, const char* text)
+    {
+        ASSERT_GT(row, 0);
+        grid.SetCurrentCell(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
+        grid.SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), text);
+        grid.StoreRow(row);
+    }
+    // File > Print to PDF under that name: the PDF's text, page by page as
+    // pdftotext lays it out.
+    std::string PrintToPdf(const std::string& name)
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&name](QDialog& shown) {
+            auto* pdf = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (pdf == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            pdf->GetNameEdit()->setText(name.c_str());
+            pdf->OnOK();
+            return pdf->result();
+        });
+        kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDOK; });
+        doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+        const std::string path = folder.Path(name + ".pdf");
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+        const std::string text = print_fixture::CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+        EXPECT_NE(text.find("Survey"), std::string::npos) << "the PDF was read as text";
+        // The same in reading order, every run of blanks and line ends one
+        // blank: a sentence wrapped in its cell reads whole.
+        flow.clear();
+        for (const char c : print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null")) {
+            const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\f';
+            if (!blank)
+                flow += c;
+            else if (!flow.empty() && flow.back() != ' ')
+                flow += ' ';
+        }
+        return text;
+    }
+    // A time as the report writes it.
+    std::string Time(long long ms) const { return FormatTimeWithUnit(units, ms); }
+    // The lines of the text that hold every one of the words.
+    static std::vector<std::string> LinesWith(const std::string& text, std::initializer_list<std::string> words)
+    {
+        std::vector<std::string> lines;
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string line = text.substr(start, end - start);
+            bool all = true;
+            for (const std::string& word : words)
+                all = all && line.find(word) != std::string::npos;
+            if (all)
+                lines.push_back(line);
+            start = end + 1;
+        }
+        return lines;
+    }
+
+    const kalvix::test::SScopedEnglishTexts english;
+    CCustomizeableFeatures features{kProductFurnace};
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    std::string correctionPath;
+    // The last PDF's text in reading order, its blanks run together.
+    std::string flow;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+};
+
+// A run surveyed, then surveyed again with a thermocouple correction file
+// of type N spools, a minimum survey time of 1000 s and stabilisation by
+// temperature; the sign-off typed in (and a row added and named) in the
+// survey details: the report names the correction by its file and spools
+// and the type the correction gives on every page, prints each sign-off row
+// with its signature and date lines, what the verdicts were judged against,
+// and the re-survey in the audit trail.
+TEST_F(SurveyReport, TheSignedReportTellsOneCorrectionItsSignOffAndWhatItWasJudgedAgainst)
+{
+    ASSERT_TRUE(english.Loaded());
+    CVekfile* run = OpenTrace();
+    Survey(false);
+    const std::string first = PrintToPdf("first");
+    EXPECT_EQ(LinesWith(first, {"Thermocouple correction", "None"}).size(), 1u) << first;
+    EXPECT_EQ(LinesWith(first, {"Judged against: Minimum survey time " + Time(1800000)}).size(), 1u) << first;
+    EXPECT_EQ(LinesWith(first, {"Stabilised by time", Time(600000)}).size(), 1u) << first;
+
+    Survey(true, 1000000, true);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
+    TypeSurveyDetails([](CFurnaceSurveyPrintOptionsSurveyDetailsDlg& page) {
+        CFurnaceSurveyOptionsGrid& grid = *page.GetGrid();
+        TypeCell(grid, RowOf(page, 15), 1, "A. Engineer");
+        TypeCell(grid, RowOf(page, 16), 1, "B. Quality");
+        page.OnAdd();
+        const int added = page.GetGrid()->GetDetails()->GetItemCount();
+        TypeCell(grid, added, 0, "Witnessed by");
+        TypeCell(grid, added, 1, "C. Auditor");
+    });
+    const std::string text = PrintToPdf("second");
+
+    // The thermocouple data: the correction by its spools and file, the
+    // type its sets name, and nothing left of the first survey's answers.
+    EXPECT_EQ(LinesWith(text, {"Thermocouple correction", "Spool 7, Spool 8"}).size(), 1u) << text;
+    EXPECT_EQ(LinesWith(text, {"Correction", "Furnace 4 spools.tcf"}).size(), 1u) << text;
+    EXPECT_EQ(LinesWith(text, {"Thermocouple type", "N"}).size(), 1u) << text;
+    EXPECT_TRUE(LinesWith(text, {"Thermocouple correction", "None"}).empty()) << text;
+    EXPECT_TRUE(LinesWith(text, {"Thermocouple type", "K"}).empty()) << text;
+
+    // The sign-off: every row with its name, signature and date lines.
+    for (const char* name : {"Survey performed by: A. Engineer", "Approved by: B. Quality"})
+        EXPECT_EQ(LinesWith(text, {name}).size(), 1u) << name << "\n" << text;
+    // The added row in the details and as a sign-off row.
+    EXPECT_EQ(LinesWith(text, {"Witnessed by"}).size(), 2u) << text;
+    EXPECT_EQ(LinesWith(text, {"C. Auditor"}).size(), 2u) << text;
+    EXPECT_EQ(LinesWith(text, {"Witnessed by", "Signature:", "Date:"}).size(), 1u) << text;
+    std::size_t signatures = 0;
+    for (const std::string& line : LinesWith(text, {"Signature:", "Date:"}))
+        signatures += line.find("Signature:") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(signatures, 3u) << text;
+
+    // What the verdicts were judged against.
+    EXPECT_EQ(LinesWith(text, {"Judged against: Minimum survey time " + Time(1000000)}).size(), 1u) << text;
+    EXPECT_NE(flow.find("Judged against: Minimum survey time " + Time(1000000) +
+                        " Stabilised by temperature (a rate-of-change rule): 4 probes within the tolerance, the "
+                        "readings of each within \xC2\xB1" "2.0 \xC2\xB0" "C of their middle for " + Time(300000)),
+              std::string::npos)
+        << flow;
+
+    // The re-survey in the audit trail: from what to what.
+    EXPECT_NE(flow.find("Furnace survey worked out again: Minimum survey time " + Time(1800000) +
+                        ", now Minimum survey time " + Time(1000000) + "; Stabilised by time"),
+              std::string::npos)
+        << flow;
+}
+
+// The set points' windows moved in the range panel and a set point deleted
+// on the survey's page: each is in the run's audit trail with what changed,
+// printed in the report's audit trail.
+TEST_F(SurveyReport, MovedWindowsAndADeletedSetPointAreInTheAuditTrail)
+{
+    ASSERT_TRUE(english.Loaded());
+    CVekfile* run = OpenTrace();
+    Survey(false);
+    CFurnaceSurveyAnalysisParameters* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    ASSERT_EQ(parameters->GetSetPointCount(), 3);
+    // The range panel on set point 2: its window's start dragged to 6000 s,
+    // then Finish.
+    doc.m_setPointSelectionFactory = [](int, bool, bool) {};
+    ASSERT_TRUE(doc.OpenSetPointSelection(1, FALSE));
+    const long long end = parameters->GetSetPoint(1)->GetEndTime().GetMilliseconds();
+    parameters->GetSetPoint(1)->SetStartTime(CMilliseconds(6000000));
+    doc.FinishSetPointSelection(false, 1, false, true, false);
+    doc.m_setPointSelectionFactory = nullptr;
+
+    const CAuditTrail* trail = run->GetAuditTrail();
+    ASSERT_NE(trail, nullptr);
+    const CAuditTrailEntry* moved = trail->GetEntry(trail->GetCount() - 1);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->GetEventCode(), CAuditTrailEntry::eventSurveyWindowChanged);
+    options.GetPrintOptions().ItemsToInclude |= 0x40;
+    const std::string text = PrintToPdf("moved");
+    const std::string endText = Time(end);
+    EXPECT_NE(flow.find("Set point 2 (600.0\xC2\xB0""C): window moved from " + Time(5670000) + " \xE2\x80\x93 " +
+                        endText + " to " + Time(6000000) + " \xE2\x80\x93 " + endText),
+              std::string::npos)
+        << flow;
+}
+
+} // namespace survey_report_test
