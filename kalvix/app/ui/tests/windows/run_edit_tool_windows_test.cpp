@@ -784,11 +784,25 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     EXPECT_EQ(dialog->GetSetPointIndex(), 1);
     EXPECT_EQ(dialog->IsSequence(), 1);
     EXPECT_EQ(pages.shown, 1) << "the pages follow Next";
+    // The second window's end dragged, then Previous: the drag is kept, and
+    // Next comes back to it.
+    doc.ForwardSetPointRangeDrag(static_cast<double>(10 * step), static_cast<double>(17 * step),
+                                 static_cast<double>(11 * step), static_cast<double>(16 * step));
     dialog->OnPreviousSetPoint();
+    EXPECT_EQ(survey->GetSetPoint(1)->GetEndTime().GetMilliseconds(), 17 * step) << "Previous keeps the drag";
     dialog = shown();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 0);
     EXPECT_EQ(pages.shown, 0) << "and Previous";
+    dialog->OnNextSetPoint();
+    EXPECT_EQ(survey->GetSetPoint(1)->GetEndTime().GetMilliseconds(), 17 * step) << "and so does Next after it";
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSetPointIndex(), 1);
+    dialog->OnPreviousSetPoint();
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSetPointIndex(), 0);
     EXPECT_EQ(survey->GetSelectedSetPoint(), 0);
     dialog->OnFinishRanges();
     EXPECT_EQ(shown(), nullptr);
