@@ -66,6 +66,10 @@ public:
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
 
     void Rebuild();
+    // The set point's windows as its set point now holds them (the survey
+    // stores a dragged window on the run's samples): the lines move there
+    // and the duration shown is the one the survey judges.
+    void AdoptSetPointWindow(int setPoint);
     // The chart tool indexes of the cursors (-1 = none).
     long GetStartCursor() const { return m_startCursor; }
     long GetEndCursor() const { return m_endCursor; }

@@ -979,10 +979,17 @@ TEST_F(OvenStartToolWindow, ASetPointWindowDraggedOnTheGraphIsTheOneTheSurveyJud
         auto* dialog = frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
         ASSERT_NE(dialog, nullptr);
         const CFurnaceSurveyAnalysisSetPoint* point = survey->GetSetPoint(0);
-        doc.ForwardSetPointRangeDrag(static_cast<double>(point->GetStartTime().GetMilliseconds()),
-                                     static_cast<double>(d.endMs),
-                                     static_cast<double>(point->GetSecondStartTime().GetMilliseconds()),
-                                     static_cast<double>(point->GetSecondEndTime().GetMilliseconds()));
+        const auto drag = [&](double endMs) {
+            doc.ForwardSetPointRangeDrag(static_cast<double>(point->GetStartTime().GetMilliseconds()), endMs,
+                                         static_cast<double>(point->GetSecondStartTime().GetMilliseconds()),
+                                         static_cast<double>(point->GetSecondEndTime().GetMilliseconds()));
+        };
+        // Between two readings (10 s apart) the drag is stored at once on
+        // the nearer one: the graph's lines and the duration beside them
+        // show what the survey will judge.
+        drag(static_cast<double>(d.endMs) + 3400.0);
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), d.endMs) << "stored while dragging, on a reading";
+        drag(static_cast<double>(d.endMs));
         dialog->OnFinishRanges();
         Flush();
         EXPECT_EQ(point->GetEndTime().GetMilliseconds(), d.endMs);
