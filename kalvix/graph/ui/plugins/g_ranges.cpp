@@ -57,10 +57,7 @@ void CGRanges::Rebuild()
         if (!sp)
             continue;
         const auto k = static_cast<size_t>(i);
-        m_windowStarts[k] = sp->GetStartTime().GetMillisecondsAsDouble();
-        m_windowEnds[k] = sp->GetEndTime().GetMillisecondsAsDouble();
-        m_innerStarts[k] = sp->GetSecondStartTime().GetMillisecondsAsDouble();
-        m_innerEnds[k] = sp->GetSecondEndTime().GetMillisecondsAsDouble();
+        ReadWindows(k, *sp);
         const double setPoint = sp->GetSetPointTemperature().GetCelsius();
         m_setPoints[k] = setPoint;
         m_upperLimits[k] = sp->GetUpperTolerance().GetCelsius() + setPoint;
@@ -78,6 +75,14 @@ void CGRanges::Rebuild()
     }
 }
 
+void CGRanges::ReadWindows(size_t k, const CFurnaceSurveyAnalysisSetPoint& sp)
+{
+    m_windowStarts[k] = sp.GetStartTime().GetMillisecondsAsDouble();
+    m_windowEnds[k] = sp.GetEndTime().GetMillisecondsAsDouble();
+    m_innerStarts[k] = sp.GetSecondStartTime().GetMillisecondsAsDouble();
+    m_innerEnds[k] = sp.GetSecondEndTime().GetMillisecondsAsDouble();
+}
+
 void CGRanges::AdoptSetPointWindow(int setPoint)
 {
     const CFurnaceSurveyAnalysisSetPoint* sp =
@@ -85,10 +90,7 @@ void CGRanges::AdoptSetPointWindow(int setPoint)
     if (sp == nullptr)
         return;
     const auto k = static_cast<size_t>(setPoint);
-    m_windowStarts[k] = sp->GetStartTime().GetMillisecondsAsDouble();
-    m_windowEnds[k] = sp->GetEndTime().GetMillisecondsAsDouble();
-    m_innerStarts[k] = sp->GetSecondStartTime().GetMillisecondsAsDouble();
-    m_innerEnds[k] = sp->GetSecondEndTime().GetMillisecondsAsDouble();
+    ReadWindows(k, *sp);
     if (setPoint != m_selected || !IsAttached())
         return;
     const std::pair<long, double> cursors[] = {{m_startCursor, m_windowStarts[k]},

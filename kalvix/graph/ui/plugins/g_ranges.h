@@ -16,6 +16,7 @@
 #include <vector>
 
 class CFurnaceSurveyAnalysisParameters;
+class CFurnaceSurveyAnalysisSetPoint;
 class CGRanges;
 
 // A set point's window moved: the times in milliseconds.
@@ -115,6 +116,8 @@ private:
     int OnCursorMoved(long tool, long pixel, double xValue);
     void PutCursorBack(long tool, double value);
     bool ValidSetPoint(int i) const { return i >= 0 && i < static_cast<int>(m_windowStarts.size()); }
+    // Set point k's window and inner window as the set point holds them.
+    void ReadWindows(size_t k, const CFurnaceSurveyAnalysisSetPoint& sp);
 
     CFurnaceSurveyAnalysisParameters* m_parameters = nullptr;
     COLORREF m_fillColour = RGB(0xF0, 0xF0, 0xF0);

@@ -260,6 +260,16 @@ protected:
             analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
         return surveyed;
     }
+    // The run saved to a file of that name in the test's folder and opened
+    // again: the reopened run, none when it could not be written or opened.
+    CVekfile* SaveAndReopen(const CVekfile& run, const char* name)
+    {
+        const std::string path = folder.Path(name);
+        const std::unique_ptr<CVekfile> saved(CVekfile::CreateIndependentCopy(run));
+        if (!WriteSampleRun(saved.get(), path.c_str()) || doc.OpenVekfile(path.c_str()) != 1)
+            return nullptr;
+        return doc.GetVekfile();
+    }
     void OpenRun()
     {
         std::unique_ptr<CVekfile> run = MakeRun(3, 40);
@@ -544,11 +554,8 @@ TEST_F(DocumentSurvey, TheRecoveryTimeAfterTheSurveyIsTheOneTheReopenedRunShows)
         SCOPED_TRACE("after the survey");
         check(*surveyed.results);
     }
-    const std::string path = folder.Path("surveyed.vek");
-    const std::unique_ptr<CVekfile> saved(CVekfile::CreateIndependentCopy(*surveyed.run));
-    ASSERT_TRUE(WriteSampleRun(saved.get(), path.c_str()));
-    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
-    CVekfile* reopened = doc.GetVekfile();
+    CVekfile* reopened = SaveAndReopen(*surveyed.run, "surveyed.vek");
+    ASSERT_NE(reopened, nullptr);
     ASSERT_NE(reopened, surveyed.run);
     const CAnalysis* analysis = reopened->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
     const auto* results =
@@ -736,11 +743,8 @@ TEST_F(DocumentSurvey, AFailedThermocoupleOnAScatteredPlateauLeavesTheWindowsToT
         before.insert(before.end(), {point->GetStartTime().GetMilliseconds(), point->GetEndTime().GetMilliseconds(),
                                      point->GetApproachStart().GetMilliseconds()});
     }
-    const std::string path = folder.Path("failed.vek");
-    const std::unique_ptr<CVekfile> saved(CVekfile::CreateIndependentCopy(*surveyed.run));
-    ASSERT_TRUE(WriteSampleRun(saved.get(), path.c_str()));
-    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
-    CVekfile* reopened = doc.GetVekfile();
+    CVekfile* reopened = SaveAndReopen(*surveyed.run, "failed.vek");
+    ASSERT_NE(reopened, nullptr);
     ASSERT_NE(reopened, surveyed.run);
     SCOPED_TRACE("reopened");
     check(reopened);
