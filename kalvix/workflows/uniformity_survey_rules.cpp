@@ -64,15 +64,19 @@ long long RoundToInterval(long long value, long long interval)
 SSetPointDefaults FirstSetPoint(bool fahrenheit)
 {
     if (!fahrenheit)
-        return {100.0, 10.0};
-    return {SurveyFahrenheitToCelsius(200.0), 20.0 * kSurveyFahrenheitDifference};
+        return {100.0, 10.0, -10.0};
+    const double band = 20.0 * kSurveyFahrenheitDifference;
+    return {SurveyFahrenheitToCelsius(200.0), band, -band};
 }
 
-SSetPointDefaults AddedSetPoint(const double* previousTemperature, bool fahrenheit)
+SSetPointDefaults AddedSetPoint(const SSetPointDefaults* previous, bool fahrenheit)
 {
     SSetPointDefaults added = FirstSetPoint(fahrenheit);
-    if (previousTemperature != nullptr)
-        added.temperature = *previousTemperature + (fahrenheit ? 200.0 * kSurveyFahrenheitDifference : 100.0);
+    if (previous != nullptr) {
+        added.temperature = previous->temperature + (fahrenheit ? 200.0 * kSurveyFahrenheitDifference : 100.0);
+        added.tolerance = previous->tolerance;
+        added.lowerTolerance = NonPositiveTolerance(previous->lowerTolerance);
+    }
     return added;
 }
 

@@ -19,13 +19,16 @@ struct SSetPointDefaults
 {
     double temperature = 100.0;   // absolute, Celsius
     double tolerance = 10.0;      // difference, Celsius
+    // The lower tolerance (never positive); the standard band is
+    // -tolerance/+tolerance.
+    double lowerTolerance = -10.0;
 };
 // The set point a new wizard starts with: 100 °C ±10, or 200 °F ±20.
 SSetPointDefaults FirstSetPoint(bool fahrenheit);
-// A set point added below a row: 100 °C (200 °F) above it with the
-// standard tolerance, without a range check; the first set point when
-// there is no row above.
-SSetPointDefaults AddedSetPoint(const double* previousTemperature, bool fahrenheit);
+// A set point added below a row: 100 °C (200 °F) above it with that row's
+// tolerances (a survey's set points are mostly held to one band), without a
+// range check; the first set point when there is no row above.
+SSetPointDefaults AddedSetPoint(const SSetPointDefaults* previous, bool fahrenheit);
 
 // The limits of the set point grid in the display unit.
 struct SSetPointLimits

@@ -359,7 +359,9 @@ if problems:
 PY
 pass "the survey's windows, statistics, classes, failed probe and sign-off agree with the readings"
 
-[ $SOUND = 1 ] || exit 0
+# The sound survey's export, save and reopen (to the "fi" before the
+# failed thermocouple's block at the end).
+if [ $SOUND = 1 ]; then
 
 # The survey's page, its results exported before the run has a file (to the
 # file the dialog names) and read by pandas: one value a cell, every set
@@ -552,3 +554,50 @@ grep -q 'Survey Results' "$OUT/after-closing.txt" ||
     fail "the survey left open does not print after the downloaded runs closed"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended printing the survey"
 pass "the survey left open prints after the downloaded runs closed"
+fi
+
+# ---------------------------------------------------------------------------
+# The failed thermocouple, by its number and time (the survey with probe 3
+# failing; the report printed above): the set point its failure fails says
+# which probe failed and when, and each set point's measurements start no
+# earlier than the end of the set point before it (a failed probe's last
+# readings are no approach to the next set point).
+if [ $SOUND = 0 ]; then
+    failed_probe_told() {
+        "$PYTHON" - "$OUT/plateaus.txt" "$OUT/report.txt" <<'PY'
+import re, sys
+plateaus, report = sys.argv[1:3]
+failed_at = int([line.split() for line in open(plateaus)][-1][1])
+text = open(report, encoding='utf-8').read()
+named = [line for line in text.splitlines() if re.search(r'Set point failed.*probe 3 failed at %d\b' % failed_at, line)]
+if not named:
+    print(f'no verdict names probe 3 and its failure at {failed_at} s', file=sys.stderr)
+    sys.exit(1)
+section = None
+current = None
+first = {}
+last = {}
+for line in text.splitlines():
+    if 'Survey Measurements' in line:
+        section = 'measurements'
+    elif 'Survey Results' in line:
+        section = 'results'
+    m = re.match(r'\s*Set point (\d+): ', line)
+    if m:
+        current = int(m.group(1))
+        continue
+    if section == 'measurements' and current is not None:
+        m = re.match(r'\s*(\d+\.\d\d)\s+-?\d', line)
+        if m:
+            first.setdefault(current, float(m.group(1)))
+            last[current] = float(m.group(1))
+for n in sorted(first):
+    if n - 1 in last and first[n] < last[n - 1]:
+        print(f'set point {n}: measurements start at {first[n]} s, before set point {n - 1} ends at {last[n - 1]} s',
+              file=sys.stderr)
+        sys.exit(1)
+PY
+    }
+    check failed-probe-told failed_probe_told &&
+        pass "the failed probe is named with its failure time, and each set point's measurements start after the one before"
+fi

@@ -992,6 +992,16 @@ std::vector<int> CFurnaceSurveyAnalysisResults::GetFailedProbes(int setPoint) co
                : std::vector<int>{};
 }
 
+std::vector<SSurveyProbeFailure> CFurnaceSurveyAnalysisResults::GetProbeFailures(int setPoint) const
+{
+    const std::vector<int> numbers = GetFailedProbes(setPoint);
+    std::vector<SSurveyProbeFailure> failures;
+    for (const SSurveyProbeFailure& failure : m_probeFailureTimes)
+        if (std::find(numbers.begin(), numbers.end(), failure.probeNumber) != numbers.end())
+            failures.push_back(failure);
+    return failures;
+}
+
 int CFurnaceSurveyAnalysisResults::GetPassFailStatus() const
 {
     for (int j = 0; j < static_cast<int>(m_overall.size()); ++j)
@@ -1194,6 +1204,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     // Each failure is reported once, with the time it failed.
     std::vector<int> failedFrom(rowProbes.size());
     std::vector<long long> failedAt(rowProbes.size(), 0);
+    m_probeFailureTimes.clear();
     for (size_t row = 0; row < rowProbes.size(); ++row) {
         const int i = rowProbes[row];
         const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
@@ -1206,6 +1217,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         probe->GetSampleTime(failure, sampleTime);
         run->GetProbeTimeOffset(i, originTime, true);
         failedAt[row] = sampleTime.GetMilliseconds() - originTime.GetMilliseconds();
+        m_probeFailureTimes.push_back({probe->GetProbeNumber(), i, failedAt[row]});
         CAlarm alarm = SurveyAlarm(codeProbeFailed, CAlarm::formatDuration, i, -1);
         alarm.SetMeasuredValue(static_cast<double>(failedAt[row]));
         alarm.SetNotificationLevel(1);
@@ -1425,11 +1437,13 @@ std::string DescribeSetPointFailures(const CFurnaceSurveyAnalysisResults& result
                                {time(point->GetDuration().GetMilliseconds()),
                                 time(CFurnaceSurveyAnalysisResults::RequiredSurveyTime(parameters))}));
     if ((failures & CFurnaceSurveyAnalysisResults::failedProbe) != 0) {
+        // Each failed probe by its number and the time it failed.
         std::string probes;
-        for (const int number : results.GetFailedProbes(setPoint))
-            probes += (probes.empty() ? "" : ", ") + std::to_string(number);
-        reasons.push_back(probes.empty() ? text(42515, "a probe failed")
-                                         : fill(text(42516, "probe %1 failed"), {probes}));
+        for (const SSurveyProbeFailure& failure : results.GetProbeFailures(setPoint))
+            probes += (probes.empty() ? "" : ", ") +
+                      fill(text(42516, "probe %1 failed at %2"),
+                           {std::to_string(failure.probeNumber), time(failure.failedAtMs)});
+        reasons.push_back(probes.empty() ? text(42515, "a probe failed") : probes);
     }
     if ((failures & CFurnaceSurveyAnalysisResults::failedLimits) != 0)
         reasons.push_back(text(42517, "a probe out of tolerance"));

@@ -31,6 +31,20 @@ struct SProbeNumberOverlayIndexPair
     }
 };
 
+// A thermocouple of the surveyed run that failed: its number, its index in
+// the run and the run time of its first failed reading (none of its
+// readings from then on takes part in the survey).
+struct SSurveyProbeFailure
+{
+    int probeNumber = 0;
+    int probeIndex = -1;
+    long long failedAtMs = 0;
+    bool operator==(const SSurveyProbeFailure& other) const
+    {
+        return probeNumber == other.probeNumber && probeIndex == other.probeIndex && failedAtMs == other.failedAtMs;
+    }
+};
+
 // One probe at one set point.
 class CFurnaceSurveyResult : public CResultEntry<CFurnaceSurveyResult>
 {
@@ -177,6 +191,11 @@ public:
     // The numbers of the probes that had failed by the end of the set
     // point's window, in the probes' order.
     std::vector<int> GetFailedProbes(int setPoint) const;
+    // Every surveyed probe of the run that failed, with the time it failed,
+    // in the probes' order; with a set point, those failed by the end of
+    // its window.
+    const std::vector<SSurveyProbeFailure>& GetProbeFailures() const { return m_probeFailureTimes; }
+    std::vector<SSurveyProbeFailure> GetProbeFailures(int setPoint) const;
     // Failed when any set point failed; else passed.
     int GetPassFailStatus() const override;
 
@@ -199,6 +218,8 @@ private:
     std::vector<char> m_shortWindows;
     // Per set point: the probes failed by the end of its window.
     std::vector<std::vector<int>> m_failedProbes;
+    // The surveyed probes that failed and when.
+    std::vector<SSurveyProbeFailure> m_probeFailureTimes;
     // While calculating, per probe of the run: its first failed reading, -1
     // when none (found once for every set point's checks).
     std::vector<int> m_probeFailures;

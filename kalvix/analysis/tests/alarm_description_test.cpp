@@ -4,6 +4,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/records/alarm.h"
 
@@ -117,6 +118,33 @@ TEST(AlarmDescription, DescriptionsOfLimitAndEventAlarms)
     EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &event, &formatter, false, nullptr)),
               "Probe  reached " + reached + " after " + after);
     EXPECT_STREQ(GetAlarmTitle(&event, "F0"), "Event");
+}
+
+// The survey's stabilisation event (one a set point, naming the probe that
+// settled last) says so in the program's own words: no row of the alarms
+// lists it with an empty description.
+TEST(AlarmDescription, ASurveySetPointsStabilisationEventIsDescribed)
+{
+    const kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    TestRun run(TimedOven({1}));
+    for (const int number : {1, 8})
+        run.Add(Trace(number, {400.0, 400.0}));
+    CUnitsFormatter formatter;
+    CAlarm settled;
+    settled.SetSource(CAlarm::sourceRunCheck);
+    settled.SetTextCode(5);
+    settled.SetAnalysisType(18);
+    settled.SetValueFormat(CAlarm::formatMeasurement);
+    settled.SetLimit(400.0);
+    settled.SetMeasuredValue(400.0);
+    settled.m_nProbe = 1;
+    settled.m_nItemIndex = 0;
+    const std::string unit = formatter.GetTemperatureUnitText();
+    EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &settled, &formatter, false, nullptr)),
+              "Set point reached: probe 8 the last to settle at " + formatter.FormatTemperature(400.0) +
+                  (unit.empty() ? "" : " " + unit));
+    EXPECT_STREQ(GetAlarmTitle(&settled, "F0"), "Event");
 }
 
 TEST(AlarmDescription, ValuesTitlesAndUnits)

@@ -428,6 +428,28 @@ int WriteSurveyCorrection(const char* path)
     return 0;
 }
 
+// What --help prints, and the usage line of a call without an output.
+void PrintUsage(std::FILE* to, const char* program)
+{
+    std::fprintf(to,
+                 "usage: %s OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]\n"
+                 "       %s OUTPUT.vek --industry=food|furnace|reflow|kiln|solar|two-loggers|wave\n"
+                 "       %s OUTPUT.vek --process=SAMPLE.pro\n"
+                 "       %s OUTPUT.fcs --furnace-classes\n"
+                 "       %s OUTPUT.tcf --correction\n"
+                 "Writes a sample run, furnace class file or thermocouple correction file.\n"
+                 "  PROBES, SECONDS  the oven run's probes (6) and its readings, one a second (1200)\n"
+                 "  data             the oven run carries an F0 and a temperature difference results set\n"
+                 "  --start=...      the run's start (2026-01-12T09:30)\n"
+                 "  --shift=DEGREES  every reading raised by the degrees given\n"
+                 "  --industry=...   another industry's sample run, with the recipe of that industry\n"
+                 "  --process=FILE   also the process file of the oven run's product, oven and recipe\n"
+                 "  --furnace-classes  six furnace classes (+-3, 5, 8, 10, 14 and 28 degC)\n"
+                 "  --correction     the furnace survey's nine probes calibrated at 200 to 1000 degC\n"
+                 "  --help           this text\n",
+                 program, program, program, program, program);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -458,8 +480,11 @@ int main(int argc, char** argv)
             correction = true;
         } else if (std::strncmp(argv[i], "--process=", 10) == 0) {
             processPath = argv[i] + 10;
+        } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            PrintUsage(stdout, argv[0]);
+            return 0;
         } else if (std::strncmp(argv[i], "--", 2) == 0) {
-            std::fprintf(stderr, "unknown option %s\n", argv[i]);
+            std::fprintf(stderr, "unknown option %s (--help lists them)\n", argv[i]);
             return 2;
         } else {
             argv[kept++] = argv[i];
@@ -467,7 +492,7 @@ int main(int argc, char** argv)
     }
     argc = kept;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]\n", argv[0]);
+        PrintUsage(stderr, argv[0]);
         return 2;
     }
     RegisterStoredClasses();

@@ -341,6 +341,9 @@ void InstallRunEditToolWindows(CKalvixDoc& document, QWidget* mainWindow)
             open->SetCurrentEnd(ms(endMs));
             open->SetCurrentSecondStart(ms(secondStartMs));
             open->SetCurrentSecondEnd(ms(secondEndMs));
+            // Stored at once, on the run's samples: the graph shows the
+            // window (and its duration) the survey will judge.
+            open->StoreWindow();
         }
     };
     CCommandRunners::Register<SEditRunPointsRequest>([mainWindow](SEditRunPointsRequest& request) {

@@ -127,6 +127,7 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     context.setPointRangesDragged = [document](double start, double end, double secondStart, double secondEnd) {
         document->ForwardSetPointRangeDrag(start, end, secondStart, secondEnd);
     };
+    context.setPointWindowStored = [document] { return document->IsSetPointSelectionOpen(); };
     context.recalculateAnalysis = [document](int analysisType) { document->RecalculateAnalysisOfType(analysisType); };
     context.recalculateChangedRun = [document] {
         document->RecalculateAndRedraw(document->GetVekfile(), TRUE, TRUE, TRUE, document->GetCurrentIndex());

@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 struct SNamedColour {
@@ -133,11 +135,25 @@ CString CColorPickerCB::GetNearestColourName(COLORREF colour)
         const int b = GetBValue(colour) - GetBValue(other);
         return r * r + g * g + b * b;
     };
+    // A colour with a hue of its own (a pale cyan trace) is named by a
+    // colour with one, a grey by a grey: by distance alone the pale cyan
+    // 0xFFFF80 lies nearer light grey than cyan.
+    auto chroma = [](COLORREF c) {
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        return std::max({r, g, b}) - std::min({r, g, b});
+    };
+    constexpr int kHued = 48;
+    const bool hued = chroma(colour) >= kHued;
     const std::vector<SNamedColour>& table = NamedColours();
-    const SNamedColour* nearest = &table.front();
-    for (const SNamedColour& named : table)
-        if (distance(named.colour) < distance(nearest->colour))
+    const SNamedColour* nearest = nullptr;
+    for (const SNamedColour& named : table) {
+        if ((chroma(named.colour) >= kHued) != hued)
+            continue;
+        if (nearest == nullptr || distance(named.colour) < distance(nearest->colour))
             nearest = &named;
+    }
+    if (nearest == nullptr)
+        nearest = &table.front();
     // In the language shown now.
     return CString(LoadStringText(nearest->nameId).substr(0, 25).c_str());
 }

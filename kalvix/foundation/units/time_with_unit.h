@@ -10,3 +10,7 @@
 class CUnitsFormatter;
 
 std::string FormatTimeWithUnit(const CUnitsFormatter& units, std::int64_t milliseconds);
+// The unit of a time in the user's time format, for a heading or the label
+// beside an edit: the short unit of a count ("s", "min"), the picture of a
+// clock form ("mm:ss.ss"), never the picture of a count ("ss.ss").
+std::string TimeUnitLabel(const CUnitsFormatter& units);

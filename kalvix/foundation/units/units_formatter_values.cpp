@@ -347,19 +347,32 @@ std::string CUnitsFormatter::FormatTime(std::int64_t milliseconds, bool pad, boo
     return FormatDurationText(milliseconds, GetTimeFormat(useFormat, format), pad, plus, fraction);
 }
 
+namespace {
+// A time format that counts one unit (seconds, minutes, ...) rather than
+// showing clock fields.
+bool IsCountedTimeFormat(const CUnitsFormatter& units)
+{
+    switch (units.GetTimeFormat(false, 0)) {
+    case 0: case 1: case 4: case 5:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 std::string FormatTimeWithUnit(const CUnitsFormatter& units, std::int64_t milliseconds)
 {
     const std::string value = units.FormatTime(milliseconds);
     if (IsInvalidTime(milliseconds))
         return value;
-    switch (units.GetTimeFormat(false, 0)) {
-    case 0: case 1: case 4: case 5:
-        // Counted in one unit: the unit's short name.
-        return value + " " + units.GetTimeUnitName(false, 0, true);
-    default:
-        // A clock form: its picture says how to read the fields.
-        return value + " (" + units.GetTimeUnitText() + ")";
-    }
+    return IsCountedTimeFormat(units) ? value + " " + TimeUnitLabel(units) : value + " (" + TimeUnitLabel(units) + ")";
+}
+
+std::string TimeUnitLabel(const CUnitsFormatter& units)
+{
+    // A count's short unit; a clock form's picture says how to read the fields.
+    return IsCountedTimeFormat(units) ? units.GetTimeUnitName(false, 0, true) : units.GetTimeUnitText();
 }
 
 std::string CUnitsFormatter::FormatDuration(std::int64_t milliseconds, int fractionDigits, bool keepZeroHour,

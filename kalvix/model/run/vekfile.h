@@ -1337,8 +1337,11 @@ public:
     void RecordEvent8();
     // Rebuilds every probe's (and backup's) edited copy from its recorded
     // values and corrects it: probe-calibration offsets, logger-measurement
-    // offsets, rounding to whole degrees of the display unit (unit 1
-    // Celsius, 0 Fahrenheit). The offsets leave out the logger's own sensor.
+    // offsets (the corrected readings rounded to tenths of a degree Celsius
+    // whatever the display unit, so that no figure worked out from them
+    // changes with it), then, when the run asks for it, rounding to whole
+    // degrees of the display unit (unit 1 Celsius, 0 Fahrenheit). The
+    // offsets leave out the logger's own sensor.
     void ApplyMeasurementCorrections(int unit);
     void ApplyProbeCalibrationOnly();
     // The same corrections on readings of one probe (live data); not-set
@@ -2028,7 +2031,7 @@ private:
     int AddCorrectionAuditEntry(int kind, const std::vector<CAuditTrailExtra>* extras = nullptr);
     int AddCorrectionAuditEvent(int kind, const std::vector<CAuditTrailExtra>* extras = nullptr);
     void TakeCorrection(CMeasurementCorrection*& held, CMeasurementCorrection* correction, bool makeCopies);
-    void ApplyCorrectionToProbes(const CMeasurementCorrection& correction, bool lastStep, int unit);
+    void ApplyCorrectionToProbes(const CMeasurementCorrection& correction, bool lastStep);
     // Readings for one probe from the position given (0: appended).
     bool AppendLiveReadings(CProbeResult* probe, const double* readings, int count, int position, int unit);
     void CopyLoggerRecordsFrom(const CVekfile& source);

@@ -235,8 +235,11 @@ namespace {
 
 // Corrects the usable samples of the probe's edited copy; the offset
 // corrections leave out all but temperature probes and the logger's own
-// sensor.
-void CorrectProbe(CProbeResult* probe, const CMeasurementCorrection& correction, bool lastStep, int unit)
+// sensor. The corrected readings are rounded in the readings' own unit
+// (degrees Celsius), whatever unit the user shows them in: every figure
+// worked out from them (a survey's Ppk, its windows) is then the same in
+// every unit.
+void CorrectProbe(CProbeResult* probe, const CMeasurementCorrection& correction, bool lastStep)
 {
     if (!probe || probe->GetMeasurementType() != 0 || probe->GetProbeType() == 7)
         return;
@@ -246,19 +249,19 @@ void CorrectProbe(CProbeResult* probe, const CMeasurementCorrection& correction,
         double* values = nullptr;
         CMilliseconds interval, start;
         const int length = probe->GetRun(r, values, interval, start);
-        correction.CorrectValues(probe->GetProbeNumber(), values, length, lastStep, unit != 0);
+        correction.CorrectValues(probe->GetProbeNumber(), values, length, lastStep, true);
     }
     probe->InvalidateCache();
 }
 
 }  // namespace
 
-void CVekfile::ApplyCorrectionToProbes(const CMeasurementCorrection& correction, bool lastStep, int unit)
+void CVekfile::ApplyCorrectionToProbes(const CMeasurementCorrection& correction, bool lastStep)
 {
     for (std::size_t i = 0; i < m_aProbeResults.size(); ++i) {
-        CorrectProbe(m_aProbeResults[i], correction, lastStep, unit);
+        CorrectProbe(m_aProbeResults[i], correction, lastStep);
         if (i < m_aBackupProbeResults.size())
-            CorrectProbe(m_aBackupProbeResults[i], correction, lastStep, unit);
+            CorrectProbe(m_aBackupProbeResults[i], correction, lastStep);
     }
 }
 
@@ -266,9 +269,9 @@ void CVekfile::ApplyMeasurementCorrections(int unit)
 {
     DropEditedCopies();
     if (m_pProbeCalibrationOffsets)
-        ApplyCorrectionToProbes(*m_pProbeCalibrationOffsets, !m_bRoundValues && !m_pLoggerMeasurementOffsets, unit);
+        ApplyCorrectionToProbes(*m_pProbeCalibrationOffsets, !m_bRoundValues && !m_pLoggerMeasurementOffsets);
     if (m_pLoggerMeasurementOffsets)
-        ApplyCorrectionToProbes(*m_pLoggerMeasurementOffsets, !m_bRoundValues, unit);
+        ApplyCorrectionToProbes(*m_pLoggerMeasurementOffsets, !m_bRoundValues);
     if (!m_bRoundValues)
         return;
     for (std::size_t i = 0; i < m_aProbeResults.size(); ++i) {
@@ -282,7 +285,7 @@ void CVekfile::ApplyProbeCalibrationOnly()
 {
     DropEditedCopies();
     if (m_pProbeCalibrationOffsets)
-        ApplyCorrectionToProbes(*m_pProbeCalibrationOffsets, true, 1);
+        ApplyCorrectionToProbes(*m_pProbeCalibrationOffsets, true);
 }
 
 void CVekfile::CorrectValues(int probeNumber, double* values, int count, int unit) const
@@ -291,9 +294,9 @@ void CVekfile::CorrectValues(int probeNumber, double* values, int count, int uni
         return;
     if (m_pProbeCalibrationOffsets)
         m_pProbeCalibrationOffsets->CorrectValues(probeNumber, values, count,
-                                                  !m_bRoundValues && !m_pLoggerMeasurementOffsets, unit != 0);
+                                                  !m_bRoundValues && !m_pLoggerMeasurementOffsets, true);
     if (m_pLoggerMeasurementOffsets)
-        m_pLoggerMeasurementOffsets->CorrectValues(probeNumber, values, count, !m_bRoundValues, unit != 0);
+        m_pLoggerMeasurementOffsets->CorrectValues(probeNumber, values, count, !m_bRoundValues, true);
     if (m_bRoundValues)
         RoundValues(unit, values, count, 1, 1, 0, 0);
 }

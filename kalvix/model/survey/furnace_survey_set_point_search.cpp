@@ -422,10 +422,13 @@ CMilliseconds CFurnaceSurveyAnalysisSetPoint::FindToleranceExit(const CVekfile* 
     for (int g = 0; g < s.probeCount; ++g) {
         const CProbeResult* probe = s.SurveyProbe(g, false);
         const int first = probe ? s.SampleAt(probe, from.GetMilliseconds()) : -1;
-        // A failed thermocouple's last reading is no exit from the band.
-        const int last =
-            probe ? std::min(s.SampleAt(probe, departure.GetMilliseconds()), s.FailedFrom(probe) - 1) : -1;
+        const int last = probe ? s.SampleAt(probe, departure.GetMilliseconds()) : -1;
         if (first < 0 || last < 0)
+            continue;
+        // A thermocouple that failed before the departure left no band: its
+        // last readings (whatever way they drift) are no exit, and the probes
+        // still reading decide where the dwell ended.
+        if (s.FailedFrom(probe) <= last)
             continue;
         // Back from the departure to the probe's last reading inside; a probe
         // that was never inside in the window (one reading high throughout)
@@ -490,6 +493,11 @@ void CFurnaceSurveyAnalysisSetPoint::CalculateApproachStart(const CVekfile* run,
                 if (!IsSurveyValue(v) || v > limit)
                     continue;
                 const int crossing = (v == limit || i + 1 >= probe->GetSampleCount()) ? i : i + 1;
+                // A thermocouple that failed below the limit never crossed
+                // it: the reading after its last one is its failure, not an
+                // approach (the approach is the probes' that still read).
+                if (crossing >= s.FailedFrom(probe))
+                    break;
                 const long long t = s.RunTime(probe, crossing);
                 if (t < r) {
                     r = t;

@@ -22,13 +22,20 @@ TEST(UniformitySurveySetPoints, DefaultsComeInPairsByTheUsersUnit)
     EXPECT_NEAR(fahrenheit.temperature, 93.33334, 1e-4) << "200 °F";
     EXPECT_NEAR(fahrenheit.tolerance, 11.11112, 1e-4) << "a 20 °F band";
 
-    // No range check on add: 1950 gives 2050 although the grid stops at 2000.
-    const double last = 1950.0;
+    // No range check on add: 1950 gives 2050 although the grid stops at 2000;
+    // the row above's band (±6, or -4/+8) is the added one's.
+    const SSetPointDefaults last{1950.0, 6.0, -6.0};
     const SSetPointDefaults below = AddedSetPoint(&last, false);
     EXPECT_DOUBLE_EQ(below.temperature, 2050.0);
-    EXPECT_DOUBLE_EQ(below.tolerance, 10.0);
+    EXPECT_DOUBLE_EQ(below.tolerance, 6.0);
+    EXPECT_DOUBLE_EQ(below.lowerTolerance, -6.0);
     EXPECT_GT(below.temperature, SetPointLimits(false).highestSetPoint);
+    const SSetPointDefaults uneven{400.0, 8.0, -4.0};
+    EXPECT_DOUBLE_EQ(AddedSetPoint(&uneven, false).tolerance, 8.0);
+    EXPECT_DOUBLE_EQ(AddedSetPoint(&uneven, false).lowerTolerance, -4.0);
     EXPECT_DOUBLE_EQ(AddedSetPoint(nullptr, false).temperature, 100.0);
+    EXPECT_DOUBLE_EQ(AddedSetPoint(nullptr, false).lowerTolerance, -10.0);
+    EXPECT_NEAR(AddedSetPoint(nullptr, true).lowerTolerance, -11.11112, 1e-4);
     EXPECT_NEAR(AddedSetPoint(&last, true).temperature, 1950.0 + 111.11112, 1e-4);
 
     EXPECT_DOUBLE_EQ(NonPositiveTolerance(15.0), -15.0);

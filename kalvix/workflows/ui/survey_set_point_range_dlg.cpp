@@ -37,6 +37,8 @@ constexpr UINT kLastSequenceText = 42662;
 constexpr UINT kLastSetPointNote = 42660;
 constexpr UINT kReportNote = 42661;
 constexpr UINT kHelpButton = 41563;
+// The button the single set point's instruction names ("then click OK").
+constexpr UINT kOkButton = 2457;
 constexpr UINT kFurnaceSurveyReportCommand = 32828;
 
 QWidget* RangeMainWindow()
@@ -174,7 +176,7 @@ BOOL CTempUniformitySurveySelectSetPointsDlg::OnInitDialog()
         show(IDC_NEXT_SET_POINT, false);
         show(IDC_PREVIOUS_SET_POINT, false);
         if (auto* finish = GetDlgItemAs<QPushButton>(IDC_FINISH_RANGES))
-            finish->setText(OperatorModeText(337, "OK").GetString());
+            finish->setText(OperatorModeText(survey_set_point_range_dlg::kOkButton, "OK").GetString());
         SetDlgItemText(IDC_INSTRUCTION, OperatorModeText(kSingleText, ""));
         PlaceSingleButtons();
     }
@@ -268,9 +270,11 @@ void CTempUniformitySurveySelectSetPointsDlg::OnNextSetPoint()
 
 void CTempUniformitySurveySelectSetPointsDlg::OnPreviousSetPoint()
 {
+    // Going back keeps what was dragged, as going on does: the windows are
+    // the user's work, undone only by Cancel.
     SendEditRanges(0);
     m_bBack = 1;
-    RestoreSavedWindows();
+    StoreWindow();
     EndDialog(IDOK);
     Report(0);
 }

@@ -326,15 +326,18 @@ void CSpecifyTemperatureSetPointsDlg::OnAddSetPoint()
     if (!ReadSetPointGrid())
         return;
     const int count = m_pWorking->GetSetPointCount();
-    double previous = 0.0;
-    if (count > 0)
-        previous = m_pWorking->GetSetPoint(count - 1)->GetSetPointTemperature().GetCelsius();
+    uniformity_survey::SSetPointDefaults previous;
+    if (count > 0) {
+        const CFurnaceSurveyAnalysisSetPoint* last = m_pWorking->GetSetPoint(count - 1);
+        previous = {last->GetSetPointTemperature().GetCelsius(), last->GetUpperTolerance().GetCelsius(),
+                    last->GetLowerTolerance().GetCelsius()};
+    }
     const uniformity_survey::SSetPointDefaults added =
         uniformity_survey::AddedSetPoint(count > 0 ? &previous : nullptr, m_bFahrenheit);
     CFurnaceSurveyAnalysisSetPoint point;
     point.SetSetPointTemperature(CDegreesC(added.temperature, kUnitCelsius));
     point.SetUpperTolerance(CDegreesC(added.tolerance, kUnitCelsius));
-    point.SetLowerTolerance(CDegreesC(-added.tolerance, kUnitCelsius));
+    point.SetLowerTolerance(CDegreesC(added.lowerTolerance, kUnitCelsius));
     m_pWorking->AddSetPoint(point);
     FillSetPointGrid();
     EnableDlgItem(IDC_DELETE_SET_POINT, m_pGrid->GetRowCount() >= 2 ? TRUE : FALSE);

@@ -359,9 +359,19 @@ void CTempUniformitySurveyApplyCalibrationDlg::OnActivatePage(BOOL activate, BOO
     } else {
         SetDlgItemText(IDC_HEADING, LoadWizardString(2467));
     }
-    CheckDlgButton(IDC_RUN_CORRECTION, m_bRunOffered ? 1 : 0);
-    CheckDlgButton(IDC_FILE, m_bRunOffered ? 0 : 1);
-    CheckDlgButton(IDC_NONE, 0);
+    // The choice made before (on this page, or for the run's last survey)
+    // stands; otherwise the run's correction where it carries one, else a
+    // file.
+    int chosen = m_bRunOffered ? IDC_RUN_CORRECTION : IDC_FILE;
+    if (m_pOwner->IsCalibrationChosen()) {
+        const int mode = m_pOwner->GetCalibrationMode();
+        if (mode == 0)
+            chosen = IDC_NONE;
+        else if (mode == 1 || !m_bRunOffered)
+            chosen = IDC_FILE;
+    }
+    for (int id : {IDC_RUN_CORRECTION, IDC_FILE, IDC_NONE})
+        CheckDlgButton(id, id == chosen ? 1 : 0);
     // The file chosen before, or the one the run surveyed last was
     // calibrated with.
     survey_source_pages::ShowFittedPath(this, IDC_FILE_PATH, m_pOwner->GetCalibrationFilePath());

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -30,6 +31,7 @@ constexpr UINT kStabilisationTitle = 41781;
 constexpr int kMinimumSurveyCheckBit = 16;
 constexpr UINT kStabilisationBandUnit = 949;
 constexpr UINT kStabilisationMinutes = 1995;
+constexpr UINT kTemperatureRule = 41802;
 constexpr long long kMinuteMs = 60000;
 // The criteria grid grows to this many rows, then scrolls.
 constexpr int kShownCriteriaRows = 14;
@@ -64,9 +66,17 @@ CTemperatureUniformitySurveyStabilizationDlg::CTemperatureUniformitySurveyStabil
     layout->addWidget(AddControl(byTemperature, IDC_BY_TEMPERATURE));
     auto* criteria = new QFormLayout;
     criteria->addRow(OperatorModeLabel(41793, "Thermocouples (N)"), AddControl(new QLineEdit, IDC_THERMOCOUPLES));
-    criteria->addRow(OperatorModeLabel(41794, "Within (M)"), withUnit(IDC_BAND, IDC_BAND_UNIT));
+    criteria->addRow(OperatorModeLabel(41794, "Changing by at most \u00b1 (M)"), withUnit(IDC_BAND, IDC_BAND_UNIT));
     criteria->addRow(OperatorModeLabel(41795, "For (T)"), withUnit(IDC_BAND_MINUTES, IDC_BAND_MINUTES_UNIT));
     layout->addLayout(criteria);
+    // The rule the survey applies to the readings, said in words: a rate of
+    // change, not a band about the set point.
+    auto* rule = new QLabel(OperatorModeLabel(survey_stabilisation_page::kTemperatureRule,
+                                              "A set point is stable once N thermocouples, each inside the tolerance, "
+                                              "change by no more than \u00b1M over T: their rate of change has "
+                                              "settled to at most 2M per T."));
+    rule->setWordWrap(true);
+    layout->addWidget(AddControl(rule, IDC_TEMPERATURE_RULE));
     auto* perSetPoint = new QCheckBox(OperatorModeLabel(41796, "Criteria per set point"));
     layout->addWidget(AddControl(perSetPoint, IDC_PER_SET_POINT));
     layout->addWidget(AddControl(new QPushButton(OperatorModeLabel(41797, "Advanced...")), IDC_ADVANCED));
@@ -182,8 +192,9 @@ void CTemperatureUniformitySurveyStabilizationDlg::OnActivatePage(BOOL activate,
             const std::string temperature = units->GetTemperatureUnitText();
             SetDlgItemText(IDC_BAND_UNIT, FillWizardFormat(OperatorModeText(survey_stabilisation_page::kStabilisationBandUnit, "%s%s"),
                                                            {CString(), CString(temperature.c_str())}));
-            // The minimum survey time is read in the user's time format.
-            SetDlgItemText(IDC_MINIMUM_TIME_UNIT, CString(units->GetTimeUnitText().c_str()));
+            // The minimum survey time is read in the user's time format,
+            // labelled with its unit as every survey time is shown.
+            SetDlgItemText(IDC_MINIMUM_TIME_UNIT, CString(TimeUnitLabel(*units).c_str()));
         }
     for (int id : {IDC_TIME_MINUTES_UNIT, IDC_BAND_MINUTES_UNIT})
         SetDlgItemText(id, OperatorModeText(survey_stabilisation_page::kStabilisationMinutes, "minutes"));

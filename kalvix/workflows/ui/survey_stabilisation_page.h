@@ -31,6 +31,8 @@ public:
         IDC_MINIMUM_TIME_UNIT = 2065,
         IDC_TIME_MINUTES_UNIT = 5613,
         IDC_BAND_MINUTES_UNIT = 5614,
+        // What the temperature criteria ask of the thermocouples, in words.
+        IDC_TEMPERATURE_RULE = 5615,
     };
     static constexpr int kMostStabilisationMinutes = 180;
     static constexpr long long kShortestSurveyMs = 5000;

@@ -145,7 +145,11 @@ void CTempUniformitySurveyWizardDlg::OfferSurveyOf(const CVekfile* run)
     if (const CMeasurementCorrection* calibration = run->GetProbeCalibrationOffsets()) {
         m_strCalibrationFilePath = calibration->GetFilePath();
         SetProbeCalibration(new CMeasurementCorrection(*calibration));
+        // Proposed, not chosen: the page offers the run's own correction first.
         m_nCalibrationMode = 1;
+    } else {
+        // Surveyed without a calibration: that choice is offered again.
+        SetCalibrationMode(0);
     }
     if (const CMeasurementCorrection* offsets = run->GetLoggerMeasurementOffsets()) {
         SetLoggerOffsets(new CMeasurementCorrection(*offsets), 0);

@@ -99,7 +99,15 @@ public:
     void SetTelemetryMode(int mode) { m_nTelemetryMode = mode; }
     // 0 none, 1 the calibration file, 2 the correction the run carries.
     int GetCalibrationMode() const { return m_nCalibrationMode; }
-    void SetCalibrationMode(int mode) { m_nCalibrationMode = mode; }
+    void SetCalibrationMode(int mode)
+    {
+        m_nCalibrationMode = mode;
+        m_bCalibrationChosen = 1;
+    }
+    // Whether the calibration mode is a choice (the calibration page's, or
+    // the one the run surveyed before was made with), which the page shows
+    // again, rather than the default.
+    int IsCalibrationChosen() const { return m_bCalibrationChosen; }
     const CString& GetRunFilePath() const { return m_strRunFilePath; }
     void SetRunFilePath(const CString& path) { m_strRunFilePath = path; }
     const CString& GetImportFilePath() const { return m_strImportFilePath; }
@@ -214,6 +222,7 @@ private:
     int m_nSurveySource = 0;
     int m_nTelemetryMode = 0;
     int m_nCalibrationMode = 0;
+    int m_bCalibrationChosen = 0;
     CString m_strRunFilePath;
     CString m_strImportFilePath;
     std::unique_ptr<CVekfile> m_pSurveyRunFile;

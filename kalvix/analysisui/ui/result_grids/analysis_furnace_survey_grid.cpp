@@ -11,6 +11,8 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/probes/zoom.h"
@@ -205,7 +207,7 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         if (entry.placeholder == 1)
             heading = FillArguments(heading, {temperature});
         else if (entry.placeholder == 2)
-            heading = FillArguments(heading, {CString(units->GetTimeUnitText().c_str())});
+            heading = FillArguments(heading, {CString(TimeUnitLabel(*units).c_str())});
         else if (entry.placeholder == 3)
             heading = FillArguments(heading, {spText, temperature});
         grid->MakeCellStatic(static_cast<DWORD>(row), 0, heading.GetString());
@@ -467,6 +469,7 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         }
         grid->SetValueRange(CGXRange(kVerdictRow, 1), verdict, gxOverride, 0);
         SetPassFailStyle(grid, kVerdictRow, 1, failed);
+        FitVerdictRow(grid, n);
     }
     if (IsShown(CFurnaceSurveyAnalysisDisplayOptions::kShowResults)) {
         AddResultsTable(grid, units);
@@ -502,6 +505,25 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
     grid->EnableColSizing(FALSE);
     grid->EnableRowSizing(FALSE);
     grid->EnableCellSelection(FALSE);
+}
+
+void CAnalysisFurnaceSurveyGrid::FitVerdictRow(CGXGrid* grid, int probeColumns)
+{
+    // The verdict wraps in its cell across the probes' columns, and the row
+    // grows to its lines: every rule the set point broke is read whole.
+    grid->SetStyleRange(CGXRange(kVerdictRow, 1), CGXStyle().SetWrapText(TRUE), gxOverride, 0);
+    int room = 0;
+    for (int c = 1; c <= probeColumns; ++c)
+        room += grid->GetColWidth(c);
+    constexpr int kMargins = 8;
+    const int text = CalcGridCellTextWidth(grid, kVerdictRow, 1, TRUE);
+    const int line = grid->GetDefaultRowHeight();
+    if (line <= 0)
+        return;
+    // One line more than the widths ask: words do not break where the line
+    // is full.
+    const int lines = room <= kMargins || text <= room - kMargins ? 1 : text / (room - kMargins) + 2;
+    grid->SetRowHeight(kVerdictRow, lines * line);
 }
 
 void CAnalysisFurnaceSurveyGrid::HighlightExtremeProbes(CGXGrid* grid, const CFurnaceSurveyAnalysisResults& results,
@@ -550,7 +572,7 @@ void CAnalysisFurnaceSurveyGrid::AddResultsTable(CGXGrid* grid, const CUnitsForm
     grid->EnableCells(static_cast<DWORD>(spacer), DWORD(0), static_cast<DWORD>(spacer), static_cast<DWORD>(n), FALSE);
     const int header = spacer + 1;
     const CString timeUnit = formatter->IsTimeOfDayFormat() ? LoadText(IDS_SURVEY_TIME_OF_DAY)
-                                                      : CString(formatter->GetTimeUnitText().c_str());
+                                                      : CString(TimeUnitLabel(*formatter).c_str());
     grid->MakeCellAHeader(static_cast<DWORD>(header), 0, FillArguments(LoadText(IDS_SURVEY_TABLE_HEADER), {timeUnit}).GetString());
     grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(header), 0, static_cast<ROWCOL>(header), static_cast<ROWCOL>(n), 0);
     grid->EnableCells(static_cast<DWORD>(header), DWORD(0), static_cast<DWORD>(header), static_cast<DWORD>(n), FALSE);

@@ -50,6 +50,8 @@ public:
     static constexpr int kFirstTableRow = kResultRows + 3;
 
 private:
+    // The verdict row grown to the lines of its wrapped text.
+    static void FitVerdictRow(CGXGrid* grid, int probeColumns);
     bool IsShown(int option) const;
     bool TakesPart(const CProbeResult* probe, int runIndex, int probeIndex) const;
     // The runs whose probes the grid shows: the run, and its shown

@@ -57,10 +57,7 @@ void CGRanges::Rebuild()
         if (!sp)
             continue;
         const auto k = static_cast<size_t>(i);
-        m_windowStarts[k] = sp->GetStartTime().GetMillisecondsAsDouble();
-        m_windowEnds[k] = sp->GetEndTime().GetMillisecondsAsDouble();
-        m_innerStarts[k] = sp->GetSecondStartTime().GetMillisecondsAsDouble();
-        m_innerEnds[k] = sp->GetSecondEndTime().GetMillisecondsAsDouble();
+        ReadWindows(k, *sp);
         const double setPoint = sp->GetSetPointTemperature().GetCelsius();
         m_setPoints[k] = setPoint;
         m_upperLimits[k] = sp->GetUpperTolerance().GetCelsius() + setPoint;
@@ -76,6 +73,34 @@ void CGRanges::Rebuild()
                                : static_cast<double>(approach);
         }
     }
+}
+
+void CGRanges::ReadWindows(size_t k, const CFurnaceSurveyAnalysisSetPoint& sp)
+{
+    m_windowStarts[k] = sp.GetStartTime().GetMillisecondsAsDouble();
+    m_windowEnds[k] = sp.GetEndTime().GetMillisecondsAsDouble();
+    m_innerStarts[k] = sp.GetSecondStartTime().GetMillisecondsAsDouble();
+    m_innerEnds[k] = sp.GetSecondEndTime().GetMillisecondsAsDouble();
+}
+
+void CGRanges::AdoptSetPointWindow(int setPoint)
+{
+    const CFurnaceSurveyAnalysisSetPoint* sp =
+        m_parameters != nullptr && ValidSetPoint(setPoint) ? m_parameters->GetSetPoint(setPoint) : nullptr;
+    if (sp == nullptr)
+        return;
+    const auto k = static_cast<size_t>(setPoint);
+    ReadWindows(k, *sp);
+    if (setPoint != m_selected || !IsAttached())
+        return;
+    const std::pair<long, double> cursors[] = {{m_startCursor, m_windowStarts[k]},
+                                               {m_endCursor, m_windowEnds[k]},
+                                               {m_innerStartCursor, m_innerStarts[k]},
+                                               {m_innerEndCursor, m_innerEnds[k]}};
+    for (const auto& [tool, value] : cursors)
+        if (tool >= 0 && GetAttachedGraph()->GetTool(tool).GetValue() != value)
+            PutCursorBack(tool, value);
+    GetAttachedGraph()->Repaint();
 }
 
 void CGRanges::SetParameters(CFurnaceSurveyAnalysisParameters* parameters)

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CFurnaceSurveyAnalysisParameters;
+class CFurnaceSurveyAnalysisSetPoint;
 class CGRanges;
 
 // A set point's window moved: the times in milliseconds.
@@ -66,6 +67,10 @@ public:
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
 
     void Rebuild();
+    // The set point's windows as its set point now holds them (the survey
+    // stores a dragged window on the run's samples): the lines move there
+    // and the duration shown is the one the survey judges.
+    void AdoptSetPointWindow(int setPoint);
     // The chart tool indexes of the cursors (-1 = none).
     long GetStartCursor() const { return m_startCursor; }
     long GetEndCursor() const { return m_endCursor; }
@@ -111,6 +116,8 @@ private:
     int OnCursorMoved(long tool, long pixel, double xValue);
     void PutCursorBack(long tool, double value);
     bool ValidSetPoint(int i) const { return i >= 0 && i < static_cast<int>(m_windowStarts.size()); }
+    // Set point k's window and inner window as the set point holds them.
+    void ReadWindows(size_t k, const CFurnaceSurveyAnalysisSetPoint& sp);
 
     CFurnaceSurveyAnalysisParameters* m_parameters = nullptr;
     COLORREF m_fillColour = RGB(0xF0, 0xF0, 0xF0);

@@ -72,6 +72,9 @@ struct CViewSetUp
     std::vector<std::tuple<int, double, double>> rangesDragged;
     // A survey set point's four times as the chart reported them.
     std::vector<std::array<double, 4>> setPointRangesDragged;
+    // What the survey's range window does with a drag it is told of: stores
+    // it into the set point (none: nothing is stored).
+    std::function<void(double, double, double, double)> storeDragged;
     // The process limits of the prediction shown (none: no such prediction).
     const CRecipePredictionProcessLimits* predictionLimits = nullptr;
     CToleranceCurve* predictionTarget = nullptr;
@@ -128,7 +131,10 @@ struct CViewSetUp
         };
         context.setPointRangesDragged = [this](double start, double end, double secondStart, double secondEnd) {
             setPointRangesDragged.push_back({start, end, secondStart, secondEnd});
+            if (storeDragged)
+                storeDragged(start, end, secondStart, secondEnd);
         };
+        context.setPointWindowStored = [this] { return static_cast<bool>(storeDragged); };
         return context;
     }
 

@@ -2585,6 +2585,18 @@ TEST(GraphViewMessages, PredictionAndFurnaceRangeMessages)
     EXPECT_NEAR(reported[1], newEnd, 1.0);
     EXPECT_DOUBLE_EQ(reported[2], static_cast<double>(duration * 11 / 14)) << "the second window as it was";
     EXPECT_DOUBLE_EQ(reported[3], static_cast<double>(duration * 11 / 14 + 1000));
+    // A drag the survey stores on a reading of its own: the line moves
+    // there, and the window's duration is the stored one.
+    const double stored = static_cast<double>((static_cast<long long>(newEnd) + 2000) / 10000 * 10000);
+    s.storeDragged = [&](double, double, double, double) {
+        survey->GetSetPoint(2)->SetEndTime(CMilliseconds(static_cast<long long>(stored)));
+    };
+    const double between = stored + 3400.0;
+    ranges->DoOnCursorToolChange(chart, ranges->GetEndCursor(), chart->GetAxis(atBottom).CalcXPosValue(between), 10,
+                                 between, 0, 0, 0);
+    EXPECT_DOUBLE_EQ(ranges->GetWindowEnd(2), stored);
+    EXPECT_DOUBLE_EQ(chart->GetTool(ranges->GetEndCursor()).GetValue(), stored);
+    s.storeDragged = nullptr;
     SendMessage(&view, RegisterWindowMessage("Analysis View: Edit Furnace Ranges"), 0, 0);
     EXPECT_FALSE(ranges->IsEditable());
     // Stopping reads the set points again: a time put back shows.

@@ -346,8 +346,13 @@ BOOL CGraphView::Create(const CString& namePrefix)
         // A set point's window dragged: the document hands the times to
         // the open range dialog, which stores them.
         m_furnaceRanges->SetChangeCallback([this](const SRangesChangedEvent& moved) {
-            if (m_context.setPointRangesDragged)
-                m_context.setPointRangesDragged(moved.windowStart, moved.windowEnd, moved.innerStart, moved.innerEnd);
+            if (!m_context.setPointRangesDragged)
+                return 0;
+            m_context.setPointRangesDragged(moved.windowStart, moved.windowEnd, moved.innerStart, moved.innerEnd);
+            // The lines and their duration show the window as the survey
+            // stored it (on the run's samples): one rounding for both.
+            if (m_context.setPointWindowStored)
+                m_furnaceRanges->AdoptSetPointWindow(moved.setPoint);
             return 0;
         });
     }

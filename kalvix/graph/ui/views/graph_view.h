@@ -181,6 +181,10 @@ struct SGraphViewContext
     // A survey set point's windows were dragged (window start and end,
     // second window start and end, in ms): the open range dialog takes them.
     std::function<void(double startMs, double endMs, double secondStartMs, double secondEndMs)> setPointRangesDragged;
+    // Whether the drag just reported was stored into its set point (the
+    // survey's range window is open and maps it onto the run's samples):
+    // the ranges then show the stored window.
+    std::function<bool()> setPointWindowStored;
     // The analysis of the type is calculated again and the pages refreshed.
     std::function<void(int analysisType)> recalculateAnalysis;
     // A setting of the current run changed on the chart (the wave pre-heat

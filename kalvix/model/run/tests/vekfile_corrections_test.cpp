@@ -232,6 +232,26 @@ TEST(VekfileCorrections, AppliedToEditedCopiesOfTemperatureProbes)
     EXPECT_DOUBLE_EQ(live[1], 9e15);
 }
 
+// A corrected reading is rounded to tenths of a degree Celsius, the
+// readings' own unit, whichever unit the user shows it in: 100.03 °C
+// corrected by +10 °C is 110.0 °C in both (rounded in Fahrenheit it would
+// be 230.1 °F, 110.056 °C), so a figure worked out from the readings (a
+// survey's Ppk) does not change with the unit.
+TEST(VekfileCorrections, CorrectedReadingsAreTheSameInEveryDisplayUnit)
+{
+    for (const int unit : {1, 0}) {
+        SCOPED_TRACE(unit == 1 ? "Celsius" : "Fahrenheit");
+        CVekfile run(0);
+        run.AddProbeResult(Flat(1, 100.03));
+        run.SetMeasurementCorrection(Correction("C:\\cal.cor", {{1}}), true);
+        run.ApplyMeasurementCorrections(unit);
+        EXPECT_NEAR(Shown(run, 0), 110.0, 1e-9);
+        double live[] = {100.03};
+        run.CorrectValues(1, live, 1, unit);
+        EXPECT_NEAR(live[0], 110.0, 1e-9);
+    }
+}
+
 TEST(VekfileCorrections, RoundingInTheDisplayUnit)
 {
     struct Case {

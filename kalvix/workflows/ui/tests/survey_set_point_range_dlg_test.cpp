@@ -121,10 +121,16 @@ TEST(SetPointRangeDialog, HelpShowsTheDialogsTopic)
 TEST(SetPointRangeDialog, ASingleSetPointShowsTheInstructionAndNoSteps)
 {
     SRangeFixture fixture;
-    const CScopedStringTable texts({{2509, "Range"}, {2537, "Drag, then click OK."}, {42543, "Drag, then Next."}});
+    const CScopedStringTable texts({{2509, "Range"},
+                                    {2537, "Drag, then click OK."},
+                                    {42543, "Drag, then Next."},
+                                    {337, "Close"},
+                                    {2457, "OK"}});
     using D = CTempUniformitySurveySelectSetPointsDlg;
     CTempUniformitySurveySelectSetPointsDlg dialog(nullptr, &fixture.run, 1, &fixture.survey, 0);
     dialog.EnsureInitialised();
+    // The button the instruction names is there: OK, not Close.
+    EXPECT_EQ(dialog.GetDlgItemAs<QPushButton>(D::IDC_FINISH_RANGES)->text().toStdString(), "OK");
     EXPECT_TRUE(dialog.GetDlgItem(D::IDC_NEXT_SET_POINT)->isHidden());
     EXPECT_TRUE(dialog.GetDlgItem(D::IDC_PREVIOUS_SET_POINT)->isHidden());
     EXPECT_TRUE(dialog.GetDlgItem(D::IDC_PICTURE)->isHidden());
@@ -216,8 +222,9 @@ TEST(SetPointRangeDialog, WindowsAreStoredOnTheSamplesAndPreviousRestoresThem)
         EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), 57000);
     }
 
-    // Previous (in a sequence) and Cancel (on its own) put both windows
-    // back as they were when the dialog opened.
+    // Previous (in a sequence) keeps both windows as dragged, as Next does;
+    // Cancel (on its own) puts them back as they were when the dialog
+    // opened.
     for (int sequence : {1, 0}) {
         CFurnaceSurveyAnalysisSetPoint* point = fixture.survey.GetSetPoint(2);
         point->SetStartTime(CMilliseconds(400000));
@@ -235,10 +242,14 @@ TEST(SetPointRangeDialog, WindowsAreStoredOnTheSamplesAndPreviousRestoresThem)
         if (sequence != 0) {
             dialog.OnPreviousSetPoint();
             EXPECT_TRUE(dialog.IsBack());
-        } else {
-            dialog.OnCancelRange();
+            EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 1) << "the drag is kept";
+            EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 2);
+            EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), 1);
+            EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), 2);
+            continue;
         }
-        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 400000) << "as it was when opened, " << sequence;
+        dialog.OnCancelRange();
+        EXPECT_EQ(point->GetStartTime().GetMilliseconds(), 400000) << "as it was when opened";
         EXPECT_EQ(point->GetEndTime().GetMilliseconds(), 500000);
         EXPECT_EQ(point->GetSecondStartTime().GetMilliseconds(), 410000);
         EXPECT_EQ(point->GetSecondEndTime().GetMilliseconds(), 490000);

@@ -17,6 +17,8 @@
 #include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/process/process_file.h"
+#include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
@@ -595,7 +597,8 @@ TEST(UniformitySurveyPages, TheCorrectionPictureIsLoadedAndShownWithItsBox)
 }
 
 // Add proposes 100 degrees above the last set point, also above one whose
-// value is still being typed, with the standard tolerance.
+// value is still being typed, with the last set point's tolerance: the
+// standard one, and a ±6 band typed into the last row (left open) after it.
 TEST(UniformitySurveyPages, AnAddedSetPointFollowsTheLastOneAsTyped)
 {
     SSurveyFixture fixture;
@@ -624,6 +627,14 @@ TEST(UniformitySurveyPages, AnAddedSetPointFollowsTheLastOneAsTyped)
         EXPECT_EQ(std::string(grid->GetCellText(last + 1, 2).GetString()), "10.0");
         EXPECT_EQ(std::string(grid->GetCellText(last + 1, 3).GetString()), "-10.0");
     }
+    const ROWCOL last = static_cast<ROWCOL>(grid->GetRowCount());
+    ASSERT_TRUE(grid->SetCurrentCell(last, 2));
+    grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>('6'));
+    page->OnAddSetPoint();
+    ASSERT_EQ(grid->GetRowCount(), static_cast<int>(last) + 1);
+    EXPECT_EQ(std::string(grid->GetCellText(last, 3).GetString()), "-6.0") << "the lower tolerance follows";
+    EXPECT_EQ(std::string(grid->GetCellText(last + 1, 2).GetString()), "6.0");
+    EXPECT_EQ(std::string(grid->GetCellText(last + 1, 3).GetString()), "-6.0");
 }
 
 // A tolerance still being typed when Add, Delete or Next is pressed (the cell
@@ -679,6 +690,23 @@ TEST(UniformitySurveyPages, AButtonPressedWhileATypedToleranceIsOutOfRangeDoesNo
     }
 }
 
+// Seconds counted: the minimum survey time's unit reads "s", as every survey
+// time reads beside its number ("1800.00 s"), never the picture "ss.ss".
+TEST(UniformitySurveyPages, TheMinimumSurveyTimeNamesItsUnit)
+{
+    using Page = CTemperatureUniformitySurveyStabilizationDlg;
+    const kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    SSurveyFixture fixture;
+    fixture.formatter.SetTimeUnit(1);
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<Page>(wizard, kTusPageStabilisation);
+    ASSERT_NE(page, nullptr);
+    page->OnActivatePage(TRUE, TRUE);
+    EXPECT_EQ(page->GetDlgItemText(Page::IDC_MINIMUM_TIME_UNIT), CString("s"));
+}
+
 TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesAsMilliseconds)
 {
     using Page = CTemperatureUniformitySurveyStabilizationDlg;
@@ -703,11 +731,19 @@ TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesA
         // minutes in the user's format.
         for (int unit : {Page::IDC_TIME_MINUTES_UNIT, Page::IDC_BAND_MINUTES_UNIT})
             EXPECT_EQ(page->GetDlgItemText(unit), CString("minutes")) << unit;
+        // A count: its short unit, not the picture of the count; a clock
+        // form: its picture.
         EXPECT_EQ(page->GetDlgItemText(Page::IDC_MINIMUM_TIME_UNIT),
-                  CString(fixture.formatter.GetTimeUnitText().c_str()));
+                  CString((timeFormat == 0 ? fixture.formatter.GetTimeUnitName(false, 0, true)
+                                           : fixture.formatter.GetTimeUnitText())
+                              .c_str()));
         EXPECT_EQ(page->GetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME), written(1800000));
         EXPECT_NE(std::string(page->GetDlgItemText(Page::IDC_BAND_UNIT).GetString())
                       .find(fixture.formatter.GetTemperatureUnitText()),
+                  std::string::npos);
+        // The temperature criteria say what they ask of the readings: a
+        // rate of change.
+        EXPECT_NE(std::string(page->GetDlgItemText(Page::IDC_TEMPERATURE_RULE).GetString()).find("rate of change"),
                   std::string::npos);
 
         page->SetDlgItemText(Page::IDC_TIME_MINUTES, "181");
@@ -853,6 +889,47 @@ TEST(UniformitySurveyPages, OnlyACorrectionTheRunCarriesIsOffered)
         EXPECT_FALSE(page->GetDlgItemText(CTempUniformitySurveyApplyCalibrationDlg::IDC_HEADING).IsEmpty());
         ShowWhereTheWizardShowsItsPages(wizard, page);
         EXPECT_EQ(CutLabels(page), std::vector<std::string>{});
+    }
+}
+
+// "Apply no calibration" is a choice that stands: a run surveyed without a
+// calibration is surveyed again with none proposed (not a file asked for),
+// and the page shows again what was chosen on it; a first survey proposes a
+// file.
+TEST(UniformitySurveyPages, NoCalibrationIsRememberedForASurveyOfTheRunAgain)
+{
+    SSurveyFixture fixture;
+    using Page = CTempUniformitySurveyApplyCalibrationDlg;
+    std::unique_ptr<CVekfile> run =
+        MakeSampleRun(3, 60, [](int probe, int sample) { return 20.0 + sample + probe; }, false);
+    auto* file = new CProcessFile;
+    auto* recipe = new CReflowRecipe;
+    auto* surveyed = new CFurnaceSurveyAnalysisParameters;
+    CFurnaceSurveyAnalysisSetPoint point;
+    point.SetSetPointTemperature(CDegreesC(400.0, kUnitCelsius));
+    surveyed->AddSetPoint(point);
+    recipe->AddAnalysisParameters(surveyed);
+    file->SetRecipe(recipe, 0);
+    run->SetProcessFile(file);
+    run->SetFurnaceSurveyRun(true, false);
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the surveyed run again" : "a first survey");
+        CTempUniformitySurveyWizardDlg wizard(nullptr, again ? run.get() : nullptr);
+        ShowSurvey(wizard);
+        auto* page = SurveyPage<Page>(wizard, kTusPageCalibration);
+        ASSERT_NE(page, nullptr);
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->IsDlgButtonChecked(Page::IDC_NONE), again ? 1u : 0u);
+        EXPECT_EQ(page->IsDlgButtonChecked(Page::IDC_FILE), again ? 0u : 1u);
+        fixture.messages.clear();
+        // None chosen, the page left and entered again: still none.
+        page->CheckDlgButton(Page::IDC_FILE, 0);
+        page->CheckDlgButton(Page::IDC_NONE, 1);
+        EXPECT_EQ(page->IsPageComplete(TRUE), 1);
+        EXPECT_TRUE(fixture.messages.empty()) << "no file is asked for";
+        page->OnActivatePage(TRUE, TRUE);
+        EXPECT_EQ(page->IsDlgButtonChecked(Page::IDC_NONE), 1u);
+        EXPECT_EQ(wizard.GetCalibrationMode(), 0);
     }
 }
 

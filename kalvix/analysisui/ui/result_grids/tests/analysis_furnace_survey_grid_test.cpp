@@ -7,6 +7,7 @@
 #include "grid/marker_cell.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
@@ -127,6 +128,20 @@ TEST_F(FurnaceSurveyGridTest, TheVerdictNamesTheRulesTheSetPointBroke)
         }
         EXPECT_EQ(Failed(row, 1), c.checks != 0);
     }
+    // Every rule broken at once: the verdict wraps, its row grown to hold
+    // the whole text over the probes' columns.
+    BuildSurvey({.checks = Results::checkDuration | Results::checkMinimum | Results::checkMaximum});
+    ASSERT_NE(Survey(), nullptr);
+    constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
+    const std::string verdict = Text(Grid(), row, 1).GetString();
+    EXPECT_NE(verdict.find("a probe out of tolerance"), std::string::npos) << verdict;
+    EXPECT_TRUE(Grid()->LookupStyleRowCol(row, 1).GetWrapText());
+    int room = 0;
+    for (int c = 1; c <= Grid()->GetColCount(); ++c)
+        room += Grid()->GetColWidth(c);
+    const int lines = (CalcGridCellTextWidth(Grid(), row, 1, TRUE) + room - 1) / room;
+    EXPECT_GT(lines, 1) << verdict;
+    EXPECT_GE(Grid()->GetRowHeight(row), lines * Grid()->GetDefaultRowHeight()) << verdict;
 }
 
 // The result rows' fail style is a value outside the set point's tolerance,

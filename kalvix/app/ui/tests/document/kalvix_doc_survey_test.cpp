@@ -25,6 +25,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
@@ -56,6 +57,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <filesystem>
@@ -105,6 +107,51 @@ const CFurnaceSurveyAnalysisParameters* RunSurveyParameters(const CVekfile* run)
     return recipe != nullptr
                ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(18, 0))
                : nullptr;
+}
+
+// The trace of a furnace engineer's logger: the ramped plateau trace (10
+// °C/min, half an hour at 400, 600 and 800 °C) with each reading scattered
+// by up to ±0.3 °C and read to a tenth, as a logger gives it.
+double ScatteredRampedReading(int probe, int sample)
+{
+    namespace trace = survey_plateau_trace;
+    static const std::vector<trace::SPlateau> plateaus{{400.0, 1800.0}, {600.0, 1800.0}, {800.0, 1800.0}};
+    unsigned x = static_cast<unsigned>(probe * 7919 + sample * 104729 + 12345);
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    const double scatter = (static_cast<double>(x % 6001) / 6000.0 - 0.5) * 0.6;
+    return std::round((trace::RampedReading(probe, sample, 10.0, plateaus) + scatter) * 10.0) / 10.0;
+}
+int ScatteredRampedSamples()
+{
+    namespace trace = survey_plateau_trace;
+    return trace::RampedSamples(10.0, {{400.0, 1800.0}, {600.0, 1800.0}, {800.0, 1800.0}});
+}
+
+// Minimum, maximum, mean and Ppk (sample standard deviation) of readings,
+// worked out here, against the limits.
+struct SReadingFigures
+{
+    double minimum = 1e300;
+    double maximum = -1e300;
+    double mean = 0.0;
+    double sd = 0.0;
+    double Ppk(double lower, double upper) const { return std::min(upper - mean, mean - lower) / (3.0 * sd); }
+};
+SReadingFigures FiguresOf(const std::vector<double>& readings)
+{
+    SReadingFigures f;
+    for (const double v : readings) {
+        f.minimum = std::min(f.minimum, v);
+        f.maximum = std::max(f.maximum, v);
+        f.mean += v / static_cast<double>(readings.size());
+    }
+    double squares = 0.0;
+    for (const double v : readings)
+        squares += (v - f.mean) * (v - f.mean);
+    f.sd = std::sqrt(squares / static_cast<double>(readings.size() - 1));
+    return f;
 }
 
 class DocumentSurvey : public ::testing::Test
@@ -174,7 +221,8 @@ protected:
         ASSERT_EQ(surveyed.parameters->GetSetPointCount(), 3);
         ASSERT_NE(surveyed.results, nullptr);
     }
-    SSurveyedTrace SurveyTrace(std::unique_ptr<CVekfile> made, long long minimumMs, int probeFailedAlert = 0)
+    SSurveyedTrace SurveyTrace(std::unique_ptr<CVekfile> made, long long minimumMs, int probeFailedAlert = 0,
+                               const CMeasurementCorrection* calibration = nullptr)
     {
         namespace trace = survey_plateau_trace;
         doc.SetUpProcessFileDefaults(made.get());
@@ -186,6 +234,10 @@ protected:
         CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
             *request.setup = SurveySetUp(1, 0, {400.0, 600.0, 800.0});
             request.setup->m_nAlertOption3 = probeFailedAlert;
+            if (calibration != nullptr) {
+                request.setup->m_nCalibrationMode = 1;
+                request.setup->m_probeCalibration = *calibration;
+            }
             CFurnaceSurveyAnalysisParameters& survey = request.setup->m_surveyParameters;
             for (int j = 0; j < survey.GetSetPointCount(); ++j) {
                 survey.GetSetPoint(j)->SetLowerTolerance(CDegreesC(-trace::kTolerance, kUnitCelsius));
@@ -207,6 +259,16 @@ protected:
         surveyed.results =
             analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
         return surveyed;
+    }
+    // The run saved to a file of that name in the test's folder and opened
+    // again: the reopened run, none when it could not be written or opened.
+    CVekfile* SaveAndReopen(const CVekfile& run, const char* name)
+    {
+        const std::string path = folder.Path(name);
+        const std::unique_ptr<CVekfile> saved(CVekfile::CreateIndependentCopy(run));
+        if (!WriteSampleRun(saved.get(), path.c_str()) || doc.OpenVekfile(path.c_str()) != 1)
+            return nullptr;
+        return doc.GetVekfile();
     }
     void OpenRun()
     {
@@ -492,11 +554,8 @@ TEST_F(DocumentSurvey, TheRecoveryTimeAfterTheSurveyIsTheOneTheReopenedRunShows)
         SCOPED_TRACE("after the survey");
         check(*surveyed.results);
     }
-    const std::string path = folder.Path("surveyed.vek");
-    const std::unique_ptr<CVekfile> saved(CVekfile::CreateIndependentCopy(*surveyed.run));
-    ASSERT_TRUE(WriteSampleRun(saved.get(), path.c_str()));
-    ASSERT_EQ(doc.OpenVekfile(path.c_str()), 1);
-    CVekfile* reopened = doc.GetVekfile();
+    CVekfile* reopened = SaveAndReopen(*surveyed.run, "surveyed.vek");
+    ASSERT_NE(reopened, nullptr);
     ASSERT_NE(reopened, surveyed.run);
     const CAnalysis* analysis = reopened->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
     const auto* results =
@@ -593,6 +652,195 @@ TEST_F(DocumentSurvey, AFailedThermocoupleIsToldAndTakesNoPartFromItsFailureOn)
                 ++mentions;
         EXPECT_EQ(mentions, c.alert) << (told.empty() ? std::string() : told.front());
     }
+}
+
+
+// A thermocouple that fails on a plateau whose readings scatter (probe 3
+// reads the logger's over-range 9999 from 6,500 s, inside the 600 °C dwell),
+// surveyed at 400, 600 and 800 °C ±6 and its windows accepted in turn as the
+// range dialog's Next, Next, Finish accept them: the failed probe takes no
+// part in any window from its failure on, so the 600 °C window runs on to
+// the end of the dwell (found from the probes that still read, not cut at
+// the failure) and the 800 °C approach starts on the ramp to 800 °C (not at
+// the failure); both set points fail naming probe 3 and the time it failed;
+// probe 3's 600 °C figures are those of its readings up to 6,490 s. The
+// saved run reopened holds the same windows, approaches, failures and
+// figures.
+TEST_F(DocumentSurvey, AFailedThermocoupleOnAScatteredPlateauLeavesTheWindowsToTheProbesStillReading)
+{
+    UseFurnaceRunCheck();
+    CloseAllAndRecordBoxes(IDOK);
+    constexpr int kFailedProbe = 2;      // probe 3
+    constexpr int kFailedSample = 650;   // 6,500 s
+    auto reading = [](int probe, int sample) {
+        return probe == kFailedProbe && sample >= kFailedSample ? 9999.0 : ScatteredRampedReading(probe, sample);
+    };
+    const SSurveyedTrace surveyed =
+        SurveyTrace(MakeSampleRun(8, ScatteredRampedSamples(), reading, false, survey_plateau_trace::kIntervalMs),
+                    1200000, 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectThreeSetPointsSurveyed(surveyed));
+    doc.m_setPointSelectionFactory = [](int, bool, bool) {};
+    doc.OpenSetPointSelection(0, TRUE);
+    doc.FinishSetPointSelection(false, 0, false, false, true);
+    doc.FinishSetPointSelection(false, 1, false, false, true);
+    doc.FinishSetPointSelection(false, 2, false, true, true);
+    doc.m_setPointSelectionFactory = nullptr;
+    // The plateaus (run time, ms) the windows must keep to.
+    const long long plateaus[3][2] = {{2280000, 4080000}, {5280000, 7080000}, {8280000, 10080000}};
+    auto check = [&](CVekfile* run) {
+        const CFurnaceSurveyAnalysisParameters* parameters = RunSurveyParameters(run);
+        const CAnalysis* analysis = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+        const auto* results =
+            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        ASSERT_NE(parameters, nullptr);
+        ASSERT_NE(results, nullptr);
+        EXPECT_EQ(results->GetProbeFailures(), (std::vector<SSurveyProbeFailure>{{3, kFailedProbe, 6500000}}));
+        CUnitsFormatter units;
+        units.SetTimeUnit(1);   // times in seconds
+        for (int j = 0; j < 3; ++j) {
+            SCOPED_TRACE(j);
+            const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+            const long long start = point->GetStartTime().GetMilliseconds();
+            const long long end = point->GetEndTime().GetMilliseconds();
+            EXPECT_GE(start, plateaus[j][0]);
+            EXPECT_LE(end, plateaus[j][1]);
+            // Every window reaches to within a minute of its dwell's end.
+            EXPECT_GE(end, plateaus[j][1] - 60000) << "the window was cut short";
+            if (j > 0) {
+                const long long approach = point->GetApproachStart().GetMilliseconds();
+                EXPECT_GE(approach, plateaus[j - 1][1]) << "the approach starts on the ramp, after the last dwell";
+                EXPECT_LE(approach, start);
+            }
+            const std::vector<SSurveyProbeFailure> failed = results->GetProbeFailures(j);
+            EXPECT_EQ(failed.size(), j == 0 ? 0u : 1u);
+            EXPECT_EQ((results->GetSetPointFailures(j, run) & CFurnaceSurveyAnalysisResults::failedProbe) != 0, j > 0);
+            const std::string why = DescribeSetPointFailures(*results, j, run, parameters, units);
+            EXPECT_EQ(why.find("probe 3 failed at 6500") != std::string::npos, j > 0) << why;
+            // Probe 3's figures: its readings in the window up to its last.
+            const CFurnaceSurveyResult* entry = results->GetSurveyResult(kFailedProbe, j);
+            ASSERT_NE(entry, nullptr);
+            if (j == 2) {
+                EXPECT_FALSE(entry->IsValid());
+                continue;
+            }
+            std::vector<double> readings;
+            for (long long t = start; t <= end && t / 10000 < kFailedSample; t += 10000)
+                readings.push_back(reading(kFailedProbe, static_cast<int>(t / 10000)));
+            const SReadingFigures expected = FiguresOf(readings);
+            ASSERT_TRUE(entry->IsValid());
+            EXPECT_NEAR(entry->GetMinimum(), expected.minimum, 1e-9);
+            EXPECT_NEAR(entry->GetMaximum(), expected.maximum, 1e-9);
+            EXPECT_NEAR(entry->GetAverage(), expected.mean, 1e-9);
+        }
+    };
+    {
+        SCOPED_TRACE("surveyed");
+        check(surveyed.run);
+    }
+    std::vector<long long> before;
+    for (int j = 0; j < 3; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = surveyed.parameters->GetSetPoint(j);
+        before.insert(before.end(), {point->GetStartTime().GetMilliseconds(), point->GetEndTime().GetMilliseconds(),
+                                     point->GetApproachStart().GetMilliseconds()});
+    }
+    CVekfile* reopened = SaveAndReopen(*surveyed.run, "failed.vek");
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(reopened, surveyed.run);
+    SCOPED_TRACE("reopened");
+    check(reopened);
+    std::vector<long long> after;
+    for (int j = 0; j < 3; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = RunSurveyParameters(reopened)->GetSetPoint(j);
+        after.insert(after.end(), {point->GetStartTime().GetMilliseconds(), point->GetEndTime().GetMilliseconds(),
+                                   point->GetApproachStart().GetMilliseconds()});
+    }
+    EXPECT_EQ(after, before) << "each set point's table starts where it did before saving";
+}
+
+// A survey corrected by a thermocouple calibration (the sample correction's
+// rule: each probe a little off, growing with the temperature) gives the
+// same statistics in °C and in °F: each probe's minimum, maximum, mean and
+// Ppk and the overall Ppk and uniformity of every set point are worked out
+// once from the corrected readings, and they are those worked out here from
+// the readings corrected to a tenth of a degree Celsius.
+TEST_F(DocumentSurvey, ACorrectedSurveysStatisticsAreTheSameInCelsiusAndFahrenheit)
+{
+    UseFurnaceRunCheck();
+    CloseAllAndRecordBoxes(IDOK);
+    CMeasurementCorrection calibration;
+    for (unsigned probe = 1; probe <= 8; ++probe) {
+        CMeasurementCorrectionProbes group;
+        group.AddProbe(probe);
+        for (const double reference : {200.0, 400.0, 600.0, 800.0, 1000.0}) {
+            const double off = 0.1 * static_cast<double>(static_cast<int>(probe % 5) - 2) + 0.0005 * reference;
+            group.AddSetPoint(CMeasurementCorrectionSetPoint(reference, reference + off, reference + off + 0.1));
+        }
+        calibration.AddCorrectionProbes(&group);
+    }
+    calibration.CalculateCoefficients();
+    const SSurveyedTrace surveyed =
+        SurveyTrace(MakeSampleRun(8, ScatteredRampedSamples(), ScatteredRampedReading, false,
+                                  survey_plateau_trace::kIntervalMs),
+                    1200000, 0, &calibration);
+    ASSERT_NO_FATAL_FAILURE(ExpectThreeSetPointsSurveyed(surveyed));
+    ASSERT_NE(surveyed.run->GetProbeCalibrationOffsets(), nullptr);
+    // Every statistic of every set point, from the results the run holds
+    // now (a recalculation makes them afresh).
+    auto figures = [&] {
+        std::vector<double> all;
+        const CAnalysis* analysis = surveyed.run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+        const auto* results =
+            analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
+        if (results == nullptr)
+            return all;
+        for (int j = 0; j < 3; ++j) {
+            all.push_back(results->GetCpk(j));
+            all.push_back(results->GetUniformity(j));
+            for (int row = 0; row < 8; ++row)
+                if (const CFurnaceSurveyResult* entry = results->GetSurveyResult(row, j))
+                    all.insert(all.end(),
+                               {entry->GetMinimum(), entry->GetMaximum(), entry->GetAverage(), entry->GetCpk()});
+        }
+        return all;
+    };
+    // Worked out here: each probe's readings in the window, corrected and
+    // rounded to a tenth of a degree Celsius.
+    for (int j = 0; j < 3; ++j) {
+        SCOPED_TRACE(j);
+        const CFurnaceSurveyAnalysisSetPoint* point = surveyed.parameters->GetSetPoint(j);
+        const double sp = point->GetSetPointTemperature().GetCelsius();
+        const double lower = sp + point->GetLowerTolerance().GetCelsius();
+        const double upper = sp + point->GetUpperTolerance().GetCelsius();
+        std::vector<double> pooled;
+        double sumOfMeans = 0.0;
+        for (int row = 0; row < 8; ++row) {
+            std::vector<double> readings;
+            for (long long t = point->GetStartTime().GetMilliseconds(); t <= point->GetEndTime().GetMilliseconds();
+                 t += 10000)
+                readings.push_back(calibration.CorrectValue(row + 1, ScatteredRampedReading(row, static_cast<int>(t / 10000)),
+                                                            true, true));
+            const SReadingFigures expected = FiguresOf(readings);
+            const CFurnaceSurveyResult* entry = surveyed.results->GetSurveyResult(row, j);
+            ASSERT_TRUE(entry != nullptr && entry->IsValid());
+            EXPECT_NEAR(entry->GetMinimum(), expected.minimum, 1e-9) << row;
+            EXPECT_NEAR(entry->GetMaximum(), expected.maximum, 1e-9) << row;
+            EXPECT_NEAR(entry->GetAverage(), expected.mean, 1e-9) << row;
+            EXPECT_NEAR(entry->GetCpk(), expected.Ppk(lower, upper), 1e-9) << row;
+            pooled.insert(pooled.end(), readings.begin(), readings.end());
+            sumOfMeans += expected.mean;
+        }
+        SReadingFigures all = FiguresOf(pooled);
+        all.mean = sumOfMeans / 8.0;
+        EXPECT_NEAR(surveyed.results->GetCpk(j), all.Ppk(lower, upper), 1e-9);
+    }
+    const std::vector<double> celsius = figures();
+    ASSERT_EQ(celsius.size(), 3u * (2 + 8 * 4));
+    options.SetTemperatureUnit(1);
+    doc.ApplyCorrectionSetting();
+    EXPECT_EQ(figures(), celsius) << "every statistic is the same in °F";
+    options.SetTemperatureUnit(0);
+    doc.ApplyCorrectionSetting();
+    EXPECT_EQ(figures(), celsius);
 }
 
 // A survey measured with a logger and no telemetry: the wizard's download

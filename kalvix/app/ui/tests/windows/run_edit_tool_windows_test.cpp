@@ -784,11 +784,25 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     EXPECT_EQ(dialog->GetSetPointIndex(), 1);
     EXPECT_EQ(dialog->IsSequence(), 1);
     EXPECT_EQ(pages.shown, 1) << "the pages follow Next";
+    // The second window's end dragged, then Previous: the drag is kept, and
+    // Next comes back to it.
+    doc.ForwardSetPointRangeDrag(static_cast<double>(10 * step), static_cast<double>(17 * step),
+                                 static_cast<double>(11 * step), static_cast<double>(16 * step));
     dialog->OnPreviousSetPoint();
+    EXPECT_EQ(survey->GetSetPoint(1)->GetEndTime().GetMilliseconds(), 17 * step) << "Previous keeps the drag";
     dialog = shown();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSetPointIndex(), 0);
     EXPECT_EQ(pages.shown, 0) << "and Previous";
+    dialog->OnNextSetPoint();
+    EXPECT_EQ(survey->GetSetPoint(1)->GetEndTime().GetMilliseconds(), 17 * step) << "and so does Next after it";
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSetPointIndex(), 1);
+    dialog->OnPreviousSetPoint();
+    dialog = shown();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetSetPointIndex(), 0);
     EXPECT_EQ(survey->GetSelectedSetPoint(), 0);
     dialog->OnFinishRanges();
     EXPECT_EQ(shown(), nullptr);
@@ -965,10 +979,17 @@ TEST_F(OvenStartToolWindow, ASetPointWindowDraggedOnTheGraphIsTheOneTheSurveyJud
         auto* dialog = frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
         ASSERT_NE(dialog, nullptr);
         const CFurnaceSurveyAnalysisSetPoint* point = survey->GetSetPoint(0);
-        doc.ForwardSetPointRangeDrag(static_cast<double>(point->GetStartTime().GetMilliseconds()),
-                                     static_cast<double>(d.endMs),
-                                     static_cast<double>(point->GetSecondStartTime().GetMilliseconds()),
-                                     static_cast<double>(point->GetSecondEndTime().GetMilliseconds()));
+        const auto drag = [&](double endMs) {
+            doc.ForwardSetPointRangeDrag(static_cast<double>(point->GetStartTime().GetMilliseconds()), endMs,
+                                         static_cast<double>(point->GetSecondStartTime().GetMilliseconds()),
+                                         static_cast<double>(point->GetSecondEndTime().GetMilliseconds()));
+        };
+        // Between two readings (10 s apart) the drag is stored at once on
+        // the nearer one: the graph's lines and the duration beside them
+        // show what the survey will judge.
+        drag(static_cast<double>(d.endMs) + 3400.0);
+        EXPECT_EQ(point->GetEndTime().GetMilliseconds(), d.endMs) << "stored while dragging, on a reading";
+        drag(static_cast<double>(d.endMs));
         dialog->OnFinishRanges();
         Flush();
         EXPECT_EQ(point->GetEndTime().GetMilliseconds(), d.endMs);
