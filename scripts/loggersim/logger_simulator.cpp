@@ -403,9 +403,13 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         // The set-up a start sends live with, before a recording takes it.
         const std::vector<SimulatedEvent> programmed = m_events.Programmed();
         const bool taken = m_events.Take(AnsweredAs(command, faults), replies);
-        if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2 && !programmed.empty())
+        if (command.name == "STRT" && command.access == 'W' && command.data.size() >= 2 && !programmed.empty()) {
             m_telemetry.FollowReset(command.data.substr(0, 2), programmed.front().periods, m_events.GetLoggerType(),
                                     kEventsLoggerSerial);
+            // Sending live, the logger records the run all the same.
+            if (m_telemetry.Running() && command.data.substr(0, 2) != "NT")
+                m_events.StartLiveRecording();
+        }
         if (m_slotsFollowRuns && (command.name == "EVCL" || command.name == "STRT"))
             FillRunSlots();
         if (taken) {
@@ -435,6 +439,15 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         digit = digit == '0' ? '1' : '0';
     }
     Emit(reply, faults.splitWrites, writes);
+}
+
+std::vector<std::string> LoggerSimulator::NextTelemetryTick()
+{
+    std::vector<std::string> writes = m_telemetry.NextTick();
+    if (m_events.RecordingLive())
+        for (const long sequence : m_telemetry.TickSequences())
+            m_events.RecordLiveReadings(m_telemetry.ReadingsAt(sequence));
+    return writes;
 }
 
 void LoggerSimulator::HandleCommandLineByte(char byte, std::vector<std::string>& writes)

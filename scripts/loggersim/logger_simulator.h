@@ -124,6 +124,9 @@ public:
     // The telemetry a logger streams and a radio receiver's answers; three
     // bytes 0x18 received outside a frame stop the stream (logged "STOP").
     Vek21TelemetryStream& Telemetry() { return m_telemetry; }
+    // The writes of the stream's next tick; a logger recording the run it
+    // sends live records the readings the tick's frames carry.
+    std::vector<std::string> NextTelemetryTick();
 
 private:
     void TakeFrames(std::vector<std::string>& writes);

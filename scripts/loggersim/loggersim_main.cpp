@@ -641,7 +641,7 @@ int main(int argc, char** argv)
         if (logger.Telemetry().Running() &&
             now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs)) {
             lastTick = now;
-            for (const std::string& frame : logger.Telemetry().NextTick())
+            for (const std::string& frame : logger.NextTelemetryTick())
                 WriteIfRoom(master, frame);
         }
         while (!outbox.empty() && outbox.front().due <= Clock::now()) {

@@ -51,12 +51,12 @@ bool ReadNumber(const std::string& text, size_t first, size_t count, long* value
     return true;
 }
 
-// Three runs over eight thermocouple channels: 1 s and 2 s periods, all at
-// 1 s, and four channels at 5 s.
+// Three runs over the eight thermocouple channels: 1 s and 2 s periods, all
+// at 1 s, and four channels at 5 s.
 std::vector<SimulatedEvent> DefaultEvents()
 {
     std::vector<SimulatedEvent> events(3);
-    for (int c = 0; c < 8; ++c) {
+    for (int c = 0; c < Vek21EventLogger::kChannels; ++c) {
         events[0].periods[c] = c < 4 ? 10 : 20;
         events[1].periods[c] = 10;
         events[2].periods[c] = c < 4 ? 50 : 0;
@@ -140,16 +140,54 @@ void Vek21EventLogger::SetRecordedTrace(const std::vector<std::vector<double>>& 
     m_trace = rows;
     if (m_events.empty())
         m_events.resize(1);
-    const size_t columns = rows.empty() ? 0 : rows.front().size();
+    // The columns go to the logger's channels in order, as they go to the
+    // channels a reset enables: a column past its last channel is not
+    // recorded, by a reset or without one.
+    const size_t columns = std::min<size_t>(rows.empty() ? 0 : rows.front().size(), kChannels);
     // Every run the persona holds is the trace, recorded from its own start.
     for (SimulatedEvent& held : m_events) {
         SimulatedEvent event;
         std::copy(std::begin(held.triggerTime), std::end(held.triggerTime), std::begin(event.triggerTime));
-        for (size_t c = 0; c < columns && c < 64; ++c)
+        for (size_t c = 0; c < columns; ++c)
             event.periods[c] = static_cast<std::uint16_t>(std::max(1, intervalMs / 100));
         RecordTrace(event);
         held = event;
     }
+    NoteRecorded();
+}
+
+void Vek21EventLogger::StartLiveRecording()
+{
+    if (m_programmed.empty() || !m_trace.empty())
+        return;
+    SimulatedEvent recording = m_programmed.front();
+    if (recording.triggerTime[4] == 0) {  // started at once: the clock of the default run
+        const SimulatedEvent plain;
+        std::copy(std::begin(plain.triggerTime), std::end(plain.triggerTime), std::begin(recording.triggerTime));
+    }
+    recording.status = 0;
+    recording.termination = 0;
+    recording.values = 0;
+    recording.preTrigger = 0;
+    recording.reportedValues = 0;
+    recording.codes.clear();
+    m_events.assign(1, recording);
+    m_programmed.clear();
+    m_recordingLive = true;
+    NoteRecorded();
+}
+
+void Vek21EventLogger::RecordLiveReadings(const std::vector<std::uint16_t>& codes)
+{
+    if (!m_recordingLive || m_events.empty())
+        return;
+    // One step: a reading of every channel the run records, in order.
+    SimulatedEvent& run = m_events.front();
+    std::size_t next = 0;
+    for (int c = 0; c < 64; ++c)
+        if (run.periods[c] != 0)
+            run.codes.push_back(next < codes.size() ? codes[next++] : std::uint16_t{2000});
+    run.values = static_cast<std::uint32_t>(run.codes.size());
     NoteRecorded();
 }
 
@@ -437,6 +475,7 @@ void Vek21EventLogger::TakeProgrammedHeader(const std::string& data)
 bool Vek21EventLogger::Take(const ReceivedCommand& command, std::vector<std::string>& writes)
 {
     if (command.name == "EVCL") {
+        m_recordingLive = false;
         m_programmed.clear();
         m_selectedSlot = 0;
         m_hotData = false;

@@ -64,6 +64,8 @@ class Vek21EventLogger
 {
 public:
     static constexpr int kBlockValues = 250;
+    // The thermocouple channels the details list (two modules of four).
+    static constexpr int kChannels = 8;
 
     // "vek21-16" or "vek21-23"; false for another name.
     bool SetPersona(const std::string& name);
@@ -112,6 +114,14 @@ public:
     // enabled channels taking the columns in order, in every run it
     // reports.
     void SetRecordedTrace(const std::vector<std::vector<double>>& rows, int intervalMs);
+    // A start that has the logger send live ("STRT" with "ST", "BT" or
+    // "RT" while a stream follows it): the logger records the run it sends
+    // as it goes, each step's readings (those the frames carry) appended to
+    // the run the reset set up, which it then reports in place of its
+    // set-up, as a run that holds readings not downloaded.
+    void StartLiveRecording();
+    void RecordLiveReadings(const std::vector<std::uint16_t>& codes);
+    bool RecordingLive() const { return m_recordingLive; }
 
     // The value code k of event e: the fixed pattern.
     static std::uint16_t ValueCode(int event, long k);
@@ -171,6 +181,7 @@ private:
     // identification reports it.
     std::string m_commsMode = "NT";
     bool m_hotData = false;
+    bool m_recordingLive = false;
     bool m_eventsOneRun = false;
     // The runs (indexes into the events) whose last block has been read
     // since they were recorded.

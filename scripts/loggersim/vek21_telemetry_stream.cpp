@@ -134,7 +134,7 @@ std::string Vek21TelemetryStream::Frame(long sequence, std::uint16_t statusWord,
     return WrapTelemetry(longFrame ? '{' : '[', 'T', data + values);
 }
 
-std::string Vek21TelemetryStream::FrameAt(long sequence, std::uint16_t statusWord) const
+std::vector<std::uint16_t> Vek21TelemetryStream::ReadingsAt(long sequence) const
 {
     std::vector<std::uint16_t> readings;
     for (int m = 0; m < 4; ++m)
@@ -142,7 +142,12 @@ std::string Vek21TelemetryStream::FrameAt(long sequence, std::uint16_t statusWor
             readings.push_back(TelemetryReadingCode(static_cast<int>(readings.size()), sequence));
     if (!readings.empty() && m_settings.riseFrom >= 0 && sequence >= m_settings.riseFrom)
         readings[0] = static_cast<std::uint16_t>(readings[0] + m_settings.riseTenths * (sequence - m_settings.riseFrom + 1));
-    return Frame(sequence, statusWord, readings);
+    return readings;
+}
+
+std::string Vek21TelemetryStream::FrameAt(long sequence, std::uint16_t statusWord) const
+{
+    return Frame(sequence, statusWord, ReadingsAt(sequence));
 }
 
 std::vector<std::string> Vek21TelemetryStream::RadioFrames(const std::string& frame, unsigned char counter) const
@@ -181,21 +186,25 @@ std::vector<std::string> Vek21TelemetryStream::RadioFrames(const std::string& fr
 std::vector<std::string> Vek21TelemetryStream::NextTick()
 {
     std::vector<std::string> writes;
+    m_tickSequences.clear();
     if (!m_running)
         return writes;
     if (m_settings.kind != 'Y') {
-        writes.push_back(FrameAt(TakeSequence()));
+        m_tickSequences.push_back(TakeSequence());
+        writes.push_back(FrameAt(m_tickSequences.back()));
         return writes;
     }
     AddRadioGroup(writes);
     if (m_settings.secondSerial != 0) {
         // The second transmitter: the same frames under its serial number,
         // its own sequence numbers.
+        const std::vector<long> first = m_tickSequences;
         std::swap(m_settings.serial, m_settings.secondSerial);
         std::swap(m_next, m_nextSecond);
         AddRadioGroup(writes);
         std::swap(m_next, m_nextSecond);
         std::swap(m_settings.serial, m_settings.secondSerial);
+        m_tickSequences = first;
     }
     return writes;
 }
@@ -206,7 +215,8 @@ void Vek21TelemetryStream::AddRadioGroup(std::vector<std::string>& writes)
     // piece 1 of each, and so on.
     std::vector<std::vector<std::string>> group;
     for (int i = 0; i < std::max(1, m_settings.interleave); ++i) {
-        group.push_back(RadioFrames(FrameAt(TakeSequence()), m_counter));
+        m_tickSequences.push_back(TakeSequence());
+        group.push_back(RadioFrames(FrameAt(m_tickSequences.back()), m_counter));
         m_counter = static_cast<unsigned char>(m_counter == 255 ? 1 : m_counter + 1);
     }
     for (size_t piece = 0;; ++piece) {

@@ -85,7 +85,8 @@ public:
     // and readings (one per mask bit, the mask the first readings.size()
     // channels).
     std::string Frame(long sequence, std::uint16_t statusWord, const std::vector<std::uint16_t>& readings) const;
-    // The frame of a sequence number with the readings of every channel.
+    // The readings of every channel at a sequence number, and its frame.
+    std::vector<std::uint16_t> ReadingsAt(long sequence) const;
     std::string FrameAt(long sequence, std::uint16_t statusWord = 0) const;
     // The radio frames (wire bytes) carrying a telemetry frame's wire bytes,
     // all with one radio frame counter.
@@ -95,6 +96,9 @@ public:
     // frames of the next interleave group); nothing once a logger's own
     // stream is stopped.
     std::vector<std::string> NextTick();
+    // The sequence numbers the last tick sent under the logger's own serial
+    // number (a radio group's frames; not a second transmitter's).
+    const std::vector<long>& TickSequences() const { return m_tickSequences; }
     void Start() { m_running = true; }
     // The program's stop bytes end a logger's own stream; radio frames come
     // from a transmitter that never hears them, and the receiver goes on
@@ -141,6 +145,7 @@ private:
     // the settings applied.
     long TakeSequence();
 
+    std::vector<long> m_tickSequences;
     long m_next = 1;
     long m_nextSecond = 1;
     bool m_repeated = false;

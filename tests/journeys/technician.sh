@@ -375,3 +375,112 @@ PY
 }
 check radio-gap-empty gap_stays_empty &&
     pass "the radio session's lost packet is exported empty and stays empty through the import"
+
+# ---- A reset's choices kept across "Download them first"; a receiver ended
+# mid-session and started again on the same device, taken up again. ----
+start_simulator "$work/again.log" --persona vek21-16
+start_program
+
+# Logger > Reset Logger on a logger holding runs not downloaded: Record and
+# show live over the cable, OK, Yes to download them first. After the three
+# runs the screen comes back, OK: the logger is programmed with the choice
+# made before the question (it is followed live, the live run asking for
+# its process file), not with its old set-up.
+screen=$(menu_dialog '^Reset ' l r)
+click_in "$screen" 29 158
+focus "$screen"
+keys Return
+question=$(wait_window "$MESSAGE_TITLE" 20) || fail "the reset did not ask about the runs not downloaded"
+question=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | tail -n 1)
+focus "$question"
+keys Return
+deadline=$((SECONDS + 90))
+screen=""
+while [ $SECONDS -lt $deadline ]; do
+    if chooser=$(xdotool search --onlyvisible --name '^Process file' 2>/dev/null | head -n 1) && [ -n "$chooser" ]; then
+        focus "$chooser" && keys Return
+    fi
+    if last=$(xdotool search --onlyvisible --name '^Run 3 of 3$' 2>/dev/null | head -n 1) && [ -n "$last" ] &&
+        ! xdotool search --onlyvisible --name '^Reset ' >/dev/null 2>&1; then
+        focus "$last" && keys Return
+    fi
+    if screen=$(xdotool search --onlyvisible --name '^Reset ' 2>/dev/null | head -n 1) && [ -n "$screen" ]; then
+        break
+    fi
+    sleep 0.2
+done
+[ -n "$screen" ] || fail "the reset screen did not come back after the download"
+shot reset-after-download
+[ "$(received "$work/again.log" EVCL)" = 0 ] || fail "the logger was erased before its runs were read"
+focus "$screen"
+keys Return
+done_box=$(wait_window '^The logger was programmed' 30) || fail "the reset after the download did not finish"
+focus "$done_box"
+keys Return
+chooser=$(wait_window '^Process file' 20) ||
+    fail "the logger was programmed with its old set-up after the download, not to be followed live as chosen"
+focus "$chooser"
+keys Return
+wait_gone '^Process file' 10 || fail "the live run's process file chooser stayed open"
+pass "after \"Download them first\" the reset programs the choices made before the question"
+end_simulator
+
+# Logger > Start Monitoring through a radio receiver on the logger's port;
+# the receiver's simulator ends and starts again on the same device (its
+# logger counting its frames from 1 again). A plant's OPC UA client
+# subscribing after the restart hears the logger's samples again, each once
+# and in order, numbered afresh; then the receiver ends for good.
+start_simulator "$work/receiver.log" --persona silent --telemetry Y --receivers 1234
+# Logger > Stop Monitoring ends the session the reset started, then Logger >
+# Start Monitoring (its run takes the default set-up, asking nothing).
+menu l t
+keys Escape Escape
+menu l m
+# A few seconds of samples, then the receiver is gone for a few seconds
+# (long enough for the session to tell it is not heard).
+sleep 3
+end_simulator
+sleep 3
+shot receiver-gone
+start_simulator "$work/receiver-again.log" --persona silent --telemetry Y --receivers 1234
+"$SOURCE/scripts/opcua_interop_test.sh" "opc.tcp://127.0.0.1:$opc_port" "$SOURCE/kalvix/app/tests/opcua_client" \
+    "$BUILD_DIR/opcua_interop" live_session_client.mjs 60 >"$work/opc-again.out" 2>"$work/opc-again.err" &
+client_pid=$!
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ] && kill -0 "$client_pid" 2>/dev/null; do
+    counted=$(awk '$1 == "good" && $3 > n { n = $3 } END { print n + 0 }' "$work/opc-again.out" 2>/dev/null || echo 0)
+    [ "$counted" -ge 5 ] && break
+    sleep 0.2
+done
+shot receiver-back
+end_simulator
+wait "$client_pid" || fail "the OPC UA client could not watch the session again: $(tail -n 5 "$work/opc-again.err")"
+client_pid=""
+grep '^{' "$work/opc-again.out" | tail -n 1 >"$OUT/opc-again.json"
+"$PYTHON" - "$OUT/opc-again.json" <<'PY' || fail "the logger was not taken up again after its receiver came back"
+import json, sys
+loggers = json.load(open(sys.argv[1]))['loggers']
+assert len(loggers) == 1, f"one logger live, not {list(loggers)}"
+(name, seen), = loggers.items()
+good = [s for s, status in zip(seen['sequence'], seen['statuses']) if status == 'Good']
+assert len(good) >= 4, f"{name}: only {len(good)} good samples after the receiver came back: {seen}"
+assert all(b - a == 1 for a, b in zip(good, good[1:])), f"{name}: samples lost or repeated: {good}"
+assert good[0] < 200, f"{name}: the numbers of before the restart, not the logger's own afresh: {good[:3]}"
+print(f"{name}: taken up again, {len(good)} samples ({good[0]} to {good[-1]})")
+PY
+pass "a receiver ended mid-session and started again on the same device is taken up again"
+menu l t
+# The program ended by its own close, each question about an unsaved run
+# answered No.
+menu f x
+deadline=$((SECONDS + 30))
+while [ $SECONDS -lt $deadline ] && kill -0 "$program_pid" 2>/dev/null; do
+    if box=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | head -n 1) && [ -n "$box" ]; then
+        focus "$box"
+        keys alt+n
+    fi
+    sleep 0.3
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after the second session"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""

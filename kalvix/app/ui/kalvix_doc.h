@@ -1339,6 +1339,11 @@ public:
     // The user chose to download the logger's runs before the reset erases
     // them.
     bool m_bDownloadBeforeReset = false;
+    // What the user set up on the reset screen before asking to download
+    // the runs first, and the logger it was for: the reset after the
+    // download opens its screen on these, not on the logger's old set-up.
+    std::shared_ptr<CResetParameters> m_resetChoicesBeforeDownload;
+    CString m_resetChoicesLogger;
     // One pass of the reset command.
     void ResetLoggerOnce();
     // The mode flag the reset screens are shown with (1: simulated logger).

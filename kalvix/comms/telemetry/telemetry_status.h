@@ -35,6 +35,8 @@ struct STransmitterTrack {
     long frameCount = 0;
     long errors = 0;
     long readingCount = 0;
+    // When the last new frame came (GetTickCount64), 0 before one.
+    unsigned long long lastFrameTick = 0;
     int batteryCode = 0;
     unsigned char statusByte = 0;
     unsigned char secondStatusByte = 0;
@@ -129,6 +131,14 @@ public:
         return !HasSequence() || sequence > static_cast<long>(GetLastSequence()) - GetWindowSize();
     }
     void MarkSequence(int sequence) { m_SequenceWindow.Record(sequence); }
+    // The logger counts its frames afresh (it started again): the numbers
+    // seen are forgotten, the window keeps its size.
+    void RestartSequence()
+    {
+        const unsigned char size = m_SequenceWindow.GetWindowSize();
+        m_SequenceWindow = CTelemetrySequenceWindow();
+        m_SequenceWindow.SetWindowSize(size);
+    }
     void SetSequenceGap(int sequence) { m_SequenceWindow.SetGap(sequence); }
     int GetSequenceGap() const { return m_SequenceWindow.GetGap(); }
     void SetGap(int value) { m_SequenceWindow.SetGapValue(value); }

@@ -150,34 +150,11 @@ int CLowLevelComms::Connect(int port, int /*flag*/, int deviceKind, const char* 
     int error = 0;
     const std::string path = SerialDevicePath(port);
     int fd = -1;
-    if (path.empty()) {
-        error = ENOENT;
-    } else {
-        fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            error = errno;
-    }
     m_portHolder.clear();
-    // The port is taken before anything is done to it: a port another
-    // program uses (a live session) keeps its settings and its bytes.
-    if (error == 0 && !m_serialLock.Take(fd, &m_portHolder))
-        error = EBUSY;
-    if (error == 0) {
-        // A device without modem lines (a pseudo-terminal) refuses DTR; that
-        // is noted and the connect goes on.
-        int dtr = TIOCM_DTR;
-        m_dtrError = ioctl(fd, TIOCMBIS, &dtr) < 0 ? errno : 0;
-        tcflush(fd, TCIOFLUSH);
-        termios tio{};
-        if (tcgetattr(fd, &tio) < 0)
-            error = errno;
-        else if (!BuildSerialTermios(m_portSettings, m_parity, tio))
-            error = EINVAL;
-        else if (tcsetattr(fd, TCSANOW, &tio) < 0)
-            error = errno;
-        else
-            tcflush(fd, TCIOFLUSH);
-    }
+    if (path.empty())
+        error = ENOENT;
+    else
+        fd = OpenSerialDevice(path, error, &m_portHolder);
     if (error == 0) {
         m_fd = fd;
         if (StartThreads())
@@ -198,6 +175,74 @@ int CLowLevelComms::Connect(int port, int /*flag*/, int deviceKind, const char* 
     }
     m_bCommsEnabled = m_bConnected.load();
     return m_bConnected;
+}
+
+int CLowLevelComms::OpenSerialDevice(const std::string& path, int& error, std::string* holder)
+{
+    error = 0;
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    // The port is taken before anything is done to it: a port another
+    // program uses (a live session) keeps its settings and its bytes.
+    if (holder != nullptr && !m_serialLock.Take(fd, holder)) {
+        error = EBUSY;
+        close(fd);
+        return -1;
+    }
+    // A device without modem lines (a pseudo-terminal) refuses DTR; that
+    // is noted and the connect goes on.
+    int dtr = TIOCM_DTR;
+    m_dtrError = ioctl(fd, TIOCMBIS, &dtr) < 0 ? errno : 0;
+    tcflush(fd, TCIOFLUSH);
+    termios tio{};
+    if (tcgetattr(fd, &tio) < 0)
+        error = errno;
+    else if (!BuildSerialTermios(m_portSettings, m_parity, tio))
+        error = EINVAL;
+    else if (tcsetattr(fd, TCSANOW, &tio) < 0)
+        error = errno;
+    else
+        tcflush(fd, TCIOFLUSH);
+    if (error != 0) {
+        if (holder != nullptr)
+            m_serialLock.Release();
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool CLowLevelComms::ReopenAfterHangUp()
+{
+    const std::string path = SerialDevicePath(m_port);
+    int error = 0;
+    const int fd = path.empty() ? -1 : OpenSerialDevice(path, error, nullptr);
+    if (fd < 0)
+        return false;
+    // The same device still hung up (nothing at its other end yet).
+    pollfd probe = {fd, POLLIN, 0};
+    if (poll(&probe, 1, 0) > 0 && (probe.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        close(fd);
+        return false;
+    }
+    bool taken = false;
+    {
+        // The writer and every caller keep the descriptor they know: the
+        // device comes back under it.
+        CSingleLock lock(&m_portLock, TRUE);
+        taken = m_fd >= 0 && dup3(fd, m_fd, O_CLOEXEC) >= 0;
+    }
+    if (!taken)
+        RecordError(errno);
+    close(fd);
+    // The lock went with the device that hung up: the one that came back is
+    // taken again, unless another program took it in between.
+    if (taken && !m_serialLock.Take(m_fd, &m_portHolder))
+        DebugTrace("CLowLevelComms::ReaderProc - port %d came back held by %s\n", m_port, m_portHolder.c_str());
+    return taken;
 }
 
 int CLowLevelComms::Disconnect()
@@ -373,21 +418,31 @@ void CLowLevelComms::ReaderProc(std::shared_ptr<ThreadRun> run)
             break;
         if (wait == ThreadWait::kIdle)
             continue;
+        bool hungUp = (revents & POLLIN) == 0 && (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
         if (revents & POLLIN) {
             ssize_t n;
             {
                 CSingleLock lock(&m_portLock, TRUE);
                 n = read(m_fd, buffer, sizeof buffer);
             }
-            if (n > 0)
+            if (n > 0) {
                 WriteToRingBuffer(buffer, static_cast<int>(n), *run);
-            else if (n < 0 && errno != EAGAIN && errno != EINTR)
-                RecordError(errno);
-        } else if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
+                // Nothing to read from a device that went away (a
+                // pseudo-terminal's other end closed reads as an error).
+                if (n < 0)
+                    RecordError(errno);
+                hungUp = (revents & (POLLHUP | POLLERR | POLLNVAL)) != 0 || n < 0;
+            }
+        }
+        if (hungUp) {
             // The other end went away: look again after a pause rather than
-            // spinning on the hang-up.
+            // spinning on the hang-up, and take the device up again once it
+            // is back on its path (a logger or receiver plugged in again, a
+            // simulator started again on the same device).
             pollfd done = {run->doneFd, POLLIN, 0};
-            poll(&done, 1, 100);
+            if (poll(&done, 1, 100) == 0 && ReopenAfterHangUp())
+                DebugTrace("CLowLevelComms::ReaderProc - port %d opened again after a hang-up\n", m_port);
         }
     }
     run->readerEnded.SetEvent();

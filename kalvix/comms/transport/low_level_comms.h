@@ -187,6 +187,15 @@ protected:
     void WriterProc(std::shared_ptr<ThreadRun> run);
     void JoinEndedThreads();
     void ClosePort();
+    // The serial device by its path, opened and set up for the port's
+    // settings: its descriptor, or -1 with the error.
+    // With holder, the port's lock is taken first (EBUSY and *holder naming
+    // who holds it when another has it).
+    int OpenSerialDevice(const std::string& path, int& error, std::string* holder);
+    // After a hang-up (the device went away): the port's device opened
+    // again under the same descriptor, when it is there and answers no
+    // hang-up; true when it was.
+    bool ReopenAfterHangUp();
 
     int m_port = 1;
     int m_fd = -1;

@@ -60,6 +60,8 @@ constexpr int kRetryLargeShrink = 105;
 constexpr int kRetryLargeBottom = 17;
 
 constexpr UINT kTitleString = 339;
+constexpr UINT kRecordingLiveString = 43159;
+constexpr int kTooFewReadingsCode = 14;
 constexpr UINT kPageDoneString = 42443;
 constexpr UINT kPercentString = 144;
 constexpr UINT kBluetoothResultString = 147;
@@ -911,7 +913,24 @@ CString CDownloadLoggerProgressDlg::FailureText(int code) const
         const CString advice = logger != nullptr ? logger->GetPortAccessAdvice() : CString();
         return advice.IsEmpty() ? DownloadText(kNoAnswerString) : advice;
     }
-    return CString(GetCommsErrorText(code).c_str());
+    CString text(GetCommsErrorText(code).c_str());
+    // A 21-series logger started to send live records that run as well:
+    // too few readings means its run has only just begun, and the user is
+    // told where its readings are.
+    if (code == kTooFewReadingsCode) {
+        CCommsManager* manager = const_cast<CDownloadLoggerProgressDlg*>(this)->Manager();
+        CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
+        const auto* protocol = logger != nullptr ? dynamic_cast<const CVek21Protocol*>(logger->GetProtocol()) : nullptr;
+        const char* mode = protocol != nullptr ? protocol->GetLoggerDetailsRecord().m_commsMode : nullptr;
+        if (mode != nullptr && std::string(mode, 2) != "NT") {
+            CString where = DownloadText(kRecordingLiveString);
+            if (where.IsEmpty())
+                where = "The logger is recording the run it sends live and has only just started it: the readings "
+                        "received so far are in the live run. Download the logger again once the run has gone on.";
+            text += text.IsEmpty() ? where : " " + where;
+        }
+    }
+    return text;
 }
 
 void CDownloadLoggerProgressDlg::OnCommsError(int code)

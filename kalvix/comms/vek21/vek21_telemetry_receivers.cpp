@@ -383,8 +383,33 @@ int CVek21Protocol::HandleSequenceState(long sequence, int* gap, int* duplicate,
     duplicateFlag = 0;
     if (status == nullptr)
         return 1;
-    const long highest = status->GetLastSequence();
+    long highest = status->GetLastSequence();
     const int number = static_cast<int>(sequence);
+    STransmitterTrack& track = status->Track();
+    const unsigned long long now = GetTickCount64();
+    // A logger heard again after a silence that counts its frames from
+    // below the window (it started again, or was started anew on its
+    // link): its numbers are taken afresh, and the time it was not heard is
+    // a gap of the frames it would have sent, not readings run together.
+    const long long intervalMs = track.lastIntervalCode > 0
+                                     ? Vek21PeriodMilliseconds(static_cast<std::uint16_t>(track.lastIntervalCode))
+                                     : 0;
+    if (highest >= 0 && intervalMs > 0 && track.lastFrameTick != 0 && !status->IsSequenceInWindow(sequence) &&
+        static_cast<long long>(now - track.lastFrameTick) > 2 * intervalMs) {
+        const long unheard = static_cast<long>((now - track.lastFrameTick + intervalMs / 2) / intervalMs) - 1;
+        status->RestartSequence();
+        if (unheard > 0) {
+            status->AddMissedPackets(unheard);
+            track.lostTotal += unheard;
+            track.frameCount += unheard;
+            m_missedTelemetryPackets = unheard;
+            m_nextTelemetrySequence = highest + 1;
+            if (m_firstMissedSequence < 0)
+                m_firstMissedSequence = highest + 1;
+            gapFlag = 1;
+        }
+        highest = -1;
+    }
     bool fresh = true;
     if (highest >= 0) {
         if (!m_bRax21TelemetrySeen) {
@@ -419,7 +444,8 @@ int CVek21Protocol::HandleSequenceState(long sequence, int* gap, int* duplicate,
         status->AddLatePackets(1);
     }
     status->CountReceivedPackets(1);
-    ++status->Track().frameCount;
+    ++track.frameCount;
+    track.lastFrameTick = now;
     return 1;
 }
 

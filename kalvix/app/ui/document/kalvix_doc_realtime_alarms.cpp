@@ -304,9 +304,16 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
     // the real-time tool its transmitter's battery, reception and sequence.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->UpdateInternalTemperature(*status);
-    const CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
+    CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
+    // The status the session's own stop leaves is no word from the logger.
+    if (sender != nullptr && m_bStoppingRealTime)
+        sender = nullptr;
     if (sender != nullptr) {
         NoteLiveLoggerHeard(sender);
+        // The run keeps the logger's internal temperature as its frames
+        // last told it, as a downloaded run keeps the one read at the end.
+        if (status->GetPacketState() == CTelemetryStatus::kPacketGood)
+            sender->SetLoggerInternalTemperature(status->GetInternalTemperature());
         // The run's properties show its battery.
         RealTimeAlarms().RecordBattery(*sender, status->GetBatteryLevel());
         ShowLiveStatus(sender, status);

@@ -386,6 +386,13 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     }
     m_liveSampleInterval = 100;
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    // Back after downloading its runs first, the same logger is set up as
+    // the user had chosen before the question.
+    if (m_resetChoicesBeforeDownload) {
+        if (attributes->GetIdentityString(0) == m_resetChoicesLogger)
+            logger->GetResetParameters()->CopyFrom(*m_resetChoicesBeforeDownload);
+        m_resetChoicesBeforeDownload.reset();
+    }
     SResetScreenAnswer answer;
     {
         const kalvix_doc_reset::SScopedResetRadioSettings settings(radioModule.get(), radioWarning);
@@ -403,6 +410,10 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     programming.m_pChargeChoice = &answer.mainsAnswer;
     if (programming.DoModal() == IDCANCEL) {
         m_bDownloadBeforeReset = programming.m_bDownloadFirst != 0;
+        if (m_bDownloadBeforeReset) {
+            m_resetChoicesBeforeDownload = std::make_shared<CResetParameters>(*logger->GetResetParameters());
+            m_resetChoicesLogger = attributes->GetIdentityString(0);
+        }
         return IDCANCEL;
     }
     // The logger is asked to be unplugged only when it will send by radio
@@ -512,14 +523,16 @@ void CKalvixDoc::ResetLogger()
     // Asked to download the runs first, the logger is downloaded and the
     // reset starts again (once: asked again, the runs are downloaded and
     // the logger is left as it is).
+    m_resetChoicesBeforeDownload.reset();
     for (int pass = 0; pass < 2; ++pass) {
         m_bDownloadBeforeReset = false;
         ResetLoggerOnce();
         if (!m_bDownloadBeforeReset)
-            return;
+            break;
         m_bDownloadBeforeReset = false;
         DownloadLogger();
     }
+    m_resetChoicesBeforeDownload.reset();
 }
 
 void CKalvixDoc::ResetLoggerOnce()

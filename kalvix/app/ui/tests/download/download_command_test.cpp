@@ -63,6 +63,7 @@
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
@@ -2980,6 +2981,69 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
     app.ExitInstance();
 }
 
+// A cable logger of another family (a Korb3) downloaded first, then a radio
+// session: the session's run names the logger its frames come from (a
+// Zel18) and keeps the internal temperature they carry (25.0 °C), and so
+// does its report printed to PDF; no trace of the logger tested before.
+TEST_F(LiveSessionOnPty, ARadioRunsReportNamesTheLoggerItsFramesCameFrom)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Download %d"}, {24459, "~"},
+                                    {710, "Logger type"}, {1027, "Internal temperature"}, {2730, "Zel18"},
+                                    {1865, "Korb3"}});
+    DownloadApp app(folder.Folder());
+    int cableRuns = 0;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        cableRuns = doc->GetEntryCount();
+        // The radio receiver on the same port, with the logger it hears.
+        simulator = std::make_unique<SimulatorProcess>(
+            std::vector<std::string>{"--persona", "silent", "--telemetry", "Y", "--receivers", "1234"});
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kPort, simulator->SlavePath());
+        CCommsManager* manager = running.GetCommsManager();
+        int packets = 0;
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
+            if (++packets == 20)
+                QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_STOP_MONITORING, nullptr); });
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(watch);
+    };
+    otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 0); };
+    Download(app, {"--persona", "vek21-23", "--hot-data", "0"}, 1);
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_GT(cableRuns, 0) << "the cable logger was downloaded " << ShownMessages();
+    ASSERT_EQ(doc->GetEntryCount(), cableRuns + 1) << ShownMessages();
+    EXPECT_EQ(doc->GetEntryRun(0)->GetLoggerType(), 23);
+    CVekfile* radio = doc->GetEntryRun(cableRuns);
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->GetLoggerType(), 16) << "the type its frames declare";
+    EXPECT_NEAR(radio->GetLoggerInternalTemperature().GetCelsius(), 25.0, 1e-6);
+    doc->SetCurrentEntry(cableRuns);
+    std::string pdf;
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&pdf](QDialog& shown) {
+            auto* dialog = qobject_cast<CPrintToPdfDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            dialog->GetNameEdit()->setText("radio run");
+            pdf = std::string(dialog->GetFolder().GetString()) + "/radio run.pdf";
+            dialog->OnOK();
+            return dialog->result();
+        });
+        doc->OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+    }
+    const std::string text = PdfText(pdf);
+    ASSERT_FALSE(text.empty()) << pdf;
+    EXPECT_NE(text.find("Zel18"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Korb3"), std::string::npos) << text;
+    EXPECT_NE(text.find("25.0"), std::string::npos) << text;
+    app.ExitInstance();
+}
+
 // What a live session shows of its loggers falling silent and being heard
 // again, watched from the window's thread as the user sees it: every
 // message of the status bar, the radio tool's marks, and each logger's OPC
@@ -3368,6 +3432,125 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
     EXPECT_EQ(title.find("No data"), std::string::npos) << title;
     EXPECT_EQ(samplesOf(kept), samplesAtEnd[0]);
     EXPECT_EQ(samplesOf(kept->GetOverlay(0)), samplesAtEnd[1]);
+    app.ExitInstance();
+}
+
+// Logger > Start Monitoring through a radio receiver on a serial port; the
+// simulator ends (the receiver unplugged) and starts again on the same
+// device, counting its frames from 1 again: the session takes the logger up
+// again, the time it was not heard stays a gap of no value, the radio tool
+// shows the sequence number the logger now sends and a received share below
+// 100 %, and the user is told it is heard again once. Ended once more and
+// Stop Monitoring: nothing says it was heard again.
+TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    const std::vector<std::string> receiver = {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234"};
+    DownloadApp app(folder.Folder());
+    enum EPhase { kHearing, kEnded, kBack, kGone, kDone, kGivenUp } phase = kHearing;
+    EPhase givenUpIn = kDone;
+    int samplesAtEnd = 0;
+    int heardWhenBack = 0;
+    int heardAtStop = -1;
+    std::string sequenceShown;
+    std::string receivedShown;
+    int heardBeforeStop = 0;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        SSilenceSeen seen(running);
+        QElapsedTimer inPhase;
+        inPhase.start();
+        const auto next = [&](EPhase to) {
+            phase = to;
+            inPhase.restart();
+        };
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            const CVekfile* run = seen.LiveRunWithToolOpen();
+            if (run == nullptr || phase >= kDone)
+                return;
+            if (inPhase.elapsed() > 20000) {
+                givenUpIn = phase;
+                phase = kGivenUp;
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                return;
+            }
+            const unsigned transmitter = static_cast<unsigned>(run->GetLoggerNumber());
+            switch (phase) {
+            case kHearing:
+                if (SSilenceSeen::Samples(run) < 20)
+                    return;
+                simulator.reset();
+                next(kEnded);
+                return;
+            case kEnded:
+                if (!seen.ToolMarksSilent(transmitter))
+                    return;
+                samplesAtEnd = SSilenceSeen::Samples(run);
+                // Two seconds unheard, then the receiver is back on its port.
+                if (inPhase.elapsed() < 2000)
+                    return;
+                simulator = std::make_unique<SimulatorProcess>(receiver);
+                SetSerialDevicePath(kPort, simulator->SlavePath());
+                next(kBack);
+                return;
+            case kBack:
+            {
+                if (seen.ToolMarksSilent(transmitter) || SSilenceSeen::Samples(run) < samplesAtEnd + 20)
+                    return;
+                heardWhenBack = seen.MessagesWith(" heard again");
+                CRealTimeToolRax21Dlg* tool = seen.Tool();
+                for (int i = 0; tool != nullptr && i < tool->GetLoggerCount(); ++i)
+                    if (tool->GetLoggerId(i) == transmitter) {
+                        sequenceShown = tool->GetPanel(i)->m_strRow4Value.GetString();
+                        receivedShown = tool->GetPanel(i)->m_strRow6Value.GetString();
+                    }
+                simulator.reset();
+                next(kGone);
+                return;
+            }
+            case kGone:
+                if (!seen.ToolMarksSilent(transmitter))
+                    return;
+                heardBeforeStop = seen.MessagesWith(" heard again");
+                next(kDone);
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                return;
+            case kDone:
+            case kGivenUp: return;
+            }
+        });
+        watch.start(20);
+        StartMonitoring(*running.GetCommsManager());
+        watch.stop();
+        QApplication::processEvents();
+        heardAtStop = seen.MessagesWith(" heard again") - heardBeforeStop;
+    };
+    Download(app, receiver, 1, [](CGlobalOptions& options) { options.SetIgnoreUSBReceiver(1); });
+    ASSERT_EQ(phase, kDone) << "stopped waiting in phase " << givenUpIn << ": " << ShownMessages();
+    EXPECT_EQ(heardWhenBack, 1) << ShownMessages();
+    EXPECT_EQ(heardAtStop, 0) << "a gone logger heard again at the stop: " << ShownMessages();
+    // Counted afresh from 1, the logger's number now is far below the one
+    // it had reached; the share received counts the frames not heard.
+    ASSERT_FALSE(sequenceShown.empty());
+    EXPECT_LT(std::stol(sequenceShown), 60) << sequenceShown;
+    EXPECT_NE(receivedShown, "100%") << receivedShown;
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 1);
+    const CVekfile* kept = doc->GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    const CProbeResult* probe = kept->GetProbeResult(0);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_GT(probe->GetSampleCount(), samplesAtEnd + 20);
+    // Heard, then a gap of no value for the seconds it was away (frames of
+    // 100 ms: at least ten), then heard again.
+    int gap = 0;
+    for (int i = samplesAtEnd; i < probe->GetSampleCount() && IsUnsetSample(probe->GetValue(static_cast<unsigned>(i))); ++i)
+        ++gap;
+    EXPECT_GE(gap, 10);
+    for (int i = 0; i < samplesAtEnd; ++i)
+        ASSERT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(i)))) << i;
+    EXPECT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))));
     app.ExitInstance();
 }
 
@@ -4205,8 +4388,13 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
         const char* asked;  // the count named, null when not asked
         bool erased;
         int runsKept;  // the runs downloaded into the program
+        const char* persona = "vek21-16";
     };
     const SCase cases[] = {
+        // Runs in slots another program downloaded, read again here: the
+        // slots hold nothing this program left behind.
+        {"runs in slots another program downloaded, read again", {"--hot-data", "0"}, true, {}, IDNO, nullptr, true,
+         3, "vek21-23"},
         {"a fresh logger's runs, kept", {}, false, {}, IDCANCEL, "3 run", false, 0},
         {"a fresh logger's runs, erased", {}, false, {}, IDNO, "3 run", true, 0},
         {"a fresh logger's runs, downloaded first", {}, false, {}, IDYES, "3 run", true, 3},
@@ -4250,11 +4438,11 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
                     CCommandRouter::Instance().Action(command)->trigger();
                 }
             };
-        std::vector<std::string> options = {"--persona", "vek21-16", "--log", log.path};
+        std::vector<std::string> options = {"--persona", c.persona, "--log", log.path};
         options.insert(options.end(), c.simulator.begin(), c.simulator.end());
         DownloadApp app(folder.Folder());
         Download(app, options, 1, nullptr, ID_RESET_LOGGER);
-        EXPECT_EQ(app.GetDocument()->GetEntryCount(), c.runsKept);
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), c.runsKept) << ToldTexts();
         ASSERT_EQ(asked.size(), c.asked != nullptr ? 1u : 0u);
         ASSERT_FALSE(warned.empty());
         EXPECT_EQ(warned.front(), c.asked != nullptr) << "the screen's warning of runs not downloaded";
@@ -4276,6 +4464,158 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
         EXPECT_FALSE(app.GetDocument()->IsBusy());
         app.ExitInstance();
     }
+}
+
+// Logger > Reset Logger with "Record and show live over the cable": the
+// logger records the run it sends live, as the reset says. Stop Monitoring,
+// then Logger > Download Logger brings that run from the logger, with at
+// least the readings the live run received; nothing says it holds too few.
+TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwards)
+{
+    CStringTable::Texts shown = RunOfRunsTexts();
+    shown[193] = "The logger holds too few readings to download.";
+    CScopedStringTable texts(shown);
+    otherDialogs = [this](QDialog& dialog) {
+        if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr || dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr)
+            return ResetToSendLiveOverTheCable(dialog);
+        return KeepRuns(dialog, 0x1, 0);
+    };
+    int liveSamples = 0;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
+            QTimer::singleShot(0, [&, doc] {
+                const CVekfile* run = doc->GetLiveRun();
+                if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) < 10)
+                    return;
+                liveSamples = SSilenceSeen::Samples(run);
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            });
+            return 0;
+        });
+        WhileLoggerWatched(*manager, [&] {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+            return 0;
+        });
+        manager->RemoveEventHandler(watch);
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+    CKalvixDoc* doc = app.GetDocument();
+    const std::string told = ToldTexts();
+    ASSERT_GE(liveSamples, 10) << told;
+    EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
+    ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
+    const CVekfile* downloaded = doc->GetEntryRun(1);
+    ASSERT_NE(downloaded, nullptr);
+    EXPECT_FALSE(downloaded->IsRealTime());
+    EXPECT_GE(SSilenceSeen::Samples(downloaded), liveSamples);
+    app.ExitInstance();
+}
+
+// Logger > Reset Logger on a fresh logger: the user sets it up on the
+// screen (2 s, six probes, live over the cable, started at once), OK, and
+// Yes to download its runs first. After the download the reset screen comes
+// back with those choices, not the logger's old set-up, and OK programs
+// them; the logger is then followed live over its cable.
+TEST_F(ResetCommandOnPty, TheResetAfterDownloadingFirstKeepsTheChoicesMadeBefore)
+{
+    CScopedStringTable texts(RunOfRunsTexts());
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
+        return std::string(request.text).find("not been downloaded") != std::string::npos ? IDYES : IDOK;
+    });
+    struct SShown
+    {
+        QString interval;
+        int probes = -1;
+        int mode = -1;
+        bool startNow = false;
+    };
+    std::vector<SShown> screens;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            screen->show();
+            QApplication::processEvents();
+            auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+            auto* now = screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_NOW);
+            EXPECT_NE(interval, nullptr);
+            EXPECT_NE(now, nullptr);
+            EXPECT_NE(screen->GetProbeButtons(), nullptr);
+            if (interval == nullptr || now == nullptr || screen->GetProbeButtons() == nullptr)
+                return IDCANCEL;
+            screens.push_back({interval->text(), screen->CountSelectedProbes(), screen->GetLoggingMode(),
+                               now->isChecked()});
+            if (screens.size() == 1) {
+                CProbeButtonBank* buttons = screen->GetProbeButtons();
+                for (int b = 0; b < buttons->GetButtonCount(); ++b)
+                    buttons->GetButton(b)->SetState(b < 6 ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
+                screen->OnProbeButtonNotify();
+                screen->GetDlgItemAs<QRadioButton>(IDC_RESET_MODE1)->click();
+                now->click();
+                interval->setText(QStringLiteral("2"));
+                emit interval->editingFinished();
+            }
+            screen->OnOK();
+            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return IDOK;
+    };
+    long long programmedMs = 0;
+    int programmedProbes = 0;
+    int programmedMode = -1;
+    bool followed = false;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        // Followed live: what the logger was programmed with, then the
+        // session ends.
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc, manager](const SCommsManagerEvent&) {
+            QTimer::singleShot(0, [&, doc, manager] {
+                if (followed || doc->GetLiveRun() == nullptr)
+                    return;
+                followed = true;
+                if (CLogger* logger = manager->GetLogger()) {
+                    CResetParameters* parameters = logger->GetResetParameters();
+                    if (const CSampleInterval* shortest = parameters->GetSampleProfile()->GetShortestSampleInterval())
+                        programmedMs = shortest->GetInterval().GetMilliseconds();
+                    CProbeProfile* probes = parameters->GetProbeProfile();
+                    for (int p = 0; p < probes->GetProbeCount(); ++p)
+                        programmedProbes += probes->GetProbe(p)->IsIntervalMaskBitSet(0) ? 1 : 0;
+                    programmedMode = parameters->GetSampleProfile()->GetSamplingMode();
+                }
+                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            });
+            return 0;
+        });
+        WhileLoggerWatched(*manager, [&] {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+            return 0;
+        });
+        manager->RemoveEventHandler(watch);
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16"}, 1, nullptr, ID_RESET_LOGGER);
+    EXPECT_EQ(dialogs, 3) << "the runs were downloaded first " << ToldTexts();
+    ASSERT_EQ(screens.size(), 2u) << ToldTexts();
+    EXPECT_NE(screens[0].interval, screens[1].interval) << "the logger's own set-up first";
+    EXPECT_NE(screens[0].mode, 1) << "the logger's own set-up first";
+    EXPECT_EQ(screens[1].interval.toDouble(), 2.0) << screens[1].interval.toStdString();
+    EXPECT_EQ(screens[1].probes, 6);
+    EXPECT_EQ(screens[1].mode, 1) << "live over the cable";
+    EXPECT_TRUE(screens[1].startNow);
+    ASSERT_TRUE(followed) << "the logger was not followed live " << ToldTexts();
+    EXPECT_EQ(programmedMs, 2000);
+    EXPECT_EQ(programmedProbes, 6);
+    EXPECT_EQ(programmedMode, 1);
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+    app.ExitInstance();
 }
 
 } // namespace
