@@ -157,6 +157,11 @@ focus "$chooser"
 keys Return
 wait_gone '^Process file' || fail "the live run's process file chooser stayed open"
 wait_idle
+# The one wait by the clock: the client below subscribes a second into the
+# session. Subscribed as the session starts, it got sample 0, then 2, and no
+# readings at all; nothing outside the OPC server tells when the session's
+# items are there.
+sleep 1
 shot live
 
 # A plant's OPC UA client subscribes to the live session's items until it
