@@ -723,11 +723,11 @@ int Main(const Options& options)
                           "one_pass", onePass, kind.limit}));
     }
     if (Wanted(options, "calculate_run") || Wanted(options, "recalculate_one_analysis")) {
-        // The run's own calculation with one results set of every kind. On
-        // one thread the limit is the sum of the kinds' own; on eight or
-        // more, 15 passes over the readings.
+        // The run's own calculation with one results set of every kind: at
+        // most 20 passes over the readings on one thread, and 4 where the
+        // analyses share the cores of a larger machine (in between, the 20
+        // shared by the threads, never below 4).
         CResultsSet set;
-        double limit = 0.0;
         std::vector<std::string> names;
         for (const Kind& kind : Kinds()) {
             if (kind.run != KindRun::temperatures)
@@ -735,13 +735,9 @@ int Main(const Options& options)
             std::unique_ptr<CAnalysis> analysis(kind.make(run.get()));
             set.AddAnalysis(analysis.get());
             names.push_back(kind.name);
-            limit += kind.limit;
         }
         const int threads = CWorkerPool::Shared().GetThreadsFor(static_cast<std::size_t>(set.GetAnalysisCount()));
-        if (threads >= 8)
-            limit = 15.0;
-        else if (threads > 1)
-            limit = 0.0;
+        const double limit = std::max(4.0, 20.0 / std::max(threads, 1));
         run->AddResultsSet(set);
         run->ResetResultsSets(false, false, 99);
         int result = 0;

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Kalvix need.
+# Installs the Debian packages that building and testing Kalvix need: every
+# program and Python module a test calls is among them (the tests' Python is
+# Debian's /usr/bin/python3, with its pandas, numpy, olefile, dbusmock and
+# Xlib), and a test whose tool is missing fails naming it.
 # Idempotent and quiet when everything is there; runs apt-get update only when
 # something is missing.
 set -euo pipefail
@@ -15,7 +18,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev
   python3 python3-olefile python3-numpy python3-scipy python3-pandas
   fonts-dejavu-core locales
-  xvfb x11-utils imagemagick xdotool
+  xvfb x11-utils imagemagick xdotool python3-xlib
   libudev-dev libusb-1.0-0-dev
   qtconnectivity5-dev libqt5bluetooth5-bin libbluetooth-dev
   python3-dbusmock dbus-daemon

@@ -47,17 +47,21 @@ if grep -q '/\.kalvix-build$' <<<"$contents"; then
     echo "package: the build marker is in the package" >&2
     missing=1
 fi
-if command -v lintian >/dev/null; then
-    if ! lintian --fail-on error,warning --tag-display-limit 0 "$deb"; then
-        echo "package: lintian found errors or warnings" >&2
-        missing=1
-    fi
+if ! command -v lintian >/dev/null; then
+    echo "package: lintian is missing (scripts/deps.sh installs it)" >&2
+    missing=1
+elif ! lintian --fail-on error,warning --tag-display-limit 0 "$deb"; then
+    echo "package: lintian found errors or warnings" >&2
+    missing=1
 fi
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-if command -v desktop-file-validate >/dev/null; then
+if ! command -v desktop-file-validate >/dev/null; then
+    echo "package: desktop-file-validate is missing (scripts/deps.sh installs desktop-file-utils)" >&2
+    missing=1
+else
     desktop-file-validate "$root/usr/share/applications/kalvix.desktop" \
         "$root/etc/xdg/autostart/kalvix-device-manager.desktop" || missing=1
 fi

@@ -4,6 +4,8 @@
 #                            debug information): what CI runs
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
+#                            (-O0, line tables only: the reports' stacks name
+#                            file and line, and the build takes less time)
 #   scripts/test.sh --tsan [PROGRAM...]  ThreadSanitizer build in build-tsan/
 #                            of the test programs whose code starts threads
 #                            (TSAN_PROGRAMS below), run with their pty and
@@ -11,7 +13,9 @@
 #                            analysis_tests, the calculations on several
 #                            threads) only those are built and run. A race
 #                            report fails the program; scripts/tsan.supp holds
-#                            the libraries' own reports
+#                            the libraries' own reports; -O1 with line tables
+#                            only, which compiles in half the time of -O2 -g
+# .ci/run runs the first, then --asan and --tsan.
 # JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
 # once (default: four more than the build jobs).
 # Prints the build and test times and, last, the build figures of
@@ -40,7 +44,7 @@ case "${1:-}" in
   --asan)
     BUILD_DIR=build-asan
     BUILD_TYPE=Debug
-    EXTRA=(-DKALVIX_ASAN=ON)
+    EXTRA=(-DKALVIX_ASAN=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1")
     # An undefined behaviour (a signed overflow, a bad downcast) ends the
     # program with its stack, so the entry fails instead of printing a line
     # no one reads.
@@ -49,7 +53,8 @@ case "${1:-}" in
   --tsan)
     BUILD_DIR=build-tsan
     BUILD_TYPE=RelWithDebInfo
-    EXTRA=(-DKALVIX_TSAN=ON)
+    EXTRA=(-DKALVIX_TSAN=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+      "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
     shift
     PROGRAMS=("$@")
     ENTRIES=("$@")

@@ -338,7 +338,7 @@ TEST_F(DeviceManager, AKorbThreePluggedInShowsItsWindow)
 {
     const char* preload = std::getenv("LD_PRELOAD");
     if (preload == nullptr || std::strstr(preload, "umockdev") == nullptr)
-        GTEST_SKIP() << "not run under umockdev-wrapper";
+        FAIL() << "run it under umockdev-wrapper, as its ctest entry does";
     UMockdevTestbed* testbed = umockdev_testbed_new();
     app = Start();
     CVtlDeviceManagerDlg* window = app->GetMainWindow();
@@ -359,6 +359,12 @@ TEST_F(DeviceManager, AKorbThreePluggedInShowsItsWindow)
     g_free(device);
     app.reset();
     g_object_unref(testbed);
+}
+#else
+TEST(DeviceManagerPlugIn, RunsUnderUmockdev)
+{
+    FAIL() << "umockdev is missing: the plug-in case was left out (scripts/deps.sh installs umockdev and "
+              "libumockdev-dev)";
 }
 #endif
 

@@ -20,4 +20,11 @@ inline std::string CommandOutput(const std::string& command)
     return out;
 }
 
+// What a check of a PDF's text says when none was read: a blank PDF, or no
+// pdftotext to read it.
+inline std::string NoPdfText(const std::string& pdf)
+{
+    return "no text read from " + pdf + " (a blank PDF, or no pdftotext: scripts/deps.sh installs poppler-utils)";
+}
+
 } // namespace kalvix::testing

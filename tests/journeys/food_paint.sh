@@ -34,7 +34,7 @@ end_program() {
 # The analysis view's page tabs along the bottom of the window.
 analysis_page() {
     xdotool mousemove "$1" 829 click 1
-    sleep 0.8
+    wait_idle
 }
 
 # The two runs as text files, each reading written with two decimals.
@@ -104,15 +104,15 @@ import_data_file "$OUT/retort.txt"
 analysis_page 68
 xdotool mousemove 20 565 click 1
 settings=$(wait_window '^Analysis Settings$' 20) || fail "the F0 settings did not open"
-sleep 0.5
+wait_idle "$settings" || fail "the F0 settings closed at once"
 click_in "$settings" 41 532
 click_in "$settings" 276 532
 type_text 16
 keys Return
-sleep 0.3
+wait_idle
 click_in "$settings" 251 736
 wait_gone '^Analysis Settings$' || fail "the F0 settings stayed open"
-sleep 1
+wait_idle
 
 # The running F0 of every probe: the F0 Data page's export.
 analysis_page 133

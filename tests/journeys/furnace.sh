@@ -95,7 +95,7 @@ wizard_page() {
 wait_page() {
     local deadline=$((SECONDS + ${2:-20}))
     while [ $SECONDS -lt $deadline ]; do
-        [ "$(wizard_page || true)" = "$1" ] && { sleep 0.4; return 0; }
+        [ "$(wizard_page || true)" = "$1" ] && { wait_idle; return 0; }
         sleep 0.1
     done
     fail "the survey wizard did not reach \"$1\" (it shows \"$(wizard_page || true)\")"
@@ -112,7 +112,7 @@ next_page() {
     [ $back -gt $((right - 79 - pair)) ] && back=$((right - 79 - pair))
     [ $back -lt $((left + 158)) ] && back=$((left + 158))
     xdotool mousemove $((X + back + 79 + 37)) $((Y + HEIGHT - 20)) click 1
-    sleep 0.3
+    wait_idle
 }
 
 # Logger > Start Survey: measure the furnace now, 9 probes on one logger
@@ -175,7 +175,7 @@ next_page
 # nothing while the run is being read).
 deadline=$((SECONDS + 90))
 while [ $SECONDS -lt $deadline ] && xdotool search --onlyvisible --name "$WIZARD" >/dev/null 2>&1; do
-    sleep 2
+    wait_gone "$WIZARD" 2 && break
     timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-download.png" 2>/dev/null || true
     next_page
 done
@@ -209,10 +209,9 @@ fi
 
 # The set points' windows as the survey found them: Next, Next, Finish in
 # the range panel at the foot of the main window.
-sleep 1
+wait_idle
 for _ in 1 2 3; do
     click_in "$main_window" 1046 806
-    sleep 1
 done
 timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-survey.png" 2>/dev/null || true
 
@@ -385,7 +384,7 @@ PY
 }
 SURVEY_TAB_X=633
 xdotool mousemove $SURVEY_TAB_X 829 click 1
-sleep 0.5
+wait_idle
 rm -f "$SAMPLES/Export.csv"
 export_page_results
 wait_file "$SAMPLES/Export.csv" || fail "the survey's export of a run not saved yet wrote no file"
@@ -401,7 +400,7 @@ keys Return
 wait_gone '^Save Run$' || fail "the save chooser stayed open"
 wait_file "$OUT/Survey.vek" || fail "File > Save As wrote no run"
 menu f c
-sleep 1
+wait_idle
 open_run "$OUT/Survey.vek"
 wait_tab 58 || fail "the saved survey did not come up"
 touch "$work/reopened"
@@ -423,7 +422,7 @@ same_report() {
 }
 check reopened-report same_report && pass "the saved survey reopened prints the same report"
 xdotool mousemove $SURVEY_TAB_X 829 click 1
-sleep 0.5
+wait_idle
 export_page_results
 wait_file "$OUT/Survey.csv" || fail "the reopened survey's export wrote no file"
 same_export() { cmp "$SAMPLES/Export.csv" "$OUT/Survey.csv"; }

@@ -1,9 +1,12 @@
 # What the journeys share: a virtual X display, the built program folder
 # copied to a temporary place with an empty home, the program started there
-# and driven with the keyboard through xdotool, and helpers that wait by the
-# clock for a window or a file. Sourced by each journey with BUILD_DIR set.
-# A journey that cannot run here (no Xvfb, no xdotool) fails: it never
-# skips in silence.
+# and driven with the keyboard through xdotool, and helpers that wait, each
+# with a deadline, for what the next step needs: a window by its title, a
+# window gone, a file written, the program done with the keys and clicks
+# sent so far (wait_idle). No step waits a fixed time: on a loaded machine
+# any fixed time is too short now and then. Sourced by each journey with
+# BUILD_DIR set. A journey that cannot run here (no Xvfb, no xdotool, no
+# python3-xlib) fails: it never skips in silence.
 set -euo pipefail
 
 JOURNEY=${JOURNEY:-journey}
@@ -19,6 +22,9 @@ fail() {
         rm -rf "$ARTIFACTS/$JOURNEY-files"
         cp -a "$OUT" "$ARTIFACTS/$JOURNEY-files" 2>/dev/null || true
         echo "$JOURNEY: what it wrote is in $ARTIFACTS/$JOURNEY-files" >&2
+    fi
+    if [ -n "${work:-}" ] && [ -n "${ARTIFACTS:-}" ] && [ -f "$work/titles.txt" ]; then
+        cp "$work/titles.txt" "$ARTIFACTS/$JOURNEY-titles.txt" 2>/dev/null || true
     fi
     [ -n "${work:-}" ] && [ -f "$work/kalvix.log" ] && tail -n 20 "$work/kalvix.log" >&2
     exit 1
@@ -46,6 +52,7 @@ check() {
 for tool in Xvfb xdotool xwininfo import pdftotext; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
 done
+"$PYTHON" -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing for $PYTHON (scripts/deps.sh installs it)"
 [ -x "$BUILD_DIR/program/Kalvix" ] || fail "$BUILD_DIR/program/Kalvix is not built"
 ARTIFACTS="$BUILD_DIR/artifacts"
 mkdir -p "$ARTIFACTS"
@@ -62,6 +69,8 @@ journey_cleanup() {
         kill -9 "$program_pid" 2>/dev/null || true
         wait "$program_pid" 2>/dev/null || true
     fi
+    [ -n "${X_IDLE_PID:-}" ] && kill "$X_IDLE_PID" 2>/dev/null || true
+    [ -n "${titles_pid:-}" ] && kill "$titles_pid" 2>/dev/null || true
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -71,6 +80,13 @@ trap journey_cleanup EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb_start.sh"
 start_xvfb "$work" 1280x900x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=$display
+# The program's answers to the window manager's ping, asked through one
+# helper for the whole journey (a Python start takes seconds on a loaded
+# machine).
+coproc X_IDLE { exec "$PYTHON" "$(dirname "${BASH_SOURCE[0]}")/x_idle.py" --serve; }
+# Every title a shown window takes, as X tells it (title_seen).
+"$PYTHON" "$(dirname "${BASH_SOURCE[0]}")/x_idle.py" --titles "$work/titles.txt" 2>"$work/titles.err" &
+titles_pid=$!
 
 mkdir -m 700 "$work/runtime"
 mkdir "$work/home" "$work/out"
@@ -83,8 +99,15 @@ grep -q '^OPCUAListenAddress=127.0.0.1:0$' "$PROGRAM_DIR/Vantrel.ini" || fail "t
 SAMPLES="$PROGRAM_DIR/Samples"
 OUT="$work/out"
 
+# Whether a shown window has had a title that matches, however briefly it
+# showed: since the journey began, or since the mark titles_mark gave.
+titles_mark() { wc -l <"$work/titles.txt"; }
+title_seen() { tail -n +"$((${2:-0} + 1))" "$work/titles.txt" 2>/dev/null | grep -qE "$1"; }
+
 # The program started on the files given, as a new user starts it.
 start_program() {
+    wait_for 60 grep -qx -- '-- recording' "$work/titles.txt" ||
+        fail "the window titles are not recorded: $(cat "$work/titles.err")"
     (cd "$work/home" && QT_QPA_PLATFORM=xcb KALVIX_RUNTIME_DIR="$work/runtime" HOME="$work/home" \
         XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
         KALVIX_REPORT_OPEN_RUNS="$work/open-runs.txt" \
@@ -139,28 +162,62 @@ wait_file() {
     return 1
 }
 
+# Waits until the program has handled every key, click and window event
+# sent to it so far and waits for input again (it answers the window
+# manager's ping from its event loop: tests/journeys/x_idle.py), within the
+# seconds: wait_idle [WINDOW [SECONDS]]. Asked through a window given, it
+# returns 1 when that window is gone (closed before it answered); asked
+# through the main window, that fails the journey. Fails the journey when
+# the program stays busy.
+wait_idle() {
+    local window=${1:-$main_window} seconds=${2:-60} answer=""
+    echo "$window $seconds" >&"${X_IDLE[1]}" || fail "the idle check ended"
+    read -r answer <&"${X_IDLE[0]}" || fail "the idle check ended"
+    case $answer in
+        idle) return 0 ;;
+        gone) [ $# -gt 0 ] || fail "the main window is gone"; return 1 ;;
+        *) fail "the program did not take its input within $seconds s" ;;
+    esac
+}
+
+# Polls a command until it succeeds, within the seconds: wait_for SECONDS
+# COMMAND...
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.1
+    done
+}
+
 # Keys to the window that has the focus.
 keys() { xdotool key --delay 60 "$@"; }
 type_text() { xdotool type --delay 20 -- "$1"; }
-# The focus to a window, tried again for a few seconds: a window just shown
-# on a loaded machine may not be viewable yet (X's BadMatch).
+# The focus to a window, tried again while it is there: a window just shown
+# on a loaded machine may not be viewable yet (X's BadMatch). Returns 1 at
+# once when the window is gone (a message box that closed itself), and after
+# 30 s when it never took the focus.
 focus() {
-    local deadline=$((SECONDS + 10))
+    local deadline=$((SECONDS + 30))
     until xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1" 2>/dev/null; do
+        xwininfo -id "$1" >/dev/null 2>&1 || { echo "$JOURNEY: window $1 is gone" >&2; return 1; }
         [ $SECONDS -lt $deadline ] || { echo "$JOURNEY: window $1 did not take the focus" >&2; return 1; }
         sleep 0.2
     done
 }
 
-# A menu command by its mnemonics: menu m1 then item keys.
+# A menu command by its mnemonics: menu m1 then item keys, each key handled
+# (its menu open) before the next.
 menu() {
     focus "$main_window"
     keys "alt+$1"
-    sleep 0.3
+    wait_idle
     shift
     for k in "$@"; do
         keys "$k"
-        sleep 0.2
+        # A command may end the program (File > Exit).
+        wait_idle "$main_window" || true
     done
 }
 
@@ -183,13 +240,16 @@ click_in() {
     wx=$X
     wy=$Y
     xdotool mousemove $((wx + x)) $((wy + y)) click 1
-    sleep 0.2
+    wait_idle
 }
 
-# A dialog the command opens, by its title; fails the journey without it.
+# A dialog the command opens, by its title, shown and laid out; its window
+# id. Fails the journey without it.
 dialog() {
-    wait_window "$1" "${2:-20}" || fail "the \"$1\" dialog did not open"
-    sleep 0.5
+    local id
+    id=$(wait_window "$1" "${2:-20}") || fail "the \"$1\" dialog did not open"
+    wait_idle "$id" || fail "the \"$1\" dialog closed at once"
+    echo "$id"
 }
 
 # The menu command whose dialog has that title: menu keys as menu() takes
@@ -200,14 +260,14 @@ menu_dialog() {
     shift
     for _ in 1 2 3; do
         menu "$@"
-        if id=$(wait_window "$title" 8); then
+        if id=$(wait_window "$title" 20); then
             # Its controls laid out before a click goes to them.
-            sleep 0.5
+            wait_idle "$id" || continue
             echo "$id"
             return 0
         fi
         keys Escape Escape
-        sleep 0.3
+        wait_idle
     done
     fail "the \"$title\" dialog did not open"
 }
@@ -221,7 +281,7 @@ open_run() {
     type_text "$1"
     keys Return
     wait_gone '^Open Run$' || fail "the file chooser stayed open on $1"
-    sleep 0.5
+    wait_idle
 }
 
 # The tab strip under the menu and tool bars: the tab shown is drawn white,
@@ -239,7 +299,7 @@ tab_shown() {
 wait_tab() {
     local deadline=$((SECONDS + ${2:-30}))
     while [ $SECONDS -lt $deadline ]; do
-        tab_shown "$1" && { sleep 0.3; return 0; }
+        tab_shown "$1" && { wait_idle; return 0; }
         sleep 0.2
     done
     return 1
@@ -286,13 +346,13 @@ import_data_file() {
     importer=$(menu_dialog '^Import Data File$' f i d)
     click_in "$importer" 416 23
     chooser=$(wait_window '^Open ' 20) || fail "the data file chooser did not open"
-    sleep 0.3
+    wait_idle "$chooser" || fail "the data file chooser closed at once"
     focus "$chooser"
     keys ctrl+a
     type_text "$1"
     keys Return
     wait_gone "^Open " || fail "the data file chooser stayed open on $1"
-    sleep 0.5
+    wait_idle "$importer" || fail "Import Data File closed with its chooser"
     # OK, given again when the click met the dialog still busy with the
     # chooser's closing.
     for _ in 1 2 3; do
@@ -300,7 +360,7 @@ import_data_file() {
         wait_gone '^Import Data File$' 10 && break
     done
     wait_gone '^Import Data File$' 1 || fail "Import Data File stayed open on $1"
-    sleep 1
+    wait_idle
 }
 
 # File > Export > Results...: the current analysis page's results as CSV,

@@ -42,12 +42,12 @@ type_text 300
 keys Return
 click_in "$points" 536 519
 wait_gone '^Edit Run Points$' || fail "Edit Run Points stayed open"
-sleep 1
+wait_idle
 
 # The Maximum/Minimum page, then File > Export > Results..., the analysis
 # results as CSV to the run's folder under its name.
 xdotool mousemove 492 829 click 1
-sleep 0.5
+wait_idle
 export_results() {   # kind: analysis, raw (no header) or raw-header
     local exporter
     exporter=$(menu_dialog '^Export Results$' f e r)
@@ -127,7 +127,7 @@ keys ctrl+a
 type_text "$OUT/Overlay.vek"
 keys Return
 wait_gone "^Open" || fail "the overlay's file chooser stayed open"
-sleep 1
+wait_idle
 for tab in 1 2 3; do
     select_tab "${TABS[$tab]}"
     print_pdf "${NAMES[$tab]}" >"$OUT/tab$tab.txt"

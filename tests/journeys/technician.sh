@@ -41,7 +41,7 @@ start_simulator() {
     local deadline=$((SECONDS + 10)) slave=""
     while [ $SECONDS -lt $deadline ]; do
         # The whole line, once it is written.
-        [ "$(wc -l <"$work/simulator.out")" -ge 1 ] && slave=$(head -n 1 "$work/simulator.out")
+        [ -s "$work/simulator.out" ] && [ "$(wc -l <"$work/simulator.out")" -ge 1 ] && slave=$(head -n 1 "$work/simulator.out")
         [ -n "$slave" ] && [ -c "$slave" ] && break
         kill -0 "$simulator_pid" 2>/dev/null || break
         sleep 0.05
@@ -87,7 +87,7 @@ focus "$screen"
 keys Return
 # The question comes before anything is erased.
 question=$(wait_window "$MESSAGE_TITLE" 20) || fail "the reset erased the logger's runs without asking"
-sleep 0.5
+wait_idle "$question" || true
 shot reset-asks
 [ "$(received "$work/first.log" EVCL)" = 0 ] || fail "the logger was erased before the user answered"
 pass "Reset Logger asks before it erases the runs not downloaded"
@@ -96,22 +96,29 @@ pass "Reset Logger asks before it erases the runs not downloaded"
 # dialog a run; the last one is closed by the user. On a loaded machine the
 # box the reset showed before the question, under the same title, can
 # still be up: the question is the newest window of that title.
-question=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | tail -n 1)
-focus "$question"
-keys Return
+answered=""
+for _ in 1 2 3 4 5; do
+    question=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | tail -n 1)
+    if [ -n "$question" ] && wait_idle "$question" && focus "$question"; then
+        keys Return
+        answered=1
+        break
+    fi
+    wait_idle
+done
+[ -n "$answered" ] || fail "the reset's question could not be answered"
 seen=""
 deadline=$((SECONDS + 60))
 while [ $SECONDS -lt $deadline ]; do
     for n in 1 2 3; do
-        if [[ " $seen " != *" $n "* ]] && xdotool search --onlyvisible --name "^Run $n of 3\$" >/dev/null 2>&1; then
+        if [[ " $seen " != *" $n "* ]] && title_seen "^Run $n of 3\$"; then
             seen="$seen $n"
         fi
     done
-    if chooser=$(xdotool search --onlyvisible --name '^Process file' 2>/dev/null | head -n 1) && [ -n "$chooser" ]; then
-        sleep 0.3
-        focus "$chooser"
+    if chooser=$(xdotool search --onlyvisible --name '^Process file' 2>/dev/null | head -n 1) && [ -n "$chooser" ] &&
+        wait_idle "$chooser" && focus "$chooser"; then
         keys Return
-        sleep 0.5
+        wait_idle
     fi
     if [[ "$seen" == *3* ]]; then
         last=$(wait_window '^Run 3 of 3$' 2) || break
@@ -120,9 +127,10 @@ while [ $SECONDS -lt $deadline ]; do
             xdotool search --onlyvisible --name '^Reset ' >/dev/null 2>&1; then
             break
         fi
-        focus "$last"
-        keys Return
-        sleep 0.5
+        if focus "$last"; then
+            keys Return
+            wait_idle
+        fi
     fi
     xdotool search --onlyvisible --name '^Reset ' >/dev/null 2>&1 && break
     sleep 0.2
@@ -144,9 +152,15 @@ done_box=$(wait_window '^The logger was programmed' 30) || fail "the reset did n
 focus "$done_box"
 keys Return
 chooser=$(wait_window '^Process file' 20) || fail "the live run asked for no process file"
-sleep 0.3
+wait_idle "$chooser" || fail "the live run's process file chooser closed at once"
 focus "$chooser"
 keys Return
+wait_gone '^Process file' || fail "the live run's process file chooser stayed open"
+wait_idle
+# The one wait by the clock: the client below subscribes a second into the
+# session. Subscribed as the session starts, it got sample 0, then 2, and no
+# readings at all; nothing outside the OPC server tells when the session's
+# items are there.
 sleep 1
 shot live
 
@@ -189,29 +203,38 @@ shot session-lost
 
 # Logger > Stop Monitoring ends the session.
 menu l t
-sleep 1
+wait_idle
 
 # A second logger, ended while its second run comes down: the dialog stays
 # on its failure and is given up; the first run read stays open.
 start_simulator "$work/second.log" --persona vek21-16 --late EVDA=400
-menu_dialog '^Run 1 of 3$' l d >/dev/null
+mark=$(titles_mark)
+# The logger ends the moment its second run starts to come down.
+(wait_for 120 title_seen '^Run 2 of 3$' "$mark" && kill "$simulator_pid") &
+ender=$!
+menu l d
+wait_for 60 title_seen '^Run 1 of 3$' "$mark" || fail "the second logger's download did not start"
 deadline=$((SECONDS + 60))
-while [ $SECONDS -lt $deadline ] && ! xdotool search --onlyvisible --name '^Run 2 of 3$' >/dev/null 2>&1; do
-    if chooser=$(xdotool search --onlyvisible --name '^Process file' 2>/dev/null | head -n 1) && [ -n "$chooser" ]; then
-        sleep 0.3
-        focus "$chooser"
+while [ $SECONDS -lt $deadline ] && ! title_seen '^Run 2 of 3$' "$mark"; do
+    if chooser=$(xdotool search --onlyvisible --name '^Process file' 2>/dev/null | head -n 1) && [ -n "$chooser" ] &&
+        wait_idle "$chooser" && focus "$chooser"; then
         keys Return
+        wait_idle
     fi
     sleep 0.2
 done
-second=$(wait_window '^Run 2 of 3$' 2) || fail "the second run's download did not start"
+wait "$ender" || fail "the second run's download did not start"
 end_simulator
-sleep 3
+second=$(wait_window '^Run 2 of 3$' 20) || fail "the download ended as if finished when the logger was gone"
+# The program takes the logger's loss in; the dialog stays on it (not gone
+# within 3 s, as a finished download's would be).
+wait_idle
+wait_gone '^Run 2 of 3$' 3 && fail "the download ended as if finished when the logger was gone"
 shot ended-mid-download
-wait_window '^Run 2 of 3$' 2 >/dev/null || fail "the download ended as if finished when the logger was gone"
 focus "$second"
 keys Escape
-sleep 1
+wait_gone '^Run 2 of 3$' || fail "the failed download's dialog stayed open after Escape"
+wait_idle
 pass "the logger ended mid-download leaves the dialog on its failure ($ARTIFACTS/technician-ended-mid-download.png)"
 
 # The program ended by its own close, each question about an unsaved run
@@ -220,8 +243,8 @@ pass "the logger ended mid-download leaves the dialog on its failure ($ARTIFACTS
 menu f x
 deadline=$((SECONDS + 30))
 while [ $SECONDS -lt $deadline ] && kill -0 "$program_pid" 2>/dev/null; do
-    if box=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | head -n 1) && [ -n "$box" ]; then
-        focus "$box"
+    if box=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | head -n 1) && [ -n "$box" ] &&
+        wait_idle "$box" && focus "$box"; then
         keys alt+n
     fi
     sleep 0.3

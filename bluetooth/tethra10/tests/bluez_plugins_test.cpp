@@ -365,7 +365,7 @@ TEST(BluezPlugin, TheServiceSearchKeepsEachDevicesServicesAndWhetherItIsInRange)
 TEST(FakeBluez, NoAdapterMeansNoRadio)
 {
     if (!FakeBluez::Available())
-        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
     FakeBluez::Reset();
     SHost host;
     QBTWin10Plugin plugin;
@@ -378,7 +378,7 @@ TEST(FakeBluez, NoAdapterMeansNoRadio)
 TEST(FakeBluez, ADiscoveryListsLoggersAndPairingGoesThroughBluez)
 {
     if (!FakeBluez::Available())
-        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
     FakeBluez::Reset();
     FakeBluez::AddAdapter("hci0");
     FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
@@ -415,7 +415,7 @@ TEST(FakeBluez, ADiscoveryListsLoggersAndPairingGoesThroughBluez)
 TEST(FakeBluez, OurAgentAcceptsOnlyOurOwnPairingOfALogger)
 {
     if (!FakeBluez::Available())
-        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
     FakeBluez::Reset();
     FakeBluez::AddAdapter("hci0");
     const QString logger = FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
@@ -525,7 +525,7 @@ TEST(BluezPlugin, AConnectWithoutOutcomeEndsAtItsBound)
 TEST(FakeBluez, Tethra8PairsConnectsOverRfcommAndUnpairsOnClose)
 {
     if (!FakeBluez::Available())
-        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
     FakeBluez::Reset();
     FakeBluez::AddAdapter("hci0");
     FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
@@ -565,7 +565,7 @@ TEST(FakeBluez, Tethra8PairsConnectsOverRfcommAndUnpairsOnClose)
 TEST(FakeBluez, APluginGoesOnlyAfterItsSearchHasEnded)
 {
     if (!FakeBluez::Available())
-        GTEST_SKIP() << "dbus-daemon or python3-dbusmock missing";
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
     FakeBluez::Reset();
     FakeBluez::AddAdapter("hci0");
     BluezPlugin::setInquiryTime(300);

@@ -428,7 +428,7 @@ TEST(MessagePackAgreement, DecoderReadsMsgpackCxxOutput)
 
 TEST(MessagePackAgreement, MsgpackCxxAbsent)
 {
-    GTEST_SKIP() << "msgpack-cxx headers are not installed";
+    FAIL() << "the msgpack-cxx headers are missing (scripts/deps.sh installs libmsgpack-cxx-dev)";
 }
 
 #endif

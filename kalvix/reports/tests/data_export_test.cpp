@@ -235,8 +235,6 @@ TEST(DataExport, BothTablesReadByNameByAScript)
         const std::string names = Output(std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR
                                          "/kalvix/reports/tests/read_export_by_name.py '" + base + ".csv' ',' 0 2>&1",
                                          status);
-        if (WEXITSTATUS(status) == 2)
-            GTEST_SKIP() << "pandas is missing";
         EXPECT_EQ(status, 0) << names;
     }
 }

@@ -19,7 +19,8 @@ def main(path, separator, numeric_from):
         import pandas
         from pandas.api.types import is_numeric_dtype
     except ImportError:
-        print("pandas is missing", file=sys.stderr)
+        print("pandas is missing for %s (scripts/deps.sh installs python3-pandas)" % sys.executable,
+              file=sys.stderr)
         return 2
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()

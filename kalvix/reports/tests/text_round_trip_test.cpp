@@ -155,8 +155,6 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
         const std::string names = Output(std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR
                                          "/kalvix/reports/tests/read_export_by_name.py '" + path + "' ',' 1 2>&1",
                                          status);
-        if (WEXITSTATUS(status) == 2)
-            GTEST_SKIP() << "pandas is missing";
         ASSERT_EQ(status, 0) << names;
         EXPECT_NE(names.find("Board 1"), std::string::npos) << names;
         EXPECT_NE(names.find("Rail, left"), std::string::npos) << names;

@@ -764,7 +764,7 @@ TEST(TrendStorage, TheFileHoldsAStoragePerItemRunAndResult)
 {
     const char* python = "/usr/bin/python3";
     if (!fs::exists(python))
-        GTEST_SKIP() << "no python3";
+        FAIL() << "/usr/bin/python3 is missing (scripts/deps.sh installs it)";
     trend_calculation_test::SRunFolder folder;
     std::vector<std::string> files;
     for (int day = 1; day <= 3; ++day)
@@ -780,7 +780,7 @@ TEST(TrendStorage, TheFileHoldsAStoragePerItemRunAndResult)
                                 + path + " > " + list;
     const int status = std::system(command.c_str());
     if (WIFEXITED(status) && WEXITSTATUS(status) == 3)
-        GTEST_SKIP() << "python3-olefile is missing";
+        FAIL() << "python3-olefile is missing (scripts/deps.sh installs it)";
     ASSERT_EQ(status, 0);
     std::ifstream in(list);
     std::set<std::string> entries;

@@ -50,7 +50,7 @@ TEST(CStringFormat, NumbersUseThePointWhateverTheLocale)
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     if (!UseDecimalCommaLocale())
-        GTEST_SKIP() << "no locale with a decimal comma available";
+        FAIL() << "no locale with a decimal comma, and localedef could not make one (scripts/deps.sh installs locales)";
     char native[16];
     std::snprintf(native, sizeof native, "%.1f", 1.5);
     CString s;

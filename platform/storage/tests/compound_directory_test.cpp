@@ -199,7 +199,7 @@ TEST(CompoundDirectory, EveryStorageIsARedBlackTreeInNameOrder)
 TEST(CompoundDirectory, IndependentReaderFindsTheTreesValid)
 {
     if (access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+        FAIL() << "/usr/bin/python3 is missing (scripts/deps.sh installs python3 and python3-olefile)";
     TempDir dir;
     const std::string path = dir.File("wide.vek");
     const Tree expected = WriteWideFile(path);

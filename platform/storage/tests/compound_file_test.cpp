@@ -136,7 +136,7 @@ bool ListWithOlefile(const TempDir& dir, const std::string& path, std::string* o
 TEST(CompoundFile, IndependentReaderSeesSameTreeAndBytes)
 {
     if (access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+        FAIL() << "/usr/bin/python3 is missing (scripts/deps.sh installs python3 and python3-olefile)";
     TempDir dir;
     const std::string path = dir.File("interop.vek");
     WriteSampleTree(path);
@@ -159,7 +159,7 @@ TEST(CompoundFile, IndependentReaderSeesSameTreeAndBytes)
 TEST(CompoundFile, IndependentReaderAgreesWithHandMadeFixture)
 {
     if (access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+        FAIL() << "/usr/bin/python3 is missing (scripts/deps.sh installs python3 and python3-olefile)";
     TempDir dir;
     const std::string path = dir.File("hand.vek");
     WriteBytes(path, HandMadeCompoundFile());
@@ -1086,7 +1086,7 @@ TEST(CompoundFile, NamesOutsideAsciiKeepTheirCharacters)
     root.Close();
 
     if (access("/usr/bin/python3", X_OK) != 0)
-        GTEST_SKIP() << "/usr/bin/python3 is not installed";
+        FAIL() << "/usr/bin/python3 is missing (scripts/deps.sh installs python3 and python3-olefile)";
     const std::string script = dir.File("names.py");
     std::ofstream(script) << "import sys, olefile\n"
                              "for e in olefile.OleFileIO(sys.argv[1]).listdir():\n"

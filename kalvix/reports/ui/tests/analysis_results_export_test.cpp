@@ -157,8 +157,6 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
         for (int c; (c = std::fgetc(pipe)) != EOF;)
             names.push_back(static_cast<char>(c));
         const int status = pclose(pipe);
-        if (WEXITSTATUS(status) == 2)
-            GTEST_SKIP() << "pandas is missing";
         EXPECT_EQ(status, 0) << names;
         EXPECT_EQ(names, "Column 1\nProbe\n#1 (\xC2\xB0" "C)\n");
     }

@@ -169,8 +169,6 @@ TEST_F(BakeChartResultsExport, ReadByAScriptAsNumbersWithTheVerdictsApart)
         const std::string read = print_fixture::CommandOutput(
             std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
             base + ".csv' ',' 0 2>&1; echo \"exit $?\"");
-        if (read.find("exit 2") != std::string::npos)
-            GTEST_SKIP() << "pandas is missing";
         EXPECT_NE(read.find("exit 0"), std::string::npos) << read;
     }
     std::filesystem::remove_all(folder);
@@ -190,8 +188,6 @@ TEST_F(BakeChartResultsExport, AnOverlaysMeanColumnsAreNamedAfterIt)
         std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
         base + ".csv' ',' 0 2>&1; echo \"exit $?\"");
     std::filesystem::remove_all(folder);
-    if (read.find("exit 2") != std::string::npos)
-        GTEST_SKIP() << "pandas is missing";
     EXPECT_NE(read.find("exit 0"), std::string::npos) << read;
     // The run's five probes and its mean, the overlay's two and its mean.
     ASSERT_EQ(names.size(), 1u + 5u + 3u + 2u + 3u) << read;

@@ -121,8 +121,6 @@ TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowO
     const std::string names = print_fixture::CommandOutput(
         std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
         path + "' ',' 4 2>&1; echo \"exit $?\"");
-    if (names.find("exit 2") != std::string::npos)
-        GTEST_SKIP() << "pandas is missing";
     ASSERT_NE(names.find("exit 0"), std::string::npos) << names;
     for (const char* name : {"Result", "Thermocouple correction", "Thermocouple type", "Set point", "Window start (s)",
                              "Window end (s)", "Probe", "Maximum deviation"})

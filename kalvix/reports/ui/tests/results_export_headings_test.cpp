@@ -172,8 +172,6 @@ TEST_F(ResultsExportHeadings, ATwoRowHeadingIsOneRowOfNamesReadAsNumbersByName)
         const std::string read = print_fixture::CommandOutput(
             std::string(KALVIX_SYSTEM_PYTHON) + " " KALVIX_SOURCE_DIR "/kalvix/reports/tests/read_export_by_name.py '" +
             base + ".csv' ',' 1 2>&1; echo \"exit $?\"");
-        if (read.find("exit 2") != std::string::npos)
-            GTEST_SKIP() << "pandas is missing";
         EXPECT_EQ(read, std::string(c.names) + "exit 0\n") << text;
     }
     std::filesystem::remove_all(folder);

@@ -63,6 +63,7 @@
 #include "platform/gridkit/gx_grid_wnd.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
+#include "kalvix/testing/command_output.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "platform/opc/ua_subscription_services.h"
@@ -2226,12 +2227,14 @@ TEST_F(StartupTest, TheAboutBoxAndTheReportFooterShowOneVersion)
             if (WEXITSTATUS(pclose(pipe)) == 127)
                 text.clear();
         }
-        if (!text.empty()) {
-            const std::size_t footer = text.find("Kalvix ");
-            ASSERT_NE(footer, std::string::npos) << text;
-            EXPECT_NE(text.find(version, footer), std::string::npos) << text;
-            EXPECT_EQ(text.find(KALVIX_VERSION_TEXT), std::string::npos) << "no second form of the version";
+        if (text.empty()) {
+            ADD_FAILURE() << kalvix::testing::NoPdfText(pdf);
+            continue;
         }
+        const std::size_t footer = text.find("Kalvix ");
+        ASSERT_NE(footer, std::string::npos) << text;
+        EXPECT_NE(text.find(version, footer), std::string::npos) << text;
+        EXPECT_EQ(text.find(KALVIX_VERSION_TEXT), std::string::npos) << "no second form of the version";
     }
     units->SetDecimalSeparator(saved);
     app.ExitInstance();

@@ -92,12 +92,6 @@ using namespace app_startup_fixture;
 
 using kalvix::testing::CommandOutput;
 
-// Whether pdftotext is there to read the printed PDF files back.
-bool PdfToTextInstalled()
-{
-    return !CommandOutput("command -v pdftotext 2>/dev/null").empty();
-}
-
 // A copy of the program's samples folder for this test program: an open
 // compound file is held exclusively, and other test programs running at
 // the same time open the program's samples too.
@@ -308,23 +302,22 @@ TEST_F(SampleRunsTest, EachSamplesPrintedRunDetailsNameItsSetUp)
         const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
         const std::string text = CommandOutput("pdftotext -layout -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
-        if (PdfToTextInstalled()) {
-            // Each name ends its row of the details (pdftotext lays the
-            // columns apart by spaces).
-            std::string squeezed;
-            for (const char ch : text)
-                if (ch != ' ' || squeezed.empty() || squeezed.back() != ' ')
-                    squeezed += ch;
-            for (const char* expected : c.details)
-                EXPECT_NE(squeezed.find(expected), std::string::npos) << expected << "\n" << squeezed;
-        }
+        EXPECT_FALSE(text.empty()) << kalvix::testing::NoPdfText(pdf);
+        // Each name ends its row of the details (pdftotext lays the columns
+        // apart by spaces).
+        std::string squeezed;
+        for (const char ch : text)
+            if (ch != ' ' || squeezed.empty() || squeezed.back() != ' ')
+                squeezed += ch;
+        for (const char* expected : c.details)
+            EXPECT_NE(squeezed.find(expected), std::string::npos) << expected << "\n" << squeezed;
         frame->hide();
         app.ExitInstance();
     }
 }
 
-// The text of a PDF's pages, runs of blanks squeezed to one (empty without
-// pdftotext).
+// The text of a PDF's pages, runs of blanks squeezed to one (empty when
+// pdftotext read none).
 std::string PdfText(const std::string& pdf);
 
 // The oven sample's probe #1 edited with Edit > Edit Run Points (its first
@@ -361,16 +354,15 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
     const std::string pdf = PrintToPdf("edited");
     ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
     const std::string printed = PdfText(pdf);
-    if (!printed.empty()) {
-        // Probe 1's row of the maximum/minimum grid: its maximum 300.0 at
-        // the start.
-        bool shown = false;
-        std::istringstream lines(printed);
-        for (std::string line; std::getline(lines, line);)
-            shown = shown || (line.find("#1 (°C)") != std::string::npos && line.find(" 300.0 00.00") != std::string::npos);
-        EXPECT_TRUE(shown) << printed;
-        EXPECT_EQ(printed.find("211.5"), std::string::npos) << "the recorded maximum is gone\n" << printed;
-    }
+    EXPECT_FALSE(printed.empty()) << kalvix::testing::NoPdfText(pdf);
+    // Probe 1's row of the maximum/minimum grid: its maximum 300.0 at
+    // the start.
+    bool shown = false;
+    std::istringstream lines(printed);
+    for (std::string line; std::getline(lines, line);)
+        shown = shown || (line.find("#1 (°C)") != std::string::npos && line.find(" 300.0 00.00") != std::string::npos);
+    EXPECT_TRUE(shown) << printed;
+    EXPECT_EQ(printed.find("211.5"), std::string::npos) << "the recorded maximum is gone\n" << printed;
 
     const std::string base = folder.Path("edited results");
     ExportResults(base, {.kind = CResultsExportDlg::IDC_ANALYSIS_RESULTS});
@@ -429,8 +421,10 @@ TEST_F(SampleRunsTest, OverlaysOpenedOverARunPrintTheirOwnResults)
         const std::string text = PdfText(pdf);
         frame->hide();
         app.ExitInstance();
-        if (text.empty())
-            continue;   // pdftotext is not installed
+        if (text.empty()) {
+            ADD_FAILURE() << kalvix::testing::NoPdfText(pdf);
+            continue;
+        }
         auto count = [&text](const std::string& what) {
             int n = 0;
             for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
@@ -561,8 +555,10 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
             const std::string pdf = PrintToPdf(name);
             ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
             const std::string text = PdfText(pdf);
-            if (text.empty())
-                continue;   // pdftotext is not installed
+            if (text.empty()) {
+                ADD_FAILURE() << kalvix::testing::NoPdfText(pdf);
+                continue;
+            }
             const auto counts = CountProbeLabels(text);
             const auto first = counts.find({1, 0});
             ASSERT_NE(first, counts.end()) << text;
@@ -636,7 +632,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
     }
 }
 
-// The text of a PDF's pages (empty without pdftotext), and the colours of
+// The text of a PDF's pages (empty when pdftotext read none), and the colours of
 // its first page's top right corner, where the pass/fail lamps are.
 std::string PdfText(const std::string& pdf)
 {
@@ -740,26 +736,25 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
         const std::string pdf = PrintToPdf(name);
         ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
         const std::string text = PdfText(pdf);
-        if (!text.empty()) {
-            char limit[64];
-            std::snprintf(limit, sizeof limit, "Minimum F0 %.2f min", c.f0Minimum);
-            for (const char* expected : {"F0 parameters - F0 121.1", "Reference temperature 121.1 °C",
-                                         "z value 10.0 °C", "D value ", "F0 (min)", "#1 (°C) 15.91"})
-                EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-            EXPECT_NE(text.find(limit), std::string::npos) << limit << "\n" << text;
-            if (c.fails) {
-                EXPECT_NE(text.find("(13.24 below 14.00)"), std::string::npos) << text;
-                EXPECT_EQ(text.find("(14.51 below"), std::string::npos) << "a can that passes is not listed";
-                EXPECT_NE(text.find("Time At Temperature (118.0°C) #1 #1: Time above the level (ss.ss) shorter than the limit"), std::string::npos) << text;
-            } else {
-                EXPECT_EQ(text.find("Alarms"), std::string::npos) << text;
-            }
+        EXPECT_FALSE(text.empty()) << kalvix::testing::NoPdfText(pdf);
+        char limit[64];
+        std::snprintf(limit, sizeof limit, "Minimum F0 %.2f min", c.f0Minimum);
+        for (const char* expected : {"F0 parameters - F0 121.1", "Reference temperature 121.1 °C",
+                                     "z value 10.0 °C", "D value ", "F0 (min)", "#1 (°C) 15.91"})
+            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+        EXPECT_NE(text.find(limit), std::string::npos) << limit << "\n" << text;
+        if (c.fails) {
+            EXPECT_NE(text.find("(13.24 below 14.00)"), std::string::npos) << text;
+            EXPECT_EQ(text.find("(14.51 below"), std::string::npos) << "a can that passes is not listed";
+            EXPECT_NE(text.find("Time At Temperature (118.0°C) #1 #1: Time above the level (ss.ss) shorter than the limit"), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.find("Alarms"), std::string::npos) << text;
         }
         const SLampColours lamps = LampColours(pdf, folder.Path(""));
-        if (lamps.read) {
-            EXPECT_EQ(lamps.red, c.fails);
-            EXPECT_EQ(lamps.green, !c.fails);
-        }
+        EXPECT_TRUE(lamps.read) << "no picture of page 1 of " << pdf
+                                << " (pdftoppm: scripts/deps.sh installs poppler-utils)";
+        EXPECT_EQ(lamps.red, c.fails);
+        EXPECT_EQ(lamps.green, !c.fails);
         frame->hide();
         app.ExitInstance();
     }
@@ -793,21 +788,20 @@ TEST_F(SampleRunsTest, TheRetortsF0ReportListsEverySetMarksTheOneUsedAndChartsTh
     const std::string pdf = PrintToPdf("retort sets");
     ASSERT_TRUE(std::ifstream(pdf).good()) << pdf;
     const std::string text = PdfText(pdf);
-    if (!text.empty()) {
-        // As the screen describes the sets: "(121.10, z 10.00, D ...)".
-        const CUnitsFormatter& units = *app.GetUnitsFormatter();
-        const std::string d = units.FormatTime(CMilliseconds(72000), false, true, 2);
-        for (const std::string& expected :
-             {"#1. F0 121.1 (121.10, z 10.00, D " + d, std::string("F0 121.1 (used in this report)"),
-              std::string("Pasteurisation"), std::string("63.0"), std::string("#1 (°C) 15.91")})
-            EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-        EXPECT_EQ(text.find("Pasteurisation (used"), std::string::npos) << "the report prints the first set";
-        EXPECT_EQ(text.find("#2. Pasteurisation"), std::string::npos) << "the values of the first set alone";
-        // The top of page 1, where the graph stands: the F0 axis of the
-        // running F0 chart, not the temperatures of the profile.
-        const std::string top = CommandOutput("pdftotext -f 1 -l 1 -x 0 -y 0 -W 612 -H 330 '" + pdf + "' - 2>/dev/null");
-        EXPECT_NE(top.find("F0 (min)"), std::string::npos) << top;
-    }
+    EXPECT_FALSE(text.empty()) << kalvix::testing::NoPdfText(pdf);
+    // As the screen describes the sets: "(121.10, z 10.00, D ...)".
+    const CUnitsFormatter& units = *app.GetUnitsFormatter();
+    const std::string d = units.FormatTime(CMilliseconds(72000), false, true, 2);
+    for (const std::string& expected :
+         {"#1. F0 121.1 (121.10, z 10.00, D " + d, std::string("F0 121.1 (used in this report)"),
+          std::string("Pasteurisation"), std::string("63.0"), std::string("#1 (°C) 15.91")})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_EQ(text.find("Pasteurisation (used"), std::string::npos) << "the report prints the first set";
+    EXPECT_EQ(text.find("#2. Pasteurisation"), std::string::npos) << "the values of the first set alone";
+    // The top of page 1, where the graph stands: the F0 axis of the
+    // running F0 chart, not the temperatures of the profile.
+    const std::string top = CommandOutput("pdftotext -f 1 -l 1 -x 0 -y 0 -W 612 -H 330 '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(top.find("F0 (min)"), std::string::npos) << top;
     frame->hide();
     app.ExitInstance();
 }
@@ -925,8 +919,7 @@ TEST_F(SampleRunsTest, ThePrintedKeyNamesEachOverlaysProbesWhole)
     const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + pdf + "' - 2>/dev/null");
     frame->hide();
     app.ExitInstance();
-    if (!PdfToTextInstalled())
-        return;
+    ASSERT_FALSE(text.empty()) << kalvix::testing::NoPdfText(pdf);
     EXPECT_EQ(text.find("(Ove..."), std::string::npos) << text;
     for (const char* row : {"(Overlay 1) #1", "(Overlay 1) #6", "(Overlay 2) #6"})
         EXPECT_NE(text.find(row), std::string::npos) << row << "\n" << text;

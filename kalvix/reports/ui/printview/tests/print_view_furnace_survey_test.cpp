@@ -539,7 +539,7 @@ TEST_F(SurveyReportFixture, TheSurveyTablesUseThePlainFontAndTheCaptionsTheTitle
     ASSERT_GE(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
     const std::string boxes = print_fixture::CommandOutput("pdftotext -bbox -f 1 -l 1 '" + path + "' - 2>/dev/null");
     if (boxes.empty())
-        GTEST_SKIP() << "pdftotext is not installed";
+        FAIL() << "pdftotext read no text (scripts/deps.sh installs poppler-utils)";
     const double caption = print_fixture::PrintedWordHeight(path, "Details");
     const double label = print_fixture::PrintedWordHeight(path, "location");
     ASSERT_GT(caption, 0.0) << boxes;

@@ -1733,8 +1733,10 @@ TEST_F(PrintFixture, TheLampsSayTheirVerdictInWords)
         ASSERT_TRUE(planned.view.HasPassFailIndicator());
         ASSERT_EQ(planned.view.GetPassFailState(), c.state);
         const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
-        if (text.empty())
-            continue;   // pdftotext is not installed
+        if (text.empty()) {
+            ADD_FAILURE() << kalvix::testing::NoPdfText(path);
+            continue;
+        }
         EXPECT_NE(text.find(c.word), std::string::npos) << text;
         EXPECT_EQ(text.find(c.otherWord), std::string::npos) << text;
         // The header's "Printed:" stamp ends before the verdict starts.
