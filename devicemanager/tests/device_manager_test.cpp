@@ -377,7 +377,8 @@ TEST_F(DeviceManager, ANewerDeviceManagerReplacesTheOlderAndStopEndsIt)
     QProcess stopAlone;
     stopAlone.setProcessEnvironment(environment);
     stopAlone.start(program, {QStringLiteral("STOP")});
-    ASSERT_TRUE(stopAlone.waitForFinished(5000));
+    // A deadline for a program that hangs; "at once" is the time below.
+    ASSERT_TRUE(stopAlone.waitForFinished(20000));
     EXPECT_LT(clock.elapsed(), 3000);
 
     QProcess first;
