@@ -108,13 +108,12 @@ bool CVtlDeviceManagerApp::InitInstance(const std::vector<std::string>& argument
         menu.addAction(QString::fromStdString(exit))->setData(CVtlDeviceManagerDlg::kExitCommand);
         return true;
     });
-    m_window = std::make_unique<CVtlDeviceManagerDlg>(m_options, std::move(texts), m_programFolder);
     if (another)
         CloseOtherDeviceManager();
-    if (stop) {
-        m_window.reset();
+    // "STOP" only closes the one running: no window of its own.
+    if (stop)
         return false;
-    }
+    m_window = std::make_unique<CVtlDeviceManagerDlg>(m_options, std::move(texts), m_programFolder);
     m_window->EnsureInitialised();
     m_window->Listen(WindowPortName());
     if (!QSystemTrayIcon::isSystemTrayAvailable())

@@ -137,6 +137,14 @@ BOOL CGraph::DetachPlugin(CGraphPlugin* plugin)
         } catch (...) {
         }
     }
+    // The others let go of it: a cursor on a trace removed with a rebuild
+    // must not reach for it once it is deleted.
+    for (long i = 0; i < GetNumberOfPlugins(); ++i) {
+        try {
+            m_plugins[i]->OnPluginDetached(plugin);
+        } catch (...) {
+        }
+    }
     Repaint();
     return TRUE;
 }

@@ -185,7 +185,8 @@ public:
     // Lists the plug-in and calls its OnAttach; a plug-in that answers 0 is
     // not kept. Returns nonzero when attached.
     BOOL AttachPlugin(CGraphPlugin* plugin);
-    // Calls OnDetach and unlists it; the creator deletes it.
+    // Calls OnDetach, unlists it and tells the other plug-ins
+    // (OnPluginDetached); the creator deletes it.
     BOOL DetachPlugin(CGraphPlugin* plugin);
     long GetNumberOfPlugins() const { return static_cast<long>(m_plugins.size()); }
     CGraphPlugin* GetPlugin(long index) const;

@@ -93,6 +93,7 @@ void CGraphPlugin::PiReleaseMouseEvents()
 BOOL CGraphPlugin::OnAttach(CGraph*) { return TRUE; }
 void CGraphPlugin::OnDetach(CGraph*) {}
 void CGraphPlugin::OnIndexChanged(long) {}
+void CGraphPlugin::OnPluginDetached(CGraphPlugin*) {}
 void CGraphPlugin::OnEnableChanged() {}
 void CGraphPlugin::OnVisibleChanged() {}
 void CGraphPlugin::OnEditableChanged() {}

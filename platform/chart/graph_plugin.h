@@ -57,6 +57,9 @@ public:
     virtual BOOL OnAttach(CGraph* graph);
     virtual void OnDetach(CGraph* graph);
     virtual void OnIndexChanged(long index);
+    // Another plug-in left the chart (it may be deleted next): a plug-in
+    // that keeps a pointer to it lets go of it here.
+    virtual void OnPluginDetached(CGraphPlugin* plugin);
     virtual void OnEnableChanged();
     virtual void OnVisibleChanged();
     virtual void OnEditableChanged();

@@ -2001,6 +2001,7 @@ private:
     const CVekfile* FindSessionRun(const CVekfile* run) const;
     std::vector<SLiveLoggerHeard> m_liveHeard;
     std::unique_ptr<QTimer> m_liveWatchTimer;
+    DWORD m_liveWatchLook = 0;           // when the watch looked last (0 not yet)
     // A stop code the logger (or the closing connection) reports during a
     // live session: kept for the end of the session.
     int OnLoggerStopped(const SCommsManagerEvent& event);

@@ -132,7 +132,7 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
         int row = 0, column = 0;
         GetReadingCell(channels, i, &row, &column);
         CString label = DetailsText(kChannelLabelString);
-        char number[8];
+        char number[16];
         std::snprintf(number, sizeof number, "%d", i + 1);
         label += number;
         if (withProfile) {

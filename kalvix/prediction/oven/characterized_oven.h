@@ -233,7 +233,10 @@ public:
     BOOL ResampleCoefficients(int count, const CMilliseconds& interval);
     BOOL BuildSetPointProfiles(const CRecipe* recipe);
     const std::vector<double>& GetSetPointProfile(int which) const { return which == 0 ? m_setPoints1 : m_setPoints2; }
-    CVekfile* CreateTestProfileTemplate(const CRecipe* recipe) const;
+    // A run without readings whose set-up, its own, is this oven, the
+    // artefact board and a copy of the recipe: what a test profile is
+    // measured into.
+    std::unique_ptr<CVekfile> CreateTestProfileTemplate(const CRecipe* recipe) const;
     CVekfile* PredictTestProfileRun(const CVekfile* testProfile) const;
     CVekfile* PredictTestProfile(int index, BOOL raw) const;
     BOOL CalculateCompensation();

@@ -254,9 +254,9 @@ BOOL CCharacterizedOven::BuildSetPointProfiles(const CRecipe* recipe)
     return TRUE;
 }
 
-CVekfile* CCharacterizedOven::CreateTestProfileTemplate(const CRecipe* recipe) const
+std::unique_ptr<CVekfile> CCharacterizedOven::CreateTestProfileTemplate(const CRecipe* recipe) const
 {
-    auto* run = new CVekfile;
+    auto run = std::make_unique<CVekfile>();
     auto* file = new CProcessFile;
     auto* oven = new COven;
     oven->COven::CopyFrom(*this);
@@ -265,6 +265,7 @@ CVekfile* CCharacterizedOven::CreateTestProfileTemplate(const CRecipe* recipe) c
     if (recipe)
         file->SetRecipe(recipe->Clone(), 1);
     run->SetProcessFile(file);
+    run->SetProcessFileOwned(true);
     return run;
 }
 

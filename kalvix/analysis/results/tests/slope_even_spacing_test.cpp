@@ -442,7 +442,7 @@ TEST(SlopeEvenSpacing, RiseAfterTheLevelFoundOnTheWay)
             SlopeEvenSpacingRun run(values, 10000, false, c.firstIndex);
             // Zones of 1000 s each: the level is reached in the first zone
             // or a later one.
-            run.run.file->SetOven(results_run::TimedOven({1, 1, 1, 1}, 1000000), 0);
+            run.run.file->SetOven(results_run::TimedOven({1, 1, 1, 1}, 1000000), 1);
             run.parameters->SetReferenceTemperature(c.level);
             run.parameters->GetZoneCalculation().SetCalculationType(zoneType);
             run.analysis.SetFlags(CSlopeAnalysisResults::itemSteepestRiseAfterLevel);

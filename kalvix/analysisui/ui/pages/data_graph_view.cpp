@@ -276,9 +276,10 @@ void CDataGraphView::BeginSetRun(CVekfile* run)
     m_pGraph->SetChartAutoRepaint(FALSE);
     m_pGraph->SetBlockRepaints(TRUE);
     HideProbeHint();
-    RemoveProbeTraces();
+    // The cursor lets go of its trace before the traces go.
     if (m_pCursor)
         m_pCursor->SetRun(nullptr, -1, FALSE);
+    RemoveProbeTraces();
     if (m_pZones)
         m_pZones->SetVekfile(nullptr);
     m_pRun.reset(run);

@@ -41,6 +41,9 @@ constexpr UINT kLoggersSilentTip = 42290;
 constexpr UINT kPanelSilentText = 42288;
 // How often the loggers' silence is looked at.
 constexpr int kWatchPeriodMs = 250;
+// A look that comes later than this after the one before was held up: the
+// program was busy (a long redraw, a calculation) and read nothing meanwhile.
+constexpr DWORD kLateLookMs = 2 * kWatchPeriodMs;
 
 // How long a logger of that interval may stay unheard: twice its
 // interval, in whole seconds (half a second rounding up), at least one
@@ -117,8 +120,10 @@ void CKalvixDoc::NoteLiveLoggerHeard(const CVekfile* run)
         m_liveWatchTimer->setInterval(kalvix_doc_live_watch::kWatchPeriodMs);
         QObject::connect(m_liveWatchTimer.get(), &QTimer::timeout, [this] { CheckLiveLoggersHeard(); });
     }
-    if (!m_liveWatchTimer->isActive())
+    if (!m_liveWatchTimer->isActive()) {
+        m_liveWatchLook = heard->tick;
         m_liveWatchTimer->start();
+    }
 }
 
 void CKalvixDoc::CheckLiveLoggersHeard()
@@ -127,6 +132,18 @@ void CKalvixDoc::CheckLiveLoggersHeard()
     if (!IsRealTimeModeActive() || m_bStoppingRealTime)
         return;
     const DWORD now = GetTickCount();
+    // A program held up reads nothing: what the loggers sent meanwhile waits
+    // to be read. The time this look came late beyond its period is not
+    // counted as their silence, so that a busy program never tells of a
+    // logger that goes on sending that it is not heard; a logger that is
+    // silent is still told, its silence counted while the program listens.
+    const DWORD sinceLook = m_liveWatchLook != 0 ? now - m_liveWatchLook : 0;
+    m_liveWatchLook = now;
+    if (sinceLook > kLateLookMs) {
+        const DWORD heldUp = sinceLook - static_cast<DWORD>(kWatchPeriodMs);
+        for (SLiveLoggerHeard& heard : m_liveHeard)
+            heard.tick += std::min(heldUp, now - heard.tick);
+    }
     // A run no longer recorded (its logger stopped alone, a new run took its
     // place) is watched no more.
     const auto gone = [this](const SLiveLoggerHeard& entry) {
@@ -224,6 +241,7 @@ void CKalvixDoc::StopLiveLoggerWatch()
 {
     if (m_liveWatchTimer)
         m_liveWatchTimer->stop();
+    m_liveWatchLook = 0;
     m_liveHeard.clear();
     ShowLiveSilenceInGraph();
 }

@@ -277,11 +277,8 @@ void CKalvixDoc::RunTestProfileWizard()
     // recipe; the wizard measures it.
     const CCharacterizedOven* oven = predictor != nullptr ? predictor->GetCharacterizedOven() : nullptr;
     std::unique_ptr<CVekfile> testProfile;
-    if (shown != nullptr && oven != nullptr) {
-        testProfile.reset(oven->CreateTestProfileTemplate(recipe));
-        if (testProfile)
-            testProfile->SetProcessFileOwned(true);
-    }
+    if (shown != nullptr && oven != nullptr)
+        testProfile = oven->CreateTestProfileTemplate(recipe);
     UpdateAllViews(kHintSheetOpening);
     if (!testProfile) {
         UpdateAllViews(kHintSheetClosed);

@@ -138,6 +138,16 @@ void CGViewDataCursor::RestoreWidths(CGProbeResult* trace)
     m_savedOutlineWidth = -1;
 }
 
+void CGViewDataCursor::OnPluginDetached(CGraphPlugin* plugin)
+{
+    if (plugin == nullptr || plugin != m_trace)
+        return;
+    // Its series went with it: no width is left to restore.
+    m_trace = nullptr;
+    m_savedWidth = -1;
+    m_savedOutlineWidth = -1;
+}
+
 void CGViewDataCursor::Select(CGProbeResult* trace)
 {
     RestoreWidths(m_trace);

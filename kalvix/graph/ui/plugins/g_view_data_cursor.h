@@ -55,6 +55,9 @@ public:
     void RestoreWidths(CGProbeResult* trace);
 
     BOOL OnAttach(CGraph* graph) override;
+    // The cursor's trace left the chart (a rebuild removes the traces and
+    // deletes them): the cursor holds no trace until it is given one.
+    void OnPluginDetached(CGraphPlugin* plugin) override;
     void OnEnableChanged() override;
     void OnVisibleChanged() override;
     int DoOnMouseDown(CGraph* chart, long button, long shift, long x, long y) override;

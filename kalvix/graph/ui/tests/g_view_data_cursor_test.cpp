@@ -126,6 +126,28 @@ TEST_F(ViewDataCursorTest, ASecondDataCursorIsRefusedAndHidingRestoresTheWidth)
     EXPECT_EQ(Width(0), 4);
 }
 
+// A rebuild takes the traces off the chart and deletes them while the cursor
+// stays: the cursor lets go of its trace as it leaves, and the next SetRun
+// widens the new trace without reaching for the old one.
+TEST_F(ViewDataCursorTest, ATraceTakenOffTheChartIsLetGoOf)
+{
+    ASSERT_EQ(cursor.GetSelectedTrace(), traces[0].get());
+    graph.DetachPlugin(traces[0].get());
+    traces[0].reset();
+    EXPECT_EQ(cursor.GetSelectedTrace(), nullptr);
+    traces[0] = std::make_unique<CGProbeResult>(&run, -1);
+    traces[0]->m_penWidth = 2;
+    traces[0]->SetProbeIndex(0);
+    ASSERT_TRUE(graph.AttachPlugin(traces[0].get()));
+    cursor.SetRun(&run, 0, FALSE);
+    EXPECT_EQ(cursor.GetSelectedTrace(), traces[0].get());
+    EXPECT_EQ(Width(0), 4);
+    EXPECT_EQ(Width(1), 2);
+    // Another trace taken off leaves the cursor where it is.
+    graph.DetachPlugin(traces[1].get());
+    EXPECT_EQ(cursor.GetSelectedTrace(), traces[0].get());
+}
+
 // The cursor's probe counts the run's probes, then its overlays': a probe of
 // an overlay is followed on the overlay's own trace; a probe that is not
 // drawn (switched off) leaves the cursor on the first trace that is.

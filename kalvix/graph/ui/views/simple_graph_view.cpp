@@ -214,6 +214,9 @@ CGProbeResult* CSimpleGraphView::GetTrace(int index) const
 
 void CSimpleGraphView::RemoveTraces()
 {
+    // The right axis scales by the traces it was given: it lets go of them
+    // before they are deleted.
+    m_rightAxis.ClearSeries();
     for (auto it = m_traces.rbegin(); it != m_traces.rend(); ++it)
         DetachPlugin(it->get());
     m_traces.clear();

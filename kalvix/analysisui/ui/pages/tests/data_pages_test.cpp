@@ -541,6 +541,33 @@ TEST_F(DataPagesTest, TheF0ChartSaysWhyTheGridReadsNotAvailable)
     EXPECT_EQ(graph->GetMissingValuesNote(), "");
 }
 
+// Each calculation chosen in the combo rebuilds the chart from a derived run
+// of its own: switched back and forth, the chart's cursor stays on a trace of
+// the chart shown, never on one that went with an earlier calculation.
+TEST_F(DataPagesTest, SwitchingTheCalculationKeepsTheCursorOnTheTracesShown)
+{
+    BuildF0(3);
+    ASSERT_NE(DataPage(1), nullptr);
+    CDataGraphView* graph = DataItem(1)->GetDataGraph();
+    ASSERT_NE(graph, nullptr);
+    QComboBox* sets = DataPage(1)->GetCalculationSelector();
+    ASSERT_EQ(sets->count(), 3);
+    for (const int index : {1, 2, 0, 2, 1, 0}) {
+        SCOPED_TRACE(index);
+        sets->setCurrentIndex(index);
+        emit sets->activated(index);
+        EXPECT_EQ(DataItem(1)->GetDataGrid()->GetCalculation(), index);
+        const CGViewDataCursor* cursor = graph->GetCursor();
+        ASSERT_NE(cursor, nullptr);
+        ASSERT_GT(graph->GetTraceCount(), 0);
+        bool shown = false;
+        for (int t = 0; t < graph->GetTraceCount(); ++t)
+            shown = shown || cursor->GetSelectedTrace() == graph->GetTrace(t);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(cursor->GetRun(), graph->GetRun());
+    }
+}
+
 TEST_F(DataPagesTest, ProductValueCellsAreWholeNumbersUpTo9999)
 {
     BuildValue();

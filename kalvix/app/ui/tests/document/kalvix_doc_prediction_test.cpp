@@ -782,10 +782,11 @@ TEST_F(PredictionFilesTest, TheTestProfileWizardLaysItsProfileOverThePrediction)
         EXPECT_NE(request.testProfile->GetProduct(), nullptr);
         EXPECT_NE(request.recipe, nullptr);
         EXPECT_TRUE(request.testProfile->GetRecipe() != nullptr && request.testProfile->GetRecipe() != request.recipe);
-        // The measurement fills the profile.
+        // The measurement fills the profile (what the template held goes
+        // with it).
         if (measures) {
             std::unique_ptr<CVekfile> measured = MakeRun(2, 40);
-            request.testProfile->CopyFrom(*measured);
+            *request.testProfile = *measured;
         }
         return result;
     });

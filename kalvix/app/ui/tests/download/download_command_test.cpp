@@ -3551,6 +3551,49 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
     for (int i = 0; i < samplesAtEnd; ++i)
         ASSERT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(i)))) << i;
     EXPECT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))));
+
+// A program held up by its own work (a packet whose calculations and views
+// take longer than the logger's silence allows, on a busy or slow machine)
+// reads nothing meanwhile: what the logger sent waits to be read. A logger
+// that goes on sending is never told silent for it: no "No data" in the
+// status bar or the graph's title, no "heard again", and its readings go on.
+TEST_F(LiveSessionOnPty, ABusyProgramTellsNoSilenceOfALoggerThatGoesOnSending)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}, {1563, "Live"}});
+    DownloadApp app(folder.Folder());
+    // The frames come every 100 ms: silence is told after a second.
+    constexpr int kHeldUpAtPacket = 5;
+    constexpr int kStopAtPacket = kHeldUpAtPacket + 30;
+    int packets = 0;
+    bool titleSaidSilent = false;
+    std::vector<std::string> messages;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        SSilenceSeen seen(running);
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+            // After the document has taken the packet.
+            ++packets;
+            titleSaidSilent = titleSaidSilent || seen.TitleSays(true);
+            if (packets == kHeldUpAtPacket)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+            if (packets == kStopAtPacket)
+                QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_STOP_MONITORING, nullptr); });
+            return 0;
+        });
+        StartMonitoring(*manager);
+        manager->RemoveEventHandler(watch);
+        messages = seen.messages;
+    };
+    Download(app, {"--persona", "vek21-23", "--telemetry", "Y"}, 1,
+             [](CGlobalOptions& options) { options.SetIgnoreUSBReceiver(1); });
+    ASSERT_FALSE(app.GetDocument()->IsRealTimeModeActive()) << ShownMessages();
+    ASSERT_GE(packets, kStopAtPacket) << ShownMessages();
+    for (const std::string& message : messages) {
+        EXPECT_NE(message.rfind("No data", 0), 0u) << message;
+        EXPECT_EQ(message.find("heard again"), std::string::npos) << message;
+    }
+    EXPECT_FALSE(titleSaidSilent);
     app.ExitInstance();
 }
 

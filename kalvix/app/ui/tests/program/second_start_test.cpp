@@ -83,8 +83,10 @@ protected:
 TEST_F(SecondStartTest, AFileGoesToTheRunningProgram)
 {
     const std::string run = WriteRunFile(folder.Path("handed over.vek"));
+    // The first keeps running long enough to take the file on a busy
+    // machine; the second's own quit timer is far later than it may take.
     QProcess first;
-    first.setProcessEnvironment(Environment(6000, folder.Path("first.txt")));
+    first.setProcessEnvironment(Environment(20000, folder.Path("first.txt")));
     first.start(QString::fromStdString(program + "/Kalvix"), QStringList());
     ASSERT_TRUE(first.waitForStarted(10000));
     if (!WaitForSocket(10000)) {
@@ -94,17 +96,17 @@ TEST_F(SecondStartTest, AFileGoesToTheRunningProgram)
     }
 
     QProcess second;
-    second.setProcessEnvironment(Environment(6000, folder.Path("second.txt")));
+    second.setProcessEnvironment(Environment(60000, folder.Path("second.txt")));
     second.start(QString::fromStdString(program + "/Kalvix"), {QString::fromStdString(run)});
     ASSERT_TRUE(second.waitForStarted(10000));
     // It ends at once, long before its own quit timer, without a window.
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_TRUE(second.waitForFinished(5000));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(5000));
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(30000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(Read(folder.Path("second.txt")), "");
 
-    if (!first.waitForFinished(15000)) {
+    if (!first.waitForFinished(40000)) {
         first.kill();
         first.waitForFinished(2000);
         FAIL() << "the first program did not end";

@@ -657,10 +657,12 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
                              Qt::NoModifier);
             QApplication::sendEvent(chart, &move);
         }
-    // The read-out's new text is laid out before the panes are looked at.
+    // The read-out's new text is laid out before the panes are looked at,
+    // also a text the read-out's timer set while the events were handled.
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     inspector.Inspect(frame, "main window");
     // The graph's key again at the program's first window size and smaller,
     // where the result's picture over the key leaves its rows less height

@@ -200,7 +200,9 @@ TEST(RecipeOvenSettingsPage, LeavingThePageStoresTheZoneSpeedBeingTyped)
         grid_typing::TypeIntoCell(*grid, 2, column, typed);
         run.messages.clear();
         EXPECT_EQ(page.UpdateData(TRUE) == FALSE, c.refused);
-        auto* kiln = static_cast<CKilnRecipe*>(run.recipe.get());
+        // Only the kiln cases edit a kiln recipe.
+        auto* kiln = dynamic_cast<CKilnRecipe*>(run.recipe.get());
+        ASSERT_EQ(kiln != nullptr, c.kiln);
         double minutes = 0;
         int car = 0;
         if (c.refused) {
