@@ -3551,6 +3551,7 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
     for (int i = 0; i < samplesAtEnd; ++i)
         ASSERT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(i)))) << i;
     EXPECT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))));
+}
 
 // A program held up by its own work (a packet whose calculations and views
 // take longer than the logger's silence allows, on a busy or slow machine)
