@@ -372,6 +372,9 @@ TEST(DeviceManagerPlugIn, RunsUnderUmockdev)
 // closes the one running and ends; with none running it ends as well.
 TEST_F(DeviceManager, ANewerDeviceManagerReplacesTheOlderAndStopEndsIt)
 {
+    // The deadlines are for a program that hangs, long enough for a
+    // sanitizer build on a busy machine.
+    constexpr int kProgramDeadlineMs = 20000;
     const QString program = QStringLiteral(DEVICEMANAGER_PROGRAM);
     const std::filesystem::path folder = std::filesystem::path(DEVICEMANAGER_PROGRAM).parent_path();
     ASSERT_TRUE(std::filesystem::exists(folder / "Langpack/en/VtlDeviceManager.tsv"));
@@ -381,9 +384,8 @@ TEST_F(DeviceManager, ANewerDeviceManagerReplacesTheOlderAndStopEndsIt)
     QProcess stopAlone;
     stopAlone.setProcessEnvironment(environment);
     stopAlone.start(program, {QStringLiteral("STOP")});
-    // It ends by itself (the deadline is for a program that hangs, long
-    // enough for a sanitizer build on a busy machine).
-    ASSERT_TRUE(stopAlone.waitForFinished(20000));
+    // It ends by itself.
+    ASSERT_TRUE(stopAlone.waitForFinished(kProgramDeadlineMs));
     EXPECT_EQ(stopAlone.exitStatus(), QProcess::NormalExit);
 
     QProcess first;
@@ -393,21 +395,21 @@ TEST_F(DeviceManager, ANewerDeviceManagerReplacesTheOlderAndStopEndsIt)
     first.start(program, QStringList());
     ASSERT_TRUE(first.waitForStarted());
     const QString port = CVtlDeviceManagerApp::WindowPortName();
-    for (int waited = 0; waited < 5000 && !kalvix::ui::IsPortAlive(port, 100); waited += 50)
+    for (int waited = 0; waited < kProgramDeadlineMs && !kalvix::ui::IsPortAlive(port, 100); waited += 50)
         QThread::msleep(50);
     ASSERT_TRUE(kalvix::ui::IsPortAlive(port, 100));
     second.start(program, QStringList());
     ASSERT_TRUE(second.waitForStarted());
-    ASSERT_TRUE(first.waitForFinished(5000)) << "the older device manager closes";
+    ASSERT_TRUE(first.waitForFinished(kProgramDeadlineMs)) << "the older device manager closes";
     EXPECT_EQ(second.state(), QProcess::Running);
-    for (int waited = 0; waited < 5000 && !kalvix::ui::IsPortAlive(port, 100); waited += 50)
+    for (int waited = 0; waited < kProgramDeadlineMs && !kalvix::ui::IsPortAlive(port, 100); waited += 50)
         QThread::msleep(50);
     EXPECT_TRUE(kalvix::ui::IsPortAlive(port, 100)) << "the newer one took the window's place";
     QProcess stop;
     stop.setProcessEnvironment(environment);
     stop.start(program, {QStringLiteral("STOP")});
-    EXPECT_TRUE(stop.waitForFinished(5000));
-    EXPECT_TRUE(second.waitForFinished(5000)) << "STOP closes the running one";
+    EXPECT_TRUE(stop.waitForFinished(kProgramDeadlineMs));
+    EXPECT_TRUE(second.waitForFinished(kProgramDeadlineMs)) << "STOP closes the running one";
     if (second.state() != QProcess::NotRunning)
         second.kill();
 }
