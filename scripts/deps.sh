@@ -18,7 +18,7 @@ PACKAGES=(
   libgl-dev libglu1-mesa-dev
   python3 python3-olefile python3-numpy python3-scipy python3-pandas
   fonts-dejavu-core locales
-  xvfb x11-utils imagemagick xdotool python3-xlib
+  xvfb x11-utils x11-xserver-utils imagemagick xdotool python3-xlib
   libudev-dev libusb-1.0-0-dev
   qtconnectivity5-dev libqt5bluetooth5-bin libbluetooth-dev
   python3-dbusmock dbus-daemon

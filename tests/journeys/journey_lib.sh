@@ -49,7 +49,7 @@ check() {
     fail "$name"
 }
 
-for tool in Xvfb xdotool xwininfo import pdftotext; do
+for tool in Xvfb xdotool xwininfo xmodmap import pdftotext; do
     command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps.sh installs it)"
 done
 "$PYTHON" -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing for $PYTHON (scripts/deps.sh installs it)"
@@ -80,6 +80,15 @@ trap journey_cleanup EXIT
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb_start.sh"
 start_xvfb "$work" 1280x900x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=$display
+# The letters beyond ASCII the journeys type (accented file names) on keys
+# of their own for the whole journey: xdotool then presses them as any key.
+# Without them it maps a spare key for each letter and maps it back at once,
+# and a program slow under load reads the key after the map went back (a
+# typed "Café" came out "Caf").
+xmodmap -e "keycode 248 = eacute Eacute" -e "keycode 230 = udiaeresis Udiaeresis" \
+    -e "keycode 222 = odiaeresis Odiaeresis" -e "keycode 219 = adiaeresis Adiaeresis" \
+    -e "keycode 217 = endash emdash" -e "keycode 202 = degree" -e "keycode 197 = agrave egrave" ||
+    fail "the keys of the letters beyond ASCII could not be mapped (xmodmap)"
 # The program's answers to the window manager's ping, asked through one
 # helper for the whole journey (a Python start takes seconds on a loaded
 # machine).
