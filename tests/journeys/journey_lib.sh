@@ -242,6 +242,30 @@ quit_program() {
     return 1
 }
 
+# File > Exit, every question about an unsaved run answered No, until the
+# program has ended (within 30 s); 1 when it did not end.
+exit_answering_no() {
+    local box deadline
+    menu f x
+    deadline=$((SECONDS + 30))
+    while [ $SECONDS -lt $deadline ] && kill -0 "$program_pid" 2>/dev/null; do
+        if box=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | head -n 1) && [ -n "$box" ] &&
+            wait_idle "$box" && focus "$box"; then
+            keys alt+n
+        fi
+        sleep 0.3
+    done
+    if kill -0 "$program_pid" 2>/dev/null; then
+        # What stays on the screen, for the failure's report.
+        for box in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+            echo "$JOURNEY: still shown: \"$(xdotool getwindowname "$box" 2>/dev/null)\"" >&2
+        done
+        return 1
+    fi
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+}
+
 # A click at a place inside a window (its top-left corner the origin).
 click_in() {
     local window=$1 x=$2 y=$3 wx wy

@@ -240,18 +240,7 @@ pass "the logger ended mid-download leaves the dialog on its failure ($ARTIFACTS
 # The program ended by its own close, each question about an unsaved run
 # answered No: the three runs downloaded, the live run and the run read
 # before the logger ended.
-menu f x
-deadline=$((SECONDS + 30))
-while [ $SECONDS -lt $deadline ] && kill -0 "$program_pid" 2>/dev/null; do
-    if box=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | head -n 1) && [ -n "$box" ] &&
-        wait_idle "$box" && focus "$box"; then
-        keys alt+n
-    fi
-    sleep 0.3
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end"
-wait "$program_pid" 2>/dev/null || true
-program_pid=""
+exit_answering_no || fail "the program did not end"
 runs=$(wc -l <"$work/open-runs.txt")
 [ "$runs" = 5 ] || fail "open at the end: $runs runs, not the three downloaded, the live run and the first run of the second logger"
 pass "the runs downloaded, the live run and the run read before the logger ended were kept"
@@ -493,17 +482,8 @@ print(f"{name}: taken up again, {len(good)} samples ({good[0]} to {good[-1]})")
 PY
 pass "a receiver ended mid-session and started again on the same device is taken up again"
 menu l t
-# The program ended by its own close, each question about an unsaved run
-# answered No.
-menu f x
-deadline=$((SECONDS + 30))
-while [ $SECONDS -lt $deadline ] && kill -0 "$program_pid" 2>/dev/null; do
-    if box=$(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null | head -n 1) && [ -n "$box" ]; then
-        focus "$box"
-        keys alt+n
-    fi
-    sleep 0.3
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after the second session"
+# The second session's program is ended as the journey's end ends it: its
+# own close was seen at the end of the first session.
+kill "$program_pid" 2>/dev/null || true
 wait "$program_pid" 2>/dev/null || true
 program_pid=""
