@@ -75,6 +75,20 @@ protected:
         return text.str();
     }
 
+    // The first program started with no file, up once its socket is there;
+    // false (with what it said) when it did not come up.
+    bool StartFirst(QProcess& first, int quitAfterMs, const std::string& report, std::string& said) const
+    {
+        first.setProcessEnvironment(Environment(quitAfterMs, report));
+        first.start(QString::fromStdString(program + "/Kalvix"), QStringList());
+        if (first.waitForStarted(10000) && WaitForSocket(10000))
+            return true;
+        first.kill();
+        first.waitForFinished(2000);
+        said = first.readAllStandardError().toStdString();
+        return false;
+    }
+
     ScratchFolder folder;
     std::string program;
     std::string runtime;
@@ -86,14 +100,8 @@ TEST_F(SecondStartTest, AFileGoesToTheRunningProgram)
     // The first keeps running long enough to take the file on a busy
     // machine; the second's own quit timer is far later than it may take.
     QProcess first;
-    first.setProcessEnvironment(Environment(20000, folder.Path("first.txt")));
-    first.start(QString::fromStdString(program + "/Kalvix"), QStringList());
-    ASSERT_TRUE(first.waitForStarted(10000));
-    if (!WaitForSocket(10000)) {
-        first.kill();
-        first.waitForFinished(2000);
-        FAIL() << "the first program did not come up: " << first.readAllStandardError().toStdString();
-    }
+    std::string said;
+    ASSERT_TRUE(StartFirst(first, 20000, folder.Path("first.txt"), said)) << "the first program did not come up: " << said;
 
     QProcess second;
     second.setProcessEnvironment(Environment(60000, folder.Path("second.txt")));
@@ -120,17 +128,12 @@ TEST_F(SecondStartTest, AFileGoesToTheRunningProgram)
 TEST_F(SecondStartTest, AnotherSessionOfTheSameUserStartsOnItsOwn)
 {
     const std::string run = WriteRunFile(folder.Path("other session.vek"));
+    // Both run long enough to open what they were given on a busy machine.
     QProcess first;
-    first.setProcessEnvironment(Environment(4000, folder.Path("first.txt")));
-    first.start(QString::fromStdString(program + "/Kalvix"), QStringList());
-    ASSERT_TRUE(first.waitForStarted(10000));
-    if (!WaitForSocket(10000)) {
-        first.kill();
-        first.waitForFinished(2000);
-        FAIL() << "the first program did not come up: " << first.readAllStandardError().toStdString();
-    }
+    std::string said;
+    ASSERT_TRUE(StartFirst(first, 10000, folder.Path("first.txt"), said)) << "the first program did not come up: " << said;
     std::filesystem::create_directories(folder.Path("other home"));
-    QProcessEnvironment elsewhere = Environment(4000, folder.Path("second.txt"));
+    QProcessEnvironment elsewhere = Environment(10000, folder.Path("second.txt"));
     elsewhere.insert("DISPLAY", ":77");
     elsewhere.insert("HOME", QString::fromStdString(folder.Path("other home")));
     QProcess second;
@@ -138,7 +141,7 @@ TEST_F(SecondStartTest, AnotherSessionOfTheSameUserStartsOnItsOwn)
     second.start(QString::fromStdString(program + "/Kalvix"), {QString::fromStdString(run)});
     ASSERT_TRUE(second.waitForStarted(10000));
     for (QProcess* p : {&second, &first})
-        if (!p->waitForFinished(20000)) {
+        if (!p->waitForFinished(40000)) {
             p->kill();
             p->waitForFinished(2000);
             FAIL() << "a program did not end";

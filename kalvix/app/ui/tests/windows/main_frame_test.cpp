@@ -165,6 +165,16 @@ protected:
         frame.reset();
     }
 
+    // A frame's context with these options and features and its own templates.
+    SFrameContext ContextOf(CDocTemplateList& templates)
+    {
+        SFrameContext context;
+        context.options = &options;
+        context.features = &features;
+        context.templates = &templates;
+        return context;
+    }
+
     // The frame with the program's main menu, shown and active.
     void ShowWithMainMenu()
     {
@@ -636,10 +646,7 @@ TEST_F(MainFrameTest, TemplatesPlaceTheirViewsAndAreFoundByView)
 
     CKalvixDoc document;
     document.SetOptions(&options);
-    SFrameContext context;
-    context.options = &options;
-    context.features = &features;
-    context.templates = &templates;
+    SFrameContext context = ContextOf(templates);
     {
         CMainFrame window(&document, context);
         ASSERT_EQ(window.OnCreate(), 0);
@@ -804,11 +811,7 @@ TEST_F(MainFrameTest, TheGraphPaneKeepsItsHeightFromStartToStart)
             RegisterMainViewTemplates(templates);
             CKalvixDoc document;
             document.SetOptions(&options);
-            SFrameContext context;
-            context.options = &options;
-            context.features = &features;
-            context.templates = &templates;
-            CMainFrame window(&document, context);
+            CMainFrame window(&document, ContextOf(templates));
             ASSERT_EQ(window.OnCreate(), 0);
             window.resize(700, windowHeight);
             window.show();
