@@ -15,7 +15,7 @@
 #                            report fails the program; scripts/tsan.supp holds
 #                            the libraries' own reports; -O1 with line tables
 #                            only, which compiles in half the time of -O2 -g
-# .ci/run runs the first, then --asan and --tsan.
+# scripts/test-all.sh runs the first, then --asan and --tsan.
 # JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
 # once (default: four more than the build jobs).
 # Prints the build and test times and, last, the build figures of

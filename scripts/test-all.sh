@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# The ordinary tests and both sanitizer runs, three stages one after the
+# other, each whether or not an earlier one failed:
+#   scripts/test.sh         the ordinary build and every test, the Debian
+#                           package and the main window on a virtual display
+#   scripts/test.sh --asan  every test program built with AddressSanitizer,
+#                           UBSan and LeakSanitizer
+#   scripts/test.sh --tsan  the programs that start threads built with
+#                           ThreadSanitizer
+# A failed entry, a leak, an overflow, a bad downcast, a use after free or a
+# data race fails it. The last lines give each stage's build and test
+# seconds. Arguments, when given, go to a single scripts/test.sh.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+if [ $# -gt 0 ]; then
+  exec scripts/test.sh "$@"
+fi
+
+status=0
+summary=()
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+for stage in "" --asan --tsan; do
+  name="scripts/test.sh${stage:+ $stage}"
+  echo "== $name"
+  start=$(date +%s)
+  scripts/test.sh $stage 2>&1 | tee "$log"
+  result=${PIPESTATUS[0]}
+  seconds=$(($(date +%s) - start))
+  build=$(sed -n 's/^Build time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
+  tests=$(sed -n 's/^Test time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
+  if [ "$result" -eq 0 ]; then
+    outcome=passed
+  else
+    outcome="FAILED ($result)"
+    status=1
+  fi
+  summary+=("$(printf '%-22s %-12s %5s s (build %s s, tests %s s)' "$name" "$outcome" "$seconds" "${build:-?}" "${tests:-?}")")
+done
+echo "== CI"
+printf '%s\n' "${summary[@]}"
+exit $status
