@@ -387,6 +387,14 @@ PY
 }
 check radio-gap-empty gap_stays_empty &&
     pass "the radio session's lost packet is exported empty and stays empty through the import"
+# The radio session's program and receiver end here (the program by its own
+# close, its session stopped above): the next session is a program and a
+# logger of its own.
+exit_answering_no || fail "the program did not end after the radio session"
+end_simulator
+# Its auto-save file goes with it: the next start offers it back as a
+# session that ended unexpectedly (a fault of its own, not this journey's).
+rm -f "$autosave"
 
 # ---- A reset's choices kept across "Download them first"; a receiver ended
 # mid-session and started again on the same device, taken up again. ----
@@ -482,8 +490,4 @@ print(f"{name}: taken up again, {len(good)} samples ({good[0]} to {good[-1]})")
 PY
 pass "a receiver ended mid-session and started again on the same device is taken up again"
 menu l t
-# The second session's program is ended as the journey's end ends it: its
-# own close was seen at the end of the first session.
-kill "$program_pid" 2>/dev/null || true
-wait "$program_pid" 2>/dev/null || true
-program_pid=""
+exit_answering_no || fail "the program did not end after the second session"
