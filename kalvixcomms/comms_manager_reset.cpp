@@ -2,6 +2,7 @@
 // routines of the report: appending text and hex dumps, and making logger
 // text displayable.
 #include "kalvixcomms/comms_manager.h"
+#include "platform/afx/system_path.h"
 
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/vek21/vek21_packet.h"
@@ -142,8 +143,8 @@ BOOL CCommsManager::DoReset(SLoggerDetails* details)
 void CCommsManager::AppendToFile(const CString& fileName, const CString& text, BOOL deleteFirst)
 {
     if (deleteFirst)
-        std::remove(fileName.GetString());
-    if (FILE* file = std::fopen(fileName.GetString(), "ab")) {
+        kalvix::afx::RemovePath(fileName.GetString());
+    if (FILE* file = kalvix::afx::OpenStream(fileName.GetString(), "ab")) {
         std::fwrite(text.GetString(), 1, std::strlen(text.GetString()), file);
         std::fclose(file);
     }
@@ -170,7 +171,7 @@ CString CCommsManager::KeepReport(int serialNumber, std::time_t when) const
         ("This report is kept as " + std::filesystem::path(kept.GetString()).filename().string() + ".\r\n").c_str());
     AppendToFile(m_reportFile, line, FALSE);
     std::error_code error;
-    std::filesystem::copy_file(m_reportFile.GetString(), kept.GetString(),
+    std::filesystem::copy_file(kalvix::afx::ToFsPath(m_reportFile.GetString()), kalvix::afx::ToFsPath(kept.GetString()),
                                std::filesystem::copy_options::overwrite_existing, error);
     return error ? CString() : line;
 }
@@ -185,7 +186,7 @@ void CCommsManager::AppendHexDumpToFile(const std::uint8_t* data, const CString&
     if (data == nullptr)
         return;
     const std::string text = HexDumpText(data, length);
-    if (FILE* file = std::fopen(fileName.GetString(), "ab")) {
+    if (FILE* file = kalvix::afx::OpenStream(fileName.GetString(), "ab")) {
         std::fwrite(text.data(), 1, text.size(), file);
         std::fclose(file);
     }

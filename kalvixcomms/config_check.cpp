@@ -1,5 +1,6 @@
 // The logger configuration check and the factory sets.
 #include "kalvixcomms/config_check.h"
+#include "platform/afx/system_path.h"
 
 #include "kalvixcomms/comms_manager.h"
 #include "kalvixcomms/service_utilities.h"
@@ -104,7 +105,7 @@ CString DescribeConfiguration(const SLoggerDetails& details, const std::uint8_t*
 
 CString ReadOutputFileText(const CString& fileName)
 {
-    std::ifstream file(fileName.GetString());
+    std::ifstream file(kalvix::afx::ToFsPath(fileName.GetString()));
     if (!file)
         return CString();
     std::string text;

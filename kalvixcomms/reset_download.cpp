@@ -1,5 +1,6 @@
 // The traced reset and download procedures.
 #include "kalvixcomms/reset_download.h"
+#include "platform/afx/system_path.h"
 
 #include "kalvixcomms/comms_manager.h"
 #include "kalvixcomms/service_utilities.h"
@@ -128,7 +129,7 @@ bool WriteDownloadedReadings(const std::vector<SProbe>& probes, const std::strin
     const char decimal = std::strlen(decimalSeparator.GetString()) == 1 ? decimalSeparator.GetString()[0] : '.';
     // A comma decimal separator keeps the fields apart with semicolons.
     const char field = decimal == ',' ? ';' : ',';
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(kalvix::afx::ToFsPath(path), std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
     out << "Time (s)";

@@ -53,6 +53,7 @@ struct SCommandState
     bool runInMultiLoggerSet = false;
     bool runHasMeasurementCorrection = false;   // in the run or the logger runs of its set
     bool runHasCalibrationDetails = false;
+    bool runReadingsEditToUndo = false;   // an edit of the current run's readings can be taken back
     // The graph view.
     bool graphView = false;
     int displayMode = 0;

@@ -1,4 +1,7 @@
 #include "kalvix/workflows/uniformity_survey_data.h"
+#include "platform/afx/system_path.h"
+
+#include <unistd.h>
 
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/storage/structured_storage.h"
@@ -191,8 +194,9 @@ bool CUniformitySurveyData::FileExists() const
 {
     if (m_strFilePath.IsEmpty())
         return false;
-    std::ifstream file(m_strFilePath.GetString(), std::ios::binary);
-    return file.is_open();
+    // Whatever stands there and can be read (a folder where the file should
+    // be is told as a file that cannot be deleted).
+    return kalvix::afx::AccessPath(m_strFilePath.GetString(), R_OK) == 0;
 }
 
 bool CUniformitySurveyData::DeleteFile() const

@@ -9,7 +9,11 @@
 #include "kalvixcomms/tests/support/recording_host.h"
 #include "kalvixcomms/wire_fields.h"
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace logger_tools_test {
@@ -358,6 +362,29 @@ TEST_F(LoggerTools, TheRepairErasesConfirmsAndPowersDownAndRetriesAFailedErase)
     EXPECT_EQ(Count("CLI:testFlash -e"), 3);
     EXPECT_EQ(host.boxes, std::vector<std::string>(3, "Failed to erase the logger's file system. Do you want to retry?"));
     EXPECT_NE(host.output.find("Finished Fixing"), std::string::npos);
+}
+
+// A report in a folder whose name has accents ("Café Köln", held by the
+// program in Windows-1252) is written, kept and read back under the folder
+// as the system spells it in UTF-8; no second folder of other bytes appears.
+TEST_F(LoggerTools, AReportInAnAccentedFolderIsWrittenAndKeptThere)
+{
+    const std::filesystem::path accented = std::filesystem::path(folder) / "Caf\xC3\xA9 K\xC3\xB6ln";
+    std::filesystem::create_directory(accented);
+    const CString report((folder + "/Caf\xE9 K\xF6ln/OutputFile.txt").c_str());
+    manager.SetReportFile(report);
+    CCommsManager::AppendToFile(report, "Logger is Amb3.\r\n", TRUE);
+    const CString kept = manager.KeepReport(123456, std::time_t(1767225600));
+    ASSERT_FALSE(kept.IsEmpty()) << "the report was not kept";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(accented))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "OutputFile.txt");
+    EXPECT_EQ(names[1].rfind("OutputFile_123456_", 0), 0u) << names[1];
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::string(ReadOutputFileText(report).GetString()).rfind("Logger is Amb3.\r\n", 0), 0u);
 }
 
 TEST_F(LoggerTools, AnUnsupportedLoggerIsReportedAndOfferedForRetry)

@@ -372,27 +372,17 @@ set_product_family() {
     fi
 }
 
-# File > Import > Data File...: the text file chosen with Browse, imported
-# with OK; the run opens in a tab of its own.
+# File > Import > Data File...: the text file's path typed into the dialog's
+# path field (which has the focus), imported with Return (OK); the run opens
+# in a tab of its own.
 import_data_file() {
-    local importer chooser
+    local importer
     importer=$(menu_dialog '^Import Data File$' f i d)
-    click_in "$importer" 416 23
-    chooser=$(wait_window '^Open ' 20) || fail "the data file chooser did not open"
-    wait_idle "$chooser" || fail "the data file chooser closed at once"
-    focus "$chooser"
+    focus "$importer"
     keys ctrl+a
     type_text "$1"
     keys Return
-    wait_gone "^Open " || fail "the data file chooser stayed open on $1"
-    wait_idle "$importer" || fail "Import Data File closed with its chooser"
-    # OK, given again when the click met the dialog still busy with the
-    # chooser's closing.
-    for _ in 1 2 3; do
-        click_in "$importer" 244 85
-        wait_gone '^Import Data File$' 10 && break
-    done
-    wait_gone '^Import Data File$' 1 || fail "Import Data File stayed open on $1"
+    wait_gone '^Import Data File$' 20 || fail "Import Data File stayed open on $1"
     wait_idle
 }
 

@@ -199,3 +199,63 @@ print_pdf "$ACCENTED" >"$OUT/accented.txt" || true
 check accented-pdf-name test -s "$OUT/$ACCENTED.pdf" && pass "Print to PDF writes \"$ACCENTED.pdf\""
 mojibake=$(ls "$OUT" | grep -E $'\xc3\x83|\xef\xbf\xbd|\xc3\xaf\xc2\xbf' || true)
 check no-mojibake-names test -z "$mojibake" && pass "no file name was written twice encoded"
+
+# ---------------------------------------------------------------------------
+# Undo in the main window. On the accented run: Edit Run Points types 300 as
+# #1's first reading, then Ctrl+Z takes it back; the same edit again, taken
+# back with Edit > Undo. The raw export (with its header) before the edit,
+# after it and after each undo: the edit is in the one after it, and each
+# undo gives the readings of the one before, every probe and every reading.
+undo_export() {   # the name the export is kept under
+    rm -f "$OUT/$ACCENTED.csv"
+    export_results raw-header
+    wait_file "$OUT/$ACCENTED.csv" || fail "the raw export of the accented run wrote no file"
+    mv "$OUT/$ACCENTED.csv" "$OUT/undo-$1.csv"
+}
+undo_edit_points() {
+    local points
+    points=$(menu_dialog '^Edit Run Points$' e i)
+    click_in "$points" 160 41
+    type_text 300
+    keys Return
+    click_in "$points" 536 519
+    wait_gone '^Edit Run Points$' || fail "Edit Run Points stayed open"
+    wait_idle
+}
+undo_compare() {   # the export before, the export to compare, same or edited
+    "$PYTHON" - "$@" <<'PY'
+import sys
+import pandas as pd
+before, other, how = sys.argv[1:4]
+a, b = (pd.read_csv(path, comment='#') for path in (before, other))
+probes = [c for c in a.columns if str(c).startswith('#') or '(#' in str(c)]
+assert probes and list(a.columns) == list(b.columns), f"{list(a.columns)} / {list(b.columns)}"
+first = [c for c in probes if '#1' in str(c)][0]
+for probe in probes:
+    x = pd.to_numeric(a[probe], errors='raise').reset_index(drop=True)
+    y = pd.to_numeric(b[probe], errors='raise').reset_index(drop=True)
+    assert len(x) == len(y), f"{probe}: {len(x)} readings, then {len(y)}"
+    if how == 'edited' and probe == first:
+        assert y.iloc[0] == 300.0, f"{probe} starts at {y.iloc[0]} after the edit"
+        assert (x.iloc[1:] == y.iloc[1:]).all(), f"{probe}: the edit changed other readings"
+    else:
+        assert (x == y).all(), f"{probe}: the readings differ at rows {list((x != y)[lambda d: d].index[:5])}"
+PY
+}
+undo_export before
+undo_edit_points
+undo_export edited
+focus "$main_window"
+keys ctrl+z
+wait_idle
+undo_export ctrl-z
+undo_edit_points
+menu e u
+wait_idle
+undo_export menu
+check undo-edit-exported undo_compare "$OUT/undo-before.csv" "$OUT/undo-edited.csv" edited &&
+    pass "the edit of #1's first reading is in the raw export"
+check undo-ctrl-z undo_compare "$OUT/undo-before.csv" "$OUT/undo-ctrl-z.csv" same &&
+    pass "Ctrl+Z takes the edit back: the raw export is the one before it"
+check undo-edit-menu undo_compare "$OUT/undo-before.csv" "$OUT/undo-menu.csv" same &&
+    pass "Edit > Undo takes the edit back: the raw export is the one before it"

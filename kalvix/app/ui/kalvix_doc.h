@@ -28,6 +28,7 @@ struct SRunPropertiesContext;
 class CZoom;
 class CPacketData;
 class CVekfile;
+struct SRunReadingsState;
 class CFurnaceSurveyAnalysisParameters;
 class COven;
 class CPrintOptions;
@@ -93,7 +94,12 @@ public:
     void SetPath(const CString& path);
     bool WasOnDisk() const { return m_onDisk; }
     CObject* GetObject() const { return m_object; }
-    void SetObject(CObject* object) { m_object = object; }
+    // Another object in the entry: the edits kept for undo were the old one's.
+    void SetObject(CObject* object)
+    {
+        m_object = object;
+        m_readingsUndo.clear();
+    }
     const COleDateTime& GetAdded() const { return m_added; }
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
@@ -101,8 +107,19 @@ public:
     // unasked (a save asks for a name).
     bool IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // The entry's run's readings before each of its edits, the last edit
+    // last (Edit > Undo takes them back one at a time).
+    struct SReadingsUndoStep
+    {
+        const CVekfile* run = nullptr;
+        std::shared_ptr<const SRunReadingsState> before;
+    };
+    std::vector<SReadingsUndoStep>& GetReadingsUndo() { return m_readingsUndo; }
+    bool CanUndoReadings() const { return !m_readingsUndo.empty(); }
+    const CVekfile* GetReadingsUndoRun() const { return m_readingsUndo.empty() ? nullptr : m_readingsUndo.back().run; }
 
 private:
+    std::vector<SReadingsUndoStep> m_readingsUndo;
     CString m_path;
     CObject* m_object = nullptr;
     COleDateTime m_added;
@@ -427,6 +444,12 @@ public:
     // The edit-points dialog on the current run: the recorded readings are
     // kept first, so that Restore Recorded Data brings them back.
     void EditRunPoints();
+    // The current run's readings as they stand, kept before an edit that
+    // changes them; Edit > Undo puts the last kept back.
+    std::shared_ptr<const SRunReadingsState> TakeReadingsForUndo(const CVekfile* run) const;
+    void KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before);
+    void UndoReadingsEdit();
+    bool CanUndoReadingsEdit() const;
     // Builds the run's derived probes again after their definitions changed.
     void RebuildVirtualProbes(CVekfile* run);
     // A modeless editing window made by its runner and kept by the document;

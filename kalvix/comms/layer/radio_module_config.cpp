@@ -1,4 +1,5 @@
 #include "kalvix/comms/layer/radio_module_config.h"
+#include "platform/afx/system_path.h"
 
 #include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -72,8 +73,8 @@ void SetRadioModuleMessageSink(RadioModuleMessageSink sink) { Sink() = std::move
 void AppendTextToFile(const CString& path, const CString& text, int deleteFirst)
 {
     if (deleteFirst)
-        std::remove(path.GetString());
-    if (std::FILE* file = std::fopen(path.GetString(), "ab")) {
+        kalvix::afx::RemovePath(path.GetString());
+    if (std::FILE* file = kalvix::afx::OpenStream(path.GetString(), "ab")) {
         std::fwrite(text.GetString(), 1, static_cast<size_t>(text.GetLength()), file);
         std::fclose(file);
     }

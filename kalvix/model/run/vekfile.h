@@ -21,6 +21,7 @@
 #include "platform/afx/object.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ T* RunListElement(const std::vector<T*>& list, int index)
 {
     return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(index)] : nullptr;
 }
+
+// The readings of a run and its overlays kept to be put back (defined where
+// the run takes and restores them).
+struct SRunReadingsState;
 
 class CVekfile : public CObject
 {
@@ -1718,6 +1723,12 @@ public:
     // The run and its overlays take their backups' readings back (the
     // backups are deleted); false when none had any.
     bool RestoreRecordedReadings();
+    // The readings of the run and of its overlays as they stand: every
+    // probe's readings, the recorded copies and the smoothing factors.
+    // RestoreReadings puts them back, which takes an edit of the readings
+    // back (the probes' lookups are made again on their next use).
+    std::shared_ptr<const SRunReadingsState> TakeReadingsState() const;
+    void RestoreReadings(const SRunReadingsState& state);
     // The readings of the run's and its overlays' probes changed under them:
     // the probes' lookups are made again on their next use.
     void InvalidateProbeCaches();

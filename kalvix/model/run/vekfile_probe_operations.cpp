@@ -343,14 +343,83 @@ void CVekfile::RestoreSmoothedProbes()
     }
 }
 
+namespace {
+
+// The run and its overlays, in order: whose readings an edit may change.
+template <class Run>
+std::vector<Run*> RunAndOverlaysOf(Run* run)
+{
+    std::vector<Run*> runs{run};
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (Run* overlay = run->GetOverlay(i))
+            runs.push_back(overlay);
+    return runs;
+}
+
+std::unique_ptr<CProbeResult> CopyOfReadings(const CProbeResult* probe)
+{
+    auto copy = std::make_unique<CProbeResult>(0);
+    if (probe != nullptr)
+        copy->CopyData(probe);
+    return copy;
+}
+
+} // namespace
+
+struct SRunReadingsState
+{
+    struct SRun
+    {
+        std::vector<std::unique_ptr<CProbeResult>> probes;
+        // The recorded copies whole, as CreateBackups made them.
+        std::vector<std::unique_ptr<CProbeResult>> backups;
+        std::vector<int> smoothing;
+    };
+    std::vector<SRun> runs;   // the run first, then its overlays
+};
+
+std::shared_ptr<const SRunReadingsState> CVekfile::TakeReadingsState() const
+{
+    auto state = std::make_shared<SRunReadingsState>();
+    for (const CVekfile* run : RunAndOverlaysOf(this)) {
+        SRunReadingsState::SRun& kept = state->runs.emplace_back();
+        for (const CProbeResult* probe : run->m_aProbeResults)
+            kept.probes.push_back(CopyOfReadings(probe));
+        for (const CProbeResult* backup : run->m_aBackupProbeResults) {
+            auto copy = std::make_unique<CProbeResult>(0);
+            if (backup != nullptr)
+                copy->CopyFrom(backup);
+            kept.backups.push_back(std::move(copy));
+        }
+        kept.smoothing = run->m_anSmoothingFactors;
+    }
+    return state;
+}
+
+void CVekfile::RestoreReadings(const SRunReadingsState& state)
+{
+    const std::vector<CVekfile*> runs = RunAndOverlaysOf(this);
+    for (std::size_t r = 0; r < runs.size() && r < state.runs.size(); ++r) {
+        CVekfile* run = runs[r];
+        const SRunReadingsState::SRun& kept = state.runs[r];
+        for (std::size_t i = 0; i < run->m_aProbeResults.size() && i < kept.probes.size(); ++i)
+            if (CProbeResult* probe = run->m_aProbeResults[i])
+                probe->CopyData(kept.probes[i].get());
+        run->DeleteBackupProbeResults();
+        for (const auto& backup : kept.backups) {
+            auto* copy = new CProbeResult(0);
+            copy->CopyFrom(backup.get());
+            run->m_aBackupProbeResults.push_back(copy);
+        }
+        run->m_anSmoothingFactors = kept.smoothing;
+    }
+    InvalidateProbeCaches();
+}
+
 std::vector<CVekfile*> CVekfile::KeepRecordedReadings()
 {
     std::vector<CVekfile*> made;
-    std::vector<CVekfile*> runs{this};
-    for (int i = 0; i < GetOverlayCount(); ++i)
-        if (CVekfile* overlay = GetOverlay(i))
-            runs.push_back(overlay);
-    for (CVekfile* run : runs)
+    for (CVekfile* run : RunAndOverlaysOf(this))
         if (!run->HasBackupProbeResults() && run->GetProbeCount() > 0) {
             run->CreateBackups();
             made.push_back(run);
@@ -361,11 +430,7 @@ std::vector<CVekfile*> CVekfile::KeepRecordedReadings()
 bool CVekfile::RestoreRecordedReadings()
 {
     bool restored = false;
-    std::vector<CVekfile*> runs{this};
-    for (int i = 0; i < GetOverlayCount(); ++i)
-        if (CVekfile* overlay = GetOverlay(i))
-            runs.push_back(overlay);
-    for (CVekfile* run : runs)
+    for (CVekfile* run : RunAndOverlaysOf(this))
         if (run->HasBackupProbeResults()) {
             run->RestoreFromBackups();
             restored = true;

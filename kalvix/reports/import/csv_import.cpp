@@ -557,6 +557,7 @@ constexpr unsigned kCsvTextTimeTitle = 33478;   // "Time (%1)": the time column'
 constexpr unsigned kCsvTextRunSuffix = 33653;   // "(run %s)": an overlay's columns
 constexpr unsigned kCsvTextDistanceTitle = 33650;     // "Distance (%1)"
 constexpr unsigned kCsvTextZoneSettingTitle = 1066;   // the zone settings' columns
+constexpr unsigned kCsvTextNumberTitle = 1505;        // "No.": the sample numbers' column
 
 // The fields of a line at the separator, a field in double quotes holding
 // separators and doubled quotes; each trimmed of blanks.
@@ -640,19 +641,32 @@ bool CCSVImport::ReadColumnTitleLayout()
         return false;
     const CUnitsFormatter& units = *m_formatter;
     // The line of column titles: the time column's title ("Time (pattern)")
-    // first; the curves and the title the text layout writes above it are
-    // passed over. A table of sample numbers (no time column) gives its
-    // rows no time a run could take, and is not read so.
+    // first, or the sample numbers' ("No."), whose rows are the interval
+    // given apart; the curves and the title the text layout writes above it
+    // are passed over.
     const auto [timeBefore, timeAfter] = CsvAroundInsert(kCsvTextTimeTitle);
+    const std::string numberTitle = LoadStringText(kCsvTextNumberTitle);
+    const auto isSeparator = [&units](char c) {
+        return c == ',' || c == ';' || c == '\t' || c == units.GetListSeparator();
+    };
     std::string pattern;
     std::vector<std::string> titles;
     char separator = 0;
     std::size_t dataStart = 0;
+    m_sampleNumberTable = false;
     m_file.Seek(0);
     std::string_view line;
     while (m_file.ReadLineView(line)) {
         while (!line.empty() && CsvIsBlank(line.front()))
             line.remove_prefix(1);
+        if (!numberTitle.empty() && CsvStartsWith(line, numberTitle) && line.size() > numberTitle.size() &&
+            isSeparator(line[numberTitle.size()])) {
+            separator = line[numberTitle.size()];
+            titles = CsvQuotedFields(line, separator);
+            dataStart = m_file.GetPosition();
+            m_sampleNumberTable = true;
+            break;
+        }
         if (timeBefore.empty() || !CsvStartsWith(line, timeBefore))
             continue;
         const std::size_t close = line.find(timeAfter.empty() ? std::string_view(" ") : std::string_view(timeAfter),
@@ -660,7 +674,7 @@ bool CCSVImport::ReadColumnTitleLayout()
         if (close == std::string::npos || close + timeAfter.size() >= line.size())
             continue;
         const char next = line[close + timeAfter.size()];
-        if (next != ',' && next != ';' && next != '\t' && next != units.GetListSeparator())
+        if (!isSeparator(next))
             continue;
         pattern = std::string(line.substr(timeBefore.size(), close - timeBefore.size()));
         separator = next;
@@ -668,8 +682,12 @@ bool CCSVImport::ReadColumnTitleLayout()
         dataStart = m_file.GetPosition();
         break;
     }
-    if (pattern.empty() || titles.size() < 2)
+    if (m_sampleNumberTable) {
+        if (titles.size() < 2 || m_sampleNumberInterval <= 0)
+            return false;
+    } else if (pattern.empty() || titles.size() < 2) {
         return false;
+    }
 
     // The decimal mark: the locale's unless it is the separator; a comma in
     // the readings of a file separated otherwise is the decimal mark.
@@ -677,7 +695,7 @@ bool CCSVImport::ReadColumnTitleLayout()
     const int kind = GetTimeLengthKind(CString(pattern.c_str()));
     long long times[2] = {0, 0};
     int timed = 0;
-    for (std::size_t position = dataStart; timed < 2;) {
+    for (std::size_t position = dataStart; timed < 2 && !m_sampleNumberTable;) {
         m_file.Seek(position);
         if (!m_file.ReadLineView(line))
             break;
@@ -695,9 +713,24 @@ bool CCSVImport::ReadColumnTitleLayout()
             return false;
         times[timed++] = parsed.GetMilliseconds();
     }
-    if (timed == 0)
+    if (m_sampleNumberTable) {
+        // The decimal mark as the rows show it.
+        if (separator != ',') {
+            m_file.Seek(dataStart);
+            if (m_file.ReadLineView(line)) {
+                const std::vector<std::string> fields = CsvQuotedFields(line, separator);
+                decimal = std::any_of(fields.begin() + (fields.empty() ? 0 : 1), fields.end(),
+                                      [](const std::string& f) { return f.find(',') != std::string::npos; })
+                              ? ','
+                              : (decimal == ',' ? '.' : decimal);
+            }
+        }
+        m_titleLayoutInterval = m_sampleNumberInterval;
+    } else if (timed == 0) {
         return false;
-    m_titleLayoutInterval = timed == 2 && times[1] > times[0] ? times[1] - times[0] : 1000;
+    } else {
+        m_titleLayoutInterval = timed == 2 && times[1] > times[0] ? times[1] - times[0] : 1000;
+    }
 
     // The probes from their titles, as the export names them: "[n] " before
     // a merged logger's, "(run n)" after an overlay's (kept with a label, as
@@ -730,6 +763,7 @@ bool CCSVImport::ReadColumnTitleLayout()
     }
     std::vector<int> numbers;
     std::vector<std::string> labels;
+    std::vector<bool> humidity;
     for (std::size_t c = firstProbe; c < titles.size(); ++c) {
         std::string title = titles[c];
         if (title.size() > 3 && title[0] == '[') {
@@ -747,13 +781,15 @@ bool CCSVImport::ReadColumnTitleLayout()
         }
         int number = 0;
         std::string label = title;
+        std::string columnUnit;
         for (const std::string& unit : unitTexts) {
             if (unit.empty())
                 continue;
-            if (CsvEndsWith(label, " - " + unit))
+            if (CsvEndsWith(label, " - " + unit) || CsvEndsWith(label, " (" + unit + ")")) {
                 label.erase(label.size() - unit.size() - 3);
-            else if (CsvEndsWith(label, " (" + unit + ")"))
-                label.erase(label.size() - unit.size() - 3);
+                columnUnit = unit;
+                break;
+            }
         }
         if (CsvProbeNumberText(label, number)) {
             label.clear();
@@ -768,6 +804,9 @@ bool CCSVImport::ReadColumnTitleLayout()
             number = *std::max_element(numbers.begin(), numbers.end()) + 1;
         numbers.push_back(number);
         labels.push_back(label.empty() ? std::string() : label + run);
+        // A humidity column keeps its kind, as the header's probe unit
+        // gives it (the import reads humidity in %RH).
+        humidity.push_back(columnUnit == "%RH" && columnUnit == units.GetHumidityUnitText());
     }
 
     // What the header would have said, in its words.
@@ -778,8 +817,15 @@ bool CCSVImport::ReadColumnTitleLayout()
     add("#title = " + name);
     add("#list separator = " + std::to_string(static_cast<unsigned char>(separator)));
     add("#decimal separator = " + std::to_string(static_cast<unsigned char>(decimal)));
-    add("#time length format = " + pattern);
-    add("#time column = 1");
+    if (m_sampleNumberTable) {
+        // The sample numbers stand where the offsets stand, before the
+        // probes, and every row is one interval on.
+        add("#time column = 0");
+        add("#offset column = 1");
+    } else {
+        add("#time length format = " + pattern);
+        add("#time column = 1");
+    }
     add("#distance column = " + std::to_string(distanceColumn));
     if (zoneColumns > 0)
         add("#zone setting column = " + std::to_string(zoneColumns));
@@ -788,6 +834,8 @@ bool CCSVImport::ReadColumnTitleLayout()
         add("#probe number #" + std::to_string(k + 1) + " = " + std::to_string(numbers[k]));
         if (!labels[k].empty())
             add("#" + std::to_string(numbers[k]) + " = " + labels[k]);
+        if (humidity[k])
+            add("#probe unit #" + std::to_string(numbers[k]) + " = %RH");
     }
     // The data lines follow the titles.
     m_file.Seek(dataStart);

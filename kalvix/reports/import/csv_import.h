@@ -246,6 +246,11 @@ public:
     // A row naming the table's columns (the program's exports write one
     // after the '#' lines): text in its fields and no number or marker.
     static bool IsColumnNamesLine(const CCSVDataLine& line);
+    // A table without its header whose rows carry sample numbers gives no
+    // times: the rows are this far apart (in milliseconds). Without it
+    // such a table is refused, and IsSampleNumberTable says why.
+    void SetSampleNumberInterval(long long milliseconds) { m_sampleNumberInterval = milliseconds; }
+    bool IsSampleNumberTable() const { return m_sampleNumberTable; }
 
 protected:
     // Opens the file and reads the header lines (none is no error); the file
@@ -279,4 +284,9 @@ protected:
     // The step between the first rows of a table read without its header
     // (the rows carry their times): 0 for a file with a header.
     long long m_titleLayoutInterval = 0;
+    // The sample interval of a table without its header whose rows carry
+    // sample numbers instead of times (0: none given, such a table is
+    // refused), and whether the last import met such a table.
+    long long m_sampleNumberInterval = 0;
+    bool m_sampleNumberTable = false;
 };

@@ -27,6 +27,7 @@
 namespace csv_import_run {
 
 constexpr unsigned kMsgNoHeader = 2548;
+constexpr unsigned kMsgNoInterval = 2550;
 constexpr unsigned kMsgBadStartTime = 2551;
 constexpr unsigned kMsgBadStartDate = 2553;
 constexpr unsigned kMsgBadStartOffset = 2557;
@@ -91,7 +92,8 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     if (!HasRecognisedHeader()) {
         ClearHeader();
         if (!ReadColumnTitleLayout()) {
-            SetErrorText(kMsgNoHeader);
+            // A table of sample numbers lacks only its interval.
+            SetErrorText(IsSampleNumberTable() ? kMsgNoInterval : kMsgNoHeader);
             m_file.Close();
             return nullptr;
         }

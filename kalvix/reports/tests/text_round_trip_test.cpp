@@ -134,14 +134,17 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
         int csv;
         int header;
         int time;
+        int labelStyle = 2;   // 5: the titles name each probe's unit
     };
-    const Case cases[] = {{"csv-plain", 1, 0, 0}, {"csv-header", 1, 1, 0}, {"csv-time", 1, 0, 1},
-                          {"text-plain", 0, 0, 0}, {"text-header", 0, 1, 1}};
+    const Case cases[] = {{"csv-plain", 1, 0, 0},        {"csv-header", 1, 1, 0}, {"csv-time", 1, 0, 1},
+                          {"csv-time-units", 1, 0, 1, 5}, {"csv-numbers-units", 1, 0, 0, 5},
+                          {"text-plain", 0, 0, 0},        {"text-header", 0, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string base = dir.File(c.name);
         SProbeExportSettings settings;
         settings.showTime = c.time;
+        settings.labelStyle = c.labelStyle;
         {
             CProbeResultsExport exporter(nullptr, formatter.get(), c.csv);
             exporter.Init(run.get(), 1, nullptr, settings);
@@ -206,18 +209,21 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
         EXPECT_EQ(headerLine, header.size());
         const std::string oldPath = base + "-old" + (c.csv ? ".csv" : ".txt");
         std::ofstream(oldPath, std::ios::binary) << old;
+        const long long interval = run->GetProbeSampleInterval(0).GetMilliseconds();
         if (!c.header && !c.time) {
-            // A table of sample numbers gives its rows no time: refused,
-            // saying what the file lacks.
+            // A table of sample numbers gives its rows no time: without an
+            // interval it is refused, saying what the file lacks.
             CCSVImport import(CString(path.c_str()));
             import.SetUnitsFormatter(formatter.get());
             EXPECT_EQ(import.ImportRun(), nullptr);
-            EXPECT_EQ(import.GetErrorText(), CString(LoadStringText(2548).c_str()));
-            continue;
+            EXPECT_TRUE(import.IsSampleNumberTable());
+            EXPECT_EQ(import.GetErrorText(), CString(LoadStringText(2550).c_str()));
         }
         for (const std::string& file : {path, oldPath}) {
             CCSVImport import(CString(file.c_str()));
             import.SetUnitsFormatter(formatter.get());
+            // The interval the user gives a table of sample numbers.
+            import.SetSampleNumberInterval(interval);
             std::unique_ptr<CVekfile> back = import.ImportRun();
             ASSERT_NE(back, nullptr) << file << ": " << import.GetErrorText().str();
             ASSERT_EQ(back->GetProbeCount(true), 12) << file;
@@ -225,6 +231,19 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
             EXPECT_EQ(back->GetProbeResult(2)->GetLabel(), CString()) << file;
             EXPECT_EQ(back->GetProbeResult(6)->GetProbeNumber(), 7) << file << ": the overlay's numbers go on";
             EXPECT_EQ(back->GetProbeResult(0)->GetSampleCount(), run->GetProbeResult(0)->GetSampleCount()) << file;
+            EXPECT_EQ(back->GetProbeResult(0)->GetSegmentInterval(0).GetMilliseconds(), interval) << file;
+            // The humidity probe keeps its kind where the header or its
+            // title names it, the temperatures theirs.
+            if (c.header || c.labelStyle == 5) {
+                EXPECT_EQ(back->GetProbeResult(5)->GetMeasurementType(), 3) << file;
+            }
+            EXPECT_EQ(back->GetProbeResult(4)->GetMeasurementType(), 0) << file;
+            // A table's readings come back at the sample they were written at.
+            for (int i = 0; i < 120 && !c.header; i += 59) {
+                EXPECT_NEAR(back->GetProbeResult(1)->GetValue(static_cast<unsigned>(i)),
+                            run->GetProbeResult(1)->GetValue(static_cast<unsigned>(i)), 1e-9)
+                    << file << " sample " << i;
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 // by its identifier (a run closed meanwhile is not found), and the
 // count-down alerts show their reminder in an alert window of their own.
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "platform/afx/system_path.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 
 #include "kalvix/app/installation_profile.h"
@@ -344,7 +345,8 @@ void CKalvixDoc::CreateDiagnosticFile()
     using namespace kalvix_doc_realtime_alarms;
     if (DiagnosticOptions() == nullptr || m_options == nullptr)
         return;
-    std::ofstream(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName), std::ios::binary | std::ios::trunc);
+    std::ofstream(kalvix::afx::ToFsPath(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName)),
+                  std::ios::binary | std::ios::trunc);
 }
 
 void CKalvixDoc::WriteTelemetryDiagnostics(const CTelemetryStatus* status)
@@ -353,7 +355,8 @@ void CKalvixDoc::WriteTelemetryDiagnostics(const CTelemetryStatus* status)
     const CGlobalDebugOptions* debug = DiagnosticOptions();
     if (debug == nullptr || status == nullptr || m_options == nullptr)
         return;
-    std::ofstream file(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName), std::ios::binary | std::ios::app);
+    std::ofstream file(kalvix::afx::ToFsPath(GetAutoSaveFolderPath(*m_options, kDiagnosticFileName)),
+                       std::ios::binary | std::ios::app);
     if (!file)
         return;
     // Each piece carries its own line end; with the time stamps on, each

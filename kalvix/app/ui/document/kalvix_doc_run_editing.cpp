@@ -55,20 +55,25 @@ void CKalvixDoc::RegisterRunEditingCommands()
     OnCommand(ID_ADD_LIVE_MEMO, [this] { AddLiveMemo(); });
     OnCommand(ID_ADD_SLOPE_MARKER, [this] { AddSlopeMarkerAtClick(); });
     OnCommand(ID_RESTORE_RECORDED_DATA, [this] { RestoreRecordedData(); });
+    OnCommand(ID_EDIT_UNDO, [this] { UndoReadingsEdit(); });
     OnCommand(ID_SMOOTHING, [this] {
         CloseEditTools(FALSE);
         CVekfile* run = GetVekfile();
+        auto before = TakeReadingsForUndo(run);
         SSmoothingRequest request{run};
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
             return;
+        KeepReadingsForUndo(run, std::move(before));
         OnRunReadingsChanged(run);
     });
     OnCommand(ID_SWAP_PROBES, [this] {
         CloseEditTools(FALSE);
         CVekfile* run = GetVekfile();
+        auto before = TakeReadingsForUndo(run);
         SSwapProbesRequest request{run};
         if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
             return;
+        KeepReadingsForUndo(run, std::move(before));
         OnRunReadingsChanged(run);
     });
     OnCommand(ID_VIRTUAL_PROBES, [this] {
@@ -203,6 +208,7 @@ void CKalvixDoc::RestoreRecordedData()
     // A run without recorded copies keeps its probes, but the restore is
     // still recorded and the run calculated again, so the audit trail shows
     // every time someone asked for the recorded data.
+    KeepReadingsForUndo(run, TakeReadingsForUndo(run));
     run->RestoreRecordedReadings();
     run->RecordCommandEntry();
     OnRunReadingsChanged(run);
@@ -214,6 +220,7 @@ void CKalvixDoc::EditRunPoints()
     CVekfile* run = GetVekfile();
     if (run == nullptr)
         return;
+    auto before = TakeReadingsForUndo(run);
     const std::vector<CVekfile*> kept = run->KeepRecordedReadings();
     SEditRunPointsRequest request{run};
     CCommandRunners::Run(request);
@@ -224,6 +231,53 @@ void CKalvixDoc::EditRunPoints()
             copied->DeleteBackupProbeResults();
         return;
     }
+    KeepReadingsForUndo(run, std::move(before));
+    run->RecordReadingsEdit();
+    OnRunReadingsChanged(run);
+}
+
+std::shared_ptr<const SRunReadingsState> CKalvixDoc::TakeReadingsForUndo(const CVekfile* run) const
+{
+    return run != nullptr ? run->TakeReadingsState() : nullptr;
+}
+
+void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before)
+{
+    CFileManager* entry = GetEntry(m_nCurrent);
+    if (entry == nullptr || run == nullptr || before == nullptr || run != GetVekfile())
+        return;
+    auto& steps = entry->GetReadingsUndo();
+    // Each step holds a copy of every reading: the oldest go first.
+    constexpr std::size_t kMaxReadingsUndoSteps = 10;
+    if (steps.size() >= kMaxReadingsUndoSteps)
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxReadingsUndoSteps + 1));
+    steps.push_back({run, std::move(before)});
+}
+
+bool CKalvixDoc::CanUndoReadingsEdit() const
+{
+    if (m_nCurrent < 0 || m_nCurrent >= GetEntryCount())
+        return false;
+    const CFileManager& entry = m_files[static_cast<std::size_t>(m_nCurrent)];
+    return entry.CanUndoReadings() && entry.GetReadingsUndoRun() == GetVekfile();
+}
+
+void CKalvixDoc::UndoReadingsEdit()
+{
+    CloseEditTools(FALSE);
+    CFileManager* entry = GetEntry(m_nCurrent);
+    CVekfile* run = GetVekfile();
+    if (entry == nullptr || run == nullptr || !entry->CanUndoReadings())
+        return;
+    auto& steps = entry->GetReadingsUndo();
+    const CFileManager::SReadingsUndoStep step = steps.back();
+    steps.pop_back();
+    // A prediction's run made again since: its edits went with the old one.
+    if (step.run != run) {
+        steps.clear();
+        return;
+    }
+    run->RestoreReadings(*step.before);
     run->RecordReadingsEdit();
     OnRunReadingsChanged(run);
 }

@@ -53,6 +53,21 @@ void PlaceAt(QWidget* widget, int x, int y)
     widget->move(x, y);
 }
 
+// A button as wide and high as the longest of its captions needs in its
+// font (the desktop's may be larger than the one the sizes were made for),
+// and never smaller than the template's size.
+void FitButtonToCaptions(QPushButton* button, const QStringList& captions)
+{
+    const QString shown = button->text();
+    QSize size(kAlarmsButtonWidth, kAlarmsButtonHeight);
+    for (const QString& caption : captions) {
+        button->setText(caption);
+        size = size.expandedTo(button->sizeHint());
+    }
+    button->setText(shown);
+    button->resize(size);
+}
+
 }  // namespace alarms_alerts_dlg_local
 
 CAlarmsAlertsDlg::CAlarmsAlertsDlg(QWidget* parent, CVekfile* run) : CDialog(IDD, parent), m_run(run)
@@ -70,10 +85,10 @@ CAlarmsAlertsDlg::CAlarmsAlertsDlg(QWidget* parent, CVekfile* run) : CDialog(IDD
     AddControl(m_separator, IDC_SEPARATOR);
     m_toggle = new QPushButton(AlarmsDlgText(kShowEntriesText), this);
     AddControl(m_toggle, IDC_TOGGLE);
-    m_toggle->resize(kAlarmsButtonWidth, kAlarmsButtonHeight);
+    FitButtonToCaptions(m_toggle, {AlarmsDlgText(kShowEntriesText), AlarmsDlgText(kHideEntriesText)});
     m_cancel = new QPushButton(AlarmsDlgText(kCloseText), this);
     AddControl(m_cancel, IDCANCEL);
-    m_cancel->resize(kAlarmsButtonWidth, kAlarmsButtonHeight);
+    FitButtonToCaptions(m_cancel, {m_cancel->text()});
     connect(m_toggle, &QPushButton::clicked, this, [this] { OnToggle(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
@@ -174,12 +189,15 @@ void CAlarmsAlertsDlg::OnToggle()
     const QRect alerts = m_alertsGrid->geometry();
     const int x0 = alerts.left();
     const int buttonHeight = m_toggle->height();
+    // The two buttons side by side, a gap between them, however wide their
+    // captions made them.
+    const int buttonsWidth = m_toggle->width() + kAlertsLeft + m_cancel->width();
     if (m_toggleState == 1) {
         PlaceAt(m_caption, x0, alerts.bottom() + 1 + 10);
         m_caption->show();
         PlaceAt(m_entriesGrid, x0, m_caption->geometry().bottom() + 1 + 10);
         m_entriesGrid->show();
-        const int w = std::max(alerts.width(), m_entriesGrid->width());
+        const int w = std::max({alerts.width(), m_entriesGrid->width(), buttonsWidth});
         m_separator->setGeometry(x0, m_entriesGrid->geometry().bottom() + 1 + 12, w, 2);
         const int separatorTop = m_separator->y();
         PlaceAt(m_toggle, x0, separatorTop + 10);
@@ -189,11 +207,12 @@ void CAlarmsAlertsDlg::OnToggle()
     } else {
         m_caption->hide();
         m_entriesGrid->hide();
-        m_separator->setGeometry(x0, alerts.bottom() + 1 + 12, alerts.width(), 2);
+        const int w = std::max(alerts.width(), buttonsWidth);
+        m_separator->setGeometry(x0, alerts.bottom() + 1 + 12, w, 2);
         PlaceAt(m_toggle, x0, alerts.bottom() + 1 + 22);
         m_toggle->setText(AlarmsDlgText(kShowEntriesText));
-        PlaceAt(m_cancel, alerts.right() + 1 - m_cancel->width(), alerts.bottom() + 1 + 22);
-        resize(alerts.right() + 1 + x0, alerts.bottom() + 1 + buttonHeight + 30);
+        PlaceAt(m_cancel, x0 + w - m_cancel->width(), alerts.bottom() + 1 + 22);
+        resize(x0 + w + x0, alerts.bottom() + 1 + buttonHeight + 30);
     }
     m_toggleState = m_toggleState == 1 ? 0 : 1;
 }

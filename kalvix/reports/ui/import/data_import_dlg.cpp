@@ -11,14 +11,15 @@
 #include "kalvix/reports/import/csv_import.h"
 #include "kalvix/reports/import/ferrow_import.h"
 #include "kalvix/reports/print_options.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/command.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
 #include <QDialogButtonBox>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -26,6 +27,11 @@ namespace data_import_dlg {
 
 constexpr unsigned kMsgImportFailed = 2561;
 constexpr unsigned kMsgNoPath = 2428;
+constexpr unsigned kMsgFileNotFound = 1862;
+constexpr unsigned kMsgBadInterval = 33112;
+constexpr unsigned kIntervalLabel = 41361;
+constexpr long long kShortestInterval = 50;
+constexpr long long kLongestInterval = 3600000;
 constexpr unsigned kFilter = 2562;
 constexpr unsigned kDefaultExtension = 2563;
 constexpr unsigned kKindName = 2589;
@@ -44,12 +50,20 @@ CDataImportDlg::CDataImportDlg(CUnitsFormatter* formatter, CGlobalOptions* optio
     setWindowTitle(QStringLiteral("Import Data File"));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
-    m_pathStatic = new QLabel;
-    m_pathStatic->setMinimumWidth(360);
-    row->addWidget(AddControl(m_pathStatic, IDC_PATH), 1);
+    m_pathEdit = new QLineEdit;
+    m_pathEdit->setMinimumWidth(360);
+    m_pathEdit->setAccessibleName(QStringLiteral("File"));
+    row->addWidget(AddControl(m_pathEdit, IDC_PATH), 1);
     auto* browse = new QPushButton("Browse...");
     row->addWidget(AddControl(browse, IDC_BROWSE));
     layout->addLayout(row);
+    auto* intervalRow = new QHBoxLayout;
+    intervalRow->addWidget(new QLabel(kalvix::ui::ToQString(CString(LoadStringText(data_import_dlg::kIntervalLabel).c_str()))));
+    m_intervalEdit = new QLineEdit;
+    m_intervalEdit->setToolTip(QStringLiteral("For a table whose rows carry sample numbers instead of times"));
+    intervalRow->addWidget(AddControl(m_intervalEdit, IDC_INTERVAL));
+    intervalRow->addStretch(1);
+    layout->addLayout(intervalRow);
     auto* printFormat = new QPushButton("Print the file format");
     layout->addWidget(AddControl(printFormat, IDC_PRINT_FORMAT));
     layout->addWidget(CreateDialogButtons(this, IDD));
@@ -62,12 +76,17 @@ CDataImportDlg::~CDataImportDlg() = default;
 BOOL CDataImportDlg::OnInitDialog()
 {
     CCustomDlg::OnInitDialog();
-    // The path static shows the path cut short, its tooltip the whole path.
+    // The path field's tooltip shows the whole path.
     if (GetToolTip() == nullptr) {
         CreateToolTips();
-        AddToolTip(m_pathStatic, CString());
+        AddToolTip(m_pathEdit, CString());
     }
     ShowFilePath();
+    // The interval is typed as the program shows times.
+    if (m_formatter)
+        m_intervalEdit->setPlaceholderText(kalvix::ui::ToQString(
+            CString(m_formatter->GetTimeEntryFormatText(m_formatter->GetTimeFormat(false, 0), false).c_str())));
+    m_pathEdit->setFocus();
     return TRUE;
 }
 
@@ -79,10 +98,19 @@ void CDataImportDlg::SetPath(const CString& path)
 
 void CDataImportDlg::ShowFilePath()
 {
-    const QString full = kalvix::ui::ToQString(m_path);
-    const QFontMetrics metrics(m_pathStatic->font());
-    m_pathStatic->setText(metrics.elidedText(full, Qt::ElideMiddle, m_pathStatic->minimumWidth()));
-    UpdateToolTip(m_pathStatic, m_path);
+    m_pathEdit->setText(kalvix::ui::ToQString(m_path));
+    m_pathEdit->setCursorPosition(0);
+    UpdateToolTip(m_pathEdit, m_path);
+}
+
+bool CDataImportDlg::ReadTypedPath()
+{
+    const QString typed = m_pathEdit->text().trimmed();
+    CString path;
+    if (!typed.isEmpty() && !kalvix::ui::ToCPathOrTell(typed, path))
+        return false;
+    m_path = path;
+    return true;
 }
 
 void CDataImportDlg::OnBrowse()
@@ -108,18 +136,48 @@ void CDataImportDlg::OnBrowse()
         SetPath(path);
 }
 
+long long CDataImportDlg::ReadTypedInterval() const
+{
+    using namespace data_import_dlg;
+    const std::string text = kalvix::ui::ToStdString1252(m_intervalEdit->text().trimmed());
+    if (text.empty() || !m_formatter)
+        return 0;
+    const int kind = m_formatter->GetTimeFormat(false, 0);
+    std::int64_t interval = 0;
+    if (!m_formatter->ParseTimeText(text, interval, true, kind) || interval < kShortestInterval ||
+        interval > kLongestInterval) {
+        CString message(LoadStringText(kMsgBadInterval));
+        message.Replace("%1", CString(m_formatter->FormatDurationEx(kind, kShortestInterval, 2)));
+        message.Replace("%2", CString(m_formatter->FormatDurationEx(kind, kLongestInterval, 0)));
+        message.Replace("%3", CString(m_formatter->GetSpeedTimeUnitText(kind)));
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        return -1;
+    }
+    return interval;
+}
+
+std::unique_ptr<CVekfile> CDataImportDlg::ImportText(const CString& path, long long interval,
+                                                     bool& sampleNumbers) const
+{
+    CCSVImport import(path);
+    import.SetUnitsFormatter(m_formatter);
+    import.SetSampleNumberInterval(interval);
+    std::unique_ptr<CVekfile> run = import.ImportRun();
+    sampleNumbers = import.IsSampleNumberTable();
+    if (!run && !(sampleNumbers && interval <= 0) && (!m_options || !m_options->GetFerrowImport()))
+        AfxMessageBox(data_import_dlg::ImportFailedText(import.GetErrorText()), MB_OK | MB_ICONEXCLAMATION);
+    return run;
+}
+
 bool CDataImportDlg::CheckImportFile(const CString& path)
 {
     if (!m_options || m_options->GetFerrowImport())
         return true;
     if (!m_formatter)
         return false;
-    CCSVImport import(path);
-    import.SetUnitsFormatter(m_formatter);
-    if (import.ImportRun())
-        return true;
-    AfxMessageBox(data_import_dlg::ImportFailedText(import.GetErrorText()), MB_OK | MB_ICONEXCLAMATION);
-    return false;
+    // A table of sample numbers is taken: OK asks for its interval.
+    bool sampleNumbers = false;
+    return ImportText(path, 1000, sampleNumbers) != nullptr;
 }
 
 std::unique_ptr<CVekfile> CDataImportDlg::ImportFerrowFile()
@@ -133,18 +191,35 @@ void CDataImportDlg::OnOK()
     using namespace data_import_dlg;
     if (!m_formatter || !m_options)
         return;
+    if (!ReadTypedPath())
+        return;
     if (m_path.IsEmpty()) {
         AfxMessageBox(CString(LoadStringText(kMsgNoPath).c_str()), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    CCSVImport import(m_path);
-    import.SetUnitsFormatter(m_formatter);
-    m_result = import.ImportRun();
+    if (!kalvix::afx::IsFilePath(m_path)) {
+        AfxMessageBox(CString(FormatMessageText(LoadStringText(kMsgFileNotFound), {m_path.str()}).c_str()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_pathEdit->setFocus();
+        return;
+    }
+    const long long interval = ReadTypedInterval();
+    if (interval < 0) {
+        m_intervalEdit->setFocus();
+        return;
+    }
+    bool sampleNumbers = false;
+    m_result = ImportText(m_path, interval, sampleNumbers);
+    if (!m_result && sampleNumbers && interval == 0) {
+        AfxMessageBox("The file's rows carry sample numbers, not times: enter the sample interval they were "
+                      "recorded at.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_intervalEdit->setFocus();
+        return;
+    }
     if (!m_result) {
-        if (!m_options->GetFerrowImport()) {
-            AfxMessageBox(ImportFailedText(import.GetErrorText()), MB_OK | MB_ICONEXCLAMATION);
+        if (!m_options->GetFerrowImport())
             return;
-        }
         m_result = ImportFerrowFile();
         if (!m_result) {
             AfxMessageBox("Ferrow Import failed.", MB_OK | MB_ICONEXCLAMATION);

@@ -24,6 +24,7 @@
 #include "kalvix/testing/model_a_fixture.h"
 #include "kalvix/foundation/command_ids.h"
 #include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -31,6 +32,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -525,6 +528,95 @@ TEST_F(AnalysisResultsExportTest, DataImportDialogTextFirstThenInfrared)
     std::unique_ptr<CVekfile> run = second.TakeResultRun();
     ASSERT_NE(run, nullptr);
     EXPECT_EQ(run->GetProbeCount(true), 2);
+}
+
+// The import dialog's path field: a path typed and Return imports it, Browse
+// fills the field with the chosen file, a typed path of no file is refused
+// with a message naming it (the dialog stays); a table whose rows carry
+// sample numbers imports once its interval is typed, not before.
+TEST_F(AnalysisResultsExportTest, DataImportDialogTakesATypedOrBrowsedPath)
+{
+    CScopedStringTable more({{1862, "The file %1 could not be found."}, {2561, "Not imported. %1"},
+                             {2548, "no header"}, {2550, "no interval"}, {1505, "No."},
+                             {33112, "Please enter a time between %1 and %2 %3."}});
+    model_a::ScratchDir dir;
+    const std::string profile = dir.File("profile.txt");
+    std::ofstream(profile) << "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+                              "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n1;2\r\n3;4\r\n";
+    const std::string numbered = dir.File("numbered.csv");
+    std::ofstream(numbered) << "No.,#1,#2\r\n1,20.5,30.5\r\n2,21.5,31.5\r\n3,22.5,32.5\r\n";
+    CGlobalOptions options;
+    options.SetFerrowImport(0);
+    CUnitsFormatter formatter;
+    formatter.SetTimeUnit(2);   // minutes and seconds
+    const std::string fiveSeconds = "00:05";
+
+    const struct
+    {
+        const char* name;
+        std::string path;
+        const char* interval;
+        int endCode;
+        const char* message;   // the start of the message shown, or none
+        int samples;
+    } cases[] = {
+        {"typed", profile, "", IDOK, nullptr, 2},
+        {"missing", dir.File("not there.txt"), "", 0, "The file ", 0},
+        {"numbers without an interval", numbered, "", 0, "The file's rows carry sample numbers", 0},
+        {"numbers every 5 s", numbered, fiveSeconds.c_str(), IDOK, nullptr, 3},
+        {"numbers, no time typed", numbered, "5 s", 0, "Please enter a time between", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        CDataImportDlg dialog(&formatter, &options);
+        dialog.EnsureInitialised();
+        dialog.show();
+        QApplication::processEvents();
+        QLineEdit* field = dialog.GetPathEdit();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(QApplication::focusWidget() == nullptr || QApplication::focusWidget() == field, true);
+        field->setText(QString::fromStdString(c.path));
+        dialog.GetIntervalEdit()->setText(c.interval);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        EXPECT_EQ(dialog.GetEndCode(), c.endCode);
+        if (c.message == nullptr) {
+            EXPECT_TRUE(messages.empty()) << messages.front();
+            std::unique_ptr<CVekfile> run = dialog.TakeResultRun();
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), c.samples);
+            if (c.samples == 3) {
+                EXPECT_EQ(run->GetProbeCount(), 2);
+                EXPECT_DOUBLE_EQ(run->GetProbeResult(1)->GetValue(2), 32.5);
+                EXPECT_EQ(run->GetProbeResult(0)->GetSegmentInterval(0).GetMilliseconds(), 5000);
+            }
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].rfind(c.message, 0), 0u) << messages[0];
+            if (c.path.find("not there") != std::string::npos) {
+                EXPECT_NE(messages[0].find(c.path), std::string::npos) << "the message names the file";
+            }
+            EXPECT_FALSE(dialog.TakeResultRun());
+        }
+        dialog.hide();
+    }
+
+    // Browse puts the chosen file into the field, and OK imports it.
+    CDataImportDlg browsed(&formatter, &options);
+    browsed.EnsureInitialised();
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&profile](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths.push_back(profile.c_str());
+                return true;
+            });
+        browsed.OnBrowse();
+    }
+    EXPECT_EQ(browsed.GetPathEdit()->text().toStdString(), profile);
+    browsed.OnOK();
+    EXPECT_EQ(browsed.GetEndCode(), IDOK);
+    EXPECT_NE(browsed.TakeResultRun(), nullptr);
 }
 
 // The format page's button asks the main window to print the format page:

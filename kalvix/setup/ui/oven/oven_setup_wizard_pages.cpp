@@ -217,6 +217,10 @@ COvenSetupWizardInstructionsDlg::COvenSetupWizardInstructionsDlg(CWizard* wizard
     });
     m_previewPlace = new QLabel;
     m_previewPlace->setMinimumSize(300, 130);
+    // The preview fills its place whatever size the page gives it, so the
+    // picture is never cut at the place's first size.
+    auto* previewLayout = new QVBoxLayout(m_previewPlace);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(AddControl(m_previewPlace, IDC_PREVIEW), 1);
     auto* text2 = new QLabel;
     text2->setWordWrap(true);
@@ -343,6 +347,7 @@ void COvenSetupWizardInstructionsDlg::ShowOvenPreview(int typeCode)
     if (!m_preview)
         return;
     m_preview->Create(m_previewPlace, CRect(0, 0, m_previewPlace->width(), m_previewPlace->height()));
+    m_previewPlace->layout()->addWidget(m_preview.get());
     m_preview->setGeometry(m_previewPlace->rect());
     m_preview->show();
 }

@@ -1269,7 +1269,9 @@ private:
 // Each edit leaves every analysis of the run and of its overlay with what a
 // calculation of the edited readings gives (the maximum/minimum's maximum
 // among them checked against the readings themselves), marks the run
-// changed and tells the views; the recorded readings are kept.
+// changed and tells the views; the recorded readings are kept. Edit > Undo
+// then takes each command back: every reading of the run and its overlay,
+// the recorded copies and every analysis as they were before it.
 TEST_F(RunReadingsEditTest, EveryEditRecalculatesEveryAnalysisOfTheRunAndItsOverlays)
 {
     struct Case
@@ -1278,6 +1280,24 @@ TEST_F(RunReadingsEditTest, EveryEditRecalculatesEveryAnalysisOfTheRunAndItsOver
         std::function<void(CVekfile&)> edit;
         std::function<void(const CVekfile&, double recorded)> check;
         bool changesResults = true;
+        int commands = 1;   // the commands the edit takes, each undone
+        // Readings the run holds before the command (a peak to smooth away).
+        std::function<void(CVekfile&)> prepare = nullptr;
+    };
+    // Every reading of the run and of its overlays, probe by probe.
+    const auto readings = [](const CVekfile& run) {
+        std::vector<std::vector<double>> all;
+        std::vector<const CVekfile*> runs{&run};
+        for (int i = 0; i < run.GetOverlayCount(); ++i)
+            runs.push_back(run.GetOverlay(i));
+        for (const CVekfile* r : runs)
+            for (int p = 0; p < r->GetProbeCount(); ++p) {
+                const CMeasurements* values = r->GetProbeResult(p)->GetMeasurements();
+                all.emplace_back();
+                for (int i = 0; values != nullptr && i < values->GetCount(); ++i)
+                    all.back().push_back(values->GetValue(i));
+            }
+        return all;
     };
     const Case cases[] = {
         {"typed reading", [this](CVekfile&) { EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 1, "300"); }); },
@@ -1331,8 +1351,7 @@ TEST_F(RunReadingsEditTest, EveryEditRecalculatesEveryAnalysisOfTheRunAndItsOver
          },
          [](const CVekfile& run, double) { EXPECT_GT(Highest(*run.GetProbeResult(0)), 300.0); }},
         {"smoothed probes",
-         [this](CVekfile& run) {
-             run.GetProbeResult(0)->GetMeasurements()->SetValue(100, 300.0);
+         [this](CVekfile&) {
              CScopedCommandRunner<SSmoothingRequest> smooth([](SSmoothingRequest& r) {
                  const std::vector<int> factors{3, 3, 3};
                  r.run->ApplySmoothing(&factors, 0);
@@ -1340,7 +1359,8 @@ TEST_F(RunReadingsEditTest, EveryEditRecalculatesEveryAnalysisOfTheRunAndItsOver
              });
              Run(ID_SMOOTHING);
          },
-         [](const CVekfile& run, double) { EXPECT_LT(Highest(*run.GetProbeResult(0)), 300.0); }},
+         [](const CVekfile& run, double) { EXPECT_LT(Highest(*run.GetProbeResult(0)), 300.0); }, true, 1,
+         [](CVekfile& run) { run.GetProbeResult(0)->GetMeasurements()->SetValue(100, 300.0); }},
         {"recorded data restored",
          [this](CVekfile&) {
              EditPoints([](CEditVekfilePointsDlg& d) { Type(d, 1, 1, "300"); });
@@ -1350,14 +1370,21 @@ TEST_F(RunReadingsEditTest, EveryEditRecalculatesEveryAnalysisOfTheRunAndItsOver
              EXPECT_DOUBLE_EQ(Reading(run, 0, 0), recorded);
              EXPECT_FALSE(run.HasBackupProbeResults());
          },
-         false},
+         false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CVekfile* run = EveryAnalysisRun();
+        if (c.prepare) {
+            c.prepare(*run);
+            run->InvalidateProbeCaches();
+            doc.RecalculateVekfile(run, {.renewZooms = true, .calculateResults = true});
+        }
         const double recorded = Reading(*run, 0, 0);
         const std::vector<double> before = AnalysisValues(*run);
+        const auto readingsBefore = readings(*run);
         ASSERT_FALSE(doc.IsEntryModified(doc.GetCurrentIndex()));
+        EXPECT_FALSE(doc.GetCommandState().runReadingsEditToUndo);
         view.Clear();
         c.edit(*run);
         c.check(*run, recorded);
@@ -1369,6 +1396,21 @@ TEST_F(RunReadingsEditTest, EveryEditRecalculatesEveryAnalysisOfTheRunAndItsOver
         EXPECT_DOUBLE_EQ(ReportedMaximum(*run, 0), Highest(*run->GetProbeResult(0)));
         EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
         EXPECT_GE(view.Count(kHintRunRecalculated), 1);
+
+        const auto edited = readings(*run);
+        for (int undo = 0; undo < c.commands; ++undo) {
+            EXPECT_TRUE(doc.GetCommandState().runReadingsEditToUndo);
+            Run(ID_EDIT_UNDO);
+            if (undo + 1 < c.commands) {
+                EXPECT_NE(readings(*run), edited) << "the last command is taken back first";
+            }
+        }
+        EXPECT_FALSE(doc.GetCommandState().runReadingsEditToUndo) << "nothing left to take back";
+        EXPECT_EQ(readings(*run), readingsBefore);
+        EXPECT_FALSE(run->HasBackupProbeResults()) << "the copies kept for the edit go with it";
+        EXPECT_EQ(AnalysisValues(*run), before);
+        EXPECT_EQ(AnalysisValues(*run), Recalculated(*run));
+        EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
     }
 }
 

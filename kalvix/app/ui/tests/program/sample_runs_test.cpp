@@ -75,6 +75,7 @@
 #include <QMenuBar>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include <algorithm>
 #include <chrono>
@@ -181,6 +182,25 @@ protected:
             return dialog->result();
         });
         CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+        QApplication::processEvents();
+    }
+    // Edit > Edit Run Points..., the dialog edited so and answered with OK;
+    // the results calculated again.
+    static void EditRunPoints(CKalvixDoc* document, const std::function<void(CEditVekfilePointsDlg&)>& edit)
+    {
+        {
+            kalvix::ui::CScopedModalLoopHandler points([&edit](QDialog& shown) {
+                auto* dialog = qobject_cast<CEditVekfilePointsDlg*>(&shown);
+                if (dialog == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                edit(*dialog);
+                dialog->OnOK();
+                return dialog->result();
+            });
+            CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
+            QApplication::processEvents();
+        }
+        WaitForResults(document);
         QApplication::processEvents();
     }
     // File > Print to PDF..., the dialog answered with the name in the test's
@@ -334,20 +354,8 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
     CKalvixDoc* document = app.GetDocument();
     const CVekfile* run = document->GetVekfile();
     ASSERT_NE(run, nullptr);
-    {
-        kalvix::ui::CScopedModalLoopHandler points([](QDialog& shown) {
-            auto* dialog = qobject_cast<CEditVekfilePointsDlg*>(&shown);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            dialog->GetGrid()->SetValueRange(CGXRange(1, 1), CString("300"));
-            dialog->OnOK();
-            return dialog->result();
-        });
-        CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
-        QApplication::processEvents();
-    }
-    WaitForResults(document);
-    QApplication::processEvents();
+    EditRunPoints(document,
+                  [](CEditVekfilePointsDlg& dialog) { dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString("300")); });
     ASSERT_DOUBLE_EQ(run->GetProbeResult(0)->GetMeasurements()->GetValue(0), 300.0);
     ASSERT_GE(SelectResultsPage(frame, document, CMaximumMinimumAnalysis::kType), 0);
 
@@ -378,6 +386,105 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
     EXPECT_EQ(probeRow.find("211.5"), std::string::npos) << probeRow;
     frame->hide();
     app.ExitInstance();
+}
+
+// Two edits of the oven sample in Edit Run Points (probe #1's first reading
+// typed as 300, then 10 added to every reading) taken back with Ctrl+Z and
+// then Edit > Undo: each undo gives the readings, the results and the results
+// export of the step before, the run is marked changed, and the run saved and
+// opened again holds the readings as recorded.
+TEST_F(SampleRunsTest, EditsOfTheReadingsAreUndoneFromTheMainWindow)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const std::string runPath = folder.Path("undo run.vek");
+    std::filesystem::copy_file(SamplePath("Sample Oven Run.vek"), runPath,
+                               std::filesystem::copy_options::overwrite_existing);
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, runPath, english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_GE(run->GetProbeCount(), 2);
+    auto reading = [&](int probe, int sample) { return run->GetProbeResult(probe)->GetMeasurements()->GetValue(sample); };
+    const double first = reading(0, 0), second = reading(1, 5);
+    ASSERT_NE(first, 300.0);
+
+    // The Edit menu's first entry is Undo, on Ctrl+Z.
+    QAction* undo = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() != nullptr && top->text().remove('&') == "Edit" && !top->menu()->actions().isEmpty())
+            undo = top->menu()->actions().front();
+    ASSERT_NE(undo, nullptr);
+    EXPECT_EQ(undo->text().remove('&'), "Undo");
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QKeySequence::Undo)));
+    CCommandRouter::Instance().UpdateActions();
+    EXPECT_FALSE(undo->isEnabled()) << "nothing to take back yet";
+
+    auto exportText = [&](const std::string& name) {
+        const std::string base = folder.Path(name);
+        ExportResults(base, {.kind = CResultsExportDlg::IDC_ANALYSIS_RESULTS});
+        std::ifstream in(base + ".csv");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    ASSERT_GE(SelectResultsPage(frame, document, CMaximumMinimumAnalysis::kType), 0);
+    const std::string recorded = exportText("recorded");
+    ASSERT_NE(recorded.find("\"#1 (°C)\""), std::string::npos) << recorded;
+    ASSERT_EQ(recorded.find("300.0"), std::string::npos) << recorded;
+
+    EditRunPoints(document,
+                  [](CEditVekfilePointsDlg& dialog) { dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString("300")); });
+    ASSERT_DOUBLE_EQ(reading(0, 0), 300.0);
+    const std::string typed = exportText("typed");
+    EditRunPoints(document, [](CEditVekfilePointsDlg& dialog) {
+        dialog.GetOffsetEdit()->setText("10");
+        dialog.OnAddOffset();
+    });
+    ASSERT_DOUBLE_EQ(reading(0, 0), 310.0);
+    ASSERT_DOUBLE_EQ(reading(1, 5), second + 10.0);
+    const std::string shifted = exportText("shifted");
+    ASSERT_NE(shifted, typed);
+    document->GetEntry(document->GetCurrentIndex())->SetModified(false);
+
+    // Ctrl+Z takes the offset back.
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    CCommandRouter::Instance().UpdateActions();
+    ASSERT_TRUE(undo->isEnabled());
+    QTest::keyClick(frame, Qt::Key_Z, Qt::ControlModifier);
+    WaitForResults(document);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(reading(0, 0), 300.0);
+    EXPECT_DOUBLE_EQ(reading(1, 5), second);
+    EXPECT_TRUE(document->GetEntry(document->GetCurrentIndex())->IsModified());
+    EXPECT_EQ(exportText("offset undone"), typed);
+
+    // Edit > Undo takes the typed reading back.
+    CCommandRouter::Instance().UpdateActions();
+    ASSERT_TRUE(undo->isEnabled());
+    undo->trigger();
+    WaitForResults(document);
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(reading(0, 0), first);
+    EXPECT_EQ(exportText("typing undone"), recorded);
+    CCommandRouter::Instance().UpdateActions();
+    EXPECT_FALSE(undo->isEnabled()) << "both edits taken back";
+
+    // Saved and opened again: the readings as recorded.
+    CCommandRouter::Instance().Action(ID_FILE_SAVE)->trigger();
+    QApplication::processEvents();
+    frame->hide();
+    app.ExitInstance();
+    FakeApp again(folder.Folder());
+    ASSERT_TRUE(again.InitInstance({CString(runPath.c_str())}));
+    const CVekfile* reopened = again.GetDocument()->GetVekfile();
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_DOUBLE_EQ(reopened->GetProbeResult(0)->GetMeasurements()->GetValue(0), first);
+    EXPECT_DOUBLE_EQ(reopened->GetProbeResult(1)->GetMeasurements()->GetValue(5), second);
+    again.ExitInstance();
 }
 
 // A sample with two copies of it opened over it (File > Open Run as

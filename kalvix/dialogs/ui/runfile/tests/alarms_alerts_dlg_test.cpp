@@ -166,6 +166,35 @@ TEST_F(AlarmsAlertsDialog, TheToggleGrowsTheDialogByTheListAndTwoTogglesRestoreI
     EXPECT_EQ(dialog.GetToggleState(), 1);
 }
 
+// At a desktop font larger than the one the sizes were made for, both
+// buttons show their whole captions in either state of the toggle.
+TEST_F(AlarmsAlertsDialog, TheButtonsShowTheirWholeCaptionsAtALargeFont)
+{
+    CScopedStringTable texts({{1727, "Show alarm entries >>"}, {1728, "<< Hide alarm entries"}});
+    const QFont previous = QApplication::font();
+    QFont large = previous;
+    large.setPointSizeF(previous.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    AddEntries(4, CAlarm::sourceAnalysis);
+    {
+        CAlarmsAlertsDlg dialog(nullptr, m_run.get());
+        Open(dialog);
+        auto* toggle = dialog.GetDlgItemAs<QPushButton>(CAlarmsAlertsDlg::IDC_TOGGLE);
+        auto* close = dialog.GetDlgItemAs<QPushButton>(IDCANCEL);
+        for (int state = 0; state < 2; ++state) {
+            SCOPED_TRACE(toggle->text().toStdString());
+            for (QPushButton* button : {toggle, close}) {
+                EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+                EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+                EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->text().toStdString();
+            }
+            EXPECT_FALSE(toggle->geometry().intersects(close->geometry()));
+            toggle->click();
+        }
+    }
+    QApplication::setFont(previous);
+}
+
 TEST_F(AlarmsAlertsDialog, WithoutOptionsTheDialogStaysEmpty)
 {
     AddEntries(2, CAlarm::sourceAnalysis);

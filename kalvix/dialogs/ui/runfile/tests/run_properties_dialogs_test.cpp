@@ -24,6 +24,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
@@ -261,6 +262,43 @@ TEST_F(RunPropertiesDialogs, AuditTrailAndAlarmsOpenTitledOverTheirOwner)
             EXPECT_LE(std::abs(placed.center().x() - dialog.frameGeometry().center().x()), 1) << c.title;
         }
     }
+}
+
+// At a desktop font larger than the one the sizes were made for, every
+// button, box and line of the run's properties and of its advanced page
+// shows its whole text.
+TEST_F(RunPropertiesDialogs, EveryCaptionShowsWholeAtALargeFont)
+{
+    const QFont previous = QApplication::font();
+    QFont large = previous;
+    large.setPointSizeF(previous.pointSizeF() * 1.6);
+    QApplication::setFont(large);
+    const auto cut = [](QWidget& dialog) {
+        std::vector<std::string> found;
+        for (QWidget* control : dialog.findChildren<QWidget*>()) {
+            if (!control->isVisibleTo(&dialog))
+                continue;
+            QString text;
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            else if (auto* label = qobject_cast<QLabel*>(control); label != nullptr && !label->wordWrap())
+                text = label->text();
+            if (text.isEmpty())
+                continue;
+            if (control->width() < control->sizeHint().width() || control->height() < control->sizeHint().height())
+                found.push_back(text.toStdString());
+        }
+        return found;
+    };
+    {
+        CVekfilePropertiesDlg dialog(m_run.get());
+        Open(dialog);
+        EXPECT_EQ(cut(dialog), std::vector<std::string>());
+        CVekfilePropertiesAdvancedDlg advanced(&dialog);
+        Open(advanced);
+        EXPECT_EQ(cut(advanced), std::vector<std::string>());
+    }
+    QApplication::setFont(previous);
 }
 
 // The process file line names the file, or says there is none or that it

@@ -12,6 +12,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/plugins/mimic_edit_plugin.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/mimic.h"
@@ -280,6 +281,31 @@ TEST_F(OvenWizardTest, TypesOfferedByFamily)
     EXPECT_TRUE(page->GetDlgItem(COvenSetupWizardInstructionsDlg::IDC_TYPE3)->isEnabled());
     page->OnActivatePage(FALSE, TRUE);
     EXPECT_EQ(wizard.GetOven()->GetOvenTypeCode(), 3);
+}
+
+// The Oven Type page's picture of the oven is shown whole: the preview
+// fills its place, the place lies inside the page and is wholly visible, at
+// the wizard's size and after the wizard grows.
+TEST_F(OvenWizardTest, TheOvenTypePictureIsShownWhole)
+{
+    COvenSetupWizardDlg wizard(nullptr, nullptr, CString(), 0, 11);
+    Start(wizard);
+    auto* page = qobject_cast<COvenSetupWizardInstructionsDlg*>(wizard.GetShownPage());
+    ASSERT_NE(page, nullptr);
+    const QWidget* place = page->GetDlgItem(COvenSetupWizardInstructionsDlg::IDC_PREVIEW);
+    ASSERT_NE(place, nullptr);
+    for (const int grow : {0, 200}) {
+        SCOPED_TRACE(grow);
+        if (grow > 0) {
+            wizard.resize(wizard.width() + grow, wizard.height() + grow);
+            QApplication::processEvents();
+        }
+        const CGOvenPreview* preview = page->GetPreview();
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->geometry(), place->rect());
+        EXPECT_TRUE(page->rect().contains(QRect(place->mapTo(page, QPoint(0, 0)), place->size())));
+        EXPECT_EQ(preview->visibleRegion().boundingRect(), preview->rect()) << "the picture is cut";
+    }
 }
 
 TEST_F(OvenWizardTest, FixedOvenFolderListsItsFilesInsteadOfBrowsing)
