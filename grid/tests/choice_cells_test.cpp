@@ -11,6 +11,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 namespace choice_cells_test {
 
 using kalvix::grid::test::GridFixture;
@@ -75,6 +77,51 @@ TEST_F(ChoiceCells, ADropDownListFitsTypedTextToAnEntryAndAFreeComboKeepsIt)
     grid->SetControlChoice(1, 1, 1);
     EXPECT_EQ(grid->GetControlChoice(1, 1), 1);
     EXPECT_EQ(grid->GetControlChoiceText(1, 1), CString("Warning"));
+}
+
+// A drop-down list opens by a click anywhere in its cell and by Down or F4
+// on the current cell (not only by typing); its keys then move, take or
+// drop the choice. A free-text combo opens by its button only: a click in
+// its text edits it.
+TEST_F(ChoiceCells, ADropDownListOpensByClickAndByTheCursorKeys)
+{
+    auto* list = dynamic_cast<CGXComboBox*>(grid->GetRegisteredControl(GX_IDS_CTRL_COMBO_LIST));
+    ASSERT_NE(list, nullptr);
+    const CPoint text = grid->CalcRectFromRowCol(1, 1).TopLeft() + CPoint(10, 10);
+    struct Case
+    {
+        const char* name;
+        std::function<void()> open;
+        std::vector<UINT> keys;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"click, Down, Return", [&] { Click(text); }, {VK_DOWN, VK_RETURN}, "Below"},
+        {"Down opens, Down, Return", [&] { grid->SetCurrentCell(1, 1); Press(VK_DOWN); }, {VK_DOWN, VK_RETURN}, "Below"},
+        {"F4 opens, Return keeps", [&] { grid->SetCurrentCell(1, 1); Press(0x73); }, {VK_RETURN}, "Above"},
+        {"click, Down, Escape", [&] { Click(text); }, {VK_DOWN, VK_ESCAPE}, "Above"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCurrentCell(3, 3);
+        grid->MakeCellADropDownList(1, 1, "Above\nBelow", 0);
+        c.open();
+        ASSERT_TRUE(list->IsDropped());
+        EXPECT_EQ(list->GetDroppedList().GetCurSel(), 0);
+        for (UINT key : c.keys)
+            Press(key);
+        EXPECT_FALSE(list->IsDropped());
+        EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString(c.stored));
+        // The list closed, the cell is still the current one.
+        EXPECT_TRUE(grid->IsCurrentCell(1, 1));
+    }
+    // A free-text combo: a click in its text does not drop its list.
+    grid->SetCurrentCell(3, 3);
+    grid->MakeCellAComboBox(2, 1, "Above\nBelow", 0);
+    auto* free = dynamic_cast<CGXComboBox*>(grid->GetRegisteredControl(GX_IDS_CTRL_COMBO_TEXT));
+    ASSERT_NE(free, nullptr);
+    Click(grid->CalcRectFromRowCol(2, 1).TopLeft() + CPoint(10, 10));
+    EXPECT_FALSE(free->IsDropped());
 }
 
 TEST_F(ChoiceCells, TheDroppedListSelectsAnEntryOfTheSameLengthIgnoringCase)

@@ -28,6 +28,9 @@ constexpr unsigned kTextCurvesReaching = 43184;
 constexpr unsigned kTextCurves = 43185;
 constexpr unsigned kTextTimeColumn = 33478;
 constexpr unsigned kTextTemperatureColumn = 33645;
+constexpr unsigned kTextWindowRule = 43252;
+constexpr unsigned kTextWindowPoint = 43253;
+constexpr unsigned kTextWindowName = 43254;
 
 }  // namespace bake_chart_export
 
@@ -98,6 +101,43 @@ int CBakeChartExport::ExportCureWindows()
         }
     }
     return Finish() ? 1 : 0;
+}
+
+void CBakeChartExport::AddJudgedWindows(char separator)
+{
+    using namespace bake_chart_export;
+    const CRecipe* recipe = m_run->GetRecipe();
+    const auto* parameters = recipe != nullptr ? dynamic_cast<const CBakeChartAnalysisParameters*>(
+                                                     recipe->FindAnalysisParameters(kBakeChartType, 0))
+                                               : nullptr;
+    if (parameters == nullptr)
+        return;
+    const std::string mark = m_csv ? "#" : std::string();
+    // How a curve is judged: its time at each level is the whole time the
+    // probe spent at or above it, a dip in the middle of a hold included.
+    std::string rule = mark;
+    AppendField(rule, LoadStringText(kTextWindowRule), separator);
+    rule.back() = '\r';
+    rule.push_back('\n');
+    AddFields(rule);
+    int number = 0;
+    for (const CCureWindow* window : CBakeChartAnalysisResults::GetJudgedCureWindows(*parameters)) {
+        ++number;
+        const std::string name = window->GetName().IsEmpty()
+                                     ? FormatMessageText(LoadStringText(kTextWindowName), {std::to_string(number)})
+                                     : std::string(window->GetName().GetString());
+        for (int p = 0; p < window->GetPointCount(); ++p) {
+            const CTimeMeasurementPair point = window->GetPoint(p);
+            std::string line = mark;
+            AppendField(line, LoadStringText(kTextWindowPoint), separator);
+            AppendField(line, name, separator);
+            AppendField(line, m_units->FormatTime(point.GetTime()), separator);
+            AppendField(line, m_units->FormatTemperature(point.GetValue()), separator);
+            line.back() = '\r';
+            line.push_back('\n');
+            AddFields(line);
+        }
+    }
 }
 
 int CBakeChartExport::ExportResults()
@@ -227,16 +267,16 @@ int CBakeChartExport::ExportResults()
                    });
         EndLine();
     }
-    // Each curve's verdict against the cure windows, when they were judged.
-    // In text a last row of the table; in CSV the table holds numbers only
-    // (a script reads every probe column as numbers), and the verdicts come
-    // with the '#' header, on a '#' line of their own after the table that
-    // a reader with '#' as its comment mark passes over: a file without the
-    // header is the column names and the data.
+    // Each curve's verdict against the cure windows, when they were judged,
+    // and the windows it was judged by. In text last rows of the table; in
+    // CSV the table holds numbers only (a script reads every probe column as
+    // numbers), and the verdicts and windows come on '#' lines of their own
+    // after the table, which a reader with '#' as its comment mark passes
+    // over.
     const bool judged = std::any_of(columns.begin(), columns.end(), [](const SColumn& column) {
         return column.result->GetCureWindowVerdict() != CBakeChartResult::kCureWindowNotJudged;
     });
-    if (judged && (!m_csv || m_bProbeHeader)) {
+    if (judged) {
         auto verdictText = [](const CBakeChartResult& result) {
             const int verdict = result.GetCureWindowVerdict();
             return verdict == CBakeChartResult::kCureWindowNotJudged
@@ -257,6 +297,7 @@ int CBakeChartExport::ExportResults()
         row.back() = '\r';
         row.push_back('\n');
         AddFields(row);
+        AddJudgedWindows(separator);
     }
     return Finish() ? 1 : 0;
 }

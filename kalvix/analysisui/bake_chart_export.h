@@ -41,6 +41,9 @@ public:
 private:
     int ExportCureWindows();
     int ExportResults();
+    // After the verdicts: how the curves were judged and the points of each
+    // window they were judged by.
+    void AddJudgedWindows(char separator);
 
     CUnitsFormatter* m_units;
     CVekfile* m_run = nullptr;

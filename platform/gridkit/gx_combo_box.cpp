@@ -178,7 +178,10 @@ void CGXComboBox::Draw(CDC* dc, CRect rect, ROWCOL row, ROWCOL col, const CGXSty
 
 BOOL CGXComboBox::LButtonDown(UINT flags, CPoint pt, UINT hit)
 {
-    if (m_pGrid && GetButtonRect(m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol)).PtInRect(pt)) {
+    // A drop-down list has no text of its own to click into: a press
+    // anywhere in the cell opens (or closes) it, as on its button.
+    const CRect cell = m_pGrid ? m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol) : CRect();
+    if (m_pGrid && (GetButtonRect(cell).PtInRect(pt) || (IsListOnly() && cell.PtInRect(pt)))) {
         if (m_bDropped)
             CloseList(FALSE);
         else
@@ -188,23 +191,44 @@ BOOL CGXComboBox::LButtonDown(UINT flags, CPoint pt, UINT hit)
     return CGXEditControl::LButtonDown(flags, pt, hit);
 }
 
+BOOL CGXComboBox::DroppedKey(UINT key)
+{
+    switch (key) {
+    case VK_UP:
+    case VK_DOWN:
+        m_list.SetCurSel(key == VK_UP ? std::max(0, m_list.GetCurSel() - 1)
+                                      : std::min(m_list.GetCount() - 1, m_list.GetCurSel() + 1));
+        // The open list shows the entry the keys moved to.
+        if (m_pListWindow)
+            m_pListWindow->setCurrentRow(m_list.GetCurSel());
+        return TRUE;
+    case VK_RETURN: CloseList(TRUE); return TRUE;
+    case VK_ESCAPE: CloseList(FALSE); return TRUE;
+    default: return FALSE;
+    }
+}
+
 BOOL CGXComboBox::KeyPressed(UINT message, UINT key, UINT repeat, UINT flags)
 {
     if (message == WM_KEYDOWN) {
         if (m_bDropped) {
-            switch (key) {
-            case VK_UP: m_list.SetCurSel(std::max(0, m_list.GetCurSel() - 1)); return TRUE;
-            case VK_DOWN: m_list.SetCurSel(std::min(m_list.GetCount() - 1, m_list.GetCurSel() + 1)); return TRUE;
-            case VK_RETURN: CloseList(TRUE); return TRUE;
-            case VK_ESCAPE: CloseList(FALSE); return TRUE;
-            default: break;
-            }
+            if (DroppedKey(key))
+                return TRUE;
         } else if (key == 0x73 /* F4 */) {
             DropList();
             return TRUE;
         }
     }
     return CGXEditControl::KeyPressed(message, key, repeat, flags);
+}
+
+BOOL CGXComboBox::OnCellKey(UINT key)
+{
+    if (m_bDropped)
+        return DroppedKey(key);
+    if (IsListOnly() && (key == VK_DOWN || key == 0x73 /* F4 */))
+        return DropList();
+    return FALSE;
 }
 
 // --- combo box window ---------------------------------------------------------------------------
@@ -392,6 +416,16 @@ BOOL CGXComboBoxWnd::LButtonDown(UINT, CPoint pt, UINT)
     if (!CurrentCellTakesInput())
         return FALSE;
     if (!m_pGrid->CalcRectFromRowCol(m_nRow, m_nCol).PtInRect(pt))
+        return FALSE;
+    ShowComboWindow();
+    if (m_pCombo)
+        m_pCombo->showPopup();
+    return TRUE;
+}
+
+BOOL CGXComboBoxWnd::OnCellKey(UINT key)
+{
+    if ((key != VK_DOWN && key != 0x73 /* F4 */) || !CurrentCellTakesInput())
         return FALSE;
     ShowComboWindow();
     if (m_pCombo)

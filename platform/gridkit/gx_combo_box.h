@@ -76,11 +76,19 @@ class CGXComboBox : public CGXEditControl
               const CGXStyle* standardStyle) override;
     BOOL LButtonDown(UINT flags, CPoint pt, UINT hit) override;
     BOOL KeyPressed(UINT message, UINT key, UINT repeat = 1, UINT flags = 0) override;
+    // A drop-down list (text fitted to its entries) opens on Down and F4 as
+    // on a press anywhere in its cell; while open, Up and Down move its
+    // selection, Return takes it and Escape closes it.
+    BOOL OnCellKey(UINT key) override;
     void Hide() override;
 
 protected:
     UINT m_nEditId, m_nListBoxId, m_nFlags;
     CGXListBox m_list;
+    // The open list's keys; FALSE for a key it does not use.
+    BOOL DroppedKey(UINT key);
+    bool IsListOnly() const { return (m_nFlags & GXCOMBO_TEXTFIT) != 0; }
+
     BOOL m_bDropped = FALSE;
     QListWidget* m_pListWindow = nullptr;
 };
@@ -126,6 +134,9 @@ class CGXComboBoxWnd : public CGXControl
               const CGXStyle* standardStyle) override;
     BOOL LButtonDown(UINT flags, CPoint pt, UINT hit) override;
     BOOL KeyPressed(UINT message, UINT key, UINT repeat = 1, UINT flags = 0) override;
+    // Opens on Down and F4 as on a press in its cell (the open list then
+    // takes the keys itself).
+    BOOL OnCellKey(UINT key) override;
     void Hide() override;
     // Chooses an entry of the current cell: stores its number.
     void Choose(int item);

@@ -130,6 +130,10 @@ public:
     virtual BOOL RButtonUp(UINT flags, CPoint pt, UINT hit);
     // Keys while the cell is current; TRUE when the control used the key.
     virtual BOOL KeyPressed(UINT message, UINT key, UINT repeat = 1, UINT flags = 0);
+    // A key pressed on the current cell while it is not being edited, before
+    // the grid moves or edits with it; TRUE when the control used the key (a
+    // drop-down list opens on the cursor keys).
+    virtual BOOL OnCellKey(UINT) { return FALSE; }
     // Editing state (the static controls never edit).
     virtual BOOL CanEdit() const { return FALSE; }
     virtual BOOL IsActive() const { return FALSE; }

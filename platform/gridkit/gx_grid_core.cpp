@@ -1328,6 +1328,8 @@ BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT f
     }
     if (message != WM_KEYDOWN)
         return FALSE;
+    if (control && !active && control->OnCellKey(key))
+        return TRUE;
     switch (key) {
     case VK_ESCAPE:
         if (active) {

@@ -110,7 +110,7 @@ click_in "$settings" 276 532
 type_text 16
 keys Return
 wait_idle
-click_in "$settings" 251 736
+click_in "$settings" 251 759
 wait_gone '^Analysis Settings$' || fail "the F0 settings stayed open"
 wait_idle
 
@@ -164,7 +164,7 @@ for p, name in enumerate(("#1 Retort", "#2 Can A", "#3 Can B")):
     assert worst <= 0.006, f"{name}: the running F0 is off by up to {worst:.3f} min"
     at900 = exported[pd.to_numeric(data.iloc[:, 0], errors="coerce") == 900.0].iloc[0]
     assert abs(at900 - running[p][90] / 60.0) <= 0.006, f"{name}: F0 at 900 s is {at900}, by hand {running[p][90] / 60.0:.2f}"
-    drops = pd.to_numeric(data[f"{name} D reduction"], errors="coerce")
+    drops = pd.to_numeric(data[f"{name} Decimal reductions"], errors="coerce")
     worst = (drops - pd.Series([v / d for v in running[p]])).abs().max()
     assert worst <= 0.006, f"{name}: the running decimal reductions are off by up to {worst:.3f}"
 
@@ -232,7 +232,118 @@ PY
 retort_checks || fail "the retort's F0 differs from the hand calculation"
 area_checks "$OUT/retort.txt" "$OUT/retort.txt.pdf.txt" || fail "the retort's printed areas differ from the hand calculation"
 pass "the retort's F0, running F0, decimal reductions, \"F0 below\" and areas agree with the hand calculation; the report's F0 page names Tref, z and D; the F0 report prints the running F0 and marks the set used"
-end_program
+
+# --- The report kind and the graph from start to start. The F0 report
+# chosen in Print Setup above is kept when the program ends by its own
+# close and starts again: the settings hold it, the next start's Print
+# Setup shows it, and its OK keeps it. The main graph keeps its height
+# when the run is saved, closed and opened again, and after the F0 Data
+# tab its key still names the probes.
+# The main graph's plot area in a column near its right end, on a
+# screenshot: how many of its pixels have the plot's colour (the colour
+# most frequent there, gridlines aside), and the key box's coloured pixels.
+graph_measure() {
+    import -display "$display" -window root -depth 8 ppm:- | "$PYTHON" -c '
+import sys
+data = sys.stdin.buffer.read()
+parts = data.split(maxsplit=4)
+w, h = int(parts[1]), int(parts[2])
+pixels = parts[4]
+at = lambda x, y: tuple(pixels[3 * (y * w + x):3 * (y * w + x) + 3])
+column = [at(1150, y) for y in range(60, 520)]
+plot = max(set(column), key=column.count)
+# The key box right of the plot: the probes red, green and blue.
+key = [at(x, y) for x in range(1170, 1278) for y in range(100, 260)]
+coloured = sum(1 for r, g, b in key if max(r, g, b) - min(r, g, b) > 80)
+print(column.count(plot), coloured)'
+}
+exit_answering_no || fail "the program did not end by its own close"
+grep -qx 'ReportType=8' "$PROGRAM_DIR/Vantrel.ini" || fail "the settings do not hold the F0 report: $(grep ReportType "$PROGRAM_DIR/Vantrel.ini")"
+start_program
+import_data_file "$OUT/retort.txt"
+read -r plot_before key_before < <(graph_measure)
+# A cooling check: a "Below 40 °C" level on the Time At page's settings,
+# its Above/Below drop-down opened by a click and set with the keys. Each
+# probe starts below 40 °C (the cold start) and is reached when it comes
+# back below after the hold: its time reached and its time below (the cold
+# start's samples too) against the readings, in the page's export.
+analysis_page 376
+xdotool mousemove 20 565 click 1
+settings=$(wait_window '^Analysis Settings$' 20) || fail "the time-at settings did not open"
+wait_idle "$settings" || fail "the time-at settings closed at once"
+click_in "$settings" 71 371
+click_in "$settings" 118 273
+type_text 40
+keys Tab
+wait_idle
+click_in "$settings" 216 273
+keys Down Return
+wait_idle
+click_in "$settings" 361 644
+wait_gone '^Analysis Settings$' || fail "the time-at settings stayed open"
+wait_idle
+cooling_checks() {
+    "$PYTHON" - "$OUT" "$1" <<'PY'
+import sys
+import pandas as pd
+out, name = sys.argv[1], sys.argv[2]
+rows = [line for line in open(f"{out}/retort.txt") if not line.startswith("#")]
+readings = [[float(v) for v in line.split(";")] for line in rows]
+table = pd.read_csv(f"{out}/{name}")
+below, reached = table.columns[1], table.columns[2]
+assert "below 40.0" in below and "reached 40.0" in reached, f"columns {list(table.columns)}"
+for p in range(3):
+    trace = [r[p] for r in readings]
+    assert trace[0] < 40.0, "the fixture's probes start below 40 °C"
+    above = next(i for i, v in enumerate(trace) if v >= 40.0)
+    back = next(i for i in range(above, len(trace)) if trace[i] < 40.0)
+    want = (10.0 * sum(1 for v in trace if v < 40.0), 10.0 * back)
+    got = (float(table[below][p]), float(table[reached][p]))
+    assert got == want, f"#{p + 1}: below 40 °C {got[0]} s, reached {got[1]} s; by hand {want}"
+PY
+}
+rm -f "$OUT/Retort validation.csv"
+export_page_results
+wait_file "$OUT/Retort validation.csv" || fail "the Time At export wrote no file"
+mv "$OUT/Retort validation.csv" "$OUT/cooling.csv"
+cooling_checks cooling.csv || fail "the cooling level's times differ from the readings"
+setup=$(menu_dialog '^Print Settings$' f u)
+focus "$setup"
+keys Return
+wait_gone '^Print Settings$' || fail "Print Settings stayed open after its OK"
+chooser=$(menu_dialog '^Save Run$' f a)
+focus "$chooser"
+keys ctrl+a
+type_text "$OUT/Retort.vek"
+keys Return
+wait_gone '^Save Run$' || fail "the save chooser stayed open"
+wait_file "$OUT/Retort.vek" || fail "File > Save As wrote no run"
+menu f c
+wait_idle
+open_run "$OUT/Retort.vek"
+wait_tab 58 || fail "the saved retort run did not come up"
+read -r plot_after key_after < <(graph_measure)
+# The reopened run keeps the cooling level and its times (the Time At page
+# was the one shown).
+rm -f "$OUT/Retort.csv" "$OUT/Retort validation.csv"
+analysis_page 376
+export_page_results
+wait_file "$OUT/Retort.csv" 10 || wait_file "$OUT/Retort validation.csv" 10 ||
+    fail "the reopened run's Time At export wrote no file"
+for name in "Retort.csv" "Retort validation.csv"; do
+    [ -f "$OUT/$name" ] && mv "$OUT/$name" "$OUT/cooling-reopened.csv"
+done
+cooling_checks cooling-reopened.csv || fail "the reopened run's cooling level differs from the readings"
+analysis_page 133
+read -r plot_f0 key_f0 < <(graph_measure)
+[ "$plot_before" -gt 150 ] && [ "$plot_after" -ge $((plot_before * 9 / 10)) ] ||
+    fail "the main graph's plot is $plot_after px high after the reopen ($plot_before px before)"
+[ "$key_before" -gt 10 ] && [ "$key_f0" -ge $((key_before / 2)) ] ||
+    fail "the main graph's key lost its probes on the F0 Data tab ($key_f0 coloured pixels, $key_before before)"
+exit_answering_no || fail "the program did not end by its own close"
+grep -qx 'ReportType=8' "$PROGRAM_DIR/Vantrel.ini" ||
+    fail "Print Setup's OK after a restart left the report kind at $(grep '^ReportType' "$PROGRAM_DIR/Vantrel.ini")"
+pass "the F0 report chosen in Print Setup is kept from start to start; a cooling level below 40 °C is reached on the way down, after a reopen too; the main graph keeps its height over a save and reopen, and its key on the F0 Data tab"
 
 # --- The paint-line engineer: an oven installation.
 set_product_family 2
@@ -330,3 +441,27 @@ line = next((l for l in report if l.strip().startswith("Cure window") and "Fail"
 assert line.split()[-4:] == ["Pass", "Pass", "Fail", "Fail"], f"printed verdicts {line.strip()!r}"
 PY
 pass "a probe that never reaches the cure window fails it, and so does the run's mean, in the export and the report"
+
+# --- The same bake chart exported without the '#' header: its table is
+# numbers only, and after it, on '#' lines, the curves' verdicts, how they
+# were judged (the whole time at or above each level) and the points of the
+# cure window they were judged by, each time and level a number.
+rm -f "$OUT/Cold corner.csv"
+export_page_results
+wait_file "$OUT/Cold corner.csv" || fail "the cold corner's bake chart export without the header wrote no file"
+"$PYTHON" - "$OUT" <<'PY' || fail "the bake chart export without its header lost the verdicts or the window judged"
+import csv, sys
+import pandas as pd
+out = sys.argv[1]
+table = pd.read_csv(f"{out}/Cold corner.csv", comment="#")
+assert all(pd.api.types.is_numeric_dtype(table[c]) for c in table.columns), f"text in the table: {dict(table.dtypes)}"
+rows = list(csv.reader(open(f"{out}/Cold corner.csv", encoding="utf-8")))
+verdict = [r for r in rows if r and r[0] == "#Cure window"]
+assert verdict and verdict[0][1:5] == ["Pass", "Pass", "Fail", "Fail"], f"exported verdicts {verdict}"
+assert any(r and r[0].startswith("#Judged on the whole time at or above each level") for r in rows), "no rule line"
+points = [r for r in rows if r and r[0] == "#Cure window point"]
+assert len(points) >= 3, f"the window judged has {len(points)} points"
+for r in points:
+    float(r[2]), float(r[3])
+PY
+pass "the bake chart export without its header carries the verdicts, the rule they were judged by and the cure window's points"

@@ -3,6 +3,7 @@
 #include "kalvix/logger/measurements.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -24,6 +25,7 @@ namespace {
 enum AreaMessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
 // "above %s": the base level under an area's heading.
 constexpr std::uint32_t kTextAboveBaseLevel = 43182;
+constexpr std::uint32_t kTextTimeWindow = 43255;
 
 // The time origin of a probe's samples: its start time (aligned as the run
 // says), or its own start time without the alignment offset when a growing
@@ -375,6 +377,9 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     accept.timeLimited = parameters->UseTimeLimits != 0;
     accept.start = parameters->GetStartTime().GetMilliseconds();
     accept.end = parameters->GetEndTime().GetMilliseconds();
+    m_bTimeLimited = accept.timeLimited;
+    m_limitStart = accept.start;
+    m_limitEnd = accept.end;
 
     std::vector<unsigned> probes;
     SelectProbes(run, probe, probes);
@@ -616,5 +621,12 @@ std::string FormatAreaBaseLevel(const CAreaUnderCurveAnalysisResults* results, i
         text.replace(at, 2, level);
     else
         text += " " + level;
+    if (results->IsTimeLimited()) {
+        std::string window = LoadStringText(kTextTimeWindow);
+        for (const long long time : {results->GetLimitStart(), results->GetLimitEnd()})
+            if (const std::size_t at = window.find("%s"); at != std::string::npos)
+                window.replace(at, 2, FormatTimeWithUnit(units, time));
+        text += " " + window;
+    }
     return text;
 }

@@ -69,6 +69,11 @@ public:
     {
         return column >= 0 && column < 2 ? m_bases[static_cast<size_t>(column)] : kUnsetValue;
     }
+    // Whether the last calculation took only the parameters' time window,
+    // and that window (ms from the run's start).
+    bool IsTimeLimited() const { return m_bTimeLimited; }
+    long long GetLimitStart() const { return m_limitStart; }
+    long long GetLimitEnd() const { return m_limitEnd; }
 
     // The lowest sample of the listed probes inside zoom, starting from
     // start (returned when nothing is lower). Sample times are relative to
@@ -85,10 +90,15 @@ private:
     int m_bUserZoomColumn = 0;
     double m_dRunMinimum = kUnsetValue;
     std::array<double, 2> m_bases{kUnsetValue, kUnsetValue};
+    bool m_bTimeLimited = false;
+    long long m_limitStart = 0;
+    long long m_limitEnd = 0;
 };
 
 // The base level a column's areas were measured above as the result grids,
 // the report and the export show it under the area's heading ("above
-// 180.0 °C"); empty without results or for a column not filled.
+// 180.0 °C"), with the time window when only that was taken ("above
+// 180.0 °C from 600.00 s to 1800.00 s"); empty without results or for a
+// column not filled.
 std::string FormatAreaBaseLevel(const CAreaUnderCurveAnalysisResults* results, int column,
                                 const CUnitsFormatter& units);

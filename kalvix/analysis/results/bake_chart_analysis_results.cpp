@@ -375,6 +375,12 @@ std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBake
     return curve;
 }
 
+std::vector<const CCureWindow*>
+CBakeChartAnalysisResults::GetJudgedCureWindows(const CBakeChartAnalysisParameters& parameters)
+{
+    return JudgedCureWindows(parameters);
+}
+
 void CBakeChartAnalysisResults::JudgeCureWindows(const CBakeChartAnalysisParameters& parameters, bool meanRow)
 {
     const std::vector<const CCureWindow*> windows = JudgedCureWindows(parameters);

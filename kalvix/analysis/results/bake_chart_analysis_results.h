@@ -17,6 +17,7 @@
 #include <vector>
 
 class CBakeChartAnalysisParameters;
+class CCureWindow;
 class CTimeMeasurementPair;
 
 class CBakeChartResult : public CResultEntry<CBakeChartResult>
@@ -96,6 +97,10 @@ public:
     unsigned GetProbeNumber(int row) const;
 
     CTimeAtMeasurementAnalysis& GetInnerAnalysis() { return m_inner; }
+
+    // The cure windows the curves are judged by: the chart's own (the first
+    // group), each of at least three points.
+    static std::vector<const CCureWindow*> GetJudgedCureWindows(const CBakeChartAnalysisParameters& parameters);
 
     // The points a chart draws for a result, (time above, level in °C),
     // from the lowest level up: every level with a time above 0, its own

@@ -572,6 +572,46 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
     }
 }
 
+CTimeAtMeasurementAnalysisResults::CoolingReach
+CTimeAtMeasurementAnalysisResults::FindCoolingReach(const ProbeWalk& walk, int level, CMilliseconds& reached) const
+{
+    const CProbeResult& probe = *walk.probe;
+    const double threshold = LevelFor(walk, level);
+    bool started = false;
+    bool wasAbove = false;
+    for (int r = 0; r < probe.GetRunCount(); ++r) {
+        double* values = nullptr;
+        CMilliseconds interval;
+        CMilliseconds runStart;
+        const int length = probe.GetRun(r, values, interval, runStart);
+        long long first = 0;
+        long long last = 0;
+        if (length <= 0 || values == nullptr ||
+            !GetSampleRangeInZoom(runStart, interval, walk.origin, length, walk.window, first, last))
+            continue;
+        last = std::min<long long>(last, length - 1LL);
+        for (long long i = first; i <= last; ++i) {
+            const double value = values[i];
+            if (walk.instance == kHumidityMeasurement && IsUnsetValue(value))
+                continue;
+            const bool below = value < threshold;
+            if (!started) {
+                started = true;
+                if (!below)
+                    return CoolingReach::startsAbove;
+            } else if (!wasAbove) {
+                wasAbove = !below;
+            } else if (below) {
+                reached = runStart - walk.offset + CMilliseconds(i * interval.GetMilliseconds());
+                return CoolingReach::fallsBelow;
+            }
+        }
+    }
+    if (!started)
+        return CoolingReach::startsAbove;
+    return wasAbove ? CoolingReach::notBackBelow : CoolingReach::neverAbove;
+}
+
 int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
                                                          CAnalysisParameters* given)
 {
@@ -735,8 +775,27 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                     const LevelState& state = own.levels[static_cast<size_t>(j)];
                     if (!own.firstTimesOnly)
                         entry.SetTime(state.total);
+                    CMilliseconds reached = state.first;
+                    bool reachedLevel = state.met;
+                    if (state.met && !parameters->IsLevelAbove(j)) {
+                        switch (FindCoolingReach(own, j, reached)) {
+                        case CoolingReach::startsAbove:
+                            reached = state.first;
+                            break;
+                        case CoolingReach::fallsBelow:
+                            break;
+                        case CoolingReach::neverAbove:
+                            reachedLevel = false;
+                            entry.SetNeverAboveLevel(true);
+                            break;
+                        case CoolingReach::notBackBelow:
+                            reachedLevel = false;
+                            break;
+                        }
+                    }
+                    if (reachedLevel)
+                        entry.SetFirstTime(reached);
                     if (state.met) {
-                        entry.SetFirstTime(state.first);
                         if (!own.firstTimesOnly)
                             entry.SetLastTime(state.last);
                     }

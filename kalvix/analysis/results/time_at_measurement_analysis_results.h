@@ -30,6 +30,11 @@ public:
     // calculation.
     double GetLastValue() const { return m_dLastValue; }
     void SetLastValue(double value) { m_dLastValue = value; }
+    // A below level the probe started below and never came down through:
+    // the probe was never at or above it in the window, so the level is not
+    // reached (no first time).
+    bool IsNeverAboveLevel() const { return m_bNeverAbove; }
+    void SetNeverAboveLevel(bool never) { m_bNeverAbove = never; }
 
     // Adds a live run's newly calculated entry to this stored one.
     void MergeInto(CTimeAtMeasurementResult& fresh) const;
@@ -39,6 +44,7 @@ private:
     CMilliseconds m_first;
     CMilliseconds m_last;
     double m_dLastValue;
+    bool m_bNeverAbove = false;
 };
 
 class CTimeAtMeasurementAnalysisResults : public CTableAnalysisResults<CTimeAtMeasurementResult, 3>
@@ -92,6 +98,14 @@ private:
     // from the probe's maximum).
     double LevelFor(const ProbeWalk& walk, int level) const;
     void WalkWindow(ProbeWalk& walk) const;
+    // How a below level is reached in the walk's window. A probe that starts
+    // above it reaches it when it first falls below (the walk's first time:
+    // kept). A probe that starts below it (a cold start before a cooling
+    // check) reaches it when it comes back below after having been at or
+    // above it; one that never was above, or never came back below, does not
+    // reach it.
+    enum class CoolingReach { startsAbove, fallsBelow, neverAbove, notBackBelow };
+    CoolingReach FindCoolingReach(const ProbeWalk& walk, int level, CMilliseconds& reached) const;
     // Whether the samples first.. of a run can be taken level by level, each
     // level in one scan.
     bool CanWalkLevelByLevel(const ProbeWalk& walk, const CMilliseconds& interval, long long first) const;

@@ -146,6 +146,9 @@ TEST(F0DataExport, TheRunningValuesAreTheLethalityUpToEachSample)
     ASSERT_EQ(exporter.Export(), 1);
     const std::vector<std::string> lines = Lines(clipboard.text);
     ASSERT_EQ(lines.size(), 1u + 16u) << clipboard.text;
+    // The reductions' column is named as the grid names it.
+    EXPECT_NE(lines[0].find("Decimal reductions"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[0].find("D reduction"), std::string::npos) << lines[0];
 
     // The recipe's lethality set heads the table: its name, then what it
     // is (reference temperature, z and D values), then an empty line.

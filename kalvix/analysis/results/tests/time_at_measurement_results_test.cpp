@@ -114,10 +114,10 @@ TEST(TimeAtMeasurementResults, TotalsFirstAndLastTimesPerLevel)
 
     const Expected expected[] = {
         {3000, 2000, 4000},     // above 50
-        {2000, 0, 6000},        // below 30: the first and the last sample
+        {2000, 6000, 6000},     // below 30: reached when the probe comes back down
         {0, kUnset, kUnset},    // above 100: never met, still a value
         {3000, 2000, 4000},     // a value exactly on an above-level counts
-        {4000, 0, 6000},        // ... and does not count for a below-level
+        {4000, 5000, 6000},     // ... and does not count for a below-level
         {7000, 0, 6000},        // met throughout: sample count x interval
     };
     for (int j = 0; j < 6; ++j) {
@@ -129,6 +129,53 @@ TEST(TimeAtMeasurementResults, TotalsFirstAndLastTimesPerLevel)
     EXPECT_EQ(timeAt.Entry(0, 0)->GetValue(0x40, value), 1);
     EXPECT_EQ(timeAt.Results()->GetPassFailStatus(), 2);
     EXPECT_EQ(timeAt.Results()->HasResults(), 1);
+}
+
+// A below level is a cooling check: a probe that starts below it (the cold
+// start) reaches it when it comes back below after having been at or above
+// it; one that never was above does not reach it, and says why. A probe that
+// starts above reaches it when it first falls below. The time below is every
+// sample below, the cold start's too.
+TEST(TimeAtMeasurementResults, BelowLevelIsReachedWhenTheProbeComesDownThroughIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> trace;
+        Expected expected;
+        bool neverAbove;
+    };
+    const Case cases[] = {
+        {"cold start, heated, cooled", {20, 50, 90, 90, 60, 35, 30}, {3000, 5000, 6000}, false},
+        {"starts above", {90, 60, 35, 30, 45}, {2000, 2000, 3000}, false},
+        {"on the level counts as above", {30, 40, 39, 20}, {3000, 2000, 3000}, false},
+        {"never above", {20, 30, 35}, {3000, kUnset, 2000}, true},
+        {"dips below again later", {30, 50, 38, 50, 20}, {3000, 2000, 4000}, false},
+        {"heated, never back below", {20, 50, 90}, {1000, kUnset, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        run.Add(Trace(1, c.trace));
+        TimeAt timeAt(run.get(), {{40, 0}, {40, 1}});
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        ExpectEntry(timeAt.Entry(0, 0), c.expected);
+        EXPECT_EQ(timeAt.Entry(0, 0)->IsNeverAboveLevel(), c.neverAbove);
+        // The above level beside it keeps its own first time.
+        EXPECT_FALSE(timeAt.Entry(0, 1)->IsNeverAboveLevel());
+    }
+}
+
+// "Time reached too late" judges the cooling time, not the cold start.
+TEST(TimeAtMeasurementResults, ReachedAlarmJudgesTheCoolingTime)
+{
+    TestRun run;
+    run.Add(Trace(1, {20, 50, 90, 90, 60, 35, 30}));
+    TimeAt timeAt(run.get(), {{40, 0}});
+    timeAt.AddRule(CTimeAtMeasurementAnalysisResults::alarmReachedTooLate, 4000, 0);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    EXPECT_EQ(timeAt.Entry(0, 0)->GetFirstTime().GetMilliseconds(), 5000);
+    EXPECT_NE(timeAt.Entry(0, 0)->GetAlarmFlags() & CTimeAtMeasurementAnalysisResults::alarmReachedTooLate, 0u);
 }
 
 TEST(TimeAtMeasurementResults, HysteresisKeepsAnAboveLevelMetUntilTheValueDropsBelowIt)
@@ -223,7 +270,7 @@ TEST(TimeAtMeasurementResults, DisabledProbeGetsEntriesWithoutValue)
 
 TEST(TimeAtMeasurementResults, TimeAlarmsRaiseTheirIdsAndMessages)
 {
-    // Above 50: total 3000, first 2000. Below 30: total 1000, first 0.
+    // Above 50: total 3000, first 2000. Below 30: total 1000, not reached.
     struct Case
     {
         unsigned id;
@@ -238,7 +285,10 @@ TEST(TimeAtMeasurementResults, TimeAlarmsRaiseTheirIdsAndMessages)
         {1, 2000, 0, true, 33009, 3000, 1},  {1, 3000, 0, false, 0, 0, 0},     {1, 1000, 1, false, 0, 0, 0},
         {2, 4000, 0, true, 33010, 3000, 0},  {2, 3000, 0, false, 0, 0, 0},     {4, 500, 1, true, 33011, 1000, 1},
         {4, 1000, 0, false, 0, 0, 0},        {8, 2500, 1, true, 33012, 1000, 0}, {16, 1000, 0, true, 33013, 2000, 1},
-        {16, 2000, 0, false, 0, 0, 0},       {32, 5000, 0, true, 33014, 2000, 0}, {32, 5000, 1, true, 33014, 0, 0},
+        {16, 2000, 0, false, 0, 0, 0},       {32, 5000, 0, true, 33014, 2000, 0},
+        // Below 30 from the cold start and never back below: not reached, so
+        // never reached too early either.
+        {32, 5000, 1, false, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "id " << c.id << " limit " << c.limit << " level " << c.level);
@@ -504,18 +554,30 @@ TEST(TimeAtMeasurementResults, ScansFindTheSamplesMeetingALevelAtEveryPlace)
                 long long count = 0;
                 long long first = -1;
                 long long last = -1;
+                bool wasAbove = false;
+                long long reached = -1;
                 for (int i = 0; i < n; ++i) {
                     const double v = values[static_cast<size_t>(i)];
-                    if (levels[j].above ? v >= levels[j].value : v < levels[j].value) {
+                    const bool meets = levels[j].above ? v >= levels[j].value : v < levels[j].value;
+                    if (meets) {
                         ++count;
                         first = first < 0 ? i : first;
                         last = i;
                     }
+                    // A below level the first sample meets is reached coming
+                    // back below after a sample at or above it.
+                    if (!meets)
+                        wasAbove = true;
+                    else if (wasAbove && reached < 0)
+                        reached = i;
                 }
-                if (first < 0)
+                if (!levels[j].above && first == 0)
+                    first = reached;
+                if (count == 0)
                     ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {0, kUnset, kUnset});
                 else
-                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {count * 1000, first * 1000, last * 1000});
+                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)),
+                                {count * 1000, first < 0 ? kUnset : first * 1000, last * 1000});
             }
         }
     }

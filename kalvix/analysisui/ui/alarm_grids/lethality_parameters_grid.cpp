@@ -16,6 +16,9 @@ namespace {
 
 constexpr int kLethalityNameCol = 1, kLethalityReferenceCol = 2, kLethalityZCol = 3, kLethalityTimeCol = 4;
 constexpr long long kLethalityShortestTime = 1000, kLethalityLongestTime = 6000000;
+// The D value is edited and shown as minutes and seconds whatever the
+// user's time format: its heading names that form.
+constexpr int kLethalityDValueFormat = 2;
 
 } // namespace
 
@@ -37,7 +40,9 @@ void CLethalityParametersGrid::FillLethalitySets()
     SetCellValue(0, kLethalityNameCol, AlarmGridText(33681).GetString());
     SetCellValue(0, kLethalityReferenceCol, heading(33498, unit).GetString());
     SetCellValue(0, kLethalityZCol, heading(33499, unit).GetString());
-    SetCellValue(0, kLethalityTimeCol, heading(33500, m_pUnitsFormatter->GetTimeUnitText().c_str()).GetString());
+    SetCellValue(0, kLethalityTimeCol,
+                 heading(33500, m_pUnitsFormatter->GetTimeUnitText(false, true, kLethalityDValueFormat).c_str())
+                     .GetString());
     for (int col = 0; col <= kLethalityTimeCol; ++col) {
         int width = GetColWidth(col);
         GetResourceListInt(col, 24181, &width);
@@ -86,7 +91,7 @@ void CLethalityParametersGrid::MakeLethalityRow(int row, double reference, doubl
     SetNumberEditRange(row, kLethalityZCol, fahrenheit ? CelsiusToFahrenheit(0.1, 0) : 0.1,
                        fahrenheit ? CelsiusToFahrenheit(1370.0, 0) : 1370.0);
     SetCellValue(row, kLethalityZCol, fahrenheit ? CelsiusToFahrenheit(z, 0) : z);
-    MakeCellATime(row, kLethalityTimeCol, 1, TimeFormatToGridTimeType(2));
+    MakeCellATime(row, kLethalityTimeCol, 1, TimeFormatToGridTimeType(kLethalityDValueFormat));
     SetTimeEditRange(row, kLethalityTimeCol, kLethalityShortestTime, kLethalityLongestTime);
     SetCellValue(row, kLethalityTimeCol, decimalReduction, 0LL, 0LL);
 }

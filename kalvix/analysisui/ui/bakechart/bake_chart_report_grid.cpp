@@ -25,7 +25,8 @@ constexpr UINT kTextReportCombinedProbe = 33924;
 constexpr UINT kTextReportCombinedRun = 33612;
 constexpr UINT kTextReportCombinedOverlay = 33747;
 constexpr UINT kTextReportOverlayNumber = 33532;
-constexpr UINT kTextReportCureWindow = 34015;
+// The verdicts' row says the rule: the cumulative time at each level.
+constexpr UINT kTextReportCureWindow = 43257;
 constexpr UINT kTextReportWindowPass = 42502;
 constexpr UINT kTextReportWindowFail = 42503;
 constexpr UINT kTextReportMeanReached = 43181;
@@ -210,7 +211,7 @@ void CBakeChartReportGrid::BuildCells()
                 SetCellText(i + 1, col, (invalid + reached).c_str(), 1, plain | DT_RIGHT);
             } else if (!column.combined && bothTimes) {
                 const std::string text =
-                    " " + m_pUnitsFormatter->FormatTime(time) + "\t " + m_pUnitsFormatter->FormatTime(result->GetDeviation(i));
+                    " " + m_pUnitsFormatter->FormatTime(time) + "\t " + m_pUnitsFormatter->FormatTime(result->GetDeviation(i), false, false, 0, true);
                 SetCellText(i + 1, col, text.c_str(), 1, plain | DT_LEFT);
             } else {
                 SetCellText(i + 1, col, (" " + m_pUnitsFormatter->FormatTime(time) + reached).c_str(), 1,

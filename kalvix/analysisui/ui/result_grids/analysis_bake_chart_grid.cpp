@@ -26,7 +26,8 @@ constexpr unsigned IDS_BAKE_RUN_NUMBER = 33653;
 constexpr unsigned IDS_BAKE_ROW_WIDTHS = 24053;
 constexpr unsigned IDS_BAKE_COLUMN_WIDTHS = 33922;
 constexpr unsigned kBakeSplitFlags = 3;
-constexpr unsigned IDS_BAKE_CURE_WINDOW = 34015;
+// The verdicts' row says the rule: the cumulative time at each level.
+constexpr unsigned IDS_BAKE_CURE_WINDOW = 43257;
 constexpr unsigned IDS_BAKE_WINDOW_PASS = 42502;
 constexpr unsigned IDS_BAKE_WINDOW_FAIL = 42503;
 constexpr unsigned IDS_BAKE_MEAN_REACHED = 43181;

@@ -1,6 +1,7 @@
 #include "kalvix/analysisui/ui/result_grids/analysis_time_at_grid.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/time_at_reached_text.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
@@ -143,15 +144,17 @@ void CAnalysisTimeAtGrid::Finish(bool probesInRows, int firstLine)
                      0, 0);
 }
 
-void CAnalysisTimeAtGrid::WritePair(bool probesInRows, int line, int first, const CTimeAtMeasurementResult& result)
+void CAnalysisTimeAtGrid::WritePair(bool probesInRows, int line, int first, int level,
+                                    const CTimeAtMeasurementResult& result)
 {
-    const long long times[2] = {result.GetTime().GetMilliseconds(), result.GetFirstTime().GetMilliseconds()};
+    const std::string texts[2] = {m_pUnitsFormatter->FormatTime(result.GetTime()),
+                                  FormatTimeAtReached(*m_pUnitsFormatter, result, m_pTimeAtParameters->GetLevel(level))};
     const unsigned flags[2] = {kTimeAtFirstFailFlags, kTimeAtSecondFailFlags};
     for (int i = 0; i < 2; ++i) {
         const int row = probesInRows ? line : first + i;
         const int col = probesInRows ? first + i : line;
-        SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)),
-                      CString(m_pUnitsFormatter->FormatTime(times[i]).c_str()), gxOverride, 0);
+        SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), CString(texts[i].c_str()),
+                      gxOverride, 0);
         SetPassFailStyle(this, row, col, (result.GetAlarmFlags() & flags[i]) != 0);
     }
 }
@@ -165,13 +168,17 @@ void CAnalysisTimeAtGrid::WriteRunValues(bool probesInRows, bool separatorsPrese
         for (int j = 0; j < m_pTimeAtParameters->GetLevelCount(); ++j)
             if (const CTimeAtMeasurementResult* result = GetTimeAtResult(position, m_nProbeOrder, j, 0);
                 result != nullptr && result->IsValid())
-                WritePair(probesInRows, line, 2 * j + 1, *result);
+                WritePair(probesInRows, line, 2 * j + 1, j, *result);
     });
 }
 
 void CAnalysisTimeAtGrid::WriteEmptyValues(bool probesInRows, bool separatorsPresent)
 {
-    const CString invalid(m_pUnitsFormatter->GetInvalidValueText().c_str());
+    // Without a level the cells say so; with levels none of which is shown
+    // they stay plain.
+    const CString invalid(m_pTimeAtParameters->GetLevelCount() == 0
+                              ? FormatTimeAtNoLevel(*m_pUnitsFormatter).c_str()
+                              : m_pUnitsFormatter->GetInvalidValueText().c_str());
     const int firstLine = probesInRows ? 2 : 1;
     const int lastLine = probesInRows ? GetRowCount() : GetColCount();
     ForEachProbeLine(m_nProbeOrder, 0, firstLine, lastLine, separatorsPresent, [&](int, int line, CProbeResult* probe) {
@@ -323,7 +330,7 @@ void CAnalysisTimeAtGrid::FillZoneRows(CGXGrid* grid, int probeCount, int ovenZo
             for (int j = 0; j < n; ++j)
                 if (const CTimeAtMeasurementResult* result = GetTimeAtResult(position, m_nProbeOrder, j, k);
                     result != nullptr && result->IsValid())
-                    WritePair(true, line, k * (group + 1) + 1 + 2 * j, *result);
+                    WritePair(true, line, k * (group + 1) + 1 + 2 * j, j, *result);
     });
     grid->SetFrozenRows(1);
     Finish(true, 2);
@@ -385,7 +392,7 @@ void CAnalysisTimeAtGrid::FillZoneColumns(CGXGrid* grid, int probeCount, int ove
             for (int j = 0; j < n; ++j)
                 if (const CTimeAtMeasurementResult* result = GetTimeAtResult(position, m_nProbeOrder, j, k);
                     result != nullptr && result->IsValid())
-                    WritePair(false, line, k * (group + 1) + 2 + 2 * j, *result);
+                    WritePair(false, line, k * (group + 1) + 2 + 2 * j, j, *result);
     });
     AutoSizeColumn(grid, 0);
     Finish(false, 1);

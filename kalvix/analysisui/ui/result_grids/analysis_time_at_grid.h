@@ -38,7 +38,7 @@ private:
     CString ZoneTitle(int zone);
     // Whether a level's lines show in a zone group (k the group).
     bool LevelInZone(int level, int k, bool heated, int unheatedBefore) const;
-    void WritePair(bool probesInRows, int line, int first, const CTimeAtMeasurementResult& result);
+    void WritePair(bool probesInRows, int line, int first, int level, const CTimeAtMeasurementResult& result);
     void Finish(bool probesInRows, int firstLine);
 
     CTimeAtMeasurementAnalysisParameters* m_pTimeAtParameters = nullptr;

@@ -16,6 +16,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -58,6 +59,10 @@ CAnalysisPropertyPageF0::CAnalysisPropertyPageF0(CAnalysis* analysis, UINT capti
     connect(reductions, &QCheckBox::clicked, this, [this] { OnDecimalReduction(); });
     AddSortAndZoneRow(layout);
     AddSetListGroups(layout, "Lethality sets", "Set used", true);
+    // How the F value is summed, for whoever checks it by hand.
+    auto* rule = new QLabel(kalvix::ui::ToQString(CaptionOf(IDC_INTEGRATION_RULE, "")));
+    rule->setWordWrap(true);
+    layout->addWidget(AddControl(rule, IDC_INTEGRATION_RULE));
 }
 
 CAnalysisPropertyPageF0::~CAnalysisPropertyPageF0() = default;

@@ -23,7 +23,7 @@ class CAnalysisPropertyPageF0 : public CSetListSettingsPage
 {
     Q_OBJECT
 public:
-    enum { IDC_SHOW_DECIMAL_REDUCTION = 33956 };
+    enum { IDC_SHOW_DECIMAL_REDUCTION = 33956, IDC_INTEGRATION_RULE = 43256 };
     static constexpr int kMaxLethalitySets = 20;
 
     CAnalysisPropertyPageF0(CAnalysis* analysis = nullptr, UINT captionId = IDS_F0_PAGE_CAPTION);

@@ -117,15 +117,16 @@ TEST_F(BakeChartResultsExport, ReadByAScriptAsNumbersWithTheVerdictsApart)
         << "the fixture's curves are judged against the default cure window";
     char folder[] = "/tmp/kalvix_bake_chart_export_XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
-    // Where the verdicts stand: none, a '#' line after the table, or the
-    // table's last row.
-    enum EVerdicts { kNone, kComment, kRow };
+    // Where the verdicts stand: a '#' line after the table in CSV (with the
+    // header or without), the table's last row in text; then how they were
+    // judged and the points of the window judged, the same way.
+    enum EVerdicts { kComment, kRow };
     const struct
     {
         const char* name;
         bool csv, header;
         EVerdicts verdicts;
-    } cases[] = {{"csv", true, false, kNone}, {"csv-header", true, true, kComment}, {"text", false, false, kRow}};
+    } cases[] = {{"csv", true, false, kComment}, {"csv-header", true, true, kComment}, {"text", false, false, kRow}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string base = std::string(folder) + "/" + c.name;
@@ -141,27 +142,32 @@ TEST_F(BakeChartResultsExport, ReadByAScriptAsNumbersWithTheVerdictsApart)
         const std::vector<std::string> names = Cells(lines[first]);
         // The level, five probes, the mean and its two counts.
         ASSERT_EQ(names.size(), 9u) << lines[first];
-        std::string last = lines.back();
-        for (size_t i = lines.size(); last.empty() && i-- > 0;)
-            last = lines[i];
-        const std::vector<std::string> verdicts = Cells(last);
-        switch (c.verdicts) {
-        case kNone:
-            EXPECT_EQ(last.find("Cure window"), std::string::npos) << last;
-            EXPECT_EQ(lines.size() - first, 4u) << "the names and three levels";
-            break;
-        case kComment:
-        case kRow:
-            EXPECT_EQ(verdicts[0], c.verdicts == kComment ? "#Cure window" : "Cure window");
-            // A cell for every column: each probe's verdict, the mean's,
-            // the counts' empty.
-            ASSERT_EQ(verdicts.size(), names.size()) << last;
-            for (size_t col = 1; col <= 5; ++col)
-                EXPECT_EQ(verdicts[col], "Fail") << col;
-            EXPECT_EQ(verdicts[7], "");
-            EXPECT_EQ(verdicts[8], "");
-            break;
+        const std::string mark = c.verdicts == kComment ? "#" : "";
+        // The names, three levels, then the verdicts.
+        ASSERT_GT(lines.size(), first + 5);
+        const std::vector<std::string> verdicts = Cells(lines[first + 4]);
+        EXPECT_EQ(verdicts[0], mark + "Cure window");
+        // A cell for every column: each probe's verdict, the mean's, the
+        // counts' empty.
+        ASSERT_EQ(verdicts.size(), names.size()) << lines[first + 4];
+        for (size_t col = 1; col <= 5; ++col)
+            EXPECT_EQ(verdicts[col], "Fail") << col;
+        EXPECT_EQ(verdicts[7], "");
+        EXPECT_EQ(verdicts[8], "");
+        EXPECT_EQ(lines[first + 5].rfind(mark + "Judged on the whole time at or above each level", 0), 0u)
+            << lines[first + 5];
+        // Every line after it a point of the window judged: a name, a time
+        // and a temperature.
+        size_t points = 0;
+        for (size_t i = first + 6; i < lines.size(); ++i) {
+            if (lines[i].empty())
+                continue;
+            const std::vector<std::string> point = Cells(lines[i]);
+            ASSERT_EQ(point.size(), 4u) << lines[i];
+            EXPECT_EQ(point[0], mark + "Cure window point");
+            ++points;
         }
+        EXPECT_GE(points, 3u);
         if (!c.csv)
             continue;
         // pandas and the csv module read every column by its name, each a

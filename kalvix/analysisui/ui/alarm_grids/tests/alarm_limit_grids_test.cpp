@@ -77,6 +77,20 @@ TEST_F(LethalityGridTest, NoSetsShowThePlaceholderAndStoreNone)
     EXPECT_EQ(parameters.GetLethalityParametersCount(), 0);
 }
 
+// The D value is edited as minutes and seconds: its heading says so in
+// every time format the user may have chosen (not the seconds' "ss.ss").
+TEST_F(LethalityGridTest, TheDValueHeadingNamesTheFormItIsEditedIn)
+{
+    for (int unit : {0, 2, 3}) {
+        SCOPED_TRACE(unit);
+        formatter.SetTimeUnit(unit);
+        Fill();
+        const std::string heading = grid.GetValueRowCol(0, 4).GetString();
+        EXPECT_NE(heading.find("(" + formatter.GetTimeUnitText(false, true, 2) + ")"), std::string::npos) << heading;
+        EXPECT_NE(heading.find("mm:ss"), std::string::npos) << heading;
+    }
+}
+
 TEST_F(LethalityGridTest, FahrenheitConvertsTheReferenceAbsoluteAndZAsADifference)
 {
     Fahrenheit();

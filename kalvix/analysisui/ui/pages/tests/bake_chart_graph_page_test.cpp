@@ -735,8 +735,9 @@ TEST_F(BakeChartLinesTest, ResultsExportOneRowPerLevelAndTheInvalidTextForTimeZe
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(0), 1);
     const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
-    // Three levels and the verdicts against the default cure window.
-    ASSERT_EQ(rows.size(), 5u) << clipboard.text;
+    // Three levels and the verdicts against the default cure window (then
+    // the window itself).
+    ASSERT_GE(rows.size(), 5u) << clipboard.text;
     // The level column and the five enabled temperature probes.
     EXPECT_EQ(rows[0].size(), 6u) << clipboard.text;
     EXPECT_EQ(rows[3][0], units.FormatDegreesC(1000.0));
@@ -803,11 +804,11 @@ TEST_F(BakeChartLinesTest, ResultsOfAnOverlayExportWithItsProbeColumns)
     exporter.SetRun(run.get());
     ASSERT_EQ(exporter.Export(0), 1);
     const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
-    // Two levels and the overlay's verdicts.
-    ASSERT_EQ(rows.size(), 4u) << clipboard.text;
+    // Two levels and the overlay's verdicts (then the window).
+    ASSERT_GE(rows.size(), 4u) << clipboard.text;
     ASSERT_EQ(rows[0].size(), 3u) << "the level and the overlay's two probes: " << clipboard.text;
     EXPECT_EQ(rows[3][0], "Cure window");
-    for (size_t r = 1; r < rows.size(); ++r)
+    for (size_t r = 1; r < 4; ++r)
         for (size_t c = 1; c < rows[r].size(); ++c)
             EXPECT_NE(rows[r][c], units.GetInvalidValueText()) << r << "," << c;
 }
@@ -911,7 +912,7 @@ TEST_F(BakeChartReportTest, OneRowPerLevelAndAColumnPerEnabledTemperatureProbe)
     // Three levels and the verdict row.
     ASSERT_EQ(report->GetRowCount(), 5);
     ASSERT_EQ(report->GetColumnCount(), 6);
-    EXPECT_EQ(Cell(4, 0), "Cure window");
+    EXPECT_EQ(Cell(4, 0), "Cure window (cumulative time)");
     EXPECT_EQ(Cell(4, 1), " Fail");
     EXPECT_EQ(Cell(1, 0), units.FormatDegreesC(100.0));
     EXPECT_EQ(Cell(0, 1).rfind("#1", 0), 0u) << Cell(0, 1);
@@ -952,6 +953,17 @@ TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
     }
     EXPECT_EQ(Cell(3, col), " " + units.GetInvalidValueText() + " (0 of 5)");
     EXPECT_EQ(Cell(3, 1), " " + units.GetInvalidValueText()) << "a probe's own time says no count";
+    // A probe's deviation from the mean keeps its sign, "+" too.
+    bool longer = false;
+    for (int c = 0; c + 1 < static_cast<int>(columns.size()); ++c) {
+        const CBakeChartResult* probe = results->GetResult(columns[static_cast<size_t>(c)].probeIndex, 0);
+        if (probe == nullptr || probe->GetDeviation(0) <= CMilliseconds(0))
+            continue;
+        longer = true;
+        const std::string cell = Cell(1, c + 1);
+        EXPECT_EQ(cell.substr(cell.find('\t') + 1), " +" + units.FormatTime(probe->GetDeviation(0))) << cell;
+    }
+    EXPECT_TRUE(longer) << "a probe above the mean at the first level";
 }
 
 TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)
@@ -984,19 +996,38 @@ TEST_F(BakeChartReportTest, ACureWindowTheCurvesRunThroughPassesThemInPrintAndEx
     FillReport();
     // Two levels, then the verdict row.
     ASSERT_EQ(report->GetRowCount(), 4);
-    EXPECT_EQ(Cell(3, 0), "Cure window");
+    EXPECT_EQ(Cell(3, 0), "Cure window (cumulative time)");
     for (int col = 1; col < report->GetColumnCount(); ++col)
         EXPECT_EQ(Cell(3, col), " Pass") << col;
 
-    CRecordingClipboard clipboard;
-    CBakeChartExport exporter(nullptr, &units, 0);
-    exporter.SetRun(run.get());
-    ASSERT_EQ(exporter.Export(0), 1);
-    const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
-    ASSERT_EQ(rows.size(), 4u) << clipboard.text;
-    EXPECT_EQ(rows[3][0], "Cure window");
-    for (size_t c = 1; c < rows[3].size(); ++c)
-        EXPECT_EQ(rows[3][c], "Pass") << c;
+    // The export, as text and as CSV without the '#' header, carries the
+    // verdicts, how they were judged and the window judged, point by point;
+    // in CSV on '#' lines after the table of numbers.
+    for (int csv : {0, 1}) {
+        SCOPED_TRACE(csv);
+        const std::string mark = csv ? "#" : "";
+        CRecordingClipboard clipboard;
+        CBakeChartExport exporter(nullptr, &units, csv);
+        exporter.SetRun(run.get());
+        ASSERT_EQ(exporter.Export(0), 1);
+        const auto rows = SplitExport(clipboard.text, units.GetListSeparator());
+        // The headings, two levels, the verdicts, the rule and the window's
+        // four points.
+        ASSERT_EQ(rows.size(), 9u) << clipboard.text;
+        EXPECT_EQ(rows[3][0], mark + "Cure window");
+        for (size_t c = 1; c < rows[3].size(); ++c)
+            EXPECT_EQ(rows[3][c], "Pass") << c;
+        EXPECT_EQ(rows[4][0].rfind(mark + "Judged on the whole time at or above each level", 0), 0u) << rows[4][0];
+        const std::pair<long long, double> points[] = {{0, 0}, {6000, 0}, {6000, 2000}, {0, 2000}};
+        for (size_t p = 0; p < 4; ++p) {
+            const auto& row = rows[5 + p];
+            ASSERT_EQ(row.size(), 4u) << clipboard.text;
+            EXPECT_EQ(row[0], mark + "Cure window point");
+            EXPECT_EQ(row[1], "Window 1");
+            EXPECT_EQ(row[2], units.FormatTime(CMilliseconds(points[p].first * 60000)));
+            EXPECT_EQ(row[3], units.FormatTemperature(points[p].second));
+        }
+    }
 }
 
 } // namespace bake_chart_graph_page_test

@@ -5,6 +5,7 @@
 
 #include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,16 @@ using result_grid_fixture::CResultGridTest;
 class AreaUnderCurveGridTest : public CResultGridTest
 {
 protected:
-    void BuildArea(bool withParameters, int fixedBase = 0, double base = 0.0)
+    void BuildArea(bool withParameters, int fixedBase = 0, double base = 0.0, bool timeLimited = false)
     {
         auto* analysis = new CAreaUnderCurveAnalysis;
         analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
         auto* area = new CAreaUnderCurveAnalysisParameters;
         area->UseBaseTemperature = fixedBase;
         area->BaseTemperature = base;
+        area->UseTimeLimits = timeLimited ? 1 : 0;
+        area->SetStartTime(CMilliseconds(60000));
+        area->SetEndTime(CMilliseconds(180000));
         CAnalysisParameters* parameters = area;
         if (!withParameters) {
             delete parameters;
@@ -70,6 +74,22 @@ TEST_F(AreaUnderCurveGridTest, TheHeadingNamesTheLevelAndAProbeBelowItShowsZero)
     EXPECT_EQ(results->GetEntry(1, 0)->GetArea(), 0.0);
     EXPECT_EQ(Text(Grid(), 1, 1), CString(units.FormatTemperatureTime(results->GetEntry(0, 0)->GetArea()).c_str()));
     EXPECT_EQ(Text(Grid(), 2, 1), CString(units.FormatTemperatureTime(0.0).c_str()));
+}
+
+// With the time window set the heading names it beside the level: the
+// area is the one inside the window, and the heading says so.
+TEST_F(AreaUnderCurveGridTest, TheHeadingNamesTheTimeWindowWhenOneIsSet)
+{
+    const std::string window = "from " + FormatTimeWithUnit(units, 60000) + " to " + FormatTimeWithUnit(units, 180000);
+    for (const bool limited : {true, false}) {
+        SCOPED_TRACE(limited);
+        BuildArea(true, 1, 150.0, limited);
+        ASSERT_NE(Area(), nullptr);
+        const CString heading = Text(Grid(), 0, 1);
+        const std::string level = units.FormatTemperature(150.0) + " " + units.GetTemperatureUnitText();
+        EXPECT_GE(heading.Find(("above " + level).c_str()), 0) << heading.GetString();
+        EXPECT_EQ(heading.Find(window.c_str()) >= 0, limited) << heading.GetString();
+    }
 }
 
 TEST_F(AreaUnderCurveGridTest, WithoutTheRecipesParametersTheGridStaysEmpty)

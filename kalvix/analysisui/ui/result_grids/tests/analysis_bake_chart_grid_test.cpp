@@ -192,7 +192,9 @@ TEST_F(BakeChartGridTest, TheCureWindowColumnGivesEachCurvesVerdict)
             ASSERT_TRUE(Bake()->ShowsCureWindowVerdicts());
             const bool rows = orientation == 1;
             const int verdictLine = 4;
-            EXPECT_EQ(rows ? Text(Grid(), 0, verdictLine) : Text(Grid(), verdictLine, 0), CString("Cure window"));
+            // The row names the rule the curves were judged by.
+            EXPECT_EQ(rows ? Text(Grid(), 0, verdictLine) : Text(Grid(), verdictLine, 0),
+                      CString("Cure window (cumulative time)"));
             // The first probe, then the run's mean.
             for (const int line : {1, 7}) {
                 const int row = rows ? line : verdictLine, col = rows ? verdictLine : line;

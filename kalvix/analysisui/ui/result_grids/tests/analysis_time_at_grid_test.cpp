@@ -21,6 +21,7 @@ protected:
         int zone;
         int showFirst;
         int showSecond;
+        int above = 1;
     };
     void BuildTimeAt(const std::vector<SLevel>& levels, int calculation, int orientation = 1, int heatedZones = 4)
     {
@@ -31,7 +32,7 @@ protected:
         auto* parameters = new CTimeAtMeasurementAnalysisParameters;
         parameters->ClearLevels();
         for (const SLevel& level : levels) {
-            parameters->AddLevel(level.value, 1, level.zone);
+            parameters->AddLevel(level.value, level.above, level.zone);
             options->AddShowTimeAboveBelow(level.showFirst);
             options->AddShowTimeReached(level.showSecond);
         }
@@ -61,17 +62,54 @@ TEST_F(TimeAtGridTest, WholeRunShowsTwoTimesPerLevel)
     EXPECT_EQ(Text(Grid(), 1, 1), CString(units.FormatTime(first->GetTime().GetMilliseconds()).c_str()));
 }
 
+// Without a level the cells say why they hold no time; with levels none of
+// which is shown they hold the plain invalid text.
 TEST_F(TimeAtGridTest, WithoutAShownLevelTheEmptyLayoutShowsTheInvalidText)
 {
-    for (const auto& levels : {std::vector<SLevel>{}, std::vector<SLevel>{{150.0, -1, 0, 0}}}) {
+    const std::string invalid = units.GetInvalidValueText();
+    const std::pair<std::vector<SLevel>, std::string> cases[] = {
+        {{}, invalid + " (no level set)"},
+        {{{150.0, -1, 0, 0}}, invalid},
+    };
+    for (const auto& [levels, shown] : cases) {
+        SCOPED_TRACE(levels.size());
         BuildTimeAt(levels, 1);
         ASSERT_NE(TimeAt(), nullptr);
         EXPECT_EQ(Grid()->GetColCount(), 2);
         EXPECT_EQ(Text(Grid(), 0, 1), CString("Time at level"));
-        EXPECT_EQ(Text(Grid(), 2, 1), CString(units.GetInvalidValueText().c_str()));
-        EXPECT_EQ(Text(Grid(), 2, 2), CString(units.GetInvalidValueText().c_str()));
+        EXPECT_EQ(Text(Grid(), 2, 1), CString(shown.c_str()));
+        EXPECT_EQ(Text(Grid(), 2, 2), CString(shown.c_str()));
         EXPECT_TRUE(Text(Grid(), 6, 1).IsEmpty());   // probe 5 is off
     }
+}
+
+// A below level as a cooling check: the fixture's probes start near 25 °C,
+// rise to about 220 °C and cool back. Below 100 °C is reached on the way
+// down, not at the cold start; below 500 °C, which they never rise above, is
+// not reached and the cell says why.
+TEST_F(TimeAtGridTest, ABelowLevelIsReachedOnTheWayDown)
+{
+    BuildTimeAt({{100.0, -1, 1, 1, 0}, {500.0, -1, 1, 1, 0}}, 1);
+    ASSERT_NE(TimeAt(), nullptr);
+    const auto* results = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(Analysis()->GetResults());
+    ASSERT_NE(results, nullptr);
+    const CTimeAtMeasurementResult* cooling = results->GetResult(0, 0, 0);
+    ASSERT_TRUE(cooling != nullptr && cooling->IsValid());
+    // The first sample below 100 °C after the peak: sin(pi i / n) < 0.375 + 3/200 past the middle.
+    const CProbeResult* probe = run->GetProbeResult(0);
+    const int n = probe->GetSampleCount();
+    int expected = -1;
+    for (int i = n / 2; i < n && expected < 0; ++i)
+        if (probe->GetValue(static_cast<unsigned>(i)) < 100.0)
+            expected = i;
+    ASSERT_GT(expected, n / 2);
+    EXPECT_EQ(cooling->GetFirstTime().GetMilliseconds(), 1000LL * expected);
+    EXPECT_EQ(Text(Grid(), 1, 2), CString(units.FormatTime(1000LL * expected).c_str()));
+    const std::string never = units.GetInvalidValueText() + " (never above " + units.FormatTemperature(500.0) +
+                              units.GetTemperatureUnitText() + ")";
+    EXPECT_EQ(Text(Grid(), 1, 4), CString(never.c_str()));
+    // The time below 500 °C is every sample, shown as ever.
+    EXPECT_EQ(Text(Grid(), 1, 3), CString(units.FormatTime(1000LL * n).c_str()));
 }
 
 TEST_F(TimeAtGridTest, ALevelOnOneZoneShowsOnlyInThatHeatedZonesGroup)

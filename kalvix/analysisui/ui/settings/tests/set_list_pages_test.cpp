@@ -381,6 +381,19 @@ TEST_F(LethalityPagesTest, F0OpensNamingTheFileItsParametersCameFrom)
               IDOK);
 }
 
+// The page says how the F value is summed: the trapezoid rule, the first
+// and the last sample at half weight.
+TEST_F(LethalityPagesTest, F0PageStatesItsIntegrationRule)
+{
+    ShowLethality(10, 1);
+    EXPECT_EQ(RunPage<F0Page>([](F0Page& p) {
+                  const CString rule = kalvix::ui::GetControlText(p.GetDlgItem(F0Page::IDC_INTEGRATION_RULE));
+                  EXPECT_GE(rule.Find("trapezoid rule"), 0) << rule.GetString();
+                  EXPECT_GE(rule.Find("the first and the last sample for half"), 0) << rule.GetString();
+              }, true),
+              IDOK);
+}
+
 TEST_F(LethalityPagesTest, F0LoadKeepsTwentySetsAndTheLastOneSelected)
 {
     ShowLethality(10, 1);

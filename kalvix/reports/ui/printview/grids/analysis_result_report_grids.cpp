@@ -7,6 +7,7 @@
 // the probe.
 #include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
 
+#include "kalvix/analysis/display/time_at_reached_text.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -597,7 +598,8 @@ SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int se
                 const bool valid = entry != nullptr && entry->IsValid();
                 SetValue(*grid, row.row, column, valid ? units.FormatTime(entry->GetTime()) : std::string(),
                          valid && (entry->GetAlarmFlags() & kTimeBits) != 0);
-                SetValue(*grid, row.row, column + 1, valid ? units.FormatTime(entry->GetFirstTime()) : std::string(),
+                SetValue(*grid, row.row, column + 1,
+                         valid ? FormatTimeAtReached(units, *entry, parameters->GetLevel(k)) : std::string(),
                          valid && (entry->GetAlarmFlags() & kReachedBits) != 0);
             }
         }
