@@ -38,6 +38,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -327,6 +329,24 @@ TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAn
             std::ofstream(std::string(keep) + "/" + name + ".txt") << printed;
         EXPECT_EQ(MissingFrom(printed, shown), "") << "values shown but not printed";
         EXPECT_NE(printed.find("Range (\xC2\xB0" "C)"), std::string::npos) << "the range bars' heading in print";
+        if (!zoomed) {
+            // Page 1's graph labels its time axis (in seconds) up to its
+            // end: the last label is less than a step before the axis ends.
+            CGraph* chart = frame->GetGraphView()->GetProfileChart();
+            chart->GetPicture();
+            const double end = chart->GetAxisScalesMax(atBottom) / 1000.0;
+            std::smatch labels;
+            static const std::regex axis(R"(((?:[0-9]+\.[0-9]+\s+)+)Time \(ss\.ss\))");
+            ASSERT_TRUE(std::regex_search(printed, labels, axis)) << "the time axis of page 1";
+            std::vector<double> times;
+            std::istringstream in(labels[1].str());
+            for (double t = 0; in >> t;)
+                times.push_back(t);
+            ASSERT_GE(times.size(), 3u) << labels[1].str();
+            const double step = times[1] - times[0];
+            EXPECT_LT(end - times.back(), step) << "the last label of the time axis: " << labels[1].str() << " of "
+                                                 << end;
+        }
         const std::string exported = ExportedText(folder.Folder(), name);
         ASSERT_FALSE(exported.empty()) << "the results are exported";
         EXPECT_EQ(MissingFrom(exported, shown), "") << "values shown but not exported";
