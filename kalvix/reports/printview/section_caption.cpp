@@ -81,7 +81,7 @@ std::string FormatResultsWindowNote(const CVekfile& run, const CUnitsFormatter& 
         return {};
     std::string pattern = LoadStringText(kResultsWindowNote);
     if (pattern.empty())
-        pattern = "%1 to %2 (%3), the part of the run zoomed on the graph";
+        pattern = "the part of the run zoomed on the graph: %1 to %2 (%3)";
     return FormatMessageText(pattern, {units.FormatTime(shown->GetStartTime()), units.FormatTime(shown->GetEndTime()),
                                        units.GetTimeUnitText()});
 }

@@ -36,8 +36,8 @@ SSectionCaptionLayout LayoutSectionCaption(const CRect& rect, const SCaptionNote
 // Which part of the run the results cover when it is not the whole run:
 // results calculated over the whole run cover the window the run is shown
 // in (its zoom on the graph), so a zoomed run's report and export say so.
-// The window as "2:00.00 to 5:00.00 (m:s), the part of the run zoomed on
-// the graph"; "" when the run is shown whole.
+// The window as "the part of the run zoomed on the graph: 2:00.00 to
+// 5:00.00 (m:s)"; "" when the run is shown whole.
 std::string FormatResultsWindowNote(const CVekfile& run, const CUnitsFormatter& units);
 // "Results over", the label the note is given.
 std::string ResultsWindowLabel();
