@@ -13,15 +13,13 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/graph/ui/views/graph_view.h"
-#include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
-#include "kalvix/reports/ui/export/results_export_dlg.h"
-#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "grid/grid.h"
 #include "platform/chart/graph.h"
@@ -32,18 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QLineEdit>
-#include <QRadioButton>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -53,6 +46,7 @@
 namespace printed_as_shown_test {
 
 using namespace app_startup_fixture;
+using reopen_rule::WaitForResults;
 namespace fs = std::filesystem;
 
 constexpr int kPeakDifferenceType = 6;
@@ -64,21 +58,7 @@ void Command(UINT id)
     QApplication::processEvents();
 }
 
-void WaitForResults(CKalvixDoc* doc)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
 
-std::string FileText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // How often each word stands in a text (split at blanks, the CSV's
 // separators and quotes).
@@ -153,51 +133,6 @@ std::vector<SShownValue> ShownValues(CMainFrame* frame, CKalvixDoc* doc, std::ve
         analyses->ShowPage(0, 0);
     QApplication::processEvents();
     return values;
-}
-
-// File > Print to PDF into the folder under the name; the report's text.
-std::string PrintedText(const std::string& folder, const std::string& name)
-{
-    kalvix::ui::CScopedModalLoopHandler dialogs([&folder, &name](QDialog& opened) {
-        auto* pdf = qobject_cast<CPrintToPdfDlg*>(&opened);
-        if (pdf == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        pdf->GetFolderEdit()->setText(QString::fromStdString(folder + "/"));
-        pdf->GetNameEdit()->setText(QString::fromStdString(name));
-        pdf->OnOK();
-        return pdf->result();
-    });
-    Command(ID_PRINT_TO_PDF);
-    return app_ui_fixture::PdfText(folder + "/" + name + ".pdf");
-}
-
-// Results > Export, every results set as CSV to a file; the file's text.
-std::string ExportedText(const std::string& folder, const std::string& name)
-{
-    const std::string base = folder + "/" + name;
-    kalvix::ui::CScopedModalLoopHandler dialogs([&base](QDialog& opened) {
-        if (auto* sets = qobject_cast<CSelectMultipleAnalysesDlg*>(&opened)) {
-            sets->OnSelectAll();
-            sets->OnOK();
-            return sets->result();
-        }
-        auto* dialog = qobject_cast<CResultsExportDlg*>(&opened);
-        if (dialog == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
-        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
-        dialog->UpdateControls();
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_CHOSEN_SETS)->setChecked(true);
-        dialog->OnSelectAnalyses();
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
-        dialog->UpdateFileControls();
-        dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
-        dialog->OnOK();
-        return dialog->result();
-    });
-    Command(ID_RESULTS_EXPORT);
-    return FileText(base + ".csv");
 }
 
 // The values shown that the text holds fewer times than the results pages
@@ -322,11 +257,8 @@ TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAn
             EXPECT_NE(std::find(headings.begin(), headings.end(), "Range (" + unit + ")"), headings.end())
                 << "the range bars' heading on screen: " << ::testing::PrintToString(headings);
         }
-        const std::string printed = PrintedText(folder.Folder(), name);
+        const std::string printed = reopen_rule::PrintedText(folder.Folder(), name);
         ASSERT_FALSE(printed.empty()) << "the report is printed";
-        std::ofstream(folder.Path(name + ".txt")) << printed;
-        if (const char* keep = std::getenv("KEEP_PRINTED"))
-            std::ofstream(std::string(keep) + "/" + name + ".txt") << printed;
         EXPECT_EQ(MissingFrom(printed, shown), "") << "values shown but not printed";
         EXPECT_NE(printed.find("Range (\xC2\xB0" "C)"), std::string::npos) << "the range bars' heading in print";
         if (!zoomed) {
@@ -347,7 +279,7 @@ TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAn
             EXPECT_LT(end - times.back(), step) << "the last label of the time axis: " << labels[1].str() << " of "
                                                  << end;
         }
-        const std::string exported = ExportedText(folder.Folder(), name);
+        const std::string exported = reopen_rule::CsvExport(folder.Folder(), name);
         ASSERT_FALSE(exported.empty()) << "the results are exported";
         EXPECT_EQ(MissingFrom(exported, shown), "") << "values shown but not exported";
         // Which part of the run the results cover.

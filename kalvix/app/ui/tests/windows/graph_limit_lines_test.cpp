@@ -29,6 +29,8 @@
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/property_sheet.h"
 
@@ -217,9 +219,9 @@ TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitSho
 
 // A limit set on the maximum temperature ("Maximum temperature above" 200
 // in the Maximum/Minimum page's settings) is drawn as a line at 200 on the
-// graph, labelled with its value, and printed with the graph; taken away
-// again, the line goes.
-TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphAndOnThePrintedGraph)
+// graph, labelled with its value, and printed with the graph; a set-up
+// attached that drops it is named as dropping it before it is attached.
+TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphInPrintAndNamedWhenASetUpDropsIt)
 {
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
@@ -251,10 +253,10 @@ TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphAndOnThePrinted
         return nullptr;
     };
     ASSERT_NE(maximumMinimumPage(), nullptr) << "the sample has a Maximum/Minimum page";
-    // The page's settings: its alarm rows, one of them the limit (a row
-    // the user ticks, or unticks), then OK.
-    auto setLimit = [&](bool on) {
-        kalvix::ui::CScopedModalLoopHandler handler([on](QDialog& shown) {
+    // The page's settings: an alarm row added, ticked, its limit 200, then
+    // OK.
+    auto setLimit = [&] {
+        kalvix::ui::CScopedModalLoopHandler handler([](QDialog& shown) {
             auto* sheet = qobject_cast<CAnalysisPropertySheet*>(&shown);
             if (sheet == nullptr)
                 return static_cast<int>(QDialog::Rejected);
@@ -265,15 +267,10 @@ TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphAndOnThePrinted
                     auto* grid = dynamic_cast<CMaxMinAlarmGrid*>(settings->GetGrid());
                     if (grid == nullptr)
                         break;
-                    if (on) {
-                        settings->OnAddAlarm();
-                        const DWORD row = grid->GetRowCount();
-                        grid->SetCellValue(row, grid->m_nCheckCol, "1");
-                        grid->SetCellValue(row, grid->m_nValueCol, "200");
-                    } else {
-                        for (DWORD row = 1; row <= grid->GetRowCount(); ++row)
-                            grid->SetCellValue(row, grid->m_nCheckCol, "0");
-                    }
+                    settings->OnAddAlarm();
+                    const DWORD row = grid->GetRowCount();
+                    grid->SetCellValue(row, grid->m_nCheckCol, "1");
+                    grid->SetCellValue(row, grid->m_nValueCol, "200");
                 }
             sheet->PressButton(PSBTN_OK);
             return sheet->GetEndCode();
@@ -292,7 +289,7 @@ TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphAndOnThePrinted
         return at;
     };
     EXPECT_TRUE(lines().empty()) << "the sample sets no temperature limit";
-    setLimit(true);
+    setLimit();
     ASSERT_EQ(lines(), std::vector<double>{200.0}) << "a line at the limit";
     const SGraphLimit& line = frame->GetGraphView()->GetAlarmLimits()->GetLimits().front();
     EXPECT_NE(line.label.find("200.0"), std::string::npos) << line.label;
@@ -309,8 +306,31 @@ TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphAndOnThePrinted
     QApplication::processEvents();
     const std::string printed = app_ui_fixture::PdfText(folder.Path("limit.pdf"));
     EXPECT_NE(printed.find("200.0 \xC2\xB0" "C"), std::string::npos) << "the line's label on the printed graph";
-    setLimit(false);
-    EXPECT_TRUE(lines().empty()) << "the limit switched off: no line";
+
+    // Attaching the sample's own set-up, which sets no such limit: the
+    // question names the limit it drops and the verdict; Cancel keeps the
+    // run as it was, OK attaches it and the line goes.
+    const std::string process = (std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Process.pro").string();
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&process](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(process.c_str());
+            return true;
+        });
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer == IDOK ? "attached" : "cancelled");
+        messages.clear();
+        answers = {answer};
+        CCommandRouter::Instance().Execute(ID_APPLY_PROCESS_FILE);
+        QApplication::processEvents();
+        calculated();
+        ASSERT_EQ(messages.size(), 1u) << "one question before the set-up is attached";
+        EXPECT_NE(messages[0].find("the limit at 200.0 is removed"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("Failed"), std::string::npos) << "the verdict the limit gave: " << messages[0];
+        if (answer == IDCANCEL)
+            EXPECT_EQ(lines(), std::vector<double>{200.0}) << "the run keeps its limit";
+        else
+            EXPECT_TRUE(lines().empty()) << "the new set-up has no such limit: no line";
+    }
     frame->hide();
     app.ExitInstance();
 }
