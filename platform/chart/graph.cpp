@@ -1414,11 +1414,19 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     painter.setFont(GraphFont(*a.labelsFont));
     const QFontMetrics fm(painter.fontMetrics());
     long previous = -1;
-    // A label on a horizontal axis that would run into the one drawn before
+    // A label on a horizontal axis that would run into the one kept before
     // it is left out (its tick and grid line stay), as the kit's label
-    // separation does: long time texts on a narrow chart stay readable.
-    bool labelDrawn = false;
-    long lastLeft = 0, lastRight = 0;
+    // separation does: long time texts on a narrow chart stay readable. The
+    // last label is always kept, so the axis says where it ends: the labels
+    // before it that it would run into give way to it.
+    struct SAcrossLabel
+    {
+        long left;
+        long right;
+        int pos;
+        QString text;
+    };
+    std::vector<SAcrossLabel> across;
     const int labelGap = std::max(4, fm.horizontalAdvance(QLatin1Char(' ')));
     auto drawLabel = [&](double value) {
         std::string text = axis.FormatValue(value);
@@ -1441,21 +1449,37 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
         const int w = fm.horizontalAdvance(q);
         if (code == atBottom || code == atTop) {
             const long left = pos - w / 2;
-            const long right = left + w;
-            if (labelDrawn && left < lastRight + labelGap && right + labelGap > lastLeft)
-                return;
-            labelDrawn = true;
-            lastLeft = left;
-            lastRight = right;
+            across.push_back({left, left + w, pos, q});
+            return;
         }
-        if (code == atBottom)
-            painter.drawText(pos - w / 2, m_plot.bottom + 4 + fm.ascent(), q);
-        else if (code == atTop)
-            painter.drawText(pos - w / 2, m_plot.top - 4 - fm.descent(), q);
-        else if (code == atLeft || code == atCustom)
+        if (code == atLeft || code == atCustom)
             painter.drawText(m_plot.left - 4 - w, pos + fm.ascent() / 2, q);
         else
             painter.drawText(m_plot.right + 4, pos + fm.ascent() / 2, q);
+    };
+    // The labels of a horizontal axis that are drawn, and drawing them.
+    auto drawAcross = [&]() {
+        auto collide = [labelGap](const SAcrossLabel& x, const SAcrossLabel& y) {
+            return x.left < y.right + labelGap && x.right + labelGap > y.left;
+        };
+        std::vector<const SAcrossLabel*> kept;
+        for (const SAcrossLabel& label : across)
+            if (kept.empty() || !collide(label, *kept.back()))
+                kept.push_back(&label);
+        if (!across.empty() && kept.back() != &across.back()) {
+            while (!kept.empty() && collide(across.back(), *kept.back()))
+                kept.pop_back();
+            kept.push_back(&across.back());
+        }
+        painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
+        for (const SAcrossLabel* label : kept) {
+            const int x = label->pos - static_cast<int>(label->right - label->left) / 2;
+            if (code == atBottom)
+                painter.drawText(x, m_plot.bottom + 4 + fm.ascent(), label->text);
+            else
+                painter.drawText(x, m_plot.top - 4 - fm.descent(), label->text);
+        }
+        across.clear();
     };
     // A bar series with point labels on the bottom axis writes its points'
     // labels under them instead of the axis' values.
@@ -1486,6 +1510,7 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
             more = FALSE;
             DispatchHook([&](CGraphPlugin* p) { return p->DoOnGetNextAxisLabel(this, code, index, &value, &more); });
         }
+        drawAcross();
         return;
     }
     const int span = std::abs(a.endPx - a.startPx);
@@ -1493,6 +1518,7 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     const double step = a.increment > 0 && (hi - lo) / a.increment < 1000 ? a.increment : GraphNiceStep(hi - lo, labelsWanted);
     for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step)
         drawLabel(v);
+    drawAcross();
 }
 
 void CGraph::DrawAxisTicks(QPainter& painter, int code, long pos, long previous)

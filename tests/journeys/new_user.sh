@@ -138,6 +138,83 @@ done
 grep -q '(run 1)' "$OUT/tab2.txt" || fail "the second run's report shows no overlay"
 pass "the overlay opened from the second run is on the second run only"
 
+# ---------------------------------------------------------------------------
+# What is printed is what the results give: the second run, its edited
+# reading and the overlay, a second run opened over it as an overlay; every
+# results set exported with File > Export > Results ("Every chosen results
+# set", all of them) and File > Print to PDF: every value of the export is
+# in the report, over the whole run and again after a drag-zoom over the
+# graph, when the report and the export both name the part of the run the
+# results cover.
+"$MAKE_RUN" "$OUT/Overlay2.vek" --shift=40 >/dev/null
+select_tab "${TABS[2]}"
+chooser=$(menu_dialog '^Open' f v)
+focus "$chooser"
+keys ctrl+a
+type_text "$OUT/Overlay2.vek"
+keys Return
+wait_gone "^Open" || fail "the second overlay's file chooser stayed open"
+wait_idle
+export_every_set() {
+    local exporter
+    exporter=$(menu_dialog '^Export Results$' f e r)
+    click_in "$exporter" 30 54
+    click_in "$exporter" 268 113
+    click_in "$exporter" 490 113
+    wait_idle
+    # The list of results sets, every one ticked: its OK.
+    xdotool mousemove 641 544 click 1
+    wait_idle
+    click_in "$exporter" 30 364
+    click_in "$exporter" 30 393
+    click_in "$exporter" 416 495
+    wait_gone '^Export Results$' || fail "Export Results stayed open"
+}
+printed_as_exported() {   # the export, the report's text, zoomed (0 or 1)
+    "$PYTHON" - "$@" <<'PY'
+import collections, csv, re, sys
+export, report, zoomed = sys.argv[1], sys.argv[2], sys.argv[3] == '1'
+text = open(report, encoding='utf-8').read()
+words = collections.Counter(re.findall(r'[^\s,;"]+', text))
+lines = open(export, encoding='utf-8').read().splitlines()
+missing = []
+table = ''
+tables = set()
+values = 0
+for line, row in zip(lines, csv.reader(lines)):
+    if line.startswith('# ') or len(row) == 1:
+        table = line
+        continue
+    for cell in row[1:]:
+        cell = cell.strip()
+        if re.fullmatch(r'-?[0-9]+(\.[0-9]+)?', cell):
+            values += 1
+            tables.add(table)
+            if words[cell] == 0:
+                missing.append(f"{table}: {row[0]}: {cell}")
+assert not missing, f"{len(missing)} exported values are not in the printed report:\n" + "\n".join(missing[:40])
+assert ('Results over' in text) == zoomed, "the report names the zoomed part" if zoomed else "the report names a zoom the run has not"
+assert (any('Results over' in line for line in lines)) == zoomed, "the export names the zoomed part" if zoomed else "the export names a zoom"
+assert len(tables) >= 5, f"the export holds the tables of every analysis: {sorted(tables)}"
+print(f"{values} values of {len(tables)} analyses")
+PY
+}
+for zoomed in 0 1; do
+    if [ "$zoomed" = 1 ]; then
+        # A band drawn over the middle of the graph.
+        xdotool mousemove 400 180 mousedown 1 mousemove 500 260 mousemove 600 340 mousemove 700 400 mouseup 1
+        wait_idle
+    fi
+    rm -f "$OUT/Second.csv"
+    export_every_set
+    wait_file "$OUT/Second.csv" || fail "the export of every results set wrote no file"
+    mv "$OUT/Second.csv" "$OUT/every-set-$zoomed.csv"
+    print_pdf Second >"$OUT/every-set-$zoomed.txt"
+    compared=$(printed_as_exported "$OUT/every-set-$zoomed.csv" "$OUT/every-set-$zoomed.txt" "$zoomed") ||
+        check "printed-as-exported-$zoomed" false
+    pass "every exported value is in the printed report, $compared ($([ "$zoomed" = 1 ] && echo zoomed || echo whole run))"
+done
+
 # The damaged file: refused with a message, or opened with one.
 chooser=$(menu_dialog '^Open Run$' f o r)
 focus "$chooser"

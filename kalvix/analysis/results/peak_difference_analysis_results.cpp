@@ -12,6 +12,8 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
 
 #include <algorithm>
 #include <memory>
@@ -321,6 +323,15 @@ struct PeakDifferenceStretch
 // ---------------------------------------------------------------------------
 // One entry
 // ---------------------------------------------------------------------------
+
+std::string PeakDifferenceRangeHeading(const CUnitsFormatter& units)
+{
+    constexpr std::uint32_t kRangeText = 33544;
+    std::string range = LoadStringText(kRangeText);
+    if (range.empty())
+        range = "Range";
+    return range + " (" + units.GetTemperatureUnitText() + ")";
+}
 
 CPeakDifferenceResult::CPeakDifferenceResult() : m_time(0) {}
 

@@ -10,11 +10,18 @@
 #include "kalvix/foundation/milliseconds.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CPeakDifferenceAnalysisParameters;
 class CProbeResult;
+class CUnitsFormatter;
 class CZoneCalculation;
+
+// The heading of the column of range bars (each result's lowest and highest
+// reading, in its probe's or run's row): "Range (°C)" in the display unit.
+// The result grid, the printed report and the export name it alike.
+std::string PeakDifferenceRangeHeading(const CUnitsFormatter& units);
 
 class CPeakDifferenceResult : public CResultEntry<CPeakDifferenceResult>
 {

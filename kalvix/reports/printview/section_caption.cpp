@@ -1,6 +1,8 @@
 #include "kalvix/reports/printview/section_caption.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/model/run/vekfile.h"
 
 namespace {
 
@@ -8,6 +10,8 @@ constexpr unsigned kCaptionLoggerOffsetsNote = 24076;
 constexpr unsigned kCaptionBothOffsetsNote = 24089;
 constexpr unsigned kCaptionProbeOffsetsNote = 33897;
 constexpr unsigned kCaptionRoundedNote = 24107;
+constexpr unsigned kResultsWindowNote = 45887;
+constexpr unsigned kResultsWindowLabel = 45888;
 
 std::string CaptionNoteInBrackets(const std::string& text)
 {
@@ -66,4 +70,24 @@ SSectionCaptionLayout LayoutSectionCaption(const CRect& rect, const SCaptionNote
             layout.roundedRect.left = split;
     }
     return layout;
+}
+
+std::string FormatResultsWindowNote(const CVekfile& run, const CUnitsFormatter& units)
+{
+    const CZoom* shown = run.GetStoredWindow(run.GetZoomMode());
+    const CZoom& full = run.GetFullZoom();
+    if (shown == nullptr || shown->GetEndTime() <= shown->GetStartTime() ||
+        (shown->GetStartTime() <= full.GetStartTime() && shown->GetEndTime() >= full.GetEndTime()))
+        return {};
+    std::string pattern = LoadStringText(kResultsWindowNote);
+    if (pattern.empty())
+        pattern = "the part of the run zoomed on the graph: %1 to %2 (%3)";
+    return FormatMessageText(pattern, {units.FormatTime(shown->GetStartTime()), units.FormatTime(shown->GetEndTime()),
+                                       units.GetTimeUnitText()});
+}
+
+std::string ResultsWindowLabel()
+{
+    const std::string label = LoadStringText(kResultsWindowLabel);
+    return label.empty() ? std::string("Results over") : label;
 }

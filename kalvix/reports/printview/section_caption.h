@@ -7,6 +7,9 @@
 
 #include <string>
 
+class CUnitsFormatter;
+class CVekfile;
+
 // What the notes say about the printed run's readings.
 struct SCaptionNotes
 {
@@ -29,3 +32,12 @@ struct SSectionCaptionLayout
 // The correction note of the counts (empty when neither kind applies).
 std::string FormatCorrectionNote(const SCaptionNotes& notes);
 SSectionCaptionLayout LayoutSectionCaption(const CRect& rect, const SCaptionNotes& notes);
+
+// Which part of the run the results cover when it is not the whole run:
+// results calculated over the whole run cover the window the run is shown
+// in (its zoom on the graph), so a zoomed run's report and export say so.
+// The window as "the part of the run zoomed on the graph: 2:00.00 to
+// 5:00.00 (m:s)"; "" when the run is shown whole.
+std::string FormatResultsWindowNote(const CVekfile& run, const CUnitsFormatter& units);
+// "Results over", the label the note is given.
+std::string ResultsWindowLabel();

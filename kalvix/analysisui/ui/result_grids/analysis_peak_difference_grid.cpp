@@ -293,7 +293,7 @@ void CAnalysisPeakDifferenceGrid::FillRunRows(CGXGrid* grid, int probeCount)
     HideAllCells(grid, false);
     grid->SetRowHeight(0, 50);
     grid->MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
-    grid->MakeCellStatic(0, 1, "");
+    grid->MakeCellStatic(0, 1, PeakDifferenceRangeHeading(*m_pUnitsFormatter).c_str());
     grid->MakeCellStatic(0, 2, FormatText(IDS_PEAK_DIFFERENCE_HEADING, m_pUnitsFormatter->GetTemperatureUnitText().c_str()).GetString());
     grid->MakeCellStatic(0, 3, FormatText(IDS_PEAK_TIME_HEADING, m_pUnitsFormatter->GetTimeUnitText().c_str()).GetString());
     const int fallbacks[4] = {70, 110, 90, 90};
@@ -342,7 +342,7 @@ void CAnalysisPeakDifferenceGrid::FillZoneRows(CGXGrid* grid, int probeCount, in
         grid->MakeCellStatic(0, static_cast<DWORD>(c), title.GetString());
         grid->SetCoveredCellsRowCol(0, static_cast<ROWCOL>(c), 0, static_cast<ROWCOL>(c + 2), 0);
         const CString headings[3] = {
-            CString(), FormatText(IDS_PEAK_DIFFERENCE_HEADING, m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
+            CString(PeakDifferenceRangeHeading(*m_pUnitsFormatter).c_str()), FormatText(IDS_PEAK_DIFFERENCE_HEADING, m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
             FormatText(IDS_PEAK_TIME_HEADING, m_pUnitsFormatter->GetTimeUnitText().c_str())};
         for (int i = 0; i < 3; ++i) {
             grid->MakeCellAHeader(1, static_cast<DWORD>(c + i), headings[i].GetString());

@@ -14,6 +14,11 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/limit_changes.h"
+#include "kalvix/analysis/pass_fail_verdict.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/pictures/dib.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -587,6 +592,25 @@ void CKalvixDoc::OnApplyProcessFile()
         return;
     if (lineOvenOnly && (file->GetOven() == nullptr || file->GetOven()->GetOvenTypeCode() != 0))
         return;
+    // The limits the new set-up drops or moves are named before it is
+    // attached, with the verdict they gave the run: Cancel keeps the run as
+    // it was.
+    IAppServices* services = GetAppServices();
+    if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr) {
+        const std::vector<std::string> changes = DescribeLimitChanges(*run, run->GetRecipe(), file->GetRecipe(), *units);
+        if (!changes.empty()) {
+            std::string question = "Attaching " + std::string(GetFileNameFromPath(path).GetString()) +
+                                   " changes the limits the run is judged against:\n";
+            for (const std::string& change : changes)
+                question += "\n- " + change;
+            if (run->GetResultsStatus(true) == 0)
+                question += "\n\nThe run is " + PassFailVerdictText(0) +
+                            " now; it is judged again against the new limits.";
+            question += "\n\nAttach it?";
+            if (AfxMessageBox(CString(question.c_str()), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+                return;
+        }
+    }
     file->SetProcessName(path);
     ApplyProcessFileToRun(run, file.get());
     // The run owns the file once it was handed over.

@@ -373,6 +373,12 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_furnaceSurveyLimits->SetValueCallback(temperature);
         m_profileChart->AttachPlugin(m_furnaceSurveyLimits);
     }
+    // The temperature limits the run's alarms check its maxima and minima
+    // against, in every family.
+    m_alarmLimits = new CGGraphLimits;
+    name(m_alarmLimits, "GraphLimitsAlarms");
+    m_alarmLimits->SetValueCallback(temperature);
+    m_profileChart->AttachPlugin(m_alarmLimits);
     if (reflow) {
         m_areaRange = new CGAreaRange;
         name(m_areaRange, "AreaRange");

@@ -431,7 +431,12 @@ public:
     // times above liquidus, the window's edges, two dimension lines for the
     // shortest and longest time and the steepest selected probe's slope.
     void FillPredictionProcessLimits(const CRecipePredictionProcessLimits* limits, CVekfile* run);
+    // A line at each temperature limit of the recipe's maximum/minimum
+    // alarms that is switched on (maximum above, maximum below, minimum
+    // below), labelled with its value.
+    void FillAlarmLimitLines(CVekfile* run);
     CGGraphLimits* GetPredictionLimits() const { return m_eosLimits; }
+    CGGraphLimits* GetAlarmLimits() const { return m_alarmLimits; }
     // The ends of a slope indicator through (time, value) at the slope
     // (degrees per ms), a tenth of the plot's width long on the screen for
     // a plot of width x height pixels showing span degrees over duration ms;
@@ -791,6 +796,7 @@ private:
     BOOL m_analysisRangeHooked[2] = {FALSE, FALSE};
     CGGraphLimits* m_eosLimits = nullptr;
     CGGraphLimits* m_furnaceSurveyLimits = nullptr;
+    CGGraphLimits* m_alarmLimits = nullptr;
     CGAreaRange* m_areaRange = nullptr;
     CGZones* m_zones = nullptr;
     CGProfileZones* m_profileZones = nullptr;

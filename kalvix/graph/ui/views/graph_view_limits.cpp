@@ -16,6 +16,8 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
@@ -63,6 +65,11 @@ std::string TextOr(UINT id, const char* fallback)
     const std::string text = LoadStringText(id);
     return text.empty() ? fallback : text;
 }
+
+// The maximum/minimum analysis and the ids of its alarms on a temperature:
+// maximum above, minimum below, maximum below.
+constexpr short kMaximumMinimumType = 2;
+constexpr int kTemperatureAlarmIds[] = {1, 2, 256};
 
 // The solar analysis's flag of its time above a level.
 constexpr unsigned kSolarTimeAboveItem = 0x4;
@@ -276,6 +283,37 @@ void CGraphView::AddToleranceCurves(CVekfile* run)
         m_profileChart->AttachPlugin(target);
         target->SetEditable(FALSE);
     }
+}
+
+void CGraphView::FillAlarmLimitLines(CVekfile* run)
+{
+    if (m_alarmLimits == nullptr)
+        return;
+    m_alarmLimits->ClearLimits();
+    const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    const CAnalysisParameters* parameters =
+        recipe != nullptr ? recipe->FindAnalysisParameters(graph_view_limits::kMaximumMinimumType, 0) : nullptr;
+    int lines = 0;
+    for (int i = 0; parameters != nullptr && formatter != nullptr && i < parameters->GetAlarmParametersCount(); ++i) {
+        const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
+        const int* const end = std::end(graph_view_limits::kTemperatureAlarmIds);
+        if (alarm == nullptr || !alarm->IsActive() || !alarm->IsDoubleKind() ||
+            std::find(std::begin(graph_view_limits::kTemperatureAlarmIds), end, alarm->GetAlarmId()) == end)
+            continue;
+        // In degrees C: the element converts them as it draws, as it does
+        // the axes.
+        SGraphLimit line;
+        line.position = alarm->GetDoubleValue();
+        line.openStart = 1;
+        line.openEnd = 1;
+        line.labelPlacement = 0;
+        line.penWidth = 1;
+        line.label = formatter->FormatTemperature(line.position) + " " + formatter->GetTemperatureUnitText();
+        m_alarmLimits->AddLimit(line);
+        ++lines;
+    }
+    m_alarmLimits->SetVisible(lines > 0);
 }
 
 void CGraphView::FillPredictionProcessLimits(const CRecipePredictionProcessLimits* limits, CVekfile* run)

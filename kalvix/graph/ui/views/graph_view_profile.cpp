@@ -284,6 +284,7 @@ int CGraphView::BuildProfileChart()
             FillPredictionProcessLimits(limits, run);
         m_eosLimits->SetVisible(limits != nullptr);
     }
+    FillAlarmLimitLines(run);
     if (m_wavePreHeatCursor != nullptr) {
         // At the pre-heat time of the recipe's wave-solder settings.
         const bool wave = run->GetRunType() == 2;

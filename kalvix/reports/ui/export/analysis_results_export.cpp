@@ -4,6 +4,7 @@
 #include "grid/probe_button.h"
 #include "grid/range_cells.h"
 #include "grid/special_static_cell.h"
+#include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
@@ -23,6 +24,7 @@
 #include "kalvix/reports/export/view_data_table.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/printview/section_caption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -319,10 +321,10 @@ std::string CAnalysisResultsExportItem::ColumnNameFor(CGXGrid* grid, ROWCOL name
         grid->ComposeStyleRowCol(r, col, &style);
         if (style.GetControl() != GX_IDS_CTRL_RANGE)
             continue;
-        std::string range = LoadStringText(kTextRangeColumn);
-        if (range.empty())
-            range = "Range";
-        return m_units != nullptr ? range + " (" + m_units->GetTemperatureUnitText() + ")" : range;
+        if (m_units != nullptr)
+            return PeakDifferenceRangeHeading(*m_units);
+        const std::string range = LoadStringText(kTextRangeColumn);
+        return range.empty() ? std::string("Range") : range;
     }
     const std::string column = LoadStringText(kTextColumnNumber);
     return FormatMessageText(column.empty() ? std::string("Column %1") : column, {std::to_string(shownColumn)});
@@ -520,11 +522,15 @@ int CAnalysisResultsExport::Export(CVekfile* run, int probeHeader)
     // One grid as CSV without the probe header is one table, its column
     // names first, as a spreadsheet or a script reads it; several tables, or
     // text, carry each table's title above it.
-    const bool oneTable = GetClipboardFormat() == kCsvFormat && grids.size() == 1 && !probeHeader;
+    // A zoomed run's results cover the zoom only: each table's title says
+    // which part of the run.
+    const std::string window = run != nullptr ? FormatResultsWindowNote(*run, *m_units) : std::string();
+    const bool oneTable = GetClipboardFormat() == kCsvFormat && grids.size() == 1 && !probeHeader && window.empty();
     int result = 1;
     for (std::size_t g = 0; g < grids.size() && result == 1; ++g) {
         if (!oneTable)
-            item.AddTitleLine(titles[g].str());
+            item.AddTitleLine(window.empty() ? titles[g].str()
+                                             : titles[g].str() + " - " + ResultsWindowLabel() + " " + window);
         // The survey's page shows one set point; its export is the survey.
         const auto* survey = dynamic_cast<CAnalysisFurnaceSurveyGrid*>(grids[g]);
         const CAnalysisViewPageItem* owner = survey != nullptr ? survey->GetOwner() : nullptr;

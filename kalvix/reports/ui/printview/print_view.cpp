@@ -66,9 +66,6 @@ constexpr int kProductSurveyAnalysisType = 17;
 constexpr UINT kSurveyProductPicture = 24053;
 // The baseline survey report's caption over its first table.
 constexpr UINT kZoneAveragesCaption = 745;
-// The analyses whose results follow the probes' order.
-constexpr int kSortedPeakDifferenceType = 6;
-constexpr int kSortedBakeChartType = 11;
 // The probes a product block lists in its ordinary height.
 constexpr int kProbesInAShortList = 16;
 
@@ -96,7 +93,6 @@ CPrintView::CPrintView() = default;
 
 CPrintView::~CPrintView()
 {
-    RestoreSortOrders();
     DeleteReportFonts();
 }
 
@@ -210,7 +206,6 @@ bool CPrintView::PreparePrinting()
         return false;
     m_report = ResolveReport(CollectFacts());
     m_options->JobReportType = m_report.reportType;
-    SyncSortOrders();
     m_trendShownItem = m_trend != nullptr ? m_trend->GetSelectedParameters() : -1;
     m_savedTrendZoom.reset();
     if (m_trend != nullptr && m_trend->GetZoom() != nullptr)
@@ -1416,43 +1411,8 @@ void CPrintView::DrawSurveyFirstPageBlocks(CDC& dc, int page)
         PlaceProcessSettingsGrid(dc);
 }
 
-void CPrintView::SyncSortOrders()
-{
-    if (m_run == nullptr || m_run->GetProbeCount() < 1)
-        return;
-    // The bake chart and the peak difference order their probes by the
-    // report's order while it prints.
-    for (const int type : {kSortedBakeChartType, kSortedPeakDifferenceType}) {
-        if (std::any_of(m_savedSortOrders.begin(), m_savedSortOrders.end(),
-                        [type](const SSavedSortOrder& saved) { return saved.analysisType == type; }))
-            continue;
-        CAnalysisDisplayOptions* display = nullptr;
-        for (int i = 0; display == nullptr && i < m_run->GetResultsSetCount(); ++i)
-            if (const CResultsSet* set = m_run->GetResultsSet(i))
-                if (CAnalysis* analysis = set->FindAnalysis(type, 0))
-                    display = analysis->GetDisplayOptions();
-        if (display == nullptr || display->GetSortBy() == m_report.sortBy)
-            continue;
-        m_savedSortOrders.push_back({type, display->GetSortBy(), display});
-        display->SetSortBy(m_report.sortBy);
-        m_run->CalculateRun(true, true, type);
-    }
-}
-
-void CPrintView::RestoreSortOrders()
-{
-    if (m_run == nullptr)
-        m_savedSortOrders.clear();
-    for (const SSavedSortOrder& saved : m_savedSortOrders) {
-        saved.display->SetSortBy(saved.sortBy);
-        m_run->CalculateRun(true, true, saved.analysisType);
-    }
-    m_savedSortOrders.clear();
-}
-
 void CPrintView::EndPrinting()
 {
-    RestoreSortOrders();
     DeleteReportFonts();
     // The trend shows the item it showed before the pages chose theirs.
     if (m_trend != nullptr && m_trendShownItem >= 0 && m_trendShownItem < m_trend->GetParameterSetCount())

@@ -22,7 +22,6 @@
 #include <vector>
 
 class CAlarm;
-class CAnalysisDisplayOptions;
 class CAnalysis;
 class CBrush;
 class CCalCertInfo;
@@ -881,10 +880,6 @@ private:
     // The bake chart report's page 1 below the bake chart: run details,
     // notes, the product block and the run's graph under its caption.
     void DrawBakeChartFirstPageBlocks(CDC& dc, int page);
-    // The bake chart's and the peak difference's probe order set to the
-    // report's for the job (each recalculated), and put back after it.
-    void SyncSortOrders();
-    void RestoreSortOrders();
     // The direction of travel in the product block's strip: its picture at
     // the strip's bottom (centred for a board), its caption above it.
     // The bake chart report's key of probes, average and cure windows in
@@ -1035,13 +1030,6 @@ private:
     CRect m_probePairsRect;
     bool m_baselineFitsOnFirstPage = false;
     bool m_certificateLogoDrawn = false;
-    struct SSavedSortOrder
-    {
-        int analysisType = 0;
-        int sortBy = 0;
-        CAnalysisDisplayOptions* display = nullptr;
-    };
-    std::vector<SSavedSortOrder> m_savedSortOrders;
     std::vector<CRect> m_probePictureCells;
     std::vector<int> m_probePairNumbers;
     std::vector<std::string> m_exportSampleLines;

@@ -3,6 +3,7 @@
 // in side-by-side blocks while the page has room and continued on the
 // pages after.
 #include "kalvix/reports/ui/printview/print_view.h"
+#include "kalvix/storage/path_functions.h"
 
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/controls/probe_colors.h"
@@ -146,7 +147,13 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
     if (m_run == nullptr || m_run->GetProcessFile() == nullptr || m_run->GetRecipe() == nullptr ||
         m_run->GetOven() == nullptr || m_units == nullptr)
         return;
-    const std::vector<const CVekfile*> runs = GetMultiLoggerRuns(m_run, 0);
+    // The loggers of the set, then every other run shown over it: the
+    // results pages mark the alarms of each.
+    std::vector<const CVekfile*> runs = GetMultiLoggerRuns(m_run, 0);
+    for (int i = 0; i < m_run->GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = m_run->GetOverlay(i);
+            overlay != nullptr && m_run->IsOverlayVisible(i) && !(m_run->IsMultiLoggerRun() && overlay->IsMultiLoggerRun()))
+            runs.push_back(overlay);
     int alarms = 0;
     for (const CVekfile* run : runs)
         alarms += run->GetAlarmCount();
@@ -225,6 +232,9 @@ void CPrintView::BuildAlarmsGrid(CDC& dc)
                 pair = true;
             } else if (alarm->m_nProbe >= 0) {
                 probes = AlarmProbeText(run, alarm->m_nProbe);
+                // An overlay's probe is named with its run.
+                if (&run != m_run && !run.IsMultiLoggerRun() && !probes.IsEmpty())
+                    probes += " (" + RemoveFileExtension(GetFileNameFromPath(run.GetFilename())) + ")";
             }
             grid->SetCellText(row, 3, probes, 1, DT_LEFT | DT_VCENTER | DT_NOPREFIX);
             COLORREF colour = 0;

@@ -44,6 +44,7 @@
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/graph_print_rules.h"
 #include "kalvix/reports/printview/probe_labels.h"
+#include "kalvix/reports/printview/section_caption.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/printview/report_grid_pages.h"
 #include "kalvix/spc/trend_analysis.h"
@@ -1417,6 +1418,10 @@ int CPrintView::DrawRunDetails(CDC& dc, bool draw)
         }
     }
     row(ReportText(kDetailsOperator), m_run->GetOperatorName());
+    // A zoomed run's results cover the zoom only: the page says which part.
+    if (m_units != nullptr)
+        if (const std::string window = FormatResultsWindowNote(*m_run, *m_units); !window.empty())
+            row(CString(ResultsWindowLabel().c_str()), CString(window.c_str()));
     // The process file the run was recorded with.
     if (process != nullptr && type != REPORT_BASELINE_SURVEY && m_installation.processDetailsShown &&
         (source != 1 || runType == 3 || runType == 8 || runType == 11)) {

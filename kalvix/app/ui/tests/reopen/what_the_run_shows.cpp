@@ -107,6 +107,14 @@ void TakeGrids(CMainFrame* frame, CKalvixDoc* doc, Shown& shown)
 // The printed report's text, without the time it was printed at.
 std::string Report(const std::string& folder, const std::string& name)
 {
+    static const std::regex clock("[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
+    return std::regex_replace(PrintedText(folder, name), clock, "<time>");
+}
+// What the user sees of the current run now.
+} // namespace
+
+std::string PrintedText(const std::string& folder, const std::string& name)
+{
     kalvix::ui::CScopedModalLoopHandler dialogs([&folder, &name](QDialog& opened) {
         auto* pdf = qobject_cast<CPrintToPdfDlg*>(&opened);
         if (pdf == nullptr)
@@ -117,10 +125,9 @@ std::string Report(const std::string& folder, const std::string& name)
         return pdf->result();
     });
     Command(ID_PRINT_TO_PDF);
-    static const std::regex clock("[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?");
-    return std::regex_replace(app_ui_fixture::PdfText(folder + "/" + name + ".pdf"), clock, "<time>");
+    return app_ui_fixture::PdfText(folder + "/" + name + ".pdf");
 }
-// Results > Export, the analysis results as CSV to a file.
+
 std::string CsvExport(const std::string& folder, const std::string& name)
 {
     const std::string base = folder + "/" + name;
@@ -150,8 +157,6 @@ std::string CsvExport(const std::string& folder, const std::string& name)
     Command(ID_RESULTS_EXPORT);
     return FileText(base + ".csv");
 }
-// What the user sees of the current run now.
-} // namespace
 
 Shown TakeWhatTheRunShows(CMainFrame* frame, CKalvixDoc* doc, const std::string& folder, const std::string& name)
 {

@@ -24,6 +24,14 @@ std::string FirstDifference(Shown before, Shown after, const std::string& leaveO
 // Back when the document has calculated the results (a minute at most).
 void WaitForResults(CKalvixDoc* doc);
 
+// File > Print to PDF into the folder under the name: the report's text as
+// pdftotext reads it.
+std::string PrintedText(const std::string& folder, const std::string& name);
+
+// Results > Export, every results set of the run as CSV into the folder
+// under the name: the file's text.
+std::string CsvExport(const std::string& folder, const std::string& name);
+
 // What the user sees of the current run now; the report and the export are
 // written into the folder under the name.
 Shown TakeWhatTheRunShows(CMainFrame* frame, CKalvixDoc* doc, const std::string& folder, const std::string& name);

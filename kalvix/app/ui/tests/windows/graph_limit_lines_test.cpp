@@ -3,7 +3,16 @@
 // Options, drawn at the recipe's values in the temperature unit shown (and
 // moved with it when the unit changes), and gone again when the box is
 // cleared.
+#include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/graph/ui/plugins/g_graph_limits.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
@@ -16,18 +25,23 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/property_sheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -201,6 +215,124 @@ TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitSho
         frame->hide();
         app.ExitInstance();
     }
+}
+
+// A limit set on the maximum temperature ("Maximum temperature above" 200
+// in the Maximum/Minimum page's settings) is drawn as a line at 200 on the
+// graph, labelled with its value, and printed with the graph; a set-up
+// attached that drops it is named as dropping it before it is attached.
+TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphInPrintAndNamedWhenASetUpDropsIt)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    const std::string path = folder.Path("Run.vek");
+    std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek", path,
+                               std::filesystem::copy_options::overwrite_existing);
+    FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    ASSERT_TRUE(app.InitInstance({CString(path.c_str())}));
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->resize(1200, 800);
+    frame->show();
+    auto calculated = [&app] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (app.GetDocument()->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents();
+    };
+    calculated();
+    // The results page of the maximum/minimum analysis, as it stands now.
+    auto maximumMinimumPage = [frame]() -> CAnalysisViewPage* {
+        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+        for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i)
+            if (const CResultsSet* set = analyses->GetPage(i) != nullptr ? analyses->GetPage(i)->GetResultsSet() : nullptr;
+                set != nullptr && set->GetAnalysis(0) != nullptr &&
+                set->GetAnalysis(0)->GetType() == CMaximumMinimumAnalysis::kType)
+                return analyses->GetPage(i);
+        return nullptr;
+    };
+    ASSERT_NE(maximumMinimumPage(), nullptr) << "the sample has a Maximum/Minimum page";
+    // The page's settings: an alarm row added, ticked, its limit 200, then
+    // OK.
+    auto setLimit = [&] {
+        kalvix::ui::CScopedModalLoopHandler handler([](QDialog& shown) {
+            auto* sheet = qobject_cast<CAnalysisPropertySheet*>(&shown);
+            if (sheet == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            for (int i = 0; i < sheet->GetPageCount(); ++i)
+                if (auto* settings = dynamic_cast<CAnalysisPropertyPageMaximumMinimum*>(sheet->GetPage(i))) {
+                    sheet->SetActivePage(i);
+                    settings->OnAdvancedAlarms();
+                    auto* grid = dynamic_cast<CMaxMinAlarmGrid*>(settings->GetGrid());
+                    if (grid == nullptr)
+                        break;
+                    settings->OnAddAlarm();
+                    const DWORD row = grid->GetRowCount();
+                    grid->SetCellValue(row, grid->m_nCheckCol, "1");
+                    grid->SetCellValue(row, grid->m_nValueCol, "200");
+                }
+            sheet->PressButton(PSBTN_OK);
+            return sheet->GetEndCode();
+        });
+        if (CAnalysisViewPage* page = maximumMinimumPage())
+            page->EditAnalysisSettings();
+        QApplication::processEvents();
+        calculated();
+    };
+    auto lines = [&] {
+        std::vector<double> at;
+        const CGGraphLimits* limits = frame->GetGraphView()->GetAlarmLimits();
+        if (limits != nullptr && limits->IsVisible())
+            for (const SGraphLimit& line : limits->GetLimits())
+                at.push_back(line.position);
+        return at;
+    };
+    EXPECT_TRUE(lines().empty()) << "the sample sets no temperature limit";
+    setLimit();
+    ASSERT_EQ(lines(), std::vector<double>{200.0}) << "a line at the limit";
+    const SGraphLimit& line = frame->GetGraphView()->GetAlarmLimits()->GetLimits().front();
+    EXPECT_NE(line.label.find("200.0"), std::string::npos) << line.label;
+    kalvix::ui::CScopedModalLoopHandler pdf([this](QDialog& opened) {
+        auto* dialog = qobject_cast<CPrintToPdfDlg*>(&opened);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        dialog->GetFolderEdit()->setText(QString::fromStdString(folder.Folder() + "/"));
+        dialog->GetNameEdit()->setText("limit");
+        dialog->OnOK();
+        return dialog->result();
+    });
+    CCommandRouter::Instance().Execute(ID_PRINT_TO_PDF);
+    QApplication::processEvents();
+    const std::string printed = app_ui_fixture::PdfText(folder.Path("limit.pdf"));
+    EXPECT_NE(printed.find("200.0 \xC2\xB0" "C"), std::string::npos) << "the line's label on the printed graph";
+
+    // Attaching the sample's own set-up, which sets no such limit: the
+    // question names the limit it drops and the verdict; Cancel keeps the
+    // run as it was, OK attaches it and the line goes.
+    const std::string process = (std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Process.pro").string();
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&process](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(process.c_str());
+            return true;
+        });
+    for (const int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer == IDOK ? "attached" : "cancelled");
+        messages.clear();
+        answers = {answer};
+        CCommandRouter::Instance().Execute(ID_APPLY_PROCESS_FILE);
+        QApplication::processEvents();
+        calculated();
+        ASSERT_EQ(messages.size(), 1u) << "one question before the set-up is attached";
+        EXPECT_NE(messages[0].find("the limit at 200.0 is removed"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("Failed"), std::string::npos) << "the verdict the limit gave: " << messages[0];
+        if (answer == IDCANCEL)
+            EXPECT_EQ(lines(), std::vector<double>{200.0}) << "the run keeps its limit";
+        else
+            EXPECT_TRUE(lines().empty()) << "the new set-up has no such limit: no line";
+    }
+    frame->hide();
+    app.ExitInstance();
 }
 
 } // namespace graph_limit_lines_test

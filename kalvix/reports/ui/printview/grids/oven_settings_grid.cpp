@@ -27,6 +27,7 @@ constexpr UINT kOvenGridMeasuredLower = 1849;
 constexpr UINT kOvenGridMeasured = 1850;
 constexpr UINT kOvenGridSingleSet = 5507;
 constexpr UINT kOvenGridSingleSetTail = 1547;
+constexpr UINT kOvenGridUnheatedZone = 45889;
 constexpr int kOvenGridCellFormat = 6;    // right-aligned, centred vertically
 constexpr int kOvenGridGroupFormat = 4;   // left-aligned, centred vertically
 constexpr int kOvenGridSpeedDecimals = 2;
@@ -63,6 +64,28 @@ bool OvenGridAnyValid(const std::vector<double>& values)
         if (OvenGridValid(values, i))
             return true;
     return false;
+}
+
+// The heading of a zone inside the oven without a heater (a cooling zone),
+// whose settings are listed like the heated zones': its own name, else "C1",
+// "C2", ... counted among those zones.
+CString UnheatedZoneLabel(const COven& oven, int zone)
+{
+    const CZone* own = oven.GetZone(zone);
+    if (own == nullptr || own->IsHeated() || !own->IsInsideOven())
+        return {};
+    if (!own->GetName().IsEmpty())
+        return own->GetName();
+    int number = 0;
+    for (int z = 0; z <= zone; ++z)
+        if (const CZone* each = oven.GetZone(z); each != nullptr && !each->IsHeated() && each->IsInsideOven())
+            ++number;
+    std::string pattern = LoadStringText(kOvenGridUnheatedZone);
+    if (pattern.empty())
+        pattern = "C%d";
+    CString label;
+    label.Format(pattern.c_str(), number);
+    return label;
 }
 
 } // namespace
@@ -135,6 +158,8 @@ std::unique_ptr<CReportGrid> BuildOvenSettingsGrid(CDC* dc, const SOvenSettingsG
         const int k = z - 1;   // counted after the entry zone
         CString label;
         oven->GetZoneLabel(label, z - 1, source.shortLabels ? 1 : 0, 1);
+        if (label.IsEmpty())
+            label = UnheatedZoneLabel(*oven, z);
         put(OVEN_GRID_ROW_ZONE, column, label.IsEmpty() ? CString(" ") : label);
         if (const CZone* zone = oven->GetZone(z))
             put(OVEN_GRID_ROW_LENGTH, column,

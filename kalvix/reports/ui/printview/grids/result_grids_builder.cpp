@@ -932,23 +932,31 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
     const std::vector<SZoneGroup> groups = ResultZoneGroups(parameters->GetZoneCalculation(), *run->GetOven(), true);
     const int groupCount = static_cast<int>(groups.size());
     const bool labelled = groups.front().labelled;
-    const int probes = CountPrintedProbes(*run, 0);
-    const int rows = probes + kResultGridHeadingRows;
-    auto grid = std::make_unique<CRangeReportGrid>(context.dc);
-    grid->SetLineWidth(context.thinPen);
-    SetUpResultGrid(*grid, context, probes, 3 * groupCount, kResultGridHeadingRows);
-    AddPrintedProbeLabels(context, *grid, probes, kResultGridHeadingRows);
-    grid->MergeCells(0, 1, labelled ? 0 : 1, 3 * groupCount);
-    grid->SetCellText(0, 1, CString(LoadStringText(kPeakDifferenceTitleText).c_str()), 0, kCentredWrapped);
-    grid->SetCellBold(0, 1, 1);
     // The runs in order, each over its own rows.
     std::vector<const CVekfile*> runs = {run};
     for (int i = 0; i < run->GetOverlayCount(); ++i)
         if (const CVekfile* overlay = run->GetOverlay(i); overlay != nullptr && run->IsOverlayVisible(i))
             runs.push_back(overlay);
-    const bool byProbeNumber = context.sortBy == 0 && runs.size() > 1;
+    // The analysis' own probe order decides what it compares: with overlays
+    // shown and order 0 each probe against the same probe of the other
+    // runs, else the probes within each run. The grid prints the results
+    // the analysis has, in its order, as the results page shows them,
+    // whatever order the report gives its other grids.
+    const CAnalysisDisplayOptions* display = analysis->GetDisplayOptions();
+    SResultGridContext ordered = context;
+    ordered.sortBy = runs.size() > 1 && display != nullptr && display->GetSortBy() == 0 ? 0 : 1;
+    const bool byProbeNumber = ordered.sortBy == 0;
+    const int probes = CountPrintedProbes(*run, 0);
+    const int rows = probes + kResultGridHeadingRows;
+    auto grid = std::make_unique<CRangeReportGrid>(context.dc);
+    grid->SetLineWidth(context.thinPen);
+    SetUpResultGrid(*grid, ordered, probes, 3 * groupCount, kResultGridHeadingRows);
+    AddPrintedProbeLabels(ordered, *grid, probes, kResultGridHeadingRows);
+    grid->MergeCells(0, 1, labelled ? 0 : 1, 3 * groupCount);
+    grid->SetCellText(0, 1, CString(LoadStringText(kPeakDifferenceTitleText).c_str()), 0, kCentredWrapped);
+    grid->SetCellBold(0, 1, 1);
     const std::vector<SProbeNumberBlock> blocks =
-        byProbeNumber ? ListProbeNumberBlocks(*run, context.probeNumberLimit) : std::vector<SProbeNumberBlock>{};
+        byProbeNumber ? ListProbeNumberBlocks(*run, ordered.probeNumberLimit) : std::vector<SProbeNumberBlock>{};
     const auto* baseResults = dynamic_cast<const CPeakDifferenceAnalysisResults*>(analysis->GetResults());
     const std::string invalid = units.GetInvalidValueText();
     // The range bar, the difference and its time of one result from row r;
@@ -980,8 +988,7 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
             if (k + 1 < groupCount)
                 grid->SetColumnGap(e + 2, 1);
         }
-        SetResultGridHeading(*grid, 2, e, CString("Peak difference peak"));
-        grid->SetCellText(2, e, CString(), 0, kCentredWrapped);
+        SetResultGridHeading(*grid, 2, e, CString(PeakDifferenceRangeHeading(units).c_str()));
         SetResultGridHeading(*grid, 2, e + 1,
                              FormatGridHeading(kPeakDifferenceValueText, units.GetTemperatureUnitText().c_str()));
         SetResultGridHeading(*grid, 2, e + 2, FormatGridHeading(kPeakDifferenceTimeText, units.GetTimeUnitText().c_str()));

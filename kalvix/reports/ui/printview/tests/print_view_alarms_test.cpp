@@ -165,6 +165,48 @@ TEST_F(PrintAlarmsFixture, TheAlarmsOfEachLoggerOfASetCarryItsBadge)
     EXPECT_NE(text.find("Member"), std::string::npos);
 }
 
+// Runs opened over the run as overlays (not loggers of a set): the section
+// lists their alarms after the run's own, each probe named with its run, as
+// the results pages mark the overlays' rows; a hidden overlay's are left out.
+TEST_F(PrintAlarmsFixture, TheAlarmsOfEveryShownOverlayAreListedWithTheirRun)
+{
+    AddAlarm(1, true, 0);
+    const char* names[] = {"/runs/Second Pass.vek", "/runs/Third Pass.vek"};
+    for (int k = 0; k < 2; ++k) {
+        std::unique_ptr<CVekfile> overlay =
+            MakeSampleRun(6, 600, [](int p, int i) { return SampleOvenReading(p, i, 600) + 30.0; }, true);
+        overlay->SetFilename(names[k]);
+        CAlarm alarm;
+        CString title;
+        title.Format("Overlay alarm %d", k + 1);
+        alarm.SetText(title);
+        alarm.SetWarning(1);
+        alarm.m_nProbe = k;
+        overlay->AddAlarm(alarm);
+        ASSERT_EQ(run->AddOverlay(overlay.release(), false), k);
+    }
+    {
+        SPlannedJob planned(job);
+        CReportGrid* alarms = planned.view.GetAlarmsGrid();
+        ASSERT_NE(alarms, nullptr);
+        ASSERT_EQ(alarms->GetRowCount(), 2 + 3);
+        const struct
+        {
+            const char* name;
+            const char* probes;
+        } rows[] = {{"Alarm 1", "#1"}, {"Overlay alarm 1", "#1 (Second Pass)"}, {"Overlay alarm 2", "#2 (Third Pass)"}};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(alarms->GetCell(2 + r, 2)->text, CString(rows[r].name)) << r;
+            EXPECT_EQ(alarms->GetCell(2 + r, 3)->text, CString(rows[r].probes)) << r;
+            EXPECT_EQ(alarms->GetCell(2 + r, 1)->text, CString(std::to_string(r + 1).c_str())) << "numbered on";
+        }
+    }
+    run->SetOverlayVisible(1, FALSE);
+    SPlannedJob hidden(job);
+    ASSERT_NE(hidden.view.GetAlarmsGrid(), nullptr);
+    EXPECT_EQ(hidden.view.GetAlarmsGrid()->GetRowCount(), 2 + 2) << "the hidden overlay's alarm is not listed";
+}
+
 // A condition over every heated zone of the oven is named by the oven's
 // zone group, as the alarms page on screen names it.
 TEST_F(PrintAlarmsFixture, ConditionsNameTheOvensZoneGroups)

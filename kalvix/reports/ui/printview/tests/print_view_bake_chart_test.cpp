@@ -378,9 +378,10 @@ TEST_F(BakeChartReportFixture, TheGraphOnlyReportPrintsTheBakeChartOnOnePage)
     EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("bake_chart_graph_only.pdf")), 1);
 }
 
-// The bake chart orders its probes as the report does while it prints (a
-// run with an overlay printed in probe order), and as the user had it after.
-TEST_F(BakeChartReportFixture, TheBakeChartTakesTheReportsProbeOrderForThePrintOnly)
+// The bake chart prints the results the user sees: a report in another
+// probe order leaves the chart's own order (and so the curves its mean is
+// taken across) as the results page has it.
+TEST_F(BakeChartReportFixture, TheBakeChartKeepsTheUsersOrderWhenTheReportPrintsInAnother)
 {
     AddBakeChartResults(6);
     ASSERT_GE(run->AddOverlay(MakeSampleRun(2, 600, [](int p, int i) { return 20.0 + p + i * 0.2; }, true).release()),
@@ -396,9 +397,8 @@ TEST_F(BakeChartReportFixture, TheBakeChartTakesTheReportsProbeOrderForThePrintO
     {
         SPlannedJob planned(job);
         ASSERT_EQ(planned.view.GetReport().sortBy, 0);
-        EXPECT_EQ(display->GetSortBy(), 0) << "while the report prints";
+        EXPECT_EQ(display->GetSortBy(), 1) << "while the report prints";
     }
-    EXPECT_EQ(display->GetSortBy(), 1) << "the user's order back";
     ASSERT_GE(CPrintManager::PrintToPdf(job, PathIn("bake_chart_order.pdf")), 1);
     EXPECT_EQ(display->GetSortBy(), 1);
 }

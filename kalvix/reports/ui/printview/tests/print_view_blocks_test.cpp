@@ -11,6 +11,8 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/reports/printview/report_types.h"
 
+#include "kalvix/prediction/oven/characterized_oven.h"
+#include "kalvix/prediction/oven/sample_oven.h"
 #include "kalvix/prediction/predictor/reflow_predictor.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
 
@@ -166,6 +168,36 @@ TEST_F(OvenSettingsGridTest, MeasuredTemperaturesHeatersAndComparison)
 
     source.recipe = nullptr;
     EXPECT_EQ(BuildOvenSettingsGrid(&dc, source), nullptr);
+}
+
+// The sample reflow line has two cooling zones after its ten heated ones,
+// each with a setting of the recipe: every zone column the table shows
+// has its heading, the cooling zones theirs after the heated zones'.
+TEST_F(OvenSettingsGridTest, EveryShownZoneIsHeadedTheCoolingZonesToo)
+{
+    const std::unique_ptr<CCharacterizedOven> oven(sample_oven::CreateSampleOvenDescription());
+    const std::unique_ptr<CRecipe> sample(sample_oven::CreateSampleRecipe());
+    ASSERT_NE(oven, nullptr);
+    ASSERT_NE(sample, nullptr);
+    SOvenSettingsGridSource source;
+    source.oven = oven.get();
+    source.recipe = sample.get();
+    source.units = &units;
+    source.shortLabels = true;
+    const std::unique_ptr<CReportGrid> grid = BuildOvenSettingsGrid(&dc, source);
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> headings;
+    int values = 0;
+    for (const int column : VisibleColumns(*grid)) {
+        if (column < OVEN_GRID_FIRST_ZONE_COLUMN)
+            continue;
+        headings.emplace_back(grid->GetCell(OVEN_GRID_ROW_ZONE, column)->text.GetString());
+        values += grid->GetCell(OVEN_GRID_ROW_SET_UPPER, column)->text.IsEmpty() ? 0 : 1;
+    }
+    const std::vector<std::string> expected = {"Zone 1", "Zone 2", "Zone 3", "Zone 4", "Zone 5", "Zone 6",
+                                               "Zone 7", "Zone 8", "Zone 9", "Zone 10", "C1", "C2"};
+    EXPECT_EQ(headings, expected);
+    EXPECT_EQ(values, 12) << "a set temperature under every heading";
 }
 
 struct PrintBlocksFixture : PrintFixture

@@ -1823,15 +1823,23 @@ TEST_F(OverlaidZoneGroupGridsTest, ProductValuesOfEveryPrintedProbeFromItsOwnRun
     }
 }
 
+// The analysis' own probe order decides what it compares and so how its
+// grid is laid out, whatever order the report gives its other grids: the
+// printed grid holds the results the results page shows.
 TEST_F(OverlaidZoneGroupGridsTest, PeakDifferenceOneCellARunOrOneAProbeNumber)
 {
     const std::string invalid = units.GetInvalidValueText();
-    // By run: each run's own spread over its own rows.
+    CAnalysisDisplayOptions* display =
+        run->GetResultsSet(run->GetResultsSetCount() - 1)->GetAnalysis(0)->GetDisplayOptions();
+    ASSERT_NE(display, nullptr);
+    // By run: each run's own spread over its own rows, in a report in
+    // probe-number order.
     peaks[0]->ResizeResults(1, 1);
     *peaks[0]->GetResultAt(0, 0) = CPeakDifferenceResult(8.0, CMilliseconds(60000), 190.0, 1, 4, 198.0, 1, 1);
     peaks[1]->ResizeResults(1, 1);
     *peaks[1]->GetResultAt(0, 0) = CPeakDifferenceResult(11.0, CMilliseconds(120000), 220.0, 1, 6, 231.0, 1, 2);
-    context.sortBy = 1;
+    display->SetSortBy(1);
+    context.sortBy = 0;
     std::unique_ptr<CReportGrid> grid = BuildOnly(6);
     ASSERT_NE(grid, nullptr);
     ASSERT_EQ(grid->GetRowCount(), 3 + 5 + 6);
@@ -1850,7 +1858,8 @@ TEST_F(OverlaidZoneGroupGridsTest, PeakDifferenceOneCellARunOrOneAProbeNumber)
     for (int p = 0; p < 6; ++p)
         *peaks[0]->GetResultAt(p, 0) =
             CPeakDifferenceResult(30.0 + p, CMilliseconds(60000), 190.0, 1, p + 1, 220.0 + p, 2, p + 1);
-    context.sortBy = 0;
+    display->SetSortBy(0);
+    context.sortBy = 1;
     grid = BuildOnly(6);
     ASSERT_NE(grid, nullptr);
     for (int number = 1; number <= 5; ++number) {
