@@ -187,7 +187,7 @@ BOOL CBCTempGrid::InsertPoint()
 
 BOOL CBCTempGrid::OnLButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt)
 {
-    if (col == 0 && row >= 1 && row <= GetRowCount() && !m_bPlaceholderShown) {
+    if (col == 0 && row >= 1 && static_cast<int>(row) <= GetRowCount() && !m_bPlaceholderShown) {
         TransferCurrentCell(TRUE);
         SetCurrentCell(row, static_cast<ROWCOL>(TemperatureColumn()));
         return TRUE;
