@@ -24,3 +24,19 @@ SBalloonFontSize FitBalloonMessageFont(int roomWidth, int roomHeight, bool grow,
 // The title band's height: it grows to hold the title's text with 4 pixels
 // above and below and never shrinks.
 int BalloonTitleBandHeight(int bandHeight, int titleTextHeight);
+
+// Where the parts of the balloon go in an area from left..right and
+// top..bottom (pixels), for an assistant picture of characterWidth x
+// characterHeight (its size whether it is shown or not), a title band of
+// titleHeight and a message picture of pictureWidth x pictureHeight (0 x 0
+// without one).
+struct SBalloonLayout
+{
+    int left = 0, top = 0, right = 0, bottom = 0;  // the balloon
+    int characterX = 0, characterY = 0;           // the assistant, when shown
+    int pictureX = 0, pictureY = 0;               // the message picture
+    int separatorX = -1;                          // -1 without a picture
+    int messageLeft = 0, messageTop = 0, messageRight = 0, messageBottom = 0;
+};
+SBalloonLayout LayOutBalloon(int left, int top, int right, int bottom, bool showCharacter, int characterWidth,
+                             int characterHeight, int titleHeight, int pictureWidth, int pictureHeight);

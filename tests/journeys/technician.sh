@@ -367,7 +367,7 @@ import sys
 import pandas as pd
 first, again = (pd.read_csv(path, comment='#') for path in sys.argv[1:3])
 time = first.columns[0]
-probes = [c for c in first.columns[1:] if not str(c).startswith('Unnamed')]
+probes = [c for c in first.columns[1:] if not str(c).startswith(('Unnamed', 'Distance'))]
 assert probes, f"no probe columns: {list(first.columns)}"
 values = first[probes].apply(pd.to_numeric, errors='raise')
 assert not (values.abs() >= 1e6).any().any(), "a lost reading written as a number"

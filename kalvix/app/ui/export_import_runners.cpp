@@ -1,5 +1,7 @@
 #include "kalvix/app/ui/export_import_runners.h"
 
+#include "kalvix/foundation/ui/drawing_helpers.h"
+
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
@@ -18,8 +20,6 @@
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/spc/ui/spc_results_export_dlg.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QImage>
 
 namespace export_import_runners {
@@ -32,15 +32,6 @@ CAnalysisView* MainAnalysisPane()
     return view ? view->GetAnalysisView() : nullptr;
 }
 
-// The window drawn into an image on the clipboard; nothing for a window that
-// is missing or has no size.
-void CopyWindowPicture(QWidget* window)
-{
-    if (!window || window->size().isEmpty())
-        return;
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setImage(window->grab().toImage());
-}
 
 int CurrentPageKind()
 {
@@ -124,13 +115,13 @@ int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
         outlets.copyGraph = [] {
             CKalvixApp* application = CKalvixApp::GetApp();
             CMainFrame* frame = application ? application->GetMainFrame() : nullptr;
-            CopyWindowPicture(frame ? frame->GetGraphView() : nullptr);
+            CopyWindowImageToClipboard(frame ? frame->GetGraphView() : nullptr, nullptr);
         };
         CSPCResultsExportDlg dialog(mainWindow, request.trend, app->GetUnitsFormatter(), app->GetGlobalOptions(),
                                     std::move(outlets));
         const int result = static_cast<int>(dialog.DoModal());
         if (dialog.m_bPicture)
-            CopyWindowPicture(MainAnalysisPane());
+            CopyWindowImageToClipboard(MainAnalysisPane(), nullptr);
         request.wroteSomething = dialog.m_bWroteSomething || dialog.m_bPicture != 0;
         return result;
     }
@@ -138,6 +129,7 @@ int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
     SResultsExportContext context;
     context.run = request.run;
     context.predictor = document && document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
+    context.viewData = document ? document->GetViewDataParameters() : nullptr;
     context.grids = PaneGrids();
     context.currentPageKind = [] { return CurrentPageKind(); };
     context.calculationIndex = [] {
@@ -148,14 +140,14 @@ int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
     context.copyGraph = [] {
         CKalvixApp* application = CKalvixApp::GetApp();
         CMainFrame* frame = application ? application->GetMainFrame() : nullptr;
-        CopyWindowPicture(frame ? frame->GetGraphView() : nullptr);
+        CopyWindowImageToClipboard(frame ? frame->GetGraphView() : nullptr, nullptr);
     };
     CResultsExportDlg dialog(context, app->GetGlobalOptions(), app->GetDebugOptions(), app->GetUnitsFormatter(),
                              mainWindow);
     const int result = static_cast<int>(dialog.DoModal());
     // The analysis results as a picture: the pane as it is shown.
     if (result == IDOK && dialog.m_bExportAsImage)
-        CopyWindowPicture(MainAnalysisPane());
+        CopyWindowImageToClipboard(MainAnalysisPane(), nullptr);
     request.wroteSomething = dialog.m_bWroteSomething;
     return result;
 }

@@ -153,9 +153,13 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.selectedResultsSet = [document] { return document->GetSelectedResultsSet(); };
     context.predictionShownKind = [document] { return document->IsCurrentPrediction() ? document->GetPredictionMode() : -1; };
+    // The target over a prediction at the prediction's speed once it has run.
     context.predictionTargetProfile = [document]() -> CToleranceCurve* {
         const CPredictor* predictor = document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
-        return predictor != nullptr ? predictor->GetIdealProfile() : nullptr;
+        if (predictor == nullptr)
+            return nullptr;
+        return predictor->GetScaledIdealProfile() != nullptr ? predictor->GetScaledIdealProfile()
+                                                             : predictor->GetIdealProfile();
     };
     context.productCarriesRun = [](const CProduct* product) {
         const auto* board = dynamic_cast<const CNodedPcb*>(product);

@@ -50,6 +50,17 @@ constexpr int kFirstSeparatorId = 5015;
 constexpr int kSecondSeparatorId = 5014;
 constexpr UINT kDetectTitleString = 41402;
 constexpr UINT kReceiversTitleString = 41403;
+constexpr UINT kDetectButtonString = 41404;
+constexpr UINT kOfflineTextString = 41405;
+constexpr UINT kConfigureButtonString = 41406;
+constexpr UINT kHelpButtonString = 41563;
+constexpr UINT kCloseButtonString = 41564;
+constexpr UINT kCancelButtonString = 41800;
+
+QString UiText(UINT id)
+{
+    return kalvix::ui::ToQString(LoadCommsUiText(id));
+}
 
 void ShowReceiversMessage(UINT id)
 {
@@ -97,11 +108,11 @@ BOOL CRadioReceiversDetectDlg::OnInitDialog()
         layout->addLayout(row);
     }
     auto* buttons = new QHBoxLayout;
-    auto* detect = new QPushButton(QStringLiteral("&Detect"), this);
+    auto* detect = new QPushButton(UiText(kDetectButtonString), this);
     AddControl(detect, kDetectId);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    auto* cancel = new QPushButton(UiText(kCancelButtonString), this);
     AddControl(cancel, IDCANCEL);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    auto* help = new QPushButton(UiText(kHelpButtonString), this);
     AddControl(help, IDHELP);
     buttons->addWidget(detect);
     buttons->addWidget(cancel);
@@ -207,14 +218,14 @@ BOOL CRadioReceiversDlg::OnInitDialog()
     place(second, kSecondSeparatorId, 10, 154, 360, 2);
     auto* note = new QLabel(QStringLiteral("!"), this);
     place(note, kOfflineNoteId, 10, 160, 14, 20)->hide();
-    auto* offline = new QLabel(QStringLiteral("Some receivers did not answer."), this);
+    auto* offline = new QLabel(UiText(kOfflineTextString), this);
     offline->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0)"));
     place(offline, kOfflineTextId, 28, 160, 342, 20)->hide();
-    auto* configure = new QPushButton(QStringLiteral("&Configure..."), this);
+    auto* configure = new QPushButton(UiText(kConfigureButtonString), this);
     place(configure, kConfigureId, 10, 190, 110, 26);
-    auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* close = new QPushButton(UiText(kCloseButtonString), this);
     place(close, kCloseId, 180, 190, 90, 26);
-    auto* help = new QPushButton(QStringLiteral("Help"), this);
+    auto* help = new QPushButton(UiText(kHelpButtonString), this);
     place(help, kHelpId, 280, 190, 90, 26);
     connect(configure, &QPushButton::clicked, this, [this] { OnConfigure(); });
     connect(close, &QPushButton::clicked, this, [this] { OnCancel(); });

@@ -74,37 +74,31 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
     }
     painter.save();
     const bool character = m_showCharacter && !m_character.isNull();
-    const int characterWidth = character ? m_character.width() : 0;
-    const int characterHeight = character ? m_character.height() : 0;
-    // The balloon: 40 % of the area's height in the middle, never lower than
-    // the assistant, right of it.
-    const int height = std::max(area.height() * 40 / 100, characterHeight);
-    const int top = area.top() + (area.height() - height) / 2;
-    const int left = area.left() + (character ? characterWidth + 61 : 31);
-    const int right = std::max(left + 200, area.right() - 31);
     QFont titleFont = painter.font();
     if (!m_faceName.empty())
         titleFont.setFamily(kalvix::ui::ToQString(m_faceName));
     titleFont.setPixelSize(15);
     titleFont.setBold(true);
+    const int titleTextHeight =
+        m_title.empty() ? 0 : QFontMetrics(titleFont).boundingRect(kalvix::ui::ToQString(m_title)).height();
     if (!m_title.empty())
-        m_titleHeight = BalloonTitleBandHeight(
-            m_titleHeight, QFontMetrics(titleFont).boundingRect(kalvix::ui::ToQString(m_title)).height());
+        m_titleHeight = BalloonTitleBandHeight(m_titleHeight, titleTextHeight);
     const int titleHeight = m_titleHeight;
-    const int pictureWidth = m_picture.isNull() ? 0 : m_picture.width();
-    const int bottom = std::max(top + height, top + titleHeight + 20 + (m_picture.isNull() ? 0 : m_picture.height()));
-    const QRect balloon(QPoint(left, top), QPoint(right, bottom));
+    const SBalloonLayout l =
+        LayOutBalloon(area.left(), area.top(), area.right() + 1, area.bottom() + 1, character, m_character.width(),
+                      m_character.height(), titleHeight, m_picture.width(), m_picture.height());
+    const QRect balloon(QPoint(l.left, l.top), QPoint(l.right, l.bottom));
 
     if (character)
-        painter.drawImage(QPoint(area.left(), bottom - characterHeight), m_character);
+        painter.drawImage(QPoint(l.characterX, l.characterY), m_character);
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath outline;
     outline.addRoundedRect(balloon, 15, 15);
     if (character) {
         QPainterPath pointer;
-        pointer.moveTo(left, bottom - 50);
-        pointer.lineTo(left - 30, bottom - 40);
-        pointer.lineTo(left, bottom - 70);
+        pointer.moveTo(l.left, l.bottom - 50);
+        pointer.lineTo(l.left - 30, l.bottom - 40);
+        pointer.lineTo(l.left, l.bottom - 70);
         pointer.closeSubpath();
         outline = outline.united(pointer);
     }
@@ -113,19 +107,17 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
     painter.drawPath(outline);
     painter.save();
     painter.setClipPath(outline);
+    // The picture's side of the balloon is white.
+    if (l.separatorX >= 0)
+        painter.fillRect(QRect(QPoint(l.left, l.top), QPoint(l.separatorX, l.bottom)), Qt::white);
     painter.fillRect(QRect(balloon.left(), balloon.top(), balloon.width() + 1, titleHeight), Colour(kTitleColour));
     painter.restore();
     painter.setFont(titleFont);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(left + 15, top, balloon.width() - 30, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     kalvix::ui::ToQString(m_title));
-    int messageLeft = left + 10;
-    if (!m_picture.isNull()) {
-        painter.drawImage(QPoint(left + 10, top + titleHeight + 10), m_picture);
-        painter.drawLine(left + pictureWidth + 20, top + titleHeight, left + pictureWidth + 20, bottom);
-        messageLeft = left + pictureWidth + 30;
-    }
-    const QRect room(QPoint(messageLeft, top + titleHeight + 8), QPoint(right - 10, bottom - 8));
+    const int titleTop = l.top + (titleHeight - titleTextHeight) / 2 + 1;
+    painter.drawText(QRect(l.left + 15, titleTop, std::max(0, l.right - l.left - 30), titleTextHeight + 2),
+                     Qt::AlignLeft | Qt::AlignTop, kalvix::ui::ToQString(m_title));
+    const QRect room(QPoint(l.messageLeft, l.messageTop), QPoint(l.messageRight, l.messageBottom));
     if (!m_text.empty()) {
         const QString text = kalvix::ui::ToQString(m_text);
         QFont message = titleFont;
@@ -139,6 +131,12 @@ void CTuvelar::Draw(QPainter& painter, const QRect& area)
         m_messageFontWidth = size.width;
         painter.setFont(tuvelar::SizedFont(message, size));
         painter.drawText(room, Qt::AlignCenter, text);
+    }
+    // Last the picture and its separator.
+    if (l.separatorX >= 0) {
+        painter.drawImage(QPoint(l.pictureX, l.pictureY), m_picture);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(l.separatorX, l.top + titleHeight, l.separatorX, l.bottom);
     }
     painter.restore();
 }

@@ -315,9 +315,9 @@ void CProbeMapEditor::DrawFrameAndPicture(CDC* dc, const CRect& outer, const CRe
     }
 }
 
-void CProbeMapEditor::DrawQuarterCross(CDC* dc, const CRect& r)
+void DrawPictureCentreCross(CDC* dc, const CRect& r, const IProbeMapProduct* product)
 {
-    if (!m_product || m_product->GetMapDivision() != 4)
+    if (dc == nullptr || product == nullptr || product->GetMapDivision() != 4)
         return;
     CPen pen(PS_SOLID, 1, RGB(128, 128, 128));
     CPen* old = dc->SelectObject(&pen);
@@ -362,7 +362,7 @@ void CProbeMapEditor::DrawAll(CDC* dc, const CRect& client)
         DrawFrameAndPicture(dc, client, m_pictureRect, m_editorPicture.get(), !(m_pictureOnly || m_displayOnly),
                             RGB(128, 128, 128), TRUE);
         if (m_quarterCross)
-            DrawQuarterCross(dc, m_pictureRect);
+            DrawPictureCentreCross(dc, m_pictureRect, m_product);
     }
     if (m_pictureOnly)
         return;
@@ -766,7 +766,7 @@ void CProbeMapEditor::DrawMap(CDC* dc, const CRect& client, const CRect& p)
         }
     }
     if (m_quarterCross)
-        DrawQuarterCross(dc, p);
+        DrawPictureCentreCross(dc, p, m_product);
     DrawLegend(dc, client, p);
 }
 

@@ -39,6 +39,12 @@ struct SProbeMapEvent {
     int valid = 0;
 };
 class CProbeMapEditor;
+
+// The grey cross through the middle of the picture of a product whose probe
+// map is divided in four (map division 4): two lines each way, one pixel
+// apart. Nothing for any other product. The editor and the printed probe
+// maps draw it.
+void DrawPictureCentreCross(CDC* dc, const CRect& picture, const IProbeMapProduct* product);
 using ProbeMapCallback = std::function<void(int event, CProbeMapEditor* editor, const SProbeMapEvent& data)>;
 
 class CProbeMapEditor : public QWidget
@@ -137,7 +143,6 @@ protected:
 private:
     void DrawFrameAndPicture(CDC* dc, const CRect& outer, const CRect& picture, const CBitmap* bitmap, BOOL origin,
                              COLORREF background, BOOL outline);
-    void DrawQuarterCross(CDC* dc, const CRect& r);
     void DrawProbes(CDC* dc, const CRect& clamp);
     void DrawProbeLabel(CDC* dc, CPoint centre, const CString& text, BOOL state, COLORREF background,
                         COLORREF textColour, CPoint textOffset);

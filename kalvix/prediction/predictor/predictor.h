@@ -240,6 +240,16 @@ public:
     void SetProcessLimits(CRecipePredictionProcessLimits* limits);
     CToleranceCurve* GetIdealProfile() const { return m_idealProfile; }
     void SetIdealProfile(CToleranceCurve* profile);
+    // A copy of the ideal profile at the prediction's speed (the predicted
+    // run's recipe speed once there is one, else the line speed), each trace
+    // starting where it first changes; made again at each call, owned by the
+    // predictor. None without an ideal profile.
+    CToleranceCurve* BuildScaledIdealProfile();
+    // The copy made last (none before the first prediction).
+    CToleranceCurve* GetScaledIdealProfile() const { return m_scaledIdealProfile; }
+    // The ideal profile's time above liquidus at the prediction's speed; the
+    // target time above liquidus when it cannot be measured.
+    CMilliseconds GetIdealTimeAboveLiquidus();
     int GetPredictionToleranceCount() const { return static_cast<int>(m_tolerances.size()); }
     CPredictionTolerances* GetPredictionTolerance(int i) const;
     void AddPredictionTolerance(CPredictionTolerances* band) { m_tolerances.push_back(band); }

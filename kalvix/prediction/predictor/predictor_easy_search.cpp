@@ -866,26 +866,14 @@ bool CPredictor::PeakAndTalStep(const CRecipe* r, int referenceProbe)
         if (l.m_useTargetTimeAboveLiquidus && !m_scoredRecipes.empty() && m_scoredRecipes.front())
         {
             std::unique_ptr<CRecipe> c(m_scoredRecipes.front()->Clone());
+            // The zones set above liquidus, and those above the highest peak
+            // allowed.
             int a = -1;
             int bz = -1;
             int pa = -1;
             int pb = -1;
-            std::vector<double> zoneTemperatures;
-            for (int z = 0; z < c->GetOvenSettings().GetZoneCount(); ++z)
-                zoneTemperatures.push_back(GetMeanSetTemperature(&c->GetOvenSettings(), z));
-            for (int z = 0; z < static_cast<int>(zoneTemperatures.size()); ++z)
-            {
-                if (zoneTemperatures[static_cast<std::size_t>(z)] > l.m_liquidusTemperature.GetCelsius())
-                {
-                    a = a < 0 ? z : a;
-                    bz = z;
-                }
-                if (zoneTemperatures[static_cast<std::size_t>(z)] > l.m_maximumPeakTemperature.GetCelsius())
-                {
-                    pa = pa < 0 ? z : pa;
-                    pb = z;
-                }
-            }
+            c->FindZonesAbove(l.m_liquidusTemperature.GetCelsius(), a, bz);
+            c->FindZonesAbove(l.m_maximumPeakTemperature.GetCelsius(), pa, pb);
             if (a >= 0 && pa >= 0)
             {
                 std::vector<int> zones;

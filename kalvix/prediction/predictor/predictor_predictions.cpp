@@ -13,6 +13,65 @@
 #include "kalvix/prediction/product/noded_pcb.h"
 
 #include <memory>
+#include <vector>
+
+namespace {
+
+// Takes off a trace's leading samples that equal the one after them, up to
+// its first change; the samples left keep their times.
+void DropLeadingFlatSamples(CProbeResult& trace)
+{
+    const int count = trace.GetSampleCount();
+    if (count < 2)
+        return;
+    int first = 0;
+    while (first + 1 < count && trace.GetValue(static_cast<unsigned>(first)) ==
+                                    trace.GetValue(static_cast<unsigned>(first + 1)))
+        ++first;
+    if (first == 0)
+        return;
+    const CMilliseconds interval = trace.GetSegmentInterval(0);
+    std::vector<double> kept;
+    kept.reserve(static_cast<std::size_t>(count - first));
+    for (int i = first; i < count; ++i)
+        kept.push_back(trace.GetValue(static_cast<unsigned>(i)));
+    const CMilliseconds start = trace.GetStartTime();
+    trace.SetData(kept.data(), static_cast<int>(kept.size()), interval, 0);
+    trace.SetStartTime(CMilliseconds(start.GetMilliseconds() + interval.GetMilliseconds() * first));
+}
+
+}  // namespace
+
+CToleranceCurve* CPredictor::BuildScaledIdealProfile()
+{
+    if (m_idealProfile == nullptr)
+        return nullptr;
+    delete m_scaledIdealProfile;
+    m_scaledIdealProfile = new CToleranceCurve(*m_idealProfile);
+    double speed = m_lineSpeed;
+    if (m_predictedRun != nullptr)
+        if (const CRecipe* recipe = m_predictedRun->GetRecipe(); recipe && recipe->GetLineSpeed().GetSpeedCount() > 0)
+            speed = recipe->GetLineSpeed().GetSpeed(0);
+    if (const CCharacterizedOven* oven = GetCharacterizedOven(); oven != nullptr && speed > 0)
+        oven->ScaleRunToLineSpeed(m_scaledIdealProfile, speed, FALSE);
+    for (int p = 0; p < m_scaledIdealProfile->GetProbeCount(); ++p)
+        if (CProbeResult* trace = m_scaledIdealProfile->GetProbeResult(p))
+            DropLeadingFlatSamples(*trace);
+    return m_scaledIdealProfile;
+}
+
+CMilliseconds CPredictor::GetIdealTimeAboveLiquidus()
+{
+    CMilliseconds time = m_targetTimeAboveLiquidus;
+    const CToleranceCurve* scaled = BuildScaledIdealProfile();
+    double seconds = 0;
+    int first = -1;
+    int last = -1;
+    if (scaled != nullptr && scaled->GetIdealTrace() != nullptr &&
+        GetTimeAbove(scaled->GetIdealTrace(), m_liquidusTemperature.GetCelsius(), &seconds, &first, &last))
+        time = CMilliseconds(static_cast<long long>(seconds * 1000.0 + (seconds >= 0 ? 0.5 : -0.5)));
+    return time;
+}
 
 void CPredictor::ResetPredictionAnalyses(const CRecipe& source)
 {
@@ -56,6 +115,9 @@ CVekfile* CPredictor::PredictRecipe(int index)
     }
     m_predictedRun = run;
     MarkProductPredicted(run != nullptr);
+    // The target drawn over the prediction runs at the prediction's speed.
+    if (run != nullptr)
+        BuildScaledIdealProfile();
     return run;
 }
 

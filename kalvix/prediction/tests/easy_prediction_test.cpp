@@ -474,20 +474,28 @@ TEST(EasyRecipeSearch, MaskedSearchResamplesSlowRunsAndReportsItsSteps)
 TEST(EasyRecipeSearch, WholeSearchRanksItsRecipes)
 {
     auto measured = MeasuredRun();
-    CPredictor predictor;
-    CListWindow window;
-    predictor.SetNotifyWindow(&window);
-    predictor.SetProcessLimits(Limits(false));
-    predictor.SetSourceRun(measured.get());
-    ASSERT_TRUE(predictor.SearchEasyRecipes());
-    const int n = predictor.GetRecipeCount();
-    ASSERT_GE(n, 3);
-    EXPECT_LE(n, 50);
-    for (int i = 1; i < n; ++i)
-        EXPECT_GE(predictor.GetRecipe(i - 1)->GetPredictionRating(), predictor.GetRecipe(i)->GetPredictionRating());
-    for (int i = 3; i < n; ++i)
-        EXPECT_GE(predictor.GetRecipe(i)->GetPredictionRating(), predictor.GetRecipe(0)->GetPredictionRating() / 2);
-    EXPECT_EQ(window.messages.back().first, PredictionComplete);
+    // Also with a target time above liquidus: the search then refines its
+    // best recipe over the zones set above liquidus, easing the zones set
+    // above the highest peak allowed.
+    for (const int targetTal : {0, 1}) {
+        SCOPED_TRACE(targetTal);
+        CPredictor predictor;
+        CListWindow window;
+        predictor.SetNotifyWindow(&window);
+        predictor.SetProcessLimits(Limits(false));
+        predictor.GetProcessLimits()->m_useTargetTimeAboveLiquidus = targetTal;
+        predictor.GetProcessLimits()->m_targetTimeAboveLiquidus = CMilliseconds(60000);
+        predictor.SetSourceRun(measured.get());
+        ASSERT_TRUE(predictor.SearchEasyRecipes());
+        const int n = predictor.GetRecipeCount();
+        ASSERT_GE(n, 3);
+        EXPECT_LE(n, 50);
+        for (int i = 1; i < n; ++i)
+            EXPECT_GE(predictor.GetRecipe(i - 1)->GetPredictionRating(), predictor.GetRecipe(i)->GetPredictionRating());
+        for (int i = 3; i < n; ++i)
+            EXPECT_GE(predictor.GetRecipe(i)->GetPredictionRating(), predictor.GetRecipe(0)->GetPredictionRating() / 2);
+        EXPECT_EQ(window.messages.back().first, PredictionComplete);
+    }
     // Without a usable source run the search completes with nothing.
     CPredictor empty;
     EXPECT_TRUE(empty.SearchEasyRecipes());

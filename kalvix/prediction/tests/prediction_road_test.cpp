@@ -206,4 +206,55 @@ TEST(PredictionRoad, BoardMapRowsFollowTheLeadingRow)
             << c.a << " row " << c.row << " rest " << c.rest;
 }
 
+// The ideal profile drawn over a prediction runs at the prediction's speed:
+// a copy resampled from the oven's speed, its leading flat stretch taken
+// off; its time above liquidus is the one at that speed.
+TEST(PredictionRoad, TheIdealProfileIsScaledToThePredictionsSpeed)
+{
+    CPredictor predictor;
+    predictor.SetOven(HandSetOven(100, {400, 400, 400, 400}, {150, 200, 230, 250}, 200, 1000, 0.01).release());
+    predictor.SetLiquidusTemperature(CDegreesC(183, 1));
+    predictor.SetTargetTimeAboveLiquidus(CMilliseconds(61000));
+    EXPECT_EQ(predictor.BuildScaledIdealProfile(), nullptr) << "no ideal profile";
+    EXPECT_EQ(predictor.GetIdealTimeAboveLiquidus().GetMilliseconds(), 61000) << "the target without one";
+    // As long as the oven (entry and zones: 170 s at its speed): 20 s at
+    // 25 degC, then 2 degC a second up to 203 degC and down again.
+    std::vector<double> values(20, 25.0);
+    for (int i = 0; i < 90; ++i)
+        values.push_back(25.0 + 2.0 * i);
+    for (int i = 0; i < 60; ++i)
+        values.push_back(201.0 - 2.0 * i);
+    auto* ideal = new CToleranceCurve;
+    for (int position = 0; position < 5; ++position)
+        ideal->SetTrace(Series(values, 1000).release(), position);
+    predictor.SetIdealProfile(ideal);
+
+    const struct
+    {
+        double speed;
+        double stretch;  // the prediction's time over the oven's
+    } cases[] = {{0.01, 1.0}, {0.005, 2.0}};
+    long long atOvenSpeed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        predictor.SetLineSpeed(c.speed);
+        CToleranceCurve* scaled = predictor.BuildScaledIdealProfile();
+        ASSERT_NE(scaled, nullptr);
+        EXPECT_NE(scaled, predictor.GetIdealProfile());
+        EXPECT_EQ(predictor.GetScaledIdealProfile(), scaled);
+        EXPECT_EQ(predictor.GetIdealProfile()->GetIdealTrace()->GetSampleCount(), 170) << "the ideal itself stays";
+        const CProbeResult* trace = scaled->GetIdealTrace();
+        ASSERT_NE(trace, nullptr);
+        ASSERT_GT(trace->GetSampleCount(), 2);
+        EXPECT_NE(trace->GetValue(0), trace->GetValue(1)) << "the flat start is taken off";
+        EXPECT_GT(trace->GetStartTime().GetMilliseconds(), 0) << "the samples left keep their times";
+        const long long tal = predictor.GetIdealTimeAboveLiquidus().GetMilliseconds();
+        if (c.stretch == 1.0)
+            atOvenSpeed = tal;
+        EXPECT_NEAR(static_cast<double>(tal), atOvenSpeed * c.stretch, 2500.0);
+    }
+    // Above 183 degC: 185 to 203 degC up and 201 to 185 down, 2 degC a second.
+    EXPECT_NEAR(static_cast<double>(atOvenSpeed), 20000.0, 1500.0);
+}
+
 }  // namespace prediction_road_test

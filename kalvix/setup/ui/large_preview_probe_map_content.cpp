@@ -8,7 +8,6 @@
 
 namespace {
 constexpr int kDividedMapOvenType = 6;
-constexpr int kDividedMap = 4;
 constexpr COLORREF kHighlightText = RGB(255, 255, 255);
 } // namespace
 
@@ -24,7 +23,7 @@ CLargePreviewProbeMapContent::CLargePreviewProbeMapContent(CLargePreviewerDlg& d
     int division = 1;
     if (const CProcessFile* process = dlg.GetProcessFile()) {
         const COven* oven = process->GetOven();
-        division = IsDividedMap(family, oven ? oven->GetOvenTypeCode() : 0) ? kDividedMap : 1;
+        division = IsDividedMap(family, oven ? oven->GetOvenTypeCode() : 0) ? kDividedMapDivision : 1;
     }
     if (CProduct* product = dlg.GetProduct()) {
         m_map = std::make_unique<CProductProbeMap>(product);

@@ -24,6 +24,8 @@ public:
     QWidget* GetWidget() override;
     CProbeMapEditor* GetEditor() const { return m_editor; }
     // The map of a solar product in an oven of type 6 is drawn divided.
+    // The map division of a module mapped in its quarters.
+    static constexpr int kDividedMapDivision = 4;
     static bool IsDividedMap(int family, int ovenTypeCode);
 
 private:

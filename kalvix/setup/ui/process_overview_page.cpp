@@ -64,8 +64,6 @@ constexpr UINT kLinkPictureProduct = 988;
 constexpr UINT kLinkTextOven = 358;
 constexpr UINT kLinkTextRecipe = 360;
 constexpr UINT kLinkTextProduct = 1208;
-// A laminator's module is mapped in four quarters.
-constexpr int kOverviewLaminatorDivision = 4;
 constexpr UINT kOverviewTextRecipeTime = 527;
 constexpr UINT kOverviewTextTimed = 24379;
 constexpr UINT kOverviewTextProcessTime = 269;
@@ -627,7 +625,7 @@ void CPPageProcessOverviewDlg::RefreshProductArea()
         CLargePreviewProbeMapContent::IsDividedMap(family, oven != nullptr ? oven->GetOvenTypeCode() : 0) ? 1 : 0;
     m_productView->m_quarterCross = laminator;
     m_productMap = std::make_unique<CProductProbeMap>(product);
-    m_productMap->SetMapDivision(laminator ? process_overview_page::kOverviewLaminatorDivision : 1);
+    m_productMap->SetMapDivision(laminator ? CLargePreviewProbeMapContent::kDividedMapDivision : 1);
     m_productView->SetProduct(m_productMap.get(), shown, m_productMap->GetImage());
     m_productView->SetDisplayFlag(1);
     m_productView->RecalcLayout();

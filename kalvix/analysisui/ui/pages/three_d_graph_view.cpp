@@ -2,6 +2,7 @@
 
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/tools/axis_labeller.h"
@@ -12,8 +13,6 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/kit_text.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QMenu>
 #include <QResizeEvent>
 
@@ -259,8 +258,7 @@ void C3DGraphView::CopyToClipboard()
         return;
     }
     // The window as it stands on the screen.
-    if (QClipboard* clipboard = QGuiApplication::clipboard())
-        clipboard->setImage(grab().toImage());
+    CopyWindowImageToClipboard(this, nullptr);
 }
 
 void C3DGraphView::Place(const QRect& rect)

@@ -363,18 +363,12 @@ void CViewDataGrid::BuildColumnMap(int probes)
 
 void CViewDataGrid::TakeCustomUnits(const CVekfile* base)
 {
-    m_customUnits.clear();
-    for (int type = 0; type < kMeasurementTypes; ++type)
-        if (const CAxisCustomUnits* units = base->FindAxisCustomUnits(type); units != nullptr && units->Use)
-            m_customUnits.push_back(*units);
+    m_customUnits = ViewDataCustomUnits(base);
 }
 
 const CAxisCustomUnits* CViewDataGrid::CustomUnitsFor(int measurementType) const
 {
-    for (const CAxisCustomUnits& units : m_customUnits)
-        if (units.SensorType == measurementType)
-            return &units;
-    return nullptr;
+    return ViewDataCustomUnitsFor(m_customUnits, measurementType);
 }
 
 void CViewDataGrid::TakeSetPoints(const CVekfile* base)
@@ -416,9 +410,7 @@ int CViewDataGrid::GetSetPointNumber(std::int64_t row) const
 
 CString CViewDataGrid::GetUnitText(int measurementType) const
 {
-    if (const CAxisCustomUnits* units = CustomUnitsFor(measurementType))
-        return units->Name.Left(kUnitNameLimit);
-    return m_formatter != nullptr ? CString(m_formatter->GetQuantityUnitText(measurementType).c_str()) : CString();
+    return ViewDataUnitText(m_formatter, m_customUnits, measurementType);
 }
 
 COLORREF CViewDataGrid::GetProbeHeaderColour(int column) const
@@ -540,6 +532,54 @@ const CProbeResult* CViewDataGrid::ColumnProbe(int column, const CVekfile** owne
     if (local != nullptr)
         *local = index;
     return run != nullptr ? run->GetProbeResult(index) : nullptr;
+}
+
+std::vector<CAxisCustomUnits> ViewDataCustomUnits(const CVekfile* base)
+{
+    std::vector<CAxisCustomUnits> units;
+    for (int type = 0; base != nullptr && type < kMeasurementTypes; ++type)
+        if (const CAxisCustomUnits* found = base->FindAxisCustomUnits(type); found != nullptr && found->Use)
+            units.push_back(*found);
+    return units;
+}
+
+const CAxisCustomUnits* ViewDataCustomUnitsFor(const std::vector<CAxisCustomUnits>& units, int measurementType)
+{
+    for (const CAxisCustomUnits& custom : units)
+        if (custom.SensorType == measurementType)
+            return &custom;
+    return nullptr;
+}
+
+CString ViewDataUnitText(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
+                         int measurementType)
+{
+    if (const CAxisCustomUnits* custom = ViewDataCustomUnitsFor(units, measurementType))
+        return custom->Name.Left(kUnitNameLimit);
+    return formatter != nullptr ? CString(formatter->GetQuantityUnitText(measurementType).c_str()) : CString();
+}
+
+CString FormatViewDataReading(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
+                              const CVekfile* owner, const CProbeResult* probe, double value, int local, int sample)
+{
+    // A run without oven shows no values.
+    if (formatter == nullptr || owner == nullptr || probe == nullptr || owner->GetProcessFile() == nullptr ||
+        owner->GetProcessFile()->GetOven() == nullptr)
+        return CString();
+    const int type = probe->GetMeasurementType();
+    if (const CAxisCustomUnits* custom = ViewDataCustomUnitsFor(units, type))
+        return FormatCustomUnitValue(formatter, value, *custom);
+    if (!IsValidFiniteValue(value))
+        return CString(formatter->FormatTemperature(value, true).c_str());
+    if (type == kHumidityProbe) {
+        CMilliseconds sampleTime;
+        double temperature = 0.0, reference = 0.0;
+        if (local < 0 || !probe->CalculateSampleTime(sample, sampleTime) ||
+            !owner->GetHumidityReference(local, sampleTime, temperature, reference))
+            return CString();
+        return CString(formatter->FormatMeasurement(value, type, true, temperature, reference, false, false, 0).c_str());
+    }
+    return CString(formatter->FormatMeasurement(value, type, false, 0.0, 0.0, type == 7, false, 0).c_str());
 }
 
 CString FormatProbeHeader(int style, const CString& label, int number, const std::string& unit)
@@ -713,23 +753,7 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
 CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* probe, double value, int local,
                                    int sample) const
 {
-    // A run without oven shows no values.
-    if (m_formatter == nullptr || owner->GetProcessFile() == nullptr || owner->GetProcessFile()->GetOven() == nullptr)
-        return CString();
-    const int type = probe->GetMeasurementType();
-    if (const CAxisCustomUnits* units = CustomUnitsFor(type))
-        return FormatCustomUnitValue(m_formatter, value, *units);
-    if (!IsValidFiniteValue(value))
-        return CString(m_formatter->FormatTemperature(value, true).c_str());
-    if (type == kHumidityProbe) {
-        CMilliseconds sampleTime;
-        double temperature = 0.0, reference = 0.0;
-        if (local < 0 || !probe->CalculateSampleTime(sample, sampleTime)
-            || !owner->GetHumidityReference(local, sampleTime, temperature, reference))
-            return CString();
-        return CString(m_formatter->FormatMeasurement(value, type, true, temperature, reference, false, false, 0).c_str());
-    }
-    return CString(m_formatter->FormatMeasurement(value, type, false, 0.0, 0.0, type == 7, false, 0).c_str());
+    return FormatViewDataReading(m_formatter, m_customUnits, owner, probe, value, local, sample);
 }
 
 CString CViewDataGrid::GetCellText(std::int64_t row, int column) const

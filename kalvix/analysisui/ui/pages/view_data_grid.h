@@ -52,6 +52,20 @@ inline constexpr COLORREF kViewDataLineColour = 0x808080;
 // table share it.
 CString FormatProbeHeader(int style, const CString& label, int number, const std::string& unit);
 
+// The custom units a run's axes use instead of the user's (its enabled ones,
+// one per measurement type), the one of a measurement type (null: the user's
+// unit), and the unit text a probe column's header names.
+std::vector<CAxisCustomUnits> ViewDataCustomUnits(const CVekfile* base);
+const CAxisCustomUnits* ViewDataCustomUnitsFor(const std::vector<CAxisCustomUnits>& units, int measurementType);
+CString ViewDataUnitText(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
+                         int measurementType);
+// A reading of probe local of its run (sample index sample) as View Data
+// shows it, on screen and in print: in its type's custom unit when the run
+// has one, a humidity with the bulb and reference temperatures of its time,
+// else in the user's unit; empty for a run without oven.
+CString FormatViewDataReading(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
+                              const CVekfile* owner, const CProbeResult* probe, double value, int local, int sample);
+
 // The last plug-in, from the end of the graph's list, whose type is the
 // name; null without graph or such a plug-in.
 CGraphPlugin* FindGraphPlugin(const CGraph* graph, const char* typeName);

@@ -49,8 +49,10 @@ void CViewDataReportGrid::AttachRun(CVekfile* run, int overlaysShown)
     m_nOverlaysShown = overlaysShown;
     m_zoneWindows.clear();
     m_stoppedZoneWindows.clear();
+    m_customUnits.clear();
     if (run == nullptr)
         return;
+    m_customUnits = ViewDataCustomUnits(run->GetBaseRun() != nullptr ? run->GetBaseRun() : run);
     if (!run->GetZoneWindows(m_zoneWindows, 0))
         m_zoneWindows.clear();
     if (!run->GetTimedZoneZooms(m_stoppedZoneWindows, 0, false))
@@ -160,7 +162,8 @@ bool CViewDataReportGrid::ProbeAt(int probe, const CVekfile*& owner, int& local)
     return owner != nullptr && owner->GetProbeResult(local) != nullptr;
 }
 
-bool CViewDataReportGrid::EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const
+bool CViewDataReportGrid::EnabledValueAt(int probe, const CMilliseconds& time, double& value,
+                                         SReadingPlace* place) const
 {
     const CVekfile* owner = nullptr;
     int local = 0;
@@ -169,8 +172,8 @@ bool CViewDataReportGrid::EnabledValueAt(int probe, const CMilliseconds& time, d
     int sample = 0, isSample = 0;
     if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
         return false;
-    if (type != nullptr)
-        *type = owner->GetProbeResult(local)->GetMeasurementType();
+    if (place != nullptr)
+        *place = {owner, local, sample};
     return true;
 }
 
@@ -309,8 +312,7 @@ CString CViewDataReportGrid::GetProbeHeaderText(int probe) const
     const CProbeResult* result = owner->GetProbeResult(local);
     const int number = result->GetProbeNumber();
     const CString label = owner->GetProbeLabel(local);
-    const std::string unit =
-        m_formatter != nullptr ? m_formatter->GetQuantityUnitText(result->GetMeasurementType()) : std::string();
+    const std::string unit(ViewDataUnitText(m_formatter, m_customUnits, result->GetMeasurementType()).GetString());
     text = FormatProbeHeader(m_parameters != nullptr ? m_parameters->m_headerStyle : 3, label, number, unit);
     if (text.IsEmpty())
         text.Format("#%d", probe + 1);
@@ -391,14 +393,15 @@ void CViewDataReportGrid::FillCells()
         SetCellText(row, view_data_report_grid::kPositionColumn, GetPositionText(time), 0);
         for (int p = 0; p < m_nProbes; ++p) {
             double value = 0.0;
-            int type = 0;
-            if (!EnabledValueAt(p, time, value, &type))
+            SReadingPlace at;
+            if (!EnabledValueAt(p, time, value, &at))
                 continue;
-            const std::string text = IsValidFiniteValue(value)
-                                         ? m_formatter->FormatMeasurement(value, type, type == 3, 25.0, 0.0, type == 7,
-                                                                          false, 0)
-                                         : m_formatter->FormatTemperature(value, true);
-            SetCellText(row, p + 2, CString(text.c_str()), 0);
+            // As View Data shows it: custom units, a humidity with its own
+            // temperatures.
+            SetCellText(row, p + 2,
+                        FormatViewDataReading(m_formatter, m_customUnits, at.owner, at.owner->GetProbeResult(at.local),
+                                              value, at.local, at.sample),
+                        0);
             if (alarms && !IsValidFiniteValue(value))
                 SetCellHighlight(row, p + 2, 1);
         }

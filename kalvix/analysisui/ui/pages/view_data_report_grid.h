@@ -8,6 +8,7 @@
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/model/probes/zoom.h"
+#include "kalvix/model/run/records/custom_units.h"
 
 #include <cstdint>
 #include <vector>
@@ -92,9 +93,16 @@ protected:
 
 private:
     void SizeColumns();
-    // The value of an enabled probe exactly at the time (and its measurement
-    // type); false when it has no sample there.
-    bool EnabledValueAt(int probe, const CMilliseconds& time, double& value, int* type) const;
+    // The value of an enabled probe exactly at the time (and, when asked,
+    // its run, its index there and the sample's index); false when it has no
+    // sample there.
+    struct SReadingPlace
+    {
+        const CVekfile* owner = nullptr;
+        int local = 0;
+        int sample = 0;
+    };
+    bool EnabledValueAt(int probe, const CMilliseconds& time, double& value, SReadingPlace* place = nullptr) const;
     // The place among the listed run's set of the run column probe p is
     // from: -1 the base run, else its overlay index.
     int ProbeRunIndex(int probe) const;
@@ -109,6 +117,8 @@ private:
     bool m_bRunLines = false;
     std::vector<CZoom> m_zoneWindows;
     std::vector<CZoom> m_stoppedZoneWindows;
+    // The units the run's axes use instead of the user's, as View Data shows.
+    std::vector<CAxisCustomUnits> m_customUnits;
     bool m_bKilnPushes = true;
     bool m_bZoneNumbers = true;
     bool m_bOnlyRowsWithSamples = false;

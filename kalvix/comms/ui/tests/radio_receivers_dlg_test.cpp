@@ -99,7 +99,13 @@ TEST_F(ReceiversDialogOnPty, DetectionEndsWithTheReceiversItFoundAndStaysOpenWit
 // receivers dialog shows the receiver picture beside its count.
 TEST_F(ReceiversDialogFixture, TheDialogsShowTheLanguagePackTextsAndPictures)
 {
-    CScopedStringTable steps{{{41399, "Plug it in"}, {41400, "Switch them on"}, {41401, "Press the button"}}};
+    CScopedStringTable steps{{{41399, "Plug it in"}, {41400, "Switch them on"}, {41401, "Press the button"},
+                              {41404, "&Suchen"}, {41405, "Nicht alle antworten."}, {41406, "&Einrichten..."},
+                              {41563, "Hilfe"}, {41564, "Schliessen"}, {41800, "Abbrechen"}}};
+    auto buttonText = [](CDialog& dialog, int id) {
+        auto* button = qobject_cast<QAbstractButton*>(dialog.GetDlgItem(id));
+        return button != nullptr ? button->text() : QStringLiteral("(no button %1)").arg(id);
+    };
     kalvix::ui::CScopedBitmapSource pictures([](UINT id, QImage& image) {
         image = QImage(id == 3191 ? 60 : 40, 30, QImage::Format_RGB32);
         image.fill(Qt::gray);
@@ -123,6 +129,10 @@ TEST_F(ReceiversDialogFixture, TheDialogsShowTheLanguagePackTextsAndPictures)
         EXPECT_EQ(picture->GetBitmapId(), p.bitmap);
         EXPECT_EQ(picture->GetBitmapWidth(), p.width);
     }
+    // The buttons speak the language of the texts too.
+    EXPECT_EQ(buttonText(detect, CRadioReceiversDetectDlg::kDetectId), QStringLiteral("&Suchen"));
+    EXPECT_EQ(buttonText(detect, IDCANCEL), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(buttonText(detect, IDHELP), QStringLiteral("Hilfe"));
     auto* help = qobject_cast<QAbstractButton*>(detect.GetDlgItem(IDHELP));
     ASSERT_NE(help, nullptr);
     help->click();
@@ -136,6 +146,12 @@ TEST_F(ReceiversDialogFixture, TheDialogsShowTheLanguagePackTextsAndPictures)
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->GetBitmapId(), 3189u);
     EXPECT_FALSE(picture->geometry().intersects(receivers.GetDlgItem(CRadioReceiversDlg::kCountTextId)->geometry()));
+    EXPECT_EQ(buttonText(receivers, CRadioReceiversDlg::kConfigureId), QStringLiteral("&Einrichten..."));
+    EXPECT_EQ(buttonText(receivers, CRadioReceiversDlg::kCloseId), QStringLiteral("Schliessen"));
+    EXPECT_EQ(buttonText(receivers, CRadioReceiversDlg::kHelpId), QStringLiteral("Hilfe"));
+    auto* offline = qobject_cast<QLabel*>(receivers.GetDlgItem(CRadioReceiversDlg::kOfflineTextId));
+    ASSERT_NE(offline, nullptr);
+    EXPECT_EQ(offline->text(), QStringLiteral("Nicht alle antworten."));
 }
 
 TEST_F(ReceiversDialogFixture, TheChainWidensUpToSevenPicturesAndThenScrolls)

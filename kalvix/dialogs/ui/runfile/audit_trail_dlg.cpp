@@ -24,6 +24,8 @@ namespace {
 // The language pack's list of the column widths (columns 0 to 4), and the
 // widths where it has none.
 constexpr UINT kColumnWidthList = 1509;
+// The note under the grid.
+constexpr UINT kNoteText = 41407;
 constexpr int kColumnWidths[5] = {20, 45, 140, 100, 300};
 }  // namespace
 
@@ -38,9 +40,7 @@ CAuditTrailDlg::CAuditTrailDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, pa
     AddControl(m_noEntries, IDC_NO_ENTRIES);
     m_noEntries->hide();
     layout->addWidget(m_noEntries);
-    m_note = new QLabel(QStringLiteral("The changes made to this run since it was recorded, oldest first. "
-                                       "The entries cannot be edited or removed."),
-                        this);
+    m_note = new QLabel(kalvix::ui::ToQString(std::string_view(LoadStringText(kNoteText))), this);
     m_note->setWordWrap(true);
     AddControl(m_note, IDC_NOTE);
     layout->addWidget(m_note);

@@ -51,6 +51,16 @@ struct SZoneLimitMovedEvent
 };
 using ZoneLimitMovedHandler = std::function<void(const SZoneLimitMovedEvent&)>;
 
+// A zone given a new name on the chart (a double click on the zone): the
+// oven zone index and the name typed.
+struct SZoneNameChangedEvent
+{
+    CGOvenEditor* editor = nullptr;
+    int zoneIndex = 0;
+    std::string name;
+};
+using ZoneNameChangedHandler = std::function<void(const SZoneNameChangedEvent&)>;
+
 // Labels of an oven chart's position axis in the user's units: times for an
 // oven that gives its zones as times, else lengths in the length unit (the
 // axis itself runs in milliseconds or millimetres).
@@ -151,6 +161,13 @@ public:
 
     // --- the owner's handlers ----------------------------------------------------
     void SetBoundaryMovedHandler(ZoneBoundaryMovedHandler handler) { m_boundaryMoved = std::move(handler); }
+    // With a handler, a double click on a zone of an editable editor asks
+    // for the zone's new name and hands it to the owner, who renames the
+    // zone; without one a double click undoes the chart's zoom.
+    void SetZoneNameChangedHandler(ZoneNameChangedHandler handler) { m_zoneNameChanged = std::move(handler); }
+    // The oven zone index of the zone drawn under a pixel column of the
+    // chart; -1 outside every zone.
+    int ZoneIndexAtPixel(long x) const;
     void SetLimitMovedHandler(ZoneLimitMovedHandler handler) { m_limitMoved = std::move(handler); }
     // Horizontal values before they are drawn (channel -position for zone
     // edges, the probe number for the probe trace).
@@ -307,6 +324,10 @@ protected:
     long m_zoneLineSeries = -2;
     ZoneBoundaryMovedHandler m_boundaryMoved;
     ZoneLimitMovedHandler m_limitMoved;
+    ZoneNameChangedHandler m_zoneNameChanged;
+    // Where the last button press was, in chart pixels: a double click
+    // renames the zone there.
+    long m_pressX = -1;
     ValueConverter m_horizontalValue;
     ValueConverter m_temperature;
     ValueConverter m_probeTrace;

@@ -3,10 +3,22 @@
 // when the button is released.
 #include "kalvix/graph/ui/editors/g_oven_editor.h"
 
+#include "kalvix/foundation/string_table.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
 #include "platform/chart/chart_editor.h"
 #include "platform/chart/graph.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QInputDialog>
 
 #include <algorithm>
+
+namespace {
+// The question a double click on a zone asks.
+constexpr unsigned kZoneNameTitleText = 41408;
+constexpr unsigned kZoneNamePromptText = 41409;
+}  // namespace
 
 bool CGOvenEditor::LimitSeriesOf(long seriesIndex, int& position, int& upper) const
 {
@@ -158,8 +170,9 @@ int CGOvenEditor::DoOnMouseCaptureLost(CGraph* chart)
     return 1;
 }
 
-int CGOvenEditor::DoOnMouseDown(CGraph* chart, long button, long shift, long, long)
+int CGOvenEditor::DoOnMouseDown(CGraph* chart, long button, long shift, long x, long)
 {
+    m_pressX = x;
     if (IsActive() && button == 2 && shift == 2) {
         auto* editor = new CChartEditor(chart, chart);
         editor->setObjectName("TempEditor");
@@ -168,4 +181,44 @@ int CGOvenEditor::DoOnMouseDown(CGraph* chart, long button, long shift, long, lo
         editor->open();
     }
     return 0;
+}
+
+int CGOvenEditor::ZoneIndexAtPixel(long x) const
+{
+    CGraph* graph = GetAttachedGraph();
+    if (graph == nullptr)
+        return -1;
+    const CTAxis bottom = graph->GetAxis(atBottom);
+    const size_t count = std::min({m_zoneStarts.size(), m_zoneEnds.size(), m_zoneIndices.size()});
+    for (size_t i = 0; i < count; ++i) {
+        const long x1 = bottom.CalcXPosValue(m_zoneStarts[i]), x2 = bottom.CalcXPosValue(m_zoneEnds[i]);
+        if (x >= std::min(x1, x2) && x < std::max(x1, x2))
+            return m_zoneIndices[i];
+    }
+    return -1;
+}
+
+int CGOvenEditor::DoOnDblClick(CGraph* chart)
+{
+    const int zoneIndex = m_zoneNameChanged && IsActive() && IsEditable() ? ZoneIndexAtPixel(m_pressX) : -1;
+    const COven* oven = m_process != nullptr ? m_process->GetOven() : nullptr;
+    const CZone* zone = oven != nullptr && zoneIndex >= 0 ? oven->GetZone(zoneIndex) : nullptr;
+    if (zone == nullptr) {
+        chart->UndoZoom();
+        return 1;
+    }
+    const CString current = zone->GetName();
+    QString label = kalvix::ui::ToQString(LoadStringText(kZoneNamePromptText));
+    label.replace(QStringLiteral("%1"), QString::number(zoneIndex));
+    QInputDialog ask(chart);
+    ask.setObjectName(QStringLiteral("OvenEditorZoneName"));
+    ask.setWindowTitle(kalvix::ui::ToQString(LoadStringText(kZoneNameTitleText)));
+    ask.setLabelText(label);
+    ask.setTextValue(kalvix::ui::ToQString(current));
+    if (ask.exec() != QDialog::Accepted)
+        return 1;
+    const CString typed = kalvix::ui::ToCString(ask.textValue().trimmed());
+    if (typed != current)
+        m_zoneNameChanged({this, zoneIndex, std::string(typed.GetString())});
+    return 1;
 }

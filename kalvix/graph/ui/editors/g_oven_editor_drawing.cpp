@@ -415,12 +415,6 @@ int CGOvenEditor::DoOnUndoZoom(CGraph*)
     return 1;
 }
 
-int CGOvenEditor::DoOnDblClick(CGraph* chart)
-{
-    chart->UndoZoom();
-    return 1;
-}
-
 int CGOvenEditor::DoOnTimer(CGraph* chart)
 {
     chart->SetTimerEnabled(FALSE);

@@ -2198,7 +2198,7 @@ TEST(GraphViewLayout, AnimationWithoutAPredictionOpensNothing)
 TEST(GraphViewLayout, EmptyViewsAndTheAssistant)
 {
     CScopedStringTable texts({{1536, "Waiting for readings"}, {1539, "No readings"}, {1542, "Waiting for the start"},
-                              {1545, "Live run"}});
+                              {1545, "Live run"}, {510, "DejaVu Serif"}});
     struct Case {
         int hint;
         bool assistantOn;
@@ -2221,6 +2221,9 @@ TEST(GraphViewLayout, EmptyViewsAndTheAssistant)
         EXPECT_EQ(view.GetAssistant().GetText(), c.text);
         EXPECT_EQ(view.GetAssistant().GetSubText(), c.title);
         EXPECT_EQ(view.GetAssistant().IsEnabled(), c.assistantOn);
+        // The balloon's fonts take the language's face name.
+        EXPECT_TRUE(view.GetAssistant().IsInitialised());
+        EXPECT_EQ(view.GetAssistant().GetFaceName(), "DejaVu Serif");
         const COLORREF balloon = CTuvelar::kBalloonColour;
         EXPECT_EQ(image.pixel(400, 200), qRgb(GetRValue(balloon), GetGValue(balloon), GetBValue(balloon)));
     }

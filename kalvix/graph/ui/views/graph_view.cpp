@@ -1014,6 +1014,8 @@ void CGraphView::PaintEmptyView(QPainter& painter, int variant)
     static const UINT texts[3] = {1536, 1542, 1539};
     const CGlobalOptions* options = GetGlobalOptions();
     const bool shown = options != nullptr && options->GetUseTuvelar() != 0;
+    // Once: the assistant's picture and the language's face name.
+    m_assistant->Initialize(0, nullptr);
     m_assistant->Reset();
     m_assistant->SetText(LoadStringText(texts[variant]));
     m_assistant->SetPicture(variant == 0 ? 2481 : 2482);

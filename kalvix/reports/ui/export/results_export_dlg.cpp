@@ -1,6 +1,7 @@
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/bake_chart_export.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -307,6 +308,11 @@ void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol
         SProbeExportSettings settings;
         settings.useUSLocale = m_options->GetUseUSLocaleForExport() != 0;
         settings.disableTitle = m_options->GetDisableProbeResultTitleExport() != 0;
+        if (const CViewDataAnalysisParameters* viewData = m_context.viewData) {
+            settings.labelStyle = viewData->GetHeaderStyle();
+            settings.showTime = viewData->GetRowHeaderShowsTime();
+            settings.showDistance = viewData->GetShowPositionColumn();
+        }
         if (comsol) {
             m_formatter->SetTemperatureUnit(0);
             m_formatter->SetTimeUnit(4);

@@ -14,6 +14,7 @@ class CGlobalOptions;
 class CPredictor;
 class CUnitsFormatter;
 class CVekfile;
+struct CViewDataAnalysisParameters;
 class QButtonGroup;
 class QCheckBox;
 class QLineEdit;
@@ -34,6 +35,9 @@ struct SResultsExportContext
 {
     CVekfile* run = nullptr;
     CPredictor* predictor = nullptr;     // the document's predictor when it is the current entry
+    // The View Data settings: the raw measurements are written as View Data
+    // shows them (column titles, time and distance columns).
+    const CViewDataAnalysisParameters* viewData = nullptr;
     SResultsGridSource grids{};          // the analysis pane's grids
     // The page shown in the analysis pane (EResultsExportPage).
     std::function<int()> currentPageKind{};

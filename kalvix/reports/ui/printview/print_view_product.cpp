@@ -16,8 +16,10 @@
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
+#include "kalvix/setup/ui/large_preview_probe_map_content.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
@@ -93,6 +95,12 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     clip.InflateRect(10, 10);
     dc.IntersectClipRect(&clip);
     CProductProbeMap map(product);
+    // A laminator's module is mapped, and printed, in its quarters.
+    const COven* oven = m_run != nullptr ? m_run->GetOven() : nullptr;
+    if (m_globalOptions != nullptr &&
+        CLargePreviewProbeMapContent::IsDividedMap(m_globalOptions->GetProductFamily(),
+                                                   oven != nullptr ? oven->GetOvenTypeCode() : 0))
+        map.SetMapDivision(CLargePreviewProbeMapContent::kDividedMapDivision);
     const CBitmap* shown = picturePicture != nullptr ? picturePicture : map.GetImage();
     // The product's own picture is printed turned as it is shown on screen,
     // under the markers placed on the turned map.
@@ -119,6 +127,10 @@ void CPrintView::DrawProbeMapPicture(CDC& dc, const CRect& block, CProduct* prod
     }
     DrawBitmapInRect(&dc, shown, picture, FALSE, FALSE, FALSE, RGB(0, 0, 0), nullptr, SRCCOPY);
     m_probeMapDrawing.picture = picture;
+    // The product's own map shows its quarters as the editor does; a probe
+    // picture cell shows its probe alone.
+    if (singleProbe < 0)
+        DrawPictureCentreCross(&dc, picture, &map);
 
     int entries = product->GetProbeMapEntryCount();
     // A board of the families that show its first probes only.

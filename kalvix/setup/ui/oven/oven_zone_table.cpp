@@ -162,6 +162,7 @@ void COvenZoneTable::MakeEditor(const char* name)
         return;
     m_editor->SetName(name);
     m_editor->SetBoundaryMovedHandler([this](const SZoneBoundaryMovedEvent& e) { OnBoundaryMoved(e.zoneIndex, e.boundary); });
+    m_editor->SetZoneNameChangedHandler([this](const SZoneNameChangedEvent& e) { OnZoneRenamed(e.zoneIndex, e.name); });
     m_editor->SetUnitsFormatter(m_formatter);
     m_editor->SetXAxisMode(oven && oven->HasZoneLengths() ? 1 : 0, m_formatter ? m_formatter->GetLengthUnit() : 0);
     m_editor->SetTopAxisLabelHandler(OvenAxisLabelsInUnits(m_formatter, oven && IsTimedOvenType(oven->GetOvenTypeCode())));
@@ -501,6 +502,17 @@ int COvenZoneTable::OnBoundaryMoved(int zoneIndex, double boundary)
                                            static_cast<double>(kMinimumTimeMs), MaximumTimeMs());
         zone->SetDuration(CMilliseconds(static_cast<long long>(duration)));
     }
+    AfterChange();
+    return 1;
+}
+
+int COvenZoneTable::OnZoneRenamed(int zoneIndex, const std::string& name)
+{
+    COven* oven = GetOven();
+    CZone* zone = oven ? oven->GetZone(zoneIndex) : nullptr;
+    if (zone == nullptr || !m_bEditable)
+        return 1;
+    zone->SetName(CString(name.c_str()));
     AfterChange();
     return 1;
 }

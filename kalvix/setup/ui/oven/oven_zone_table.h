@@ -8,6 +8,7 @@
 #include "platform/afx/types.h"
 
 #include <functional>
+#include <string>
 #include <memory>
 
 class CDataExchange;
@@ -86,6 +87,8 @@ public:
     void OnEnlarge();
     // A zone boundary dragged on the chart to a value of its axis.
     int OnBoundaryMoved(int zoneIndex, double boundary);
+    // A zone renamed on the chart: the name is the zone's, the table shows it.
+    int OnZoneRenamed(int zoneIndex, const std::string& name);
 
     COven* GetOven() const;
     CGXGrid* GetGrid() const { return m_pGrid; }

@@ -70,10 +70,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -1326,6 +1328,71 @@ TEST_F(ProcessSheetPagesTest, DraggedBoundaryOfAStandaloneOvenIsSavedOverItsFile
     // Saved: closing asks nothing.
     EXPECT_TRUE(page->OnQueryCancel());
     EXPECT_TRUE(messages.empty());
+}
+
+// A double click on a zone of the oven chart asks for the zone's new name:
+// the zone takes it, the table and the chart show it and the oven file
+// keeps it; Cancel, or a locked oven, changes nothing.
+TEST_F(ProcessSheetPagesTest, AZoneIsRenamedByADoubleClickOnTheOvenChart)
+{
+    CScopedStringTable texts({{41408, "Zone Name"}, {41409, "Name of zone %1:"}});
+    auto first = MakeFile(0, 3);
+    ASSERT_TRUE(SaveOven(first->GetOven(), Path("named.ovn")));
+    auto file = MakeFile(0, 0);
+    ASSERT_TRUE(LoadOven(file->GetOven(), Path("named.ovn"), 0, 0));
+    file->GetOven()->SetFilePath(Path("named.ovn"));
+    CPSheetProcess sheet(CPSheetProcess::IDS_CAPTION_OVEN);
+    auto page = OvenPage(sheet, *file, 1);
+    page->show();
+    COvenZoneTable* table = page->GetZoneTable();
+    CGraph* chart = table->GetChart();
+    ASSERT_NE(chart, nullptr);
+    chart->Repaint();
+    QApplication::processEvents();
+    COven* oven = file->GetOven();
+    // The middle of zone 2 on the chart.
+    const CTAxis bottom = chart->GetAxis(atBottom);
+    const double middle = oven->GetZone(2)->GetStartPosition().GetMillimeters() + oven->GetZone(2)->GetLength().GetMillimeters() / 2;
+    const QPoint at(static_cast<int>(bottom.CalcXPosValue(middle)), chart->height() / 2);
+    ASSERT_EQ(table->GetEditor()->ZoneIndexAtPixel(at.x()), 2);
+    auto doubleClick = [&](const char* answer) {
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            asked = dialog->labelText() + " [" + dialog->textValue() + "]";
+            if (answer == nullptr) {
+                dialog->reject();
+                return;
+            }
+            dialog->setTextValue(QString::fromLatin1(answer));
+            dialog->accept();
+        });
+        QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &release);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &twice);
+        return asked;
+    };
+    const CString before = oven->GetZone(2)->GetName();
+    EXPECT_EQ(doubleClick(nullptr), QString("Name of zone 2: [") + kalvix::ui::ToQString(before) + "]");
+    EXPECT_EQ(oven->GetZone(2)->GetName(), before) << "Cancel keeps the name";
+    EXPECT_FALSE(doubleClick("Soak").isEmpty());
+    EXPECT_EQ(std::string(oven->GetZone(2)->GetName().GetString()), "Soak");
+    EXPECT_EQ(std::string(table->GetGrid()->GetCellText(2, COvenZoneTable::kNameColumn).GetString()), "Soak");
+    const std::vector<std::string>& labels = table->GetEditor()->GetZoneLabels();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Soak"), labels.end()) << "the chart shows the new name";
+    page->OnSave();
+    COven stored;
+    ASSERT_TRUE(LoadOven(&stored, Path("named.ovn"), 0, 0));
+    EXPECT_EQ(std::string(stored.GetZone(2)->GetName().GetString()), "Soak");
+    // A locked editor asks nothing.
+    table->GetEditor()->SetEditable(FALSE);
+    EXPECT_TRUE(doubleClick("Other").isEmpty());
+    EXPECT_EQ(std::string(oven->GetZone(2)->GetName().GetString()), "Soak");
 }
 
 // --- the mimics page ---

@@ -4,6 +4,8 @@
 // into a PDF page.
 #include "kalvix/analysisui/ui/pages/view_data_report_grid.h"
 
+#include "kalvix/analysisui/ui/pages/view_data_grid.h"
+
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/process/oven.h"
@@ -190,6 +192,47 @@ TEST_F(ViewDataReportGridTest, ManyZonesWidenTheTimeColumnAndSwitchedOffProbesAr
     EXPECT_FALSE(fewer->IsColumnVisible(2 + 4));
     EXPECT_TRUE(fewer->IsColumnVisible(2));
     EXPECT_EQ(fewer->GetCell(1, 2)->text, CString("#1 (") + CString(units.GetQuantityUnitText(0).c_str()) + ")");
+}
+
+// Each printed reading is the screen's: a humidity through its bulb and
+// reference temperatures, a probe of a custom unit in that unit and headed
+// by its name.
+TEST_F(ViewDataReportGridTest, EachReadingPrintsAsViewDataShowsIt)
+{
+    CAxisCustomUnits pressure;
+    pressure.SensorType = 6;
+    pressure.Use = 1;
+    pressure.Name = "Pressure";
+    pressure.Unit = "kPa";
+    pressure.Min = 0.0;
+    pressure.Max = 100.0;
+    BuildRun({60, 4}, [&pressure](CVekfile& each) {
+        each.GetProbeResult(2)->SetMeasurementType(3);  // a humidity after its bulb
+        each.GetProbeResult(1)->SetMeasurementType(6);
+        each.SetAxisCustomUnits({&pressure});
+    });
+    run->m_nReferenceProbe = run->GetProbeResult(3)->GetProbeNumber();
+    CViewDataGrid screen;
+    screen.SetUnitsFormatter(&units);
+    screen.AttachRun(run.get(), 0, 1);
+    auto report = Report(dc.get(), 1);
+    const int dataRow = 10;
+    CMilliseconds time;
+    ASSERT_TRUE(report->GetDataRowTime(dataRow, time));
+    std::int64_t screenRow = -1;
+    for (std::int64_t r = 0; r < screen.GetRowCount() && screenRow < 0; ++r) {
+        CMilliseconds at;
+        if (screen.GetRowTime(r, at) && at.GetMilliseconds() == time.GetMilliseconds())
+            screenRow = r;
+    }
+    ASSERT_GE(screenRow, 0);
+    for (const int probe : {0, 1, 2}) {
+        SCOPED_TRACE(probe);
+        const CString printed = report->GetCell(CViewDataReportGrid::kHeaderRows + dataRow, probe + 2)->text;
+        EXPECT_FALSE(printed.IsEmpty());
+        EXPECT_EQ(printed, screen.GetCellText(screenRow, probe + 2));
+    }
+    EXPECT_NE(report->GetCell(1, 3)->text.Find("Pressure"), -1) << report->GetCell(1, 3)->text.GetString();
 }
 
 // The printed position column follows the screen's: a kiln counts the cars

@@ -69,6 +69,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -1228,6 +1229,12 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
         bool header;
     } cases[] = {{"csv header", true, true}, {"csv plain", true, false}, {"text header", false, true},
                  {"text plain", false, false}};
+    // The raw measurements are written as View Data shows them: here with
+    // each probe's label and number and no distance column.
+    CViewDataAnalysisParameters* viewData = document->GetViewDataParameters();
+    ASSERT_NE(viewData, nullptr);
+    viewData->SetHeaderStyle(2);
+    viewData->SetShowPositionColumn(0);
     // The four exports of the run, then each imported.
     for (const auto& c : cases)
         ExportResults(folder.Path(std::string("raw ") + c.name),
@@ -1300,6 +1307,97 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
                 << "a reading where the packet was lost";
         }
     }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// The raw measurements export writes the columns View Data shows: its
+// column titles, its time (or sample number) column and its distance column.
+TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    run->GetProbeResult(0)->SetLabel(CString("Board A"));
+    CViewDataAnalysisParameters* viewData = document->GetViewDataParameters();
+    ASSERT_NE(viewData, nullptr);
+    const struct
+    {
+        const char* name;
+        int headerStyle;
+        int time;
+        int distance;
+        const char* firstProbe;  // the first probe's column title
+    } cases[] = {
+        {"number and unit, time, distance", 3, 1, 1, "\"#1 (\u00B0C)\""},
+        {"label and number, time", 2, 1, 0, "\"Board A (#1)\""},
+        {"number, sample numbers", 0, 0, 0, "\"#1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewData->SetHeaderStyle(c.headerStyle);
+        viewData->SetRowHeaderShowsTime(c.time);
+        viewData->SetShowPositionColumn(c.distance);
+        const std::string base = folder.Path(std::string("columns ") + std::to_string(&c - cases));
+        ExportResults(base, {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = false});
+        std::ifstream in(base + ".csv", std::ios::binary);
+        ASSERT_TRUE(in.good()) << base;
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty() && line.rfind("#", 0) != 0 && line.find(',') != std::string::npos)
+                lines.push_back(line);
+        ASSERT_GE(lines.size(), 2u);
+        const std::string& titles = lines[0];
+        EXPECT_EQ(titles.rfind("Time (", 0) == 0, c.time != 0) << titles;
+        EXPECT_EQ(titles.find(",Distance") != std::string::npos, c.distance != 0) << titles;
+        EXPECT_NE(titles.find(c.firstProbe), std::string::npos) << titles;
+        if (!c.time) {
+            EXPECT_EQ(lines[1].rfind("1,", 0), 0u) << "sample numbers count the rows: " << lines[1];
+        }
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// File > Export > Results..., the analysis results as a picture: the
+// analysis pane as it stands on the screen goes to the clipboard.
+TEST_F(SampleRunsTest, TheAnalysisResultsAsAPictureAreThePaneOnTheClipboard)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    // The whole window on the screen: what lies beyond the screen's edge is
+    // not copied.
+    frame->move(0, 0);
+    frame->resize(760, 560);
+    frame->show();
+    QApplication::processEvents();
+    QApplication::clipboard()->clear();
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+        auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_ANALYSIS_RESULTS)->setChecked(true);
+        dialog->UpdateControls();
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_AS_IMAGE)->setChecked(true);
+        dialog->UpdateControls();
+        dialog->OnOK();
+        return dialog->result();
+    });
+    CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+    QApplication::processEvents();
+    const CAnalysisView* pane = frame->GetKalvixView() ? frame->GetKalvixView()->GetAnalysisView() : nullptr;
+    ASSERT_NE(pane, nullptr);
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull()) << "nothing on the clipboard";
+    EXPECT_EQ(copied.size() / copied.devicePixelRatio(), pane->size());
     frame->hide();
     app.ExitInstance();
 }

@@ -597,7 +597,8 @@ TEST_F(RunPropertiesDialogs, AuditTrailRows)
 // spare, and the note stands under the grid.
 TEST_F(RunPropertiesDialogs, AuditTrailColumnsShowTheirTitlesAndEntriesWhole)
 {
-    CScopedStringTable texts({{1505, "No."}, {1507, "Date and time"}, {2395, "Operator"}, {458, "Description"}});
+    CScopedStringTable texts({{1505, "No."}, {1507, "Date and time"}, {2395, "Operator"}, {458, "Description"},
+                              {41407, "Changes since the run was recorded."}});
     m_run->AddAuditTrailEntry(13, "ANNA-MARIA CHRISTIANSEN", COleDateTime(2026, 12, 28, 23, 44, 55));
     m_run->AddAuditTrailEvent(13, "Probe trace of #1 edited: samples 10 to 40 set to 300.0");
     int described[2] = {0, 0};
@@ -624,7 +625,7 @@ TEST_F(RunPropertiesDialogs, AuditTrailColumnsShowTheirTitlesAndEntriesWhole)
         auto* note = dialog.GetDlgItemAs<QLabel>(CAuditTrailDlg::IDC_NOTE);
         ASSERT_NE(note, nullptr);
         EXPECT_TRUE(note->isVisible());
-        EXPECT_FALSE(note->text().isEmpty());
+        EXPECT_EQ(note->text(), QStringLiteral("Changes since the run was recorded."));
         EXPECT_GE(note->y(), grid.geometry().bottom());
         // Every column stands inside the dialog, none past its edge, as far
         // as the screen (here 800 pixels wide) allows.

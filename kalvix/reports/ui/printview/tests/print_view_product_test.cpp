@@ -4,13 +4,19 @@
 
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/probe_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/printview/report_types.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
+
+#include <QImage>
+
+#include <map>
 
 namespace print_view_product_test {
 
@@ -131,6 +137,42 @@ TEST_F(PrintProductFixture, ATurnedPictureIsPrintedTurned)
         EXPECT_EQ(planned.image.pixel(static_cast<int>((picture.left + picture.Width() / 4) / 8), y), c.left);
         EXPECT_EQ(planned.image.pixel(static_cast<int>((picture.right - picture.Width() / 4) / 8), y), c.right);
     }
+}
+
+// A laminator's module (a solar installation's oven of type 6) is mapped in
+// its quarters: its probe map prints the grey cross through the picture's
+// middle, as the probe-map editor shows it; any other product prints its
+// picture plain. Read from the PDF drawn at 100 dpi.
+TEST_F(PrintProductFixture, ALaminatorsModulePrintsItsQuarterCross)
+{
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    CGlobalOptions solar(kFamilySolar);
+    std::map<int, int> crossed;
+    for (const int ovenType : {5, 6}) {
+        SCOPED_TRACE(ovenType);
+        run->GetProcessFile()->GetOven()->SetOvenTypeCode(ovenType);
+        SPrintJob solarJob = job;
+        solarJob.globalOptions = &solar;
+        const std::string pdf = PathIn("module" + std::to_string(ovenType) + ".pdf");
+        ASSERT_GE(CPrintManager::PrintToPdf(solarJob, pdf), 1);
+        const std::string png = PathIn("module" + std::to_string(ovenType));
+        CommandOutput("pdftoppm -r 100 -f 1 -l 1 -singlefile -png '" + pdf + "' '" + png + "' 2>&1");
+        QImage page(QString::fromStdString(png + ".png"));
+        ASSERT_FALSE(page.isNull()) << "pdftoppm gave no picture of the page";
+        // The page's mid-grey pixels: the graph's grid lines either way, and
+        // the cross's when it is drawn.
+        int grey = 0;
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                grey += c.red() == c.green() && c.green() == c.blue() && c.red() >= 96 && c.red() <= 160 ? 1 : 0;
+            }
+        crossed[ovenType] = grey;
+    }
+    // The cross: two lines across the picture, each way.
+    EXPECT_GT(crossed[6], crossed[5] + 200) << crossed[6] << " against " << crossed[5];
 }
 
 TEST_F(PrintProductFixture, ProbeColumnListsPositionsAndTheBuiltInSensor)
