@@ -495,6 +495,9 @@ exit_answering_no || fail "the program did not end after the second session"
 
 # ---- A Korb3 logger's reset screen opened twice; a run whose probes are
 # sampled every 3 s and 7 s downloaded, each probe at its own times. ----
+# The receiver session's auto-save file goes with it, as the radio
+# session's does above.
+find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' -delete 2>/dev/null || true
 start_simulator "$work/korb3.log" --persona vek21-23 --hot-data 0
 start_program
 # Logger > Reset Logger, looked at and closed with Escape, twice: the screen

@@ -4736,112 +4736,91 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 // logger records the run it sends live, as the reset says. Stop Monitoring,
 // then Logger > Download Logger brings that run from the logger, with at
 // least the readings the live run received; nothing says it holds too few.
+// Stopped at the first reading of one probe every 10 s, the logger holds too
+// few readings to download: the download says so and where the readings
+// are (the live run, which keeps its reading).
 TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwards)
-{
-    CStringTable::Texts shown = RunOfRunsTexts();
-    shown[193] = "The logger holds too few readings to download.";
-    CScopedStringTable texts(shown);
-    otherDialogs = [this](QDialog& dialog) {
-        if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr || dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr)
-            return ResetToSendLiveOverTheCable(dialog);
-        return KeepRuns(dialog, 0x1, 0);
-    };
-    int liveSamples = 0;
-    startInstead = [&](DownloadApp& running) {
-        CKalvixDoc* doc = running.GetDocument();
-        CCommsManager* manager = running.GetCommsManager();
-        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
-            QTimer::singleShot(0, [&, doc] {
-                const CVekfile* run = doc->GetLiveRun();
-                if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) < 10)
-                    return;
-                liveSamples = SSilenceSeen::Samples(run);
-                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
-            });
-            return 0;
-        });
-        WhileLoggerWatched(*manager, [&] {
-            CCommandRouter::Instance().UpdateActions();
-            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
-            return 0;
-        });
-        manager->RemoveEventHandler(watch);
-        CCommandRouter::Instance().UpdateActions();
-        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
-    };
-    DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
-    CKalvixDoc* doc = app.GetDocument();
-    const std::string told = ToldTexts();
-    ASSERT_GE(liveSamples, 10) << told;
-    EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
-    ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
-    const CVekfile* downloaded = doc->GetEntryRun(1);
-    ASSERT_NE(downloaded, nullptr);
-    EXPECT_FALSE(downloaded->IsRealTime());
-    EXPECT_GE(SSilenceSeen::Samples(downloaded), liveSamples);
-    app.ExitInstance();
-}
-
-// Logger > Reset Logger with one probe every 10 s sent live over the cable,
-// Stop Monitoring at its first reading, then Logger > Download Logger: the
-// logger holds too few readings to download, and the download says so and
-// where the readings are (the live run, which holds them).
-TEST_F(ResetCommandOnPty, TooFewReadingsOfARunSentLiveSayWhereItsReadingsAre)
 {
     CStringTable::Texts shown = RunOfRunsTexts();
     shown[193] = "The logger holds too few readings to download.";
     shown[43159] = "The readings received so far are in the live run.";
     CScopedStringTable texts(shown);
-    otherDialogs = [this](QDialog& dialog) {
-        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
-            screen->show();
-            QApplication::processEvents();
-            CProbeButtonBank* buttons = screen->GetProbeButtons();
-            for (int b = 0; buttons != nullptr && b < buttons->GetButtonCount(); ++b)
-                buttons->GetButton(b)->SetState(b < 1 ? CEnhancedButton::StateNormal : CEnhancedButton::StateLatched);
-            screen->OnProbeButtonNotify();
-            auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
-            interval->setText(QStringLiteral("10"));
-            emit interval->editingFinished();
-        }
-        if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr || dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr)
-            return ResetToSendLiveOverTheCable(dialog);
-        return KeepRuns(dialog, 0x1, 0);
+    struct SCase
+    {
+        const char* name;
+        int probes;           // the probes the reset keeps (0: the screen's own)
+        int stopAtSamples;    // the live run's samples at Stop Monitoring
+        bool downloaded;
     };
-    int liveSamples = 0;
-    startInstead = [&](DownloadApp& running) {
-        CKalvixDoc* doc = running.GetDocument();
-        CCommsManager* manager = running.GetCommsManager();
-        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
-            QTimer::singleShot(0, [&, doc] {
-                const CVekfile* run = doc->GetLiveRun();
-                if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) < 1)
-                    return;
-                liveSamples = SSilenceSeen::Samples(run);
-                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+    const SCase cases[] = {
+        {"the screen's set-up, ten readings", 0, 10, true},
+        {"one probe every 10 s, one reading", 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetWhatWasTold();
+        otherDialogs = [this, &c](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog); screen != nullptr && c.probes > 0) {
+                screen->show();
+                QApplication::processEvents();
+                CProbeButtonBank* buttons = screen->GetProbeButtons();
+                for (int b = 0; buttons != nullptr && b < buttons->GetButtonCount(); ++b)
+                    buttons->GetButton(b)->SetState(b < c.probes ? CEnhancedButton::StateNormal
+                                                                 : CEnhancedButton::StateLatched);
+                screen->OnProbeButtonNotify();
+                auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+                interval->setText(QStringLiteral("10"));
+                emit interval->editingFinished();
+            }
+            if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr ||
+                dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr)
+                return ResetToSendLiveOverTheCable(dialog);
+            return KeepRuns(dialog, 0x1, 0);
+        };
+        int liveSamples = 0;
+        startInstead = [&](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            CCommsManager* manager = running.GetCommsManager();
+            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
+                QTimer::singleShot(0, [&, doc] {
+                    const CVekfile* run = doc->GetLiveRun();
+                    if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) < c.stopAtSamples)
+                        return;
+                    liveSamples = SSilenceSeen::Samples(run);
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                });
+                return 0;
             });
-            return 0;
-        });
-        WhileLoggerWatched(*manager, [&] {
+            WhileLoggerWatched(*manager, [&] {
+                CCommandRouter::Instance().UpdateActions();
+                CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+                return 0;
+            });
+            manager->RemoveEventHandler(watch);
             CCommandRouter::Instance().UpdateActions();
-            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
-            return 0;
-        });
-        manager->RemoveEventHandler(watch);
-        CCommandRouter::Instance().UpdateActions();
-        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
-    };
-    DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
-    CKalvixDoc* doc = app.GetDocument();
-    const std::string told = ToldTexts();
-    ASSERT_EQ(liveSamples, 1) << told;
-    EXPECT_NE(told.find("too few readings"), std::string::npos) << told;
-    EXPECT_NE(told.find("are in the live run"), std::string::npos) << "where the readings are " << told;
-    ASSERT_EQ(doc->GetEntryCount(), 1) << "the live run only " << told;
-    EXPECT_EQ(SSilenceSeen::Samples(doc->GetEntryRun(0)), 1) << "the live run keeps its reading";
-    app.ExitInstance();
+            CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+        CKalvixDoc* doc = app.GetDocument();
+        const std::string told = ToldTexts();
+        if (c.downloaded) {
+            ASSERT_GE(liveSamples, c.stopAtSamples) << told;
+            EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
+            ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
+            const CVekfile* downloaded = doc->GetEntryRun(1);
+            ASSERT_NE(downloaded, nullptr);
+            EXPECT_FALSE(downloaded->IsRealTime());
+            EXPECT_GE(SSilenceSeen::Samples(downloaded), liveSamples);
+        } else {
+            ASSERT_EQ(liveSamples, c.stopAtSamples) << told;
+            EXPECT_NE(told.find("too few readings"), std::string::npos) << told;
+            EXPECT_NE(told.find("are in the live run"), std::string::npos) << "where the readings are " << told;
+            ASSERT_EQ(doc->GetEntryCount(), 1) << "the live run only " << told;
+            EXPECT_EQ(SSilenceSeen::Samples(doc->GetEntryRun(0)), c.stopAtSamples) << "the live run keeps its reading";
+        }
+        app.ExitInstance();
+    }
 }
 
 // Logger > Reset Logger on a fresh logger: the user sets it up on the
