@@ -373,6 +373,16 @@ protected:
         }
         manager->RemoveEventHandler(traceId);
     }
+    // Logger > Reset Logger as the user chooses it, the live session it
+    // starts watched; back when the session ended.
+    static void ResetLoggerWatched(CCommsManager& manager)
+    {
+        WhileLoggerWatched(manager, [] {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+            return 0;
+        });
+    }
     // Logger > Start Monitoring as the user chooses it; back when the
     // session ended (one that hangs is given up).
     static void StartMonitoring(CCommsManager& manager)
@@ -4791,11 +4801,7 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
                 });
                 return 0;
             });
-            WhileLoggerWatched(*manager, [&] {
-                CCommandRouter::Instance().UpdateActions();
-                CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
-                return 0;
-            });
+            ResetLoggerWatched(*manager);
             manager->RemoveEventHandler(watch);
             CCommandRouter::Instance().UpdateActions();
             CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
@@ -4899,11 +4905,7 @@ TEST_F(ResetCommandOnPty, TheResetAfterDownloadingFirstKeepsTheChoicesMadeBefore
             });
             return 0;
         });
-        WhileLoggerWatched(*manager, [&] {
-            CCommandRouter::Instance().UpdateActions();
-            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
-            return 0;
-        });
+        ResetLoggerWatched(*manager);
         manager->RemoveEventHandler(watch);
     };
     DownloadApp app(folder.Folder());
