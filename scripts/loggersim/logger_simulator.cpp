@@ -384,6 +384,13 @@ void LoggerSimulator::HandleCommand(const ReceivedCommand& command, std::vector<
         --faults.silentSends;
         return;
     }
+    if (long block = 0; !m_silentBlocks.empty() && command.name == "EVDA" && command.access == 'R' &&
+                        command.data.size() >= 6 && ParseNumber(command.data, 1, 5, 10, block) && block >= 1) {
+        if (const auto silent = m_silentBlocks.find(block); silent != m_silentBlocks.end() && silent->second > 0) {
+            --silent->second;
+            return;
+        }
+    }
     if (faults.busyAnswers > 0) {
         m_busy = true;
         m_busyLeft = faults.busyAnswers - 1;

@@ -76,6 +76,9 @@ public:
     std::vector<std::string> Receive(const std::string& bytes);
 
     void SetFaults(const std::string& command, const CommandFaults& faults) { m_faults[command] = faults; }
+    // The next `reads` reads of block `block` of a run ("EVDA" 'R', any
+    // run) get no answer: a download that fails part-way through a run.
+    void SetSilentBlock(long block, int reads) { m_silentBlocks[block] = reads; }
     // The answer data of a command (default: the persona's, else an echo of
     // the command's data); it also stands before a run persona's answer.
     void SetAnswer(const std::string& command, const std::string& data) { m_answers[command] = data; }
@@ -142,6 +145,7 @@ private:
     std::string m_cliInput;
     bool m_commandLine = false;
     std::map<std::string, CommandFaults> m_faults;
+    std::map<long, int> m_silentBlocks;
     std::map<std::string, std::string> m_answers;
     std::map<std::string, int> m_refusals;
     std::vector<std::string> m_cliLines;

@@ -86,6 +86,9 @@
 //
 // --refuse-write refuses the next K writes of CMD (its reads are answered).
 //
+// --silent-block N=K leaves the next K reads of block N of a run ("EVDA" 'R')
+// unanswered: the download fails after the blocks before it came in.
+//
 // --wrong-block and --wrong-index answer the next K run reads of CMD as if
 // the next block or the next run had been asked for.
 //
@@ -217,7 +220,7 @@ int Usage()
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
-                 "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
+                 "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--silent-block N=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--hot-data 0|1] [--events-one-run 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
                  "                        [--run-header-values RUN=N]... [--run-trigger RUN=N]... [--untriggered RUN]\n"
                  "                        [--run-slot SLOT=STATUS]... [--receivers ID,ID...|none] [--channel-signal CHANNEL=BYTE]...\n"
@@ -555,6 +558,13 @@ int main(int argc, char** argv)
             if (channel < 0 || channel > 39 || signal < 0 || signal > 255)
                 return Usage();
             logger.Telemetry().SetChannelSignal(channel, signal);
+        } else if (option == "--silent-block") {
+            char* end = nullptr;
+            const long block = std::strtol(value, &end, 10);
+            const int reads = *end == '=' ? std::atoi(end + 1) : -1;
+            if (end == value || block < 1 || reads < 0)
+                return Usage();
+            logger.SetSilentBlock(block, reads);
         } else if (option == "--late") {
             const char* equals = std::strchr(value, '=');
             const int ms = std::atoi(equals != nullptr ? equals + 1 : value);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
 
 namespace loggersim {
 
@@ -251,7 +252,8 @@ std::vector<std::uint16_t> Vek21EventLogger::StoredValues(int event, int extras)
     for (int c = 0; c < 64; ++c) {
         if (e.periods[c] == 0)
             continue;
-        step = step == 0 ? units(e.periods[c]) : std::min(step, units(e.periods[c]));
+        // The logger samples at every instant a period falls due.
+        step = std::gcd(step, units(e.periods[c]));
         last = c;
     }
     if (last < 0)

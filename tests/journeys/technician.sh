@@ -344,9 +344,10 @@ keys Return
 wait_gone '^Save' || fail "Save As stayed open on $OUT/radio.vek"
 wait_file "$OUT/radio.vek" || fail "the radio run was not saved"
 # File > Export > Results...: the raw measurements with the header, as CSV,
-# to the run's folder under its name.
+# to the run's folder under its name (the run saved as $OUT/NAME.vek, radio
+# unless given).
 export_raw() {
-    local exporter
+    local exporter name=${1:-radio}
     exporter=$(menu_dialog '^Export Results$' f e r)
     click_in "$exporter" 30 144
     click_in "$exporter" 268 175
@@ -354,7 +355,7 @@ export_raw() {
     click_in "$exporter" 30 393
     click_in "$exporter" 416 495
     wait_gone '^Export Results$' || fail "Export Results stayed open"
-    wait_file "$OUT/radio.csv" || fail "the raw export wrote no radio.csv"
+    wait_file "$OUT/$name.csv" || fail "the raw export wrote no $name.csv"
 }
 export_raw
 mv "$OUT/radio.csv" "$OUT/radio-first.csv"
@@ -491,3 +492,103 @@ PY
 pass "a receiver ended mid-session and started again on the same device is taken up again"
 menu l t
 exit_answering_no || fail "the program did not end after the second session"
+
+# ---- A Korb3 logger's reset screen opened twice; a run whose probes are
+# sampled every 3 s and 7 s downloaded, each probe at its own times. ----
+# The receiver session's auto-save file goes with it, as the radio
+# session's does above.
+find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' -delete 2>/dev/null || true
+start_simulator "$work/korb3.log" --persona vek21-23 --hot-data 0
+start_program
+# Logger > Reset Logger, looked at and closed with Escape, twice: the screen
+# opens both times on the logger's own set-up, alike (its size and what it
+# shows; only the live readings may change between the two).
+for opening in 1 2; do
+    screen=$(menu_dialog '^Reset ' l r)
+    wait_idle "$screen" || fail "the Korb3 reset screen closed at once"
+    eval "$(xdotool getwindowgeometry --shell "$screen")"
+    echo "${WIDTH}x$HEIGHT" >"$work/korb3-reset-$opening.size"
+    timeout 20 import -display "$display" -window "$screen" "$work/korb3-reset-$opening.png" 2>/dev/null ||
+        fail "the Korb3 reset screen could not be captured"
+    cp "$work/korb3-reset-$opening.png" "$ARTIFACTS/technician-korb3-reset-$opening.png"
+    focus "$screen"
+    keys Escape
+    wait_gone '^Reset ' || fail "the Korb3 reset screen stayed open after Escape"
+    wait_idle
+done
+cmp -s "$work/korb3-reset-1.size" "$work/korb3-reset-2.size" ||
+    fail "the Korb3 reset screen opened $(cat "$work/korb3-reset-1.size"), then $(cat "$work/korb3-reset-2.size")"
+differing=$(compare -metric AE -fuzz 10% "$work/korb3-reset-1.png" "$work/korb3-reset-2.png" null: 2>&1 || true)
+differing=${differing%% *}
+pixels=$(( $(cut -dx -f1 "$work/korb3-reset-1.size") * $(cut -dx -f2 "$work/korb3-reset-1.size") ))
+[ "${differing%.*}" -le $((pixels / 50)) ] 2>/dev/null ||
+    fail "the Korb3 reset screen showed other settings at its second opening ($differing of $pixels pixels differ)"
+pass "the Korb3 reset screen shows the same set-up at its first and second opening"
+exit_answering_no || fail "the program did not end after the Korb3 reset screens"
+end_simulator
+
+# Logger > Download Logger from a logger whose run samples probes 1 and 3
+# every 3 s and probe 2 every 7 s: the run comes down whole, saved and
+# exported raw, each probe's readings at the multiples of its own period.
+start_simulator "$work/periods.log" --persona vek21-16 --runs 1 --run-periods 0=30,70,30 --hot-data 0
+start_program
+mark=$(titles_mark)
+menu l d
+deadline=$((SECONDS + 60))
+while [ $SECONDS -lt $deadline ]; do
+    if chooser=$(xdotool search --onlyvisible --name '^Process file' 2>/dev/null | head -n 1) && [ -n "$chooser" ] &&
+        wait_idle "$chooser" && focus "$chooser"; then
+        keys Return
+        wait_idle
+    fi
+    # Its last step once the run is in: the logger's configuration read.
+    [ "$(received "$work/periods.log" CONF)" -ge 1 ] && break
+    sleep 0.2
+done
+[ "$(received "$work/periods.log" CONF)" -ge 1 ] || fail "the 3 s and 7 s run was not downloaded"
+downloaded=$(wait_window '^Downloading the logger$' 20) || fail "the download's dialog was not shown"
+wait_idle "$downloaded" || true
+shot periods-downloaded
+focus "$downloaded"
+keys Return
+wait_gone '^Downloading the logger$' || fail "the finished download's dialog stayed open"
+# The run downloaded takes its set-up, the process file offered.
+chooser=$(wait_window '^Process file' 20) || fail "the downloaded run asked for no process file"
+wait_idle "$chooser" || true
+focus "$chooser"
+keys Return
+wait_gone '^Process file' || fail "the downloaded run's process file chooser stayed open"
+wait_idle
+saver=$(menu_dialog '^Save' f a)
+focus "$saver"
+keys ctrl+a
+type_text "$OUT/periods.vek"
+keys Return
+wait_gone '^Save' || fail "Save As stayed open on $OUT/periods.vek"
+wait_file "$OUT/periods.vek" || fail "the 3 s and 7 s run was not saved"
+export_raw periods
+"$PYTHON" - "$OUT/periods.csv" <<'PY' || fail "the 3 s and 7 s run's readings are not at their probes' own times"
+import sys
+import pandas as pd
+table = pd.read_csv(sys.argv[1], comment='#')
+time = table.columns[0]
+probes = [c for c in table.columns[1:] if not str(c).startswith('Unnamed')]
+assert len(probes) == 3, f"three probes, not {probes}"
+seconds = pd.to_numeric(table[time], errors='raise')
+for probe, period in zip(probes, (3.0, 7.0, 3.0)):
+    at = seconds[pd.to_numeric(table[probe], errors='coerce').notna()].tolist()
+    assert len(at) > 20, f"{probe}: {len(at)} readings"
+    assert at[0] == 0.0, f"{probe} starts at {at[0]} s, not with the run"
+    steps = {round(b - a, 3) for a, b in zip(at, at[1:])}
+    assert steps == {period}, f"{probe}: readings {steps} s apart, not every {period} s: {at[:8]}"
+# The logger stored its readings in the order it took them, each 0.7 degrees
+# above the one before (the simulated logger's own values): row by row and
+# probe by probe the download gives them back in that order.
+stored = [v for _, row in table[probes].iterrows() for v in pd.to_numeric(row, errors='coerce') if v == v]
+steps = {round((b - a) % 100.0, 3) for a, b in zip(stored, stored[1:])}
+assert steps == {0.7}, f"the readings are not in the order the logger took them: {sorted(steps)[:5]}"
+print(f"{len(stored)} readings, probes 1 and 3 every 3 s, probe 2 every 7 s, in the logger's order")
+PY
+pass "the run of probes at 3 s and 7 s came down with each probe at its own times"
+exit_answering_no || fail "the program did not end after the 3 s and 7 s run"
+end_simulator

@@ -655,6 +655,41 @@ TEST(Vek21Decoding, ValuesThatDoNotMakeASampleWaitForTheNextBlock)
     EXPECT_EQ(header.GetParallelProbeReading(2, 1), 4);
 }
 
+// Channels of 3 s and 7 s: the logger samples whenever one is due (at 0,
+// 3, 6, 7, 9, 12, 14, 15, 18 and 21 s), each channel at its own times; none
+// falls due at the instants between them.
+TEST(Vek21Decoding, PeriodsThatAreNotMultiplesOfEachOtherEachKeepTheirOwnTimes)
+{
+    CVek21Protocol protocol(nullptr, 1);
+    const std::uint16_t periods[2] = {30, 70};
+    protocol.PrepareDecoding(periods, 2, 0);
+    // One cycle of 21 s (ten values) and the first sample of the next.
+    std::uint16_t values[12];
+    for (int i = 0; i < 12; ++i)
+        values[i] = static_cast<std::uint16_t>(2000 + i);
+    CPacketData packet;
+    ASSERT_EQ(protocol.DecodeBlock(values, 12, 1, 0, &packet), 1);
+    CPacketHeader header;
+    protocol.GetPacketHeader(&header, 0);
+    // The channels of each sample in turn: both, 3 s, 3 s, 7 s, 3 s, 3 s,
+    // 7 s, 3 s, 3 s, both.
+    const std::vector<std::vector<int>> expected = {{0, 1}, {0}, {0}, {1}, {0}, {0}, {1}, {0}, {0}, {0, 1}};
+    ASSERT_EQ(header.m_ParallelData.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k) {
+        std::vector<int> channels;
+        for (int c = 0; c < 2; ++c)
+            if (header.GetParallelEntry(static_cast<int>(k))->HasProbe(c))
+                channels.push_back(c);
+        EXPECT_EQ(channels, expected[k]) << "sample " << k;
+    }
+    EXPECT_EQ(header.GetParallelProbeReading(3, 1), 4) << "the 7 s channel's second value, after three of the 3 s one";
+    // The run's length counts the instants between the periods too: 16
+    // values are a 21 s cycle and 9 s (the sixth value of the next is the
+    // 3 s channel's at 9 s, after the 7 s channel's at 7 s).
+    protocol.SetEventHeader(0, Recorded({30, 70}, 16));
+    EXPECT_EQ(protocol.GetRunDuration(0), 30000);
+}
+
 TEST(Vek21Decoding, ProgressIsTheShareOfTheValuesDelivered)
 {
     CVek21Protocol protocol(nullptr, 1);

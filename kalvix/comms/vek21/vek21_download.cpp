@@ -14,9 +14,11 @@
 #include "kalvix/logger/logger_types.h"
 #include "platform/win/clock.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -280,14 +282,17 @@ void CVek21Protocol::PrepareDecoding(const std::uint16_t* periods, int channels,
     m_carryIndex = carryIndex;
     m_carried.clear();
     m_decodedSamples.clear();
-    int smallest = 0;
+    // The logger samples at every instant one of its periods falls due:
+    // the step is their greatest common divisor (3 s and 7 s probes step
+    // by 1 s), so every period is a whole number of steps.
+    int step = 0;
     for (int c = 0; c < 64; ++c) {
         m_periods[c] = c < m_channelCount ? periods[c] : 0;
         m_countdowns[c] = 0;
         if (m_periods[c] != 0)
-            smallest = smallest == 0 ? static_cast<int>(Vek21PeriodUnits(m_periods[c])) : std::min(smallest, static_cast<int>(Vek21PeriodUnits(m_periods[c])));
+            step = std::gcd(step, static_cast<int>(Vek21PeriodUnits(m_periods[c])));
     }
-    m_step = smallest > 0 ? smallest : 1;
+    m_step = step > 0 ? step : 1;
     // Kinds: the module that holds the channel; humidity modules measure a
     // temperature on every second channel; beyond the modules the extras.
     const SVek21LoggerDetails& d = m_loggerDetails;
@@ -343,13 +348,17 @@ int CVek21Protocol::DecodeBlock(const std::uint16_t* values, int count, int raw,
         m_carryIndex = 0;
     }
     int decoded = 0;
-    while (m_channelCount > 0) {
+    const bool active = std::any_of(m_periods, m_periods + m_channelCount, [](std::uint16_t p) { return p != 0; });
+    while (active) {
         int due = 0;
         for (int c = 0; c < m_channelCount; ++c)
             if (m_periods[c] != 0 && m_countdowns[c] == 0)
                 ++due;
-        if (due == 0)
-            break;
+        if (due == 0) {
+            // An instant between the periods' own: nothing sampled.
+            LowerCountdowns();
+            continue;
+        }
         const int left = count - position + static_cast<int>(m_carried.size());
         if (left < due) {
             m_carried.insert(m_carried.end(), values + position, values + count);
@@ -370,13 +379,16 @@ int CVek21Protocol::DecodeBlock(const std::uint16_t* values, int count, int raw,
         m_carried.erase(m_carried.begin(), m_carried.begin() + static_cast<long>(carriedUsed));
         m_decodedSamples.push_back(sample);
         decoded = 1;
-        // A period that is not a multiple of the step falls due at the next
-        // step rather than never.
-        for (int c = 0; c < m_channelCount; ++c)
-            if (m_periods[c] != 0)
-                m_countdowns[c] = std::max(0, m_countdowns[c] - m_step);
+        LowerCountdowns();
     }
     return decoded;
+}
+
+void CVek21Protocol::LowerCountdowns()
+{
+    for (int c = 0; c < m_channelCount; ++c)
+        if (m_periods[c] != 0)
+            m_countdowns[c] = std::max(0, m_countdowns[c] - m_step);
 }
 
 int CVek21Protocol::RequestBlock(int block, CVek21Response* response, int* error, int* failedTries)

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 
 namespace {
 
@@ -334,7 +335,9 @@ long long CVek21Protocol::GetRunDuration(int index)
         const SVek21EventHeader& h = m_eventHeaders[e];
         if (h.m_status != SVek21EventHeader::kStatusRecorded)
             break;
-        std::uint32_t smallest = 0;
+        // The instants the logger samples at are the multiples of the
+        // periods' common divisor.
+        std::uint32_t step = 0;
         int active = 0;
         bool fast = false;
         for (const std::uint16_t period : h.m_probePeriods) {
@@ -342,10 +345,10 @@ long long CVek21Protocol::GetRunDuration(int index)
                 continue;
             ++active;
             fast = fast || period == kVek21Period50ms;
-            smallest = smallest == 0 ? Vek21PeriodUnits(period) : std::min(smallest, Vek21PeriodUnits(period));
+            step = std::gcd(step, Vek21PeriodUnits(period));
         }
         const std::uint32_t lcm = PeriodLcm(h);
-        if (smallest == 0 || lcm == 0 || active == 0)
+        if (step == 0 || lcm == 0 || active == 0)
             continue;
         long s = 0;
         for (const std::uint16_t period : h.m_probePeriods)
@@ -360,7 +363,7 @@ long long CVek21Protocol::GetRunDuration(int index)
         const long remainder = v % s;
         if (remainder > 0) {
             long counted = 0;
-            for (std::uint32_t offset = 0; offset < lcm; offset += smallest) {
+            for (std::uint32_t offset = 0; offset < lcm; offset += step) {
                 if (offset == 0) {
                     counted += active;
                 } else {

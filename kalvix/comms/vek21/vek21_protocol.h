@@ -351,6 +351,8 @@ public:
     // Decodes one block's values into samples of the due channels; values
     // that do not make a whole sample wait for the next block.
     int DecodeBlock(const std::uint16_t* values, int count, int raw, int extras, CPacketData* packet);
+    // One sampling step on: every active channel's countdown lowered.
+    void LowerCountdowns();
     int GetPacketData(CPacketData* data, int* finished, int* count, int raw, int reconnect) override;
     int GetPacketHeader(CPacketHeader* header, int transmitter) override;
     int DoFastDownload() override;

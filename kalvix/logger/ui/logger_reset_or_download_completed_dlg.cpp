@@ -121,14 +121,17 @@ struct SCompletedLoggerFacts
     int variant = 1;
 };
 
-SCompletedLoggerFacts CompletedLoggerFacts(CCommsManager* manager)
+SCompletedLoggerFacts CompletedLoggerFacts(CCommsManager* manager, int afterReset)
 {
     SCompletedLoggerFacts facts;
     CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
     if (logger != nullptr) {
         const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
         facts.type = attributes->GetLoggerType();
-        facts.runs = attributes->GetRecordedRunCount();
+        // After a reset, the runs set up, each with its own start and
+        // interval (the runs recorded before are erased); after a download,
+        // the runs it held.
+        facts.runs = afterReset ? attributes->GetEventCount() : attributes->GetRecordedRunCount();
         facts.variant = attributes->GetSingleRunFlag();
     }
     return facts;
@@ -139,8 +142,8 @@ SCompletedLoggerFacts CompletedLoggerFacts(CCommsManager* manager)
 CLoggerResetOrDownloadCompletedDlg::CLoggerResetOrDownloadCompletedDlg(QWidget* parent, CCommsManager* manager,
                                                                        int afterReset, int waitForTrigger,
                                                                        int type19Trigger, int telemetry)
-    : CDialog(ChooseTemplate(CompletedLoggerFacts(manager).type, CompletedLoggerFacts(manager).runs, waitForTrigger,
-                             telemetry),
+    : CDialog(ChooseTemplate(CompletedLoggerFacts(manager, afterReset).type, CompletedLoggerFacts(manager, afterReset).runs,
+                             waitForTrigger, telemetry),
               parent),
       m_pManager(manager),
       m_bAfterReset(afterReset),
@@ -148,7 +151,7 @@ CLoggerResetOrDownloadCompletedDlg::CLoggerResetOrDownloadCompletedDlg(QWidget* 
       m_bType19Trigger(type19Trigger),
       m_bTelemetry(telemetry)
 {
-    const SCompletedLoggerFacts facts = CompletedLoggerFacts(manager);
+    const SCompletedLoggerFacts facts = CompletedLoggerFacts(manager, afterReset);
     m_nLoggerType = facts.type;
     m_nRunCount = facts.runs;
     m_bVariantFlag = facts.variant;

@@ -449,10 +449,34 @@ void CKalvixDoc::NameDownloadedRun(CVekfile* run, bool keepName)
     if (run == nullptr || m_options == nullptr || !m_makeRunFileName)
         return;
     bool fallback = false;
-    const CString name = m_makeRunFileName(run, CString(), fallback);
+    CString name = m_makeRunFileName(run, CString(), fallback);
     // A multi-run download keeps "Download n" rather than the plain default.
     if (name.IsEmpty() || (keepName && fallback))
         return;
+    // A run downloaded again (the same logger run, or another started in
+    // the same minute) is not given the name of a run already open: it is
+    // numbered on, "name (2)", "name (3)", ...
+    const auto taken = [this, run](const CString& candidate) {
+        for (int e = 0; e < GetEntryCount(); ++e) {
+            const CVekfile* open = GetEntryRun(e);
+            if (open != nullptr && open != run && open->GetFilename().CompareNoCase(candidate) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (taken(name)) {
+        const int slash = std::max(name.ReverseFind('/'), name.ReverseFind('\\'));
+        const int dot = name.ReverseFind('.');
+        const CString stem = dot > slash ? name.Left(dot) : name;
+        const CString extension = dot > slash ? name.Mid(dot) : CString();
+        for (int n = 2;; ++n) {
+            const CString numbered = stem + CString((" (" + std::to_string(n) + ")").c_str()) + extension;
+            if (!taken(numbered)) {
+                name = numbered;
+                break;
+            }
+        }
+    }
     run->SetFilename(name);
     // Only a name in a folder is a path to save to.
     if (fallback || (name.Find('/') < 0 && name.Find('\\') < 0))

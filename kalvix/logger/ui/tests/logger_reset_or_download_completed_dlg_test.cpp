@@ -49,15 +49,17 @@ protected:
         services.options = &options;
     }
 
-    // A logger of the type holding `runs` runs, each started by a rising
-    // level of 100 + run and sampling every (run + 1) s.
-    CLogger* NewLogger(int type, int runs)
+    // A logger of the type set up for `runs` runs, each started by a rising
+    // level of 100 + run and sampling every (run + 1) s; it held `recorded`
+    // runs before (as many as set up unless given).
+    CLogger* NewLogger(int type, int runs, int recorded = -1)
     {
         manager = std::make_unique<CCommsManager>(0, &host);
         CLogger* logger = manager->GetLogger();
         CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
         attributes->SetLoggerType(type);
-        attributes->SetRecordedRunCount(runs);
+        attributes->SetEventCount(runs);
+        attributes->SetRecordedRunCount(recorded < 0 ? runs : recorded);
         CTriggerDefinitions definitions;
         CSampleProfile samples;
         samples.SetSamplingMode(2);
@@ -216,12 +218,17 @@ TEST_F(CompletedDlgTest, EveryRunOfAMultiRunLoggerGetsARow)
     EXPECT_EQ(std::string(finer.GetRunGrid()->GetValueRowCol(2, 2).GetString()),
               units.FormatDuration(2000, 2, false, false, 1));
 
-    // One run: the interval text, no grid.
-    NewLogger(15, 1);
-    CLoggerResetOrDownloadCompletedDlg single(nullptr, manager.get(), 1);
-    single.EnsureInitialised();
-    EXPECT_FALSE(single.GetRunGrid()->isVisibleTo(&single));
-    EXPECT_TRUE(single.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_INTERVAL)->isVisibleTo(&single));
+    // One run set up, on loggers that held one run and three (erased by
+    // the reset): the interval text, no grid.
+    for (const int held : {1, 3}) {
+        SCOPED_TRACE(held);
+        NewLogger(15, 1, held);
+        CLoggerResetOrDownloadCompletedDlg single(nullptr, manager.get(), 1);
+        single.EnsureInitialised();
+        EXPECT_FALSE(single.GetRunGrid()->isVisibleTo(&single));
+        EXPECT_TRUE(single.GetDlgItem(CLoggerResetOrDownloadCompletedDlg::IDC_INTERVAL)->isVisibleTo(&single));
+        EXPECT_EQ(single.GetTemplateId(), 183u);
+    }
 }
 
 TEST_F(CompletedDlgTest, OverBluetoothThePictureAndHeadingGoAndTheDialogIsShorter)

@@ -115,6 +115,7 @@
 #include <QMenu>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QApplication>
 #include <QLabel>
 #include <QElapsedTimer>
@@ -133,6 +134,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <regex>
 #include <set>
@@ -146,6 +148,9 @@ using namespace app_ui_fixture;
 constexpr int kPort = 63;
 constexpr int kSimulatorAnswerMs = 1000;
 constexpr int kNotReadyRetries = 3;
+// A block read unanswered this many times fails the download: the logger
+// object reads a block three times, each read trying three times.
+constexpr int kSilentBlockReads = CLogger::kMaxFailedReads * 3;
 
 // A process file "<name>.pro" in the folder whose oven is made by "Maker <name>".
 bool WriteProcessFileOfMaker(const std::string& folder, const char* name)
@@ -314,15 +319,26 @@ protected:
                 return otherDialogs ? otherDialogs(shown) : IDCANCEL;
             ++dialogs;
             shown.show();
-            QElapsedTimer timer;
-            timer.start();
-            while (dialog->GetEndCode() == 0 && dialog->GetDownloadState() != 2 && timer.elapsed() < 60000)
-                QApplication::processEvents(QEventLoop::AllEvents, 20);
-            headers.push_back(dialog->GetRunHeaderText());
-            closedItself.push_back(dialog->GetEndCode() != 0);
-            // What the retry prompt says, when the download failed.
-            const CRetryDlg* retry = dialog->GetRetryPanel();
-            retryTexts.push_back(retry != nullptr && retry->isVisibleTo(dialog) ? retry->GetLineText(0) : CString());
+            for (;;) {
+                QElapsedTimer timer;
+                timer.start();
+                while (dialog->GetEndCode() == 0 && dialog->GetDownloadState() != 2 && timer.elapsed() < 60000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+                headers.push_back(dialog->GetRunHeaderText());
+                closedItself.push_back(dialog->GetEndCode() != 0);
+                // What the retry prompt says, when the download failed.
+                const CRetryDlg* retry = dialog->GetRetryPanel();
+                const bool failed = retry != nullptr && retry->isVisibleTo(dialog);
+                retryTexts.push_back(failed ? retry->GetLineText(0) : CString());
+                if (!failed || retriesLeft <= 0 || dialog->GetEndCode() != 0)
+                    break;
+                // The user presses Retry; the dialog reads again.
+                --retriesLeft;
+                retry->GetRetryButton()->click();
+                timer.restart();
+                while (dialog->GetDownloadState() == 2 && timer.elapsed() < 10000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
             if (duringDownload)
                 duringDownload(app);
             // A run the logger could not give: its error, then the cancel.
@@ -356,6 +372,16 @@ protected:
             action->trigger();
         }
         manager->RemoveEventHandler(traceId);
+    }
+    // Logger > Reset Logger as the user chooses it, the live session it
+    // starts watched; back when the session ended.
+    static void ResetLoggerWatched(CCommsManager& manager)
+    {
+        WhileLoggerWatched(manager, [] {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+            return 0;
+        });
     }
     // Logger > Start Monitoring as the user chooses it; back when the
     // session ended (one that hangs is given up).
@@ -554,9 +580,11 @@ protected:
     std::vector<bool> closedItself;
     // What each preview window said as it started.
     std::vector<CString> sampledTexts;
-    // Per download dialog: the failure its retry prompt shows (empty when
-    // none shows).
+    // Per download dialog and attempt: the failure its retry prompt shows
+    // (empty when none shows).
     std::vector<CString> retryTexts;
+    // How many times the user presses Retry on a failed download.
+    int retriesLeft = 0;
     // Download dialogs (1 the first) that end with the logger's error.
     std::map<int, int> failRuns;
     // Starts the download in place of the command.
@@ -3802,6 +3830,78 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
     }
 }
 
+// A Korb3 logger's reset screen opened twice, the first time cancelled or
+// accepted as it opened (the logger programmed with what it had): both
+// times it shows the logger's own set-up, its run's 1 s interval, its eight
+// probes, recorded in the logger and started with the button, in the same
+// layout and modes.
+TEST_F(ResetCommandOnPty, TheKorb3ResetScreenShowsTheLoggersSetUpAtEveryOpening)
+{
+    struct SShown {
+        long long interval = 0;
+        std::vector<int> selected;
+        int mode = -1;
+        std::vector<bool> starts;
+        std::vector<int> modes;  // the extended layout, multi-run, several events, the stop condition
+    };
+    const int startRadios[] = {IDC_RESET_START_NOW, IDC_RESET_START_MANUAL, IDC_RESET_START_AT, IDC_RESET_START_RISE,
+                               IDC_RESET_START_FALL};
+    for (const bool acceptFirst : {false, true}) {
+        SCOPED_TRACE(acceptFirst ? "accepted first" : "cancelled first");
+        std::vector<SShown> screens;
+        otherDialogs = [&](QDialog& dialog) {
+            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
+            if (screen == nullptr) {
+                if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+                    return WaitForResetProgress(*progress);
+                return IDOK;
+            }
+            screen->show();
+            QApplication::processEvents();
+            SShown shown;
+            shown.interval = screen->GetSampleInterval();
+            shown.mode = screen->GetLoggingMode();
+            if (CProbeButtonBank* buttons = screen->GetProbeButtons())
+                for (int b = 0; b < buttons->GetButtonCount(); ++b)
+                    if (buttons->GetButton(b)->GetState() != CEnhancedButton::StateLatched)
+                        shown.selected.push_back(b);
+            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen))
+                shown.modes = {quorlin->m_bMultiEvent, quorlin->m_bMultiRun, quorlin->m_bSeveralEvents,
+                               quorlin->m_bStopTrigger};
+            for (const int id : startRadios) {
+                auto* radio = screen->GetDlgItemAs<QRadioButton>(id);
+                shown.starts.push_back(radio != nullptr && radio->isChecked());
+            }
+            screens.push_back(shown);
+            if (screens.size() > 1 || !acceptFirst) {
+                screen->OnCancel();
+                return IDCANCEL;
+            }
+            screen->OnOK();
+            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+        };
+        startInstead = [](DownloadApp&) {
+            for (int opening = 0; opening < 2; ++opening) {
+                CCommandRouter::Instance().UpdateActions();
+                CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+            }
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-23", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+        ASSERT_EQ(screens.size(), 2U) << ShownMessages();
+        EXPECT_EQ(screens[0].interval, 1000) << "the run's shortest period";
+        EXPECT_EQ(screens[0].selected, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7})) << "the eight probes the run records";
+        EXPECT_EQ(screens[0].mode, 0) << "recorded in the logger";
+        EXPECT_EQ(screens[0].starts, (std::vector<bool>{false, true, false, false, false})) << "started with the button";
+        EXPECT_EQ(screens[1].interval, screens[0].interval);
+        EXPECT_EQ(screens[1].selected, screens[0].selected);
+        EXPECT_EQ(screens[1].mode, screens[0].mode);
+        EXPECT_EQ(screens[1].starts, screens[0].starts);
+        EXPECT_EQ(screens[1].modes, screens[0].modes);
+        app.ExitInstance();
+    }
+}
+
 // Two resets one after the other, as a technician programs a logger again:
 // the second screen opens on the interval and the start the first one
 // programmed (the logger reports them back), as it does on the probes.
@@ -3882,8 +3982,9 @@ struct SHeldSample
 };
 
 // The readings the simulated logger holds for run `event`, per channel, with
-// their times: its stored values dealt to the channels due at each sampling
-// step, in channel order, a channel due every period of its own (100 ms).
+// their times: its stored values dealt to the channels due at each instant
+// one of the periods falls due, in channel order, a channel due every period
+// of its own (100 ms).
 std::map<int, std::vector<SHeldSample>> HeldSamples(const loggersim::Vek21EventLogger& logger, int event)
 {
     std::map<int, std::vector<SHeldSample>> channels;
@@ -3892,7 +3993,7 @@ std::map<int, std::vector<SHeldSample>> HeldSamples(const loggersim::Vek21EventL
     long step = 0;
     for (const std::uint16_t period : run.periods)
         if (period != 0)
-            step = step == 0 ? period : std::min<long>(step, period);
+            step = std::gcd(step, static_cast<long>(period));
     size_t next = 0;
     for (long time = 0; next < codes.size(); time += step)
         for (int c = 0; c < 64 && next < codes.size(); ++c)
@@ -4019,12 +4120,23 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
         const char* persona;
         std::map<int, std::uint32_t> values;  // stored values of a run, where not the persona's
         bool keepsInternal = false;           // the download brings the logger's own temperature
+        std::map<int, std::vector<std::uint16_t>> periods = {};  // a run's periods, where not the persona's
+        std::map<int, long long> firstRunIntervals = {};         // a channel's interval in the first run, ms
     };
     const SCase cases[] = {
         // The first run ends inside its 2 s cycle, its 1 s probes holding
         // one reading more than twice the others'.
         {"type 16, runs of their own", with({"--persona", "vek21-16"}, {"--run-values", "0=608"}), "vek21-16",
          {{0, 608}}, true},
+        // Probes at 3 s and 7 s: the logger samples whenever one of them
+        // is due, each probe at its own times, the cycle 21 s long.
+        {"type 16, probes at 3 s and 7 s",
+         with({"--persona", "vek21-16"}, {"--run-periods", "0=30,70,30"}),
+         "vek21-16",
+         {},
+         true,
+         {{0, {30, 70, 30}}},
+         {{0, 3000}, {1, 7000}, {2, 3000}}},
         {"type 25, previewed", with({"--persona", "vek21-16", "--logger-type", "25"}), "vek21-16", {}, true},
         // A multi-trigger logger reads a run whole while its probes hold
         // no more than 64 readings each.
@@ -4063,6 +4175,11 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
                 events[2].periods[channel] = 50;
             for (const auto& [run, values] : c.values)
                 events[static_cast<size_t>(run)].values = values;
+            for (const auto& [run, periods] : c.periods) {
+                std::fill(std::begin(events[static_cast<size_t>(run)].periods),
+                          std::end(events[static_cast<size_t>(run)].periods), std::uint16_t{0});
+                std::copy(periods.begin(), periods.end(), events[static_cast<size_t>(run)].periods);
+            }
             logger.SetEvents(events);
             for (int e = 0; e < 3; ++e)
                 held.push_back(HeldSamples(logger, e));
@@ -4089,6 +4206,12 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
                 channels.insert(channel);
                 const std::vector<SHeldSample>& samples = expected->second;
                 ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(samples.size())) << "probe " << channel + 1;
+                if (const auto interval = c.firstRunIntervals.find(channel); e == 0 && interval != c.firstRunIntervals.end()) {
+                    CMilliseconds first, second;
+                    ASSERT_TRUE(probe->GetSampleTime(0, first) && probe->GetSampleTime(1, second));
+                    EXPECT_EQ(second.GetMilliseconds() - first.GetMilliseconds(), interval->second)
+                        << "probe " << channel + 1 << " at its own interval";
+                }
                 CMilliseconds first;
                 ASSERT_TRUE(probe->GetSampleTime(0, first));
                 if (!started)
@@ -4127,6 +4250,115 @@ TEST_F(DownloadCommand, EveryReadingOfEveryRunComesAtItsOwnTime)
                 ASSERT_NEAR(internal->GetValue(static_cast<unsigned>(i)), celsius, 1e-6) << "sample " << i;
             }
         }
+        app.ExitInstance();
+    }
+}
+
+// The same run downloaded three times from the menus: each download's run
+// has a name of its own, the later ones numbered on from the first, and the
+// tabs say so.
+TEST_F(DownloadCommand, ARunDownloadedAgainIsNamedApartFromTheOpenOnes)
+{
+    CStringTable::Texts shown = RunOfRunsTexts();
+    shown[1038] = "Profile %1";
+    CScopedStringTable texts(shown);
+    otherDialogs = [this](QDialog& dialog) { return KeepRuns(dialog, 0x1, 0); };
+    startInstead = [](DownloadApp&) {
+        for (int download = 0; download < 3; ++download) {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        }
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--runs", "1"}, 1);
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 3) << ToldTexts();
+    std::vector<std::string> names;
+    for (int e = 0; e < 3; ++e)
+        names.push_back(doc->GetEntryRun(e)->GetFilename().GetString());
+    // The run's own start names it, as the first download named it.
+    EXPECT_EQ(names[0].rfind("Profile 2026-03-01 10-00", 0), 0u) << names[0];
+    const size_t dot = names[0].rfind('.');
+    const std::string stem = dot == std::string::npos ? names[0] : names[0].substr(0, dot);
+    const std::string extension = dot == std::string::npos ? "" : names[0].substr(dot);
+    EXPECT_EQ(names[1], stem + " (2)" + extension);
+    EXPECT_EQ(names[2], stem + " (3)" + extension);
+    std::set<std::string> tabs;
+    for (int e = 0; e < 3; ++e)
+        tabs.insert(doc->RunCaptionOf(e).GetString());
+    EXPECT_EQ(tabs.size(), 3u) << "a tab of its own for each";
+    app.ExitInstance();
+}
+
+// The logger stops answering part-way through its run, once: the download
+// fails and says so, and Retry reads the run again from its first reading,
+// every probe from the run's start with the logger's readings at their
+// times (not the second reading after the first).
+TEST_F(DownloadCommand, RetryReadsTheRunAgainFromItsStart)
+{
+    // Whichever failure the logger's silence gives, the dialog says it.
+    CStringTable::Texts shown = RunOfRunsTexts();
+    for (UINT id = 211; id <= 224; ++id)
+        shown[id] = "The download failed.";
+    CScopedStringTable texts(shown);
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const SCase cases[] = {
+        {"probes at 1 s and 2 s", {"--persona", "vek21-16", "--runs", "1"}},
+        {"probes at 3 s and 7 s", {"--persona", "vek21-16", "--runs", "1", "--run-periods", "0=30,70,30"}},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetWhatWasTold();
+        retriesLeft = 1;
+        otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x1, 0); };
+        DownloadApp app(folder.Folder());
+        std::vector<std::string> options = c.options;
+        options.insert(options.end(), {"--silent-block", "2=" + std::to_string(kSilentBlockReads)});
+        Download(app, options, 1);
+        const std::string told = ToldTexts();
+        ASSERT_EQ(retryTexts.size(), 2u) << "the failure, then the read again " << told;
+        EXPECT_EQ(retryTexts[0], CString("The download failed.")) << told;
+        EXPECT_TRUE(retryTexts[1].IsEmpty()) << told;
+        EXPECT_EQ(retriesLeft, 0);
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_EQ(doc->GetEntryCount(), 1) << told;
+        const CVekfile* run = doc->GetEntryRun(0);
+        ASSERT_NE(run, nullptr);
+        loggersim::Vek21EventLogger logger;
+        logger.SetPersona("vek21-16");
+        std::vector<loggersim::SimulatedEvent> events = logger.Events();
+        events.resize(1);
+        if (c.options.size() > 4) {
+            std::fill(std::begin(events[0].periods), std::end(events[0].periods), std::uint16_t{0});
+            events[0].periods[0] = 30;
+            events[0].periods[1] = 70;
+            events[0].periods[2] = 30;
+        }
+        logger.SetEvents(events);
+        const std::map<int, std::vector<SHeldSample>> held = HeldSamples(logger, 0);
+        int compared = 0;
+        for (int p = 0; p < run->GetProbeCount(); ++p) {
+            const CProbeResult* probe = run->GetProbeResult(p);
+            const auto expected = held.find(probe->GetProbeNumber() - 1);
+            if (probe->GetProbeType() == 7 || probe->GetProbeType() == 17 || expected == held.end())
+                continue;
+            SCOPED_TRACE(::testing::Message() << "probe " << probe->GetProbeNumber());
+            ASSERT_EQ(probe->GetSampleCount(), static_cast<int>(expected->second.size()));
+            for (int i = 0; i < probe->GetSampleCount(); ++i) {
+                CMilliseconds time;
+                ASSERT_TRUE(probe->GetSampleTime(i, time));
+                ASSERT_EQ(time.GetMilliseconds(), expected->second[static_cast<size_t>(i)].ms) << "sample " << i;
+                ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), expected->second[static_cast<size_t>(i)].celsius,
+                            1e-6)
+                    << "sample " << i;
+            }
+            ++compared;
+        }
+        EXPECT_EQ(compared, static_cast<int>(held.size())) << "a probe for every channel recorded";
         app.ExitInstance();
     }
 }
@@ -4514,51 +4746,87 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 // logger records the run it sends live, as the reset says. Stop Monitoring,
 // then Logger > Download Logger brings that run from the logger, with at
 // least the readings the live run received; nothing says it holds too few.
+// Stopped at the first reading of one probe every 10 s, the logger holds too
+// few readings to download: the download says so and where the readings
+// are (the live run, which keeps its reading).
 TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwards)
 {
     CStringTable::Texts shown = RunOfRunsTexts();
     shown[193] = "The logger holds too few readings to download.";
+    shown[43159] = "The readings received so far are in the live run.";
     CScopedStringTable texts(shown);
-    otherDialogs = [this](QDialog& dialog) {
-        if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr || dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr)
-            return ResetToSendLiveOverTheCable(dialog);
-        return KeepRuns(dialog, 0x1, 0);
+    struct SCase
+    {
+        const char* name;
+        int probes;           // the probes the reset keeps (0: the screen's own)
+        int stopAtSamples;    // the live run's samples at Stop Monitoring
+        bool downloaded;
     };
-    int liveSamples = 0;
-    startInstead = [&](DownloadApp& running) {
-        CKalvixDoc* doc = running.GetDocument();
-        CCommsManager* manager = running.GetCommsManager();
-        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
-            QTimer::singleShot(0, [&, doc] {
-                const CVekfile* run = doc->GetLiveRun();
-                if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) < 10)
-                    return;
-                liveSamples = SSilenceSeen::Samples(run);
-                doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+    const SCase cases[] = {
+        {"the screen's set-up, ten readings", 0, 10, true},
+        {"one probe every 10 s, one reading", 1, 1, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ForgetWhatWasTold();
+        otherDialogs = [this, &c](QDialog& dialog) {
+            if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog); screen != nullptr && c.probes > 0) {
+                screen->show();
+                QApplication::processEvents();
+                CProbeButtonBank* buttons = screen->GetProbeButtons();
+                for (int b = 0; buttons != nullptr && b < buttons->GetButtonCount(); ++b)
+                    buttons->GetButton(b)->SetState(b < c.probes ? CEnhancedButton::StateNormal
+                                                                 : CEnhancedButton::StateLatched);
+                screen->OnProbeButtonNotify();
+                auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+                interval->setText(QStringLiteral("10"));
+                emit interval->editingFinished();
+            }
+            if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr ||
+                dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr)
+                return ResetToSendLiveOverTheCable(dialog);
+            return KeepRuns(dialog, 0x1, 0);
+        };
+        int liveSamples = 0;
+        startInstead = [&](DownloadApp& running) {
+            CKalvixDoc* doc = running.GetDocument();
+            CCommsManager* manager = running.GetCommsManager();
+            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
+                QTimer::singleShot(0, [&, doc] {
+                    const CVekfile* run = doc->GetLiveRun();
+                    if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) < c.stopAtSamples)
+                        return;
+                    liveSamples = SSilenceSeen::Samples(run);
+                    doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                });
+                return 0;
             });
-            return 0;
-        });
-        WhileLoggerWatched(*manager, [&] {
+            ResetLoggerWatched(*manager);
+            manager->RemoveEventHandler(watch);
             CCommandRouter::Instance().UpdateActions();
-            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
-            return 0;
-        });
-        manager->RemoveEventHandler(watch);
-        CCommandRouter::Instance().UpdateActions();
-        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
-    };
-    DownloadApp app(folder.Folder());
-    Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
-    CKalvixDoc* doc = app.GetDocument();
-    const std::string told = ToldTexts();
-    ASSERT_GE(liveSamples, 10) << told;
-    EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
-    ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
-    const CVekfile* downloaded = doc->GetEntryRun(1);
-    ASSERT_NE(downloaded, nullptr);
-    EXPECT_FALSE(downloaded->IsRealTime());
-    EXPECT_GE(SSilenceSeen::Samples(downloaded), liveSamples);
-    app.ExitInstance();
+            CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+        CKalvixDoc* doc = app.GetDocument();
+        const std::string told = ToldTexts();
+        if (c.downloaded) {
+            ASSERT_GE(liveSamples, c.stopAtSamples) << told;
+            EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
+            ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
+            const CVekfile* downloaded = doc->GetEntryRun(1);
+            ASSERT_NE(downloaded, nullptr);
+            EXPECT_FALSE(downloaded->IsRealTime());
+            EXPECT_GE(SSilenceSeen::Samples(downloaded), liveSamples);
+        } else {
+            ASSERT_EQ(liveSamples, c.stopAtSamples) << told;
+            EXPECT_NE(told.find("too few readings"), std::string::npos) << told;
+            EXPECT_NE(told.find("are in the live run"), std::string::npos) << "where the readings are " << told;
+            ASSERT_EQ(doc->GetEntryCount(), 1) << "the live run only " << told;
+            EXPECT_EQ(SSilenceSeen::Samples(doc->GetEntryRun(0)), c.stopAtSamples) << "the live run keeps its reading";
+        }
+        app.ExitInstance();
+    }
 }
 
 // Logger > Reset Logger on a fresh logger: the user sets it up on the
@@ -4637,11 +4905,7 @@ TEST_F(ResetCommandOnPty, TheResetAfterDownloadingFirstKeepsTheChoicesMadeBefore
             });
             return 0;
         });
-        WhileLoggerWatched(*manager, [&] {
-            CCommandRouter::Instance().UpdateActions();
-            CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
-            return 0;
-        });
+        ResetLoggerWatched(*manager);
         manager->RemoveEventHandler(watch);
     };
     DownloadApp app(folder.Folder());
