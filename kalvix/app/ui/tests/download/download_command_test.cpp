@@ -1160,8 +1160,9 @@ TEST_F(DownloadCommand, ADownloadedRunWithoutAProcessFileClosesAfterItsTabWasCli
         CMainFrame* frame = app.GetMainFrame();
         ASSERT_GE(dialogs, 2) << "several runs read";
         ASSERT_EQ(doc->GetEntryCount(), 1 + dialogs);
-        if (c.sessionSettings)
+        if (c.sessionSettings) {
             EXPECT_EQ(corrections, dialogs) << "each downloaded run asked for its corrections";
+        }
         CVantrelTabControl* strip = frame->GetRunTabStrip();
         ASSERT_NE(strip, nullptr);
         const auto tabsAreTheRuns = [&] {
