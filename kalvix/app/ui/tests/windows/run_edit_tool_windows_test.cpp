@@ -737,7 +737,8 @@ namespace {
 // After a survey the set points' range dialog steps through them: Next and
 // Previous open the neighbour's dialog, Finish closes it; while one is open
 // the run tabs are held, and they are free again once it is closed.
-TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoints)
+// A survey of set points at 100, 200 and 300 degrees in the run's recipe.
+CFurnaceSurveyAnalysisParameters* AddThreeSetPointSurvey(CVekfile& run)
 {
     auto* survey = new CFurnaceSurveyAnalysisParameters;
     for (const double t : {100.0, 200.0, 300.0}) {
@@ -745,8 +746,16 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
         point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
         survey->AddSetPoint(point);
     }
+    EXPECT_NE(run.GetRecipe(), nullptr);
+    if (run.GetRecipe() != nullptr)
+        run.GetRecipe()->AddAnalysisParameters(survey);
+    return survey;
+}
+
+TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoints)
+{
     ASSERT_NE(run->GetRecipe(), nullptr);
-    run->GetRecipe()->AddAnalysisParameters(survey);
+    CFurnaceSurveyAnalysisParameters* survey = AddThreeSetPointSurvey(*run);
     auto shown = [this] {
         Flush();
         return frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
@@ -858,14 +867,8 @@ TEST_F(OvenStartToolWindow, AnotherRunMadeCurrentEndsTheSetPointRangeDialogBefor
         std::unique_ptr<CVekfile> made = MakeRun(2, 100);
         CVekfile* surveyed = made.get();
         doc.SetUpProcessFileDefaults(surveyed);
-        auto* survey = new CFurnaceSurveyAnalysisParameters;
-        for (const double t : {100.0, 200.0, 300.0}) {
-            CFurnaceSurveyAnalysisSetPoint point;
-            point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
-            survey->AddSetPoint(point);
-        }
         ASSERT_NE(surveyed->GetRecipe(), nullptr);
-        surveyed->GetRecipe()->AddAnalysisParameters(survey);
+        AddThreeSetPointSurvey(*surveyed);
         const std::string path = folder.Path("survey.vek");
         surveyed->SetFilename(path.c_str());
         doc.AppendEntry(path.c_str(), made.release());
