@@ -553,6 +553,54 @@ grep -q 'Survey Results' "$OUT/after-closing.txt" ||
     fail "the survey left open does not print after the downloaded runs closed"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended printing the survey"
 pass "the survey left open prints after the downloaded runs closed"
+
+# ---------------------------------------------------------------------------
+# Closed with Ctrl+W after a click on its tab: the survey and Sample Oven
+# Run open, Logger > Download Logger again, Cancel on the process file
+# question, every run read; the first run this download made chosen by its
+# tab and closed with Ctrl+W (asked, No): the program goes on; then each
+# run left of the download, closed the same way and asked about.
+CTRLW_FIRST_RUN_TAB_X=268
+menu l d
+question=$(wait_window '^Process file$' 30) || fail "the second Download Logger asked for no process file"
+focus "$question"
+keys Escape
+wait_gone '^Process file$' 10 || fail "the second process file question stayed open"
+last=""
+deadline=$((SECONDS + 120))
+while [ $SECONDS -lt $deadline ]; do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the second download"
+    page=$(xdotool search --onlyvisible --name '^Run [0-9]+ of [0-9]+$' 2>/dev/null | head -n 1 || true)
+    if [ -n "$page" ]; then
+        title=$(xdotool getwindowname "$page" 2>/dev/null || true)
+        last=$title
+        if [[ $title =~ ^Run\ ([0-9]+)\ of\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
+            sleep 1
+            focus "$page" && keys Return
+            wait_gone "^$title\$" 5 && break
+        fi
+    fi
+    sleep 0.3
+done
+wait_gone '^Run [0-9]+ of [0-9]+$' 5 || fail "the second download's last page stayed open"
+[[ $last =~ ^Run\ [0-9]+\ of\ ([0-9]+)$ ]] || fail "the second Download Logger downloaded nothing"
+downloaded=${BASH_REMATCH[1]}
+wait_idle
+select_tab $CTRLW_FIRST_RUN_TAB_X
+for n in $(seq 1 "$downloaded"); do
+    focus "$main_window"
+    keys ctrl+w
+    closing=$(wait_window '^Close - Kalvix$' 10) || fail "Ctrl+W on downloaded run $n of $downloaded asked nothing"
+    focus "$closing"
+    keys n
+    wait_gone '^Close - Kalvix$' 10 || fail "the save question of downloaded run $n stayed open after Ctrl+W"
+    wait_idle
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended when Ctrl+W closed downloaded run $n"
+    # The next run of the download, where the one closed was.
+    [ "$n" -lt "$downloaded" ] && select_tab $CTRLW_FIRST_RUN_TAB_X
+done
+timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-ctrl-w.png" 2>/dev/null || true
+pass "$downloaded runs of a download without a process file, chosen by their tabs and closed with Ctrl+W, each asked about; the program goes on"
 fi
 
 # ---------------------------------------------------------------------------

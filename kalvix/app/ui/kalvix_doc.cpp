@@ -989,6 +989,11 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
     CloseEditTools();
     if (index < 0 || index >= GetEntryCount())
         return FALSE;
+    // The set points' range dialog holds the run it opened on and acts on
+    // the current one: another run made current ends it, before either
+    // could be closed under it.
+    if (m_bSetPointSelectionOpen && m_files[static_cast<size_t>(index)].GetObject() != m_pSetPointSelectionRun)
+        DiscardSetPointSelection();
     if (index == m_nCurrent)
         return TRUE;
     m_nCurrent = index;
@@ -1046,6 +1051,11 @@ CVekfile* CKalvixDoc::AddVekfile(const CVekfile* copyFrom)
 
 void CKalvixDoc::AppendEntry(const CString& path, CObject* object)
 {
+    // A new entry (opened, imported, downloaded, made by a wizard) becomes
+    // the current one: the set points' range dialog, which acts on the
+    // current run, ends with the run it opened on still open.
+    if (m_bSetPointSelectionOpen)
+        DiscardSetPointSelection();
     m_files.emplace_back(path, object);
 }
 
@@ -1102,11 +1112,11 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
     CWaitCursorScope wait;
     if (index == -1)
         index = m_nCurrent;
-    // The set points' range dialog works on the current run: it goes first.
-    if (index == m_nCurrent)
-        DiscardSetPointSelection();
     if (index < 0 || index >= GetEntryCount())
         return 0;
+    // The set points' range dialog goes before its run does.
+    if (index == m_nCurrent || m_files[static_cast<size_t>(index)].GetObject() == m_pSetPointSelectionRun)
+        DiscardSetPointSelection();
     CFileManager& entry = m_files[static_cast<size_t>(index)];
     if (dynamic_cast<CPredictor*>(entry.GetObject()) != nullptr) {
         if (!AskToSavePrediction(index))
@@ -1746,6 +1756,7 @@ BOOL CKalvixDoc::OpenSetPointSelection(int setPoint, BOOL lastFlag)
     if (m_bSetPointSelectionOpen)
         return TRUE;
     m_bSetPointSelectionOpen = true;
+    m_pSetPointSelectionRun = run;
     RememberSurveyWindow(setPoint);
     EnableRunTabs(FALSE);
     // The zoom stays when it already shows the whole set point.
@@ -1776,6 +1787,7 @@ void CKalvixDoc::CloseSetPointSelection()
     if (!m_bSetPointSelectionOpen)
         return;
     m_bSetPointSelectionOpen = false;
+    m_pSetPointSelectionRun = nullptr;
     EnableRunTabs(TRUE);
 }
 

@@ -1923,6 +1923,8 @@ private:
     int m_bKindElevenFlag = 0;
     bool m_bMonitoringSession = false;
     bool m_bSetPointSelectionOpen = false;
+    // The run the open range dialog works on (compared, never followed).
+    const CObject* m_pSetPointSelectionRun = nullptr;
     bool m_bAnalysisToolOpen1 = false;
     bool m_bAnalysisToolOpen2 = false;
     bool m_bOvenStartToolOpen = false;

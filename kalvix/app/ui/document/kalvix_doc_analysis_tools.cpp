@@ -119,7 +119,8 @@ void CKalvixDoc::ForwardAnalysisRangeDrag(int analysisType, double startMs, doub
 
 void CKalvixDoc::ForwardSetPointRangeDrag(double startMs, double endMs, double secondStartMs, double secondEndMs)
 {
-    if (m_bSetPointSelectionOpen && m_setPointRangeDragged)
+    // Only a drag on the run the range dialog works on reaches it.
+    if (m_bSetPointSelectionOpen && m_setPointRangeDragged && GetVekfile() == m_pSetPointSelectionRun)
         m_setPointRangeDragged(startMs, endMs, secondStartMs, secondEndMs);
 }
 

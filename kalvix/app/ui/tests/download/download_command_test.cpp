@@ -82,6 +82,8 @@
 #include "kalvix/dialogs/runfile/run_properties_rows.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/setup/ui/process_select_dlg.h"
+#include "kalvix/logger/ui/apply_correction_factors_dlg.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/logger/ui/logger_reset_or_download_completed_dlg.h"
@@ -1125,6 +1127,116 @@ TEST_F(DownloadCommand, AClickOnAnotherRunsTabDuringADownloadLeavesEachRunItsOwn
         startInstead = nullptr;
         duringDownload = nullptr;
         otherDialogs = nullptr;
+    }
+}
+
+// The settings a long furnace survey session leaves (temperatures in °F,
+// the correction question after every download, a minimum survey time of
+// 1000 s, stabilised by temperature) or none of them; a run open, Logger >
+// Download Logger with the process file question cancelled. After the
+// download the user clicks the first downloaded run's tab and closes it
+// with File > Close: that run goes, asked about once, the others stay with
+// their tabs, the tab shown is the current run's; then each run left
+// closes the same way, and the run opened first still saves and reopens.
+TEST_F(DownloadCommand, ADownloadedRunWithoutAProcessFileClosesAfterItsTabWasClicked)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {167, "Run %d of %d"}, {273, "Run %d"}, {33407, ".pro"},
+                              {24459, "~"}, {1001, "Save %s?"}});
+    struct SCase
+    {
+        const char* name;
+        int family;
+        bool sessionSettings;
+    };
+    const SCase cases[] = {{"an oven installation, fresh settings", kProductOven, false},
+                           {"a furnace installation after a survey session", kProductFurnace, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(folder.Path("Installation.ini"), std::ios::trunc)
+            << "[INSTALLATION]\nProductFamily=" << c.family << "\nStartupMode=0\n";
+        const std::string opened = WriteRunFile(folder.Path("Opened.vek"), 3, 50);
+        int corrections = 0;
+        otherDialogs = [&corrections](QDialog& shown) {
+            // Asked for its corrections: none chosen, OK.
+            if (dynamic_cast<CApplyCorrectionFactorsDlg*>(&shown) != nullptr) {
+                ++corrections;
+                return static_cast<int>(IDOK);
+            }
+            return static_cast<int>(IDCANCEL);
+        };
+        startInstead = [&opened](DownloadApp& running) {
+            ASSERT_EQ(running.GetDocument()->OpenVekfile(opened.c_str()), 1);
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        };
+        DownloadApp app(folder.Folder());
+        dialogs = 0;
+        Download(app, {"--persona", "vek21-16"}, 1, [&](CGlobalOptions& options) {
+            options.SetUseProcessFile(0);
+            options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+            if (!c.sessionSettings)
+                return;
+            options.SetTemperatureUnit(1);
+            options.SetPromptForCorrectionFactorsWhenDownloading(1);
+            CFurnaceSurveyAnalysisParameters& survey = options.GetFurnaceSurveyParameters();
+            survey.SetMinimumSurveyTime(CMilliseconds(1000000));
+            survey.m_nStabiliseByTime = 0;
+        });
+        startInstead = nullptr;
+        otherDialogs = nullptr;
+        CKalvixDoc* doc = app.GetDocument();
+        CMainFrame* frame = app.GetMainFrame();
+        ASSERT_GE(dialogs, 2) << "several runs read";
+        ASSERT_EQ(doc->GetEntryCount(), 1 + dialogs);
+        if (c.sessionSettings) {
+            EXPECT_EQ(corrections, dialogs) << "each downloaded run asked for its corrections";
+        }
+        CVantrelTabControl* strip = frame->GetRunTabStrip();
+        ASSERT_NE(strip, nullptr);
+        const auto tabsAreTheRuns = [&] {
+            ASSERT_EQ(strip->count(), doc->GetEntryCount());
+            EXPECT_EQ(strip->GetSelected(), doc->GetCurrentIndex());
+        };
+        // The first downloaded run's tab clicked, then File > Close.
+        CVekfile* kept = doc->GetEntryRun(0);
+        std::vector<CVekfile*> others;
+        for (int e = 2; e < doc->GetEntryCount(); ++e)
+            others.push_back(doc->GetEntryRun(e));
+        strip->SelectTab(1);
+        frame->OnRunTabClicked(false, QPoint());
+        ASSERT_EQ(doc->GetCurrentIndex(), 1);
+        const CString first = doc->GetVekfile()->GetFilename();
+        const size_t before = messages.size();
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_FILE_CLOSE)->trigger();
+        ASSERT_EQ(doc->GetEntryCount(), dialogs) << "File > Close closed nothing";
+        ASSERT_EQ(messages.size(), before + 1) << "the run closed was not asked about";
+        EXPECT_NE(messages.back().Find(first), -1) << messages.back().GetString();
+        EXPECT_EQ(doc->GetEntryRun(0), kept);
+        for (size_t o = 0; o < others.size(); ++o)
+            EXPECT_EQ(doc->GetEntryRun(static_cast<int>(o) + 1), others[o]) << "another run went with it";
+        tabsAreTheRuns();
+        frame->GetGraphView()->repaint();
+        QApplication::processEvents();
+        // The others, each clicked and closed, each asked about.
+        while (doc->GetEntryCount() > 1) {
+            const int count = doc->GetEntryCount();
+            strip->SelectTab(1);
+            frame->OnRunTabClicked(false, QPoint());
+            ASSERT_EQ(doc->GetCurrentIndex(), 1);
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(ID_FILE_CLOSE)->trigger();
+            ASSERT_EQ(doc->GetEntryCount(), count - 1);
+            tabsAreTheRuns();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(messages.size() - before, static_cast<size_t>(dialogs));
+        EXPECT_EQ(doc->GetVekfile(), kept);
+        frame->GetGraphView()->repaint();
+        CVekfile* reopened = SaveAndReopen(app, c.sessionSettings ? "Kept session.vek" : "Kept fresh.vek");
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(reopened->GetProbeResult(0)->GetSampleCount(), 50);
+        app.ExitInstance();
     }
 }
 

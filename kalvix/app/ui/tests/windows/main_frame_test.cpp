@@ -103,6 +103,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include "kalvix/model/legacy/tests/v4_vek_writer.h"
 #include <set>
 #include <chrono>
 #include <thread>
@@ -1989,6 +1990,23 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
              });
              doc.OnCmdMsg(ID_MERGE_WIZARD, nullptr);
          }, 100.0, 702.0, 3600000.0},
+        // A version-4 run file, converted as File > Open reads it: 120
+        // readings a second apart, one probe rising from 250.0 to 369.0 and
+        // one at 260.0 degrees.
+        {"converted",
+         [&] {
+             v4_vek_writer::V4Writer w;
+             std::vector<unsigned> rising(120);
+             for (unsigned i = 0; i < rising.size(); ++i)
+                 rising[i] = 2500 + 10 * i;
+             w.Global0(0, 3, 47).Global0(1, 3, 47).Global1(1, 100, 10, 0, 100, {1, 2}).Global2(1);
+             w.Probe(1, 1, rising).Probe(1, 2, std::vector<unsigned>(120, 2600)).End();
+             const std::string legacy = folder.Path("B9917302.VEK");
+             std::ofstream(legacy, std::ios::binary)
+                 .write(reinterpret_cast<const char*>(w.Bytes().data()), static_cast<std::streamsize>(w.Bytes().size()));
+             kalvix::ui::CScopedFileChooserHandler chooser = ChooseFileOnce(legacy);
+             doc.OnCmdMsg(ID_FILE_OPEN, nullptr);
+         }, 250.0, 369.0, 119000.0},
         {"downloaded",
          [&] {
              CVekfile* run = doc.CreateDownloadVekfile(0);

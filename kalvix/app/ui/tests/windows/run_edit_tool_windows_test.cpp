@@ -4,6 +4,8 @@
 // when it asked for the window.
 #include "kalvix/app/ui/run_edit_tool_windows.h"
 
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
@@ -735,7 +737,8 @@ namespace {
 // After a survey the set points' range dialog steps through them: Next and
 // Previous open the neighbour's dialog, Finish closes it; while one is open
 // the run tabs are held, and they are free again once it is closed.
-TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoints)
+// A survey of set points at 100, 200 and 300 degrees in the run's recipe.
+CFurnaceSurveyAnalysisParameters* AddThreeSetPointSurvey(CVekfile& run)
 {
     auto* survey = new CFurnaceSurveyAnalysisParameters;
     for (const double t : {100.0, 200.0, 300.0}) {
@@ -743,8 +746,16 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
         point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
         survey->AddSetPoint(point);
     }
+    EXPECT_NE(run.GetRecipe(), nullptr);
+    if (run.GetRecipe() != nullptr)
+        run.GetRecipe()->AddAnalysisParameters(survey);
+    return survey;
+}
+
+TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoints)
+{
     ASSERT_NE(run->GetRecipe(), nullptr);
-    run->GetRecipe()->AddAnalysisParameters(survey);
+    CFurnaceSurveyAnalysisParameters* survey = AddThreeSetPointSurvey(*run);
     auto shown = [this] {
         Flush();
         return frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>();
@@ -822,6 +833,73 @@ TEST_F(OvenStartToolWindow, TheSetPointRangeDialogStepsThroughTheSurveysSetPoint
     doc.CloseAllEntries();
     EXPECT_EQ(shown(), nullptr);
     EXPECT_FALSE(doc.IsSetPointSelectionOpen());
+}
+
+// The set points' range dialog holds the run it opened on. Another run made
+// current while it is open (opened from a file, imported) ends it and
+// frees the tabs; the survey run, no longer current,
+// then closes alone, and a drag on the graph afterwards reaches no dialog
+// and leaves the current run unchanged.
+TEST_F(OvenStartToolWindow, AnotherRunMadeCurrentEndsTheSetPointRangeDialogBeforeItsRunCanClose)
+{
+    const std::string other = WriteRunFile(folder.Path("other.vek"), 3, 60);
+    const struct
+    {
+        const char* name;
+        std::function<void()> bring;
+    } ways[] = {
+        {"opened from a file", [&] { ASSERT_EQ(doc.OpenVekfile(other.c_str()), 1); }},
+        {"imported",
+         [&] {
+             CScopedCommandRunner<SDataImportRequest> import([](SDataImportRequest& request) {
+                 request.run = MakeRun(3, 60).release();
+                 return IDOK;
+             });
+             doc.OnCmdMsg(ID_IMPORT_DATA_FILE, nullptr);
+         }},
+    };
+    kalvix::ui::CScopedMessageBoxHandler no([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        doc.CloseAllEntries();
+        Flush();
+        // The survey run: three set points, its range dialog open on the first.
+        std::unique_ptr<CVekfile> made = MakeRun(2, 100);
+        CVekfile* surveyed = made.get();
+        doc.SetUpProcessFileDefaults(surveyed);
+        ASSERT_NE(surveyed->GetRecipe(), nullptr);
+        AddThreeSetPointSurvey(*surveyed);
+        const std::string path = folder.Path("survey.vek");
+        surveyed->SetFilename(path.c_str());
+        doc.AppendEntry(path.c_str(), made.release());
+        frame.AddRunTab("survey", "", TRUE, FALSE, -1);
+        doc.SetCurrentEntry(doc.GetEntryCount() - 1);
+        ASSERT_EQ(doc.GetVekfile(), surveyed);
+        ASSERT_TRUE(doc.OpenSetPointSelection(0, TRUE));
+        Flush();
+        ASSERT_NE(frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>(), nullptr);
+
+        way.bring();
+        Flush();
+        CVekfile* current = doc.GetVekfile();
+        ASSERT_NE(current, surveyed);
+        EXPECT_EQ(frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>(), nullptr)
+            << "the range dialog stayed open on a run no longer current";
+        EXPECT_FALSE(doc.IsSetPointSelectionOpen()) << "the run tabs are still held";
+
+        // The survey run closed beside the current one.
+        const int entries = doc.GetEntryCount();
+        ASSERT_EQ(doc.GetEntryRun(0), surveyed);
+        ASSERT_EQ(doc.CloseEntry(0, FALSE, FALSE), 1);
+        Flush();
+        ASSERT_EQ(doc.GetEntryCount(), entries - 1);
+        EXPECT_EQ(doc.GetVekfile(), current);
+        // A drag on the graph reaches no dialog.
+        const bool modified = doc.IsEntryModified(doc.GetCurrentIndex()) != 0;
+        doc.ForwardSetPointRangeDrag(0.0, 1000.0, 0.0, 1000.0);
+        EXPECT_EQ(frame.window.findChild<CTempUniformitySurveySelectSetPointsDlg*>(), nullptr);
+        EXPECT_EQ(doc.IsEntryModified(doc.GetCurrentIndex()) != 0, modified) << "the drag changed the current run";
+    }
 }
 
 // A survey applied to the open run ends in the choice of its set points:
