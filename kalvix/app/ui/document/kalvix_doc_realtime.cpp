@@ -1573,6 +1573,11 @@ int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int resume)
     const bool useReceiver =
         (m_options == nullptr || !m_options->GetIgnoreUSBReceiver()) && IsUsbReceiverPresent() != 0;
     manager->SetTransportType(useReceiver ? kMonitoringUsbTransport : kMonitoringSerialTransport);
+    // A session on a receiver that was plugged in before any device change
+    // was seen knows it is there: pulled out, it is waited for and taken up
+    // again when it comes back.
+    if (useReceiver)
+        m_bUsbReceiverPresent = true;
     CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
     if (!resume || !useReceiver || network == nullptr || !logger->OpenReceiver())
         return 0;
