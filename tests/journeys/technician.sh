@@ -290,7 +290,7 @@ pass "KalvixComms refuses a junk thermocouple type table before it reaches the l
 rm "$work/comms/CalTable1.bin"
 start_comms --tool=131
 tool=$(wait_window '^Update Korb3$' 30) || fail "the firmware tool did not open"
-sleep 0.5
+wait_idle "$tool" || fail "the firmware tool closed at once"
 focus "$tool"
 keys space
 comms_refused firmware "$tool"
@@ -320,9 +320,7 @@ PY
 start_simulator "$work/radio.log" --persona silent --telemetry Y --receivers 1234 --drop-sequence "$LOST"
 start_program
 menu l m
-if chooser=$(wait_window '^Process file' 20); then
-    sleep 0.3
-    focus "$chooser"
+if chooser=$(wait_window '^Process file' 20) && wait_idle "$chooser" && focus "$chooser"; then
     keys Return
 fi
 autosave=""
@@ -393,9 +391,59 @@ check radio-gap-empty gap_stays_empty &&
 # logger of its own.
 exit_answering_no || fail "the program did not end after the radio session"
 end_simulator
-# Its auto-save file goes with it: the next start offers it back as a
-# session that ended unexpectedly (a fault of its own, not this journey's).
-rm -f "$autosave"
+# A program closed normally, its run saved, leaves nothing for the next
+# start to offer as a session that ended unexpectedly.
+left=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' 2>/dev/null)
+[ -z "$left" ] || fail "the program closed normally and left its live session's auto-save file: $left"
+
+# ---- A program killed in the middle of a radio session: the next start
+# offers its run back from the auto-save file, and only then. ----
+# The windows the program shows under its own name: the main window, and a
+# message box of its own over it. A box is the smaller one.
+program_boxes() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        [ "$WIDTH" -lt 900 ] && echo "$id"
+    done
+    return 0
+}
+program_box_shown() { [ -n "$(program_boxes)" ]; }
+start_simulator "$work/crashed.log" --persona silent --telemetry Y --receivers 1234
+start_program
+wait_idle
+! program_box_shown || fail "the start after a normal end offered a live session back"
+pass "a live session stopped and its program closed normally is not offered back at the next start"
+menu l m
+if chooser=$(wait_window '^Process file' 20) && wait_idle "$chooser" && focus "$chooser"; then
+    keys Return
+fi
+autosave=""
+deadline=$((SECONDS + 120))
+while [ $SECONDS -lt $deadline ]; do
+    autosave=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' 2>/dev/null | head -n 1)
+    [ -n "$autosave" ] && [ "$(grep -cv '^#' "$autosave" || true)" -ge 10 ] && break
+    sleep 0.2
+done
+[ -n "$autosave" ] && [ "$(grep -cv '^#' "$autosave" || true)" -ge 10 ] ||
+    fail "the radio session kept no readings in its auto-save file ($autosave)"
+kill -9 "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+end_simulator
+start_program
+wait_for 60 program_box_shown || fail "the start after the program was killed offered no run back"
+box=$(program_boxes | head -n 1)
+shot recovered
+wait_idle "$box" && focus "$box" || fail "the recovery's message could not be answered"
+keys Return
+wait_idle
+exit_answering_no || fail "the program did not end after the recovery"
+runs=$(wc -l <"$work/open-runs.txt")
+[ "$runs" = 1 ] || fail "open after the recovery: $runs runs, not the killed session's run"
+left=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' 2>/dev/null)
+[ -z "$left" ] || fail "the recovered auto-save file stayed for the start after: $left"
+pass "a program killed mid-session offers its live run back at the next start"
 
 # ---- A reset's choices kept across "Download them first"; a receiver ended
 # mid-session and started again on the same device, taken up again. ----
@@ -456,10 +504,18 @@ start_simulator "$work/receiver.log" --persona silent --telemetry Y --receivers 
 # Start Monitoring (its run takes the default set-up, asking nothing).
 menu l t
 keys Escape Escape
+touch "$work/receiver-session.mark"
 menu l m
-# A few seconds of samples, then the receiver is gone for a few seconds
-# (long enough for the session to tell it is not heard).
-sleep 3
+# Samples heard (the session's auto-save file holds readings), then the
+# receiver is unplugged for three seconds, long enough for the session to
+# tell it is not heard.
+receiver_heard() {
+    local file
+    file=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' -newer "$work/receiver-session.mark" 2>/dev/null |
+        head -n 1)
+    [ -n "$file" ] && [ "$(grep -cv '^#' "$file" || true)" -ge 5 ]
+}
+wait_for 60 receiver_heard || fail "the radio session through the receiver heard nothing"
 end_simulator
 sleep 3
 shot receiver-gone

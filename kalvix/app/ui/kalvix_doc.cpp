@@ -2398,7 +2398,11 @@ BOOL CKalvixDoc::CanCloseFrame()
     // connected, first.
     if (m_appHooks.canCloseOpcServer && !m_appHooks.canCloseOpcServer())
         return FALSE;
-    return QuerySaveAll() != 0;
+    if (QuerySaveAll() == 0)
+        return FALSE;
+    // Every run saved or declined: nothing is left for a recovery.
+    DeleteSessionAutoSaveFiles();
+    return TRUE;
 }
 
 void CKalvixDoc::ZoomForTool(BOOL fit, BOOL force)

@@ -1142,6 +1142,11 @@ public:
     // given to it.
     void CreateTelemetryAutoSaveFile();
     const CTelemetryAutoSaveFile* GetTelemetryAutoSaveFile() const { return m_pTelemetryAutoSave.get(); }
+    // The auto-save files this program's sessions wrote, deleted once the
+    // program closes normally (every run saved or declined): only a crash
+    // or a kill leaves them for the next start to recover. Files left by an
+    // earlier start that could not be read are not this program's and stay.
+    void DeleteSessionAutoSaveFiles();
     int AddToRecentFiles(const CString& path, const CString& name);
 
     // --- logger events and downloads (kalvix_doc_download.cpp)
@@ -2053,6 +2058,7 @@ private:
     // logger's start, once every one of them has readings.
     void AlignLiveLoggerSet(CVekfile* base);
     std::unique_ptr<CTelemetryAutoSaveFile> m_pTelemetryAutoSave;
+    std::vector<std::string> m_sessionAutoSavePaths;
     int m_liveRunIndex = -1;
     // The transmitter whose packets come now (0 before any is announced).
     WORD m_wLiveTransmitter = 0;

@@ -46,6 +46,7 @@
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
+#include "platform/afx/system_path.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
@@ -281,7 +282,22 @@ void CKalvixDoc::CreateTelemetryAutoSaveFile()
         settings.renumberProbes = GetRenumberLiveProbesSetting();
         settings.separateLoggerTabs = m_bSeparateLoggerTabs ? 1 : 0;
         m_pTelemetryAutoSave = std::make_unique<CTelemetryAutoSaveFile>(units, m_options, settings);
+        const std::string path = m_pTelemetryAutoSave->GetPath().GetString();
+        if (std::find(m_sessionAutoSavePaths.begin(), m_sessionAutoSavePaths.end(), path) ==
+            m_sessionAutoSavePaths.end())
+            m_sessionAutoSavePaths.push_back(path);
     }
+}
+
+void CKalvixDoc::DeleteSessionAutoSaveFiles()
+{
+    // A session still open keeps writing its file: it is closed first.
+    if (m_pTelemetryAutoSave)
+        m_pTelemetryAutoSave->Flush();
+    m_pTelemetryAutoSave.reset();
+    for (const std::string& path : std::exchange(m_sessionAutoSavePaths, {}))
+        if (kalvix::afx::PathExists(path.c_str()))
+            kalvix::afx::RemovePath(path.c_str());
 }
 
 void CKalvixDoc::PrepareLiveRunFromReset(CVekfile* run, const CResetParameters& parameters, bool radio,
@@ -1557,6 +1573,11 @@ int CKalvixDoc::ConfigureUsbReceiver(CCommsManager* manager, int resume)
     const bool useReceiver =
         (m_options == nullptr || !m_options->GetIgnoreUSBReceiver()) && IsUsbReceiverPresent() != 0;
     manager->SetTransportType(useReceiver ? kMonitoringUsbTransport : kMonitoringSerialTransport);
+    // A session on a receiver that was plugged in before any device change
+    // was seen knows it is there: pulled out, it is waited for and taken up
+    // again when it comes back.
+    if (useReceiver)
+        m_bUsbReceiverPresent = true;
     CRadioReceiverNetwork* network = GetLiveReceiverNetwork();
     if (!resume || !useReceiver || network == nullptr || !logger->OpenReceiver())
         return 0;

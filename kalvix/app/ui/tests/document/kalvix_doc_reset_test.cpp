@@ -4317,6 +4317,96 @@ TEST_F(StartMonitoringOnPty, AReceiverPluggedInAgainTakesOverTheRadioSessionsTel
     doc.CloseAllEntries();
 }
 
+// Start Monitoring through a USB radio receiver; the receiver is pulled out
+// (its simulator ended, the device gone from the bus) and plugged in again,
+// its logger counting its frames from 1 again: the session takes the logger
+// up again through it, the time it was away stays a gap of no value, and the
+// readings go on.
+TEST_F(StartMonitoringOnPty, AUsbReceiverPulledOutAndPluggedInAgainIsTakenUpAgain)
+{
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
+    const std::vector<std::string> receiverSettings = {"--persona", "silent", "--telemetry", "Y", "--receivers",
+                                                       "1234"};
+    simulator = std::make_unique<SimulatorProcess>(receiverSettings);
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    auto receiver = std::make_unique<CScopedPtyUsbDevice>(simulator->SlavePath());
+    usb.paths.clear();
+    usb.PlugReceiver();
+    enum EPhase { kHearing, kPulledOut, kBack, kDone } phase = kHearing;
+    int samplesAtPull = 0;
+    int samplesWhenBack = 0;
+    QElapsedTimer inPhase;
+    inPhase.start();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const CVekfile* run = doc.GetLiveRun();
+        const int samples = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
+        if (inPhase.elapsed() > 20000 && phase != kDone) {
+            ADD_FAILURE() << "stopped waiting in phase " << phase << " at " << samples << " samples";
+            phase = kDone;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return;
+        }
+        switch (phase) {
+        case kHearing:
+            if (samples < 20)
+                return;
+            samplesAtPull = samples;
+            receiver.reset();
+            simulator.reset();
+            usb.paths.clear();
+            doc.HandleDeviceChange();
+            phase = kPulledOut;
+            inPhase.restart();
+            return;
+        case kPulledOut:
+            // Two seconds away, then the receiver is back on the bus.
+            if (inPhase.elapsed() < 2000)
+                return;
+            simulator = std::make_unique<SimulatorProcess>(receiverSettings);
+            receiver = std::make_unique<CScopedPtyUsbDevice>(simulator->SlavePath());
+            usb.PlugReceiver();
+            doc.HandleDeviceChange();
+            phase = kBack;
+            inPhase.restart();
+            return;
+        case kBack:
+            if (samples < samplesAtPull + 40)
+                return;
+            samplesWhenBack = samples;
+            phase = kDone;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return;
+        case kDone: return;
+        }
+    });
+    watch.start(20);
+    WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
+    watch.stop();
+    ASSERT_EQ(phase, kDone);
+    ASSERT_GT(samplesWhenBack, samplesAtPull);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    const CVekfile* kept = doc.GetVekfile();
+    ASSERT_NE(kept, nullptr);
+    const CProbeResult* probe = kept->GetProbeResult(0);
+    ASSERT_NE(probe, nullptr);
+    // Heard (the frames on their way when it was pulled out among it), a
+    // gap of no value for the seconds it was away (frames of 100 ms: at
+    // least ten), then heard again.
+    int heard = samplesAtPull;
+    while (heard < probe->GetSampleCount() && !IsUnsetSample(probe->GetValue(static_cast<unsigned>(heard))))
+        ++heard;
+    EXPECT_LE(heard, samplesAtPull + 3) << "readings went on while the receiver was away";
+    int gap = 0;
+    for (int i = heard; i < probe->GetSampleCount() && IsUnsetSample(probe->GetValue(static_cast<unsigned>(i))); ++i)
+        ++gap;
+    EXPECT_GE(gap, 10) << "of " << probe->GetSampleCount() << " samples, heard to " << heard;
+    for (int i = 0; i < samplesAtPull; ++i)
+        ASSERT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(i)))) << i;
+    EXPECT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))));
+    doc.CloseAllEntries();
+}
+
 TEST(ResetScreens, EachLoggerTypeHasItsScreenAndCancelRule)
 {
     kalvix::ui::test::App();

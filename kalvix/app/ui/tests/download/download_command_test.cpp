@@ -9,6 +9,8 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/comms/transport/serial_port_lock.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
@@ -122,6 +124,9 @@
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
 #include <QLayout>
 #include <QStatusBar>
 #include <QToolBar>
@@ -600,6 +605,107 @@ protected:
     int shownPercent = 0;
     int lastError = 0;
 };
+
+// KalvixComms writing a thermocouple type table to the logger (started
+// unattended, each block of the table answered late) holds the logger's
+// port: Logger > Download Logger meanwhile is refused, its message naming
+// KalvixComms as the holder, and nothing the program sends reaches the
+// logger; once KalvixComms has ended, the download goes through.
+TEST_F(DownloadCommand, APortKalvixCommsHoldsIsRefusedNamingIt)
+{
+    const std::string log = folder.Path("logger.log");
+    const std::string tools = folder.Path("comms");
+    std::filesystem::create_directories(tools);
+    {
+        // Table 17's header (number, version 1, no date, its length, not
+        // marked empty) and its body.
+        std::string table(600, '\x5A');
+        for (const auto& [at, value] : {std::pair<int, std::uint32_t>{0, 17}, {4, 1}, {8, 0}, {12, 600}, {16, 0}})
+            for (int b = 0; b < 4; ++b)
+                table[static_cast<size_t>(at + b)] = static_cast<char>(value >> (8 * b));
+        std::ofstream(tools + "/CalTable017.bin", std::ios::binary) << table;
+    }
+    QProcess comms;
+    std::string holder;
+    std::size_t receivedWhileHeld = 0;
+    std::vector<std::string> toldWhileHeld;
+    const auto logged = [&log] {
+        std::vector<std::string> lines;
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    };
+    const auto tableBlocksSent = [&logged] {
+        const std::vector<std::string> lines = logged();
+        return std::count(lines.begin(), lines.end(), "CALI");
+    };
+    startInstead = [&](DownloadApp& running) {
+        // The logger unreached, the user is shown the program's prompt to
+        // make it ready, and cancels it.
+        auto retrying = std::exchange(running.GetDocument()->m_loggerNotReadyPrompt, nullptr);
+        running.GetDocument()->m_loggerNotReadyPrompt = [](bool forReset, CCommsManager* manager) {
+            CReadyToResetOrDownloadDlg prompt(nullptr, forReset ? 1 : 0, manager);
+            return static_cast<int>(prompt.DoModal());
+        };
+        otherDialogs = [&](QDialog& shown) {
+            if (const auto* ready = dynamic_cast<CReadyToResetOrDownloadDlg*>(&shown)) {
+                shown.show();
+                toldWhileHeld.emplace_back(ready->GetLineText(IDC_READY_PORT_ADVICE).GetString());
+            }
+            return IDCANCEL;
+        };
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.insert("HOME", QString::fromStdString(tools));
+        comms.setProcessEnvironment(env);
+        comms.setWorkingDirectory(QString::fromStdString(tools));
+        comms.start(QString(KALVIX_PROGRAM_DIR) + "/KalvixComms",
+                    {"--tool=3413", "Auto2", QString::fromStdString("--port=" + simulator->SlavePath())});
+        ASSERT_TRUE(comms.waitForStarted(10000));
+        // Once the table's first block is on its way the port is KalvixComms'.
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 30000 && tableBlocksSent() == 0)
+            QThread::msleep(20);
+        holder = SerialPortHolder(simulator->SlavePath());
+        ASSERT_EQ(holder, "KalvixComms (process " + std::to_string(comms.processId()) + ")");
+        const std::size_t before = logged().size();
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        for (const CString& message : messages)
+            toldWhileHeld.emplace_back(message.GetString());
+        for (const CString& text : retryTexts)
+            toldWhileHeld.emplace_back(text.GetString());
+        // What reached the logger meanwhile is KalvixComms' table alone.
+        const std::vector<std::string> lines = logged();
+        for (std::size_t i = before; i < lines.size(); ++i)
+            if (lines[i] != "CALI")
+                ++receivedWhileHeld;
+        ASSERT_TRUE(comms.waitForFinished(60000));
+        EXPECT_EQ(SerialPortHolder(simulator->SlavePath()), "");
+        ForgetWhatWasTold();
+        headers.clear();
+        otherDialogs = nullptr;
+        // The user makes the logger ready as often as the test's prompt allows.
+        running.GetDocument()->m_loggerNotReadyPrompt = retrying;
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--late", "CALI=1500", "--log", log}, 1);
+    ASSERT_FALSE(holder.empty()) << comms.readAll().toStdString();
+    const std::string named = "is in use by " + holder + ".";
+    bool told = false;
+    for (const std::string& text : toldWhileHeld)
+        told = told || text.find(named) != std::string::npos;
+    EXPECT_TRUE(told) << ::testing::PrintToString(toldWhileHeld);
+    EXPECT_EQ(receivedWhileHeld, 0u) << "the program reached a logger KalvixComms held";
+    // KalvixComms gone, the download reads the logger's runs.
+    EXPECT_FALSE(headers.empty()) << ToldTexts() << " KalvixComms ended with " << comms.exitCode() << ": "
+                                  << comms.readAll().toStdString();
+    app.ExitInstance();
+}
 
 TEST_F(DownloadCommand, A21SeriesRunComesWithItsExtrasAndCorrections)
 {
@@ -3691,6 +3797,76 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
     for (int i = 0; i < samplesAtEnd; ++i)
         ASSERT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(i)))) << i;
     EXPECT_FALSE(IsUnsetSample(probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))));
+}
+
+// A radio session from Logger > Start Monitoring keeps an auto-save file
+// and is stopped with Stop Monitoring. The program closed normally (its
+// window closed, the run declined) leaves no file for the next start to
+// offer as a session that ended unexpectedly; a program that never closed
+// (killed) leaves its file, and the next start gives the run back.
+TEST_F(LiveSessionOnPty, OnlyAProgramThatDidNotCloseLeavesItsLiveRunToBeRecovered)
+{
+    const CScopedStringTable names({{149, "Untitled"}, {24459, "~"}, {134, "Logger #%s"}});
+    const std::string runs = folder.Path("runs");
+    std::filesystem::create_directories(runs);
+    const auto autoSaved = [&runs] { return ListAutoSaveFiles(runs); };
+    for (const bool closed : {true, false}) {
+        SCOPED_TRACE(closed ? "closed normally" : "never closed");
+        for (const std::string& path : autoSaved())
+            std::filesystem::remove(path);
+        int samples = 0;
+        {
+            DownloadApp app(folder.Folder());
+            startInstead = [&](DownloadApp& running) {
+                CKalvixDoc* doc = running.GetDocument();
+                QTimer watch;
+                QElapsedTimer waited;
+                waited.start();
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    const CVekfile* run = doc->GetLiveRun();
+                    if (run != nullptr && (SSilenceSeen::Samples(run) >= 10 || waited.elapsed() > 30000)) {
+                        samples = SSilenceSeen::Samples(run);
+                        doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
+                    }
+                });
+                watch.start(20);
+                StartMonitoring(*running.GetCommsManager());
+            };
+            Download(app, {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234"}, 1,
+                     [&runs](CGlobalOptions& options) {
+                         options.SetIgnoreUSBReceiver(1);
+                         options.SetCreateAutosaveTelemetryFile(1);
+                         options.SetVekfileDir(runs.c_str());
+                     });
+            ASSERT_GE(samples, 10) << ShownMessages();
+            ASSERT_EQ(autoSaved().size(), 1u) << "the session kept no auto-save file";
+            if (closed) {
+                messages.clear();
+                app.GetMainFrame()->close();
+                ASSERT_FALSE(messages.empty()) << "the unsaved run was not asked about";
+            }
+            app.ExitInstance();
+        }
+        simulator.reset();
+        EXPECT_EQ(autoSaved().size(), closed ? 0u : 1u);
+        // The next start.
+        DownloadApp next(folder.Folder());
+        ASSERT_TRUE(next.InitInstance({}));
+        next.GetGlobalOptions()->SetCreateAutosaveTelemetryFile(1);
+        next.GetGlobalOptions()->SetVekfileDir(runs.c_str());
+        CKalvixDoc* doc = next.GetDocument();
+        while (doc->GetEntryCount() > 0)
+            doc->CloseEntry(-1, TRUE, FALSE);
+        EXPECT_EQ(doc->ReopenFilesAtStartup(0), 1);
+        if (closed) {
+            EXPECT_EQ(doc->GetEntryCount(), 0) << "a run offered back after a normal end";
+        } else {
+            ASSERT_EQ(doc->GetEntryCount(), 1);
+            EXPECT_EQ(SSilenceSeen::Samples(doc->GetVekfile()), samples) << "the recovered run lost readings";
+            EXPECT_TRUE(autoSaved().empty()) << "the recovered file stays for the start after";
+        }
+        next.ExitInstance();
+    }
 }
 
 // A program held up by its own work (a packet whose calculations and views
