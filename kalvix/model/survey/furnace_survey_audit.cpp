@@ -9,6 +9,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -184,12 +185,14 @@ int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParam
                    CAuditTrailExtra::MakeText(renumbered.c_str())});
 }
 
-int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* before,
-                       const CFurnaceSurveyAnalysisParameters& after, const CUnitsFormatter* units)
+namespace furnace_survey_audit {
+namespace {
+
+// What differs between the two settings, the changes joined by "; "; empty
+// when nothing does.
+std::string ChangesText(const CFurnaceSurveyAnalysisParameters* before, const CFurnaceSurveyAnalysisParameters& after,
+                        const CUnitsFormatter* units)
 {
-    using namespace furnace_survey_audit;
-    if (before == nullptr)
-        return -1;
     std::vector<std::string> changes;
     const std::string minimumBefore = SurveyMinimumTimeText(*before, units);
     const std::string minimumAfter = SurveyMinimumTimeText(after, units);
@@ -217,7 +220,42 @@ int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* be
     std::string text;
     for (const std::string& change : changes)
         text += (text.empty() ? "" : "; ") + change;
+    return text;
+}
+
+} // namespace
+} // namespace furnace_survey_audit
+
+int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* before,
+                       const CFurnaceSurveyAnalysisParameters& after, const CUnitsFormatter* units)
+{
+    using namespace furnace_survey_audit;
+    if (before == nullptr)
+        return -1;
+    std::string text = ChangesText(before, after, units);
     if (text.empty())
         text = Filled(kNothingChanged, "the same settings and windows", {});
+    return Record(run, CAuditTrailEntry::eventSurveyRedone, {CAuditTrailExtra::MakeText(text.c_str())});
+}
+
+int RecordSurveySettingsEdited(CVekfile& run, const CFurnaceSurveyAnalysisParameters& before,
+                               const CFurnaceSurveyAnalysisParameters& after, const std::vector<int>& kept,
+                               const CUnitsFormatter* units)
+{
+    using namespace furnace_survey_audit;
+    // From the last deleted to the first: each entry numbers the set points
+    // as they were when it went.
+    CFurnaceSurveyAnalysisParameters remaining(before);
+    int last = -1;
+    for (int i = before.GetSetPointCount() - 1; i >= 0; --i) {
+        if (std::find(kept.begin(), kept.end(), i) != kept.end())
+            continue;
+        const int entry = RecordSurveySetPointDeleted(run, remaining, i, units);
+        last = entry >= 0 ? entry : last;
+        remaining.RemoveSetPoint(i);
+    }
+    const std::string text = ChangesText(&remaining, after, units);
+    if (text.empty())
+        return last;
     return Record(run, CAuditTrailEntry::eventSurveyRedone, {CAuditTrailExtra::MakeText(text.c_str())});
 }
