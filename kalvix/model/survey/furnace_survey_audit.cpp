@@ -32,6 +32,7 @@ constexpr unsigned kWindowChange = 45881;
 constexpr unsigned kSetPointsChange = 45882;
 constexpr unsigned kRenumbered = 45883;
 constexpr unsigned kNothingChanged = 45885;
+constexpr unsigned kSetPointWindow = 45888;
 // An extra holding a temperature in °C, shown in the user's unit.
 constexpr int kTemperatureExtra = 5;
 
@@ -223,6 +224,18 @@ std::string ChangesText(const CFurnaceSurveyAnalysisParameters* before, const CF
     return text;
 }
 
+// The settings and windows a first survey was worked out with.
+std::string SetUpText(const CFurnaceSurveyAnalysisParameters& parameters, const CUnitsFormatter* units)
+{
+    std::string text = SurveyMinimumTimeText(parameters, units) + "; " + SurveyStabilisationText(parameters, -1, units);
+    for (int i = 0; i < parameters.GetSetPointCount(); ++i)
+        if (const CFurnaceSurveyAnalysisSetPoint* point = parameters.GetSetPoint(i))
+            text += Filled(kSetPointWindow, "; set point %1 (%2): window %3",
+                           {std::to_string(i + 1), SetPointText(*point, units),
+                            SurveyWindowText(point->GetStartTime(), point->GetEndTime(), units)});
+    return text;
+}
+
 } // namespace
 } // namespace furnace_survey_audit
 
@@ -231,7 +244,7 @@ int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* be
 {
     using namespace furnace_survey_audit;
     if (before == nullptr)
-        return -1;
+        return Record(run, CAuditTrailEntry::eventSurveySetUp, {CAuditTrailExtra::MakeText(SetUpText(after, units).c_str())});
     std::string text = ChangesText(before, after, units);
     if (text.empty())
         text = Filled(kNothingChanged, "the same settings and windows", {});

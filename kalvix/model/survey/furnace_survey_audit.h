@@ -28,7 +28,8 @@ int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParam
 
 // The survey worked out again with new settings: the minimum survey time,
 // the stabilisation rule, the set points and their windows, each where it
-// differs from before (null before: the run's first survey, nothing told).
+// differs from before (null before: the run's first survey, every one of
+// them told as it was set up).
 int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* before,
                        const CFurnaceSurveyAnalysisParameters& after, const CUnitsFormatter* units);
 

@@ -238,9 +238,19 @@ TEST_F(SurveyReport, TheSignedReportTellsOneCorrectionItsSignOffAndWhatItWasJudg
     CVekfile* run = OpenTrace();
     Survey(false);
     const std::string first = PrintToPdf("first");
+    // The first survey's settings and windows open its audit trail.
+    EXPECT_NE(flow.find("Furnace survey set up: Minimum survey time " + Time(1800000) + "; Stabilised by time"),
+              std::string::npos)
+        << flow;
+    EXPECT_NE(flow.find("; set point 1 (400.0 \xC2\xB0""C -6.0 \xC2\xB0""C/+6.0 \xC2\xB0""C): window "),
+              std::string::npos)
+        << flow;
     EXPECT_EQ(LinesWith(first, {"Thermocouple correction", "None"}).size(), 1u) << first;
     EXPECT_EQ(LinesWith(first, {"Judged against: Minimum survey time " + Time(1800000)}).size(), 1u) << first;
-    EXPECT_EQ(LinesWith(first, {"Stabilised by time", Time(600000)}).size(), 1u) << first;
+    EXPECT_NE(flow.find("Judged against: Minimum survey time " + Time(1800000) +
+                        " Stabilised by time: every probe within the tolerance for " + Time(600000)),
+              std::string::npos)
+        << flow;
 
     Survey(true, 1000000, true);
     ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
