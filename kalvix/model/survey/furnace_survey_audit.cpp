@@ -33,6 +33,7 @@ constexpr unsigned kSetPointsChange = 45882;
 constexpr unsigned kRenumbered = 45883;
 constexpr unsigned kNothingChanged = 45885;
 constexpr unsigned kSetPointWindow = 45888;
+constexpr unsigned kNoneRenumbered = 45889;
 // An extra holding a temperature in °C, shown in the user's unit.
 constexpr int kTemperatureExtra = 5;
 
@@ -178,6 +179,9 @@ int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParam
                           Filled(kRenumbered, "%1 (%2) is now %3",
                                  {std::to_string(i + 1), TemperatureText(point->GetSetPointTemperature().GetCelsius(), units),
                                   std::to_string(i)});
+    // The last set point leaves none to renumber.
+    if (renumbered.empty())
+        renumbered = Filled(kNoneRenumbered, "none", {});
     return Record(run, CAuditTrailEntry::eventSurveySetPointDeleted,
                   {CAuditTrailExtra::MakeInteger(index + 1),
                    CAuditTrailExtra::MakeNumber(kTemperatureExtra,

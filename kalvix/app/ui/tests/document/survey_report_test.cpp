@@ -416,6 +416,16 @@ TEST_F(SurveyReport, SettingsEditedPrintTheDeletionItsRenumberingAndTheChange)
 
     EXPECT_EQ(RecordSurveySettingsEdited(*run, edited, edited, {0, 1}, &units), -1) << "nothing changed";
     EXPECT_EQ(run->GetAuditTrail()->GetCount(), before + 2);
+
+    // The last set point deleted leaves none to renumber, and says so.
+    CFurnaceSurveyAnalysisParameters first(edited);
+    first.RemoveSetPoint(1);
+    EXPECT_EQ(RecordSurveySettingsEdited(*run, edited, first, {0}, &units), before + 2);
+    PrintToPdf("last deleted");
+    EXPECT_NE(flow.find("Set point 2 (800.0\xC2\xB0""C, window " + Time(edited.GetSetPoint(1)->GetStartTime().GetMilliseconds())),
+              std::string::npos)
+        << flow;
+    EXPECT_NE(flow.find("renumbered: none."), std::string::npos) << flow;
 }
 
 // In seconds counted as the program starts ("ss.ss", the picture of a
