@@ -634,6 +634,9 @@ struct SCorrectionFactorsDialogRequest
     int action = 0;
     std::vector<CMeasurementCorrection*>* thermocouple = nullptr;
     std::vector<CMeasurementCorrection*>* logger = nullptr;
+    // The thermocouple type each logger is named by (a survey's, from its
+    // details); empty: the probes' own types.
+    std::vector<CString> thermocoupleTypes{};
 };
 struct SLoggerOffsetWizardRequest
 {

@@ -400,6 +400,18 @@ CString CFurnaceSurveyDetails::CurrentValue(const SItemStruct& item, CString& la
     }
 }
 
+CString SurveyThermocoupleType(CVekfile& run, CUnitsFormatter* formatter, const CLoggerInformationArray* loggers)
+{
+    CFurnaceSurveyDetails details;
+    details.AttachRun(&run, FALSE);
+    details.SetFormatter(formatter);
+    details.SetLoggerList(loggers);
+    CString label, type;
+    if (!details.FindItem(5, label, type))
+        type.Empty();
+    return type;
+}
+
 CString CFurnaceSurveyDetails::RunThermocoupleType() const
 {
     if (!m_run)

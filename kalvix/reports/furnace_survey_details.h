@@ -127,6 +127,11 @@ private:
     std::unique_ptr<CTime> m_fileCreationTime;
 };
 
+// The thermocouple type the survey details give a run (typed in, else by
+// the rules of RunThermocoupleType): what the report, the export and the
+// correction dialogs all name it by.
+CString SurveyThermocoupleType(CVekfile& run, CUnitsFormatter* formatter, const CLoggerInformationArray* loggers);
+
 // The details as a document of their own ("FurnaceSurveyDetails" at the
 // root), the path as given; 1 on success. Every failure is shown. Loading
 // hands the file's creation time to the details before they are read, so

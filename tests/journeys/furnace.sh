@@ -648,3 +648,101 @@ PY
     check failed-probe-told failed_probe_told &&
         pass "the failed probe is named with its failure time, and each set point's measurements start after the one before"
 fi
+
+# ---------------------------------------------------------------------------
+# The engineer's changes in the audit trail (the survey with probe 3 failing,
+# its report printed above): on the survey's page set point 2 chosen, Edit...
+# and the end of its window dragged back on the graph, OK; then set point 2
+# deleted there (Yes to the question); File > Print to PDF. The audit trail
+# says the window moved from what to what and the deleted set point with its
+# window and set point 3's new number; the sign-off rows keep their
+# signature and date lines.
+if [ $SOUND = 0 ]; then
+    AUDIT_SURVEY_TAB_X=633
+    AUDIT_SELECTOR=(145 539)
+    AUDIT_EDIT=(494 539)
+    AUDIT_DELETE=(574 539)
+    # Set point 2's window ends at 8880 s: its line on the graph, and 180 s
+    # (13 px) earlier.
+    AUDIT_END_LINE=(758 250)
+    AUDIT_DRAGGED_X=745
+    AUDIT_PANEL_OK=(1033 806)
+    xdotool mousemove $AUDIT_SURVEY_TAB_X 829 click 1
+    wait_idle
+    xdotool mousemove "${AUDIT_SELECTOR[@]}" click 1
+    wait_idle
+    keys Down Return
+    wait_idle
+    xdotool mousemove "${AUDIT_EDIT[@]}" click 1
+    wait_idle
+    xdotool mousemove "${AUDIT_END_LINE[@]}" mousedown 1
+    for x in $(seq $((AUDIT_END_LINE[0] - 1)) -1 $AUDIT_DRAGGED_X); do
+        xdotool mousemove "$x" "${AUDIT_END_LINE[1]}"
+    done
+    xdotool mouseup 1
+    wait_idle
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-audit-dragged.png" 2>/dev/null || true
+    xdotool mousemove "${AUDIT_PANEL_OK[@]}" click 1
+    wait_idle
+    xdotool mousemove "${AUDIT_DELETE[@]}" click 1
+    question=$(wait_window "$MESSAGE_TITLE" 10) || fail "Delete on the survey's page asked nothing"
+    focus "$question"
+    keys y
+    wait_gone "$MESSAGE_TITLE" 10 || fail "the question on deleting set point 2 stayed open"
+    wait_idle
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-audit-deleted.png" 2>/dev/null || true
+    touch "$work/audited"
+    pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+    focus "$pdfdlg"
+    keys Return
+    # The report printed above has the name: replaced.
+    if replace=$(wait_window "$MESSAGE_TITLE" 10); then
+        focus "$replace"
+        keys y
+    fi
+    wait_gone '^Print to PDF$' || fail "Print to PDF stayed open after the survey's changes"
+    pdf=""
+    deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+        pdf=$(find "$work/home" "$OUT" -name '*.pdf' -newer "$work/audited" 2>/dev/null | head -n 1)
+        sleep 0.2
+    done
+    [ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF after the survey's changes wrote no report"
+    pdftotext "$pdf" "$OUT/audited.txt"
+    pdftotext -layout "$pdf" "$OUT/audited-layout.txt"
+    audit_trail_read() {
+        "$PYTHON" - "$OUT/audited.txt" "$OUT/audited-layout.txt" <<'PY'
+import re, sys
+flow = ' '.join(open(sys.argv[1], encoding='utf-8').read().split())
+lines = open(sys.argv[2], encoding='utf-8').read().splitlines()
+problems = []
+# The window moved: set point 2, from its found window to the dragged one
+# (its end earlier, its start where it was).
+moved = re.search(r'Set point 2 \(600\.0 ?°C\): window moved from (\d+\.\d\d) s – (\d+\.\d\d) s to '
+                  r'(\d+\.\d\d) s – (\d+\.\d\d) s', flow)
+if not moved:
+    problems.append('the audit trail does not say set point 2\'s window moved, from what to what')
+else:
+    a, b, c, d = (float(v) for v in moved.groups())
+    if a != c or not d < b:
+        problems.append(f'the window moved from {a}-{b} s to {c}-{d} s: not its end dragged earlier')
+# The set point deleted with its window, and set point 3's new number.
+if not re.search(r'Set point 2 \(600\.0 ?°C, window \d+\.\d\d s – \d+\.\d\d s\) deleted; the set points after '
+                 r'it renumbered: 3 \(800\.0 ?°C\) is now 2', flow):
+    problems.append('the audit trail does not tell set point 2 deleted with its window and set point 3 renumbered')
+# Two set points left in the results.
+if re.search(r'Set point 3: ', flow):
+    problems.append('a set point 3 is still printed after set point 2 was deleted')
+# The sign-off rows with their signature and date lines.
+rows = [l for l in lines if 'Signature:' in l and 'Date:' in l]
+if len(rows) < 2:
+    problems.append(f'{len(rows)} sign-off rows with a signature and a date line, not 2')
+if problems:
+    print('\n'.join(problems))
+    print(flow[flow.find('Audit Trail'):][:3000])
+    sys.exit(1)
+PY
+    }
+    check audit-trail audit_trail_read &&
+        pass "the report's audit trail tells the window moved and the set point deleted with its renumbering, beside the sign-off rows"
+fi

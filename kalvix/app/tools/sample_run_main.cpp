@@ -200,7 +200,21 @@ int WriteRetortRun(const char* path, const COleDateTime& start)
     return WriteRun(*run, MakeBatchOven((kSeconds - 1) * 1000LL), recipe, start, kRetortSetUp, path);
 }
 
-int WriteFurnaceSurveyRun(const char* path, const COleDateTime& start)
+// The run's process file, as the run carries it, written to its own file
+// (none asked: nothing); the exit status.
+int WriteProcess(const CVekfile& run, const char* processPath)
+{
+    if (processPath == nullptr || run.GetProcessFile() == nullptr)
+        return 0;
+    CProcessFile file(*run.GetProcessFile());
+    if (!SaveProcessFile(&file, processPath)) {
+        std::fprintf(stderr, "cannot write %s\n", processPath);
+        return 1;
+    }
+    return 0;
+}
+
+int WriteFurnaceSurveyRun(const char* path, const COleDateTime& start, const char* processPath)
 {
     using namespace sample_survey;
     std::unique_ptr<CVekfile> run = MakeSampleRun(kProbes, kSamples, Reading, false, kIntervalMs);
@@ -221,6 +235,9 @@ int WriteFurnaceSurveyRun(const char* path, const COleDateTime& start)
         survey->AddSetPoint(point);
     }
     Equip(*run, MakeBatchOven((kSamples - 1) * kIntervalMs), recipe, start, kFurnaceSetUp);
+    // The furnace's set-up for its next runs: its set points, no windows yet.
+    if (WriteProcess(*run, processPath) != 0)
+        return 1;
     // Surveyed: the set points' windows found in the readings.
     run->SetFurnaceSurveyRun(true, false);
     run->CalculateSetPointTimes(true, false);
@@ -434,7 +451,7 @@ void PrintUsage(std::FILE* to, const char* program)
     std::fprintf(to,
                  "usage: %s OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]\n"
                  "       %s OUTPUT.vek --industry=food|furnace|reflow|kiln|solar|two-loggers|wave\n"
-                 "       %s OUTPUT.vek --process=SAMPLE.pro\n"
+                 "       %s OUTPUT.vek [--industry=furnace] --process=SAMPLE.pro\n"
                  "       %s OUTPUT.fcs --furnace-classes\n"
                  "       %s OUTPUT.tcf --correction\n"
                  "Writes a sample run, furnace class file or thermocouple correction file.\n"
@@ -443,7 +460,8 @@ void PrintUsage(std::FILE* to, const char* program)
                  "  --start=...      the run's start (2026-01-12T09:30)\n"
                  "  --shift=DEGREES  every reading raised by the degrees given\n"
                  "  --industry=...   another industry's sample run, with the recipe of that industry\n"
-                 "  --process=FILE   also the process file of the oven run's product, oven and recipe\n"
+                 "  --process=FILE   also the process file of the oven run's (or the furnace survey's) product,\n"
+                 "                   oven and recipe\n"
                  "  --furnace-classes  six furnace classes (+-3, 5, 8, 10, 14 and 28 degC)\n"
                  "  --correction     the furnace survey's nine probes calibrated at 200 to 1000 degC\n"
                  "  --help           this text\n",
@@ -503,7 +521,7 @@ int main(int argc, char** argv)
     if (industry == "food")
         return WriteRetortRun(argv[1], start);
     if (industry == "furnace")
-        return WriteFurnaceSurveyRun(argv[1], start);
+        return WriteFurnaceSurveyRun(argv[1], start, processPath);
     if (industry == "reflow")
         return WriteReflowRun(argv[1], start);
     if (industry == "kiln")

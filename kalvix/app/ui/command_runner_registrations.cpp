@@ -346,6 +346,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
                                                    request.logger,
                                                    services != nullptr ? services->GetUnitsFormatter() : nullptr,
                                                    false, mainWindow);
+        dialog.SetThermocoupleTypes(request.thermocoupleTypes);
         return static_cast<int>(dialog.DoModal());
     });
     CCommandRunners::Register<SApplyCorrectionFactorsRequest>(

@@ -1,7 +1,10 @@
 #include "kalvix/app/ui/run_edit_tool_windows.h"
 
+#include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/edit_tolerance_curves_dlg.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
 #include "kalvix/analysis/reflow_survey_alignment.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -63,6 +66,11 @@ void OpenSetPointRangeDialog(CKalvixDoc& document, QWidget* mainWindow, int setP
         document.CloseSetPointSelection();
         return;
     }
+    // The survey's own grid beside the range dialog, whichever page was
+    // shown before.
+    if (auto* frame = qobject_cast<CMainFrame*>(mainWindow))
+        if (CKalvixView* view = frame->GetKalvixView(); view != nullptr && view->GetAnalysisView() != nullptr)
+            view->GetAnalysisView()->SelectPageByAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
     auto* dialog = new CTempUniformitySurveySelectSetPointsDlg(mainWindow, run, setPoint, parameters, sequence ? 1 : 0);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     dialog->SetLast(last ? 1 : 0);

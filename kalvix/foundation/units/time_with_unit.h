@@ -14,3 +14,6 @@ std::string FormatTimeWithUnit(const CUnitsFormatter& units, std::int64_t millis
 // beside an edit: the short unit of a count ("s", "min"), the picture of a
 // clock form ("mm:ss.ss"), never the picture of a count ("ss.ss").
 std::string TimeUnitLabel(const CUnitsFormatter& units);
+// The unit a time axis is titled by: with clockTimes, while the user shows
+// times of day, the words for them; else TimeUnitLabel.
+std::string TimeAxisUnitLabel(const CUnitsFormatter& units, bool clockTimes);

@@ -375,6 +375,11 @@ std::string TimeUnitLabel(const CUnitsFormatter& units)
     return IsCountedTimeFormat(units) ? units.GetTimeUnitName(false, 0, true) : units.GetTimeUnitText();
 }
 
+std::string TimeAxisUnitLabel(const CUnitsFormatter& units, bool clockTimes)
+{
+    return clockTimes && units.IsTimeOfDayFormat() ? units.GetTimeUnitText(true) : TimeUnitLabel(units);
+}
+
 std::string CUnitsFormatter::FormatDuration(std::int64_t milliseconds, int fractionDigits, bool keepZeroHour,
                                             bool twentyFour, int kind) const
 {

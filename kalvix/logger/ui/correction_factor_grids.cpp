@@ -4,6 +4,7 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/correction_expiry.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -224,7 +225,9 @@ void CMeasurementCorrectionGrid::Refresh()
             const ROWCOL row = addRow();
             CString text = GridText(certificate >= 0 ? kCfgCertificateBlockText : kBlockText);
             const CString count(std::to_string(block.first > 0 ? block.last - block.first + 1 : 0).c_str());
-            const CString letter = GetThermocoupleTypeLetter(block.thermocoupleCode);
+            const CString named =
+                part < static_cast<int>(m_types.size()) ? m_types[static_cast<size_t>(part)] : CString();
+            const CString letter = named.IsEmpty() ? GetThermocoupleTypeLetter(block.thermocoupleCode) : named;
             if (certificate >= 0) {
                 text.Replace("%1", CString(std::to_string(certificate + 1).c_str()));
                 text.Replace("%2", run.GetLoggerName());
@@ -278,7 +281,7 @@ void CMeasurementCorrectionGrid::Refresh()
             SetValueRange(CGXRange(rows.usageHeader, 1), GridText(kCfgUsageHeaderProbe));
             SetValueRange(CGXRange(rows.usageHeader, 2), GridText(kCfgUsageHeaderIdentifier));
             CString time = GridText(kCfgUsageHeaderTime);
-            time.Replace("%1", m_units != nullptr ? CString(m_units->GetTimeUnitText().c_str()) : CString());
+            time.Replace("%1", m_units != nullptr ? CString(TimeUnitLabel(*m_units).c_str()) : CString());
             SetValueRange(CGXRange(rows.usageHeader, 3), time);
             SetValueRange(CGXRange(rows.usageHeader, 4), GridText(kFirstUseText));
             const int probes = std::max(1, const_cast<CVekfile&>(run).GetProbeCount());
@@ -432,7 +435,9 @@ void CMeasurementCorrectionGrid::FillLoggerRows(int index, const CMeasurementCor
     SetValueRange(CGXRange(rows.calibration, textCol),
                   probes->m_strLoggerText.IsEmpty() ? GridText(kNoCalibrationText) : probes->m_strLoggerText);
     const CString path = ownFile ? correction->GetFilePath() : correction->GetSourceName(probes->m_nSourceIndex);
-    CString file = FileTitle(path);
+    // The file's whole name, wrapped where the column ends; its folder in
+    // the tooltip.
+    CString file = GetFileNameFromPath(path);
     if (file.IsEmpty())
         file = GridText(kUnnamedFileText);
     const CString summary = ownFile ? GetCorrectionProbeTypeSummary(*correction) : CString();
@@ -440,7 +445,10 @@ void CMeasurementCorrectionGrid::FillLoggerRows(int index, const CMeasurementCor
         file += ", " + summary;
     SetValueRange(CGXRange(rows.file, textCol), file);
     SetStyleRange(CGXRange(rows.file, textCol),
-                  CGXStyle().SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, path.IsEmpty() ? GridText(kUnnamedFileText) : path));
+                  CGXStyle()
+                      .SetWrapText(TRUE)
+                      .SetUserAttribute(GX_IDS_UA_TOOLTIPTEXT, path.IsEmpty() ? GridText(kUnnamedFileText) : path));
+    GrowRowHeightToFitText(rows.file);
 
     const CVekfile* run = GetRunPart(rows.part);
     const COleDateTime start = run != nullptr ? run->GetStartDateTime() : COleDateTime(0.0);
@@ -508,7 +516,7 @@ void CMeasurementCorrectionGrid::FillUsageRows(const SLoggerRows& rows, const CM
         SetValueRange(CGXRange(rows.firstUse, 1), GridText(kFirstUseText) + " " + dateText(correction->m_firstUseDate));
         CString label = GridText(kUsageText);
         if (m_units != nullptr)
-            label += CString(" (") + CString(m_units->GetTimeUnitText().c_str()) + ")";
+            label += CString(" (") + CString(TimeUnitLabel(*m_units).c_str()) + ")";
         SetValueRange(CGXRange(rows.usage, 1), label);
         SetValueRange(CGXRange(rows.usage, 2), usageText(correction->m_usageTime, correction->m_nUseCount));
     }

@@ -7,6 +7,7 @@
 
 #include "grid/grid.h"
 
+#include <utility>
 #include <vector>
 
 class CMeasurementCorrection;
@@ -64,6 +65,11 @@ public:
     // Two files of the same name (without folder and extension, any case).
     bool HasDuplicateCorrectionFiles() const;
 
+    // The thermocouple type each logger (the run, then its overlays) is
+    // named by in place of its probes' own type letters (a survey's type
+    // from its details); an empty or missing entry keeps the letters.
+    void SetThermocoupleTypes(std::vector<CString> types) { m_types = std::move(types); }
+
     void SetAction(int action) { m_nAction = action; }
     int GetAction() const { return m_nAction; }
 
@@ -105,6 +111,7 @@ protected:
     bool m_bUsagePerProbe = false;
     int m_nAction = ShowOnly;
     std::vector<SLoggerRows> m_rows;
+    std::vector<CString> m_types;
 };
 
 class CThermocoupleCorrectionFactorGrid : public CMeasurementCorrectionGrid

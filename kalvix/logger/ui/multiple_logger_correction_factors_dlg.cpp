@@ -148,6 +148,14 @@ void CMultipleLoggerCorrectionFactorsDlg::OnHelp()
 
 CMultipleLoggerCorrectionFactorsDlg::~CMultipleLoggerCorrectionFactorsDlg() = default;
 
+void CMultipleLoggerCorrectionFactorsDlg::SetThermocoupleTypes(const std::vector<CString>& types)
+{
+    for (CMeasurementCorrectionGrid* grid : {static_cast<CMeasurementCorrectionGrid*>(m_thermocoupleGrid),
+                                             static_cast<CMeasurementCorrectionGrid*>(m_loggerGrid)})
+        if (grid != nullptr)
+            grid->SetThermocoupleTypes(types);
+}
+
 BOOL CMultipleLoggerCorrectionFactorsDlg::OnInitDialog()
 {
     using namespace multiple_logger_correction_factors_dlg;

@@ -45,6 +45,11 @@ public:
                                         bool autoClose, QWidget* parent = nullptr);
     ~CMultipleLoggerCorrectionFactorsDlg() override;
 
+    // The thermocouple type each logger is named by in both grids (see
+    // CMeasurementCorrectionGrid::SetThermocoupleTypes); before the dialog
+    // opens.
+    void SetThermocoupleTypes(const std::vector<CString>& types);
+
     BOOL OnInitDialog() override;
     void OnOK() override;
     // The choose or clear button of a grid's file row.

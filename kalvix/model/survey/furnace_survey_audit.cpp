@@ -9,6 +9,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -31,6 +32,8 @@ constexpr unsigned kWindowChange = 45881;
 constexpr unsigned kSetPointsChange = 45882;
 constexpr unsigned kRenumbered = 45883;
 constexpr unsigned kNothingChanged = 45885;
+constexpr unsigned kSetPointWindow = 45891;
+constexpr unsigned kNoneRenumbered = 45892;
 // An extra holding a temperature in °C, shown in the user's unit.
 constexpr int kTemperatureExtra = 5;
 
@@ -176,6 +179,9 @@ int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParam
                           Filled(kRenumbered, "%1 (%2) is now %3",
                                  {std::to_string(i + 1), TemperatureText(point->GetSetPointTemperature().GetCelsius(), units),
                                   std::to_string(i)});
+    // The last set point leaves none to renumber.
+    if (renumbered.empty())
+        renumbered = Filled(kNoneRenumbered, "none", {});
     return Record(run, CAuditTrailEntry::eventSurveySetPointDeleted,
                   {CAuditTrailExtra::MakeInteger(index + 1),
                    CAuditTrailExtra::MakeNumber(kTemperatureExtra,
@@ -184,12 +190,14 @@ int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParam
                    CAuditTrailExtra::MakeText(renumbered.c_str())});
 }
 
-int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* before,
-                       const CFurnaceSurveyAnalysisParameters& after, const CUnitsFormatter* units)
+namespace furnace_survey_audit {
+namespace {
+
+// What differs between the two settings, the changes joined by "; "; empty
+// when nothing does.
+std::string ChangesText(const CFurnaceSurveyAnalysisParameters* before, const CFurnaceSurveyAnalysisParameters& after,
+                        const CUnitsFormatter* units)
 {
-    using namespace furnace_survey_audit;
-    if (before == nullptr)
-        return -1;
     std::vector<std::string> changes;
     const std::string minimumBefore = SurveyMinimumTimeText(*before, units);
     const std::string minimumAfter = SurveyMinimumTimeText(after, units);
@@ -217,7 +225,54 @@ int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* be
     std::string text;
     for (const std::string& change : changes)
         text += (text.empty() ? "" : "; ") + change;
+    return text;
+}
+
+// The settings and windows a first survey was worked out with.
+std::string SetUpText(const CFurnaceSurveyAnalysisParameters& parameters, const CUnitsFormatter* units)
+{
+    std::string text = SurveyMinimumTimeText(parameters, units) + "; " + SurveyStabilisationText(parameters, -1, units);
+    for (int i = 0; i < parameters.GetSetPointCount(); ++i)
+        if (const CFurnaceSurveyAnalysisSetPoint* point = parameters.GetSetPoint(i))
+            text += Filled(kSetPointWindow, "; set point %1 (%2): window %3",
+                           {std::to_string(i + 1), SetPointText(*point, units),
+                            SurveyWindowText(point->GetStartTime(), point->GetEndTime(), units)});
+    return text;
+}
+
+} // namespace
+} // namespace furnace_survey_audit
+
+int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* before,
+                       const CFurnaceSurveyAnalysisParameters& after, const CUnitsFormatter* units)
+{
+    using namespace furnace_survey_audit;
+    if (before == nullptr)
+        return Record(run, CAuditTrailEntry::eventSurveySetUp, {CAuditTrailExtra::MakeText(SetUpText(after, units).c_str())});
+    std::string text = ChangesText(before, after, units);
     if (text.empty())
         text = Filled(kNothingChanged, "the same settings and windows", {});
+    return Record(run, CAuditTrailEntry::eventSurveyRedone, {CAuditTrailExtra::MakeText(text.c_str())});
+}
+
+int RecordSurveySettingsEdited(CVekfile& run, const CFurnaceSurveyAnalysisParameters& before,
+                               const CFurnaceSurveyAnalysisParameters& after, const std::vector<int>& kept,
+                               const CUnitsFormatter* units)
+{
+    using namespace furnace_survey_audit;
+    // From the last deleted to the first: each entry numbers the set points
+    // as they were when it went.
+    CFurnaceSurveyAnalysisParameters remaining(before);
+    int last = -1;
+    for (int i = before.GetSetPointCount() - 1; i >= 0; --i) {
+        if (std::find(kept.begin(), kept.end(), i) != kept.end())
+            continue;
+        const int entry = RecordSurveySetPointDeleted(run, remaining, i, units);
+        last = entry >= 0 ? entry : last;
+        remaining.RemoveSetPoint(i);
+    }
+    const std::string text = ChangesText(&remaining, after, units);
+    if (text.empty())
+        return last;
     return Record(run, CAuditTrailEntry::eventSurveyRedone, {CAuditTrailExtra::MakeText(text.c_str())});
 }

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/milliseconds.h"
 
 #include <string>
+#include <vector>
 
 class CFurnaceSurveyAnalysisParameters;
 class CFurnaceSurveyAnalysisSetPoint;
@@ -27,9 +28,20 @@ int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParam
 
 // The survey worked out again with new settings: the minimum survey time,
 // the stabilisation rule, the set points and their windows, each where it
-// differs from before (null before: the run's first survey, nothing told).
+// differs from before (null before: the run's first survey, every one of
+// them told as it was set up).
 int RecordSurveyRedone(CVekfile& run, const CFurnaceSurveyAnalysisParameters* before,
                        const CFurnaceSurveyAnalysisParameters& after, const CUnitsFormatter* units);
+
+// The survey's settings edited in its settings sheet (before: as they
+// were; after: as the sheet leaves them; kept: for each set point of after
+// the index in before of the set point it was, -1 for one added): each set
+// point of before not kept is told deleted with the new numbers of those
+// after it, then what else differs in one entry; nothing when nothing
+// changed.
+int RecordSurveySettingsEdited(CVekfile& run, const CFurnaceSurveyAnalysisParameters& before,
+                               const CFurnaceSurveyAnalysisParameters& after, const std::vector<int>& kept,
+                               const CUnitsFormatter* units);
 
 // The texts the entries and the report use: a window ("1800.00 s –
 // 4080.00 s"), the minimum survey time and the rule a survey's windows

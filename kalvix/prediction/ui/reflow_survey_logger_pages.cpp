@@ -9,6 +9,7 @@
 #include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -335,7 +336,7 @@ void CReflowMarquonBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate
     CString inserts[2];
     if (duration.GetHours() == 0) {
         inserts[0] = formatter.FormatTime(duration.GetMilliseconds()).c_str();
-        inserts[1] = formatter.GetTimeUnitText().c_str();
+        inserts[1] = TimeUnitLabel(formatter).c_str();
     } else {
         inserts[0] = formatter.FormatTime(duration.GetMilliseconds(), false, true, 3).c_str();
         inserts[1] = formatter.GetTimeUnitText(false, true, 3).c_str();

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/workflows/baseline_limits.h"
 #include "grid/number_edit_control.h"
@@ -115,7 +116,7 @@ void CBaseLineSurveyLimitsGrid::BuildLayout()
             MakeCellAHeader(row, 1, LoadStringText(timeLabels[row - 1]).c_str());
         }
         SetValueRange(CGXRange(0, 1), CString());
-        SetValueRange(CGXRange(0, 2), BaselineHeaderText(kBaselineTimeHeader, m_formatter->GetTimeUnitText()));
+        SetValueRange(CGXRange(0, 2), BaselineHeaderText(kBaselineTimeHeader, TimeUnitLabel(*m_formatter)));
         SetColWidth(0, 0, BaselineWidth(0, 24));
         SetColWidth(1, 1, BaselineWidth(1, 130));
         SetColWidth(2, 2, BaselineWidth(2, 90));

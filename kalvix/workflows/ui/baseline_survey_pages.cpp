@@ -16,6 +16,7 @@
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -725,7 +726,7 @@ void CBaseLineSurveyInformLoggerReset::OnActivatePage(BOOL activate, BOOL forwar
         durationUnit = units->GetTimeUnitText(false, true, 3);
     } else {
         durationText = units->FormatTime(CMilliseconds(duration));
-        durationUnit = units->GetTimeUnitText();
+        durationUnit = TimeUnitLabel(*units);
     }
     const std::string interval =
         units->FormatDurationEx(2, m_pOwner->m_sampleInterval.GetMilliseconds(), 0) + " " + units->GetTimeUnitText(false, true, 2);

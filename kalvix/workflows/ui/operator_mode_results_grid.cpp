@@ -19,6 +19,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -194,7 +195,7 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     SetValueRange(CGXRange(0, 0), LoadWizardString(kOperatorProbeCorner));
     SetCoveredCellsRowCol(0, 0, 1, 0);
     const std::string temperature = m_pFormatter->GetTemperatureUnitText();
-    const std::string time = m_pFormatter->GetTimeUnitText();
+    const std::string time = TimeUnitLabel(*m_pFormatter);
     for (const SOperatorResultsGroup& group : m_layout.groups) {
         if (group.kind == 1) {
             SetupCombinedRiseFallHeaders(group);
@@ -509,7 +510,7 @@ void COperatorModeWizardResultsGrid::SetupGroupHeaders(const SOperatorResultsGro
 {
     using namespace operator_mode_results_grid;
     const CString temperatureUnit(m_pFormatter->GetTemperatureUnitText().c_str());
-    const CString timeUnit(m_pFormatter->GetTimeUnitText().c_str());
+    const CString timeUnit(TimeUnitLabel(*m_pFormatter).c_str());
     auto header = [this](int column, const CString& text) {
         SetValueRange(CGXRange(1, static_cast<ROWCOL>(column)), text);
     };
@@ -956,7 +957,7 @@ void COperatorModeWizardResultsGrid::SetupCombinedRiseFallHeaders(const SOperato
     using namespace operator_mode_results_grid;
     const CRiseFallAnalysisParameters* ranges = CombinedRiseFallParameters();
     const CString temperatureUnit(m_pFormatter->GetTemperatureUnitText().c_str());
-    const CString timeUnit(m_pFormatter->GetTimeUnitText().c_str());
+    const CString timeUnit(TimeUnitLabel(*m_pFormatter).c_str());
     const CString to = OperatorGridHeader(kOperatorRangeTo, "to", {});
     // Per range: from its high end down to its low end, over the fall time.
     for (int k = 0; ranges != nullptr && k < group.columns && k < ranges->GetRangeCount(); ++k) {

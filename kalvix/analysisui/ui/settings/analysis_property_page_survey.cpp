@@ -16,10 +16,12 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/ui/data_exchange.h"
@@ -208,7 +210,7 @@ BOOL CAnalysisPropertyPageSurveyDisplayOptions::OnInitDialog()
 
     // The formatter's unit 1 is Fahrenheit.
     m_bFahrenheit = m_pFormatter->GetTemperatureUnit() == 1;
-    const CString timeUnit = m_pFormatter->GetTimeUnitText().c_str();
+    const CString timeUnit = TimeUnitLabel(*m_pFormatter).c_str();
     kalvix::ui::SetControlText(GetDlgItem(IDC_TIME_UNIT), timeUnit);
     kalvix::ui::SetControlText(GetDlgItem(IDC_INTERVAL_UNIT), timeUnit);
     kalvix::ui::SetControlText(GetDlgItem(IDC_TEMPERATURE_UNIT), m_pFormatter->GetTemperatureUnitText().c_str());
@@ -336,6 +338,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange*
     CGXGrid* grid = m_pSetPointGrid.get();
     if (!pDX->m_bSaveAndValidate) {
         m_setPoints.clear();
+        m_setPointOrigins.clear();
         grid->SetRowCount(0);
         grid->SetColCount(3);
         grid->EnableHeaders(FALSE, TRUE);
@@ -355,6 +358,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::ExchangeSetPoints(CDataExchange*
             grid->SetRowCount(static_cast<ROWCOL>(m_pWorkingCopy->GetSetPointCount()));
             for (int i = 0; i < m_pWorkingCopy->GetSetPointCount(); ++i) {
                 m_setPoints.push_back(*m_pWorkingCopy->GetSetPoint(i));
+                m_setPointOrigins.push_back(i);
                 FillSetPointRow(i + 1, m_setPoints.back());
             }
             kalvix::settings::EnableItem(this, IDC_DELETE_SET_POINT, m_bEditable);
@@ -462,6 +466,7 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnAddSetPoint()
     added.SetLowerTolerance(CDegreesC(-ToCelsius(tolerance, false), kUnitCelsius));
     m_pSetPointGrid->SetRowCount(static_cast<ROWCOL>(rows + 1));
     m_setPoints.push_back(added);
+    m_setPointOrigins.push_back(-1);
     FillSetPointRow(rows + 1, added);
     m_pSetPointGrid->SetCurrentCell(static_cast<ROWCOL>(rows + 1), 1);
 }
@@ -478,6 +483,8 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnDeleteSetPoint()
     m_pSetPointGrid->DeleteRows(row, row);
     if (row - 1 < m_setPoints.size())
         m_setPoints.erase(m_setPoints.begin() + static_cast<std::ptrdiff_t>(row - 1));
+    if (row - 1 < m_setPointOrigins.size())
+        m_setPointOrigins.erase(m_setPointOrigins.begin() + static_cast<std::ptrdiff_t>(row - 1));
     if (m_pSetPointGrid->GetRowCount() == 0) {
         ShowPlaceholder();
         return;
@@ -501,6 +508,10 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnOK()
     // A process file locked by a password keeps its recipe; the display
     // options are still the user's.
     if (m_bEditable && m_pWorkingCopy && m_pRecipeParameters != nullptr) {
+        // A surveyed run's trail tells the set points deleted and what else
+        // changed, from what to what.
+        if (m_pRun->IsFurnaceSurveyRun() && m_pRecipeParameters->GetSetPointCount() > 0)
+            RecordSurveySettingsEdited(*m_pRun, *m_pRecipeParameters, *m_pWorkingCopy, m_setPointOrigins, m_pFormatter);
         *m_pRecipeParameters = *m_pWorkingCopy;
         if (m_pRecipeParameters->GetSetPointCount() > 0) {
             if (!m_pRun->IsFurnaceSurveyRun())

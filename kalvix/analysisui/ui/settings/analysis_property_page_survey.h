@@ -130,6 +130,9 @@ private:
     std::unique_ptr<CFurnaceSurveyAnalysisParameters> m_pWorkingCopy;
     // One entry per grid row, so that each row keeps its time window.
     std::vector<CFurnaceSurveyAnalysisSetPoint> m_setPoints;
+    // For each row, the recipe's set point it was when the page opened (-1
+    // for one added): the run's audit trail tells the ones deleted.
+    std::vector<int> m_setPointOrigins;
     std::unique_ptr<CGXGrid> m_pSetPointGrid;
     std::unique_ptr<CCalculationsGrid> m_pCalculations;
     std::vector<SSurveyProbe> m_probes;

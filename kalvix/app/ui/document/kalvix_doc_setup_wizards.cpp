@@ -12,10 +12,12 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/cal_cert_info.h"
 #include "kalvix/logger/logger_information.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
@@ -394,6 +396,18 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         request.action = 0;
         request.thermocouple = &measurementList;
         request.logger = &loggerList;
+        // A survey's loggers are named by the thermocouple type its details
+        // give, as its report and export name them.
+        if (run->IsFurnaceSurveyRun()) {
+            IAppServices* services = GetAppServices();
+            CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
+            const CLoggerInformationArray* known = m_options != nullptr ? &m_options->GetLoggerInformation() : nullptr;
+            request.thermocoupleTypes.push_back(SurveyThermocoupleType(*run, units, known));
+            for (int i = 0; i < run->GetOverlayCount(); ++i)
+                request.thermocoupleTypes.push_back(run->GetOverlay(i) != nullptr
+                                                        ? SurveyThermocoupleType(*run->GetOverlay(i), units, known)
+                                                        : CString());
+        }
         CCommandRunners::Run(request);
         FreeCorrections(loggerList);
         FreeCorrections(measurementList);

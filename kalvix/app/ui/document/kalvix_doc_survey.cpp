@@ -884,7 +884,8 @@ void CKalvixDoc::FinishSetPointSelection(bool cancelled, int setPoint, bool back
     auto* parameters = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(
                                                CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
                                          : nullptr;
-    if (!cancelled && !back)
+    // A window moved and left with Previous stays moved: told as well.
+    if (!cancelled)
         RecordSurveyWindowEdit(run, parameters, setPoint);
     if (!cancelled && !finished) {
         // The windows as the dialog left them are what the survey judges.

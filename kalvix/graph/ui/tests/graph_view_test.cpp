@@ -997,6 +997,42 @@ TEST(GraphViewCallbacks, TheChartShownReadsOutTheMouse)
     EXPECT_FALSE(thermo->IsEnabled());
 }
 
+// The time axes are titled by the unit their labels are in: the short unit
+// of a count ("s"), the picture of a clock form, the words for times of day
+// on the profile while they are shown; the 3-D chart's stays elapsed.
+TEST(GraphViewCallbacks, TimeAxisTitlesNameTheUnitOfTheirLabels)
+{
+    CScopedStringTable texts{CStringTable::Texts{{152, "Time (%s)"}, {33123, "s"}, {33127, "ss.ss"},
+                                                 {33128, "mm:ss.ss"}, {33145, "time of day"}}};
+    const struct
+    {
+        int format;
+        bool timeOfDay;
+        const char* profile;
+        const char* chart3D;
+    } cases[] = {
+        {1, false, "Time (s)", "Time (s)"},
+        {2, false, "Time (mm:ss.ss)", "Time (mm:ss.ss)"},
+        {1, true, "Time (time of day)", "Time (s)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        CViewSetUp s(kFamilyOven);
+        s.formatter.SetTimeUnit(c.format);
+        s.formatter.SetTimeOfDayFormat(c.timeOfDay);
+        s.SetRun(3, 300);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        ASSERT_EQ(view.Build3DChart(), 1);
+        auto title = [](CGraph* chart) {
+            auto* axes = dynamic_cast<CGAxes*>(CGraphView::FindPluginByType(chart, "CGAxes"));
+            return axes != nullptr ? axes->GetAxisTitle(atBottom) : std::string("no axes");
+        };
+        EXPECT_EQ(title(view.GetProfileChart()), c.profile);
+        EXPECT_EQ(title(view.Get3DChart()), c.chart3D);
+    }
+}
+
 // With a time-of-day display the profile's time axis reads clock times of
 // the run (elapsed times otherwise); the 3-D chart's stays elapsed.
 TEST(GraphViewCallbacks, TimeAxisLabelsReadTheRunsClockTimes)

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -745,7 +746,7 @@ void CBakeChartGraph::ApplyChartSettings()
         // Its numbers with the user's decimal separator.
         m_pAxes->SetUnitsFormatter(Units);
         m_pAxes->SetAxisTitle(atLeft, FormatOne(kTextTemperatureAxis, Units->GetTemperatureUnitText()));
-        m_pAxes->SetAxisTitle(atBottom, FormatOne(kTextTimeAxis, Units->GetTimeUnitText()));
+        m_pAxes->SetAxisTitle(atBottom, FormatOne(kTextTimeAxis, TimeUnitLabel(*Units)));
     }
     if (m_pAxes)
         m_pAxes->SetVisible(AxesVisible);

@@ -6,6 +6,7 @@
 #include "kalvix/dialogs/ui/three_d_graph_window.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/graph/graph_options.h"
@@ -155,7 +156,8 @@ int CGraphView::Build3DChart()
     if (m_axes3D != nullptr) {
         m_axes3D->SetRun(run);
         m_axes3D->SetAxisTitle(atLeft, WithText(150, formatter->GetTemperatureUnitText()));
-        m_axes3D->SetAxisTitle(atBottom, WithText(152, formatter->GetTimeUnitText(true, false, 1)));
+        // Its labels are elapsed times, whatever the profile's show.
+        m_axes3D->SetAxisTitle(atBottom, WithText(152, TimeAxisUnitLabel(*formatter, false)));
     }
     auto* surface = new CGSurface;
     surface->SetName(m_namePrefix + "3D Surface");
@@ -247,7 +249,7 @@ int CGraphView::BuildThermoGraphChart()
         m_thermoAxes->SetRun(run);
         m_thermoAxes->SetAxisTitle(atTop, WithText(130, formatter->GetLengthUnitText()));
         m_thermoAxes->SetLabellerMinStep(atTop, ThermoTopAxisMinimumStep(formatter->GetLengthUnit()));
-        m_thermoAxes->SetAxisTitle(atBottom, WithText(152, formatter->GetTimeUnitText(true, false, 1)));
+        m_thermoAxes->SetAxisTitle(atBottom, WithText(152, TimeAxisUnitLabel(*formatter, true)));
     }
     m_thermoGraph = new CGThermoGraph(run);
     m_thermoGraph->SetUnitsFormatter(formatter);

@@ -7,6 +7,7 @@
 
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -237,7 +238,7 @@ int CGraphView::BuildProfileChart()
     if (m_profileAxes != nullptr) {
         m_profileAxes->SetRun(run);
         m_profileAxes->SetAxisTitle(atLeft, FormatText(150, formatter->GetTemperatureUnitText()));
-        m_profileAxes->SetAxisTitle(atBottom, FormatText(152, formatter->GetTimeUnitText(true, false, 1)));
+        m_profileAxes->SetAxisTitle(atBottom, FormatText(152, TimeAxisUnitLabel(*formatter, true)));
         m_rightAxis.Attach(m_profileChart, m_profileAxes, GetGlobalOptions(), formatter);
         m_rightAxis.SetActive(FALSE);
     }

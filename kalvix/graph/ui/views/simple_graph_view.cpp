@@ -19,6 +19,7 @@
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_special_controls.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
@@ -678,7 +679,7 @@ void CSimpleGraphView::ApplyAxisTitles()
     CString title;
     title.Format(LoadStringText(150).c_str(), formatter->GetTemperatureUnitText(true, m_fahrenheit ? 1 : 0));
     m_axes->SetAxisTitle(0, title.GetString());
-    title.Format(LoadStringText(152).c_str(), formatter->GetTimeUnitText());
+    title.Format(LoadStringText(152).c_str(), TimeUnitLabel(*formatter).c_str());
     m_axes->SetAxisTitle(3, title.GetString());
 }
 

@@ -500,7 +500,7 @@ TEST_F(CorrectionFactorGrids, AnExpiredCorrectionShowsARedRow)
         ASSERT_EQ(grid.GetLoggerRows().size(), 1u);
         const ROWCOL expiry = grid.GetLoggerRows()[0].expiry;
         EXPECT_EQ(grid.IsRowHidden(expiry) == FALSE, c.shown);
-        EXPECT_EQ(Cell(grid, grid.GetLoggerRows()[0].file, 2), "logger, K");
+        EXPECT_EQ(Cell(grid, grid.GetLoggerRows()[0].file, 2), "logger.lcf, K");
         if (c.shown) {
             EXPECT_EQ(Cell(grid, expiry, 1), "expired " + units.FormatDate(COleDateTime(c.expiry)));
             EXPECT_EQ(grid.LookupStyleRowCol(expiry, 1).GetTextColor(), RGB(255, 0, 0));

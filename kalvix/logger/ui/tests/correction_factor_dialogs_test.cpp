@@ -275,7 +275,7 @@ TEST_F(CorrectionFileDialogs, ChoosingAnotherLoggersCorrectionAsksAndNoKeepsTheE
     ASSERT_NE(list[0], nullptr);
     EXPECT_EQ(std::string(list[0]->GetFilePath().GetString()), own);
     const ROWCOL file = dialog.GetLoggerGrid()->GetLoggerRows()[0].file;
-    EXPECT_EQ(GridCell(*dialog.GetLoggerGrid(), file, 2), "own, K");
+    EXPECT_EQ(GridCell(*dialog.GetLoggerGrid(), file, 2), "own.lcf, K");
     dialog.OnOK();
     EXPECT_EQ(dialog.GetEndCode(), IDOK);
     FreeAll(list);

@@ -48,6 +48,7 @@ public:
         eventSurveyRedone = 27,
         eventSurveyWindowChanged = 28,
         eventSurveySetPointDeleted = 29,
+        eventSurveySetUp = 30,
     };
 
     // Stamped with the current local time, no user, code 0.

@@ -391,9 +391,10 @@ int CAnalysisResultsExportItem::ExportFurnaceSurvey(CVekfile& run, const CAnalys
         CString label;
         if (!details.FindItem(3, label, correctionText))
             correctionText.Empty();
-        if (!details.FindItem(5, label, typeText))
-            typeText.Empty();
     }
+    // (The register is only read.)
+    typeText = SurveyThermocoupleType(
+        run, m_units, m_options != nullptr ? &const_cast<CGlobalOptions*>(m_options)->GetLoggerInformation() : nullptr);
     const std::string passed = LoadStringText(kTextPass);
     const std::string failed = LoadStringText(kTextFail);
     for (int j = 0; j < parameters->GetSetPointCount(); ++j) {

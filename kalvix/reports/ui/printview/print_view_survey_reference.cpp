@@ -6,6 +6,7 @@
 
 #include "kalvix/controls/ui/grids/print_grid.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -84,7 +85,7 @@ void CPrintView::BuildSurveyReferenceGrid(CDC& dc)
     grid->SetAttributeMeasure(1);
     grid->SetGridLines(1);
     CFont* font = m_normalFont.get();
-    const CString unit = CString(" (") + m_units->GetTimeUnitText().c_str() + ")";
+    const CString unit = CString(" (") + TimeUnitLabel(*m_units).c_str() + ")";
     grid->SetCell(0, 0, LoadReportText(kSurveyReferenceTitle), font, kSurveyReferenceTitleFormat, RGB(255, 255, 255));
     grid->SetSpan(0, 0, 0, 1);
     grid->SetCell(1, 0, LoadReportText(kSurveyReferenceStart) + unit, font, DT_VCENTER, RGB(255, 255, 255));

@@ -17,10 +17,13 @@
 #include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/ui/correction_factor_grids.h"
+#include "kalvix/logger/ui/multiple_logger_correction_factors_dlg.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/tests/survey_plateau_trace.h"
 #include "kalvix/options/global_options.h"
@@ -235,9 +238,19 @@ TEST_F(SurveyReport, TheSignedReportTellsOneCorrectionItsSignOffAndWhatItWasJudg
     CVekfile* run = OpenTrace();
     Survey(false);
     const std::string first = PrintToPdf("first");
+    // The first survey's settings and windows open its audit trail.
+    EXPECT_NE(flow.find("Furnace survey set up: Minimum survey time " + Time(1800000) + "; Stabilised by time"),
+              std::string::npos)
+        << flow;
+    EXPECT_NE(flow.find("; set point 1 (400.0 \xC2\xB0""C -6.0 \xC2\xB0""C/+6.0 \xC2\xB0""C): window "),
+              std::string::npos)
+        << flow;
     EXPECT_EQ(LinesWith(first, {"Thermocouple correction", "None"}).size(), 1u) << first;
     EXPECT_EQ(LinesWith(first, {"Judged against: Minimum survey time " + Time(1800000)}).size(), 1u) << first;
-    EXPECT_EQ(LinesWith(first, {"Stabilised by time", Time(600000)}).size(), 1u) << first;
+    EXPECT_NE(flow.find("Judged against: Minimum survey time " + Time(1800000) +
+                        " Stabilised by time: every probe within the tolerance for " + Time(600000)),
+              std::string::npos)
+        << flow;
 
     Survey(true, 1000000, true);
     ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr);
@@ -320,6 +333,122 @@ TEST_F(SurveyReport, MovedWindowsAndADeletedSetPointAreInTheAuditTrail)
                         endText + " to " + Time(6000000) + " \xE2\x80\x93 " + endText),
               std::string::npos)
         << flow;
+}
+
+// Logger > Show Corrections on the survey surveyed with the correction file
+// of type N spools (the probes themselves read as type K): the logger is
+// named by the type the report prints, the file by its whole name, wrapped
+// in its row, its whole path in the tooltip.
+TEST_F(SurveyReport, ShowCorrectionsNamesTheFileAndTheTypeTheReportPrints)
+{
+    ASSERT_TRUE(english.Loaded());
+    OpenTrace();
+    Survey(true);
+    const std::string text = PrintToPdf("types");
+    ASSERT_EQ(LinesWith(text, {"Thermocouple type", "N"}).size(), 1u) << text;
+
+    std::string blocks;
+    std::string file;
+    std::string tooltip;
+    bool wraps = false;
+    int fileHeight = 0;
+    int plainHeight = 0;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+        auto* dialog = qobject_cast<CMultipleLoggerCorrectionFactorsDlg*>(&shown);
+        CMeasurementCorrectionGrid* grid = dialog != nullptr ? dialog->GetThermocoupleGrid() : nullptr;
+        if (grid == nullptr || grid->GetLoggerRows().empty())
+            return static_cast<int>(QDialog::Rejected);
+        const CMeasurementCorrectionGrid::SLoggerRows& rows = grid->GetLoggerRows().front();
+        for (ROWCOL row = 1; row < rows.calibration; ++row)
+            blocks += std::string(grid->GetValueRowCol(row, 1)) + "\n";
+        file = grid->GetValueRowCol(rows.file, 2);
+        const CGXStyle style = grid->LookupStyleRowCol(rows.file, 2);
+        tooltip = style.GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT);
+        wraps = style.GetWrapText() != FALSE;
+        fileHeight = grid->GetRowHeight(rows.file);
+        plainHeight = grid->GetRowHeight(rows.calibration);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    doc.OnCmdMsg(ID_SHOW_CORRECTIONS, nullptr);
+    EXPECT_NE(blocks.find("probes of type N"), std::string::npos) << blocks;
+    EXPECT_EQ(blocks.find("of type K"), std::string::npos) << blocks;
+    EXPECT_EQ(file, "Furnace 4 spools.tcf, N");
+    EXPECT_EQ(tooltip, correctionPath);
+    EXPECT_TRUE(wraps);
+    EXPECT_GE(fileHeight, plainHeight);
+}
+
+// The survey's settings as its settings sheet leaves them: set point 2
+// deleted and set point 3's tolerance widened. The printed trail tells the
+// deletion with its window and set point 3's new number, then the tolerance
+// from what to what; the same settings again tell nothing.
+TEST_F(SurveyReport, SettingsEditedPrintTheDeletionItsRenumberingAndTheChange)
+{
+    ASSERT_TRUE(english.Loaded());
+    CVekfile* run = OpenTrace();
+    Survey(false);
+    auto* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    ASSERT_EQ(parameters->GetSetPointCount(), 3);
+    const CAuditTrail* trail = run->GetAuditTrail();
+    const int before = trail != nullptr ? trail->GetCount() : 0;
+
+    CFurnaceSurveyAnalysisParameters edited(*parameters);
+    edited.RemoveSetPoint(1);
+    edited.GetSetPoint(1)->SetUpperTolerance(CDegreesC(8.0, kUnitCelsius));
+    EXPECT_EQ(RecordSurveySettingsEdited(*run, *parameters, edited, {0, 2}, &units), before + 1);
+    trail = run->GetAuditTrail();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_EQ(trail->GetCount(), before + 2);
+    EXPECT_EQ(trail->GetEntry(before)->GetEventCode(), CAuditTrailEntry::eventSurveySetPointDeleted);
+    EXPECT_EQ(trail->GetEntry(before + 1)->GetEventCode(), CAuditTrailEntry::eventSurveyRedone);
+    options.GetPrintOptions().ItemsToInclude |= 0x40;
+    PrintToPdf("deleted");
+    EXPECT_NE(flow.find("Set point 2 (600.0\xC2\xB0""C, window " + Time(5670000)), std::string::npos) << flow;
+    EXPECT_NE(flow.find("deleted; the set points after it renumbered: 3 (800.0 \xC2\xB0""C) is now 2."), std::string::npos)
+        << flow;
+    EXPECT_NE(flow.find("Furnace survey worked out again: set points 400.0 \xC2\xB0""C -6.0 \xC2\xB0""C/+6.0 \xC2\xB0""C, "
+                        "800.0 \xC2\xB0""C -6.0 \xC2\xB0""C/+6.0 \xC2\xB0""C, now"),
+              std::string::npos)
+        << flow;
+    EXPECT_NE(flow.find("/+8.0 \xC2\xB0""C."), std::string::npos) << flow;
+
+    EXPECT_EQ(RecordSurveySettingsEdited(*run, edited, edited, {0, 1}, &units), -1) << "nothing changed";
+    EXPECT_EQ(run->GetAuditTrail()->GetCount(), before + 2);
+
+    // The last set point deleted leaves none to renumber, and says so.
+    CFurnaceSurveyAnalysisParameters first(edited);
+    first.RemoveSetPoint(1);
+    EXPECT_EQ(RecordSurveySettingsEdited(*run, edited, first, {0}, &units), before + 2);
+    PrintToPdf("last deleted");
+    EXPECT_NE(flow.find("Set point 2 (800.0\xC2\xB0""C, window " + Time(edited.GetSetPoint(1)->GetStartTime().GetMilliseconds())),
+              std::string::npos)
+        << flow;
+    EXPECT_NE(flow.find("renumbered: none."), std::string::npos) << flow;
+}
+
+// In seconds counted as the program starts ("ss.ss", the picture of a
+// clock form): every time the report gives is named by its unit, never by
+// the picture; a clock form keeps its picture.
+TEST_F(SurveyReport, TheReportNamesItsTimeUnitNotThePictureOfACount)
+{
+    ASSERT_TRUE(english.Loaded());
+    OpenTrace();
+    const struct
+    {
+        int format;
+        const char* unit;
+    } cases[] = {{1, "(s)"}, {2, "(mm:ss.ss)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        units.SetTimeUnit(c.format);
+        Survey(false);
+        const std::string text = PrintToPdf("units " + std::to_string(c.format));
+        EXPECT_NE(text.find(c.unit), std::string::npos) << text;
+        EXPECT_EQ(text.find("(ss.ss)"), std::string::npos) << text;
+        EXPECT_EQ(text.find(" ss.ss"), std::string::npos) << text;
+    }
 }
 
 } // namespace survey_report_test

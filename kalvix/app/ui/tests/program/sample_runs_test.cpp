@@ -688,19 +688,41 @@ TEST_F(SampleRunsTest, EveryPrintedGridHasARowForEachProbeOfEachRun)
 }
 
 // The set-up files beside the samples carry the names the runs print: the
-// oven sample's process file its process, product, oven and recipe, the
-// reflow sample's recipe its name.
+// oven sample's and the furnace survey's process files their process,
+// product, oven and recipe (the furnace's with the survey's set points, for
+// the runs a furnace installation downloads), the reflow sample's recipe
+// its name.
 TEST_F(SampleRunsTest, TheSamplesSetUpFilesCarryTheirNames)
 {
-    CProcessFile process;
-    ASSERT_TRUE(LoadProcessFile(&process, CString(SamplePath("Sample Oven Process.pro").c_str()), 0, 0));
-    EXPECT_EQ(process.GetProcessName(), CString("Sample Oven Process.pro"));
-    ASSERT_NE(process.GetProduct(), nullptr);
-    EXPECT_EQ(process.GetProduct()->GetProductName(), CString("Sample circuit board"));
-    ASSERT_NE(process.GetOven(), nullptr);
-    EXPECT_EQ(process.GetOven()->GetManufacturer(), CString("Sample Oven"));
-    ASSERT_NE(process.GetRecipe(), nullptr);
-    EXPECT_EQ(process.GetRecipe()->GetName(), CString("Sample Recipe"));
+    const struct
+    {
+        const char* file;
+        const char* product;
+        const char* oven;
+        const char* recipe;
+        int setPoints;
+    } processes[] = {
+        {"Sample Oven Process.pro", "Sample circuit board", "Sample Oven", "Sample Recipe", -1},
+        {"Sample Furnace Process.pro", "Sample heat-treated parts", "Sample Furnace", "Sample Uniformity Survey", 3},
+    };
+    for (const auto& c : processes) {
+        SCOPED_TRACE(c.file);
+        CProcessFile process;
+        ASSERT_TRUE(LoadProcessFile(&process, CString(SamplePath(c.file).c_str()), 0, 0));
+        EXPECT_EQ(process.GetProcessName(), CString(c.file));
+        ASSERT_NE(process.GetProduct(), nullptr);
+        EXPECT_EQ(process.GetProduct()->GetProductName(), CString(c.product));
+        ASSERT_NE(process.GetOven(), nullptr);
+        EXPECT_EQ(process.GetOven()->GetManufacturer(), CString(c.oven));
+        ASSERT_NE(process.GetRecipe(), nullptr);
+        EXPECT_EQ(process.GetRecipe()->GetName(), CString(c.recipe));
+        if (c.setPoints < 0)
+            continue;
+        const auto* survey = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+            process.GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0));
+        ASSERT_NE(survey, nullptr);
+        EXPECT_EQ(survey->GetSetPointCount(), c.setPoints);
+    }
     CReflowRecipe recipe;
     ASSERT_TRUE(LoadRecipe(&recipe, CString(SamplePath("Sample Reflow Recipe.rcx").c_str()), 0, 0));
     EXPECT_EQ(recipe.GetName(), CString("Sample Reflow Recipe"));

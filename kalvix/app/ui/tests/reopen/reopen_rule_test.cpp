@@ -38,6 +38,7 @@
 #include "kalvix/graph/ui/views/swap_probes_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
@@ -70,6 +71,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -657,5 +659,80 @@ INSTANTIATE_TEST_SUITE_P(EveryCommand, ReopenRuleCommandTest,
                                                      ? id.size() - 3
                                                      : id.size());
                          });
+
+
+// The program started on the furnace survey's sample, its run shown.
+class SurveySampleTest : public ReopenRuleTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(english.Loaded());
+        SetFamily(kProductFurnace);
+        app = std::make_unique<FakeApp>(folder.Folder());
+        frame = Start(*app, "Sample Furnace Survey.vek");
+        ASSERT_NE(frame, nullptr);
+        doc = app->GetDocument();
+        ASSERT_NE(doc->GetVekfile(), nullptr);
+    }
+    void TearDown() override
+    {
+        if (frame != nullptr)
+            frame->hide();
+        if (app)
+            app->ExitInstance();
+    }
+
+    std::unique_ptr<FakeApp> app;
+    CMainFrame* frame = nullptr;
+    CKalvixDoc* doc = nullptr;
+};
+
+// The range dialog opened on a set point while another results page is
+// shown brings the survey's own page beside it.
+TEST_F(SurveySampleTest, TheRangeDialogShowsTheSurveysPage)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    int other = -1;
+    for (int i = 0; i < analyses->GetPageCount() && other < 0; ++i)
+        if (qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i)) == nullptr)
+            other = i;
+    ASSERT_GE(other, 0);
+    analyses->ShowPage(other, 0);
+    ASSERT_TRUE(doc->OpenSetPointSelection(1, FALSE));
+    QApplication::processEvents();
+    const int shown = analyses->GetSelectedRunPage();
+    EXPECT_NE(qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(shown)), nullptr) << "page " << shown;
+    doc->DiscardSetPointSelection();
+    QApplication::processEvents();
+}
+
+// Set point 2 deleted in the survey's settings sheet, then OK, is in the
+// run's audit trail with its window and set point 3's new number, and
+// nothing else is told.
+TEST_F(SurveySampleTest, ASetPointDeletedInTheSettingsSheetIsInTheAuditTrail)
+{
+    const CAuditTrail* trail = doc->GetVekfile()->GetAuditTrail();
+    const int before = trail != nullptr ? trail->GetCount() : 0;
+    ASSERT_NE(ShowSurveyPage(frame), nullptr);
+    ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
+        frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
+            page.GetSetPointGrid()->SetCurrentCell(2, 1);
+            page.OnDeleteSetPoint();
+        }));
+    WaitForResults(doc);
+    ASSERT_NE(SurveyParameters(doc), nullptr);
+    EXPECT_EQ(SurveyParameters(doc)->GetSetPointCount(), 2);
+    trail = doc->GetVekfile()->GetAuditTrail();
+    ASSERT_NE(trail, nullptr);
+    ASSERT_EQ(trail->GetCount(), before + 1) << "the deletion alone";
+    const CAuditTrailEntry* deleted = trail->GetEntry(before);
+    EXPECT_EQ(deleted->GetEventCode(), CAuditTrailEntry::eventSurveySetPointDeleted);
+    ASSERT_EQ(deleted->GetExtras().size(), 4u);
+    EXPECT_EQ(deleted->GetExtras()[0].GetInteger(), 2);
+    const std::string renumbered = deleted->GetExtras()[3].GetText().GetString();
+    EXPECT_NE(renumbered.find("3 (800.0"), std::string::npos) << renumbered;
+    EXPECT_NE(renumbered.find("is now 2"), std::string::npos) << renumbered;
+}
 
 }  // namespace reopen_rule_test

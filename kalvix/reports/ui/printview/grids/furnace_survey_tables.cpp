@@ -191,7 +191,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
     grid->MergeCells(0, 0, 1, 0);
 
     const std::string tempUnit = units.GetTemperatureUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     const std::string invalid = units.GetInvalidValueText();
     const CString plus = SurveyText(33137);
     auto difference = [&units, &plus](double celsius) {

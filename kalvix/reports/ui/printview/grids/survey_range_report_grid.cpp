@@ -347,7 +347,7 @@ void CSurveyRangeReportGrid::FillHeaders()
     const int columns = GetColumnCount();
     MergeCells(kTitleRow, 0, kTitleRow, columns - 1);
     SetCellBold(kTitleRow, 0, 1);
-    CString time = Positional(RangeText(kRangeTimeHeading, "Period (%1)"), {units.GetTimeUnitText()});
+    CString time = Positional(RangeText(kRangeTimeHeading, "Period (%1)"), {TimeUnitLabel(units)});
     SetCellText(kHeadingRow, kTimeColumn, time, 1, kHeadingFormat);
     SetCellBold(kHeadingRow, kTimeColumn, 1);
     HideColumns(kHiddenColumn, kHiddenColumn, 1);
