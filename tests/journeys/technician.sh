@@ -628,7 +628,7 @@ import sys
 import pandas as pd
 table = pd.read_csv(sys.argv[1], comment='#')
 time = table.columns[0]
-probes = [c for c in table.columns[1:] if not str(c).startswith('Unnamed')]
+probes = [c for c in table.columns[1:] if not str(c).startswith(('Unnamed', 'Distance'))]
 assert len(probes) == 3, f"three probes, not {probes}"
 seconds = pd.to_numeric(table[time], errors='raise')
 for probe, period in zip(probes, (3.0, 7.0, 3.0)):
