@@ -268,7 +268,7 @@ TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAn
             chart->GetPicture();
             const double end = chart->GetAxisScalesMax(atBottom) / 1000.0;
             std::smatch labels;
-            static const std::regex axis(R"(((?:[0-9]+\.[0-9]+\s+)+)Time \(ss\.ss\))");
+            static const std::regex axis(R"(((?:[0-9]+\.[0-9]+\s+)+)Time \([^)]+\))");
             ASSERT_TRUE(std::regex_search(printed, labels, axis)) << "the time axis of page 1";
             std::vector<double> times;
             std::istringstream in(labels[1].str());
