@@ -236,6 +236,10 @@ std::string CmLoggerSimulator::DownloadStream() const
     s += std::string("\x00\x00\x00\x0A\x00\x01\xB1\xE0", 8);
     for (int shift = 24; shift >= 0; shift -= 8)
         s += static_cast<char>((interval >> shift) & 0xFF);
+    // A trigger-time process record marked not valid (its first byte 1):
+    // ten bytes the download reads past without taking a trigger.
+    s += RecordHeader(22, 2, 0, 0, 30);
+    s += std::string("\x01\x65\xE0\x10\x2C", 5) + std::string(5, '\0');
     for (int i = 0; i < channels && i < 8; ++i) {
         if (!((mask >> i) & 1))
             continue;

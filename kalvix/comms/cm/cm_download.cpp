@@ -420,6 +420,12 @@ int CCmProtocol::GetLoggerProgress(int* percent)
 {
     if (percent == nullptr)
         return 0;
+    // A telemetry session has no size to count against: it shows how far
+    // the logger's packets have come.
+    if (m_telemetrySource != 0) {
+        *percent = m_lastSequence;
+        return 1;
+    }
     if (m_expectedBytes == 0)
         return 0;
     const long long value = static_cast<long long>(m_bytesProcessed) * 100 / m_expectedBytes;
@@ -724,7 +730,8 @@ int CCmProtocol::ProcessProcessRecord(int byte)
             if (m_bTriggerTimeValid)
                 ReportDownloadTrigger();
         }
-        if (position >= 8) {
+        // The record's tenth byte is its last.
+        if (position >= 9) {
             m_headerCount = 0;
             m_processPosition = 0;
         }

@@ -283,7 +283,7 @@ int CCmProtocol::ReadLoggerDiagnostics()
             return 0;
         m_attributes.SetMemoryCapacity(static_cast<int>(GetReplyLong(0)));
     } else {
-        return identified;
+        return identified && NotCancelled() ? identified : 0;
     }
     if (type == 7 && !HasFeatureChannels()) {
         m_attributes.SetLowestTriggerTemperature(CDegreesC(0.0, kUnitCelsius));

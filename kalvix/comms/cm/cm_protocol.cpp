@@ -1,4 +1,5 @@
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 
 #include "platform/win/clock.h"
 
@@ -437,7 +438,7 @@ int CCmProtocol::NextStreamByte(int* value)
 
 // ---- telemetry recognition
 
-int CCmProtocol::IsCMTelemetry(const unsigned char* bytes, int count, int /*trace*/)
+int CCmProtocol::IsCMTelemetry(const unsigned char* bytes, int count, int trace)
 {
     if (bytes == nullptr)
         return 0;
@@ -465,8 +466,13 @@ int CCmProtocol::IsCMTelemetry(const unsigned char* bytes, int count, int /*trac
                 ++at;
             }
         }
-        if (decoded && values[0] == values[2] && values[1] == values[3])
+        if (decoded && values[0] == values[2] && values[1] == values[3]) {
+            if (trace) {
+                WriteTextToTelemetryFile("\r\nIsCMTelemetry() found 2 EOBs.");
+                WriteTextToTelemetryFile("\r\nIsCMTelemetry() found 2 F4s.");
+            }
             return 1;
+        }
     }
     return 0;
 }

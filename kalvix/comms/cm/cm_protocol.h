@@ -381,7 +381,8 @@ protected:
     std::vector<double> m_telemetryReadings;
     int m_lastGoodSequence = 0;
     int m_lastSequence = -1;
-    int m_lastGoodLength = -1;
+    // Read by the receiving thread, which resynchronises on it.
+    std::atomic<int> m_lastGoodLength{-1};
     int m_missed = 0;
     int m_bTelemetryReading = 0;
     int m_previousPacketState = 0;

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -32,6 +33,11 @@ constexpr int kCmMinPacket = 6;
 int CmWordAt(const int* bytes, int at)
 {
     return ((bytes[at] & 0xFF) << 8) | (bytes[at + 1] & 0xFF);
+}
+
+long CurrentThreadNumber()
+{
+    return static_cast<long>(std::hash<std::thread::id>{}(std::this_thread::get_id()));
 }
 
 }  // namespace
@@ -104,8 +110,10 @@ int CCmProtocol::LookForTelemetryData()
             packet.bytes[i] = -1;
         int raw = 0;
         int length = 0;
-        if (!TeleThreadReadBinaryByte(&raw, &length))
+        if (!TeleThreadReadBinaryByte(&raw, &length)) {
+            DebugTrace("CCmProtocol::LookForTelemetryData - TeleThreadReadBinaryByte [1] returned FALSE\n");
             return 1;
+        }
         packet.tick = GetTickCount();
         bool framed = false;
         bool last = false;
@@ -117,6 +125,7 @@ int CCmProtocol::LookForTelemetryData()
                 for (int i = 1; i < length && complete; ++i) {
                     int value = 0;
                     if (!TeleThreadReadBinaryByte(&raw, &value)) {
+                        DebugTrace("CCmProtocol::LookForTelemetryData - TeleThreadReadBinaryByte [2] returned FALSE\n");
                         last = true;
                         complete = false;
                     } else if (value < 0) {
@@ -130,6 +139,7 @@ int CCmProtocol::LookForTelemetryData()
                 for (int k = 0; k < 2 && complete; ++k) {
                     unsigned char byte = 0;
                     if (!ReadOneByte(&byte)) {
+                        DebugTrace("CCmProtocol::LookForTelemetryData - TeleThreadReadBinaryByte [3] returned FALSE\n");
                         last = true;
                         complete = false;
                     } else if (byte != kCmFrameEnd) {
@@ -189,15 +199,21 @@ int CCmProtocol::LookForTelemetryData()
             packet.valid = 1;
             const int type = packet.bytes[3];
             if (type == 2 || type == 3) {
+                DebugTrace(type == 2 ? "CM_TELEMETRY_END_DATA packet received\r\n" : "CM_TELEMETRY_STOP packet received\r\n");
                 const int sequence = CmWordAt(packet.bytes, 4);
                 const bool holds = type == 2 ? ((sequence + CmWordAt(packet.bytes, 6)) & 0xFFFF) == 0xFFFF
                                              : ((packet.bytes[6] + packet.bytes[7] + CmWordAt(packet.bytes, 8) +
                                                  sequence) & 0xFFFF) == CmWordAt(packet.bytes, 10);
-                if (holds)
+                if (holds) {
+                    DebugTrace("CRC check is valid - setting logger has stopped\r\n");
                     packet.stopped = 1;
-                else
+                } else {
+                    DebugTrace("CRC check is invalid - setting packet to be invalid\r\n");
                     packet.valid = 0;
+                }
             } else if (type != 0 && type != 1) {
+                // An empty packet (type 1) stays valid: it carries no readings.
+                DebugTrace("UNKNOWN packet received - setting packet as invalid\r\n");
                 packet.valid = 0;
             }
             TelemetryThreadNewPacket(packet);
@@ -211,6 +227,8 @@ int CCmProtocol::LookForTelemetryData()
 
 void CCmProtocol::TelemetryThreadProc()
 {
+    DebugTrace("Telemetry thread starting (ID = %ld, pThis = 0x%p)\n", CurrentThreadNumber(),
+               static_cast<const void*>(this));
     while (!m_bThreadDone) {
         {
             std::unique_lock<std::mutex> lock(m_threadWaitLock);
@@ -219,6 +237,9 @@ void CCmProtocol::TelemetryThreadProc()
         while (!m_bThreadDone && !LookForTelemetryData()) {
         }
     }
+    DebugTrace("Telemetry thread got ThreadDone event\n");
+    DebugTrace("Telemetry thread ending (ID = %ld, pThis = 0x%p)\n", CurrentThreadNumber(),
+               static_cast<const void*>(this));
 }
 
 int CCmProtocol::StartTelemetryThread()
@@ -231,6 +252,8 @@ int CCmProtocol::StartTelemetryThread()
         m_telemetryQueue.clear();
     }
     m_telemetryThread = std::thread([this] { TelemetryThreadProc(); });
+    DebugTrace("CCmProtocol::StartTelemetryThread - Resuming telemetry thread (ID = %ld)\n",
+               static_cast<long>(std::hash<std::thread::id>{}(m_telemetryThread.get_id())));
     return 1;
 }
 
@@ -422,6 +445,8 @@ int CCmProtocol::ConvertTelemetryReadings(unsigned* checksum, int sequence, int*
     const int length = m_telemetryLength;
     if (n < 0 || length > SCmTelemetryPacket::kMaxLength || length < 2 * n + 14 || length > 2 * n + 16)
         return 0;
+    if (2 * n != 20 && 2 * n > 18)
+        DebugTrace("Number of Probes in Telemetry Packet exceeded count of 20\r\n");
     unsigned sum = static_cast<unsigned>(p[7] + p[8] + p[9] + sequence + CmWordAt(p, 10));
     if (m_attributes.GetProbeCount() == 0 && (length == 2 * n + 16 || length == 2 * n + 15))
         m_attributes.SetProbeCount(n);
@@ -450,6 +475,11 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
             if (!m_telemetryQueue.empty()) {
                 packet = m_telemetryQueue.front();
                 m_telemetryQueue.pop_front();
+                DebugTrace("CCmProtocol::ReadTelemetryPacket - Got a telemetry packet (%ld, %ld - %ld)\n",
+                           static_cast<long>(packet.length), static_cast<long>(packet.valid),
+                           static_cast<long>(packet.stopped));
+                DebugTrace("CCmProtocol::ReadTelemetryPacket - %ld telemetry packets on queue ###\n",
+                           static_cast<long>(m_telemetryQueue.size()));
                 break;
             }
         }
@@ -487,6 +517,7 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
     }
     m_telemetryStatus.SetQueuedPackets(GetTelemetryQueueCount());
     const int sequence = CmWordAt(m_aiTelemetryPacket, 4);
+    DebugTrace("CCmProtocol::ReadTelemetryPacket - New sequenceID = %ld\n", static_cast<long>(sequence));
     m_telemetryStatus.SetMessage("");
     m_telemetryStatus.SetSequenceId(sequence);
     int valid = packet.valid;

@@ -49,7 +49,7 @@ void CCommsLayer::ReportError(long code)
 
 void CCommsLayer::CopyTelemetryOutput(CProtocol* protocol) const
 {
-    protocol->SetTraceOptions(static_cast<unsigned short>(m_telemetryOutputFlag ? m_telemetryOutputMask : 0));
+    protocol->SetTraceOptions(static_cast<unsigned short>(GetTelemetryTraceBits()));
 }
 
 // ---- connection

@@ -97,6 +97,8 @@ public:
         m_telemetryOutputFlag = flag;
         m_telemetryOutputMask = mask;
     }
+    // The trace bits the protocols get: the mask while the output is on.
+    int GetTelemetryTraceBits() const { return m_telemetryOutputFlag ? m_telemetryOutputMask : 0; }
 
     // ---- download options (previous value, 0 without a protocol)
     int SetDownloadInternalTemperature(int value);

@@ -323,6 +323,8 @@ int CLogger::Download(int run, const CString& deviceName, int disconnectAfter)
     if (rawData)
         m_pLayer->SetRawDataForwarder([this](const SLoggerRawDataEvent& e) { return ReportRawData(e.data, e.length); });
     const CString name = deviceName.IsEmpty() ? m_deviceName : deviceName;
+    // Listening for radio telemetry traces what it hears as the options ask.
+    CopyTelemetryOutputToLayer();
     if (!m_pLayer->Connect(m_connectMode, m_bReceiver, name.GetString()) && !rawData)
         return 0;
     if (m_operatingMode == 3)

@@ -78,6 +78,7 @@ int CLogger::ProbeTelemetryKind(int* kind)
     int heard = kProtocolNone;
     std::vector<unsigned char> bytes;
     int count = 0;
+    CopyTelemetryOutputToLayer();
     const int result = supervisor->ListenForTelemetry(&heard, &bytes, &count);
     if (kind != nullptr)
         *kind = heard;

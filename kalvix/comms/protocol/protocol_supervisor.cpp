@@ -306,6 +306,7 @@ int CProtocolSupervisor::ListenForTelemetry(int* code, std::vector<unsigned char
     unsigned char* buffer = bytes->data();
     int found = 0;
     bool cancelled = false;
+    const int trace = m_pCommsLayer != nullptr ? m_pCommsLayer->GetTelemetryTraceBits() : 0;
     while (!found && !cancelled && !m_bAbort && transport->IsCommsEnabled()) {
         if (!PumpMessages()) {
             SetErrorCode(kSupervisorCancelled);
@@ -317,10 +318,10 @@ int CProtocolSupervisor::ListenForTelemetry(int* code, std::vector<unsigned char
         *count = got;
         if (got < 1)
             continue;
-        if (CVek21Protocol::IsVek21Telemetry(buffer, got, 0, this)) {
+        if (CVek21Protocol::IsVek21Telemetry(buffer, got, trace, this)) {
             *code = kProtocolVek21;
             found = 1;
-        } else if (CCmProtocol::IsCMTelemetry(buffer, got, 0)) {
+        } else if (CCmProtocol::IsCMTelemetry(buffer, got, trace)) {
             *code = kProtocolCm;
             found = 1;
         }

@@ -218,14 +218,21 @@ TEST_F(CmDownloadForALogger, TheStreamsStartSerialNumberTriggerAndGroupTextsReac
                                 asTime.GetMinute(), asTime.GetSecond());
     for (const Case c : {Case{1, 0u}, Case{0, 1u}}) {
         reportedStarts.clear();
+        reportedNames.clear();
+        // Ten body bytes, then the next record: the serial number 1.
         std::string record = CmLoggerSimulator::RecordHeader(22, 2, 0, 0, 30) + Values({c.validByte});
         for (int shift = 24; shift >= 0; shift -= 8)
             record += static_cast<char>((local >> shift) & 0xFF);
-        record += std::string(4, '\0');
+        record += std::string(5, '\0');
+        record += CmLoggerSimulator::RecordHeader(32, 0, 1, 0, 0) + Values({0, 0, 0, 0, 0, 0, 1}) +
+                  std::string(13, '\0');
         protocol->BeginStream(1);
         transport->Deliver(CmLoggerSimulator::BinaryCoded(record));
         Drain(static_cast<int>(record.size()) + 10, true);
         ASSERT_EQ(reportedStarts.size(), c.reports) << c.validByte;
+        EXPECT_NE(protocol->GetErrorCode() & 0xFFFF, kCmErrorBadCheck) << c.validByte;
+        EXPECT_EQ(protocol->IsDownloadFinished(), 0) << c.validByte;
+        EXPECT_EQ(reportedNames, std::vector<std::string>{"1"}) << c.validByte;
         if (c.reports != 0) {
             EXPECT_EQ(reportedStarts[0], expected);
             const CTriggerQuantity* first =

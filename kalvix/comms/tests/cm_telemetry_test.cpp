@@ -198,6 +198,12 @@ TEST_F(CmTelemetry, RepeatsAndGapsInTheSequence)
     transport->Deliver(Data(9, 2));
     EXPECT_TRUE(Take().readings.empty());
     EXPECT_EQ(Status().GetPacketState(), 2);
+
+    // The session's progress is the last sequence taken, not a share of a
+    // download's size (a telemetry session has none).
+    int progress = -5;
+    ASSERT_EQ(protocol->GetLoggerProgress(&progress), 1);
+    EXPECT_EQ(progress, 10);
 }
 
 TEST_F(CmTelemetry, TheLoggersStopEndsTheDownload)

@@ -3,15 +3,23 @@
 // get which probe, port settings held for the next protocol, passive
 // listening for telemetry and the supervisor's own error codes.
 #include "kalvix/comms/cm/cm_protocol.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/protocol/packet_checks.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
 #include "kalvix/comms/tests/support/scripted_pump.h"
 #include "kalvix/comms/tests/support/simulated_transport.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "platform/win/clock.h"
+#include "platform/win/program_folder.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -264,6 +272,39 @@ TEST_F(Supervisor, ListeningTellsTheProtocolFromTheTelemetryBurst)
         }
         TearDown();
     }
+}
+
+// A logger whose telemetry output is on notes in the telemetry file how it
+// told CM telemetry from the burst; with the output off nothing is written.
+TEST_F(Supervisor, ListeningForALoggerTracesTheCmRecognitionWhenItsOutputIsOn)
+{
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kalvix_listen_trace_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream((folder / kalvix::win::kBuildMarkerFile).string()) << "build\n";
+    kalvix::win::SetProgramFolderPathForTesting(folder.string());
+    const auto traced = [] {
+        std::ifstream in(TelemetryOutputPath(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    for (const int output : {0, 1}) {
+        std::filesystem::remove(TelemetryOutputPath());
+        g_script.burst = std::string("\x0c\x80\x81\x82\x83\x84\x91\xB3\x91\xB3\xF4\xF4", 12);
+        CLogger logger{0};
+        logger.SetTransportType(kTransportSerial);
+        logger.SetTelemetryOutput(output, 1);
+        int kind = kProtocolNone;
+        EXPECT_EQ(logger.ProbeTelemetryKind(&kind), 1) << output;
+        EXPECT_EQ(kind, kProtocolCm) << output;
+        const std::string text = traced();
+        EXPECT_EQ(text.find("\r\nIsCMTelemetry() found 2 EOBs.\r\nIsCMTelemetry() found 2 F4s.") != std::string::npos,
+                  output == 1)
+            << text;
+    }
+    kalvix::win::SetProgramFolderPathForTesting(std::string());
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(Supervisor, ListeningStopsOnTheAbortFlag)
