@@ -1,6 +1,8 @@
 #include "kalvix/app/limit_changes.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -32,6 +34,16 @@ const CAlarmParameters* FindActive(const CAnalysisParameters* parameters, const 
     return nullptr;
 }
 
+// The texts of the question, from the language pack.
+constexpr unsigned kAnalysisOfType = 45893;
+constexpr unsigned kLimitRemoved = 45894;
+constexpr unsigned kLimitMoved = 45895;
+
+std::string Text(unsigned id, const std::vector<std::string>& arguments)
+{
+    return ExpandAuditTrailText(LoadStringText(id), arguments);
+}
+
 } // namespace
 
 std::vector<std::string> DescribeLimitChanges(const CVekfile& run, const CRecipe* before, const CRecipe* after,
@@ -47,17 +59,16 @@ std::vector<std::string> DescribeLimitChanges(const CVekfile& run, const CRecipe
         const CAnalysis* analysis = run.FindAnalysis(old->GetType(), 0, old->GetInstance());
         std::string name = analysis != nullptr ? std::string(analysis->GetName().GetString()) : std::string();
         if (name.empty())
-            name = "Analysis " + std::to_string(old->GetType());
+            name = Text(kAnalysisOfType, {std::to_string(old->GetType())});
         for (int i = 0; i < old->GetAlarmParametersCount(); ++i) {
             const CAlarmParameters* alarm = old->GetAlarmParameters(i);
             if (alarm == nullptr || !alarm->IsActive())
                 continue;
             const CAlarmParameters* kept = FindActive(now, *alarm);
-            const std::string at = name + ": the limit at " + LimitText(*alarm, units);
             if (kept == nullptr)
-                lines.push_back(at + " is removed");
+                lines.push_back(Text(kLimitRemoved, {name, LimitText(*alarm, units)}));
             else if (!SameLimit(*alarm, *kept))
-                lines.push_back(at + " is " + LimitText(*kept, units) + " now");
+                lines.push_back(Text(kLimitMoved, {name, LimitText(*alarm, units), LimitText(*kept, units)}));
         }
     }
     return lines;

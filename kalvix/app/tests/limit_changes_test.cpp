@@ -4,6 +4,7 @@
 // recipe adds.
 #include "kalvix/app/limit_changes.h"
 
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -35,6 +36,8 @@ std::unique_ptr<COvenRecipe> Recipe(const std::vector<std::tuple<int, double, in
 
 TEST(LimitChanges, EachLimitDroppedOrMovedIsNamedOnce)
 {
+    CScopedStringTable texts({{45893, "Analysis %1"}, {45894, "%1: the limit at %2 is removed"},
+                              {45895, "%1: the limit at %2 is %3 now"}});
     CVekfile run;
     CUnitsFormatter units;
     const auto before = Recipe({{1, 200.0, 1}, {2, 20.0, 1}, {256, 250.0, 0}});
@@ -60,6 +63,12 @@ TEST(LimitChanges, EachLimitDroppedOrMovedIsNamedOnce)
             EXPECT_NE(lines[i].find(c.said[i]), std::string::npos) << lines[i];
     }
     EXPECT_EQ(DescribeLimitChanges(run, before.get(), nullptr, units).size(), 2u) << "a set-up without a recipe";
+    // The question speaks the language pack's words.
+    CScopedStringTable other({{45893, "Auswertung %1"}, {45894, "%1: Grenze %2 entfaellt"}, {45895, "%1: %2 wird %3"}});
+    const auto moved = Recipe({{1, 200.0, 1}, {2, 25.0, 1}});
+    const std::vector<std::string> lines = DescribeLimitChanges(run, before.get(), moved.get(), units);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("Auswertung 2: 20.0 wird 25.0"), std::string::npos) << lines[0];
 }
 
 } // namespace limit_changes_test

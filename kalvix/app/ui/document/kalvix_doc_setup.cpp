@@ -2,6 +2,8 @@
 // recipe's oven start, bringing a process file into the state the product
 // kind needs, and carrying a run over to a new process file or recipe.
 #include "kalvix/app/ui/kalvix_doc.h"
+
+#include "kalvix/foundation/code_texts.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/run/run_time_windows.h"
@@ -599,14 +601,15 @@ void CKalvixDoc::OnApplyProcessFile()
     if (const CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr) {
         const std::vector<std::string> changes = DescribeLimitChanges(*run, run->GetRecipe(), file->GetRecipe(), *units);
         if (!changes.empty()) {
-            std::string question = "Attaching " + std::string(GetFileNameFromPath(path).GetString()) +
-                                   " changes the limits the run is judged against:\n";
+            constexpr unsigned kAttachChangesLimits = 45896, kRunJudgedAgain = 45897, kAttachIt = 45898;
+            std::string question = ExpandAuditTrailText(LoadStringText(kAttachChangesLimits),
+                                                        {std::string(GetFileNameFromPath(path).GetString())});
+            question += "\n";
             for (const std::string& change : changes)
                 question += "\n- " + change;
             if (run->GetResultsStatus(true) == 0)
-                question += "\n\nThe run is " + PassFailVerdictText(0) +
-                            " now; it is judged again against the new limits.";
-            question += "\n\nAttach it?";
+                question += "\n\n" + ExpandAuditTrailText(LoadStringText(kRunJudgedAgain), {PassFailVerdictText(0)});
+            question += "\n\n" + LoadStringText(kAttachIt);
             if (AfxMessageBox(CString(question.c_str()), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
                 return;
         }
