@@ -15,6 +15,8 @@
 #                            report fails the program; scripts/tsan.supp holds
 #                            the libraries' own reports; -O1 with line tables
 #                            only, which compiles in half the time of -O2 -g
+# Both sanitizer builds make the project's libraries shared (KALVIX_SHARED_LIBS):
+# the instrumented test programs then hold no copy of them each.
 # scripts/test-all.sh runs the first, then --asan and --tsan.
 # JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
 # once (default: four more than the build jobs).
@@ -44,7 +46,7 @@ case "${1:-}" in
   --asan)
     BUILD_DIR=build-asan
     BUILD_TYPE=Debug
-    EXTRA=(-DKALVIX_ASAN=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1")
+    EXTRA=(-DKALVIX_ASAN=ON -DKALVIX_SHARED_LIBS=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1")
     # An undefined behaviour (a signed overflow, a bad downcast) ends the
     # program with its stack, so the entry fails instead of printing a line
     # no one reads.
@@ -53,7 +55,7 @@ case "${1:-}" in
   --tsan)
     BUILD_DIR=build-tsan
     BUILD_TYPE=RelWithDebInfo
-    EXTRA=(-DKALVIX_TSAN=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+    EXTRA=(-DKALVIX_TSAN=ON -DKALVIX_SHARED_LIBS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
     shift
     PROGRAMS=("$@")

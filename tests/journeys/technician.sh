@@ -317,7 +317,11 @@ text = ''.join(l for l in text.splitlines(True) if not l.startswith('CreateAutos
 text = text.replace('[GENERAL]\n', '[GENERAL]\nCreateAutosaveTelemetryFile=1\n', 1)
 open(path, 'w', encoding='utf-8').write(text)
 PY
-start_simulator "$work/radio.log" --persona silent --telemetry Y --receivers 1234 --drop-sequence "$LOST"
+# The logger's stream starts when the program first speaks to the receiver:
+# the port it opens is emptied, so a stream running from before would lose
+# its packet 30 before the program listens whenever the program starts slowly.
+start_simulator "$work/radio.log" --persona silent --telemetry Y --receivers 1234 --drop-sequence "$LOST" \
+    --telemetry-on-contact 1
 start_program
 menu l m
 if chooser=$(wait_window '^Process file' 20); then
