@@ -76,11 +76,10 @@
 // same receiver: its frames follow the first's at every tick.
 // --telemetry-interval CODE is the sample interval the frames declare, in
 // 100 ms (1 without it; the frames still come every 100 ms).
-// --telemetry-on-contact 1 starts that stream when the program first sends
-// the logger anything instead of at the start: a port is emptied when a
-// program opens it, so a frame numbered for a moment of the session (a
-// --drop-sequence) then comes after the program listens, however long it
-// took to start.
+// SIGUSR1 makes the stream skip the next sequence number, as a lost packet:
+// a test that has seen the program take the stream in drops one while it
+// listens (a --drop-sequence is counted from the simulator's start, which
+// a slow program may not yet listen to).
 // A reset that starts a run persona sending live (start "ST" or "BT", and
 // "RT" for a radio stream) streams the programmed channels at the
 // programmed interval from then on, declaring it (a --telemetry-interval
@@ -129,6 +128,13 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnStopSignal(int)
 {
     g_stop = 1;
+}
+
+volatile std::sig_atomic_t g_dropNext = 0;
+
+void OnDropSignal(int)
+{
+    g_dropNext = 1;
 }
 
 bool ParseFault(const char* text, std::string& command, int& count)
@@ -221,7 +227,7 @@ int Usage()
                  "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
-                 "                        [--drop-sequence N] [--repeat-sequence N] [--telemetry-on-contact 1] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
+                 "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--hot-data 0|1] [--events-one-run 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
                  "                        [--run-header-values RUN=N]... [--run-trigger RUN=N]... [--untriggered RUN]\n"
@@ -319,7 +325,6 @@ int main(int argc, char** argv)
     bool stamp = false;
     loggersim::TelemetrySettings telemetry;
     bool streaming = false;
-    bool streamOnContact = false;
     AnswerTiming timing;
     bool slotsGiven = false;
     int hotData = -1;
@@ -510,8 +515,6 @@ int main(int argc, char** argv)
                 return Usage();
             if (*end == ':')
                 telemetry.loggerType = std::atoi(end + 1);
-        } else if (option == "--telemetry-on-contact") {
-            streamOnContact = std::atoi(value) != 0;
         } else if (option == "--drop-sequence") {
             telemetry.dropSequence = std::atol(value);
         } else if (option == "--repeat-sequence") {
@@ -610,7 +613,7 @@ int main(int argc, char** argv)
         logger.SetFaults(command, fault);
     logger.SetCommandLineLines(cliLines);
     logger.Telemetry().Configure(telemetry);
-    if (streaming && !streamOnContact)
+    if (streaming)
         logger.Telemetry().Start();
 
     const int master = posix_openpt(O_RDWR | O_NOCTTY);
@@ -635,6 +638,7 @@ int main(int argc, char** argv)
     }
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGUSR1, OnDropSignal);
     std::printf("%s\n", slavePath);
     std::fflush(stdout);
 
@@ -646,6 +650,10 @@ int main(int argc, char** argv)
     std::deque<ScheduledWrite> outbox;
     while (!g_stop) {
         const auto now = std::chrono::steady_clock::now();
+        if (g_dropNext) {
+            g_dropNext = 0;
+            logger.Telemetry().DropNextSequence();
+        }
         if (logger.Telemetry().Running() &&
             now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs)) {
             lastTick = now;
@@ -674,10 +682,6 @@ int main(int argc, char** argv)
         const auto arrived = Clock::now();
         const size_t before = logger.CommandLog().size();
         const std::vector<std::string> writes = logger.Receive(std::string(buffer, static_cast<size_t>(n)));
-        if (streaming && streamOnContact) {
-            streamOnContact = false;
-            logger.Telemetry().Start();
-        }
         int lateMs = timing.lateMs;
         for (size_t i = before; i < logger.CommandLog().size(); ++i)
             if (const auto late = timing.lateCommands.find(logger.CommandLog()[i]); late != timing.lateCommands.end())
