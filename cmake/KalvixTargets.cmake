@@ -10,6 +10,18 @@
 #   ctest runs each program once, all its cases in one process (starting a
 #   program costs far more than most cases); KALVIX_TEST_PER_CASE=ON makes
 #   every case a ctest entry of its own, one process each.
+# KALVIX_SHARED_LIBS=ON builds the project's libraries as shared libraries
+# (the sanitizer builds of scripts/test.sh): every test program then holds
+# only its own code instead of a copy of the libraries it links, which in an
+# instrumented build are several hundred megabytes a program, and links in
+# seconds. The ordinary build and the package keep static libraries.
+option(KALVIX_SHARED_LIBS "Build the project's libraries as shared libraries" OFF)
+if(KALVIX_SHARED_LIBS)
+  set(KALVIX_LIBRARY_TYPE SHARED)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+  set(KALVIX_LIBRARY_TYPE STATIC)
+endif()
 option(KALVIX_TEST_PER_CASE "One ctest entry (and process) per GoogleTest case" OFF)
 
 # kalvix_fast_build(TARGET [TESTS] [OWN_PCH])
@@ -206,7 +218,7 @@ function(kalvix_library name dir)
     file(WRITE ${stub} "// ${name} has no sources yet\n")
     set(srcs ${stub})
   endif()
-  add_library(${name} STATIC ${srcs})
+  add_library(${name} ${KALVIX_LIBRARY_TYPE} ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   if(ARG_QT)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -9,6 +9,7 @@
 
 #include "kalvix/controls/ui/system_tray.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
 #include <QSystemTrayIcon>
@@ -58,6 +59,13 @@ bool CVtlDeviceManagerApp::TakeMark()
     m_markFd = open(QFile::encodeName(MarkPath()).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_markFd < 0)
         return false;
+    return AnotherHoldsMark();
+}
+
+bool CVtlDeviceManagerApp::AnotherHoldsMark() const
+{
+    if (m_markFd < 0)
+        return false;
     const bool another = flock(m_markFd, LOCK_EX | LOCK_NB) != 0;
     flock(m_markFd, LOCK_SH);
     return another;
@@ -67,14 +75,23 @@ bool CVtlDeviceManagerApp::CloseOtherDeviceManager()
 {
     const QString port = WindowPortName();
     const UINT instanceCheck = RegisterWindowMessage(CVtlDeviceManagerDlg::kInstanceCheckMessage);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        LRESULT answer = 0;
+        if (kalvix::ui::SendMessageTimeout(port, instanceCheck, 0, 0, CKalvixInterface::kAnswerTimeoutMs, &answer) &&
+            answer == static_cast<LRESULT>(instanceCheck))
+            break;
+        if (clock.elapsed() >= kOtherDeadlineMs || !AnotherHoldsMark())
+            return false;
+        QThread::msleep(50);
+    }
     LRESULT answer = 0;
-    if (!kalvix::ui::SendMessageTimeout(port, instanceCheck, 0, 0, CKalvixInterface::kAnswerTimeoutMs, &answer) ||
-        answer != static_cast<LRESULT>(instanceCheck))
-        return false;
     kalvix::ui::SendMessageTimeout(port, RegisterWindowMessage(CVtlDeviceManagerDlg::kCloseMessage), 0, 0,
                                    CKalvixInterface::kAnswerTimeoutMs, &answer);
     // The other one lets its window go: wait until nobody answers there.
-    for (int waited = 0; waited < 2000 && kalvix::ui::IsPortAlive(port, 100); waited += 50)
+    clock.restart();
+    while (clock.elapsed() < kOtherDeadlineMs && kalvix::ui::IsPortAlive(port, 100))
         QThread::msleep(50);
     return true;
 }

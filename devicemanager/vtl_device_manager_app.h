@@ -37,12 +37,19 @@ public:
     // The device manager's mark and window in the runtime folder.
     static QString MarkPath();
     static QString WindowPortName();
-    // Closes the device manager that answers on the window port; true when
-    // one answered.
-    static bool CloseOtherDeviceManager();
+    // Closes the device manager that holds the mark beside this one: asks
+    // it on the window port until it answers, for as long as it holds the
+    // mark (a busy machine may keep it from answering at once) and at most
+    // kOtherDeadlineMs, then waits as long for it to let its window go;
+    // true when one answered.
+    bool CloseOtherDeviceManager();
+    static constexpr int kOtherDeadlineMs = 10000;
 
 private:
+    // True (and this one's mark taken) when another device manager holds
+    // the mark.
     bool TakeMark();
+    bool AnotherHoldsMark() const;
 
     QString m_programFolder;
     QString m_language;

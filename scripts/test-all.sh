@@ -9,7 +9,10 @@
 #                           ThreadSanitizer
 # A failed entry, a leak, an overflow, a bad downcast, a use after free or a
 # data race fails it. The last lines give each stage's build and test
-# seconds. Arguments, when given, go to a single scripts/test.sh.
+# seconds and the size of its build folder. DROP_SANITIZER_BUILDS=1 (CI's)
+# deletes each sanitizer build folder but its artifacts/ once its stage is
+# done, so that the two never take the disk at once. Arguments, when given, go to a single
+# scripts/test.sh.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -gt 0 ]; then
@@ -27,6 +30,12 @@ for stage in "" --asan --tsan; do
   scripts/test.sh $stage 2>&1 | tee "$log"
   result=${PIPESTATUS[0]}
   seconds=$(($(date +%s) - start))
+  folder=build${stage:+-${stage#--}}
+  size=$(du -sh "$folder" 2>/dev/null | cut -f1)
+  if [ -n "$stage" ] && [ "${DROP_SANITIZER_BUILDS:-0}" = 1 ]; then
+    # The journeys' screenshots and files stay (artifacts/).
+    find "$folder" -mindepth 1 -maxdepth 1 ! -name artifacts -exec rm -rf {} +
+  fi
   build=$(sed -n 's/^Build time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
   tests=$(sed -n 's/^Test time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
   if [ "$result" -eq 0 ]; then
@@ -35,7 +44,8 @@ for stage in "" --asan --tsan; do
     outcome="FAILED ($result)"
     status=1
   fi
-  summary+=("$(printf '%-22s %-12s %5s s (build %s s, tests %s s)' "$name" "$outcome" "$seconds" "${build:-?}" "${tests:-?}")")
+  summary+=("$(printf '%-22s %-12s %5s s (build %s s, tests %s s; %s in %s)' "$name" "$outcome" "$seconds" \
+    "${build:-?}" "${tests:-?}" "${size:-?}" "$folder/")")
 done
 echo "== CI"
 printf '%s\n' "${summary[@]}"

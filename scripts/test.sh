@@ -15,9 +15,11 @@
 #                            report fails the program; scripts/tsan.supp holds
 #                            the libraries' own reports; -O1 with line tables
 #                            only, which compiles in half the time of -O2 -g
+# Both sanitizer builds make the project's libraries shared (KALVIX_SHARED_LIBS):
+# the instrumented test programs then hold no copy of them each.
 # scripts/test-all.sh runs the first, then --asan and --tsan.
 # JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
-# once (default: four more than the build jobs).
+# once (default: four more than the build jobs, as many under a sanitizer).
 # Prints the build and test times and, last, the build figures of
 # scripts/build-stats.sh.
 set -euo pipefail
@@ -44,7 +46,7 @@ case "${1:-}" in
   --asan)
     BUILD_DIR=build-asan
     BUILD_TYPE=Debug
-    EXTRA=(-DKALVIX_ASAN=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1")
+    EXTRA=(-DKALVIX_ASAN=ON -DKALVIX_SHARED_LIBS=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1")
     # An undefined behaviour (a signed overflow, a bad downcast) ends the
     # program with its stack, so the entry fails instead of printing a line
     # no one reads.
@@ -53,7 +55,7 @@ case "${1:-}" in
   --tsan)
     BUILD_DIR=build-tsan
     BUILD_TYPE=RelWithDebInfo
-    EXTRA=(-DKALVIX_TSAN=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+    EXTRA=(-DKALVIX_TSAN=ON -DKALVIX_SHARED_LIBS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
     shift
     PROGRAMS=("$@")
@@ -101,7 +103,14 @@ status=0
 # there are build jobs (TEST_JOBS sets it; many more at once starve the
 # programs that time a child process); the quiet entries (pseudo-terminals)
 # run after them, all at once, while nothing else runs (scripts/run_tests.sh).
-TEST_JOBS=${TEST_JOBS:-$((JOBS + 4))}
+# Under a sanitizer the window programs compute far more than they wait
+# (several minutes of processor each): as many at once as there are build
+# jobs, or on two cores six of them shared the processor past ctest's limit.
+if [ "$BUILD_DIR" = build-asan ] || [ "$BUILD_DIR" = build-tsan ]; then
+  TEST_JOBS=${TEST_JOBS:-$JOBS}
+else
+  TEST_JOBS=${TEST_JOBS:-$((JOBS + 4))}
+fi
 # In build/, beside the first round: the main window on a virtual X display
 # with the sample run open (the screenshot stays in $BUILD_DIR/artifacts) and
 # the Debian package of the tested tree with its contents checked.

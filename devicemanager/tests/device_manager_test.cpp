@@ -11,6 +11,7 @@
 #include "kalvix/comms/usb/usb_devices.h"
 #include "platform/ui/kalvix_interface.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/message_port.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/threaded_port.h"
@@ -31,6 +32,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace device_manager_test {
 
@@ -367,6 +372,48 @@ TEST(DeviceManagerPlugIn, RunsUnderUmockdev)
               "libumockdev-dev)";
 }
 #endif
+
+// An older device manager on a busy machine: it holds the mark and answers
+// the instance check only after the usual answer time, the first times it
+// is asked; the close message lets its window go.
+TEST_F(DeviceManager, AnOlderDeviceManagerSlowToAnswerIsStillClosed)
+{
+    const int mark = open(CVtlDeviceManagerApp::MarkPath().toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC,
+                          0600);
+    ASSERT_GE(mark, 0);
+    ASSERT_EQ(flock(mark, LOCK_SH), 0);
+    std::atomic<int> checks{0};
+    std::atomic<int> closes{0};
+    {
+        CThreadedPort older(CVtlDeviceManagerApp::WindowPortName(), [&](QObject* target) {
+            const UINT instanceCheck = RegisterWindowMessage(CVtlDeviceManagerDlg::kInstanceCheckMessage);
+            kalvix::ui::OnWindowMessage(target, instanceCheck, [&, instanceCheck](CWindowMessageEvent&) {
+                if (++checks <= 2)
+                    QThread::msleep(2 * CKalvixInterface::kAnswerTimeoutMs);
+                return static_cast<LRESULT>(instanceCheck);
+            });
+            kalvix::ui::OnWindowMessage(target, RegisterWindowMessage(CVtlDeviceManagerDlg::kCloseMessage),
+                                        [&, target](CWindowMessageEvent&) {
+                                            ++closes;
+                                            QMetaObject::invokeMethod(
+                                                target,
+                                                [target] {
+                                                    qDeleteAll(target->findChildren<kalvix::ui::CMessagePort*>());
+                                                },
+                                                Qt::QueuedConnection);
+                                            return LRESULT(1);
+                                        });
+        });
+        ASSERT_TRUE(older.Listening());
+        app = Start();
+        EXPECT_GE(checks, 3);
+        EXPECT_EQ(closes, 1) << "the older one is told to close";
+        EXPECT_FALSE(app->GetMainWindow() == nullptr);
+    }
+    EXPECT_TRUE(kalvix::ui::IsPortAlive(CVtlDeviceManagerApp::WindowPortName(), 1000))
+        << "the newer one listens in its place";
+    close(mark);
+}
 
 // Two device managers, as programs: the newer replaces the older; "STOP"
 // closes the one running and ends; with none running it ends as well.

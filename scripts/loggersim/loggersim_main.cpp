@@ -76,6 +76,10 @@
 // same receiver: its frames follow the first's at every tick.
 // --telemetry-interval CODE is the sample interval the frames declare, in
 // 100 ms (1 without it; the frames still come every 100 ms).
+// SIGUSR1 makes the stream skip the next sequence number, as a lost packet:
+// a test that has seen the program take the stream in drops one while it
+// listens (a --drop-sequence is counted from the simulator's start, which
+// a slow program may not yet listen to).
 // A reset that starts a run persona sending live (start "ST" or "BT", and
 // "RT" for a radio stream) streams the programmed channels at the
 // programmed interval from then on, declaring it (a --telemetry-interval
@@ -127,6 +131,13 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnStopSignal(int)
 {
     g_stop = 1;
+}
+
+volatile std::sig_atomic_t g_dropNext = 0;
+
+void OnDropSignal(int)
+{
+    g_dropNext = 1;
 }
 
 bool ParseFault(const char* text, std::string& command, int& count)
@@ -637,6 +648,7 @@ int main(int argc, char** argv)
     }
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGUSR1, OnDropSignal);
     std::printf("%s\n", slavePath);
     std::fflush(stdout);
 
@@ -648,6 +660,10 @@ int main(int argc, char** argv)
     std::deque<ScheduledWrite> outbox;
     while (!g_stop) {
         const auto now = std::chrono::steady_clock::now();
+        if (g_dropNext) {
+            g_dropNext = 0;
+            logger.Telemetry().DropNextSequence();
+        }
         if (logger.Telemetry().Running() &&
             now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs)) {
             lastTick = now;

@@ -112,6 +112,8 @@ public:
     bool Running() const { return m_running; }
     bool Stopped() const { return m_stopped; }
     long NextSequence() const { return m_next; }
+    // The next sequence number is never sent, as a --drop-sequence.
+    void DropNextSequence() { m_settings.dropSequence = m_next; }
 
     // A receiver's answers; false for other commands. A receiver keeps the
     // channel written to it ("RXCF" 'W') and reads it back.

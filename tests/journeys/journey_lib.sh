@@ -202,7 +202,31 @@ wait_for() {
 
 # Keys to the window that has the focus.
 keys() { xdotool key --delay 60 "$@"; }
-type_text() { xdotool type --delay 20 -- "$1"; }
+type_text() {
+    bind_keys_for "$1"
+    xdotool type --delay 20 -- "$1"
+}
+# A character outside the keyboard's map (é, ü): xdotool binds a spare key to
+# it for each press and unbinds it at once, and a program slow to read its
+# keys reads the key unbound and the character is lost. Each one gets a spare
+# key of its own once, before it is first typed, and the program has taken
+# the new map before the keys come.
+bind_keys_for() {
+    local code symbol bound=0
+    local -a wanted
+    read -r -a wanted < <("$PYTHON" -c 'import sys; print(" ".join(sorted({"U%04X" % ord(c) for c in sys.argv[1] if ord(c) > 126})))' "$1")
+    [ ${#wanted[@]} -gt 0 ] || return 0
+    for symbol in "${wanted[@]}"; do
+        grep -qx "$symbol" "$work/keys-bound" 2>/dev/null && continue
+        # The highest key code with nothing bound.
+        code=$(xmodmap -pke | awk 'NF == 3 && $1 == "keycode" && $2 > 8 { code = $2 } END { print code }')
+        [ -n "$code" ] || break
+        xmodmap -e "keycode $code = $symbol $symbol" 2>/dev/null || continue
+        echo "$symbol" >>"$work/keys-bound"
+        bound=1
+    done
+    [ $bound -eq 0 ] || [ -z "$main_window" ] || wait_idle
+}
 # The focus to a window, tried again while it is there: a window just shown
 # on a loaded machine may not be viewable yet (X's BadMatch). Returns 1 at
 # once when the window is gone (a message box that closed itself), and after

@@ -299,16 +299,17 @@ end_simulator
 
 # ---------------------------------------------------------------------------
 # A radio session that lost a packet, exported and imported again. The
-# program starts again on a radio receiver (1234) whose logger's packet
-# 30 never comes, the session kept in its auto-save file; Logger > Start
-# Monitoring until that file holds readings well past the lost packet,
+# program starts again on a radio receiver (1234), the session kept in its
+# auto-save file; Logger > Start Monitoring, and once that file holds
+# readings the logger's next packet never comes (the simulator skips a
+# sequence number on SIGUSR1: one numbered from its start could pass before
+# a slow program listens) until the file holds readings well past it,
 # Logger > Stop Monitoring, File > Save As... into the journey's folder;
 # File > Export > Results..., the raw measurements with the header as CSV:
 # the lost packet's row holds its time and no reading in any probe (pandas
 # reads them as missing, never as 9e15); File > Import > Data File... on the
 # export and the imported run exported the same way: the gap stays empty and
 # every other reading is as it was.
-LOST=30
 "$PYTHON" - "$PROGRAM_DIR/Vantrel.ini" <<'PY'
 import sys
 path = sys.argv[1]
@@ -317,20 +318,31 @@ text = ''.join(l for l in text.splitlines(True) if not l.startswith('CreateAutos
 text = text.replace('[GENERAL]\n', '[GENERAL]\nCreateAutosaveTelemetryFile=1\n', 1)
 open(path, 'w', encoding='utf-8').write(text)
 PY
-start_simulator "$work/radio.log" --persona silent --telemetry Y --receivers 1234 --drop-sequence "$LOST"
+start_simulator "$work/radio.log" --persona silent --telemetry Y --receivers 1234
 start_program
 menu l m
 if chooser=$(wait_window '^Process file' 20) && wait_idle "$chooser" && focus "$chooser"; then
     keys Return
 fi
 autosave=""
+rows_kept() {
+    local rows
+    rows=$(grep -cv '^#' "$autosave" 2>/dev/null) || true
+    echo "${rows:-0}"
+}
 deadline=$((SECONDS + 120))
 while [ $SECONDS -lt $deadline ]; do
     autosave=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' 2>/dev/null | head -n 1)
-    [ -n "$autosave" ] && [ "$(grep -cv '^#' "$autosave" || true)" -ge $((LOST + 20)) ] && break
+    [ -n "$autosave" ] && [ "$(rows_kept)" -ge 10 ] && break
     sleep 0.2
 done
-[ -n "$autosave" ] && [ "$(grep -cv '^#' "$autosave" || true)" -ge $((LOST + 20)) ] ||
+[ -n "$autosave" ] && [ "$(rows_kept)" -ge 10 ] || fail "the radio session kept no readings ($autosave)"
+kill -USR1 "$simulator_pid"
+lost_at=$(rows_kept)
+while [ $SECONDS -lt $deadline ] && [ "$(rows_kept)" -lt $((lost_at + 20)) ]; do
+    sleep 0.2
+done
+[ "$(rows_kept)" -ge $((lost_at + 20)) ] ||
     fail "the radio session kept no readings past the lost packet ($autosave)"
 shot radio-session
 menu l t

@@ -163,7 +163,9 @@ TEST_F(SecondStartTest, TheBuildsSampleOpens)
     program_.setProcessEnvironment(Environment(1500, folder.Path("opened.txt")));
     program_.start(QString::fromStdString(program + "/Kalvix"), {QString::fromStdString(run)});
     ASSERT_TRUE(program_.waitForStarted(10000));
-    if (!program_.waitForFinished(20000)) {
+    // As long as the two sessions above get: a sanitizer build on a busy
+    // machine takes several times its usual four seconds.
+    if (!program_.waitForFinished(40000)) {
         program_.kill();
         program_.waitForFinished(2000);
         FAIL() << "the program did not end";
