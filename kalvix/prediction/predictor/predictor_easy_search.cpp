@@ -870,23 +870,8 @@ bool CPredictor::PeakAndTalStep(const CRecipe* r, int referenceProbe)
             int bz = -1;
             int pa = -1;
             int pb = -1;
-            std::vector<double> zoneTemperatures;
-            for (int z = 0; z < c->GetOvenSettings().GetZoneCount(); ++z)
-                zoneTemperatures.push_back(GetMeanSetTemperature(&c->GetOvenSettings(), z));
-            for (int z = 0; z < static_cast<int>(zoneTemperatures.size()); ++z)
-            {
-                if (zoneTemperatures[static_cast<std::size_t>(z)] > l.m_liquidusTemperature.GetCelsius())
-                {
-                    a = a < 0 ? z : a;
-                    bz = z;
-                }
-                if (zoneTemperatures[static_cast<std::size_t>(z)] > l.m_maximumPeakTemperature.GetCelsius())
-                {
-                    pa = pa < 0 ? z : pa;
-                    pb = z;
-                }
-            }
-            if (a >= 0 && pa >= 0)
+            if (c->FindZonesAbove(l.m_liquidusTemperature.GetCelsius(), a, bz) &&
+                c->FindZonesAbove(l.m_maximumPeakTemperature.GetCelsius(), pa, pb))
             {
                 std::vector<int> zones;
                 std::vector<double> steps;

@@ -473,21 +473,30 @@ TEST(EasyRecipeSearch, MaskedSearchResamplesSlowRunsAndReportsItsSteps)
 
 TEST(EasyRecipeSearch, WholeSearchRanksItsRecipes)
 {
-    auto measured = MeasuredRun();
-    CPredictor predictor;
-    CListWindow window;
-    predictor.SetNotifyWindow(&window);
-    predictor.SetProcessLimits(Limits(false));
-    predictor.SetSourceRun(measured.get());
-    ASSERT_TRUE(predictor.SearchEasyRecipes());
-    const int n = predictor.GetRecipeCount();
-    ASSERT_GE(n, 3);
-    EXPECT_LE(n, 50);
-    for (int i = 1; i < n; ++i)
-        EXPECT_GE(predictor.GetRecipe(i - 1)->GetPredictionRating(), predictor.GetRecipe(i)->GetPredictionRating());
-    for (int i = 3; i < n; ++i)
-        EXPECT_GE(predictor.GetRecipe(i)->GetPredictionRating(), predictor.GetRecipe(0)->GetPredictionRating() / 2);
-    EXPECT_EQ(window.messages.back().first, PredictionComplete);
+    // With a target time above liquidus the peak step also works the zones
+    // set above the liquidus and the maximum peak.
+    for (int talTarget : {0, 1})
+    {
+        SCOPED_TRACE(talTarget);
+        auto measured = MeasuredRun();
+        CPredictor predictor;
+        CListWindow window;
+        predictor.SetNotifyWindow(&window);
+        predictor.SetProcessLimits(Limits(false));
+        predictor.GetProcessLimits()->m_useTargetTimeAboveLiquidus = talTarget;
+        predictor.SetSourceRun(measured.get());
+        ASSERT_TRUE(predictor.SearchEasyRecipes());
+        const int n = predictor.GetRecipeCount();
+        ASSERT_GE(n, 3);
+        EXPECT_LE(n, 50);
+        for (int i = 1; i < n; ++i)
+            EXPECT_GE(predictor.GetRecipe(i - 1)->GetPredictionRating(),
+                      predictor.GetRecipe(i)->GetPredictionRating());
+        for (int i = 3; i < n; ++i)
+            EXPECT_GE(predictor.GetRecipe(i)->GetPredictionRating(),
+                      predictor.GetRecipe(0)->GetPredictionRating() / 2);
+        EXPECT_EQ(window.messages.back().first, PredictionComplete);
+    }
     // Without a usable source run the search completes with nothing.
     CPredictor empty;
     EXPECT_TRUE(empty.SearchEasyRecipes());
