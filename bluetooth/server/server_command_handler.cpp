@@ -46,11 +46,6 @@ ServerCommandHandler::ServerCommandHandler(BTInterface* plugin, QObject* parent)
 {
 }
 
-const char* ServerCommandHandler::commandName(int number)
-{
-    const SCommand* command = findCommand(number);
-    return command != nullptr ? command->name : "UNKNOWN";
-}
 
 qint64 ServerCommandHandler::number(int i) const
 {

@@ -20,8 +20,6 @@ public:
 
     // Always true; status receives the response's status.
     bool CommandHandler(int clientId, const QByteArray& request, QByteArray* response, int* status);
-    // The command's name ("UNKNOWN" outside the table).
-    static const char* commandName(int number);
 
 signals:
     void MgrRequestBTScan();

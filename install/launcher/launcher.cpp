@@ -207,11 +207,6 @@ int CLauncherApp::ExitCodeOf(int languageId)
     return kExitCodes[index];
 }
 
-QString CLauncherApp::CodeOf(int languageId)
-{
-    const int index = languageId - CChildView::kFirstLanguage;
-    return index >= 0 && index < CChildView::kLanguages ? QString::fromLatin1(kCodes[index]) : QString();
-}
 
 bool CLauncherApp::InitInstance()
 {

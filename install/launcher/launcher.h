@@ -93,7 +93,6 @@ public:
 
     // The exit code of a language button id; kNoLanguage for none.
     static int ExitCodeOf(int languageId);
-    static QString CodeOf(int languageId);
 
 private:
     QString m_folder;

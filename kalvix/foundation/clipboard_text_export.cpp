@@ -96,10 +96,6 @@ void SetClipboardService(IClipboardService* service)
     g_clipboard = service;
 }
 
-IClipboardService* GetClipboardService()
-{
-    return g_clipboard;
-}
 
 CClipboardTextExport::CClipboardTextExport(void* ownerWindow, const CUnitsFormatter* formatter, int format,
                                            bool sharedFile)

@@ -33,7 +33,6 @@ public:
 };
 
 void SetClipboardService(IClipboardService* service);
-IClipboardService* GetClipboardService();
 
 class CClipboardTextExport
 {

@@ -636,15 +636,6 @@ int CRegularExpression::Repeat(int node)
 
 // ---------------------------------------------------------------------------
 
-const char* CRegularExpression::GetSlotStart(int slot) const
-{
-    return (slot >= 0 && slot < kSlotCount) ? m_slotStart[slot] : nullptr;
-}
-
-const char* CRegularExpression::GetSlotEnd(int slot) const
-{
-    return (slot >= 0 && slot < kSlotCount) ? m_slotEnd[slot] : nullptr;
-}
 
 std::string CRegularExpression::GetSlotText(int slot) const
 {

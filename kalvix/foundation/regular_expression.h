@@ -34,10 +34,6 @@ public:
     // the searched text and the object keeps a copy of the matched text.
     int Find(const char* text);
 
-    // Start and end of a slot inside the last searched text, or null when the
-    // slot took no part in the match.
-    const char* GetSlotStart(int slot) const;
-    const char* GetSlotEnd(int slot) const;
     // The text of a slot of the last match ("" when it took no part).
     std::string GetSlotText(int slot) const;
     // The copy of the last matched text; null before any match.

@@ -49,12 +49,6 @@ SEquipmentDetails CCalibrationDetails::GetEquipment(int i) const
     return m_equipment[static_cast<std::size_t>(i)];
 }
 
-SStringPair CCalibrationDetails::GetTextPair(int i) const
-{
-    if (i < 0 || i >= GetTextPairCount())
-        AfxThrowInvalidArgException();
-    return m_textPairs[static_cast<std::size_t>(i)];
-}
 
 CCalibrationRunSettings* CCalibrationDetails::GetRunSettings(int i)
 {
@@ -70,11 +64,6 @@ CCalibrationConstants* CCalibrationDetails::GetConstants(int i)
     return i < GetConstantsCount() ? &m_constants[static_cast<std::size_t>(i)] : nullptr;
 }
 
-void CCalibrationDetails::SetConstants(int i, const CCalibrationConstants& c)
-{
-    if (i >= 0 && i < GetConstantsCount())
-        m_constants[static_cast<std::size_t>(i)] = c;
-}
 
 int CCalibrationDetails::FindDefaultConstants() const
 {
@@ -92,11 +81,6 @@ CCalibrationConstants* CCalibrationDetails::FindConstantsOfKind99()
     return nullptr;
 }
 
-void CCalibrationDetails::SetTextBlock(const CString (&block)[kTextBlockSize])
-{
-    for (int i = 0; i < kTextBlockSize; ++i)
-        m_textBlock[i] = block[i];
-}
 
 double CCalibrationDetails::GetListValue(int i) const
 {

@@ -74,7 +74,6 @@ public:
     int GetEquipmentCount() const { return static_cast<int>(m_equipment.size()); }
     void RemoveAllEquipment() { m_equipment.clear(); }
     void AddTextPair(const SStringPair& pair) { m_textPairs.push_back(pair); }
-    SStringPair GetTextPair(int i) const;
     int GetTextPairCount() const { return static_cast<int>(m_textPairs.size()); }
     void RemoveAllTextPairs() { m_textPairs.clear(); }
 
@@ -87,7 +86,6 @@ public:
     // Constants: null out of range, set in range only.
     void AddConstants(const CCalibrationConstants& c) { m_constants.push_back(c); }
     CCalibrationConstants* GetConstants(int i);
-    void SetConstants(int i, const CCalibrationConstants& c);
     int GetConstantsCount() const { return static_cast<int>(m_constants.size()); }
     void RemoveAllConstants() { m_constants.clear(); }
     // The first table with identifier 127, -1 when none.
@@ -95,7 +93,6 @@ public:
     CCalibrationConstants* FindConstantsOfKind99();
 
     const CString* GetTextBlock() const { return m_textBlock; }
-    void SetTextBlock(const CString (&block)[kTextBlockSize]);
 
     // The value list: value 4 stands for an empty list and any index past
     // its end; a set at index 0 also sets value 4.

@@ -72,11 +72,6 @@ const SSpcSelection* FindSpcSelection(int selectionId)
     return nullptr;
 }
 
-const SSpcSelection* GetSpcSelections(int& count)
-{
-    count = static_cast<int>(std::size(spc_selections::kSelections));
-    return spc_selections::kSelections;
-}
 
 int GetSelectionAnalysisType(int selectionId)
 {

@@ -19,8 +19,6 @@ struct SSpcSelection
 
 // The catalogue entry of the id, none for an id outside it.
 const SSpcSelection* FindSpcSelection(int selectionId);
-// Every entry, in id order; count gives their number.
-const SSpcSelection* GetSpcSelections(int& count);
 // The analysis type in the low 16 bits (0 for an id outside the catalogue);
 // the high 16 bits of the argument stay.
 int GetSelectionAnalysisType(int selectionId);

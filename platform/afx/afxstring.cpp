@@ -448,14 +448,6 @@ int CString::CompareNoCase(const char* psz) const
     }
 }
 
-int CString::Collate(const char* psz) const
-{
-    return Compare(psz);
-}
-int CString::CollateNoCase(const char* psz) const
-{
-    return CompareNoCase(psz);
-}
 
 char* CString::GetBuffer()
 {

@@ -168,8 +168,6 @@ public:
     // Comparing: <0, 0, >0. CompareNoCase folds Windows-1252 letters.
     int Compare(const char* psz) const;
     int CompareNoCase(const char* psz) const;
-    int Collate(const char* psz) const;
-    int CollateNoCase(const char* psz) const;
 
     // Direct buffer access: after writing, ReleaseBuffer(-1) takes the length
     // from the terminating zero, ReleaseBuffer(n) sets it to n.

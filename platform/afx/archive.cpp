@@ -92,10 +92,6 @@ CArchive::~CArchive()
     }
 }
 
-BOOL CArchive::IsBufferEmpty() const
-{
-    return IsLoading() && m_lpBufCur == m_lpBufMax;
-}
 
 void CArchive::CheckLoading() const
 {

@@ -58,8 +58,6 @@ public:
     BOOL IsLoading() const { return (m_nMode & load) != 0; }
     BOOL IsStoring() const { return (m_nMode & load) == 0; }
     BOOL IsByteSwapping() const { return FALSE; }
-    // TRUE when the bytes read ahead are used up (the file may hold more).
-    BOOL IsBufferEmpty() const;
     CFile* GetFile() const { return m_pFile; }
 
     // Writes what is buffered to the file (storing); gives unread bytes back

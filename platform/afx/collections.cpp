@@ -51,14 +51,6 @@ void ArchiveReadString(CArchive& ar, CString& s)
 {
     ar >> s;
 }
-void ArchiveWriteObject(CArchive& ar, const CObject* p)
-{
-    ar.WriteObject(p);
-}
-CObject* ArchiveReadObject(CArchive& ar)
-{
-    return ar.ReadObject(nullptr);
-}
 
 void ArchiveWriteBytes(CArchive& ar, const void* p, std::size_t n)
 {

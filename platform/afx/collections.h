@@ -35,8 +35,6 @@ void ArchiveWriteCount(CArchive& ar, DWORD_PTR n);
 DWORD_PTR ArchiveReadCount(CArchive& ar);
 void ArchiveWriteString(CArchive& ar, const CString& s);
 void ArchiveReadString(CArchive& ar, CString& s);
-void ArchiveWriteObject(CArchive& ar, const CObject* p);
-CObject* ArchiveReadObject(CArchive& ar);
 void ArchiveWriteBytes(CArchive& ar, const void* p, std::size_t n);
 void ArchiveReadBytes(CArchive& ar, void* p, std::size_t n);
 

@@ -303,14 +303,6 @@ struct tm* CTime::GetLocalTm(struct tm* ptm) const
     return localtime_r(&t, ptm);
 }
 
-struct tm* CTime::GetGmtTm(struct tm* ptm) const
-{
-    if (!ptm)
-        return nullptr;
-    const time_t t = static_cast<time_t>(m_time);
-    return gmtime_r(&t, ptm);
-}
-
 #define AFX_CTIME_PART(NAME, EXPR)                                                                                     \
     int CTime::NAME() const                                                                                            \
     {                                                                                                                  \
@@ -352,13 +344,6 @@ CString CTime::Format(LPCTSTR pszFormat) const
     return StrFTime(pszFormat, t);
 }
 
-CString CTime::FormatGmt(LPCTSTR pszFormat) const
-{
-    struct tm t;
-    if (!GetGmtTm(&t))
-        return CString();
-    return StrFTime(pszFormat, t);
-}
 
 // ------------------------------------------------------------ COleDateTime
 

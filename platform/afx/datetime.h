@@ -111,12 +111,10 @@ public:
     int GetSecond() const;
     int GetDayOfWeek() const;  // 1 = Sunday
     struct tm* GetLocalTm(struct tm* ptm) const;
-    struct tm* GetGmtTm(struct tm* ptm) const;
     BOOL GetAsSystemTime(SYSTEMTIME& st) const;
 
     // strftime conversions in the C locale, local time / UTC.
     CString Format(LPCTSTR pszFormat) const;
-    CString FormatGmt(LPCTSTR pszFormat) const;
 
     CTime operator+(CTimeSpan s) const { return CTime(m_time + s.GetTimeSpan()); }
     CTime operator-(CTimeSpan s) const { return CTime(m_time - s.GetTimeSpan()); }

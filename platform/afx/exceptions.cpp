@@ -185,7 +185,3 @@ void AfxThrowInvalidArgException()
 {
     throw new CInvalidArgException;
 }
-void AfxThrowUserException()
-{
-    throw new CUserException;
-}

@@ -125,4 +125,3 @@ class CUserException : public CException
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowNotSupportedException();
 [[noreturn]] void AfxThrowInvalidArgException();
-[[noreturn]] void AfxThrowUserException();

@@ -358,10 +358,6 @@ long CGraph::GetAxisPosition(long code) const
     return code >= atLeft && code <= atBottom ? m_axes[code]->positionPx : 0;
 }
 
-void CGraph::Rescale()
-{
-    AutoScaleAxes();
-}
 
 void CGraph::AutoScaleAxes()
 {

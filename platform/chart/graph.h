@@ -219,8 +219,6 @@ public:
     // The pixel position of the axis line at the last layout: x of the left
     // and right axes, y of the top and bottom axes (0 for another code).
     long GetAxisPosition(long code) const;
-    // Scales the automatic axes to the active series now.
-    void Rescale();
 
     // --- zoom and scroll ----------------------------------------------------
     BOOL GetZoomEnabled() const { return m_zoomEnabled; }

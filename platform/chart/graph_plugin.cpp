@@ -142,15 +142,7 @@ int CGraphPlugin::DoOnGetSeriesContourLevel(CGraph*, long, long, double*, COLORR
 int CGraphPlugin::DoOnBeforeDrawChart(CGraph*) { return 0; }
 int CGraphPlugin::DoOnSeriesBeforeDrawValues(CGraph*, long) { return 0; }
 int CGraphPlugin::DoOnSeriesAfterDrawValues(CGraph*, long) { return 0; }
-int CGraphPlugin::DoOnMarkTipToolGetText(CGraph*, long, std::string*) { return 0; }
 int CGraphPlugin::DoOnCursorToolChange(CGraph*, long, long, long, double, double, long, long) { return 0; }
-int CGraphPlugin::DoOnDrawLineToolLineDrag(CGraph*) { return 0; }
-int CGraphPlugin::DoOnDrawLineToolNewLine(CGraph*) { return 0; }
-int CGraphPlugin::DoOnDrawLineToolDraggedLine(CGraph*) { return 0; }
-int CGraphPlugin::DoOnDrawLineToolSelectLine(CGraph*) { return 0; }
-int CGraphPlugin::DoOnCalendarSeriesChange(CGraph*, long, double) { return 0; }
-int CGraphPlugin::DoOnSeriesBeforeAdd(CGraph*, long, BOOL*) { return 0; }
-int CGraphPlugin::DoOnNearestToolChange(CGraph*) { return 0; }
 int CGraphPlugin::DoOnKeyDown(CGraph*, long, long) { return 0; }
 int CGraphPlugin::DoOnKeyPress(CGraph*, long) { return 0; }
 int CGraphPlugin::DoOnKeyUp(CGraph*, long, long) { return 0; }

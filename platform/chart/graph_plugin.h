@@ -116,15 +116,7 @@ public:
     virtual int DoOnBeforeDrawChart(CGraph* chart);
     virtual int DoOnSeriesBeforeDrawValues(CGraph* chart, long seriesIndex);
     virtual int DoOnSeriesAfterDrawValues(CGraph* chart, long seriesIndex);
-    virtual int DoOnMarkTipToolGetText(CGraph* chart, long toolIndex, std::string* text);
     virtual int DoOnCursorToolChange(CGraph* chart, long toolIndex, long x, long y, double xValue, double yValue, long seriesIndex, long valueIndex);
-    virtual int DoOnDrawLineToolLineDrag(CGraph* chart);
-    virtual int DoOnDrawLineToolNewLine(CGraph* chart);
-    virtual int DoOnDrawLineToolDraggedLine(CGraph* chart);
-    virtual int DoOnDrawLineToolSelectLine(CGraph* chart);
-    virtual int DoOnCalendarSeriesChange(CGraph* chart, long seriesIndex, double value);
-    virtual int DoOnSeriesBeforeAdd(CGraph* chart, long seriesIndex, BOOL* moreValues);
-    virtual int DoOnNearestToolChange(CGraph* chart);
     virtual int DoOnKeyDown(CGraph* chart, long key, long shift);
     virtual int DoOnKeyPress(CGraph* chart, long key);
     virtual int DoOnKeyUp(CGraph* chart, long key, long shift);

@@ -302,14 +302,6 @@ CString GXBlockText(const CGXGridCore& grid, const CGXRange& range)
     return text;
 }
 
-BOOL GXGetClipboardStyles(QByteArray& data)
-{
-    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
-    if (!mime || !mime->hasFormat(GXStylesClipboardFormat()))
-        return FALSE;
-    data = mime->data(GXStylesClipboardFormat());
-    return TRUE;
-}
 
 BOOL GXCopyRangeToClipboard(const CGXGridCore& grid, const CGXRange& range)
 {

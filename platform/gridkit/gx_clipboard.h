@@ -41,7 +41,5 @@ BOOL GXReadStylesBlock(const QByteArray& data, const CGXStylesMap* map, ROWCOL m
                        CGXStylesBlock& block);
 // The block's values: cells separated by tabs, rows ended by CR LF.
 CString GXBlockText(const CGXGridCore& grid, const CGXRange& range);
-// The clipboard's styles block, when it holds one of this process.
-BOOL GXGetClipboardStyles(QByteArray& data);
 // Puts the block's styles and text on the clipboard.
 BOOL GXCopyRangeToClipboard(const CGXGridCore& grid, const CGXRange& range);

@@ -62,15 +62,6 @@ BOOL CGXRange::IsCellInRange(ROWCOL row, ROWCOL col) const
     return IsValid() && row >= top && row <= bottom && col >= left && col <= right;
 }
 
-BOOL CGXRange::IntersectRange(const CGXRange& a, const CGXRange& b)
-{
-    top = std::max(a.top, b.top);
-    left = std::max(a.left, b.left);
-    bottom = std::min(a.bottom, b.bottom);
-    right = std::min(a.right, b.right);
-    rtType = GX_RANGE_CELLS;
-    return top <= bottom && left <= right;
-}
 
 void CGXRangeList::DeleteAll()
 {

@@ -37,8 +37,6 @@ public:
     // (rows and columns from 0 for whole rows, columns or the table).
     CGXRange ExpandedTo(ROWCOL rowCount, ROWCOL colCount) const;
     BOOL IsCellInRange(ROWCOL row, ROWCOL col) const;
-    // The common part of two blocks; FALSE when they do not meet.
-    BOOL IntersectRange(const CGXRange& a, const CGXRange& b);
     bool operator==(const CGXRange& o) const
     {
         return top == o.top && left == o.left && bottom == o.bottom && right == o.right && rtType == o.rtType;

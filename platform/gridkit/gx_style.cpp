@@ -121,14 +121,6 @@ const CString& CGXStyle::GetValue() const
     return m_value ? *m_value : EmptyStyleText();
 }
 
-CGXStyle& CGXStyle::SetIncludeValue(BOOL include)
-{
-    if (!include)
-        m_value.reset();
-    else if (!m_value)
-        m_value = CString();
-    return *this;
-}
 
 CGXStyle& CGXStyle::SetBorders(GXBorderType side, const CGXPen& pen)
 {
@@ -299,16 +291,6 @@ CGXStylesMap::CGXStylesMap()
     m_styles[GX_STYLE_COLHEADER] = {"Column Header", header};
 }
 
-WORD CGXStylesMap::RegisterStyle(const CString& name, const CGXStyle& style)
-{
-    if (const WORD id = GetStyleId(name)) {
-        m_styles[id].style = style;
-        return id;
-    }
-    const WORD id = m_nextId++;
-    m_styles[id] = {name, style};
-    return id;
-}
 
 WORD CGXStylesMap::GetStyleId(const CString& name) const
 {
@@ -342,8 +324,3 @@ BOOL CGXStylesMap::IsUserAttributeRegistered(WORD id) const
     return m_user.count(id) != 0;
 }
 
-CString CGXStylesMap::GetUserAttributeName(WORD id) const
-{
-    auto it = m_user.find(id);
-    return it == m_user.end() ? CString() : it->second.first;
-}

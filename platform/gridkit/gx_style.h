@@ -153,7 +153,6 @@ public:
     BOOL GetIncludeValue() const { return m_value.has_value(); }
     const CString& GetValue() const;
     GXValueType GetValueType() const { return m_valueType; }
-    CGXStyle& SetIncludeValue(BOOL include);
 
     CGXStyle& SetControl(WORD id) { m_control = id; return *this; }
     BOOL GetIncludeControl() const { return m_control.has_value(); }
@@ -258,7 +257,6 @@ class CGXStylesMap
 public:
     CGXStylesMap();
 
-    WORD RegisterStyle(const CString& name, const CGXStyle& style);
     WORD GetStyleId(const CString& name) const;   // 0 when unknown
     CGXStyle* LookupStyle(WORD id);
     const CGXStyle* LookupStyle(WORD id) const;
@@ -269,7 +267,6 @@ public:
     void AddUserAttribute(WORD id, const CString& name, const CGXStyle* defaultStyle = nullptr);
     BOOL IsUserAttributeRegistered(WORD id) const;
     const std::vector<WORD>& GetUserAttributeOrder() const { return m_userOrder; }
-    CString GetUserAttributeName(WORD id) const;
 
 private:
     struct SStyle { CString name; CGXStyle style; };

@@ -88,16 +88,6 @@ SUaHello UaReadHello(CUaBinaryReader& reader)
     return reader.Ok() ? h : SUaHello{};
 }
 
-SUaAcknowledge UaReadAcknowledge(CUaBinaryReader& reader)
-{
-    SUaAcknowledge a;
-    a.protocolVersion = reader.ReadUInt32();
-    a.receiveBufferSize = reader.ReadUInt32();
-    a.sendBufferSize = reader.ReadUInt32();
-    a.maxMessageSize = reader.ReadUInt32();
-    a.maxChunkCount = reader.ReadUInt32();
-    return reader.Ok() ? a : SUaAcknowledge{};
-}
 
 SUaTcpError UaReadTcpError(CUaBinaryReader& reader)
 {

@@ -67,7 +67,6 @@ void UaWriteTcpHeader(CUaBinaryWriter& writer, EUaTcpMessageType type, char chun
 // The bodies after the header. A URL or reason above the limit fails with
 // BadTcpEndpointUrlInvalid.
 SUaHello UaReadHello(CUaBinaryReader& reader);
-SUaAcknowledge UaReadAcknowledge(CUaBinaryReader& reader);
 SUaTcpError UaReadTcpError(CUaBinaryReader& reader);
 
 // Whole messages, header included.

@@ -428,11 +428,6 @@ int CScene3D::CreateFont(const char* face, int weight)
     return static_cast<int>(m_data->fonts.size());
 }
 
-void CScene3D::DeleteFont(int font)
-{
-    if (font >= 1 && font <= static_cast<int>(m_data->fonts.size()))
-        m_data->fonts[static_cast<size_t>(font - 1)].live = false;
-}
 
 void CScene3D::SetBackground(float r, float g, float b)
 {

@@ -145,7 +145,6 @@ public:
     int GetPrimitiveData(HSCENENODE node, double v[6]) const;
     int GetVertexList(HSCENENODE node, int& mode, const float*& xyz) const;
     int CreateFont(const char* face, int weight);
-    void DeleteFont(int font);
 
     // Set-up.
     void SetBackground(float r, float g, float b);

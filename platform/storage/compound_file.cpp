@@ -615,10 +615,6 @@ bool StgNameLess16(const std::u16string& a, const std::u16string& b)
     return false;
 }
 
-bool StgNameLess(const std::string& a, const std::string& b)
-{
-    return StgNameLess16(StgUtf8ToUtf16(a), StgUtf8ToUtf16(b));
-}
 
 std::uint64_t StgNowFileTime()
 {

@@ -107,8 +107,6 @@ std::size_t StgUtf16Length(const std::string& utf8);
 bool StgNamesEqual(const std::string& a, const std::string& b);
 // The same for any two names whose keys are equal.
 std::u32string StgNameKey(const std::string& utf8);
-// Directory order: shorter first, then by upper-case comparison.
-bool StgNameLess(const std::string& a, const std::string& b);
 std::uint64_t StgNowFileTime();
 
 // Directory order of names in UTF-16.

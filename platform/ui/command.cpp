@@ -4,7 +4,6 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -13,7 +12,6 @@
 #include <QObject>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <algorithm>
 
@@ -321,21 +319,6 @@ void CCommandRouter::AttachMenu(QMenu* menu)
     QObject::connect(menu, &QMenu::aboutToShow, m_owner.get(), [this, menu] { UpdateMenu(menu); });
 }
 
-void CCommandRouter::UpdateWhenIdle(bool on)
-{
-    if (on == m_idleConnected)
-        return;
-    m_idleConnected = on;
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
-    if (!dispatcher)
-        return;
-    if (on)
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_owner.get(),
-                         [this] { UpdateActions(); });
-    else
-        QObject::disconnect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, m_owner.get(),
-                            nullptr);
-}
 
 void CCommandRouter::UpdateBeforeShortcuts(QWidget* window)
 {

@@ -115,8 +115,6 @@ public:
     void UpdateWidget(QWidget* widget);
     // Updates a menu's actions each time it is about to show.
     void AttachMenu(QMenu* menu);
-    // Updates all actions whenever the event loop is about to wait.
-    void UpdateWhenIdle(bool on);
     // In this window, updates the actions a key is the shortcut of just
     // before the key is matched: the key runs its command exactly when the
     // command's menu item would be enabled now, not as the menu last showed.
@@ -128,5 +126,4 @@ private:
     CCmdTarget* m_targets[4] = {};
     std::map<UINT, QAction*> m_actions;
     std::unique_ptr<QObject> m_owner;
-    bool m_idleConnected = false;
 };

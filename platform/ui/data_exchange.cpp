@@ -437,34 +437,6 @@ void DDX_CBString(CDataExchange* pDX, int id, CString& value)
         combo->setEditText(text);
 }
 
-void DDX_LBIndex(CDataExchange* pDX, int id, int& index)
-{
-    auto* list = qobject_cast<QListWidget*>(pDX->PrepareCtrl(id));
-    if (!list)
-        return;
-    if (pDX->m_bSaveAndValidate)
-        index = list->currentRow();
-    else
-        list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
-}
-
-void DDX_LBString(CDataExchange* pDX, int id, CString& value)
-{
-    auto* list = qobject_cast<QListWidget*>(pDX->PrepareCtrl(id));
-    if (!list)
-        return;
-    if (pDX->m_bSaveAndValidate) {
-        QListWidgetItem* item = list->currentItem();
-        value = item ? kalvix::ui::ToCString(item->text()) : CString();
-        return;
-    }
-    const QString text = kalvix::ui::ToQString(value);
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().startsWith(text, Qt::CaseInsensitive)) {
-            list->setCurrentRow(i);
-            return;
-        }
-}
 
 void DDX_Slider(CDataExchange* pDX, int id, int& value)
 {
@@ -512,15 +484,6 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minimum, UINT maximum)
     CheckIntRange(pDX, value, minimum, maximum, "%u", AFX_IDP_PARSE_INT_RANGE);
 }
 
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minimum, long maximum)
-{
-    CheckIntRange(pDX, value, minimum, maximum, "%ld", AFX_IDP_PARSE_INT_RANGE);
-}
-
-void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minimum, BYTE maximum)
-{
-    CheckIntRange<int>(pDX, value, minimum, maximum, "%d", AFX_IDP_PARSE_INT_RANGE);
-}
 
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minimum, double maximum)
 {
@@ -530,13 +493,6 @@ void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minimum, d
               FormatDouble(maximum, DBL_DIG));
 }
 
-void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minimum, float maximum)
-{
-    if (!pDX->m_bSaveAndValidate || (value >= minimum && value <= maximum))
-        return;
-    RangeFail(pDX, AFX_IDP_PARSE_REAL_RANGE, FormatDouble(minimum, FLT_DIG),
-              FormatDouble(maximum, FLT_DIG));
-}
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int count)
 {

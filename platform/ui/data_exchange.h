@@ -90,16 +90,11 @@ void DDX_Check(CDataExchange* pDX, int id, int& value);        // 0, 1, 2
 void DDX_Radio(CDataExchange* pDX, int id, int& value);        // -1 = none
 void DDX_CBIndex(CDataExchange* pDX, int id, int& index);      // -1 = none
 void DDX_CBString(CDataExchange* pDX, int id, CString& value);
-void DDX_LBIndex(CDataExchange* pDX, int id, int& index);
-void DDX_LBString(CDataExchange* pDX, int id, CString& value);
 void DDX_Slider(CDataExchange* pDX, int id, int& value);
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum);
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minimum, UINT maximum);
-void DDV_MinMaxLong(CDataExchange* pDX, long value, long minimum, long maximum);
-void DDV_MinMaxByte(CDataExchange* pDX, BYTE value, BYTE minimum, BYTE maximum);
 void DDV_MinMaxDouble(CDataExchange* pDX, const double& value, double minimum, double maximum);
-void DDV_MinMaxFloat(CDataExchange* pDX, const float& value, float minimum, float maximum);
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int count);
 
 // %1 / %2 inserts into a text, as the class library's AfxFormatString did.

@@ -635,7 +635,6 @@ int CDC::SetROP2(int mode)
     return std::exchange(m_impl->s.rop2, mode);
 }
 
-int CDC::GetROP2() const { return m_impl->s.rop2; }
 
 int CDC::SetStretchBltMode(int mode)
 {
@@ -672,12 +671,6 @@ CPoint CDC::SetViewportOrg(int x, int y)
     return CPoint(old.x(), old.y());
 }
 
-CPoint CDC::OffsetViewportOrg(int dx, int dy)
-{
-    const QPoint old = m_impl->s.viewportOrg;
-    m_impl->s.viewportOrg += QPoint(dx, dy);
-    return CPoint(old.x(), old.y());
-}
 
 CPoint CDC::GetViewportOrg() const
 {
@@ -690,10 +683,6 @@ CPoint CDC::SetWindowOrg(int x, int y)
     return CPoint(old.x(), old.y());
 }
 
-CPoint CDC::GetWindowOrg() const
-{
-    return CPoint(m_impl->s.windowOrg.x(), m_impl->s.windowOrg.y());
-}
 
 namespace {
 constexpr int NULLREGION = 1;
@@ -721,18 +710,6 @@ int CDC::SelectClipRgn(std::nullptr_t)
     return SIMPLEREGION;
 }
 
-int CDC::GetClipBox(RECT* rect) const
-{
-    if (!rect)
-        return 0;
-    QRect box = m_impl->s.clip ? *m_impl->s.clip : QRect(QPoint(0, 0), m_impl->DeviceSize());
-    box.translate(-m_impl->Offset());
-    rect->left = box.left();
-    rect->top = box.top();
-    rect->right = box.left() + box.width();
-    rect->bottom = box.top() + box.height();
-    return box.isEmpty() ? NULLREGION : SIMPLEREGION;
-}
 
 // ---------------------------------------------------------------- lines and shapes
 
@@ -972,12 +949,6 @@ void CDC::FrameRect(const RECT* rect, CBrush* brush)
     }
 }
 
-void CDC::InvertRect(const RECT* rect)
-{
-    if (!rect)
-        return;
-    m_impl->FillArea(NormalRect(rect), QBrush(Qt::white), QPainter::RasterOp_NotDestination, false);
-}
 
 void CDC::DrawFocusRect(const RECT* rect)
 {

@@ -204,7 +204,6 @@ public:
     int SetBkMode(int mode);
     int GetBkMode() const;
     int SetROP2(int mode);
-    int GetROP2() const;
     int SetStretchBltMode(int mode);
     int GetStretchBltMode() const;
     UINT SetTextAlign(UINT flags);
@@ -217,17 +216,14 @@ public:
     // Coordinates: MM_TEXT only; device = logical - window origin + viewport origin.
     CPoint SetViewportOrg(int x, int y);
     CPoint SetViewportOrg(POINT point) { return SetViewportOrg(point.x, point.y); }
-    CPoint OffsetViewportOrg(int dx, int dy);
     CPoint GetViewportOrg() const;
     CPoint SetWindowOrg(int x, int y);
     CPoint SetWindowOrg(POINT point) { return SetWindowOrg(point.x, point.y); }
-    CPoint GetWindowOrg() const;
 
     // Clipping in logical coordinates. SelectClipRgn(nullptr) removes it.
     int IntersectClipRect(int left, int top, int right, int bottom);
     int IntersectClipRect(const RECT* rect);
     int SelectClipRgn(std::nullptr_t);
-    int GetClipBox(RECT* rect) const;
 
     // --- lines and shapes -------------------------------------------------
     CPoint MoveTo(int x, int y);
@@ -250,7 +246,6 @@ public:
     void FillSolidRect(const RECT* rect, COLORREF colour);
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour);
     void FrameRect(const RECT* rect, CBrush* brush);
-    void InvertRect(const RECT* rect);
     void DrawFocusRect(const RECT* rect);
     void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
     void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);

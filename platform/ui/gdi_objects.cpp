@@ -37,22 +37,6 @@ BOOL CPen::CreatePen(int style, int width, COLORREF colour)
     return TRUE;
 }
 
-BOOL CPen::CreatePenIndirect(const LOGPEN* logPen)
-{
-    if (!logPen)
-        return FALSE;
-    return CreatePen(static_cast<int>(logPen->lopnStyle), logPen->lopnWidth, logPen->lopnColor);
-}
-
-int CPen::GetLogPen(LOGPEN* logPen) const
-{
-    if (!logPen || !m_created)
-        return 0;
-    logPen->lopnStyle = static_cast<UINT>(m_style);
-    logPen->lopnWidth = m_width;
-    logPen->lopnColor = m_colour;
-    return 1;
-}
 
 QPen CPen::ToQPen() const
 {
@@ -112,20 +96,6 @@ BOOL CBrush::CreateBrushIndirect(const LOGBRUSH* logBrush)
     return TRUE;
 }
 
-BOOL CBrush::CreateSysColorBrush(int index)
-{
-    return CreateSolidBrush(GetSysColor(index));
-}
-
-int CBrush::GetLogBrush(LOGBRUSH* logBrush) const
-{
-    if (!logBrush || !m_created)
-        return 0;
-    logBrush->lbStyle = m_style;
-    logBrush->lbColor = m_colour;
-    logBrush->lbHatch = static_cast<UINT_PTR>(m_hatch);
-    return 1;
-}
 
 QBrush CBrush::ToQBrush() const
 {
@@ -325,40 +295,6 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
     return TRUE;
 }
 
-BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
-{
-    if (width <= 0 || height <= 0 || planes != 1)
-        return FALSE;
-    DeleteObject();
-    m_image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
-    m_image->fill(Qt::black);
-    if (bits) {
-        // Device-dependent rows are WORD aligned.
-        const auto* src = static_cast<const unsigned char*>(bits);
-        const int stride = ((width * static_cast<int>(bitsPerPixel) + 15) / 16) * 2;
-        for (int y = 0; y < height; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(m_image->scanLine(y));
-            const unsigned char* row = src + static_cast<size_t>(y) * static_cast<size_t>(stride);
-            for (int x = 0; x < width; ++x) {
-                switch (bitsPerPixel) {
-                case 1:
-                    line[x] = (row[x / 8] & (0x80 >> (x % 8))) ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
-                    break;
-                case 24:
-                    line[x] = qRgb(row[x * 3 + 2], row[x * 3 + 1], row[x * 3]);
-                    break;
-                case 32:
-                    line[x] = qRgb(row[x * 4 + 2], row[x * 4 + 1], row[x * 4]);
-                    break;
-                default:
-                    break;
-                }
-            }
-        }
-    }
-    m_created = true;
-    return TRUE;
-}
 
 BOOL CBitmap::CreateFromImage(const QImage& image)
 {

@@ -142,8 +142,6 @@ public:
     Kind GetKind() const override { return Kind::Pen; }
 
     BOOL CreatePen(int style, int width, COLORREF colour);
-    BOOL CreatePenIndirect(const LOGPEN* logPen);
-    int GetLogPen(LOGPEN* logPen) const;
 
     int GetStyle() const { return m_style & PS_STYLE_MASK; }
     int GetWidth() const { return m_width; }
@@ -170,8 +168,6 @@ public:
     BOOL CreateSolidBrush(COLORREF colour);
     BOOL CreateHatchBrush(int hatch, COLORREF colour);
     BOOL CreateBrushIndirect(const LOGBRUSH* logBrush);
-    BOOL CreateSysColorBrush(int index);
-    int GetLogBrush(LOGBRUSH* logBrush) const;
 
     UINT GetStyle() const { return m_style; }
     COLORREF GetColor() const { return m_colour; }
@@ -222,7 +218,6 @@ public:
 
     // A new bitmap, filled black as a fresh compatible bitmap is.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
-    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
     // Takes a copy of a picture (converted to RGB32).
     BOOL CreateFromImage(const QImage& image);
     BOOL DeleteObject() override;

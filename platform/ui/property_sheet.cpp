@@ -380,15 +380,6 @@ void CPropertySheet::SetWizardButtons(DWORD flags)
     (finish ? m_finish : m_next)->setDefault(true);
 }
 
-void CPropertySheet::SetFinishText(const CString& text)
-{
-    m_finish->setText(ToQString(text));
-    if (m_wizard) {
-        m_next->setVisible(false);
-        m_finish->setVisible(true);
-        m_finish->setEnabled(true);
-    }
-}
 
 int CPropertySheet::IndexOfTemplate(LRESULT templateId) const
 {

@@ -137,7 +137,6 @@ public:
     void SetWizardMode();
     bool IsWizard() const { return m_wizard; }
     void SetWizardButtons(DWORD flags);
-    void SetFinishText(const CString& text);
     DWORD GetWizardButtons() const { return m_wizardButtons; }
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -183,10 +183,6 @@ CRect ToCRect(const QRect& rect)
     return CRect(rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height());
 }
 
-QPoint ToQPoint(const CPoint& point) { return QPoint(point.x, point.y); }
-CPoint ToCPoint(const QPoint& point) { return CPoint(point.x(), point.y()); }
-QSize ToQSize(const CSize& size) { return QSize(size.cx, size.cy); }
-CSize ToCSize(const QSize& size) { return CSize(size.width(), size.height()); }
 
 QColor ToQColor(COLORREF colour)
 {

@@ -69,10 +69,6 @@ void UseUtf8FileNames();
 
 QRect ToQRect(const CRect& rect);        // CRect is right/bottom exclusive
 CRect ToCRect(const QRect& rect);
-QPoint ToQPoint(const CPoint& point);
-CPoint ToCPoint(const QPoint& point);
-QSize ToQSize(const CSize& size);
-CSize ToCSize(const QSize& size);
 
 QColor ToQColor(COLORREF colour);
 COLORREF ToColorRef(const QColor& colour);

@@ -49,15 +49,6 @@ BOOL CToolTipCtrl::AddTool(QWidget* tool, const CString& text)
     return TRUE;
 }
 
-void CToolTipCtrl::DelTool(QWidget* tool)
-{
-    const auto it = std::find_if(m_tools.begin(), m_tools.end(), [tool](const STool& t) { return t.window == tool; });
-    if (it == m_tools.end())
-        return;
-    if (it->window)
-        it->window->removeEventFilter(this);
-    m_tools.erase(it);
-}
 
 void CToolTipCtrl::UpdateTipText(const CString& text, QWidget* tool)
 {

@@ -27,7 +27,6 @@ public:
     // Registers the whole control as a tool; a control registered before
     // gets the new text.
     BOOL AddTool(QWidget* tool, const CString& text);
-    void DelTool(QWidget* tool);
     void UpdateTipText(const CString& text, QWidget* tool);
     // The text of a tool; empty for a window that is no tool.
     CString GetToolText(const QWidget* tool) const;

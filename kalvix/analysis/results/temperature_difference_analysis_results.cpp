@@ -218,7 +218,7 @@ int CTemperatureDifferenceAnalysisResults::CalculateDifference(CVekfile* run, co
     const CVekfile* base = BaseOf(run);
     ClearOtherDifferenceTraces(base, run);
     OrderSides(base, *parameters, sides);
-    if (!FindCommonTime(sides, align))
+    if (!FindCommonTime(sides))
         return 0;
 
     const int windowCount = GetZoneCount(run, &zones);
@@ -321,15 +321,18 @@ void CTemperatureDifferenceAnalysisResults::OrderSides(const CVekfile* base,
     sides.secondIndex = m_bSwapped ? sides.indexA : sides.indexB;
 }
 
-bool CTemperatureDifferenceAnalysisResults::FindCommonTime(DifferenceSides& sides, int align)
+bool CTemperatureDifferenceAnalysisResults::FindCommonTime(DifferenceSides& sides)
 {
-    CMilliseconds secondStartSpan;
-    CMilliseconds secondEndSpan;
-    if (!sides.first->GetTimeSpan(sides.commonStart, sides.commonEnd, 1, align) ||
-        !sides.second->GetTimeSpan(secondStartSpan, secondEndSpan, 1, align))
+    // Each probe's extent on its own run's clock and alignment, the first
+    // side's clipped in time by the second side's.
+    CZoom common;
+    CZoom second;
+    if (!sides.firstRun->GetProbeExtents(common, sides.firstIndex) ||
+        !sides.secondRun->GetProbeExtents(second, sides.secondIndex))
         return false;
-    sides.commonStart = std::max(sides.commonStart, secondStartSpan);
-    sides.commonEnd = std::min(sides.commonEnd, secondEndSpan);
+    common.IntersectWith(&second, true, false);
+    sides.commonStart = common.GetStartTime();
+    sides.commonEnd = common.GetEndTime();
     return !(sides.commonEnd < sides.commonStart);
 }
 

@@ -110,7 +110,7 @@ private:
                     DifferenceSides& sides);
     // The time both probes cover, each on its own aligned time base; false
     // when they share none.
-    static bool FindCommonTime(DifferenceSides& sides, int align);
+    static bool FindCommonTime(DifferenceSides& sides);
     // Lays the trace out like the first side; samples not yet worked out
     // hold no value. False when the trace got no storage.
     static bool LayOutDifferenceTrace(CProbeResult& trace, const CProbeResult& first, bool incremental);

@@ -1528,10 +1528,6 @@ void CKalvixDoc::CompleteResultsOf(const CVekfile* run)
         m_background->WaitAndDeliver();
 }
 
-int CKalvixDoc::DeliverFinishedCalculations()
-{
-    return m_background->DeliverFinished();
-}
 
 int CKalvixDoc::RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
                                    int category, BOOL update, BOOL keepZoom, BOOL force)

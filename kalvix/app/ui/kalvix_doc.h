@@ -1595,9 +1595,6 @@ public:
     // present settings: a calculation of it still running off the window's
     // thread is waited for and swapped in first.
     void CompleteResultsOf(const CVekfile* run);
-    // Swaps in the results of calculations that have ended (the window's
-    // timer does so); the number swapped in.
-    int DeliverFinishedCalculations();
     // The same with the argument list of SRunRecalculation::FromArguments.
     int RecalculateVekfile(CVekfile* run, BOOL recalculate, BOOL useProcessZoom, int first, int byCategory,
                            int category, BOOL update, BOOL keepZoom, BOOL force);

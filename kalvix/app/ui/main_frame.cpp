@@ -565,10 +565,6 @@ bool CMainFrame::FillMenuFromResource(UINT menuId, QMenu& menu, const std::funct
     return true;
 }
 
-void CMainFrame::RefreshRecentFiles()
-{
-    RebuildMenuBar();
-}
 
 void CMainFrame::SetRealTimeStartItems(int remove)
 {

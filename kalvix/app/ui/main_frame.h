@@ -107,7 +107,6 @@ public:
     void SetRealTimeStartItems(int remove);
     void SetRealTimeStopItem(int remove);
     bool IsDeveloperMenuShown() const { return m_developerMenuShown; }
-    void RefreshRecentFiles();
 
     // --- toolbars
     void BuildMainToolbar(BOOL withCaptions);

@@ -122,10 +122,6 @@ void CColorPickerCB::SetNamedColour(int index, COLORREF colour, UINT nameId)
     NamedColours()[static_cast<size_t>(index)] = {colour, CString(LoadStringText(nameId).substr(0, 25).c_str()), nameId};
 }
 
-COLORREF CColorPickerCB::GetNamedColour(int index)
-{
-    return index >= 0 && index < kNamedColourCount ? NamedColours()[static_cast<size_t>(index)].colour : 0;
-}
 
 CString CColorPickerCB::GetNearestColourName(COLORREF colour)
 {

@@ -35,7 +35,6 @@ public:
     void SelectColourByName(const CString& name);
     COLORREF GetColour(int index) const;
     static void SetNamedColour(int index, COLORREF colour, UINT nameId);
-    static COLORREF GetNamedColour(int index);
     // The name of the named colour nearest to the colour (by its red, green
     // and blue parts): what a text calls a trace colour.
     static CString GetNearestColourName(COLORREF colour);

@@ -49,10 +49,6 @@ std::uint32_t CDragTokenRegistry::Register(void* item)
     return token;
 }
 
-void CDragTokenRegistry::Revoke(std::uint32_t token)
-{
-    m_items.erase(token);
-}
 
 void CDragTokenRegistry::RevokeItem(void* item)
 {

@@ -46,7 +46,6 @@ public:
 
     // A non-zero token for the item (the same one while it stays registered).
     std::uint32_t Register(void* item);
-    void Revoke(std::uint32_t token);
     void RevokeItem(void* item);
     // The item of a live token, else null.
     void* Resolve(std::uint32_t token) const;

@@ -48,12 +48,6 @@ void CToolBarInfo::SetFloating(int style, int x, int y)
     m_nFloatY = y;
 }
 
-void CToolBarInfo::GetFloating(int& style, int& x, int& y) const
-{
-    style = m_nFloatStyle;
-    x = m_nFloatX;
-    y = m_nFloatY;
-}
 
 void CToolBarInfo::SetSmallImageSize(int width, int height)
 {
@@ -79,11 +73,6 @@ void CToolBarInfo::GetSmallButtonSize(int& width, int& height) const
     height = m_nSmallButton[1];
 }
 
-void CToolBarInfo::SetLargeImageSize(int width, int height)
-{
-    m_nLargeImage[0] = width;
-    m_nLargeImage[1] = height;
-}
 
 void CToolBarInfo::GetLargeImageSize(int& width, int& height)
 {
@@ -94,11 +83,6 @@ void CToolBarInfo::GetLargeImageSize(int& width, int& height)
     height = m_nLargeImage[1];
 }
 
-void CToolBarInfo::SetLargeButtonSize(int width, int height)
-{
-    m_nLargeButton[0] = width;
-    m_nLargeButton[1] = height;
-}
 
 void CToolBarInfo::GetLargeButtonSize(int& width, int& height)
 {
@@ -109,17 +93,6 @@ void CToolBarInfo::GetLargeButtonSize(int& width, int& height)
     height = m_nLargeButton[1];
 }
 
-void CToolBarInfo::SetFirstText(const CString& text, int number)
-{
-    m_strFirst = text;
-    m_nFirst = number;
-}
-
-void CToolBarInfo::SetSecondText(const CString& text, int number)
-{
-    m_strSecond = text;
-    m_nSecond = number;
-}
 
 int CToolBarInfo::AddButton(const CButtonInfo& button)
 {

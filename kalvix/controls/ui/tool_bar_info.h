@@ -84,7 +84,6 @@ public:
     int GetDockSide() const { return m_nDockSide; }
     void SetDockSide(int side) { m_nDockSide = side; }
     void SetFloating(int style, int x, int y);
-    void GetFloating(int& style, int& x, int& y) const;
     int GetRows() const { return m_nRows; }
     void SetRows(int rows) { m_nRows = rows; }
     int GetSmallButtons() const { return m_bSmallButtons; }
@@ -99,15 +98,11 @@ public:
     void GetSmallImageSize(int& width, int& height) const;
     void SetSmallButtonSize(int width, int height);
     void GetSmallButtonSize(int& width, int& height) const;
-    void SetLargeImageSize(int width, int height);
     // 0 stands for twice the small size (stored).
     void GetLargeImageSize(int& width, int& height);
-    void SetLargeButtonSize(int width, int height);
     void GetLargeButtonSize(int& width, int& height);
-    void SetFirstText(const CString& text, int number);
     CString GetFirstText() const { return m_strFirst; }
     int GetFirstNumber() const { return m_nFirst; }
-    void SetSecondText(const CString& text, int number);
     CString GetSecondText() const { return m_strSecond; }
     int GetSecondNumber() const { return m_nSecond; }
     int GetLabelMode() const { return m_bLabelMode; }

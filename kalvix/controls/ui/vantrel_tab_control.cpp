@@ -162,10 +162,6 @@ int CVantrelTabControl::InsertTab(int index, const CString& text)
     return InsertRecordTab(index, text, std::move(record));
 }
 
-int CVantrelTabControl::InsertBareTab(int index, const CString& text)
-{
-    return InsertRecordTab(index, text, nullptr);
-}
 
 BOOL CVantrelTabControl::DeleteTab(int index)
 {

@@ -66,8 +66,6 @@ public:
                   int iconWidth, int iconKind);
     // A tab with a record holding only its text.
     int InsertTab(int index, const CString& text);
-    // A tab without a record.
-    int InsertBareTab(int index, const CString& text);
     BOOL DeleteTab(int index);
     void DeleteAllTabs();
     // Scrolls the tab into view and selects it (the owner is not told). A

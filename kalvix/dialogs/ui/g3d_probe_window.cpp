@@ -748,11 +748,6 @@ void CG3DProbeWindow::SetView(const Vector3& eye, const Vector3& direction)
     update();
 }
 
-void CG3DProbeWindow::GetLastFrameView(Vector3& eye, Vector3& above) const
-{
-    eye = m_lastEye;
-    above = m_lastAbove;
-}
 
 void CG3DProbeWindow::PlaceCamera(int width, int height) const
 {

@@ -104,8 +104,6 @@ public:
     // position keeps the window's own view.
     void GetView(Vector3& eye, Vector3& direction) const;
     void SetView(const Vector3& eye, const Vector3& direction);
-    // The eye and the point one unit above it of the last frame drawn.
-    void GetLastFrameView(Vector3& eye, Vector3& above) const;
     void Redraw() { update(); }
     // With the run shown, its disabled probes are drawn grey (on) or left
     // out; a probe the run does not have is always left out.

@@ -94,11 +94,6 @@ void C3DGraphWindow::SetTitle(const std::string& title)
     update();
 }
 
-void C3DGraphWindow::SetLabelFormats(C3DGraphModel::LabelFormat value, C3DGraphModel::LabelFormat time)
-{
-    m_valueLabel = std::move(value);
-    m_timeLabel = std::move(time);
-}
 
 BOOL C3DGraphWindow::ComputeLineExtents()
 {

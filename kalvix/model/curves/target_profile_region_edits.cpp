@@ -6,6 +6,7 @@
 #include "kalvix/model/curves/target_profile_construction.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/region.h"
 #include "kalvix/model/recipes/target_profile_edit_parameters.h"
 
@@ -336,13 +337,8 @@ void CTargetProfileRegionEditor::SetTimeAboveLiquidus(long long time)
         return;
     const long long current = end - start;
     const double liquidus = m_construction.GetLiquidusTemperature().GetCelsius();
-    int above = 0;
-    for (int i = 0; i < ideal->GetSampleCount(); ++i) {
-        double value = 0.0;
-        long long at = 0;
-        if (ProfileSampleAt(ideal, i, value, at) && at >= start && at <= end && value >= liquidus)
-            ++above;
-    }
+    const CZoom window(CMilliseconds(start), CMilliseconds(end), liquidus, liquidus);
+    const int above = ideal->CountSamplesAtOrAbove(liquidus, &window);
     if (above == 0)
         return;
     if (above == 1) {

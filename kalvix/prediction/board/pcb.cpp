@@ -301,10 +301,6 @@ CDrilledHole* CPcb::GetDrilledHole(int index) const
     return AtIndex(m_drilledHoles, index);
 }
 
-CPlaceOutline* CPcb::GetPlaceOutline(int index) const
-{
-    return AtIndex(m_placeOutlines, index);
-}
 
 CRouteKeepout* CPcb::GetRouteKeepout(int index) const
 {
@@ -316,10 +312,6 @@ CRouteOutline* CPcb::GetRouteOutline(int index) const
     return AtIndex(m_routeOutlines, index);
 }
 
-CViaKeepout* CPcb::GetViaKeepout(int index) const
-{
-    return AtIndex(m_viaKeepouts, index);
-}
 
 CPlaceKeepout* CPcb::GetPlaceKeepout(int index) const
 {

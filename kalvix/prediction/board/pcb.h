@@ -69,13 +69,11 @@ public:
     int GetDrilledHoleCount() const { return static_cast<int>(m_drilledHoles.size()); }
     CDrilledHole* GetDrilledHole(int index) const;
     int GetPlaceOutlineCount() const { return static_cast<int>(m_placeOutlines.size()); }
-    CPlaceOutline* GetPlaceOutline(int index) const;
     int GetRouteKeepoutCount() const { return static_cast<int>(m_routeKeepouts.size()); }
     CRouteKeepout* GetRouteKeepout(int index) const;
     int GetRouteOutlineCount() const { return static_cast<int>(m_routeOutlines.size()); }
     CRouteOutline* GetRouteOutline(int index) const;
     int GetViaKeepoutCount() const { return static_cast<int>(m_viaKeepouts.size()); }
-    CViaKeepout* GetViaKeepout(int index) const;
     int GetPlaceKeepoutCount() const { return static_cast<int>(m_placeKeepouts.size()); }
     CPlaceKeepout* GetPlaceKeepout(int index) const;
     int GetPlaceRegionCount() const { return static_cast<int>(m_placeRegions.size()); }

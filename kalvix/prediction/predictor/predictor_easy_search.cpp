@@ -866,15 +866,12 @@ bool CPredictor::PeakAndTalStep(const CRecipe* r, int referenceProbe)
         if (l.m_useTargetTimeAboveLiquidus && !m_scoredRecipes.empty() && m_scoredRecipes.front())
         {
             std::unique_ptr<CRecipe> c(m_scoredRecipes.front()->Clone());
-            // The zones set above liquidus, and those above the highest peak
-            // allowed.
             int a = -1;
             int bz = -1;
             int pa = -1;
             int pb = -1;
-            c->FindZonesAbove(l.m_liquidusTemperature.GetCelsius(), a, bz);
-            c->FindZonesAbove(l.m_maximumPeakTemperature.GetCelsius(), pa, pb);
-            if (a >= 0 && pa >= 0)
+            if (c->FindZonesAbove(l.m_liquidusTemperature.GetCelsius(), a, bz) &&
+                c->FindZonesAbove(l.m_maximumPeakTemperature.GetCelsius(), pa, pb))
             {
                 std::vector<int> zones;
                 std::vector<double> steps;

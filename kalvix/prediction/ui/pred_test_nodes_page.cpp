@@ -219,10 +219,6 @@ QString CPPagePredTestNodes::GetPropertyLabel() const
     return m_label != nullptr ? m_label->text() : QString();
 }
 
-QString CPPagePredTestNodes::GetArealMassesText() const
-{
-    return m_masses != nullptr ? m_masses->text() : QString();
-}
 
 void CPPagePredTestNodes::Fill()
 {

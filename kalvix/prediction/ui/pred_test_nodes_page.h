@@ -35,7 +35,6 @@ public:
     void SetBoard(CNodedPcb* board);
     CGXGrid* GetGrid() const { return m_grid; }
     QString GetPropertyLabel() const;
-    QString GetArealMassesText() const;
 
 private:
     const CNodedPcb* Source() const;

@@ -27,7 +27,6 @@ constexpr int kPredTestTraceGridId = 2869;
 constexpr int kPredTestPredictSelectedId = 2949;
 constexpr int kPredTestNotImplementedId = 2825;
 constexpr int kPredTestFirstZoneColumn = 3;
-constexpr double kPredTestDefaultSpeed = 0.01;   // mm per ms
 
 void SayRecipesPage(const char* text)
 {
@@ -191,7 +190,7 @@ void CPPagePredTestRecipes::OnPredictSelected()
     }
     CLineSpeed& speed = copy->GetLineSpeed();
     if (speed.GetSpeedCount() == 0)
-        speed.AddSpeed(kPredTestDefaultSpeed);
+        speed.SetSpeedCount(1);
     speed.SetFirstSpeed(predictor->GetLineSpeed());
     ROWCOL row = 0;
     ROWCOL col = 0;

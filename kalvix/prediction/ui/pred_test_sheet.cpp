@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/documents/document_files.h"
@@ -184,8 +185,8 @@ double CPSheetPredTest::GetStepSeconds(const CCharacterizedOven& oven)
 {
     CMilliseconds interval;
     if (oven.GetCoefficientSampleInterval(&interval) && interval.GetMilliseconds() > 0)
-        return static_cast<double>(interval.GetMilliseconds()) / 1000.0;
-    return oven.GetSampleInterval() / 1000.0;
+        return MillisecondsToSeconds(static_cast<double>(interval.GetMilliseconds()));
+    return MillisecondsToSeconds(oven.GetSampleInterval());
 }
 
 bool CPSheetPredTest::GetLineSpeed(double* speed) const

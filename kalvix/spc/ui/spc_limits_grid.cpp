@@ -55,10 +55,6 @@ CString FormatLimitsHeader(UINT id, const std::string& text)
     return format;
 }
 
-bool IsSlopeKind(int kind)
-{
-    return kind == 3 || kind == 4;
-}
 } // namespace spc_limits_grid
 
 CSPCLimitsGrid::CSPCLimitsGrid(QWidget* parent) : CGXGrid(parent) {}

@@ -89,12 +89,6 @@ void CToleranceCurveWizard::DeleteToleranceCurve()
     delete curve;
 }
 
-CToleranceCurve* CToleranceCurveWizard::ReleaseToleranceCurve()
-{
-    CToleranceCurve* curve = GetToleranceCurve();
-    SetToleranceCurve(nullptr);
-    return curve;
-}
 
 void CToleranceCurveWizard::SetRunFile(CVekfile* run)
 {

@@ -49,8 +49,6 @@ public:
     virtual CToleranceCurve* GetToleranceCurve() const { return m_pCurve; }
     // Deletes the curve held and holds none.
     void DeleteToleranceCurve();
-    // Hands the curve to the caller (the wizard holds none afterwards).
-    CToleranceCurve* ReleaseToleranceCurve();
     virtual int IsEditingExistingCurve() const { return m_bEditing; }
     virtual void SetPointCount(int count) { m_nPointCount = count; }
     virtual int GetPointCount() const { return m_nPointCount; }

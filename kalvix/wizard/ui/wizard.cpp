@@ -225,35 +225,6 @@ void CWizard::SetNextPages6(int page, int a, int b, int c, int d, int e, int f)
     SetNextPageList(page, {a, b, c, d, e, f});
 }
 
-void CWizard::SetNextPages7(int page, int a, int b, int c, int d, int e, int f, int g)
-{
-    SetNextPageList(page, {a, b, c, d, e, f, g});
-}
-
-void CWizard::SetNextPages8(int page, int a, int b, int c, int d, int e, int f, int g, int h)
-{
-    SetNextPageList(page, {a, b, c, d, e, f, g, h});
-}
-
-void CWizard::SetNextPages9(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i)
-{
-    SetNextPageList(page, {a, b, c, d, e, f, g, h, i});
-}
-
-void CWizard::SetNextPages10(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j)
-{
-    SetNextPageList(page, {a, b, c, d, e, f, g, h, i, j});
-}
-
-void CWizard::SetNextPages11(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k)
-{
-    SetNextPageList(page, {a, b, c, d, e, f, g, h, i, j, k});
-}
-
-void CWizard::SetNextPages12(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l)
-{
-    SetNextPageList(page, {a, b, c, d, e, f, g, h, i, j, k, l});
-}
 
 void CWizard::SetNextPages13(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l, int m)
 {

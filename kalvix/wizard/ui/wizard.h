@@ -101,12 +101,6 @@ public:
     void SetNextPages4(int page, int a, int b, int c, int d);
     void SetNextPages5(int page, int a, int b, int c, int d, int e);
     void SetNextPages6(int page, int a, int b, int c, int d, int e, int f);
-    void SetNextPages7(int page, int a, int b, int c, int d, int e, int f, int g);
-    void SetNextPages8(int page, int a, int b, int c, int d, int e, int f, int g, int h);
-    void SetNextPages9(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i);
-    void SetNextPages10(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j);
-    void SetNextPages11(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k);
-    void SetNextPages12(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l);
     void SetNextPages13(int page, int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l, int m);
     // The successors of a page by number (any count; 2 to 13 through the
     // forms above).

@@ -62,10 +62,6 @@ int CTimeAtAlarmGrid::RowType(int row) const
     return TypeFromChoiceIndex(m_bCustomAlarms ? GetControlChoice(row, m_nTypeCol) : row - 1);
 }
 
-BOOL CTimeAtAlarmGrid::IsRowConditional(int row) const
-{
-    return m_bCustomAlarms && m_bOption4 && IsChecked(row, m_nConditionalCol);
-}
 
 void CTimeAtAlarmGrid::FillGrid()
 {

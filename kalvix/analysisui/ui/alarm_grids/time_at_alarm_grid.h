@@ -71,7 +71,6 @@ protected:
     void MakeRunCheckCell(int row, int col, int type, BOOL checked, BOOL allowed);
     void MakeZoneCell(int row, int col, const CString& choices, int selection, int type, BOOL enabled);
     int RowType(int row) const;
-    BOOL IsRowConditional(int row) const;
     // The alarm's effective level: its own (custom list) or the analysis's
     // selected one.
     int AlarmLevel(const CAlarmParameters* alarm) const;

@@ -36,13 +36,6 @@ int CVantrelValueAlarmGrid::ChoiceOfType(int type)
     return 0;
 }
 
-int CVantrelValueAlarmGrid::RowChoice(int row) const
-{
-    if (m_bExtendedMode)
-        return GetControlChoice(row, TypeCol());
-    const CAlarmParameters* alarm = GetAlarm(row - 1);
-    return alarm ? ChoiceOfType(alarm->GetAlarmType()) : 0;
-}
 
 CString CVantrelValueAlarmGrid::GetTypeText(int type) const
 {

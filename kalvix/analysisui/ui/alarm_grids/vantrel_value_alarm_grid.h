@@ -40,7 +40,6 @@ protected:
     void MakeAlarmRow(CAlarmParameters* alarm, const CString& typeList, const CString& scheduleList);
     void MakeValueCell(int row, int col, int choice);
     void MakeOptionCell(int row, int col, int flag);
-    int RowChoice(int row) const;
     static int TypeOfChoice(int choice);
     static int ChoiceOfType(int type);
 };

@@ -48,15 +48,6 @@ CResultsGrid::CResultsGrid(QWidget* parent) : CGXGrid(parent) {}
 
 CResultsGrid::~CResultsGrid() = default;
 
-void CResultsGrid::SetFirstOwned(std::unique_ptr<CObject> object)
-{
-    m_firstOwned = std::move(object);
-}
-
-void CResultsGrid::SetSecondOwned(std::unique_ptr<CObject> object)
-{
-    m_secondOwned = std::move(object);
-}
 
 void CResultsGrid::FitToRect()
 {

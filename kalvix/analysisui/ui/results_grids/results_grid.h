@@ -66,9 +66,6 @@ public:
     CGlobalOptions* GetOptions() const { return m_options; }
     void SetFitRect(const CRect& rect) { m_fitRect = rect; }
     const CRect& GetFitRect() const { return m_fitRect; }
-    // Objects the grid owns (a subclass keeps its analyses there).
-    void SetFirstOwned(std::unique_ptr<CObject> object);
-    void SetSecondOwned(std::unique_ptr<CObject> object);
     CObject* GetFirstOwned() const { return m_firstOwned.get(); }
     CObject* GetSecondOwned() const { return m_secondOwned.get(); }
 

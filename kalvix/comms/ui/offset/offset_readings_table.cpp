@@ -11,6 +11,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,6 +72,19 @@ bool ReadCell(const CGXGrid* table, ROWCOL row, ROWCOL col, double& celsius)
     return true;
 }
 
+// A reference or reading cell: a number in the display unit with the
+// formatter's decimals, left aligned, within the set points a logger can
+// be corrected at.
+void MakeReadingCell(CGXGrid* table, ROWCOL row, ROWCOL col, int decimals)
+{
+    const bool celsius = ReadingsInCelsius();
+    table->MakeCellANumberEdit(row, col, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES, GX_NUMBER_DOUBLE);
+    table->SetNumberEditRange(row, col, ToDisplayTemperature(GetMinimumSetPoint(celsius)),
+                              ToDisplayTemperature(GetMaximumSetPoint(celsius)));
+    table->SetNumberEditDecimalPlaces(row, col, static_cast<WORD>(std::max(decimals, 0)));
+    table->SetStyleRange(CGXRange(row, col), CGXStyle().SetHorizontalAlignment(GX_LEFT));
+}
+
 void FocusCell(CGXGrid* table, ROWCOL row, ROWCOL col)
 {
     table->setFocus();
@@ -119,8 +133,10 @@ void FillOffsetReadingsTable(CGXGrid* table, const CMeasurementCorrection& corre
     }
     for (int k = 0; k < rows; ++k) {
         const ROWCOL row = static_cast<ROWCOL>(k + 1);
+        MakeReadingCell(table, row, 1, decimals);
         table->SetValueRange(CGXRange(row, 1), FormatReading(pattern.GetSetPoint(k)->m_dReference, decimals));
         for (int i = 0; i < count; ++i) {
+            MakeReadingCell(table, row, static_cast<ROWCOL>(i + 2), decimals);
             const CMeasurementCorrectionProbes* group = correction.GetCorrectionProbes(columns.groups[static_cast<size_t>(i)]);
             const CMeasurementCorrectionSetPoint* point = group != nullptr ? group->GetSetPoint(k) : nullptr;
             const bool has = point != nullptr && point->m_dFirstReading != CMeasurementCorrectionSetPoint::kNotSet;
@@ -140,6 +156,8 @@ void AddOffsetReadingsRow(CGXGrid* table, int decimals)
     table->GetCurrentCell(current, col);
     const ROWCOL row = table->GetRowCount() + 1;
     table->SetRowCount(row);
+    for (ROWCOL c = 1; c <= static_cast<ROWCOL>(table->GetColCount()); ++c)
+        MakeReadingCell(table, row, c, decimals);
     table->SetValueRange(CGXRange(row, 1), FormatReading(GetDefaultSetPoint(celsius), decimals));
     for (ROWCOL c = 2; c <= static_cast<ROWCOL>(table->GetColCount()); ++c)
         table->SetValueRange(CGXRange(row, c), FormatReading(GetDefaultReading(celsius), decimals));

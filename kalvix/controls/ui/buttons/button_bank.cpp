@@ -147,18 +147,6 @@ int CButtonBank::RemoveAll()
     return 1;
 }
 
-int CButtonBank::ReplaceButton(int index, CEnhancedButton* button)
-{
-    CEnhancedButton* old = GetButton(index);
-    if (!old || !button)
-        return 0;
-    m_buttons[static_cast<size_t>(index)] = button;
-    button->setParent(this);
-    button->show();
-    Connect(button);
-    FreeButton(old);
-    return 1;
-}
 
 int CButtonBank::ExchangeButtons(int first, int second)
 {

@@ -62,8 +62,6 @@ public:
     int RemoveButton(int index);
     int RemoveButtonByPointer(CEnhancedButton* button);
     int RemoveAll();
-    // Puts a new button in the place of the one at index, which is freed.
-    int ReplaceButton(int index, CEnhancedButton* button);
     int ExchangeButtons(int first, int second);
     int ExchangeButtons(CEnhancedButton* first, CEnhancedButton* second);
 

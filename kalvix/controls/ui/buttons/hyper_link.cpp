@@ -108,13 +108,6 @@ void CHyperLink::SetAutoSize(int on)
     PositionWindow();
 }
 
-void CHyperLink::SetLinkFont(const QFont& font)
-{
-    QFont copy = font;
-    copy.setUnderline(m_bUnderline != 0);
-    QLabel::setFont(copy);
-    PositionWindow();
-}
 
 BOOL CHyperLink::InitAfterCreate()
 {

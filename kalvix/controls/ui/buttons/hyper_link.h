@@ -47,7 +47,6 @@ public:
     int GetUnderline() const { return m_bUnderline; }
     void SetAutoSize(int on);
     int GetAutoSize() const { return m_bAdjustToFit; }
-    void SetLinkFont(const QFont& font);
     void SetSetUpOnSubclass(int on) { m_bSetUpOnSubclass = on; }
     // Set-up of a control made by code, once its window exists.
     BOOL InitAfterCreate();

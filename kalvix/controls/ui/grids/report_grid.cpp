@@ -43,10 +43,6 @@ CReportGrid::CReportGrid(CDC* dc) : m_dc(dc) {}
 
 CReportGrid::~CReportGrid() = default;
 
-void CReportGrid::SetPreviewBoldFont(CFont* font)
-{
-    m_previewBoldFont.reset(font);
-}
 
 void CReportGrid::GetTableRect(RECT* rect) const
 {

@@ -116,9 +116,6 @@ public:
     void SetBoldFont(CFont* font) { m_boldFont = font; }
     void SetAlternateFont(CFont* font) { m_alternateFont = font; }
     CFont* GetNormalFont() const { return m_normalFont; }
-    // The font bold cells take on a preview whose output and measuring
-    // devices differ; the grid owns it.
-    void SetPreviewBoldFont(CFont* font);
     void SetHighlightColour(COLORREF colour) { m_highlightA = colour; }
     COLORREF GetHighlightColour() const { return m_highlightA; }
     // The fill of warning-marked cells (the alarm mark takes the highlight

@@ -242,10 +242,6 @@ CString CAdjustZoneLengths::GetZoneTitle() const
     return kalvix::ui::ToCString(m_title->text());
 }
 
-CString CAdjustZoneLengths::GetZoneValue() const
-{
-    return kalvix::ui::ToCString(m_value->text());
-}
 
 CString CAdjustZoneLengths::GetTotal() const
 {

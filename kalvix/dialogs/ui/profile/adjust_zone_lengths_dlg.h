@@ -59,7 +59,6 @@ public:
     bool IsEditingAllowed() const { return m_editAllowed; }
     int GetShownZone() const { return m_shownZone; }
     CString GetZoneTitle() const;
-    CString GetZoneValue() const;
     CString GetTotal() const;
 
 private:

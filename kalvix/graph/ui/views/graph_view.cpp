@@ -758,13 +758,6 @@ void CGraphView::SetTopMargin(int pixels)
     update();
 }
 
-QRect CGraphView::PlotRect() const
-{
-    if (m_profileChart == nullptr)
-        return rect().adjusted(48, m_topMargin + 12, -16, -28);
-    const CRect plot = m_profileChart->GetPlotRect();
-    return QRect(plot.left, plot.top, plot.Width(), plot.Height()).translated(m_profileChart->pos());
-}
 
 void CGraphView::resizeEvent(QResizeEvent* event)
 {

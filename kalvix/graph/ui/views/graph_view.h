@@ -352,8 +352,6 @@ public:
     // The run tab strip sits over the top of the view.
     void SetTopMargin(int pixels);
     int GetTopMargin() const { return m_topMargin; }
-    // The plot area of the profile chart in view coordinates.
-    QRect PlotRect() const;
     void SetProfileChartMargins();
     void SetTrendChartMargins();
     // The elements' texts from the language pack (again after the
@@ -617,7 +615,6 @@ public:
     // with the window's title.
     using LinesSink = std::function<void(const std::vector<C3DGraphLine>&, const std::string& title)>;
     void SetLinesWindowSink(LinesSink sink) { m_linesWindowSink = std::move(sink); }
-    const std::vector<C3DGraphLine>& Get3DLines() const;
     C3DGraphWindow* GetLines3DWindow() const { return m_lines3DWindow; }
     BOOL IsNo3DChart() const { return m_no3DChart; }
     BOOL SurfaceHasData() const { return m_surfaceHasData; }

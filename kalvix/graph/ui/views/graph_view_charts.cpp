@@ -221,10 +221,6 @@ void CGraphView::ApplyOptionsTo3DChart()
     }
 }
 
-const std::vector<C3DGraphLine>& CGraphView::Get3DLines() const
-{
-    return m_lines3D;
-}
 
 int CGraphView::BuildThermoGraphChart()
 {

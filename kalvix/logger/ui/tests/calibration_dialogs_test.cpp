@@ -1,6 +1,7 @@
 // The calibration dialogs: the start-up list of expiring calibrations and
 // the choice of a calibration offset file for a run.
 #include "grid/grid.h"
+#include "grid/tests/grid_typing.h"
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -267,6 +268,37 @@ TEST_F(MeasurementOffsetsDialog, OneRowPerSetPointAndOneColumnPerGroup)
     EXPECT_EQ(table.GetRowCount(), 2u);
     EXPECT_EQ(Cell(table, 2, 1), "100.0");
     EXPECT_EQ(Cell(table, 2, 4), "0.0");
+}
+
+// References and readings are numbers within the set points a logger can
+// be corrected at, in the display unit, in filled rows and added ones.
+TEST_F(MeasurementOffsetsDialog, CellsTakeOnlyTemperaturesALoggerCanBeCorrectedAt)
+{
+    struct Case {
+        int unit;   // 0 Celsius, 1 Fahrenheit
+        ROWCOL col;
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {0, 1, "2000", true},   {0, 1, "2001", false}, {0, 2, "-200", true}, {0, 2, "-201", false},
+        {1, 1, "3600", true},   {1, 1, "3601", false}, {1, 2, "-320", true}, {1, 2, "-321", false},
+    };
+    for (const Case& c : cases) {
+        for (bool added : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.unit << " " << c.col << " " << c.text << (added ? " added" : ""));
+            units.SetTemperatureUnit(c.unit);
+            CLoggerMeasurementOffsetsDlg dialog;
+            dialog.SetCorrection(Correction(1, 2));
+            dialog.EnsureInitialised();
+            CGXGrid& table = *dialog.GetTable();
+            if (added)
+                dialog.OnAddRow();
+            const ROWCOL row = added ? 3 : 1;
+            grid_typing::TypeIntoCell(table, row, c.col, c.text);
+            EXPECT_EQ(table.ValidateCurrentCell() != FALSE, c.accepted);
+        }
+    }
 }
 
 TEST_F(MeasurementOffsetsDialog, OkChecksTheReadingsAndSortsEveryGroup)

@@ -9,6 +9,7 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/alarm.h"
@@ -81,6 +82,26 @@ struct BenchFixture
             QFile::copy(samples + "/Sample Reflow Curve.tol", copies.filePath("Sample Reflow Curve.tol"));
         }
         return oven.toStdString();
+    }
+    // An ideal profile and the sample recipe found once per score.
+    static void SetFoundRecipes(CReflowPredictor& predictor, const std::vector<double>& scores)
+    {
+        auto* curve = new CToleranceCurve;
+        curve->SetInterval(CMilliseconds(10000));
+        curve->SetPointCount(3);
+        curve->SetBandCount(1);
+        for (int level : {1, 0, 1})
+            curve->AddBandTrace(level, level == 0 ? 0 : 1, {25.0, 150.0, 240.0});
+        predictor.SetIdealProfile(curve);
+        std::vector<CRecipe*>* list = predictor.GetRecipeList();
+        for (CRecipe* old : *list)
+            delete old;
+        list->clear();
+        for (double score : scores) {
+            CRecipe* recipe = sample_oven::CreateSampleRecipe();
+            recipe->SetPredictionRating(score);
+            list->push_back(recipe);
+        }
     }
     // The sample oven loaded and the sample recipe predicted for the board.
     static void Predict(CPSheetPredTest& sheet)
@@ -229,28 +250,16 @@ TEST(PredictionTestSheet, RecipesShowTheirStarsByScore)
     BenchFixture::Predict(sheet);
     CReflowPredictor* predictor = sheet.GetPredictor();
     ASSERT_NE(predictor, nullptr);
-    // An ideal profile and three found recipes scored 0, 20 and 80.
-    auto* curve = new CToleranceCurve;
-    curve->SetInterval(CMilliseconds(10000));
-    curve->SetPointCount(3);
-    curve->SetBandCount(1);
-    for (int level : {1, 0, 1})
-        curve->AddBandTrace(level, level == 0 ? 0 : 1, {25.0, 150.0, 240.0});
-    predictor->SetIdealProfile(curve);
-    std::vector<CRecipe*>* list = predictor->GetRecipeList();
-    for (CRecipe* old : *list)
-        delete old;
-    list->clear();
+    // Three found recipes scored 0, 20 and 80.
     const struct
     {
         double score;
         const char* stars;
     } cases[] = {{0.0, "0"}, {20.0, "2"}, {80.0, "5"}};
-    for (const auto& c : cases) {
-        CRecipe* recipe = sample_oven::CreateSampleRecipe();
-        recipe->SetPredictionRating(c.score);
-        list->push_back(recipe);
-    }
+    std::vector<double> scores;
+    for (const auto& c : cases)
+        scores.push_back(c.score);
+    BenchFixture::SetFoundRecipes(*predictor, scores);
     page.Fill();
     CGXGrid* grid = page.GetRecipeGrid();
     ASSERT_EQ(grid->GetRowCount(), 3);
@@ -260,6 +269,38 @@ TEST(PredictionTestSheet, RecipesShowTheirStarsByScore)
             << row;
     EXPECT_EQ(page.GetTraceGrid()->GetRowCount(), 3);
     EXPECT_EQ(std::string(page.GetTraceGrid()->GetCellCStringValue(3, 2)), "240.000");
+}
+
+// Predicting a found recipe takes the first run's recipe as its base: one
+// without line speeds gets a single speed, the predictor's.
+TEST(PredictionTestSheet, PredictingARecipeWithoutLineSpeedsGivesItTheSingleSpeedOfThePredictor)
+{
+    BenchFixture f;
+    CPSheetPredTest sheet("Prediction Test", nullptr, nullptr, 0);
+    CPPagePredTestRecipes page(&sheet);
+    BenchFixture::Predict(sheet);
+    CReflowPredictor* predictor = sheet.GetPredictor();
+    ASSERT_NE(predictor, nullptr);
+    BenchFixture::SetFoundRecipes(*predictor, {50.0});
+    page.Fill();
+    ASSERT_TRUE(page.GetRecipeGrid()->SetCurrentCell(1, 1));
+
+    // The first artefact run's recipe, its line speeds taken away.
+    ASSERT_GT(sheet.GetRunCount(), 0);
+    CRecipe* base = sheet.GetRun(0)->GetRecipe();
+    ASSERT_NE(base, nullptr);
+    base->GetLineSpeed().Initialise(CLineSpeed::modeMulti, 0);
+    const double speed = predictor->GetLineSpeed();
+    ASSERT_GT(speed, 0.0);
+
+    page.OnPredictSelected();
+    EXPECT_TRUE(f.said.empty()) << f.said.front();
+    ASSERT_EQ(predictor->GetRecipeCount(), 1);
+    const CLineSpeed& predicted = predictor->GetRecipe(0)->GetLineSpeed();
+    EXPECT_EQ(predicted.GetSpeedCount(), 1);
+    EXPECT_FALSE(predicted.IsMultiSpeed());
+    EXPECT_DOUBLE_EQ(predicted.GetSpeed(0), speed);
+    EXPECT_EQ(base->GetLineSpeed().GetSpeedCount(), 0) << "the run's own recipe stays as it was";
 }
 
 TEST(PredictionTestSheet, AProbeNamedTwiceLeavesTheProbesAsTheyAre)

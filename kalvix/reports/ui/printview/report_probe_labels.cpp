@@ -4,6 +4,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
+#include "kalvix/foundation/string_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -42,17 +43,6 @@ CString OverlayRunText(int number)
     CString text;
     text.Format(LoadStringText(kOverlayRunText).c_str(), std::to_string(number).c_str());
     return text;
-}
-
-// The text centred in width characters.
-CString PadCentred(const CString& text, int width)
-{
-    const int length = text.GetLength();
-    if (length >= width)
-        return text;
-    const int left = (width - length) / 2;
-    return CString(std::string(static_cast<std::size_t>(left), ' ').c_str()) + text +
-           CString(std::string(static_cast<std::size_t>(width - length - left), ' ').c_str());
 }
 
 } // namespace report_probe_labels_local
@@ -108,7 +98,7 @@ void AddProbeLabelCells(CReportGrid& grid, const SProbeLabelCells& cells)
         if (cells.probesDownRows && cells.appendLabel && !probe->GetLabel().IsEmpty())
             text += " " + probe->GetLabel();
         if (cells.padWidth > 0)
-            text = PadCentred(text, cells.padWidth);
+            PadString(text, cells.padWidth, kPadCentre);
         const int row = cells.probesDownRows ? cells.firstRow + labelled : cells.firstRow;
         const int column = cells.probesDownRows ? cells.firstColumn : cells.firstColumn + labelled;
         ++labelled;

@@ -610,6 +610,10 @@ TEST_F(ResultGridsTest, ProbeLabelsLeaveOutSwitchedOffAndOtherProbesAndCutLongOn
     EXPECT_EQ(CellText(*grid, 4, 0).substr(0, 4), "#2 (");
     EXPECT_EQ(grid->GetCell(4, 0)->maxChars, 50) << "drawn cut at 50 characters, with an ellipsis";
     EXPECT_EQ(CellText(*grid, 5, 0), "#4" + unit) << "probe 3 is switched off";
+    // Centred in a width: the odd blank goes behind.
+    cells.padWidth = static_cast<int>(("#4" + unit).size()) + 3;
+    AddProbeLabelCells(*grid, cells);
+    EXPECT_EQ(CellText(*grid, 5, 0), " #4" + unit + "  ");
     EXPECT_EQ(SetProbeGroupGaps(*grid, 3, 1, 0, 3, run.get(), 7), 1) << "one run: no gaps";
     EXPECT_FALSE(grid->HasRowGap(3));
 }
