@@ -455,15 +455,25 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnAddSetPoint()
     CFurnaceSurveyAnalysisSetPoint added;
     // The step and the tolerance in round figures of the display unit.
     double shown = 0.0;
+    // A new set point is held to the band of the one before it, as typed;
+    // the first one to the default band.
+    double upper = m_bFahrenheit ? kDefaultToleranceF : kDefaultToleranceC;
+    double lower = upper;
     if (rows > 0) {
+        const auto last = static_cast<DWORD>(rows);
         int error = 0;
-        shown = m_pSetPointGrid->GetCellDoubleValue(static_cast<DWORD>(rows), 1, error)
-                + (m_bFahrenheit ? kSetPointStepF : kSetPointStepC);
+        shown = m_pSetPointGrid->GetCellDoubleValue(last, 1, error) + (m_bFahrenheit ? kSetPointStepF : kSetPointStepC);
+        int upperError = 0, lowerError = 0;
+        const double lastUpper = std::fabs(m_pSetPointGrid->GetCellDoubleValue(last, 2, upperError));
+        const double lastLower = std::fabs(m_pSetPointGrid->GetCellDoubleValue(last, 3, lowerError));
+        if (!upperError)
+            upper = lastUpper;
+        if (!lowerError)
+            lower = lastLower;
     }
-    const double tolerance = m_bFahrenheit ? kDefaultToleranceF : kDefaultToleranceC;
     added.SetSetPointTemperature(CDegreesC(ToCelsius(shown, true), kUnitCelsius));
-    added.SetUpperTolerance(CDegreesC(ToCelsius(tolerance, false), kUnitCelsius));
-    added.SetLowerTolerance(CDegreesC(-ToCelsius(tolerance, false), kUnitCelsius));
+    added.SetUpperTolerance(CDegreesC(ToCelsius(upper, false), kUnitCelsius));
+    added.SetLowerTolerance(CDegreesC(-ToCelsius(lower, false), kUnitCelsius));
     m_pSetPointGrid->SetRowCount(static_cast<ROWCOL>(rows + 1));
     m_setPoints.push_back(added);
     m_setPointOrigins.push_back(-1);

@@ -119,6 +119,21 @@ TEST_F(SurveyPageTest, SetPointsAreAddedInStepsAndStoredWithNegativeLowerToleran
             p.GetSetPointGrid()->SetCellValue(2, 2, 15.0);
             p.OnSetPointCellChanged(2, 2);
             EXPECT_DOUBLE_EQ(Cell(p, 2, 3), -15.0);
+            // The next one is held to the band of the one before it, an
+            // uneven band too.
+            p.OnAddSetPoint();
+            ASSERT_EQ(p.GetSetPointGrid()->GetRowCount(), 3u);
+            EXPECT_DOUBLE_EQ(Cell(p, 3, 2), 15.0);
+            EXPECT_DOUBLE_EQ(Cell(p, 3, 3), -15.0);
+            p.GetSetPointGrid()->SetCellValue(3, 3, -4.0);
+            p.OnAddSetPoint();
+            EXPECT_DOUBLE_EQ(Cell(p, 4, 2), 15.0);
+            EXPECT_DOUBLE_EQ(Cell(p, 4, 3), -4.0);
+            for (const ROWCOL added : {4u, 3u}) {
+                p.GetSetPointGrid()->SetCurrentCell(added, 1);
+                p.OnDeleteSetPoint();
+            }
+            ASSERT_EQ(p.GetSetPointGrid()->GetRowCount(), 2u);
             // A positive lower tolerance is stored below the set point.
             p.GetSetPointGrid()->SetCellValue(1, 3, 5.0);
         }, true), IDOK);
