@@ -158,6 +158,23 @@ int CF0DataReportGrid::SetupRows(int everyN)
     return 0;
 }
 
+double CF0DataReportGrid::GetLineSpeed() const
+{
+    const CVekfile* run = GetRun();
+    if (run == nullptr)
+        return 0.0;
+    double speed = 0.0;
+    if (run->GetLineSpeed(speed, 0, 1))
+        return speed;
+    const CRecipe* recipe = run->GetRecipe();
+    return recipe != nullptr && recipe->GetLineSpeed().GetSpeedCount() > 0 ? recipe->GetLineSpeed().GetSpeed(0) : 0.0;
+}
+
+double CF0DataReportGrid::GetDistanceForTime(const CMilliseconds& time) const
+{
+    return time.GetMillisecondsAsDouble() * GetLineSpeed();
+}
+
 CString CF0DataReportGrid::GetValueUnitText() const
 {
     if (m_nPageMode != 1 || GetFormatter() == nullptr)
@@ -226,6 +243,7 @@ void CF0DataReportGrid::FillCells()
     const std::int64_t duration = run->GetRunDuration().GetMilliseconds();
     const CString invalid(units->GetInvalidValueText().c_str());
     const bool distance = GetParameters() == nullptr || GetParameters()->m_showDistance != 0;
+    const double speed = GetLineSpeed();
     for (int r = 0; r < GetDataRowCount(); ++r) {
         CMilliseconds time;
         if (!GetDataRowTime(r, time))
@@ -234,9 +252,8 @@ void CF0DataReportGrid::FillCells()
         const std::int64_t t = time.GetMilliseconds();
         SetCellText(row, 0,
                     CString(units->FormatRunTime(run->GetStartDateTime(), runStart, duration, t, false, 0).c_str()), 0);
-        double position = 0.0;
-        if (distance && run->GetPositionAtTime(time, nullptr, position))
-            SetCellText(row, 1, CString(units->FormatLength(position).c_str()), 0, kF0ValueFormat);
+        if (distance && speed > 0.0)
+            SetCellText(row, 1, CString(units->FormatLength(GetDistanceForTime(time)).c_str()), 0, kF0ValueFormat);
         for (int p = 0; p < GetProbeColumnCount(); ++p) {
             const SF0Column& column = columns[static_cast<std::size_t>(p)];
             if (column.trace == nullptr)

@@ -10,6 +10,7 @@
 
 class CF0AnalysisParameters;
 class CF0AnalysisResults;
+class CMilliseconds;
 class CZoom;
 
 class CF0DataReportGrid : public CViewDataReportGrid
@@ -45,6 +46,13 @@ public:
     CString GetProbeHeaderText(int probe) const override;
     // The unit of the value columns: minutes in page mode 1, none else.
     CString GetValueUnitText() const;
+
+    // The speed the position column is printed at: the displayed run's own
+    // (an overlay's stored speed), else its recipe's first line speed; 0
+    // without either.
+    double GetLineSpeed() const;
+    // The distance travelled at that speed by a run time, in millimetres.
+    double GetDistanceForTime(const CMilliseconds& time) const;
 
     // The F0 results of a run's first results set holding an F0 analysis.
     static const CF0AnalysisResults* FindF0Results(const CVekfile* run);

@@ -442,4 +442,42 @@ TEST_F(F0DataPagesFixture, TheCaptionOnceAboveTheFirstSliceInTheWordingOfThePage
                 0.08);
 }
 
+TEST_F(F0DataPagesFixture, ThePositionColumnIsTheDistanceAtTheRunsLineSpeed)
+{
+    SetUpRuns();
+    // The run's conveyor doubles its speed after 100 mm: the run's own
+    // position runs ahead of the distance at the line speed after 10 s.
+    CLineSpeed& speeds = run->GetRecipe()->GetLineSpeed();
+    speeds.SetSpeedCount(2);
+    speeds.SetPositionCount(2);
+    ASSERT_TRUE(speeds.SetSpeedAndPosition(0, 0.01, CMillimeters(0.0, kLengthMillimeters)));
+    ASSERT_TRUE(speeds.SetSpeedAndPosition(1, 0.02, CMillimeters(100.0, kLengthMillimeters)));
+    double position = 0.0;
+    ASSERT_TRUE(run->GetPositionAtTime(CMilliseconds(20000), nullptr, position));
+    ASSERT_NEAR(position, 300.0, 1e-9) << "the fixture's run travels faster than its line speed";
+    auto cell = [](CReportGrid& grid, int row) { return std::string(static_cast<const char*>(grid.GetCell(row, 1)->text)); };
+    {
+        print_fixture::SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetF0DataGridCount(), 3);
+        auto* base = dynamic_cast<CF0DataReportGrid*>(planned.view.GetF0DataGrid(0));
+        ASSERT_NE(base, nullptr);
+        EXPECT_DOUBLE_EQ(base->GetLineSpeed(), 0.01);
+        for (const int seconds : {0, 5, 20}) {
+            CMilliseconds time;
+            ASSERT_TRUE(base->GetDataRowTime(seconds, time));
+            ASSERT_EQ(time.GetMilliseconds(), seconds * 1000);
+            EXPECT_DOUBLE_EQ(base->GetDistanceForTime(time), seconds * 10.0);
+            EXPECT_EQ(cell(*base, CViewDataReportGrid::kHeaderRows + seconds), units.FormatLength(seconds * 10.0))
+                << seconds << " s";
+        }
+    }
+    // A recipe without a speed prints no distance.
+    speeds.SetSpeedCount(0);
+    print_fixture::SPlannedJob planned(job);
+    auto* base = dynamic_cast<CF0DataReportGrid*>(planned.view.GetF0DataGrid(0));
+    ASSERT_NE(base, nullptr);
+    EXPECT_DOUBLE_EQ(base->GetLineSpeed(), 0.0);
+    EXPECT_EQ(cell(*base, CViewDataReportGrid::kHeaderRows + 5), "");
+}
+
 } // namespace f0_data_report_grid_test
