@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/app/command_requests.h"
+#include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -23,6 +24,9 @@
 #include <QImage>
 
 namespace export_import_runners {
+
+// The customisable feature of the position column and zone markers.
+constexpr int kPositionFeatures = 368;
 
 CAnalysisView* MainAnalysisPane()
 {
@@ -130,6 +134,8 @@ int RunResultsExport(SResultsExportRequest& request, QWidget* mainWindow)
     context.run = request.run;
     context.predictor = document && document->IsCurrentPrediction() ? document->FindPredictor() : nullptr;
     context.viewData = document ? document->GetViewDataParameters() : nullptr;
+    if (CCustomizeableFeatures* features = app->GetCustomizeableFeatures())
+        context.positionFeatures = features->IsFeatureShown(kPositionFeatures) != 0;
     context.grids = PaneGrids();
     context.currentPageKind = [] { return CurrentPageKind(); };
     context.calculationIndex = [] {

@@ -96,6 +96,8 @@ void CProbeResultsExport::Init(CVekfile* run, int interval, CPredictor* predicto
     SetSeparator(m_units->GetListSeparator());
     m_table = std::make_unique<CViewDataTable>();
     m_table->SetUnitsFormatter(m_units);
+    m_table->SetPositionFeatures(settings.positionFeatures);
+    m_table->SetKilnPushes(settings.kilnPushes);
     m_table->SetRun(run, true);
     m_start = m_table->GetFirstRowTime();
     m_end = m_table->GetLastRowTime();
@@ -115,7 +117,7 @@ void CProbeResultsExport::Init(CVekfile* run, int interval, CPredictor* predicto
     }
 
     m_interval = interval > 0 ? interval : 1;
-    m_bDistanceColumn = settings.showDistance;
+    m_bDistanceColumn = settings.showDistance && m_table->HasPositionFeatures() ? 1 : 0;
     m_bDeclareDistance = 1;
     m_bTimeColumn = settings.showTime;
     m_bDeclareTime = 1;

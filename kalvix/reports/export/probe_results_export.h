@@ -27,6 +27,8 @@ struct SProbeExportSettings
     int labelStyle = 2;               // view-data label style 0..5
     int showTime = 1;                 // the view data shows the time column
     int showDistance = 0;             // the view data shows the distance column
+    bool positionFeatures = true;     // customisable feature 368: View Data has a position column
+    bool kilnPushes = true;           // GENERAL "ShowKilnPushes": a kiln's position counts pushes
     bool useUSLocale = false;         // GENERAL "UseUSLocaleForExport"
     bool disableTitle = false;        // GENERAL "DisableProbeResultTitleExport"
 };

@@ -3,9 +3,21 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
+#include <cmath>
+
+namespace view_data_table {
+
+constexpr UINT kCycleHeader = 33758;
+constexpr UINT kPushesHeader = 33633;
+constexpr UINT kCarsHeader = 33634;
+constexpr int kCyclicOvenType = 2;
+
+} // namespace view_data_table
 
 std::string OneLineText(std::string text)
 {
@@ -94,11 +106,43 @@ int CViewDataTable::GetColumnProbeIndex(int column) const
     return column < 0 || column >= GetColumnCount() ? -1 : m_columns[static_cast<std::size_t>(column)].probeIndex;
 }
 
+UINT ViewDataPositionHeaderId(const CVekfile* run, bool countPushes)
+{
+    const COven* oven = run != nullptr ? run->GetOven() : nullptr;
+    if (oven == nullptr)
+        return 0;
+    switch (oven->GetOvenTypeCode()) {
+    case view_data_table::kCyclicOvenType: return view_data_table::kCycleHeader;
+    case CKilnRecipe::kKilnOvenType: return countPushes ? view_data_table::kPushesHeader : view_data_table::kCarsHeader;
+    default: return kViewDataDistanceHeader;
+    }
+}
+
+std::string ViewDataPositionCell(const CVekfile* run, const CUnitsFormatter* formatter, const CMilliseconds& time)
+{
+    double position = 0.0;
+    if (formatter == nullptr || run == nullptr || !run->GetPositionAtTime(time, nullptr, position))
+        return {};
+    const COven* oven = run->GetOven();
+    if (oven != nullptr && oven->GetOvenTypeCode() == CKilnRecipe::kKilnOvenType) {
+        // A kiln counts the cars pushed in: one more each car length.
+        const auto* kiln = dynamic_cast<const CKilnRecipe*>(run->GetRecipe());
+        const double car = kiln != nullptr ? kiln->GetCarLength().GetMillimeters() : 0.0;
+        const int count = car > 0.0 ? static_cast<int>(std::floor(position / car)) + 1 : 0;
+        return count > 0 ? std::to_string(count) : std::string();
+    }
+    return formatter->FormatLength(position);
+}
+
 std::string CViewDataTable::GetTitleText() const
 {
-    if (!m_formatter)
-        return LoadStringText(33650);
-    return FormatMessageText(LoadStringText(33650), {m_formatter->GetLengthUnitText()});
+    UINT id = ViewDataPositionHeaderId(m_run, m_bKilnPushes);
+    if (id == 0)
+        id = kViewDataDistanceHeader;
+    const std::string unit = m_formatter != nullptr && id == kViewDataDistanceHeader
+                                 ? m_formatter->GetLengthUnitText()
+                                 : std::string();
+    return FormatMessageText(LoadStringText(id), {unit});
 }
 
 std::string CViewDataTable::GetTypeText(int measurementType) const
@@ -114,12 +158,7 @@ std::string CViewDataTable::GetTypeText(int measurementType) const
 
 std::string CViewDataTable::GetDistanceText(const CMilliseconds& time) const
 {
-    if (!m_formatter || !m_run)
-        return {};
-    double speed = 0.0;
-    if (!m_run->GetLineSpeed(speed))
-        return {};
-    return m_formatter->FormatLength(speed * static_cast<double>(time.GetMilliseconds()));
+    return ViewDataPositionCell(m_run, m_formatter, time);
 }
 
 std::string CViewDataTable::FormatValue(double value, int measurementType) const

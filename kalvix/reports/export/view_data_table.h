@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kalvix/foundation/milliseconds.h"
+#include "platform/afx/types.h"
 
 #include <string>
 #include <vector>
@@ -23,10 +24,29 @@ std::string OneLineText(std::string text);
 // where the other is empty.
 std::string GroupedColumnName(const std::string& group, const std::string& name);
 
+// The header of the position column of an oven that measures its position
+// by the distance travelled ("%s" the length unit).
+inline constexpr UINT kViewDataDistanceHeader = 33650;
+
+// The text id of the position column's header by the run's oven type: a
+// cyclic oven's cycles, a kiln's pushes (when they are counted,
+// "ShowKilnPushes") or cars, else the distance; 0 without an oven.
+UINT ViewDataPositionHeaderId(const CVekfile* run, bool countPushes);
+// The position at a run time as the view-data tables show it: a kiln counts
+// one car more each car length travelled (blank without a car length); other
+// ovens give the distance travelled. Empty when the run gives no position.
+std::string ViewDataPositionCell(const CVekfile* run, const CUnitsFormatter* formatter, const CMilliseconds& time);
+
 class CViewDataTable
 {
 public:
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
+    // Without the position features (customisable feature 368) the table has
+    // no position column, as View Data shows none.
+    void SetPositionFeatures(bool allowed) { m_bPositionFeatures = allowed; }
+    bool HasPositionFeatures() const { return m_bPositionFeatures; }
+    // A kiln's position column is headed by its pushes, else by its cars.
+    void SetKilnPushes(bool on) { m_bKilnPushes = on; }
     // Lays the rows out over the run and, with allRuns, its visible overlays.
     void SetRun(CVekfile* run, bool allRuns);
 
@@ -42,8 +62,9 @@ public:
     // The probe's index in its own run.
     int GetColumnProbeIndex(int column) const;
 
-    // The title of the distance column, the text of a measurement type, the
-    // distance at a time and a value as the table shows them.
+    // The title of the position column (by the oven type, the distance
+    // without an oven), the text of a measurement type, the position at a
+    // time and a value as the table shows them.
     std::string GetTitleText() const;
     std::string GetTypeText(int measurementType) const;
     std::string GetDistanceText(const CMilliseconds& time) const;
@@ -63,6 +84,8 @@ private:
 
     const CUnitsFormatter* m_formatter = nullptr;
     CVekfile* m_run = nullptr;
+    bool m_bPositionFeatures = true;
+    bool m_bKilnPushes = true;
     std::vector<SColumn> m_columns;
     CMilliseconds m_start;
     CMilliseconds m_end;

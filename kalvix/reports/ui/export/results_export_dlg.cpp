@@ -308,6 +308,8 @@ void CResultsExportDlg::ExportRawMeasurements(bool csv, bool toFile, bool comsol
         SProbeExportSettings settings;
         settings.useUSLocale = m_options->GetUseUSLocaleForExport() != 0;
         settings.disableTitle = m_options->GetDisableProbeResultTitleExport() != 0;
+        settings.positionFeatures = m_context.positionFeatures;
+        settings.kilnPushes = m_options->GetShowKilnPushes() != 0;
         if (const CViewDataAnalysisParameters* viewData = m_context.viewData) {
             settings.labelStyle = viewData->GetHeaderStyle();
             settings.showTime = viewData->GetRowHeaderShowsTime();

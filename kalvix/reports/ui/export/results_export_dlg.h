@@ -38,6 +38,9 @@ struct SResultsExportContext
     // The View Data settings: the raw measurements are written as View Data
     // shows them (column titles, time and distance columns).
     const CViewDataAnalysisParameters* viewData = nullptr;
+    // The user's customisation shows the position features (feature 368):
+    // without them View Data, and so the export, has no position column.
+    bool positionFeatures = true;
     SResultsGridSource grids{};          // the analysis pane's grids
     // The page shown in the analysis pane (EResultsExportPage).
     std::function<int()> currentPageKind{};

@@ -1334,7 +1334,10 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
 }
 
 // The raw measurements export writes the columns View Data shows: its
-// column titles, its time (or sample number) column and its distance column.
+// column titles, its time (or sample number) column and its position column,
+// headed by the oven type as View Data heads it (a kiln's pushes or cars by
+// "ShowKilnPushes") and left out where the user's customisation hides the
+// position features.
 TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
 {
     setup_ui_test::SScopedEnglishTexts english;
@@ -1345,6 +1348,9 @@ TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
     CKalvixDoc* document = app.GetDocument();
     CVekfile* run = document->GetVekfile();
     ASSERT_NE(run, nullptr);
+    ASSERT_NE(run->GetOven(), nullptr);
+    ASSERT_NE(app.GetCustomizeableFeatures(), nullptr);
+    const int ovenType = run->GetOven()->GetOvenTypeCode();
     run->GetProbeResult(0)->SetLabel(CString("Board A"));
     CViewDataAnalysisParameters* viewData = document->GetViewDataParameters();
     ASSERT_NE(viewData, nullptr);
@@ -1355,16 +1361,27 @@ TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
         int time;
         int distance;
         const char* firstProbe;  // the first probe's column title
+        bool positionFeatures = true;
+        int ovenType = 0;
+        int kilnPushes = 1;
+        const char* position = "Distance (";  // the position column's title, null: none
     } cases[] = {
         {"number and unit, time, distance", 3, 1, 1, "\"#1 (\u00B0C)\""},
-        {"label and number, time", 2, 1, 0, "\"Board A (#1)\""},
-        {"number, sample numbers", 0, 0, 0, "\"#1\""},
+        {"label and number, time", 2, 1, 0, "\"Board A (#1)\"", true, 0, 1, nullptr},
+        {"number, sample numbers", 0, 0, 0, "\"#1\"", true, 0, 1, nullptr},
+        {"position features hidden", 3, 1, 1, "\"#1 (\u00B0C)\"", false, 0, 1, nullptr},
+        {"a kiln counting pushes", 3, 1, 1, "\"#1 (\u00B0C)\"", true, 4, 1, "Pushes"},
+        {"a kiln counting cars", 3, 1, 1, "\"#1 (\u00B0C)\"", true, 4, 0, "Cars"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         viewData->SetHeaderStyle(c.headerStyle);
         viewData->SetRowHeaderShowsTime(c.time);
         viewData->SetShowPositionColumn(c.distance);
+        app.GetCustomizeableFeatures()->SetFeatureShown(368, c.positionFeatures ? 1 : 0);
+        ASSERT_EQ(app.GetCustomizeableFeatures()->IsFeatureShown(368) != 0, c.positionFeatures);
+        run->GetOven()->SetOvenTypeCode(c.ovenType == 0 ? ovenType : c.ovenType);
+        app.GetGlobalOptions()->SetShowKilnPushes(c.kilnPushes);
         const std::string base = folder.Path(std::string("columns ") + std::to_string(&c - cases));
         ExportResults(base, {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = false});
         std::ifstream in(base + ".csv", std::ios::binary);
@@ -1376,12 +1393,16 @@ TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
         ASSERT_GE(lines.size(), 2u);
         const std::string& titles = lines[0];
         EXPECT_EQ(titles.rfind("Time (", 0) == 0, c.time != 0) << titles;
-        EXPECT_EQ(titles.find(",Distance") != std::string::npos, c.distance != 0) << titles;
+        for (const char* title : {"Distance (", "Pushes", "Cars"})
+            EXPECT_EQ(titles.find(std::string(",") + title) != std::string::npos,
+                      c.position != nullptr && std::string(c.position) == title)
+                << title << ": " << titles;
         EXPECT_NE(titles.find(c.firstProbe), std::string::npos) << titles;
         if (!c.time) {
             EXPECT_EQ(lines[1].rfind("1,", 0), 0u) << "sample numbers count the rows: " << lines[1];
         }
     }
+    run->GetOven()->SetOvenTypeCode(ovenType);
     frame->hide();
     app.ExitInstance();
 }
