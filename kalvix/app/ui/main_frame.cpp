@@ -67,6 +67,8 @@ namespace {
 
 constexpr const char* kCopyDataPrefix = "KALVIX-";
 constexpr const char* kToolbarStateSummary = "Toolbar State-Summary";
+// The main toolbar's own entry of the saved bar state.
+constexpr const char* kMainToolbarBarState = "Toolbar State-Bar0";
 constexpr const char* kMainToolbarName = "MainToolbar";
 constexpr int kToolbarButtonStateMs = 250;
 // The lock indicators' pane ids and their texts.
@@ -689,15 +691,17 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
     info.SetSmallButtonSize(sizes.buttonWidth, sizes.buttonHeight);
     info.SetLabelMode(withCaptions);
     info.SetVisible(1);
-    // A bar the user floated stays where it floats, upright or not; else
-    // it docks at the top.
-    const bool floated = m_toolbar->isWindow();
+    // A bar the user floated stays where it floats, upright or not, in the
+    // rows it has; else it docks at the top.
+    const bool floated = m_toolbar->isWindow() || m_bRestoreFloatingToolbar;
     info.SetDocked(floated ? 0 : 1);
-    if (floated) {
+    if (m_toolbar->isWindow()) {
         const QPoint offset = m_toolbar->pos() - geometry().topLeft();
         info.SetFloating(m_toolbar->orientation() == Qt::Vertical ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP, offset.x(),
                          offset.y());
+        info.SetRows(CToolBarInfo::GetBarRows(m_toolbar));
     }
+    m_bRestoreFloatingToolbar = false;
     info.SetDockSide(CBRS_ALIGN_TOP);
     info.SetDockAnywhere(1);
     const QSize pictureSize(sizes.imageWidth, sizes.imageHeight);
@@ -736,8 +740,20 @@ void CMainFrame::BuildMainToolbar(BOOL withCaptions)
 void CMainFrame::RestoreBarsAndMenus()
 {
     SetDeveloperMenu(m_context.debugOptions != nullptr && m_context.debugOptions->GetShowDeveloperMenu());
-    BuildMainToolbar(FALSE);
     CIniFile* ini = m_context.options != nullptr ? m_context.options->GetIniFile() : nullptr;
+    // The main toolbar floats again where and in the rows it floated.
+    int floating = 0;
+    if (ini != nullptr && m_toolbarInfo && ini->ReadInt(kMainToolbarBarState, "Floating", floating) && floating != 0) {
+        int style = CBRS_ALIGN_TOP, x = 0, y = 0, rows = 1;
+        ini->ReadInt(kMainToolbarBarState, "FloatStyle", style);
+        ini->ReadInt(kMainToolbarBarState, "FloatX", x);
+        ini->ReadInt(kMainToolbarBarState, "FloatY", y);
+        ini->ReadInt(kMainToolbarBarState, "Rows", rows);
+        m_toolbarInfo->SetFloating(style, x, y);
+        m_toolbarInfo->SetRows(std::max(rows, 1));
+        m_bRestoreFloatingToolbar = true;
+    }
+    BuildMainToolbar(FALSE);
     if (ini == nullptr)
         return;
     std::vector<std::string> bars;
@@ -1180,7 +1196,7 @@ QAction* MainToolbarAction(QToolBar* bar, UINT command, int* index)
 {
     CCommandRouter& router = CCommandRouter::Instance();
     QAction* action = bar != nullptr && router.HasAction(command) ? router.Action(command) : nullptr;
-    const int at = action != nullptr ? static_cast<int>(bar->actions().indexOf(action)) : -1;
+    const int at = CToolBarInfo::GetButtonIndex(bar, action);
     if (index != nullptr)
         *index = at;
     return at >= 0 ? action : nullptr;
@@ -1218,7 +1234,7 @@ void CMainFrame::GetEnabledToolbarCommands(CUIntArray& commands) const
         if (entry.kind == 1)
             continue;
         QAction* action = MainToolbarAction(m_toolbar, entry.command, nullptr);
-        QWidget* button = action != nullptr ? m_toolbar->widgetForAction(action) : nullptr;
+        QWidget* button = CToolBarInfo::GetButtonWidget(m_toolbar, action);
         if (button != nullptr && button->isEnabled())
             commands.Add(entry.command);
     }
@@ -1381,6 +1397,18 @@ void CMainFrame::SaveFrameState()
     if (CIniFile* ini = m_context.options->GetIniFile()) {
         ini->WriteString(kToolbarStateSummary, "Bars", kMainToolbarName);
         ini->WriteString(kToolbarStateSummary, "State", saveState().toHex().toStdString());
+        // Whether the main toolbar floats, where from the frame's corner,
+        // upright or lying, and in how many rows.
+        const bool floating = m_toolbar != nullptr && m_toolbar->isWindow();
+        ini->WriteInt(kMainToolbarBarState, "Floating", floating ? 1 : 0);
+        if (floating) {
+            const QPoint offset = m_toolbar->pos() - geometry().topLeft();
+            ini->WriteInt(kMainToolbarBarState, "FloatStyle",
+                          m_toolbar->orientation() == Qt::Vertical ? CBRS_ALIGN_LEFT : CBRS_ALIGN_TOP);
+            ini->WriteInt(kMainToolbarBarState, "FloatX", offset.x());
+            ini->WriteInt(kMainToolbarBarState, "FloatY", offset.y());
+            ini->WriteInt(kMainToolbarBarState, "Rows", CToolBarInfo::GetBarRows(m_toolbar));
+        }
     }
 }
 

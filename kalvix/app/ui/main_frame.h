@@ -281,6 +281,9 @@ private:
     std::vector<CVantrelTabControl*> m_strips;
     std::vector<SToolbarEntry> m_toolbarEntries;
     std::unique_ptr<CToolBarInfo> m_toolbarInfo;
+    // The main toolbar floated when the frame was last closed: the first
+    // build floats it where, and in the rows, it was.
+    bool m_bRestoreFloatingToolbar = false;
     CMenuBar m_menu;
     bool m_liveMode = false;
     bool m_developerMenuShown = false;

@@ -6,11 +6,15 @@
 #include "platform/ui/qt_convert.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
 #include <QImage>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -177,12 +181,141 @@ void CToolBarInfo::ResolvePicture(int index, int& bitmapId, CString& file)
     }
 }
 
+namespace tool_bar_info {
+
+constexpr const char* kRowsName = "ToolBarRows";
+constexpr int kSeparatorWidth = 6;
+
+// The buttons of a floating bar in rows: one entry per button or separator
+// of the description, in bar order, about as many buttons in each row; a
+// separator that would open a row is left out. Resizing the floating bar
+// lays them out again in as many rows as its height holds.
+class CToolBarRows : public QWidget
+{
+public:
+    CToolBarRows(QToolBar* bar, int rows) : QWidget(bar), m_bar(bar), m_rows(std::max(1, rows))
+    {
+        setObjectName(kRowsName);
+        m_layout = new QGridLayout(this);
+        m_layout->setContentsMargins(0, 0, 0, 0);
+        m_layout->setSpacing(0);
+        bar->installEventFilter(this);
+    }
+    void AddEntry(QWidget* entry) { m_entries.push_back(entry); }
+    const std::vector<QWidget*>& GetEntries() const { return m_entries; }
+    int GetRows() const { return m_rows; }
+
+    void Flow(int rows)
+    {
+        while (QLayoutItem* item = m_layout->takeAt(0))
+            delete item;
+        const auto isButton = [](const QWidget* entry) { return dynamic_cast<const QToolButton*>(entry) != nullptr; };
+        const int buttons = static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), isButton));
+        m_rows = std::clamp(rows, 1, std::max(buttons, 1));
+        const int perRow = (buttons + m_rows - 1) / m_rows;
+        int row = 0, column = 0, inRow = 0, placed = 0;
+        for (QWidget* entry : m_entries) {
+            if (!isButton(entry)) {
+                entry->setVisible(column > 0);
+                if (column > 0)
+                    m_layout->addWidget(entry, row, column++);
+                continue;
+            }
+            if (inRow == perRow && placed < buttons) {
+                ++row;
+                column = 0;
+                inRow = 0;
+            }
+            m_layout->addWidget(entry, row, column++);
+            entry->show();
+            ++inRow;
+            ++placed;
+        }
+        // The rows stand at the top left of the bar, however it is sized;
+        // the bar may be drawn as low as one row: its height chooses them.
+        m_layout->setRowStretch(row + 1, 1);
+        m_layout->setColumnStretch(perRow + static_cast<int>(m_entries.size()), 1);
+        setMinimumHeight(RowHeight());
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && event->type() == QEvent::Resize && m_bar->isWindow()) {
+            const int height = RowHeight();
+            const int rows = height > 0 ? std::max(1, m_bar->contentsRect().height() / height) : m_rows;
+            if (rows != m_rows)
+                Flow(rows);
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    int RowHeight() const
+    {
+        int height = 0;
+        for (const QWidget* entry : m_entries)
+            if (dynamic_cast<const QToolButton*>(entry) != nullptr)
+                height = std::max(height, std::max(entry->minimumHeight(), entry->sizeHint().height()));
+        return height;
+    }
+
+    QToolBar* m_bar;
+    QGridLayout* m_layout;
+    std::vector<QWidget*> m_entries;
+    int m_rows;
+};
+
+CToolBarRows* FindRows(QToolBar* toolBar)
+{
+    return toolBar != nullptr ? dynamic_cast<CToolBarRows*>(toolBar->findChild<QWidget*>(kRowsName, Qt::FindDirectChildrenOnly))
+                              : nullptr;
+}
+
+// Every button of a bar in bar order, in either layout.
+std::vector<QWidget*> BarButtons(QToolBar* toolBar)
+{
+    std::vector<QWidget*> buttons;
+    if (CToolBarRows* rows = FindRows(toolBar)) {
+        for (QWidget* entry : rows->GetEntries())
+            if (dynamic_cast<QToolButton*>(entry) != nullptr)
+                buttons.push_back(entry);
+        return buttons;
+    }
+    if (toolBar != nullptr)
+        for (QAction* action : toolBar->actions())
+            if (!action->isSeparator())
+                if (QWidget* button = toolBar->widgetForAction(action))
+                    buttons.push_back(button);
+    return buttons;
+}
+
+const QAction* ButtonAction(const QWidget* button)
+{
+    const auto* tool = dynamic_cast<const QToolButton*>(button);
+    return tool != nullptr ? tool->defaultAction() : nullptr;
+}
+
+} // namespace tool_bar_info
+
 BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
 {
     if (!toolBar)
         return FALSE;
     toolBar->hide();
+    // The rows of the bar built before go with their buttons.
+    if (tool_bar_info::CToolBarRows* previous = tool_bar_info::FindRows(toolBar)) {
+        for (QAction* action : toolBar->actions())
+            if (auto* held = qobject_cast<QWidgetAction*>(action); held != nullptr && held->defaultWidget() == previous)
+                toolBar->removeAction(held);
+        delete previous;
+    }
     toolBar->clear();
+    // A floating bar lying (not upright) holds its buttons in rows of its
+    // own, as many as the description asks.
+    const bool upright = (m_nFloatStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 &&
+                         (m_nFloatStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) == 0;
+    tool_bar_info::CToolBarRows* rows =
+        !m_bDocked && !upright ? new tool_bar_info::CToolBarRows(toolBar, m_nRows) : nullptr;
     int imageWidth = 0, imageHeight = 0, buttonWidth = 0, buttonHeight = 0;
     if (m_bSmallButtons) {
         GetSmallImageSize(imageWidth, imageHeight);
@@ -198,7 +331,15 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
     for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
         CButtonInfo& button = m_buttons[static_cast<size_t>(i)];
         if (button.GetCommandId() == 0 || (button.GetStyle() & TBSTYLE_SEP)) {
-            toolBar->addSeparator();
+            if (rows != nullptr) {
+                auto* separator = new QFrame(rows);
+                separator->setFrameShape(QFrame::VLine);
+                separator->setFrameShadow(QFrame::Sunken);
+                separator->setFixedWidth(tool_bar_info::kSeparatorWidth);
+                rows->AddEntry(separator);
+            } else {
+                toolBar->addSeparator();
+            }
             continue;
         }
         // A button is its command's action, the one its menu item shares:
@@ -231,9 +372,21 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
             tip = CString(LoadStringText(static_cast<std::uint32_t>(button.GetTooltipStringId())).c_str());
         if (!tip.IsEmpty())
             action->setToolTip(kalvix::ui::ToQString(tip));
-        toolBar->addAction(action);
+        QWidget* widget = nullptr;
+        if (rows != nullptr) {
+            auto* tool = new QToolButton(rows);
+            tool->setDefaultAction(action);
+            tool->setAutoRaise(true);
+            tool->setIconSize(toolBar->iconSize());
+            tool->setToolButtonStyle(toolBar->toolButtonStyle());
+            rows->AddEntry(tool);
+            widget = tool;
+        } else {
+            toolBar->addAction(action);
+            widget = toolBar->widgetForAction(action);
+        }
         // The state is the button's own; the menu item keeps its state.
-        if (QWidget* widget = toolBar->widgetForAction(action)) {
+        if (widget != nullptr) {
             widget->setEnabled((button.GetState() & TBSTATE_ENABLED) != 0);
             if (buttonWidth > 0 && buttonHeight > 0)
                 widget->setMinimumSize(buttonWidth, buttonHeight);
@@ -247,6 +400,10 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
                 tool->setMinimumWidth(std::max(buttonWidth, tool->sizeHint().width()));
             }
         }
+    }
+    if (rows != nullptr) {
+        rows->Flow(m_nRows);
+        toolBar->addWidget(rows);
     }
     // Docking: at the description's side, or floating at its place.
     auto* frame = qobject_cast<QMainWindow*>(toolBar->parentWidget());
@@ -269,8 +426,6 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
                 frame->removeToolBar(toolBar);
                 toolBar->setParent(frame, Qt::Tool);
             }
-            const bool upright = (m_nFloatStyle & (CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT)) != 0 &&
-                                 (m_nFloatStyle & (CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM)) == 0;
             toolBar->setOrientation(upright ? Qt::Vertical : Qt::Horizontal);
             toolBar->move(frame->geometry().topLeft() + QPoint(m_nFloatX, m_nFloatY));
         }
@@ -281,21 +436,49 @@ BOOL CToolBarInfo::BuildToolBar(QToolBar* toolBar)
 
 void CToolBarInfo::EnableAllButtons(QToolBar* toolBar, BOOL enable)
 {
-    if (!toolBar)
-        return;
-    for (QAction* action : toolBar->actions())
-        if (!action->isSeparator())
-            if (QWidget* button = toolBar->widgetForAction(action))
-                button->setEnabled(enable != 0);
+    for (QWidget* button : tool_bar_info::BarButtons(toolBar))
+        button->setEnabled(enable != 0);
 }
 
 void CToolBarInfo::EnableButtons(QToolBar* toolBar, BOOL enable, const std::vector<int>& commands)
 {
-    if (!toolBar)
-        return;
-    for (QAction* action : toolBar->actions())
-        if (!action->isSeparator() &&
-            std::find(commands.begin(), commands.end(), action->data().toInt()) != commands.end())
-            if (QWidget* button = toolBar->widgetForAction(action))
-                button->setEnabled(enable != 0);
+    for (QWidget* button : tool_bar_info::BarButtons(toolBar)) {
+        // A bar's button is its action's button in either layout.
+        const QAction* action = tool_bar_info::ButtonAction(button);
+        if (action != nullptr && std::find(commands.begin(), commands.end(), action->data().toInt()) != commands.end())
+            button->setEnabled(enable != 0);
+    }
+}
+
+QWidget* CToolBarInfo::GetButtonWidget(QToolBar* toolBar, const QAction* action)
+{
+    if (toolBar == nullptr || action == nullptr)
+        return nullptr;
+    if (tool_bar_info::CToolBarRows* rows = tool_bar_info::FindRows(toolBar)) {
+        for (QWidget* entry : rows->GetEntries())
+            if (tool_bar_info::ButtonAction(entry) == action)
+                return entry;
+        return nullptr;
+    }
+    return toolBar->widgetForAction(const_cast<QAction*>(action));
+}
+
+int CToolBarInfo::GetButtonIndex(QToolBar* toolBar, const QAction* action)
+{
+    if (toolBar == nullptr || action == nullptr)
+        return -1;
+    if (tool_bar_info::CToolBarRows* rows = tool_bar_info::FindRows(toolBar)) {
+        const std::vector<QWidget*>& entries = rows->GetEntries();
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (tool_bar_info::ButtonAction(entries[i]) == action)
+                return static_cast<int>(i);
+        return -1;
+    }
+    return static_cast<int>(toolBar->actions().indexOf(const_cast<QAction*>(action)));
+}
+
+int CToolBarInfo::GetBarRows(QToolBar* toolBar)
+{
+    const tool_bar_info::CToolBarRows* rows = tool_bar_info::FindRows(toolBar);
+    return rows != nullptr ? rows->GetRows() : 1;
 }

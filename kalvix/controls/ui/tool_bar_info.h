@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QToolBar;
+class QWidget;
 class QMainWindow;
 
 inline constexpr int TBSTYLE_SEP = 1;
@@ -128,6 +130,16 @@ public:
     BOOL BuildToolBar(QToolBar* toolBar);
     static void EnableAllButtons(QToolBar* toolBar, BOOL enable);
     static void EnableButtons(QToolBar* toolBar, BOOL enable, const std::vector<int>& commands);
+
+    // A bar built floating (lying) lays its buttons out in its rows (about
+    // as many buttons in each); resizing the floating bar lays them out
+    // again in as many rows as its height holds. These
+    // find a bar's buttons in either layout: the button of a command's
+    // action (null when the bar has none), its index among the bar's buttons
+    // and separators (-1 when none), and the bar's rows (1 on one line).
+    static QWidget* GetButtonWidget(QToolBar* toolBar, const QAction* action);
+    static int GetButtonIndex(QToolBar* toolBar, const QAction* action);
+    static int GetBarRows(QToolBar* toolBar);
 
 private:
     int m_nValue1 = 0;

@@ -7,6 +7,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QToolBar>
@@ -160,6 +161,89 @@ TEST(ToolBarInfo, DocksTheBarAtItsSide)
     ASSERT_TRUE(bar.BuildToolBar(toolBar));
     EXPECT_EQ(toolBar->allowedAreas(), Qt::AllToolBarAreas);
     EXPECT_FALSE(toolBar->isVisibleTo(&window));
+}
+
+// A floating bar lays its buttons out in the description's rows, about as
+// many in each, a separator that would open a row left out; its buttons are
+// found, enabled and counted (separators too) in their rows, and resizing
+// the floating bar flows them into as many rows as it holds.
+TEST(ToolBarInfo, AFloatingBarHoldsItsButtonsInRows)
+{
+    kalvix::ui::test::App();
+    QMainWindow window;
+    auto* toolBar = window.addToolBar(QStringLiteral("Main"));
+    CToolBarInfo bar;
+    bar.SetSmallButtonSize(23, 23);
+    // Seven buttons: 200 201 202 | 203 204 205 206, in three rows of three.
+    for (int command : {200, 201, 202, 0, 203, 204, 205, 206}) {
+        CButtonInfo button = command == 0 ? CButtonInfo() : Button(command);
+        if (command == 0)
+            button.SetStyle(TBSTYLE_SEP);
+        bar.AddButton(button);
+    }
+    bar.SetDocked(0);
+    bar.SetFloating(CBRS_ALIGN_TOP, 30, 40);
+    bar.SetRows(3);
+    ASSERT_TRUE(bar.BuildToolBar(toolBar));
+    ASSERT_TRUE(toolBar->isWindow());
+    EXPECT_EQ(CToolBarInfo::GetBarRows(toolBar), 3);
+    toolBar->show();
+    auto place = [&](int command) {
+        QWidget* button = CToolBarInfo::GetButtonWidget(toolBar, CCommandRouter::Instance().Action(command));
+        EXPECT_NE(button, nullptr) << command;
+        if (button == nullptr)
+            return QPoint(-1, -1);
+        for (QWidget* w = button->parentWidget(); w != nullptr && w != toolBar; w = w->parentWidget())
+            if (w->layout() != nullptr)
+                w->layout()->activate();
+        return button->mapTo(toolBar, QPoint(0, 0));
+    };
+    struct SPlace
+    {
+        int command;
+        int row;
+        int column;  // among the row's buttons
+    };
+    const SPlace places[] = {{200, 0, 0}, {201, 0, 1}, {202, 0, 2}, {203, 1, 0},
+                             {204, 1, 1}, {205, 1, 2}, {206, 2, 0}};
+    for (const SPlace& p : places) {
+        SCOPED_TRACE(p.command);
+        const SPlace& first = places[p.row * 3];
+        EXPECT_EQ(place(p.command).y(), place(first.command).y()) << "in its row";
+        if (p.row > 0) {
+            EXPECT_GT(place(p.command).y(), place(places[(p.row - 1) * 3].command).y()) << "below the row before";
+        }
+        EXPECT_EQ(place(p.command).x() > place(first.command).x(), p.column > 0);
+    }
+    EXPECT_EQ(place(203).x(), place(200).x()) << "the separator that would open the row is left out";
+    EXPECT_EQ(CToolBarInfo::GetButtonIndex(toolBar, CCommandRouter::Instance().Action(203)), 4)
+        << "the separator keeps its place among the bar's entries";
+    EXPECT_EQ(CToolBarInfo::GetButtonIndex(toolBar, CCommandRouter::Instance().Action(999)), -1);
+    CToolBarInfo::EnableButtons(toolBar, FALSE, {205});
+    EXPECT_FALSE(CToolBarInfo::GetButtonWidget(toolBar, CCommandRouter::Instance().Action(205))->isEnabled());
+    EXPECT_TRUE(CToolBarInfo::GetButtonWidget(toolBar, CCommandRouter::Instance().Action(204))->isEnabled());
+
+    // Drawn down to two rows' height, then up to one.
+    const int height = CToolBarInfo::GetButtonWidget(toolBar, CCommandRouter::Instance().Action(200))->minimumHeight();
+    ASSERT_GE(height, 23);
+    for (const auto& [rows, sized] : {std::pair(2, 2 * height + height / 2), std::pair(1, height + height / 2)}) {
+        SCOPED_TRACE(rows);
+        toolBar->resize(toolBar->width(), sized);
+        QApplication::processEvents();
+        EXPECT_EQ(toolBar->height(), sized);
+        EXPECT_EQ(CToolBarInfo::GetBarRows(toolBar), rows);
+        EXPECT_EQ(place(206).y() > place(200).y(), rows > 1);
+    }
+    // Docked again: one line, the buttons the bar's own.
+    bar.SetDocked(1);
+    bar.SetDockSide(CBRS_ALIGN_TOP);
+    ASSERT_TRUE(bar.BuildToolBar(toolBar));
+    EXPECT_FALSE(toolBar->isWindow());
+    EXPECT_EQ(CToolBarInfo::GetBarRows(toolBar), 1);
+    EXPECT_EQ(toolBar->actions().size(), 8);
+    EXPECT_EQ(CToolBarInfo::GetButtonIndex(toolBar, CCommandRouter::Instance().Action(203)), 4);
+    EXPECT_EQ(CToolBarInfo::GetButtonWidget(toolBar, CCommandRouter::Instance().Action(203)),
+              toolBar->widgetForAction(CCommandRouter::Instance().Action(203)));
 }
 
 }  // namespace tool_bar_info_test

@@ -75,6 +75,7 @@
 #include "platform/ui/message_box.h"
 #include <ctime>
 #include <fstream>
+#include <set>
 #include "platform/ui/registered_message.h"
 #include "platform/ui/data_exchange.h"
 
@@ -429,6 +430,94 @@ TEST_F(MainFrameTest, AFloatedToolbarStaysFloatingWhenTheBarIsBuiltAgain)
         EXPECT_FALSE(bar->isHidden());
         EXPECT_FALSE(bar->actions().isEmpty());
     }
+}
+
+// A floating main toolbar lays its buttons out in as many rows as the user
+// sizes it to; the frame's button lookups find them there, a rebuild keeps
+// the rows, and the next session floats the bar again where and in the rows
+// it floated.
+TEST_F(MainFrameTest, AFloatingToolbarHoldsItsButtonsInTheRowsTheUserSizesItTo)
+{
+    frame->BuildMainToolbar(FALSE);
+    QToolBar* bar = frame->GetMainToolbar();
+    ASSERT_NE(bar, nullptr);
+    frame->removeToolBar(bar);
+    bar->setParent(frame.get(), Qt::Tool);
+    const QPoint place = frame->geometry().topLeft() + QPoint(40, 70);
+    bar->move(place);
+    bar->show();
+    frame->BuildMainToolbar(FALSE);
+    ASSERT_TRUE(bar->isWindow());
+    EXPECT_EQ(CToolBarInfo::GetBarRows(bar), 1);
+    // The description's buttons and the bar's widgets for them.
+    CToolBarInfo* info = frame->GetToolbarInfo();
+    std::vector<UINT> commands;
+    for (int i = 0; i < info->GetButtonCount(); ++i)
+        if (info->GetButton(i)->GetCommandId() != 0)
+            commands.push_back(static_cast<UINT>(info->GetButton(i)->GetCommandId()));
+    ASSERT_GE(commands.size(), 6u);
+    auto button = [&](UINT command) {
+        return CToolBarInfo::GetButtonWidget(bar, CCommandRouter::Instance().Action(command));
+    };
+    ASSERT_NE(button(commands.front()), nullptr);
+    const int height = std::max(button(commands.front())->sizeHint().height(), button(commands.front())->minimumHeight());
+    auto rowTops = [&] {
+        bar->layout()->activate();
+        for (QWidget* w : bar->findChildren<QWidget*>())
+            if (w->layout() != nullptr)
+                w->layout()->activate();
+        std::set<int> tops;
+        for (UINT command : commands)
+            if (QWidget* b = button(command); b != nullptr && b->isVisible())
+                tops.insert(b->mapTo(bar, QPoint(0, 0)).y());
+        return tops.size();
+    };
+    EXPECT_EQ(rowTops(), 1u) << "one line";
+
+    // The user draws the bar down to three rows.
+    bar->resize(bar->width(), 3 * height + height / 2);
+    EXPECT_EQ(CToolBarInfo::GetBarRows(bar), 3);
+    EXPECT_EQ(rowTops(), 3u);
+    // The frame's lookups find the buttons in their rows.
+    CUIntArray enabled;
+    frame->GetEnabledToolbarCommands(enabled);
+    EXPECT_EQ(static_cast<std::size_t>(enabled.GetSize()), commands.size()) << "every button found, enabled";
+    CUIntArray second;
+    second.Add(commands[1]);
+    frame->EnableToolbarButtons(FALSE, &second);
+    EXPECT_FALSE(button(commands[1])->isEnabled());
+    EXPECT_TRUE(button(commands[0])->isEnabled());
+    EXPECT_GT(frame->SetToolbarButtonCheck(commands[1], 0), 0) << "its place on the bar";
+    frame->EnableToolbarButtons(TRUE, &second);
+
+    // Rebuilt (another button size), the bar keeps its rows and its place.
+    options.SetLargeToolbarButtons(1);
+    frame->BuildMainToolbar(FALSE);
+    EXPECT_EQ(CToolBarInfo::GetBarRows(bar), 3);
+    EXPECT_EQ(bar->pos(), place);
+    options.SetLargeToolbarButtons(0);
+
+    // Closed and opened again: floating at its place, in its rows.
+    frame->SaveFrameState();
+    frame->addToolBar(Qt::TopToolBarArea, bar);
+    bar->setParent(frame.get(), Qt::Widget);
+    frame->addToolBar(Qt::TopToolBarArea, bar);
+    frame->BuildMainToolbar(FALSE);
+    ASSERT_FALSE(bar->isWindow()) << "docked again";
+    EXPECT_EQ(CToolBarInfo::GetBarRows(bar), 1);
+    frame->RestoreBarsAndMenus();
+    EXPECT_TRUE(bar->isWindow()) << "floating as it was";
+    EXPECT_EQ(bar->pos(), place);
+    EXPECT_EQ(CToolBarInfo::GetBarRows(bar), 3);
+    EXPECT_EQ(rowTops(), 3u);
+    // Docked when the frame closes, the next session docks it.
+    bar->setParent(frame.get(), Qt::Widget);
+    frame->addToolBar(Qt::TopToolBarArea, bar);
+    frame->SaveFrameState();
+    frame->RestoreBarsAndMenus();
+    EXPECT_FALSE(bar->isWindow());
+    EXPECT_EQ(CToolBarInfo::GetBarRows(bar), 1);
+    EXPECT_GE(CToolBarInfo::GetButtonIndex(bar, CCommandRouter::Instance().Action(commands[1])), 1);
 }
 
 TEST_F(MainFrameTest, MessagesOfTheRunningProgram)
