@@ -1,4 +1,5 @@
 #include "kalvix/dialogs/document_kinds.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,23 @@ TEST(DocumentKinds, AnExpectedKindIsNamedByItsText)
                                            {"", 0}})
         EXPECT_EQ(GetExpectedKindStringId(c.className), c.id) << c.className;
     EXPECT_EQ(GetExpectedKindStringId(nullptr), 0u);
+
+    // Every kind a dialog can expect is named in the program's English pack.
+    CStringTable::Texts english;
+    {
+        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
+    }
+    for (const char* kind : {"CVekfile", "CProcessFile", "COven", "CCharacterizedOven", "CRecipe", "CNodedPcb",
+                             "CProduct", "CToleranceCurve", "CMeasurementCorrection", "CSimpleTrendAnalysis",
+                             "CFurnaceClassSpecification", "CFurnaceSurveyAnalysisParameters",
+                             "CVantrelValueAnalysisParameters", "CAnalysisParametersFile"}) {
+        const unsigned id = GetExpectedKindStringId(kind);
+        ASSERT_NE(id, 0u) << kind;
+        EXPECT_FALSE(english[id].empty()) << kind << " " << id;
+    }
 }
 
 } // namespace document_kinds_test

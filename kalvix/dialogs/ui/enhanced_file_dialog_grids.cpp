@@ -57,6 +57,9 @@ void SetWidths(CGXGrid* grid, unsigned listId, int first, ROWCOL firstColumn)
     }
 }
 
+// The face of the preview grid when the user's grid font is on.
+constexpr int kPreviewGridFaceText = 24395;
+
 } // namespace
 
 CGXGrid* CEnhancedFileDialog::PrepareGrid()
@@ -68,7 +71,7 @@ CGXGrid* CEnhancedFileDialog::PrepareGrid()
         // A value wider than its column shows whole in its tooltip.
         m_grid->EnableGridTooltips(TRUE);
         if (m_gridFontFlag)
-            ::SetGridFont(m_grid.get(), -1, m_gridFontHeight, FALSE);
+            ::SetGridFont(m_grid.get(), kPreviewGridFaceText, m_gridFontHeight, FALSE);
     }
     m_grid->LockUpdate(TRUE);
     m_grid->hide();

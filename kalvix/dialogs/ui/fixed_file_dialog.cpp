@@ -70,7 +70,9 @@ CFixedFileDialog::CFixedFileDialog(BOOL open, const CString& initialFileName, co
     layout->addWidget(AddControl(m_nameLabel, IDC_NAME_LABEL), 2, 0);
     m_name = new QLineEdit;
     layout->addWidget(AddControl(m_name, IDC_FILE_NAME), 2, 1);
-    m_filterLabel = new QLabel(ToQString(FixedText(24304, "Files of type:")));
+    // The filter label is a text of the dialog's layout: string 24304 holds
+    // the probe labels' layout.
+    m_filterLabel = new QLabel(QStringLiteral("Files of type:"));
     layout->addWidget(AddControl(m_filterLabel, IDC_FILTER_LABEL), 3, 0);
     m_filterBox = new QComboBox;
     layout->addWidget(AddControl(m_filterBox, IDC_FILTER), 3, 1);

@@ -616,9 +616,13 @@ HDIB ExpandRleDib(HDIB dib)
     if (!out)
         return nullptr;
     std::memcpy(out->Data() + dib::kInfoHeaderSize, v.base + v.tableOffset, v.colours * 4);
+    // The rows follow the table the header counts; a short table leaves the
+    // room of the full one unused at the end of the block.
     DibView ov;
     ov.base = out->Data();
-    ov.bitsOffset = dib::kInfoHeaderSize + fullTable * 4;
+    DibInfoHeader outHeader;
+    std::memcpy(&outHeader, out->Data(), sizeof outHeader);
+    ov.bitsOffset = DibBitsOffset(outHeader);
     ov.rowSize = DibRowSize(v.width, bits);
     ov.width = v.width;
     ov.height = v.height;

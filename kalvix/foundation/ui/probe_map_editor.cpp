@@ -11,6 +11,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -190,7 +191,12 @@ void CProbeMapEditor::RebuildPicture()
     const CBitmap* source = m_ownerPicture ? m_ownerPicture : m_product->GetImage();
     if (!source || !source->IsCreated())
         return;
-    m_editorPicture = RotateBitmap(source, m_product->GetPictureType() % 4);
+    const int turn = m_product->GetPictureType() % 4;
+    // Turning copies pixel by pixel: a large picture takes a moment.
+    std::unique_ptr<CWaitCursor> wait;
+    if (turn != 0)
+        wait = std::make_unique<CWaitCursor>();
+    m_editorPicture = RotateBitmap(source, turn);
 }
 
 void CProbeMapEditor::Redraw()
@@ -368,10 +374,8 @@ void CProbeMapEditor::DrawAll(CDC* dc, const CRect& client)
         return;
     m_labelSize = CSize(m_defaultLabelWidth, m_defaultLabelHeight);
     m_labelFontHeight = m_defaultLabelHeight;
-    CPoint offset(m_labelTextOffset, 1);
     if (m_circularLabels) {
         m_labelSize = CSize(24, 24);
-        offset = CPoint(0, 0);
         m_labelFontHeight = 24;
         const int n = ShownProbeCount();
         if (n > 0) {
@@ -380,7 +384,6 @@ void CProbeMapEditor::DrawAll(CDC* dc, const CRect& client)
                 m_labelFontHeight = 21;
         }
     }
-    m_labelTextOffset = offset.x;
     DrawProbes(dc, m_clamp ? m_pictureRect : CRect(0, 0, 0, 0));
 }
 

@@ -1044,6 +1044,8 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
     const CProbeColors* chartColours = nullptr;
     const CBakeChartAnalysisDisplayOptions* chartOptions = nullptr;
     double gridFont = 0;
+    CString gridFace;
+    CScopedStringTable faces{{{24395, "DejaVu Serif"}}};
     CScopedModalLoopHandler loop([&](QDialog& shown) {
         auto* prompt = dynamic_cast<CEnhancedFileDialog*>(&shown);
         if (prompt == nullptr)
@@ -1064,8 +1066,10 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
             chartOptions = graph->DisplayOptions;
         }
         prompt->PreviewFile(RecipeFile("line.rcx", {{150.0, 160.0}}).c_str());
-        if (auto* grid = prompt->findChild<CGXGrid*>(QStringLiteral("previewGrid")))
+        if (auto* grid = prompt->findChild<CGXGrid*>(QStringLiteral("previewGrid"))) {
             gridFont = grid->LookupStyleRowCol(1, 1).GetFont().GetSize();
+            gridFace = grid->LookupStyleRowCol(1, 1).GetFont().GetFaceName();
+        }
         return static_cast<int>(QDialog::Rejected);
     });
     EXPECT_EQ(PromptInScratchFolder(kFolderRunFiles), 0);
@@ -1080,6 +1084,7 @@ TEST_F(FileDialogsTest, PreviewsFromThePromptTakeTheUsersColoursAndGridFont)
         << "the chart is drawn with the document's bake-chart display options";
     // 21 pixels: 16 points; without the flag the grid keeps its own font.
     EXPECT_EQ(gridFont, 16.0);
+    EXPECT_EQ(gridFace, CString("DejaVu Serif")) << "the preview grid's own face";
     options.SetGridFontFlag(0);
     EXPECT_EQ(PromptInScratchFolder(kFolderRunFiles), 0);
     EXPECT_NE(gridFont, 16.0);

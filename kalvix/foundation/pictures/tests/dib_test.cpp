@@ -475,6 +475,33 @@ TEST(DibRle, ExpandsRunsAndStaysInsideThePicture)
     EXPECT_EQ(Row(x4.get(), 0)[2], 0xA0);
 
     EXPECT_FALSE(DibPtr(ExpandRleDib(Ramp8(2, 2).get())));  // not compressed
+
+    // A short colour table: the rows follow the four colours the header
+    // counts, and the picture shows them.
+    DibPtr s(DibAlloc(40 + 4 * 4 + 6));
+    DibInfoHeader hs{};
+    hs.biSize = 40;
+    hs.biWidth = 4;
+    hs.biHeight = 1;
+    hs.biPlanes = 1;
+    hs.biBitCount = 8;
+    hs.biCompression = dib::kRle8;
+    hs.biClrUsed = 4;
+    hs.biSizeImage = 6;
+    PutHeader(s.get(), hs);
+    const DibRgbQuad colours[] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
+    std::memcpy(Table(s.get()), colours, sizeof colours);
+    const uint8_t codesS[] = {2, 2, 2, 3, 0, 1};
+    std::memcpy(DibData(s.get()) + 40 + 16, codesS, 6);
+    DibPtr xs(ExpandRleDib(s.get()));
+    ASSERT_TRUE(xs);
+    EXPECT_EQ(HeaderOf(xs.get()).biClrUsed, 4u);
+    const uint8_t rowS[] = {2, 2, 3, 3};
+    EXPECT_EQ(std::memcmp(Row(xs.get(), 0), rowS, 4), 0);
+    DibPtr wide(ConvertDib8To24(xs.get()));
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(GetRgb(wide.get(), 0, 0), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(GetRgb(wide.get(), 3, 0), (std::array<int, 3>{255, 255, 255}));
 }
 
 TEST(DibDepth, ConversionFamily)

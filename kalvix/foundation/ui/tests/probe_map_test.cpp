@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -216,6 +218,53 @@ TEST(ProbeMapEditor, RunFileVisibilityAndCircularLabels)
     f.product.entries[2].number = 9;
     Paint(f.editor);
     EXPECT_EQ(f.editor.GetLabelFontHeight(), 24);
+}
+
+// The program's own texts give the labels their size, face and the text of
+// a built-in sensor; the file dialog's filter label is no text of the table.
+TEST(ProbeMapEditor, LabelLayoutComesFromTheLanguagePack)
+{
+    CStringTable::Texts english;
+    {
+        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
+    }
+    for (UINT id : {IDS_PROBE_LABEL_LAYOUT, IDS_PROBE_LABEL_FACE, IDS_PROBE_TYPE7_LABEL})
+        EXPECT_FALSE(english[id].empty()) << id;
+    CScopedStringTable texts({{IDS_PROBE_LABEL_LAYOUT, english[IDS_PROBE_LABEL_LAYOUT]},
+                              {IDS_PROBE_LABEL_FACE, english[IDS_PROBE_LABEL_FACE]},
+                              {IDS_PROBE_TYPE7_LABEL, english[IDS_PROBE_TYPE7_LABEL]}});
+    FakeProduct product(200, 100);
+    product.entries = {FakeEntry(1, 50, 50), FakeEntry(2, 150, 50)};
+    product.entries[1].type = 7;
+    CProbeMapEditor editor(nullptr, 1);
+    editor.resize(220, 120);
+    editor.SetProduct(&product, 0, nullptr);
+    Paint(editor);
+    const CSize label = editor.GetLabelSize();
+    EXPECT_GT(label.cy, 0);
+    EXPECT_GE(label.cx, label.cy) << "a label is at least as wide as it is high";
+    EXPECT_EQ(editor.GetLabelFontHeight(), label.cy) << "the label's font fills its height";
+    EXPECT_STREQ(editor.GetProbeLabelText(1).GetString(), english[IDS_PROBE_TYPE7_LABEL].c_str());
+}
+
+// Circular labels centre their text without the offset; switched off again,
+// the labels are drawn as before.
+TEST(ProbeMapEditor, CircularLabelsLeaveTheTextOffsetAlone)
+{
+    CScopedStringTable texts{{{IDS_PROBE_LABEL_LAYOUT, "20,16,6"}, {IDS_PROBE_LABEL_FACE, "DejaVu Sans"}}};
+    FakeProduct product(200, 100);
+    product.entries = {FakeEntry(1, 50, 50), FakeEntry(7, 150, 50)};
+    CProbeMapEditor editor(nullptr, 0);
+    editor.resize(220, 120);
+    editor.SetProduct(&product, 0, nullptr);
+    const QImage before = Paint(editor);
+    editor.m_circularLabels = 1;
+    EXPECT_NE(Paint(editor), before);
+    editor.m_circularLabels = 0;
+    EXPECT_EQ(Paint(editor), before);
 }
 
 TEST(ProbeMapEditor, DragsStayOnTheProductAndPaintingChangesNothing)

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
+#include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/storage/vek_store.h"
@@ -14,6 +15,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace document_files_test {
 
@@ -215,6 +218,73 @@ TEST(DocumentMessages, StoreErrorTexts)
     EXPECT_EQ(FormatStoreErrorMessage(static_cast<long>(0x80030004), CString("f")), CString("too many"));
     EXPECT_EQ(FormatStoreErrorMessage(static_cast<long>(0x80030005), CString("f")), CString("denied f"));
     EXPECT_EQ(FormatStoreErrorMessage(0x1234, CString("f")), CString("default"));
+}
+
+// Every message the load and save functions show has its text in the
+// program's English pack, with the place of the path where one is named, and
+// every extension they put on a path begins with its dot.
+TEST(DocumentMessages, EnglishPackHoldsEveryText)
+{
+    CStringTable::Texts english;
+    {
+        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
+        std::stringstream content;
+        content << in.rdbuf();
+        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
+    }
+    enum Shape { kWithPath, kPlain, kExtension };
+    struct Text {
+        unsigned id;
+        Shape shape;
+    };
+    const Text texts[] = {
+        // A file of another kind.
+        {24310, kWithPath}, {24315, kWithPath}, {24320, kWithPath}, {24321, kWithPath}, {24324, kWithPath},
+        {24327, kWithPath}, {24385, kWithPath}, {24391, kWithPath}, {24396, kWithPath}, {24448, kWithPath},
+        {24463, kWithPath}, {24473, kWithPath}, {24475, kWithPath},
+        // Read-only files and unreadable ones.
+        {24305, kPlain}, {24311, kWithPath}, {24316, kPlain}, {24317, kPlain}, {24322, kPlain}, {24325, kPlain},
+        {24388, kPlain},
+        // Saves that failed.
+        {24309, kWithPath}, {24323, kWithPath}, {24326, kWithPath}, {24329, kWithPath}, {24398, kWithPath},
+        {24447, kWithPath}, {24462, kWithPath}, {24474, kWithPath},
+        // Store and compound-file errors.
+        {24343, kPlain}, {24344, kWithPath}, {24348, kWithPath}, {24359, kWithPath}, {24360, kWithPath},
+        {24361, kPlain}, {24362, kWithPath}, {24363, kPlain}, {24371, kPlain}, {24375, kPlain},
+        {24376, kWithPath},
+        // Extensions.
+        {24318, kExtension}, {24319, kExtension}, {24381, kExtension}, {24390, kExtension}, {24419, kExtension},
+        {24434, kExtension}, {24435, kExtension}, {24446, kExtension}, {24461, kExtension}, {24468, kExtension},
+    };
+    for (const Text& t : texts) {
+        const std::string& text = english[t.id];
+        ASSERT_FALSE(text.empty()) << t.id;
+        if (t.shape == kWithPath) {
+            EXPECT_NE(text.find("%1"), std::string::npos) << t.id << ": " << text;
+        }
+        if (t.shape == kExtension) {
+            EXPECT_EQ(text[0], '.') << t.id << ": " << text;
+        }
+    }
+
+    // A file of another kind opened as a curve names itself in the message.
+    CScopedStringTable shown({{24327, english[24327]}});
+    std::vector<std::string> messages;
+    SetDocumentMessageHandler([&](const CString& text, unsigned) { messages.push_back(text.GetString()); });
+    ScratchDir dir;
+    const std::string oven = dir.File("o.ovn");
+    {
+        CVekStore store(oven.c_str());
+        COven record;
+        ASSERT_NE(store.Create(), 0);
+        ASSERT_NE(store.WriteObject(&record, nullptr, "Oven"), 0);
+        ASSERT_NE(store.Close(), 0);
+    }
+    CToleranceCurve curve;
+    EXPECT_EQ(LoadToleranceCurve(&curve, CString(oven.c_str()), 0), 0);
+    SetDocumentMessageHandler(nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(oven), std::string::npos) << messages[0];
 }
 
 TEST_F(DocumentFiles, FurnaceClassSpecificationKeepsTheCallersPath)
