@@ -240,9 +240,13 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_bar && event->type() == QEvent::Resize && m_bar->isWindow()) {
+        // Floating, the bar's height chooses the rows; docked again (dragged
+        // back into the frame), it holds its buttons on one line.
+        if (watched == m_bar && event->type() == QEvent::Resize) {
             const int height = RowHeight();
-            const int rows = height > 0 ? std::max(1, m_bar->contentsRect().height() / height) : m_rows;
+            int rows = 1;
+            if (m_bar->isWindow())
+                rows = height > 0 ? std::max(1, m_bar->contentsRect().height() / height) : m_rows;
             if (rows != m_rows)
                 Flow(rows);
         }

@@ -234,7 +234,19 @@ TEST(ToolBarInfo, AFloatingBarHoldsItsButtonsInRows)
         EXPECT_EQ(CToolBarInfo::GetBarRows(toolBar), rows);
         EXPECT_EQ(place(206).y() > place(200).y(), rows > 1);
     }
-    // Docked again: one line, the buttons the bar's own.
+    // Dragged back into the frame at three rows' height: one line.
+    toolBar->resize(toolBar->width(), 3 * height + height / 2);
+    QApplication::processEvents();
+    ASSERT_EQ(CToolBarInfo::GetBarRows(toolBar), 3);
+    toolBar->setParent(&window, Qt::Widget);
+    window.addToolBar(Qt::TopToolBarArea, toolBar);
+    window.show();
+    toolBar->resize(toolBar->width() + 1, toolBar->height());
+    QApplication::processEvents();
+    EXPECT_FALSE(toolBar->isWindow());
+    EXPECT_EQ(CToolBarInfo::GetBarRows(toolBar), 1);
+    EXPECT_EQ(place(206).y(), place(200).y());
+    // Built docked: one line, the buttons the bar's own.
     bar.SetDocked(1);
     bar.SetDockSide(CBRS_ALIGN_TOP);
     ASSERT_TRUE(bar.BuildToolBar(toolBar));
