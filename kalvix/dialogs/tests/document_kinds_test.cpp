@@ -1,5 +1,6 @@
 #include "kalvix/dialogs/document_kinds.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,13 +95,8 @@ TEST(DocumentKinds, AnExpectedKindIsNamedByItsText)
     EXPECT_EQ(GetExpectedKindStringId(nullptr), 0u);
 
     // Every kind a dialog can expect is named in the program's English pack.
-    CStringTable::Texts english;
-    {
-        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
-    }
+    CStringTable::Texts english = kalvix::test::EnglishTexts();
+    ASSERT_FALSE(english.empty());
     for (const char* kind : {"CVekfile", "CProcessFile", "COven", "CCharacterizedOven", "CRecipe", "CNodedPcb",
                              "CProduct", "CToleranceCurve", "CMeasurementCorrection", "CSimpleTrendAnalysis",
                              "CFurnaceClassSpecification", "CFurnaceSurveyAnalysisParameters",

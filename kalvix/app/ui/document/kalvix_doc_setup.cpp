@@ -1009,10 +1009,17 @@ void CKalvixDoc::AdjustRecipeSet(CAnalysisParameters* set, int kind, int instanc
                 SetUpRemoveAlarms(set, type);
         break;
     case 4:
-        for (int type : {256, 512, 1024, 2048}) {
-            if (family == kProductReflow || family == kProductSolar || family == kProductFurnace)
-                SetUpEnsureAlarm(set, type);
+        if (family == kProductReflow || family == kProductSolar || family == kProductFurnace) {
+            // The maximum-slope rules come from the kind's default list, the
+            // rules the set had keeping their settings; a set whose alarms
+            // apply range by range is left as the user made it.
+            if (auto* ranges = dynamic_cast<CRiseFallAnalysisParameters*>(set))
+                ranges->EnsureMaxSlopeAlarms(1);
             else
+                for (int type : {256, 512, 1024, 2048})
+                    SetUpEnsureAlarm(set, type);
+        } else {
+            for (int type : {256, 512, 1024, 2048})
                 SetUpRemoveAlarms(set, type);
         }
         break;

@@ -419,8 +419,10 @@ TEST(DibGrey, TableOrLuminancePixels)
 
 TEST(DibRle, ExpandsRunsAndStaysInsideThePicture)
 {
-    auto rle8 = [](int w, int h, std::vector<uint8_t> codes) {
-        DibPtr d(DibAlloc(40 + 256 * 4 + codes.size()));
+    // colours: the header's colour count (0: the full table of 256).
+    auto rle8 = [](int w, int h, std::vector<uint8_t> codes, uint32_t colours = 0) {
+        const size_t table = (colours ? colours : 256) * 4;
+        DibPtr d(DibAlloc(40 + table + codes.size()));
         DibInfoHeader hd{};
         hd.biSize = 40;
         hd.biWidth = w;
@@ -428,9 +430,10 @@ TEST(DibRle, ExpandsRunsAndStaysInsideThePicture)
         hd.biPlanes = 1;
         hd.biBitCount = 8;
         hd.biCompression = dib::kRle8;
+        hd.biClrUsed = colours;
         hd.biSizeImage = static_cast<uint32_t>(codes.size());
         PutHeader(d.get(), hd);
-        std::memcpy(DibData(d.get()) + 40 + 1024, codes.data(), codes.size());
+        std::memcpy(DibData(d.get()) + 40 + table, codes.data(), codes.size());
         return d;
     };
     // Row 0: 3 x 7, absolute run 1 2 3 (padded), end of line; row 1: delta (1, 0) then 2 x 9; end.
@@ -478,21 +481,9 @@ TEST(DibRle, ExpandsRunsAndStaysInsideThePicture)
 
     // A short colour table: the rows follow the four colours the header
     // counts, and the picture shows them.
-    DibPtr s(DibAlloc(40 + 4 * 4 + 6));
-    DibInfoHeader hs{};
-    hs.biSize = 40;
-    hs.biWidth = 4;
-    hs.biHeight = 1;
-    hs.biPlanes = 1;
-    hs.biBitCount = 8;
-    hs.biCompression = dib::kRle8;
-    hs.biClrUsed = 4;
-    hs.biSizeImage = 6;
-    PutHeader(s.get(), hs);
+    DibPtr s = rle8(4, 1, {2, 2, 2, 3, 0, 1}, 4);
     const DibRgbQuad colours[] = {{0, 0, 255, 0}, {0, 255, 0, 0}, {255, 0, 0, 0}, {255, 255, 255, 0}};
     std::memcpy(Table(s.get()), colours, sizeof colours);
-    const uint8_t codesS[] = {2, 2, 2, 3, 0, 1};
-    std::memcpy(DibData(s.get()) + 40 + 16, codesS, 6);
     DibPtr xs(ExpandRleDib(s.get()));
     ASSERT_TRUE(xs);
     EXPECT_EQ(HeaderOf(xs.get()).biClrUsed, 4u);

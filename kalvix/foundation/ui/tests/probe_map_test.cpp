@@ -1,5 +1,6 @@
 #include "kalvix/foundation/probe_map_source.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/probe_map_editor.h"
 #include "platform/afx/afxstring.h"
 #include "platform/ui/dc.h"
@@ -11,8 +12,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -224,13 +223,8 @@ TEST(ProbeMapEditor, RunFileVisibilityAndCircularLabels)
 // a built-in sensor; the file dialog's filter label is no text of the table.
 TEST(ProbeMapEditor, LabelLayoutComesFromTheLanguagePack)
 {
-    CStringTable::Texts english;
-    {
-        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
-    }
+    CStringTable::Texts english = kalvix::test::EnglishTexts();
+    ASSERT_FALSE(english.empty());
     for (UINT id : {IDS_PROBE_LABEL_LAYOUT, IDS_PROBE_LABEL_FACE, IDS_PROBE_TYPE7_LABEL})
         EXPECT_FALSE(english[id].empty()) << id;
     CScopedStringTable texts({{IDS_PROBE_LABEL_LAYOUT, english[IDS_PROBE_LABEL_LAYOUT]},

@@ -1,6 +1,7 @@
 #include "kalvix/model/documents/document_files.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -15,8 +16,6 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace document_files_test {
 
@@ -225,13 +224,8 @@ TEST(DocumentMessages, StoreErrorTexts)
 // every extension they put on a path begins with its dot.
 TEST(DocumentMessages, EnglishPackHoldsEveryText)
 {
-    CStringTable::Texts english;
-    {
-        std::ifstream in(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv", std::ios::binary);
-        std::stringstream content;
-        content << in.rdbuf();
-        ASSERT_TRUE(CStringTable::ParseTsv(content.str(), english, nullptr));
-    }
+    CStringTable::Texts english = kalvix::test::EnglishTexts();
+    ASSERT_FALSE(english.empty());
     enum Shape { kWithPath, kPlain, kExtension };
     struct Text {
         unsigned id;

@@ -1317,6 +1317,36 @@ TEST_F(RunSetUpTest, RecipeSetsTakeTheAlarmsOfTheProductKind)
         for (int type : c.absent)
             EXPECT_LT(set->FindAlarmParametersIndex(type), 0) << type;
     }
+    // A rise/fall set without its maximum-slope rules gets the kind's whole
+    // list, its own rules first kept as they were; one whose alarms apply
+    // range by range is left alone.
+    for (const int perRange : {0, 1}) {
+        SCOPED_TRACE(testing::Message() << "per-range alarms " << perRange);
+        doc.SetProductFamily(kProductReflow);
+        std::unique_ptr<CVekfile> run = MakeRun(5, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        auto* ranges =
+            dynamic_cast<CRiseFallAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(4, 0));
+        ASSERT_NE(ranges, nullptr);
+        ranges->SetPerRangeAlarms(perRange);
+        for (int type : {256, 512, 1024, 2048})
+            while (ranges->FindAlarmParametersIndex(type) >= 0)
+                ranges->DeleteAlarmParametersAt(ranges->FindAlarmParametersIndex(type));
+        ASSERT_GE(ranges->FindAlarmParametersIndex(1), 0);
+        ranges->GetAlarmParameters(ranges->FindAlarmParametersIndex(1))->SetActive(1);
+        doc.SetUpProcessFileDefaults(run.get(), nullptr, false);
+        const auto* after =
+            dynamic_cast<const CRiseFallAnalysisParameters*>(run->GetProcessFile()->GetRecipe()->FindAnalysisParameters(4, 0));
+        ASSERT_NE(after, nullptr);
+        for (int type : {256, 512, 1024, 2048})
+            EXPECT_EQ(after->FindAlarmParametersIndex(type) >= 0, perRange == 0) << type;
+        ASSERT_GE(after->FindAlarmParametersIndex(1), 0);
+        EXPECT_TRUE(after->GetAlarmParameters(after->FindAlarmParametersIndex(1))->IsActive())
+            << "the rule the user switched on stays on";
+        if (perRange == 0) {
+            EXPECT_EQ(after->GetAlarmParametersCount(), 12);
+        }
+    }
     // The peak difference takes one flag per probe of the run.
     doc.SetProductFamily(kProductOven);
     std::unique_ptr<CVekfile> run = MakeRun(7, 10);
