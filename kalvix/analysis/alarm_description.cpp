@@ -4,6 +4,7 @@
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
@@ -105,7 +106,7 @@ CString GetAlarmUnitText(const CAlarm* alarm, const CUnitsFormatter* formatter)
     case CAlarm::formatDuration:
         if (ShowsMinutes(alarm))
             return ToCString(formatter->GetTimeUnitName(true, 2, false));
-        return ToCString(formatter->GetTimeUnitText());
+        return ToCString(TimeUnitLabel(*formatter));
     case CAlarm::formatSlope:
         return ToCString(FormatMessageText(LoadStringText(33809), {formatter->GetTemperatureUnitText(),
                                                                    formatter->GetSlopeDisplayUnitText()}));
@@ -218,8 +219,7 @@ CString FormatAlarmDescription(const CVekfile* run, const CAlarm* alarm, const C
         ReplaceAll(description, "%2", probe);
         if (description.Find("%3") >= 0)
             ReplaceAll(description, "%3",
-                       ToCString(formatter->FormatTime(static_cast<std::int64_t>(alarm->GetLowValue()))) + " " +
-                           ToCString(formatter->GetTimeUnitText()));
+                       ToCString(FormatTimeWithUnit(*formatter, static_cast<std::int64_t>(alarm->GetLowValue()))));
         if (description.Find("%4") >= 0)
             ReplaceAll(description, "%4", IntText("%d", alarm->m_nCount));
         if (index >= 0 && (type == 3 || type == 7 || type == 10 || type == 19))

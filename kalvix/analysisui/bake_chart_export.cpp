@@ -4,6 +4,7 @@
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -86,7 +87,7 @@ int CBakeChartExport::ExportCureWindows()
         const std::string text = LoadStringText(id);
         return FormatMessageText(text.empty() ? std::string(english) : text, {unit});
     };
-    AddTextField(named(bake_chart_export::kTextTimeColumn, "Time (%1)", m_units->GetTimeUnitText()));
+    AddTextField(named(bake_chart_export::kTextTimeColumn, "Time (%1)", TimeUnitLabel(*m_units)));
     AddTextField(named(bake_chart_export::kTextTemperatureColumn, "Temperature (%1)", m_units->GetTemperatureUnitText()));
     EndLine();
     for (int w = 0; w < parameters->GetCureWindowCount(); ++w) {
@@ -232,7 +233,7 @@ int CBakeChartExport::ExportResults()
     std::string meanTitle(512, '\0');
     meanTitle.resize(static_cast<size_t>(std::max(
         0, std::snprintf(meanTitle.data(), meanTitle.size(), LoadStringText(kTextMeanColumn).c_str(),
-                         m_units->GetTimeUnitText().c_str()))));
+                         TimeUnitLabel(*m_units).c_str()))));
     std::replace(meanTitle.begin(), meanTitle.end(), '\n', ' ');
     // The columns in order, a mean's three after the probes of its run.
     auto eachColumn = [&](auto probeColumn, auto meanColumns) {

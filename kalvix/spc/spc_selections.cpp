@@ -1,6 +1,7 @@
 #include "kalvix/spc/spc_selections.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/trend_analysis.h"
 
@@ -168,7 +169,7 @@ int GetSelectionValueKind(int selectionId)
 std::string GetSelectionValueKindUnit(const CUnitsFormatter& units, int valueKind)
 {
     switch (valueKind) {
-    case 2: return units.GetTimeUnitText();
+    case 2: return TimeUnitLabel(units);
     case 3:
     case 4: return units.GetSlopeDisplayUnitText();
     case 5: return units.GetSpeedUnitText();

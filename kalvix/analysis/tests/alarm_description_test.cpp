@@ -1,6 +1,7 @@
 // The texts of run alarms: limits with their zone ranges, titles, event
 // messages with their placeholders, and the logger-numbered alarm lines.
 #include "kalvix/analysis/alarm_description.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
@@ -111,7 +112,7 @@ TEST(AlarmDescription, DescriptionsOfLimitAndEventAlarms)
     event.SetMeasuredValue(60000.0);
     event.m_nProbe = 0;
     const std::string reached = formatter.FormatTemperature(300.0) + (unit.empty() ? "" : " " + unit);
-    const std::string after = formatter.FormatTime(60000) + " " + formatter.GetTimeUnitText();
+    const std::string after = formatter.FormatTime(60000) + " " + TimeUnitLabel(formatter);
     EXPECT_EQ(std::string(FormatAlarmDescription(run.get(), &event, &formatter, false, nullptr)),
               "Probe 7 reached " + reached + " after " + after);
     event.m_nProbe = -1;   // without a probe "%2" is left empty

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/probes/zoom.h"
@@ -152,7 +153,7 @@ bool CAnalysisToolWindow::SetUpCommon(std::unique_ptr<CAlarmGrid> grid, CAnalysi
     m_openingStartMs = m_startMs;
     m_openingEndMs = m_endMs;
     kalvix::ui::SetControlText(GetDlgItem(IDC_TOOL_TIME_UNIT),
-                               m_formatter->GetTimeUnitText(IsTimeOfDayEntry(), false, 0).c_str());
+                               TimeAxisUnitLabel(*m_formatter, IsTimeOfDayEntry()).c_str());
     for (int id : {int(IDC_TOOL_START), int(IDC_TOOL_END)})
         kalvix::settings::EnableItem(this, id, m_bEditable);
     m_pAlarmGrid = std::move(grid);

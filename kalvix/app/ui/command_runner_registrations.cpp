@@ -91,6 +91,7 @@
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
 #include "kalvix/wizard/ui/test_profile_wizard.h"
 #include "kalvix/wizard/ui/wave_solder_wizard.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/logger/ui/apply_correction_factors_dlg.h"
 #include "kalvix/workflows/ui/baseline_survey_wizard.h"
 #include "kalvix/workflows/ui/calibration_offset_wizard.h"
@@ -182,6 +183,14 @@ void RegisterCommandRunners(QWidget* mainWindow)
     using command_runner_registrations::RunApplyCorrectionFactors;
     RegisterBluetoothLoggerChooser();
     RegisterResetScreens();
+    // The reset wizard's battery page opens the screen Logger > Reset Logger
+    // shows, with the same choice of screen and layout.
+    CWizardDisplayBatteryCharge::SetResetScreenRunner([](ICommsLink* comms, int offset, QWidget* parent) {
+        CKalvixApp* app = CKalvixApp::GetApp();
+        if (CKalvixDoc* document = app != nullptr ? app->GetDocument() : nullptr)
+            return document->ShowWizardResetScreen(comms);
+        return RunBatteryPageResetScreen(comms, offset, parent);
+    });
     CWizardBriskoSetupDlg::SetSetupDialogRunner(RunPassFailSetupDialog);
     CResetScreenDlg::SetPassFailSetupRunner(RunPassFailSetupDialog);
     CSPCWizard::SetAnalysisQuery([](int kind, int subtype, int type) {

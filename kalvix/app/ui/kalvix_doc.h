@@ -1209,6 +1209,10 @@ public:
     // attributes choose a screen's first layout); the live interval it asks
     // for becomes the live sample interval.
     SResetScreenAnswer ShowResetScreen(int loggerType, ICommsLink* link, const CLoggerAttributes* attributes);
+    // The reset screen a wizard's battery page offers: the one Reset Logger
+    // shows for the logger on the link, chosen and laid out alike; IDOK when
+    // accepted. The wizard programs the logger itself.
+    int ShowWizardResetScreen(ICommsLink* link);
     // The live sample interval a reset left (ms; 100 until a screen gives
     // its own).
     long long GetLiveSampleInterval() const { return m_liveSampleInterval; }

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
@@ -153,7 +154,7 @@ BOOL CAddMimicsDlg::OnInitDialog()
             m_grid->SetColWidth(static_cast<ROWCOL>(column), static_cast<ROWCOL>(column), width);
     }
     const std::string unit = m_formatter == nullptr ? std::string()
-                             : m_bTimed             ? m_formatter->GetTimeUnitText()
+                             : m_bTimed             ? TimeUnitLabel(*m_formatter)
                                                     : m_formatter->GetLengthUnitText();
     char header[256];
     m_grid->SetValueRange(CGXRange(0, kPictureColumn), MimicText(IDS_MIMIC_PICTURE));

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -67,7 +68,7 @@ void FillRecipeSummaryGrid(CGXGrid& grid, const CRecipe& recipe, const SRecipeSu
         CString value;
         if (units != nullptr)
             value = CString(units->FormatTime(recipe.GetLegacyTime()).c_str()) + " "
-                    + RecipeSummaryFill(538, units->GetTimeUnitText());
+                    + RecipeSummaryFill(538, TimeUnitLabel(*units));
         setRow(2, 269, value);
     } else {
         CString value;

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/profile_curve_edits.h"
@@ -125,7 +126,7 @@ CProfileAdjustedTemperatureWizardEdit::CProfileAdjustedTemperatureWizardEdit(CPr
             return 0;
         });
     if (wizard != nullptr && wizard->GetUnitsFormatter() != nullptr)
-        SetDlgItemText(IDC_DURATION_UNIT, CString(wizard->GetUnitsFormatter()->GetTimeUnitText().c_str()));
+        SetDlgItemText(IDC_DURATION_UNIT, CString(TimeUnitLabel(*wizard->GetUnitsFormatter()).c_str()));
 }
 
 int CProfileAdjustedTemperatureWizardEdit::IsPageComplete(BOOL /*isCurrent*/)

@@ -2,6 +2,7 @@
 
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/prediction/ui/pat_wizard.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
@@ -57,7 +58,7 @@ BOOL CProfileAdjustedTemperatureWizardSelectCreationMethod::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
     const CUnitsFormatter& formatter = CUnitsExchange::Formatter();
-    SetDlgItemText(IDC_DURATION_UNIT, CString(formatter.GetTimeUnitText().c_str()));
+    SetDlgItemText(IDC_DURATION_UNIT, CString(TimeUnitLabel(formatter).c_str()));
     SetDlgItemText(IDC_PEAK_UNIT, CString(formatter.GetTemperatureUnitText().c_str()));
     return FALSE;
 }

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_line_tools.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
@@ -284,7 +285,7 @@ void CReflowMarquonBaseLineSurveySetOvenStart::ShowCursorTime(long long time)
     if (GetStartKind() == kStartByTemperature)
         m_pKind->setCurrentIndex(std::max(0, m_pKind->findData(static_cast<int>(kStartByTime))));
     m_pUnit->setText(kalvix::ui::ToQString(GetStartKind() == kStartByDistance ? formatter.GetLengthUnitText()
-                                                                              : formatter.GetTimeUnitText(true, false, 1)));
+                                                                              : TimeAxisUnitLabel(formatter, true)));
     m_pValue->clear();
     UpdateData(FALSE);
 }
@@ -303,7 +304,7 @@ void CReflowMarquonBaseLineSurveySetOvenStart::OnStartKindChanged()
         m_pUnit->setText(kalvix::ui::ToQString(formatter.GetLengthUnitText()));
         break;
     default:
-        m_pUnit->setText(kalvix::ui::ToQString(formatter.GetTimeUnitText(true, false, 1)));
+        m_pUnit->setText(kalvix::ui::ToQString(TimeAxisUnitLabel(formatter, true)));
         break;
     }
     m_pValue->clear();

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/analysisui/ui/advanced_tolerances_dlg.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
@@ -226,7 +227,7 @@ BOOL CReflowMarquonBaseLineSurveyEditTolerance::OnInitDialog()
     }
     const CUnitsFormatter& formatter = SurveyToleranceFormatter();
     SetDlgItemText(kSurveyTrimStartLabel, CString((LoadWizardString(kSurveyTrimStartText).GetString() + std::string(" (")
-                                                   + formatter.GetTimeUnitText(true, false, 1) + ")")
+                                                   + TimeAxisUnitLabel(formatter, true) + ")")
                                                       .c_str()));
     // The band widths typed are those of a stored survey.
     for (int id : {IDC_SURVEY_EDIT_OUTER_UNIT, IDC_SURVEY_EDIT_INNER_UNIT})

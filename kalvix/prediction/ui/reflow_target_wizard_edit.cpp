@@ -3,6 +3,7 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -235,7 +236,7 @@ BOOL CReflowTargetWizardEdit::OnInitDialog()
         CString title;
         title.Format(LoadWizardString(kTemperatureAxisTitle).GetString(), formatter->GetTemperatureUnitText().c_str());
         m_pAxes->SetAxisTitle(kTemperatureAxis, title.GetString());
-        title.Format(LoadWizardString(kTimeAxisTitle).GetString(), formatter->GetTimeUnitText().c_str());
+        title.Format(LoadWizardString(kTimeAxisTitle).GetString(), TimeUnitLabel(*formatter).c_str());
         m_pAxes->SetAxisTitle(kTimeAxis, title.GetString());
     }
     ClearHighlight();

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -216,7 +217,7 @@ void CDataExport::WriteHeader()
     using namespace data_export;
     if (!m_run || !m_units || !m_run->GetRecipe())
         return;
-    const std::string period = FormatMessageText(Text(kTextPeriod), {m_units->GetTimeUnitText()});
+    const std::string period = FormatMessageText(Text(kTextPeriod), {TimeUnitLabel(*m_units)});
     // One row names the columns, each whole (the probe's label with what
     // the column holds of it), so that a spreadsheet or a script reads the
     // table by its names.

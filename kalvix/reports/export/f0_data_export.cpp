@@ -7,6 +7,7 @@
 #include "kalvix/analysis/results/f0_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "platform/afx/exceptions.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
@@ -135,7 +136,7 @@ void CF0DataExport::WriteHeader()
     // One row names the columns, each whole: the probe's label with what
     // the column holds of it.
     AddTextField(GroupedColumnName(
-        FormatMessageText(LoadStringText(f0_data_export::kTextPeriod), {m_units->GetTimeUnitText()}), {}));
+        FormatMessageText(LoadStringText(f0_data_export::kTextPeriod), {TimeUnitLabel(*m_units)}), {}));
     for (int g = 0; g < count; ++g) {
         const CProbeResult* probe = m_run->GetProbeResultGlobal(g, true);
         if (!probe || !probe->IsEnabled() || probe->GetMeasurementType() != 0)

@@ -181,6 +181,7 @@ CResultsPagination::SPageStart CResultsPagination::FindPageStart(int page) const
         start.row = carryRow;
         start.column = s1.startColumn;
         start.continuing = true;
+        start.continuedLastGrid = s2.grid;
     } else if (g2 != nullptr && s2.endColumn < g2->GetLastVisibleColumn()) {
         start.grid = s2.grid;
         start.column = s2.endColumn + 1;
@@ -324,6 +325,13 @@ bool CResultsPagination::PlanGridPage(int page, int& firstBand, int& lastBand, b
         }
         if (g->StartsNewBand() && !bandStart && newBandClosedFor != grid) {
             newBandClosedFor = grid;
+            closeBand();
+            row = 0;
+            continue;
+        }
+        if (continuing && start.continuedLastGrid >= 0 && grid > start.continuedLastGrid) {
+            // Past the continued band: the next grids were not begun on an
+            // earlier page and print from their first row.
             closeBand();
             row = 0;
             continue;

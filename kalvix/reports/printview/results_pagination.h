@@ -106,6 +106,9 @@ public:
         int row = 0;
         int column = 0;
         bool continuing = false;
+        // The last grid of the band continued; the grids after it start a
+        // band of their own, at their first row.
+        int continuedLastGrid = -1;
     };
 
     SLayout& Layout() { return m_layout; }

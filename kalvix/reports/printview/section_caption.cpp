@@ -1,6 +1,7 @@
 #include "kalvix/reports/printview/section_caption.h"
 
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -83,7 +84,7 @@ std::string FormatResultsWindowNote(const CVekfile& run, const CUnitsFormatter& 
     if (pattern.empty())
         pattern = "the part of the run zoomed on the graph: %1 to %2 (%3)";
     return FormatMessageText(pattern, {units.FormatTime(shown->GetStartTime()), units.FormatTime(shown->GetEndTime()),
-                                       units.GetTimeUnitText()});
+                                       TimeUnitLabel(units)});
 }
 
 std::string ResultsWindowLabel()

@@ -14,6 +14,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_oven_preview.h"
 #include "kalvix/graph/ui/editors/large_previewer_dlg.h"
@@ -462,7 +463,7 @@ void CPPageProcessOverviewDlg::RefreshRecipeArea()
         if (type == kOverviewProcessTimeRecipe) {
             label = OverviewText(kOverviewTextProcessTime);
             value = WithUnit(m_formatter->FormatTime(recipe->GetIndexTime().GetMilliseconds()),
-                             m_formatter->GetTimeUnitText(), kOverviewTextUnitBrackets, "");
+                             TimeUnitLabel(*m_formatter), kOverviewTextUnitBrackets, "");
         } else if (IsTimedRecipeType(type)) {
             value = OverviewText(kOverviewTextTimed);
         } else if (notSet) {

@@ -6,6 +6,7 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/graph/ui/views/graph_border.h"
 #include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -180,7 +181,7 @@ int CToleranceCurveWizardSelectCreationMethod::OnHelp()
 BOOL CToleranceCurveWizardSelectCreationMethod::OnInitDialog()
 {
     CWizardDlgBase::OnInitDialog();
-    SetDlgItemText(IDC_TIME_UNIT, CString(CUnitsExchange::Formatter().GetTimeUnitText().c_str()));
+    SetDlgItemText(IDC_TIME_UNIT, CString(TimeUnitLabel(CUnitsExchange::Formatter()).c_str()));
     CGlobalOptions* options = m_pCurveWizard ? m_pCurveWizard->GetGlobalOptions() : nullptr;
     if (options != nullptr && options->GetProductFamily() == tolerance_curve_pages_local::kPastedSpecificationFamily) {
         m_bPastedSpecification = 1;
@@ -1071,7 +1072,7 @@ void CToleranceCurveWizardEdit::UpdateAxisTitles()
     if (m_pAxes == nullptr || formatter == nullptr)
         return;
     m_pAxes->SetAxisTitle(atLeft, EditAxisTitle(kTemperatureAxisTitleText, formatter->GetTemperatureUnitText()));
-    m_pAxes->SetAxisTitle(atBottom, EditAxisTitle(kTimeAxisTitleText, formatter->GetTimeUnitText()));
+    m_pAxes->SetAxisTitle(atBottom, EditAxisTitle(kTimeAxisTitleText, TimeUnitLabel(*formatter)));
 }
 
 void CToleranceCurveWizardEdit::FitAxesToCurve()

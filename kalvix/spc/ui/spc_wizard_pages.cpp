@@ -8,6 +8,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
@@ -1214,7 +1215,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     auto* time = new QLineEdit(this);
     AddControl(time, IDC_SPC_SELECTION_TIME);
     m_timeRow = MakeEditRow(this, ToQt(LoadWizardString(kTimeRowLabel)), time,
-                            kalvix::ui::ToQString(units.GetTimeUnitText()));
+                            kalvix::ui::ToQString(TimeUnitLabel(units)));
     layout->addWidget(m_timeRow);
 
     m_quartzRow = new QWidget(this);
@@ -1274,7 +1275,7 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     area->addWidget(start, 1, 1);
     area->addWidget(new QLabel(ToQt(LoadWizardString(kAreaWindowEndLabel)), m_areaRow), 1, 2);
     area->addWidget(end, 1, 3);
-    area->addWidget(new QLabel(kalvix::ui::ToQString(units.GetTimeUnitText()), m_areaRow), 1, 4);
+    area->addWidget(new QLabel(kalvix::ui::ToQString(TimeUnitLabel(units)), m_areaRow), 1, 4);
     layout->addWidget(m_areaRow);
 
     m_bandRow = new QWidget(this);

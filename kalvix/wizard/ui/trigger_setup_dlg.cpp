@@ -1,6 +1,7 @@
 #include "kalvix/wizard/ui/trigger_setup_dlg.h"
 
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/wizard/ui/wizard_dlg_base.h"
 #include "platform/ui/data_exchange.h"
@@ -95,7 +96,7 @@ BOOL CSetupCombinedTriggerDlg::OnInitDialog()
     const CUnitsFormatter& units = CUnitsExchange::Formatter();
     CheckDlgButton(IDC_TRIGGER_DATE_RADIO, 0);
     CompleteTriggerCaption(*this, IDC_TRIGGER_DATE_RADIO, units.GetShortDateFormat());
-    CompleteTriggerCaption(*this, IDC_TRIGGER_TIME_LABEL, units.GetTimeUnitText(true));
+    CompleteTriggerCaption(*this, IDC_TRIGGER_TIME_LABEL, TimeAxisUnitLabel(units, true));
 
     // The date and time: the stored one, else an hour from now.
     COleDateTime start = m_info.timeKind == kTriggerAtDateTime
@@ -103,7 +104,7 @@ BOOL CSetupCombinedTriggerDlg::OnInitDialog()
                              : COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 1, 0, 0);
     // The delay radio's caption takes the time unit text.
     CString delayCaption;
-    delayCaption.Format(GetDlgItemText(IDC_TRIGGER_DELAY_RADIO).GetString(), units.GetTimeUnitText().c_str());
+    delayCaption.Format(GetDlgItemText(IDC_TRIGGER_DELAY_RADIO).GetString(), TimeUnitLabel(units).c_str());
     SetDlgItemText(IDC_TRIGGER_DELAY_RADIO, delayCaption);
     m_chosenDate = start;
     m_chosenDateTime = start;

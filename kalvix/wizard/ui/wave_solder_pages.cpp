@@ -10,6 +10,7 @@
 #include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/foundation/millimeters.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -414,7 +415,7 @@ void CWaveSolderWizardSelectProbesDlg::ShowRecordingTime()
                                     .c_str()));
     CString unitLine;
     unitLine.Format(LoadWizardString(IDS_WAVE_RECORDING_UNIT).GetString(),
-                    (hours ? units.GetSpeedTimeUnitText(3, true) : units.GetTimeUnitText()).c_str());
+                    (hours ? units.GetSpeedTimeUnitText(3, true) : TimeUnitLabel(units)).c_str());
     SetDlgItemText(IDC_WAVE_RECORDING_UNIT, unitLine);
     // The interval as minutes and seconds with the decimals the logger type
     // samples in; the short unit caption goes with fewer than two.

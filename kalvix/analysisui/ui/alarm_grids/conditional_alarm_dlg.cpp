@@ -6,6 +6,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/time_at_conditional_parameters.h"
 #include "platform/ui/data_exchange.h"
@@ -47,7 +48,7 @@ BOOL CConditionalAlarmDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_pUnitsFormatter) {
         const CString temperature(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
-        const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+        const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
         SetDlgItemText(kTemperatureUnit1, temperature);
         SetDlgItemText(kTemperatureUnit2, temperature);
         SetDlgItemText(kTimeUnit1, time);

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_vnv_editor.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -105,7 +106,7 @@ bool CCureScheduleGraphEditing::Create(QWidget* placeholder, COLORREF background
     m_editor->SetAllowZooming(TRUE);
     m_editor->SetBackColour(background);
     if (m_pUnits != nullptr) {
-        m_editor->SetTimeAxisTitle(InsertText(kTextCureTimeAxis, m_pUnits->GetTimeUnitText()));
+        m_editor->SetTimeAxisTitle(InsertText(kTextCureTimeAxis, TimeUnitLabel(*m_pUnits)));
         m_editor->SetValueAxisTitle(LoadStringText(kTextCureTemperatureAxis) + " " +
                                     m_pUnits->GetTemperatureUnitText());
         // The time axis counts milliseconds: its labels read in the time
@@ -253,7 +254,7 @@ void CCureScheduleGraphEditing::OnMousePosition(double time, double value)
     rounded.RoundToMultiple(CMilliseconds(10000), 2);
     const std::string text =
         ExpandAuditTrailText(LoadStringText(kTextCureReadOut),
-                             {m_pUnits->GetTimeUnitText(), m_pUnits->FormatTime(rounded.GetMilliseconds()),
+                             {TimeUnitLabel(*m_pUnits), m_pUnits->FormatTime(rounded.GetMilliseconds()),
                               m_pUnits->GetTemperatureUnitText(),
                               m_pUnits->FormatValue(std::round(value), std::max(0, m_pUnits->GetTemperatureDecimals()))});
     m_pReadOut->setText(kalvix::ui::ToQString(std::string_view(text)));

@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -54,7 +55,7 @@ void CNominalCureTempAlarmGrid::InsertAlarmRow(CAlarmParameters* alarm)
     SetRowCount(row);
     long long minimum = 0, maximum = 0;
     GetTimeLimits(minimum, maximum);
-    MakeCellACheckBox(row, 1, AlarmGridFormat1(33490, m_pUnitsFormatter->GetTimeUnitText().c_str()).GetString(),
+    MakeCellACheckBox(row, 1, AlarmGridFormat1(33490, TimeUnitLabel(*m_pUnitsFormatter).c_str()).GetString(),
                       alarm->IsEnabled());
     MakeCellATime(row, 2, 1, TimeFormatToGridTimeType(m_pUnitsFormatter->GetTimeUnit()));
     SetTimeEditRange(row, 2, minimum, maximum);

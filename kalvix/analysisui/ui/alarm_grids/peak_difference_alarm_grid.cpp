@@ -4,6 +4,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -27,8 +28,8 @@ CString CPeakDifferenceAlarmGrid::GetTypeText(int type) const
         return CString();
     switch (type) {
     case 1: return AlarmGridFormat1(33705, m_pUnitsFormatter->GetTemperatureUnitText().c_str());
-    case 2: return AlarmGridFormat1(33706, m_pUnitsFormatter->GetTimeUnitText().c_str());
-    case 4: return AlarmGridFormat1(33707, m_pUnitsFormatter->GetTimeUnitText().c_str());
+    case 2: return AlarmGridFormat1(33706, TimeUnitLabel(*m_pUnitsFormatter).c_str());
+    case 4: return AlarmGridFormat1(33707, TimeUnitLabel(*m_pUnitsFormatter).c_str());
     default: return CString();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
@@ -29,7 +30,7 @@ CString CRampRateAlarmGrid::GetTypeText(int type) const
         return CString();
     switch (type) {
     case 1: return AlarmGridFormat1(33492, m_pUnitsFormatter->GetSlopeDisplayUnitText().c_str());
-    case 2: return AlarmGridFormat1(33490, m_pUnitsFormatter->GetTimeUnitText().c_str());
+    case 2: return AlarmGridFormat1(33490, TimeUnitLabel(*m_pUnitsFormatter).c_str());
     default: return CString();
     }
 }
@@ -44,7 +45,7 @@ void CRampRateAlarmGrid::FillGrid()
     SetColCount(4);
     EnableHeaders(TRUE, TRUE);
     SetCellValue(0, 0, AlarmGridText(33491).GetString());
-    SetCellValue(0, kRampPeriodCol, AlarmGridFormat1(33649, m_pUnitsFormatter->GetTimeUnitText().c_str()).GetString());
+    SetCellValue(0, kRampPeriodCol, AlarmGridFormat1(33649, TimeUnitLabel(*m_pUnitsFormatter).c_str()).GetString());
     SetCellValue(0, kRampCheckCol, AlarmGridText(33659).GetString());
     SetCellValue(0, kRampRateCol, AlarmGridText(33660).GetString());
     SetCellValue(0, kRampProbeCol, AlarmGridText(33661).GetString());

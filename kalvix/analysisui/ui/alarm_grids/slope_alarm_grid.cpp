@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -26,7 +27,7 @@ CString CSlopeAlarmGrid::GetTypeText(int type) const
         return CString();
     const CString slope = AlarmGridFormat2(33809, m_pUnitsFormatter->GetTemperatureUnitText().c_str(),
                                            m_pUnitsFormatter->GetSlopeUnitText().c_str());
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     switch (type) {
     case 1: return AlarmGridFormat1(33699, slope);
     case 2: return AlarmGridFormat1(33700, slope);

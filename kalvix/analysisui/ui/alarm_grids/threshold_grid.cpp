@@ -8,6 +8,7 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/humidity_analysis_parameters.h"
@@ -403,7 +404,7 @@ void CPassFailLimitsThresholdGrid::OnLevelsFilled()
     SetCoveredCellsRowCol(0, kLimitSeparatorCol, GetRowCount(), kLimitSeparatorCol);
     EnableCells(0, kLimitSeparatorCol, GetRowCount(), kLimitSeparatorCol, FALSE);
 
-    SetCellValue(0, kLowerCheckCol, AlarmGridFormat1(24143, m_pUnitsFormatter->GetTimeUnitText().c_str()).GetString());
+    SetCellValue(0, kLowerCheckCol, AlarmGridFormat1(24143, TimeUnitLabel(*m_pUnitsFormatter).c_str()).GetString());
     SetCoveredCellsRowCol(0, kLowerCheckCol, 0, kUpperTimeCol);
     SetCellValue(1, kLowerCheckCol, AlarmGridText(24114).GetString());
     SetCoveredCellsRowCol(1, kLowerCheckCol, 1, kLowerTimeCol);

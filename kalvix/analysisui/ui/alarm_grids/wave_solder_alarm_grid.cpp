@@ -3,6 +3,7 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -300,7 +301,7 @@ CString CWaveSolderAlarmGrid::GetAlarmText(const CAlarmParameters* alarm, int)
         return CString();
     const CString slope(m_pUnitsFormatter->GetSlopeDisplayUnitText().c_str());
     const CString temperature(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     const CString speed(m_pUnitsFormatter->GetSpeedUnitText().c_str());
     switch (alarm->GetAlarmType()) {
     case 1: return AlarmGridFormat1(33547, slope);

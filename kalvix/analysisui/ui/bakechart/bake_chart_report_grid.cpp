@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -224,7 +225,7 @@ void CBakeChartReportGrid::BuildCells()
 void CBakeChartReportGrid::AddProbeColumns(int count)
 {
     using namespace bake_chart_report_local;
-    const std::string unit = m_pUnitsFormatter->GetTimeUnitText();
+    const std::string unit = TimeUnitLabel(*m_pUnitsFormatter);
     const bool multiLogger = m_pVekfile->IsMultiLoggerRun();
     const int multiLoggerRuns = m_pVekfile->CountMultiLoggerRuns(true);
     for (int g = 0; static_cast<int>(m_columns.size()) < count; ++g) {
@@ -261,7 +262,7 @@ void CBakeChartReportGrid::AddProbeColumns(int count)
 void CBakeChartReportGrid::AddCombinedColumns(bool combineByRun, bool bothTimes)
 {
     using namespace bake_chart_report_local;
-    const std::string unit = m_pUnitsFormatter->GetTimeUnitText();
+    const std::string unit = TimeUnitLabel(*m_pUnitsFormatter);
     std::vector<SColumnInfo> columns;
     if (combineByRun) {
         // After each run's probe columns, one column of that run's combined time.

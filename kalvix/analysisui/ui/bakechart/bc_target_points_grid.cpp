@@ -8,6 +8,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/dib_bitmap.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/process/memo.h"
@@ -84,7 +85,7 @@ void CBCTargetPointsGrid::FillGrid()
     SetColCount(4);
     SetRowCount(static_cast<DWORD>(count));
     EnableHeaders(TRUE, TRUE);
-    SetCellValue(0, kTargetTime, BakeChartGridTitle(kTextTargetsTime, m_pUnitsFormatter->GetTimeUnitText()).c_str());
+    SetCellValue(0, kTargetTime, BakeChartGridTitle(kTextTargetsTime, TimeUnitLabel(*m_pUnitsFormatter)).c_str());
     SetCellValue(0, kTargetTemperature,
                  BakeChartGridTitle(kTextTargetsTemperature, m_pUnitsFormatter->GetTemperatureUnitText()).c_str());
     SetCellValue(0, kTargetSymbol, LoadStringText(kTextTargetsSymbol).c_str());

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -93,7 +94,7 @@ void CBCTempGrid::FillGrid()
     SetCellValue(0, TemperatureColumn(), temperatureTitle.c_str());
     SetColWidth(0, BakeChartGridLayout(kLayoutBakePointsList, 0, 30));
     if (m_bCureWindowMode) {
-        SetCellValue(0, 1, BakeChartGridTitle(kTextBakePointsTime, m_pUnitsFormatter->GetTimeUnitText()).c_str());
+        SetCellValue(0, 1, BakeChartGridTitle(kTextBakePointsTime, TimeUnitLabel(*m_pUnitsFormatter)).c_str());
         SetColWidth(1, BakeChartGridLayout(kLayoutBakePointsWindow, 1, 90));
         SetColWidth(2, BakeChartGridLayout(kLayoutBakePointsWindow, 2, 90));
     } else {

@@ -14,6 +14,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/model/curves/cure_schedule.h"
@@ -104,7 +105,7 @@ BOOL CVantrelValueWizardTimeAtTempDlg::OnInitDialog()
     layout->addWidget(new QLabel(units ? kalvix::ui::ToQString(std::string_view(units->GetTemperatureUnitText())) : QString(), this), 0, 2);
     layout->addWidget(new QLabel(QStringLiteral("Time to cure"), this), 1, 0);
     layout->addWidget(AddControl(new QLineEdit(this), IDC_TIME), 1, 1);
-    layout->addWidget(new QLabel(units ? kalvix::ui::ToQString(std::string_view(units->GetTimeUnitText())) : QString(), this), 1, 2);
+    layout->addWidget(new QLabel(units ? kalvix::ui::ToQString(std::string_view(TimeUnitLabel(*units))) : QString(), this), 1, 2);
     QWidget* place = MakeWizardPagePlace(this, 220, 90);
     layout->addWidget(place, 2, 0, 1, 3);
     CWizardDlgBase::OnInitDialog();

@@ -4,6 +4,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -314,7 +315,7 @@ void CDataGraphView::ApplyValueAxis(const std::string& title, const std::string&
         return;
     m_pAxes->SetAxisTitle(atLeft, title);
     CString time = kalvix::ui::LoadKitString(33515);
-    const std::string unit = m_pFormatter->GetTimeUnitText();
+    const std::string unit = TimeUnitLabel(*m_pFormatter);
     time.Replace("%s", unit.c_str());
     m_pAxes->SetAxisTitle(atBottom, time.GetString());
     const double highest = m_pRun ? m_pRun->GetFullZoom().GetHighValue() : 0.0;

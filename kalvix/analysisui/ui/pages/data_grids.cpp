@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/pages/data_page_values.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -386,7 +387,7 @@ CString CAnalysisDataGrid::GetColumnHeading(int column) const
         return CString();
     switch (column) {
     case 0:
-        return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, m_formatter->GetTimeUnitText());
+        return data_grids_local::Fill(data_grids_local::IDS_TIME_HEADING, TimeUnitLabel(*m_formatter));
     case 1:
         return data_grids_local::Fill(data_grids_local::IDS_TEMPERATURE_HEADING, m_formatter->GetTemperatureUnitText());
     default:

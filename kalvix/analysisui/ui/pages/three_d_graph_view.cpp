@@ -3,6 +3,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
 #include "kalvix/graph/ui/tools/axis_labeller.h"
@@ -222,7 +223,7 @@ void C3DGraphView::ShowRun(CVekfile* run)
             m_pAxes->SetAxisTitle(atLeft, std::string(kalvix::ui::LoadKitString(IDS_VALUE_AXIS).GetString()) + " "
                                               + m_pFormatter->GetTemperatureUnitText());
             CString time = kalvix::ui::LoadKitString(IDS_TIME_AXIS);
-            time.Replace("%s", m_pFormatter->GetTimeUnitText().c_str());
+            time.Replace("%s", TimeUnitLabel(*m_pFormatter).c_str());
             m_pAxes->SetAxisTitle(atBottom, time.GetString());
         }
         m_pGraph->SetChartVisible(TRUE);

@@ -7,6 +7,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/plugins/g_draggable_cursor.h"
 #include "kalvix/model/probes/derived_probe_result.h"
@@ -1244,7 +1245,7 @@ CString CViewDataGrid::GetTimeHeaderText() const
 {
     if (m_formatter == nullptr)
         return CString();
-    return FillViewDataText(IDS_TIME_HEADER, CString(m_formatter->GetTimeUnitText().c_str()));
+    return FillViewDataText(IDS_TIME_HEADER, CString(TimeUnitLabel(*m_formatter).c_str()));
 }
 
 CString CViewDataGrid::GetPositionHeaderText() const

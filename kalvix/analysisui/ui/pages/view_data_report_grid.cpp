@@ -5,6 +5,7 @@
 
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -346,7 +347,7 @@ void CViewDataReportGrid::FillHeaders()
     SetCellBold(0, 0, 1);
     const int header = 1;
     SetCellText(header, kTimeColumn,
-                ReportText(IDS_REPORT_TIME) + " (" + CString(m_formatter->GetTimeUnitText().c_str()) + ")", 0);
+                ReportText(IDS_REPORT_TIME) + " (" + CString(TimeUnitLabel(*m_formatter).c_str()) + ")", 0);
     SetCellBold(header, kTimeColumn, 1);
     const bool timeShown = m_parameters == nullptr || m_parameters->m_rowHeaderTime != 0;
     HideColumns(kTimeColumn, kTimeColumn, timeShown ? 0 : 1);

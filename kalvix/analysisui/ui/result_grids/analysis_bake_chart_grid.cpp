@@ -10,6 +10,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -248,7 +249,7 @@ void CAnalysisBakeChartGrid::Fill(bool probesInRows)
 
 void CAnalysisBakeChartGrid::AddMeanHeaderCells(bool probesInRows)
 {
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     const int multiLoggerRuns = m_pVekfile->CountMultiLoggerRuns(false);
     // A mean column is split as the probes' columns are (the mean and how
     // many curves reached the level): no narrower than they are, so that

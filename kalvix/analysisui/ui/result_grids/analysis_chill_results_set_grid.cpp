@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -113,7 +114,7 @@ void CAnalysisChillResultsSetGrid::Fill(bool probesInRows)
     ClearGrid(this);
     HideAllCells(this, false);
     MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     if (probesInRows) {
         SetCoveredCellsRowCol(0, 0, 1, 0, 0);
         SetColWidth(0, ResourceListInt(IDS_CHILL_WIDTHS, 0, 70));

@@ -10,6 +10,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -160,7 +161,7 @@ bool CAnalysisEasyRecipePredictionResultsSetGrid::WriteItemSummary(int item, boo
     const SEasyItem& spec = kEasyItems[item];
     const CString t(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
     const CString s(m_pUnitsFormatter->GetSlopeDisplayUnitText().c_str());
-    const CString m(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString m(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     auto cell = [&](int summary) {
         // summary 0 lower limit, 1 upper limit, 2 target
         return probesInRows ? std::pair<int, int>(d + 3 + summary, item) : std::pair<int, int>(item, d + 2 + summary);

@@ -10,6 +10,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
@@ -215,7 +216,7 @@ void CAnalysisGrid::AddProbeButtons(SProbeButtonLayout layout)
     if (layout.unitKind == 0)
         unit = CString(m_pUnitsFormatter->GetQuantityUnitText(layout.measurementType).c_str());
     else if (layout.unitKind == 1)
-        unit = CString(m_pUnitsFormatter->GetTimeUnitText().c_str());
+        unit = CString(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     CString unitText;
     if (!unit.IsEmpty())
         unitText = (layout.unitOnSecondLine == 1 ? CString("\n(") : CString(" (")) + unit + ")";

@@ -12,6 +12,7 @@
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -132,7 +133,7 @@ CString CAnalysisHumidityResultsSetGrid::ThresholdText(int threshold) const
 CString CAnalysisHumidityResultsSetGrid::ItemHeader(const SItem& item, bool probesInRows) const
 {
     const CString humidity(m_pUnitsFormatter->GetHumidityUnitText().c_str());
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     switch (item.kind) {
     case kMaximum:
         return FormatText(probesInRows ? IDS_HUMIDITY_MAXIMUM_ROW : IDS_HUMIDITY_MAXIMUM_COLUMN, humidity);

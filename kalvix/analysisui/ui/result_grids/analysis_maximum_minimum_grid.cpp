@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -143,7 +144,7 @@ CString CAnalysisMaximumMinimumGrid::HeaderText(int value, bool probesInRows) co
     const CString temperatureUnit(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
     switch (entry.placeholder) {
     case 0: text.Replace("%s", temperatureUnit.GetString()); break;
-    case 1: text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str()); break;
+    case 1: text.Replace("%s", TimeUnitLabel(*m_pUnitsFormatter).c_str()); break;
     case 2:
         text = FillArguments(text, {CString(m_pUnitsFormatter->FormatDegreesC(m_ReferenceTemperature).c_str()), temperatureUnit});
         break;

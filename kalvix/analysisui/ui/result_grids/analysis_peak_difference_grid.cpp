@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -295,7 +296,7 @@ void CAnalysisPeakDifferenceGrid::FillRunRows(CGXGrid* grid, int probeCount)
     grid->MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     grid->MakeCellStatic(0, 1, PeakDifferenceRangeHeading(*m_pUnitsFormatter).c_str());
     grid->MakeCellStatic(0, 2, FormatText(IDS_PEAK_DIFFERENCE_HEADING, m_pUnitsFormatter->GetTemperatureUnitText().c_str()).GetString());
-    grid->MakeCellStatic(0, 3, FormatText(IDS_PEAK_TIME_HEADING, m_pUnitsFormatter->GetTimeUnitText().c_str()).GetString());
+    grid->MakeCellStatic(0, 3, FormatText(IDS_PEAK_TIME_HEADING, TimeUnitLabel(*m_pUnitsFormatter).c_str()).GetString());
     const int fallbacks[4] = {70, 110, 90, 90};
     for (int c = 0; c <= 3; ++c)
         grid->SetColWidth(c, ResourceListInt(IDS_PEAK_WIDTHS, c, fallbacks[c]));
@@ -343,7 +344,7 @@ void CAnalysisPeakDifferenceGrid::FillZoneRows(CGXGrid* grid, int probeCount, in
         grid->SetCoveredCellsRowCol(0, static_cast<ROWCOL>(c), 0, static_cast<ROWCOL>(c + 2), 0);
         const CString headings[3] = {
             CString(PeakDifferenceRangeHeading(*m_pUnitsFormatter).c_str()), FormatText(IDS_PEAK_DIFFERENCE_HEADING, m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
-            FormatText(IDS_PEAK_TIME_HEADING, m_pUnitsFormatter->GetTimeUnitText().c_str())};
+            FormatText(IDS_PEAK_TIME_HEADING, TimeUnitLabel(*m_pUnitsFormatter).c_str())};
         for (int i = 0; i < 3; ++i) {
             grid->MakeCellAHeader(1, static_cast<DWORD>(c + i), headings[i].GetString());
             grid->SetCellTextFormatting(1, static_cast<DWORD>(c + i), 1);

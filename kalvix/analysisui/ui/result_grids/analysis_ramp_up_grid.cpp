@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -108,7 +109,7 @@ void CAnalysisRampUpGrid::Fill(bool probesInRows)
     const CString nominal = FillArguments(LoadText(probesInRows ? IDS_RAMP_NOMINAL_ROWS : IDS_RAMP_NOMINAL_COLUMNS),
                                           {CString(m_pUnitsFormatter->FormatDegreesC(m_pParameters->GetNominalCureTemperature()).c_str()),
                                            CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
-                                           CString(m_pUnitsFormatter->GetTimeUnitText().c_str())});
+                                           CString(TimeUnitLabel(*m_pUnitsFormatter).c_str())});
     const CString noPeriods = LoadText(IDS_RAMP_NO_PERIODS).IsEmpty() ? CString("No Time Periods Selected") : LoadText(IDS_RAMP_NO_PERIODS);
     const CString nominalTitle = LoadText(IDS_RAMP_NOMINAL).IsEmpty() ? CString("Nominal Cure") : LoadText(IDS_RAMP_NOMINAL);
     CString one;

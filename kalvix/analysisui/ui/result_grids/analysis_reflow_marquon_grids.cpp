@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/reflow_marquon_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -80,7 +81,7 @@ void CAnalysisReflowMarquonProfileGrid::Fill(bool probesInRows)
     MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     SetRowHeight(0, 50);
     const CString unit(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     const unsigned headers[2][3] = {{IDS_MARQUON_LARGEST_COLUMN, IDS_MARQUON_TIME_COLUMN, IDS_MARQUON_MEAN_COLUMN},
                                     {IDS_MARQUON_LARGEST_ROW, IDS_MARQUON_TIME_ROW, IDS_MARQUON_MEAN_ROW}};
     for (int item = 1; item <= 3; ++item) {

@@ -5,6 +5,7 @@
 #include "kalvix/analysis/results/rise_fall_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
@@ -125,7 +126,7 @@ CString CAnalysisRiseFallGrid::HeaderText(int value, bool probesInRows) const
     const SRiseFallValue& entry = kRiseFallValues[value];
     CString text = LoadText(probesInRows ? entry.rowsHeader : entry.columnsHeader);
     switch (entry.placeholder) {
-    case 0: text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str()); break;
+    case 0: text.Replace("%s", TimeUnitLabel(*m_pUnitsFormatter).c_str()); break;
     case 1:
         text = FillArguments(text, {CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
                                     CString(m_pUnitsFormatter->GetSlopeUnitText().c_str())});

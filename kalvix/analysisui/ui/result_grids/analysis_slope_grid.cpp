@@ -5,6 +5,7 @@
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -64,7 +65,7 @@ CString CAnalysisSlopeGrid::Heading(int value, bool probesInRows) const
     const SSlopeValue& entry = kSlopeValues[value];
     CString text = LoadText(probesInRows ? entry.rowsHeading : entry.columnsHeading);
     if (!entry.slope) {
-        text.Replace("%s", m_pUnitsFormatter->GetTimeUnitText().c_str());
+        text.Replace("%s", TimeUnitLabel(*m_pUnitsFormatter).c_str());
         return text;
     }
     return FillArguments(text, {CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),

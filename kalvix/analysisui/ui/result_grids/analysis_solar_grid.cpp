@@ -11,6 +11,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -124,7 +125,7 @@ CString CAnalysisSolarGrid::KindHeading(int kind, bool probesInRows) const
     const CString text = LoadText(probesInRows ? look.rowsHeading : look.columnsHeading);
     const CString t(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
     const CString s(m_pUnitsFormatter->GetSlopeDisplayUnitText().c_str());
-    const CString m(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString m(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     switch (kind) {
     case kRisingSlope:
     case kFallingSlope: return FillArguments(text, {s});

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -72,7 +73,7 @@ CString CAnalysisTimeAtGrid::LevelHeading(int level, int which, bool probesInRow
         id = probesInRows ? 33640 : 33916;
     return FillArguments(LoadText(id), {CString(m_pUnitsFormatter->FormatTemperature(m_pTimeAtParameters->GetLevel(level)).c_str()),
                                         CString(m_pUnitsFormatter->GetTemperatureUnitText().c_str()),
-                                        CString(m_pUnitsFormatter->GetTimeUnitText().c_str())});
+                                        CString(TimeUnitLabel(*m_pUnitsFormatter).c_str())});
 }
 
 CString CAnalysisTimeAtGrid::ZoneTitle(int zone)
@@ -412,7 +413,7 @@ void CAnalysisTimeAtGrid::FillEmptyRows(CGXGrid* grid, int probeCount)
     grid->SetCoveredCellsRowCol(0, 1, 0, 2, 0);
     grid->SetRowHeight(0, 15);
     grid->SetRowHeight(1, 35);
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     for (int i = 0; i < 2; ++i) {
         CString heading = LoadText(i == 0 ? 33864 : 33865);
         heading.Replace("%s", time.GetString());
@@ -446,7 +447,7 @@ void CAnalysisTimeAtGrid::FillEmptyColumns(CGXGrid* grid, int probeCount)
     grid->SetCellTextFormatting(1, 0, 1);
     grid->SetRowHeight(0, 50);
     grid->SetRowHeight(1, 15);
-    const CString time(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     for (int i = 0; i < 2; ++i) {
         CString heading = LoadText(i == 0 ? 33899 : 33900);
         heading.Replace("%s", time.GetString());

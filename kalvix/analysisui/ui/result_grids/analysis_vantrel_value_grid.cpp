@@ -6,6 +6,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/foundation/degrees_c.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -139,7 +140,7 @@ void CAnalysisVantrelValueGrid::Build(bool probesInRows, int zones, int zoneInde
     HideAllCells(this, false);
     MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     const CString temperatureUnit(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
-    const CString timeUnit(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString timeUnit(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     auto timeText = [&](unsigned id, const CCureSchedule& schedule, int which) {
         const CDegreesC temperature = which == 0   ? schedule.GetTemperature3()
                                       : which == 1 ? schedule.GetTemperature2()

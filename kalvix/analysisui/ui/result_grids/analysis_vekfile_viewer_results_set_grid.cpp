@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -67,7 +68,7 @@ void CAnalysisVekfileViewerResultsSetGrid::BuildGrid(CGXGrid* grid, int probeCou
     if (units == nullptr)
         return;
     const CString temperature(units->GetTemperatureUnitText().c_str());
-    const CString duration(units->GetTimeUnitText().c_str());
+    const CString duration(TimeUnitLabel(*units).c_str());
     const CString runTime = units->IsTimeOfDayFormat() ? LoadText(IDS_VIEWER_TIME_OF_DAY) : duration;
     grid->SetRowHeight(0, 50);
     const unsigned headings[4] = {33606, 33607, 33608, 33609};

@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -278,7 +279,7 @@ CString CAnalysisWaveSolderGrid::LineText(const SLine& line, bool rows) const
 {
     const CString u(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
     const CString s(m_pUnitsFormatter->GetSlopeUnitText().c_str());
-    const CString tm(m_pUnitsFormatter->GetTimeUnitText().c_str());
+    const CString tm(TimeUnitLabel(*m_pUnitsFormatter).c_str());
     switch (line.kind) {
     case kMaxSlope:
         return FillArguments(LoadText(rows ? IDS_WAVE_MAX_SLOPE_ROW : IDS_WAVE_MAX_SLOPE_COLUMN), {u, s});

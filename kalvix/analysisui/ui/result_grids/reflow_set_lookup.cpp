@@ -5,6 +5,7 @@
 #include "kalvix/analysis/result.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -66,7 +67,7 @@ const char* ReflowZoneSample(int value)
 CString FormatReflowItemHeading(int item, unsigned textId, const CUnitsFormatter& units, const CReflowRecipe& recipe)
 {
     const CString temperature(units.GetTemperatureUnitText().c_str());
-    const CString time(units.GetTimeUnitText().c_str());
+    const CString time(TimeUnitLabel(units).c_str());
     const CString slope(units.GetSlopeUnitText().c_str());
     const CString rate = temperature + "/" + slope;
     auto t = [&](const CDegreesC& value) { return CString(units.FormatDegreesC(value.GetCelsius()).c_str()); };

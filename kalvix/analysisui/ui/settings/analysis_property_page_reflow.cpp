@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/settings/calculations_grid.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -381,7 +382,7 @@ BOOL CAnalysisPropertyPageDuvozuZidi::OnInitDialog()
     const CString unit = m_pFormatter->GetTemperatureUnitText().c_str();
     for (int id : {33851, 33852, 33853})
         kalvix::ui::SetControlText(GetDlgItem(id), unit);
-    kalvix::ui::SetControlText(GetDlgItem(IDC_SLOPE_TIME_UNIT), m_pFormatter->GetTimeUnitText().c_str());
+    kalvix::ui::SetControlText(GetDlgItem(IDC_SLOPE_TIME_UNIT), TimeUnitLabel(*m_pFormatter).c_str());
     for (int id : {int(IDC_LIMIT_2), int(IDC_LIMIT_3), int(IDC_REFLOW), int(IDC_SLOPE_TIME)})
         kalvix::settings::EnableItem(this, id, m_bEditable && m_pRecipe != nullptr);
     kalvix::settings::ShowItem(this, IDC_READ_ONLY, !m_bEditable);

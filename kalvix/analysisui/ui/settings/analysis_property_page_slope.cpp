@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
 #include "kalvix/analysisui/ui/alarm_grids/slope_alarm_grid.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "platform/ui/data_exchange.h"
@@ -126,7 +127,7 @@ BOOL CAnalysisPropertyPageSlope::OnInitDialog()
     grid->m_bCustomAlarms = m_pWorkingCopy->GetPerZoneAlarms();
     SetUpLimitControls(m_pRecipeParameters, std::move(grid), m_pWorkingCopy.get(), 6);
 
-    const CString unit = m_pFormatter->GetTimeUnitText().c_str();
+    const CString unit = TimeUnitLabel(*m_pFormatter).c_str();
     CString label;
     label.Format(static_cast<const char*>(kalvix::ui::GetControlText(GetDlgItem(IDC_INTERVAL_LABEL))),
                  static_cast<const char*>(unit));

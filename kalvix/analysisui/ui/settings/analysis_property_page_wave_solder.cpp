@@ -9,6 +9,7 @@
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/millimeters.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
@@ -391,7 +392,7 @@ void CAnalysisPropertyPageWaveSolder::DoDataExchange(CDataExchange* pDX)
         return;
     CExchangeFormatterScope scope(m_pFormatter);
     if (!pDX->m_bSaveAndValidate) {
-        const CString timeUnit = m_pFormatter->GetTimeUnitText().c_str();
+        const CString timeUnit = TimeUnitLabel(*m_pFormatter).c_str();
         const CString temperatureUnit = m_pFormatter->GetTemperatureUnitText().c_str();
         kalvix::ui::SetControlText(GetDlgItem(IDC_TIME_UNIT), timeUnit);
         for (int id : {int(IDC_LOW_UNIT), int(IDC_HIGH_UNIT), int(IDC_CONTACT_UNIT)})

@@ -3,6 +3,7 @@
 // parameters' part, names and units by type and flags, the font height of
 // analysis texts, and the probe choice lists.
 #include "kalvix/analysisui/ui/texts/trend_value_texts.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 
 #include "kalvix/analysisui/ui/analysis_value_text.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -124,7 +125,7 @@ TEST(TrendValueTexts, NamesAndUnitsFollowTypeAndFlags)
     CUnitsFormatter units;
     const CString temperatureUnit(units.GetTemperatureUnitText().c_str());
     const CString slopeUnit(units.GetSlopeDisplayUnitText().c_str());
-    const CString timeUnit(units.GetTimeUnitText().c_str());
+    const CString timeUnit(TimeUnitLabel(units).c_str());
     CMaximumMinimumAnalysis maximum;
     CTimeAtMeasurementAnalysis level;
     CRiseFallAnalysis riseFall;
@@ -331,7 +332,7 @@ TEST(TrendValueTexts, TheUnitOfATrendedValueByTypeAndFlags)
     const struct { CAnalysis* analysis; unsigned flags; CString unit; } cases[] = {
         {&maximum, 0x1, temperature},
         {&maximum, 0x40, temperature},   // the spread: a difference, same unit
-        {&timeAt, 0x1, CString(units.GetTimeUnitText().c_str())},
+        {&timeAt, 0x1, CString(TimeUnitLabel(units).c_str())},
         {&slope, 0x1, CString(units.GetSlopeDisplayUnitText().c_str())},
         {&f0, 0x1, CString("minutes")},
         {&area, 0x1, CString(units.GetTemperatureTimeUnitText().c_str())},

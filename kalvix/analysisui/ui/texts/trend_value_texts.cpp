@@ -2,6 +2,7 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -387,7 +388,7 @@ CString BuildTrendUnitSuffix(const CTrendAnalysis* trend, const CUnitsFormatter*
     if (IsTrendTemperatureValue(type, flags) || IsTrendTemperatureDifferenceValue(type, flags))
         unit = Str(formatter->GetTemperatureUnitText());
     else if (IsTrendTimeValue(type, flags))
-        unit = Str(formatter->GetTimeUnitText());
+        unit = Str(TimeUnitLabel(*formatter));
     else if (IsTrendRateValue(type, flags))
         unit = Str(formatter->GetSlopeDisplayUnitText());
     else if (type == 10 && Has(flags, 0x1))

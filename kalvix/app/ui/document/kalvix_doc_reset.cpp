@@ -356,6 +356,16 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
     return answer;
 }
 
+int CKalvixDoc::ShowWizardResetScreen(ICommsLink* link)
+{
+    CLogger* logger = link != nullptr ? link->GetLoggerObject() : nullptr;
+    if (logger == nullptr)
+        return IDCANCEL;
+    const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+    const SResetScreenAnswer answer = ShowResetScreen(attributes->GetLoggerType(), link, attributes);
+    return answer.shown != 0 && answer.accepted != 0 ? IDOK : IDCANCEL;
+}
+
 int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
 {
     CCommsManagerLink link(manager);

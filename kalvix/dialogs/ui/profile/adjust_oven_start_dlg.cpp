@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/industry_text.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_start.h"
@@ -197,7 +198,7 @@ BOOL CAdjustOvenStartDlg::OnInitDialog()
         if (dwell.GetMilliseconds() != 0)
             m_dwellTime = dwell;
         m_endTime = m_startTime + m_dwellTime;
-        SetDlgItemText(IDC_DWELL_UNIT, CString(OvenStartFormatter()->GetTimeUnitText().c_str()));
+        SetDlgItemText(IDC_DWELL_UNIT, CString(TimeUnitLabel(*OvenStartFormatter()).c_str()));
     }
     m_ready = true;
     OnKindChanged();
@@ -239,7 +240,7 @@ void CAdjustOvenStartDlg::ShowUnit(int kind)
         unit = formatter->GetLengthUnitText();
         break;
     default:
-        unit = formatter->GetTimeUnitText(TimeOfDayMode());
+        unit = TimeAxisUnitLabel(*formatter, TimeOfDayMode());
         break;
     }
     m_unit->setText(kalvix::ui::ToQString(unit));

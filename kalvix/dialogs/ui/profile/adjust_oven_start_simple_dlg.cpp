@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/industry_text.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/process/process_file.h"
@@ -56,7 +57,7 @@ BOOL CAdjustOvenStartSimpleDlg::OnInitDialog()
     SetDlgItemTextFromResource(this, IDC_TEXT, kSimpleOvenStartText);
     setWindowTitle(kalvix::ui::ToQString(
         LoadStringText(static_cast<std::uint32_t>(GetIndustryResourceId(kSimpleOvenStartCaption, kIndustryResourceText)))));
-    SetDlgItemText(IDC_UNIT, CString(m_formatter->GetTimeUnitText(TimeOfDayMode()).c_str()));
+    SetDlgItemText(IDC_UNIT, CString(TimeAxisUnitLabel(*m_formatter, TimeOfDayMode()).c_str()));
     SetStartTime(m_startTime);
     m_time->setFocus();
     return TRUE;

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/dialog_buttons.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/model/process/process_file.h"
@@ -126,7 +127,7 @@ BOOL CAdjustZoneLengths::OnInitDialog()
     m_lockedText->setText(ZoneLengthsQText(ZoneLengthsText(kZoneLengthsLockedText)));
     m_lockedText->setVisible(!m_editAllowed);
 
-    const std::string unit = oven->HasZoneLengths() ? formatter->GetLengthUnitText() : formatter->GetTimeUnitText();
+    const std::string unit = oven->HasZoneLengths() ? formatter->GetLengthUnitText() : TimeUnitLabel(*formatter);
     const int type = oven->GetOvenTypeCode();
     const CGlobalOptions* options = GetAppServices() != nullptr ? GetAppServices()->GetGlobalOptions() : nullptr;
     const bool reflow = options != nullptr && options->GetProductFamily() == kFamilyReflow;
@@ -198,7 +199,7 @@ void CAdjustZoneLengths::ShowZone(int zone)
         unit = formatter->GetLengthUnitText();
     } else {
         value = formatter->FormatTime(shown->GetDuration());
-        unit = formatter->GetTimeUnitText();
+        unit = TimeUnitLabel(*formatter);
     }
     const int heated = oven->GetHeatedZoneNumber(zone);
     std::string title;

@@ -3,6 +3,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
@@ -201,7 +202,7 @@ BOOL CVirtualProbeDlg::OnInitDialog()
     CreateKindGrid(0);
     UpdateButtons();
     CreateKindGrid(1);
-    GetDlgItemAs<QLabel>(kTimeUnit)->setText(kalvix::ui::ToQString(m_pFormatter->GetTimeUnitText()));
+    GetDlgItemAs<QLabel>(kTimeUnit)->setText(kalvix::ui::ToQString(TimeUnitLabel(*m_pFormatter)));
     CreateKindGrid(2);
     m_grids[0]->setFocus();
     return TRUE;

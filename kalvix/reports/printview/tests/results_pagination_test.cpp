@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -147,6 +149,26 @@ TEST_F(ResultsPaginationTest, ATallGridBesideShorterOnesKeepsEveryRow)
         for (size_t g = 0; g < heights.size(); ++g)
             EXPECT_EQ(rows[g], heights[g] - 3) << "grid " << g;
     }
+}
+
+TEST_F(ResultsPaginationTest, AGridAfterAContinuedBandPrintsFromItsFirstRow)
+{
+    // Two wide grids fill page 1's band and go on to page 2; the third,
+    // left no room beside them, starts page 2's next band with every one of
+    // its rows, not at the row the continued band went on from.
+    Add(40, 9);
+    Add(40, 11);
+    Add(30, 3);
+    EXPECT_GE(PlanAll(), 2);
+    std::vector<int> rows(3, 0);
+    for (const auto& slice : pagination.GetSlices())
+        rows[static_cast<size_t>(slice.grid)] += slice.endRow - (slice.startRow == 0 ? 3 : slice.startRow) + 1;
+    EXPECT_EQ(rows, (std::vector<int>{37, 37, 27}));
+    const auto third = std::find_if(pagination.GetSlices().begin(), pagination.GetSlices().end(),
+                                    [](const auto& slice) { return slice.grid == 2; });
+    ASSERT_NE(third, pagination.GetSlices().end());
+    EXPECT_EQ(third->startRow, 0);
+    EXPECT_TRUE(third->rowHeadings) << "it begins a band";
 }
 
 TEST_F(ResultsPaginationTest, DoubleWidthGridContinuesInASecondBand)

@@ -2,8 +2,8 @@
 // footer line, the pass/fail lamps with their verdict, the run details block, the chart and
 // the result-grid slices of the page.
 #include "kalvix/reports/ui/printview/print_view.h"
-#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/analysis/pass_fail_verdict.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/graph/printed_report.h"
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/graph/ui/plugins/g_floating_bar.h"
@@ -1219,7 +1219,7 @@ int CPrintView::DrawCorrectionDetails(CDC& dc, const CVekfile& run, int x, int r
             count.Format(" [%d]", correction->m_nUseCount);
             usage += count;
         }
-        row(ReportText(kDetailsUsageTotal) + " (" + CString(m_units->GetTimeUnitText().c_str()) + ")", usage);
+        row(ReportText(kDetailsUsageTotal) + " (" + CString(TimeUnitLabel(*m_units).c_str()) + ")", usage);
     }
     return y;
 }

@@ -180,6 +180,30 @@ TEST_F(BakeChartResultsExport, ReadByAScriptAsNumbersWithTheVerdictsApart)
     std::filesystem::remove_all(folder);
 }
 
+// The mean column's name carries the user's time unit as the grid's heading
+// does: a count's short unit, a clock form's picture; never the picture of
+// a count of seconds.
+TEST_F(BakeChartResultsExport, TheMeanColumnIsNamedWithTheTimeUnit)
+{
+    BuildBakeChart();
+    char folder[] = "/tmp/kalvix_bake_chart_units_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const struct
+    {
+        int format;
+        const char* mean;
+    } cases[] = {{0, "Mean (ms)"}, {1, "Mean (s)"}, {2, "Mean (mm:ss.ss)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        units.SetTimeUnit(c.format);
+        const std::vector<std::string> names =
+            Cells(Lines(ExportToFile(std::string(folder) + "/format " + std::to_string(c.format), true, false)).front());
+        ASSERT_EQ(names.size(), 9u);
+        EXPECT_EQ(names[6], c.mean);
+    }
+    std::filesystem::remove_all(folder);
+}
+
 // With an overlay each run has its mean columns, named after the run as its
 // probes are: every column has a name of its own for a script to find.
 TEST_F(BakeChartResultsExport, AnOverlaysMeanColumnsAreNamedAfterIt)

@@ -1,5 +1,6 @@
 #include "kalvix/setup/ui/oven/oven_mimics_page.h"
 
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/setup/ui/oven/oven_mimics_panel.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 
@@ -88,7 +89,7 @@ void CMimicGrid::SetupColumns()
     SetRowCount(0);
     SetColCount(3);
     const std::string unit = m_formatter == nullptr ? std::string()
-                             : m_bTimed             ? m_formatter->GetTimeUnitText()
+                             : m_bTimed             ? TimeUnitLabel(*m_formatter)
                                                     : m_formatter->GetLengthUnitText();
     SetValueRange(CGXRange(0, kPictureColumn), LoadWizardString(IDS_PICTURE_HEADER));
     SetValueRange(CGXRange(0, kPositionColumn), LoadWizardString(IDS_POSITION_HEADER) + " (" + unit.c_str() + ")");

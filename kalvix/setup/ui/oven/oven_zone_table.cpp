@@ -1,5 +1,6 @@
 #include "kalvix/setup/ui/oven/oven_zone_table.h"
 
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/setup/ui/oven/oven_setup_wizard_pages.h"
 
 #include "grid/grid.h"
@@ -193,7 +194,7 @@ void COvenZoneTable::Rebuild(BOOL headers)
     const bool timedColumn = HasTimedColumn();
     const bool timedType = IsTimedType();
     const int columns = timedColumn ? 5 : 4;
-    const std::string unit = timedType ? m_formatter->GetTimeUnitText() : m_formatter->GetLengthUnitText();
+    const std::string unit = timedType ? TimeUnitLabel(*m_formatter) : m_formatter->GetLengthUnitText();
     grid->SetRowCount(0);
     grid->SetColCount(static_cast<ROWCOL>(columns));
     const bool waveSolder = m_nFamily == kFamilyReflow && IsOvenTypeThreeOrFive(oven->GetOvenTypeCode());

@@ -3,6 +3,7 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
 
@@ -97,7 +98,7 @@ void CProcessLimitsGrid::ShowLimits(const CRecipePredictionProcessLimits* limits
 
     const std::string degrees = f.GetTemperatureUnitText();
     const std::string slopeUnit = FormatMessageText(LimitsText(IDS_LIMITS_SLOPE_UNIT), {degrees, f.GetSlopeUnitText()});
-    const std::string timeUnit = f.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(f);
     const std::string speedUnit = f.GetSpeedUnitText();
     const auto temp = [&f](const CDegreesC& t) { return f.FormatDegreesC(t.GetCelsius()); };
     const auto time = [&f](const CMilliseconds& t) { return f.FormatTime(t.GetMilliseconds()); };

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
@@ -286,7 +287,7 @@ void CProcessLimitsWizardSetupDlg::SetUnitLabels()
         FormatMessageText(LoadStringText(IDS_LIMITS_SLOPE_UNIT), {degrees, m_formatter->GetSlopeUnitText()}).c_str());
     SetLimitItemsText(this, kSlopeUnitIds, slope);
     SetLimitItemsText(this, kTemperatureUnitIds, CString(degrees.c_str()));
-    SetLimitItemsText(this, kTimeUnitIds, CString(m_formatter->GetTimeUnitText().c_str()));
+    SetLimitItemsText(this, kTimeUnitIds, CString(TimeUnitLabel(*m_formatter).c_str()));
     SetLimitItemsText(this, kSpeedUnitIds, CString(m_formatter->GetSpeedUnitText().c_str()));
 }
 

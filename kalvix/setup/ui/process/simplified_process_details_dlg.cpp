@@ -16,6 +16,7 @@
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/line_speed.h"
@@ -586,7 +587,7 @@ void CSimplifiedProcessDetailsDlg::UpdateSpeedLabel()
         return;
     const int type = recipe->GetRecipeType();
     const UINT id = SpeedLabelIdOfRecipeType(type);
-    const std::string unit = type == 8    ? m_units->GetTimeUnitText()
+    const std::string unit = type == 8    ? TimeUnitLabel(*m_units)
                              : type == 10 ? m_units->GetTimeUnitName(false, 0, false)
                                           : m_units->GetSpeedUnitText();
     m_speedLabel->setText(kalvix::ui::ToQString(DetailsFormat(id, unit)));
@@ -621,7 +622,7 @@ void CSimplifiedProcessDetailsDlg::FillZoneGrid()
     grid->SetValueRange(CGXRange(0, kZoneNameColumn), DetailsText(kDetailsZoneHeader));
     grid->SetValueRange(CGXRange(0, kZoneSizeColumn),
                         DetailsFormat(kDetailsSizeHeader,
-                                      timed ? m_units->GetTimeUnitText() : m_units->GetLengthUnitText()));
+                                      timed ? TimeUnitLabel(*m_units) : m_units->GetLengthUnitText()));
     grid->SetValueRange(CGXRange(0, kZoneFirstColumn), DetailsFormat(kDetailsFirstHeader, temperatureUnit));
     grid->SetValueRange(CGXRange(0, kZoneSecondColumn), DetailsFormat(kDetailsSecondHeader, temperatureUnit));
     SizeZoneGrid();

@@ -5,6 +5,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/oven_start.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -196,7 +197,7 @@ void COvenStartControls::OnKindChanged()
         SetText(IDC_VALUE_UNIT, CString(formatter.GetLengthUnitText().c_str()));
         break;
     case COvenStart::typeTime:
-        SetText(IDC_VALUE_UNIT, CString(formatter.GetTimeUnitText().c_str()));
+        SetText(IDC_VALUE_UNIT, CString(TimeUnitLabel(formatter).c_str()));
         break;
     default:
         SetText(IDC_VALUE_UNIT, CString());

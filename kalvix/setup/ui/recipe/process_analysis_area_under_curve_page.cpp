@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/run/vekfile.h"
@@ -70,7 +71,7 @@ BOOL CPPageProcessAnalysisAreaUnderCurveDlg::OnInitDialog()
             SetDlgItemText(IDC_THRESHOLD_UNIT, CString(formatter->GetTemperatureUnitText().c_str()));
         if (GetDlgItem(IDC_TIME_UNIT) != nullptr)
             SetDlgItemText(IDC_TIME_UNIT,
-                           CString(formatter->GetTimeUnitText(m_pRun != nullptr && formatter->IsTimeOfDayFormat()).c_str()));
+                           CString(TimeAxisUnitLabel(*formatter, m_pRun != nullptr && formatter->IsTimeOfDayFormat()).c_str()));
     }
     GetDlgItem(IDC_THRESHOLD)->setFocus(Qt::OtherFocusReason);
     return FALSE;

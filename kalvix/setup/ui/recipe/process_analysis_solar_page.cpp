@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
@@ -102,7 +103,7 @@ BOOL CPPageProcessAnalysisSolarDlg::OnInitDialog()
     // The fixed list: the check boxes in column 1, the probes in column 3.
     kalvix::settings::ForwardAlarmGridNotifications(
         this, m_grid, [] { return kalvix::settings::SAlarmGridColumns{1, 0, 3}; }, [] { return false; });
-    SetDlgItemText(IDC_TIME_UNIT, CString(formatter->GetTimeUnitText().c_str()));
+    SetDlgItemText(IDC_TIME_UNIT, CString(TimeUnitLabel(*formatter).c_str()));
     const CString temperatureUnit(formatter->GetTemperatureUnitText().c_str());
     SetDlgItemText(IDC_LEVEL_UNIT, temperatureUnit);
     SetDlgItemText(IDC_BAND_UNIT, temperatureUnit);

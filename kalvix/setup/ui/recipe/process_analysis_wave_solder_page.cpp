@@ -9,6 +9,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -188,7 +189,7 @@ void CPPageProcessAnalysisWaveSolderDlg::DoDataExchange(CDataExchange* pDX)
     CExchangeFormatterScope scope(formatter);
     if (!pDX->m_bSaveAndValidate) {
         const CString degrees(formatter->GetTemperatureUnitText().c_str());
-        SetDlgItemText(IDC_INTERVAL_UNIT, CString(formatter->GetTimeUnitText().c_str()));
+        SetDlgItemText(IDC_INTERVAL_UNIT, CString(TimeUnitLabel(*formatter).c_str()));
         for (int id : {IDC_RANGE_START_UNIT, IDC_RANGE_END_UNIT, IDC_LEVEL_UNIT})
             SetDlgItemText(id, degrees);
         CUnitsExchange::DDX_Time(pDX, IDC_INTERVAL, m_intervalMs);

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -168,7 +169,7 @@ BOOL CPPageProcessAnalysisSlopesDlg::OnInitDialog()
         [this] { return kalvix::settings::SAlarmGridColumns{m_grid->m_nCheckCol, m_grid->m_nTypeCol, m_grid->m_nProbeCol}; },
         [this] { return m_grid->m_bCustomAlarms != 0; });
     if (const CUnitsFormatter* formatter = process_analysis_zone_pages::ZonePagesFormatter()) {
-        const CString unit(formatter->GetTimeUnitText().c_str());
+        const CString unit(TimeUnitLabel(*formatter).c_str());
         CString caption;
         caption.Format(GetDlgItemText(IDC_INTERVAL_CAPTION).GetString(), unit.GetString());
         SetDlgItemText(IDC_INTERVAL_CAPTION, caption);

@@ -1,4 +1,5 @@
 #include "kalvix/setup/ui/recipe/process_recipe_settings_page.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "platform/ui/qt_convert.h"
 
 #include "kalvix/dialogs/ui/file_prompts.h"
@@ -376,7 +377,7 @@ BOOL CPPageProcessRecipeSettingsDlg::OnSetActive()
         if (m_formatter) {
             if (type == kRecipeTimedType)
                 SetDlgItemString(this, IDC_SPEED_UNIT,
-                                 PageTextWithUnit(IDS_PROCESS_TIME_LABEL, m_formatter->GetTimeUnitText()));
+                                 PageTextWithUnit(IDS_PROCESS_TIME_LABEL, TimeUnitLabel(*m_formatter)));
             else if (type == kKilnRecipeType)
                 SetDlgItemString(this, IDC_SPEED_UNIT,
                                  PageTextWithUnit(IDS_CAR_MINUTES_LABEL, m_formatter->GetTimeUnitName(true, 1, false)));

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "platform/ui/data_exchange.h"
@@ -59,7 +60,7 @@ BOOL CRecipeSetupWizardCalculateAreaDlg::OnInitDialog()
     SetDlgItemText(IDC_USE_WINDOW, LoadWizardString(IDS_AREA_WINDOW));
     if (const CUnitsFormatter* formatter = AreaFormatter()) {
         SetDlgItemText(IDC_TEMPERATURE_UNIT, CString(formatter->GetTemperatureUnitText().c_str()));
-        SetDlgItemText(IDC_TIME_UNIT, CString(formatter->GetTimeUnitText().c_str()));
+        SetDlgItemText(IDC_TIME_UNIT, CString(TimeUnitLabel(*formatter).c_str()));
     }
     return FALSE;
 }

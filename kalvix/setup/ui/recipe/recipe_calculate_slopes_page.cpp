@@ -4,6 +4,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "platform/ui/data_exchange.h"
@@ -56,7 +57,7 @@ BOOL CRecipeSetupWizardCalculateSlopesDlg::OnInitDialog()
     CRecipeSetupWizardCalculateDlg::OnInitDialog();
     const IAppServices* app = GetAppServices();
     if (const CUnitsFormatter* formatter = app != nullptr ? app->GetUnitsFormatter() : nullptr) {
-        const CString unit(formatter->GetTimeUnitText().c_str());
+        const CString unit(TimeUnitLabel(*formatter).c_str());
         SetDlgItemText(IDC_FIRST_UNIT, unit);
         SetDlgItemText(IDC_SECOND_UNIT, unit);
     }

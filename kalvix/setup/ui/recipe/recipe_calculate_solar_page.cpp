@@ -8,6 +8,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -102,7 +103,7 @@ BOOL CRecipeSetupWizardCalculateSolarDlg::OnInitDialog()
     GetDlgItem(IDC_ADD_ALARM)->setVisible(false);
     GetDlgItem(IDC_DELETE_ALARM)->setVisible(false);
     if (const CUnitsFormatter* formatter = recipe_calculate_solar_page::SolarPageUnits()) {
-        SetDlgItemText(IDC_TIME_UNIT, CString(formatter->GetTimeUnitText().c_str()));
+        SetDlgItemText(IDC_TIME_UNIT, CString(TimeUnitLabel(*formatter).c_str()));
         const CString unit(formatter->GetTemperatureUnitText().c_str());
         SetDlgItemText(IDC_VALUE_UNIT, unit);
         SetDlgItemText(IDC_BAND_UNIT, unit);

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/rise_fall_range.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
@@ -62,7 +63,7 @@ BOOL CRecipeSetupWizardCalculateWaveSolderDlg::OnInitDialog()
     CRecipeSetupWizardCalculateDlg::OnInitDialog();
     if (const IAppServices* app = GetAppServices(); app != nullptr && app->GetUnitsFormatter() != nullptr) {
         const CUnitsFormatter* formatter = app->GetUnitsFormatter();
-        SetDlgItemText(IDC_CONTACT_TIME_UNIT, CString(formatter->GetTimeUnitText().c_str()));
+        SetDlgItemText(IDC_CONTACT_TIME_UNIT, CString(TimeUnitLabel(*formatter).c_str()));
         const CString unit(formatter->GetTemperatureUnitText().c_str());
         for (int id : {static_cast<int>(IDC_RANGE_LOW_UNIT), static_cast<int>(IDC_RANGE_HIGH_UNIT),
                        static_cast<int>(IDC_LEVEL_UNIT)})

@@ -10,6 +10,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
@@ -197,7 +198,7 @@ void CRecipeSetupWizardOvenSettingsDlg::OnActivatePage(BOOL show, BOOL forward)
     UpdateData(FALSE);
     if (formatter != nullptr) {
         if (type == kProcessTimeRecipe)
-            SetDlgItemText(IDC_SPEED_UNIT, WithUnit(IDS_PROCESS_TIME_LABEL, formatter->GetTimeUnitText()));
+            SetDlgItemText(IDC_SPEED_UNIT, WithUnit(IDS_PROCESS_TIME_LABEL, TimeUnitLabel(*formatter)));
         else if (type == kKilnCarRecipe)
             SetDlgItemText(IDC_SPEED_UNIT, WithUnit(IDS_CAR_MINUTES_LABEL, formatter->GetTimeUnitName(true, 1, false)));
         else

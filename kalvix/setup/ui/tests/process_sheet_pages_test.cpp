@@ -5,6 +5,7 @@
 #include "grid/grid.h"
 #include "grid/tests/grid_typing.h"
 #include "kalvix/controls/ui/hover_control.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
@@ -447,7 +448,7 @@ TEST_F(ProcessSheetPagesTest, TheFirstSummaryRowFollowsTheRecipeType)
              r->SetIndexTime(CMilliseconds(90000));
              return r;
          },
-         "Time", formatter.FormatTime(90000) + "(" + formatter.GetTimeUnitText() + ")"},
+         "Time", formatter.FormatTime(90000) + "(" + TimeUnitLabel(formatter) + ")"},
         {"a batch oven", 1, [&] { return fitted(1, new CRecipe); }, "Line speed", "No line speed"},
         {"a kiln's push time", 4,
          [&] {

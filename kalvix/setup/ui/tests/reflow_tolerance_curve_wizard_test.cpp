@@ -1,6 +1,7 @@
 // The reflow tolerance-curve wizard: its liquidus, the curves it builds,
 // the page a curve opens on, and the pasted-specification page's grid.
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/setup/ui/tolerance_curve_wizards.h"
 
 #include "kalvix/foundation/string_table.h"
@@ -228,7 +229,7 @@ TEST_F(ReflowToleranceWizardTest, TheEditPageAxesCarryTheirUnitsAndTheFitButtonS
     ASSERT_NE(curve, nullptr);
     ASSERT_NE(edit.GetAxes(), nullptr);
     EXPECT_EQ(edit.GetAxes()->GetAxisTitle(atLeft), "Temperature (" + formatter.GetTemperatureUnitText() + ")");
-    EXPECT_EQ(edit.GetAxes()->GetAxisTitle(atBottom), "Time (" + formatter.GetTimeUnitText() + ")");
+    EXPECT_EQ(edit.GetAxes()->GetAxisTitle(atBottom), "Time (" + TimeUnitLabel(formatter) + ")");
 
     // A refresh of the chart keeps the fitted ranges (the plug-in applies
     // what it holds).

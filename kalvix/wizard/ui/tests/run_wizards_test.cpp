@@ -1163,6 +1163,7 @@ TEST_F(WaveSolderWizard, IntervalAndRecordingTimeTextsFollowTheLoggerType)
 {
     CScopedStringTable strings({{IDS_WAVE_PROBE_SUMMARY, "%d probes every %s %s"},
                                 {IDS_WAVE_RECORDING_UNIT, "longest (%s)"},
+                                {33122, "ms"},
                                 {33126, "ms"},
                                 {33128, "mm:ss.ss"},
                                 {33153, "mm:ss"},

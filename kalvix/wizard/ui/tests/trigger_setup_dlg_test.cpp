@@ -1,6 +1,7 @@
 // The combined trigger set-up dialog: what an entry opens with, and which
 // times, delays and temperatures it refuses.
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
@@ -65,7 +66,7 @@ TEST_F(TriggerSetup, ADelayEntryOpensAnHourAheadAndADateEntryWithATenHourDelay)
     const std::string unit = CUnitsExchange::Formatter().GetTemperatureUnitText();
     EXPECT_EQ(delayEntry.GetDlgItemText(IDC_TRIGGER_RISE_RADIO), CString(("Rises above (" + unit + ")").c_str()));
     const std::string delayCaption = delayEntry.GetDlgItemText(IDC_TRIGGER_DELAY_RADIO).GetString();
-    EXPECT_NE(delayCaption.find(CUnitsExchange::Formatter().GetTimeUnitText()), std::string::npos);
+    EXPECT_NE(delayCaption.find(TimeUnitLabel(CUnitsExchange::Formatter())), std::string::npos);
 
     const COleDateTime stored(2025, 7, 1, 8, 30, 0);
     CSetupCombinedTriggerDlg dateEntry;

@@ -5,6 +5,7 @@
 // alarms skipping the alarm page, and the save page's checks and the file
 // it writes read back equal.
 #include "kalvix/analysisui/ui/bakechart/vantrel_value_wizard.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/cure_schedule_graph_editing.h"
@@ -236,7 +237,7 @@ TEST_F(VantrelValueWizardTest, TheMouseReadOutFillsItsTextWithTheRoundedTimeAndT
     EXPECT_TRUE(readOut->text().isEmpty()) << "no read-out before editing is switched on";
     page->OnEditOnGraph();
     page->GetGraph()->OnMousePosition(9 * kMinute + 6000.0, 212.6);
-    const std::string expected = "t[" + units.GetTimeUnitText() + "]=" + units.FormatTime(9 * kMinute + 10000) +
+    const std::string expected = "t[" + TimeUnitLabel(units) + "]=" + units.FormatTime(9 * kMinute + 10000) +
                                  " T[" + units.GetTemperatureUnitText() + "]=213.0";
     EXPECT_EQ(readOut->text(), kalvix::ui::ToQString(std::string_view(expected)));
     EXPECT_TRUE(readOut->text().contains(QChar(0xB0))) << "the degree sign of the unit kept";

@@ -4321,7 +4321,8 @@ TEST_F(StartMonitoringOnPty, AReceiverPluggedInAgainTakesOverTheRadioSessionsTel
 // (its simulator ended, the device gone from the bus) and plugged in again,
 // its logger counting its frames from 1 again: the session takes the logger
 // up again through it, the time it was away stays a gap of no value, and the
-// readings go on.
+// readings go on. The radio tool, open all along, shows the sequence number
+// the logger sends now and a received share that counts the frames missed.
 TEST_F(StartMonitoringOnPty, AUsbReceiverPulledOutAndPluggedInAgainIsTakenUpAgain)
 {
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDOK; }};
@@ -4335,12 +4336,32 @@ TEST_F(StartMonitoringOnPty, AUsbReceiverPulledOutAndPluggedInAgainIsTakenUpAgai
     enum EPhase { kHearing, kPulledOut, kBack, kDone } phase = kHearing;
     int samplesAtPull = 0;
     int samplesWhenBack = 0;
+    std::string sequenceShown;
+    std::string receivedShown;
+    std::string receivedBeforePull;
+    bool toolShown = false;
+    // The live tools as the program has them, with its units: the radio
+    // tool opened as the session runs.
+    SDocUnitsServices app;
+    RegisterLiveToolsRunner(&frame.window, [this] { return &doc; });
+    const auto readTool = [&](const CVekfile* run, std::string& sequence, std::string& received) {
+        auto* radio = static_cast<CRealTimeToolRax21Dlg*>(GetLiveRealTimeTool(true));
+        for (int i = 0; radio != nullptr && run != nullptr && i < radio->GetLoggerCount(); ++i)
+            if (radio->GetLoggerId(i) == static_cast<unsigned>(run->GetLoggerNumber()) && radio->GetPanel(i) != nullptr) {
+                sequence = radio->GetPanel(i)->m_strRow4Value.GetString();
+                received = radio->GetPanel(i)->m_strRow6Value.GetString();
+            }
+    };
     QElapsedTimer inPhase;
     inPhase.start();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         const CVekfile* run = doc.GetLiveRun();
         const int samples = run != nullptr && run->GetProbeCount() > 0 ? run->GetProbeResult(0)->GetSampleCount() : 0;
+        if (run != nullptr && !toolShown) {
+            toolShown = true;
+            doc.OnCmdMsg(ID_REAL_TIME_TOOL, nullptr);
+        }
         if (inPhase.elapsed() > 20000 && phase != kDone) {
             ADD_FAILURE() << "stopped waiting in phase " << phase << " at " << samples << " samples";
             phase = kDone;
@@ -4349,9 +4370,15 @@ TEST_F(StartMonitoringOnPty, AUsbReceiverPulledOutAndPluggedInAgainIsTakenUpAgai
         }
         switch (phase) {
         case kHearing:
-            if (samples < 20)
+            // Long enough for the logger's number to pass the one it counts
+            // to after it is back.
+            if (samples < 60)
                 return;
             samplesAtPull = samples;
+            {
+                std::string sequence;
+                readTool(run, sequence, receivedBeforePull);
+            }
             receiver.reset();
             simulator.reset();
             usb.paths.clear();
@@ -4374,6 +4401,7 @@ TEST_F(StartMonitoringOnPty, AUsbReceiverPulledOutAndPluggedInAgainIsTakenUpAgai
             if (samples < samplesAtPull + 40)
                 return;
             samplesWhenBack = samples;
+            readTool(run, sequenceShown, receivedShown);
             phase = kDone;
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return;
@@ -4383,8 +4411,18 @@ TEST_F(StartMonitoringOnPty, AUsbReceiverPulledOutAndPluggedInAgainIsTakenUpAgai
     watch.start(20);
     WhileLoggerWatched(manager, [&] { doc.OnCmdMsg(ID_START_MONITORING, nullptr); });
     watch.stop();
+    UnregisterLiveToolsRunner();
+    doc.SetLiveMeasurementsWindow(nullptr);
     ASSERT_EQ(phase, kDone);
     ASSERT_GT(samplesWhenBack, samplesAtPull);
+    // Before the pull every frame was heard; counted afresh from 1, the
+    // logger's number now is far below the one it had reached, and the
+    // share received counts the frames not heard.
+    EXPECT_EQ(receivedBeforePull, "100%");
+    ASSERT_FALSE(sequenceShown.empty()) << "the radio tool shows the logger";
+    EXPECT_LT(std::stol(sequenceShown), samplesAtPull) << sequenceShown;
+    EXPECT_NE(receivedShown, "100%") << receivedShown;
+    EXPECT_FALSE(receivedShown.empty());
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     const CVekfile* kept = doc.GetVekfile();
     ASSERT_NE(kept, nullptr);

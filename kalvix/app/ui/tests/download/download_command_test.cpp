@@ -77,6 +77,7 @@
 #include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 #include "kalvix/wizard/ui/profile_wizard.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/tests/wizard_run_through.h"
 #include "kalvix/dialogs/ui/selection/specify_oven_product_recipe_dlg.h"
 #include "kalvix/model/run/sample_run.h"
@@ -4118,6 +4119,59 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
     }
 }
 
+// What a reset screen shows as it opens: the interval, the probes chosen,
+// the logging mode, the start chosen and (the Quorlin family's) layout and
+// modes.
+struct SShownResetScreen {
+    std::string screen;
+    long long interval = 0;
+    std::vector<int> selected;
+    int mode = -1;
+    std::vector<bool> starts;
+    std::vector<int> modes;  // the extended layout, multi-run, several events, the stop condition
+    bool operator==(const SShownResetScreen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const SShownResetScreen& shown)
+{
+    return out << shown.screen << " interval " << shown.interval << " probes "
+               << ::testing::PrintToString(shown.selected) << " mode " << shown.mode << " starts "
+               << ::testing::PrintToString(shown.starts) << " modes " << ::testing::PrintToString(shown.modes);
+}
+
+SShownResetScreen ReadResetScreen(CResetScreenDlg& screen)
+{
+    screen.show();
+    QApplication::processEvents();
+    SShownResetScreen shown;
+    shown.screen = screen.metaObject()->className();
+    shown.interval = screen.GetSampleInterval();
+    shown.mode = screen.GetLoggingMode();
+    if (CProbeButtonBank* buttons = screen.GetProbeButtons())
+        for (int b = 0; b < buttons->GetButtonCount(); ++b)
+            if (buttons->GetButton(b)->GetState() != CEnhancedButton::StateLatched)
+                shown.selected.push_back(b);
+    if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(&screen))
+        shown.modes = {quorlin->m_bMultiEvent, quorlin->m_bMultiRun, quorlin->m_bSeveralEvents, quorlin->m_bStopTrigger};
+    for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_MANUAL, IDC_RESET_START_AT, IDC_RESET_START_RISE,
+                         IDC_RESET_START_FALL}) {
+        auto* radio = screen.GetDlgItemAs<QRadioButton>(id);
+        shown.starts.push_back(radio != nullptr && radio->isChecked());
+    }
+    return shown;
+}
+
+// A reset's dialogs as the user meets them: the screen handed to onScreen,
+// the programming waited for, any other accepted.
+int AnswerResetDialogs(QDialog& dialog, const std::function<int(CResetScreenDlg&)>& onScreen)
+{
+    if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog))
+        return onScreen(*screen);
+    if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+        return WaitForResetProgress(*progress);
+    return IDOK;
+}
+
 // A Korb3 logger's reset screen opened twice, the first time cancelled or
 // accepted as it opened (the logger programmed with what it had): both
 // times it shows the logger's own set-up, its run's 1 s interval, its eight
@@ -4125,48 +4179,20 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
 // layout and modes.
 TEST_F(ResetCommandOnPty, TheKorb3ResetScreenShowsTheLoggersSetUpAtEveryOpening)
 {
-    struct SShown {
-        long long interval = 0;
-        std::vector<int> selected;
-        int mode = -1;
-        std::vector<bool> starts;
-        std::vector<int> modes;  // the extended layout, multi-run, several events, the stop condition
-    };
-    const int startRadios[] = {IDC_RESET_START_NOW, IDC_RESET_START_MANUAL, IDC_RESET_START_AT, IDC_RESET_START_RISE,
-                               IDC_RESET_START_FALL};
+    using SShown = SShownResetScreen;
     for (const bool acceptFirst : {false, true}) {
         SCOPED_TRACE(acceptFirst ? "accepted first" : "cancelled first");
         std::vector<SShown> screens;
         otherDialogs = [&](QDialog& dialog) {
-            auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog);
-            if (screen == nullptr) {
-                if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
-                    return WaitForResetProgress(*progress);
-                return IDOK;
-            }
-            screen->show();
-            QApplication::processEvents();
-            SShown shown;
-            shown.interval = screen->GetSampleInterval();
-            shown.mode = screen->GetLoggingMode();
-            if (CProbeButtonBank* buttons = screen->GetProbeButtons())
-                for (int b = 0; b < buttons->GetButtonCount(); ++b)
-                    if (buttons->GetButton(b)->GetState() != CEnhancedButton::StateLatched)
-                        shown.selected.push_back(b);
-            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen))
-                shown.modes = {quorlin->m_bMultiEvent, quorlin->m_bMultiRun, quorlin->m_bSeveralEvents,
-                               quorlin->m_bStopTrigger};
-            for (const int id : startRadios) {
-                auto* radio = screen->GetDlgItemAs<QRadioButton>(id);
-                shown.starts.push_back(radio != nullptr && radio->isChecked());
-            }
-            screens.push_back(shown);
-            if (screens.size() > 1 || !acceptFirst) {
-                screen->OnCancel();
-                return IDCANCEL;
-            }
-            screen->OnOK();
-            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+            return AnswerResetDialogs(dialog, [&](CResetScreenDlg& screen) {
+                screens.push_back(ReadResetScreen(screen));
+                if (screens.size() > 1 || !acceptFirst) {
+                    screen.OnCancel();
+                    return IDCANCEL;
+                }
+                screen.OnOK();
+                return screen.GetEndCode() != 0 ? screen.GetEndCode() : IDCANCEL;
+            });
         };
         startInstead = [](DownloadApp&) {
             for (int opening = 0; opening < 2; ++opening) {
@@ -4188,6 +4214,87 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenShowsTheLoggersSetUpAtEveryOpening)
         EXPECT_EQ(screens[1].modes, screens[0].modes);
         app.ExitInstance();
     }
+}
+
+// The start-up screen's way to a reset: its Reset Logger choice opens the
+// reset wizard, whose battery page offers the reset screen. For a Korb3
+// logger that screen is the one Logger > Reset Logger shows, opened on the
+// same set-up and layout, its own layout switch working as there.
+TEST_F(ResetCommandOnPty, TheStartUpScreensResetWizardShowsTheResetLoggerScreenAndSetUp)
+{
+    const std::vector<std::string> korb3 = {"--persona", "vek21-23", "--hot-data", "0"};
+    SShownResetScreen byCommand;
+    {
+        otherDialogs = [&](QDialog& dialog) {
+            return AnswerResetDialogs(dialog, [&](CResetScreenDlg& screen) {
+                byCommand = ReadResetScreen(screen);
+                screen.OnCancel();
+                return IDCANCEL;
+            });
+        };
+        DownloadApp app(folder.Folder());
+        Download(app, korb3, 1, nullptr, ID_RESET_LOGGER);
+        app.ExitInstance();
+        simulator.reset();
+    }
+    ASSERT_EQ(byCommand.screen, "CResetScreenQuorlinDlg") << ShownMessages();
+
+    std::vector<SShownResetScreen> byWizard;
+    int batteryPages = 0;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            byWizard.push_back(ReadResetScreen(*screen));
+            // The layout switched once, then the screen closed.
+            if (auto* quorlin = dynamic_cast<CResetScreenQuorlinDlg*>(screen); quorlin != nullptr && byWizard.size() == 1) {
+                quorlin->OnSwitchLayout();
+                return quorlin->GetEndCode() != 0 ? quorlin->GetEndCode() : IDOK;
+            }
+            screen->OnCancel();
+            return IDCANCEL;
+        }
+        auto* wizard = dynamic_cast<CProfileWizard*>(&dialog);
+        if (wizard == nullptr)
+            return IDCANCEL;
+        dialog.show();
+        QApplication::processEvents();
+        for (int step = 0; step < 10 && wizard->GetEndCode() == 0; ++step) {
+            CWizardDlgBase* page = wizard->GetShownPage();
+            if (page == nullptr)
+                break;
+            if (auto* operation = dynamic_cast<CLoggerOperationPage*>(page)) {
+                QElapsedTimer waited;
+                waited.start();
+                while (operation->m_nResult == -1 && waited.elapsed() < 10000)
+                    QApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
+            QApplication::processEvents();
+            if (wizard->GetShownPage() != page)
+                continue;
+            if (auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(page)) {
+                ++batteryPages;
+                auto* button = battery->GetDlgItemAs<QAbstractButton>(IDC_BATTERY_RESET_SCREEN);
+                EXPECT_TRUE(button != nullptr && button->isEnabled());
+                if (button != nullptr)
+                    button->click();
+                break;
+            }
+            wizard->OnNext();
+        }
+        return IDCANCEL;
+    };
+    startInstead = [](DownloadApp& running) {
+        // The start-up screen's Reset Logger choice, as the screen hands it
+        // back.
+        running.GetDocument()->RunStartupChoice(1920);
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, korb3, 1, nullptr, ID_STARTUP_WIZARDS);
+    EXPECT_EQ(batteryPages, 1) << ShownMessages();
+    ASSERT_EQ(byWizard.size(), 2U) << "the screen, then its other layout";
+    EXPECT_EQ(byWizard[0], byCommand) << "the wizard's screen and the command's";
+    EXPECT_EQ(byWizard[1].screen, byCommand.screen);
+    EXPECT_NE(byWizard[1].modes, byWizard[0].modes) << "the other layout";
+    app.ExitInstance();
 }
 
 // Two resets one after the other, as a technician programs a logger again:

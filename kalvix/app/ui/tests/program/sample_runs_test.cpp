@@ -876,7 +876,7 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0ReportShowsItsLimitsAndVerdict)
         if (c.fails) {
             EXPECT_NE(text.find("(13.24 below 14.00)"), std::string::npos) << text;
             EXPECT_EQ(text.find("(14.51 below"), std::string::npos) << "a can that passes is not listed";
-            EXPECT_NE(text.find("Time At Temperature (118.0°C) #1 #1: Time above the level (ss.ss) shorter than the limit"), std::string::npos) << text;
+            EXPECT_NE(text.find("Time At Temperature (118.0°C) #1 #1: Time above the level (s) shorter than the limit"), std::string::npos) << text;
         } else {
             EXPECT_EQ(text.find("Alarms"), std::string::npos) << text;
         }

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -459,7 +460,7 @@ TEST_F(SimpleGraphViewOptionsTest, AxisTitlesCarryTheUnitsUnlessSwitchedOff)
     ASSERT_TRUE(view.Create(&parent, 1));
     view.SetVekfile(run.get());
     EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "Temperature (" + formatter.GetTemperatureUnitText(true, 0) + ")");
-    EXPECT_EQ(view.GetAxes()->GetAxisTitle(3), "Time (" + formatter.GetTimeUnitText() + ")");
+    EXPECT_EQ(view.GetAxes()->GetAxisTitle(3), "Time (" + TimeUnitLabel(formatter) + ")");
     view.SetDisplayFahrenheit(TRUE);
     view.SetVekfile(run.get());
     EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "Temperature (" + formatter.GetTemperatureUnitText(true, 1) + ")");

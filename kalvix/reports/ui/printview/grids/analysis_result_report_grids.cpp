@@ -21,6 +21,7 @@
 #include "kalvix/controls/ui/grids/range_report_grid.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/ramp_up_analysis_parameters.h"
@@ -459,7 +460,7 @@ SResultGrid BuildMaximumMinimumGrid(const SResultGridContext& context, int setIn
         shown[0] = true;   // the maximum is shown anyway
 
     const std::string temperatureUnit = units.GetTemperatureUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     const std::string reference = units.FormatTemperature(parameters->m_dNominal);
     const std::array<CString, kColumns> headings = {
         Heading(kMaximumHeading, temperatureUnit.c_str()),
@@ -561,7 +562,7 @@ SResultGrid BuildTimeAtMeasurementGrid(const SResultGridContext& context, int se
     SetTitle(*grid, Text(kTimeAtLevelTitle), lastColumn, !blocks.captioned,
              blocks.captioned ? kTitleOneLineFormat : kHeadingFormat);
     SetBlockCaptions(*grid, blocks, perBlock);
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     using Results = CTimeAtMeasurementAnalysisResults;
     constexpr unsigned kTimeBits = Results::alarmAboveTooLong | Results::alarmAboveTooShort |
                                    Results::alarmBelowTooLong | Results::alarmBelowTooShort;
@@ -648,7 +649,7 @@ SResultGrid BuildRiseFallGrid(const SResultGridContext& context, int setIndex, i
     SetUpFrame(context, *grid, in.probes, valueColumns);
     SetTitle(*grid, Text(kRiseFallTitle), valueColumns, false, kHeadingFormat);
     const std::string temperatureUnit = units.GetTemperatureUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     const std::string slopeBase = units.GetSlopeUnitText();
     const std::string rateUnit = RateUnit(units);
     const std::array<CString, Show::kSwitches> headings = {
@@ -759,7 +760,7 @@ SResultGrid BuildSlopeGrid(const SResultGridContext& context, int setIndex, int 
     SetBlockCaptions(*grid, blocks, kColumns);
     const std::string temperatureUnit = units.GetTemperatureUnitText();
     const std::string slopeBase = units.GetSlopeUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     const std::array<CString, kColumns> headings = {
         Heading(kSteepestRiseHeading, temperatureUnit.c_str(), slopeBase.c_str()),
         Heading(kSteepestRiseTimeHeading, timeUnit.c_str()),
@@ -863,7 +864,7 @@ SResultGrid BuildRampUpGrid(const SResultGridContext& context, int setIndex, int
         const std::string cure = units.FormatDegreesC(parameters->GetNominalCureTemperature());
         grid->SetCellText(2, c,
                           Heading(kNominalCureHeading, cure.c_str(), units.GetTemperatureUnitText().c_str(),
-                                  units.GetTimeUnitText().c_str()),
+                                  TimeUnitLabel(units).c_str()),
                           0, kHeadingFormat);
         grid->SetCellBold(2, c, 1);
         for (const SProbeRow& row : rows) {
@@ -907,7 +908,7 @@ SResultGrid BuildSolarGrid(const SResultGridContext& context, int setIndex, int 
     const int peakColumn = swapped ? 7 : 6;
     const int bandSlopeColumn = swapped ? 5 : 7;
     const std::string temperatureUnit = units.GetTemperatureUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     const std::string rateUnit = RateUnit(units);
     const std::string firstLevel =
         parameters->GetTimeAtParameters().GetLevelCount() > 0

@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -85,7 +86,7 @@ std::unique_ptr<CReportGrid> BuildLethalityParametersGrid(CDC* dc, const SLethal
     heading(2, LethalityGridText(kLethalityGridName));
     heading(3, LethalityWithUnit(kLethalityGridReference, temperatureUnit));
     heading(4, LethalityWithUnit(kLethalityGridZValue, temperatureUnit));
-    heading(5, LethalityWithUnit(kLethalityGridDValue, units.GetTimeUnitText()));
+    heading(5, LethalityWithUnit(kLethalityGridDValue, TimeUnitLabel(units)));
 
     auto setRow = [&](int row, const CF0AnalysisParameters& parameters, int v, int nameChars, bool dValue) {
         CString number;

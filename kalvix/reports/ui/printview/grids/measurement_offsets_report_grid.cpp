@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/run/vekfile.h"
@@ -232,7 +233,7 @@ std::unique_ptr<CReportGrid> BuildProbeSetDetailsGrid(CDC* dc, const SProbeSetDe
             value += used;
         }
         rows.emplace_back(OffsetsText(kDetailsTotalLabel, "Total usage") + " (" +
-                              CString(units.GetTimeUnitText().c_str()) + ")" + labelEnd,
+                              CString(TimeUnitLabel(units).c_str()) + ")" + labelEnd,
                           value);
     }
     auto grid = std::make_unique<CReportGrid>(dc);

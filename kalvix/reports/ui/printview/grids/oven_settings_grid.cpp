@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/process/line_speed.h"
 #include "kalvix/model/process/oven.h"
@@ -132,7 +133,7 @@ std::unique_ptr<CReportGrid> BuildOvenSettingsGrid(CDC* dc, const SOvenSettingsG
     }
     put(OVEN_GRID_ROW_ZONE, OVEN_GRID_COLUMN_CAPTION, OvenGridText(kOvenGridZoneCaption));
     put(OVEN_GRID_ROW_LENGTH, OVEN_GRID_COLUMN_CAPTION,
-        OvenGridFormatted(kOvenGridLengthCaption, timed ? units->GetTimeUnitText() : units->GetLengthUnitText()));
+        OvenGridFormatted(kOvenGridLengthCaption, timed ? TimeUnitLabel(*units) : units->GetLengthUnitText()));
     put(OVEN_GRID_ROW_SET_UPPER, OVEN_GRID_COLUMN_CAPTION, upperCaption);
     put(OVEN_GRID_ROW_SET_LOWER, OVEN_GRID_COLUMN_CAPTION, lowerCaption);
     put(OVEN_GRID_ROW_MEASURED_UPPER, OVEN_GRID_COLUMN_CAPTION,

@@ -2,6 +2,7 @@
 
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -217,7 +218,7 @@ std::unique_ptr<CReportGrid> BuildTimeAtTemperatureGrid(CDC* dc, const COvenPass
     put(1, 3, CString(), 0);
     grid->SetColumnWidth(3, w / 4, 0);
     grid->MergeCells(1, 4, 1, 5);
-    put(1, 4, LimitsGridText(kLevelGridTimeLimits, "Time (%1)", units->GetTimeUnitText()), kLimitsCentreMiddleLine);
+    put(1, 4, LimitsGridText(kLevelGridTimeLimits, "Time (%1)", TimeUnitLabel(*units)), kLimitsCentreMiddleLine);
     put(2, 4, LimitsGridText(kLimitsGridMinimum, "Minimum"), kLimitsCentreMiddleLine);
     put(2, 5, LimitsGridText(kLimitsGridMaximum, "Maximum"), kLimitsCentreMiddleLine);
 

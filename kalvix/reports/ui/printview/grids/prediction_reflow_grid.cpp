@@ -12,6 +12,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -167,7 +168,7 @@ SResultGrid BuildPredictionReflowGrid(const SResultGridContext& context, int set
     SPredictionGrid out{*grid, units, footRow};
     const std::string temperatureUnit = units.GetTemperatureUnitText();
     const std::string slopeUnit = units.GetSlopeUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
 
     // Overall slopes (columns 1 and 8).
     const auto* slopeParameters = PredictionParameters<CSlopeAnalysisParameters>(slope);

@@ -2,6 +2,7 @@
 
 #include "kalvix/analysis/display/lethality_description.h"
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysis/analysis_kinds.h"
@@ -765,7 +766,7 @@ SResultGrid BuildChillGrid(const SResultGridContext& context, int setIndex, int,
             title += CString(" (") + units.FormatTemperature(range->GetHigh()).c_str() + " " + to + " " +
                      units.FormatTemperature(range->GetLow()).c_str() + unit.c_str() + ")";
         SetResultGridHeading(*grid, 1, column, title);
-        SetResultGridHeading(*grid, 2, column, FormatGridHeading(kChillFallTimeText, units.GetTimeUnitText().c_str()));
+        SetResultGridHeading(*grid, 2, column, FormatGridHeading(kChillFallTimeText, TimeUnitLabel(units).c_str()));
         if (i + 1 < ranges)
             grid->SetColumnGap(column, 1);
         for (const SPrintedProbeRow& r : rows) {
@@ -848,7 +849,7 @@ SResultGrid BuildProductValueGrid(const SResultGridContext& context, int setInde
                                        display->GetTimeAboveHighShown() != 0};
     const int w = 1 + static_cast<int>(std::count(shown.begin(), shown.end(), true));
     const std::string temperatureUnit = units.GetTemperatureUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     for (int k = 0; k < groupCount; ++k) {
         const SZoneGroup& group = groups[static_cast<std::size_t>(k)];
         for (int j = 0; j < schedules; ++j) {
@@ -991,7 +992,7 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
         SetResultGridHeading(*grid, 2, e, CString(PeakDifferenceRangeHeading(units).c_str()));
         SetResultGridHeading(*grid, 2, e + 1,
                              FormatGridHeading(kPeakDifferenceValueText, units.GetTemperatureUnitText().c_str()));
-        SetResultGridHeading(*grid, 2, e + 2, FormatGridHeading(kPeakDifferenceTimeText, units.GetTimeUnitText().c_str()));
+        SetResultGridHeading(*grid, 2, e + 2, FormatGridHeading(kPeakDifferenceTimeText, TimeUnitLabel(units).c_str()));
         int r = kResultGridHeadingRows;
         if (byProbeNumber) {
             // One cell per probe number: the base run's analysis compares
@@ -1071,7 +1072,7 @@ SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, i
     const std::string temperature = units.GetTemperatureUnitText();
     const std::array<CString, 3> headings = {
         FormatGridHeading(kReflowSurveyLargestText, temperature.c_str()),
-        FormatGridHeading(kReflowSurveyTimeText, units.GetTimeUnitText(true).c_str()),
+        FormatGridHeading(kReflowSurveyTimeText, TimeAxisUnitLabel(units, true).c_str()),
         FormatGridHeading(kReflowSurveyMeanText, temperature.c_str())};
     const std::array<int, 3> switches = {CReflowMarquonAnalysisDisplayOptions::kShowFirst,
                                          CReflowMarquonAnalysisDisplayOptions::kShowSecond,
@@ -1478,7 +1479,7 @@ SResultGrid BuildHumidityGrid(const SResultGridContext& context, int setIndex, i
         grid->MergeCells(0, 1, 1, groupCount * width);
     const bool asTemperature = units.GetHumidityUnit() == kHumidityTemperatureUnit;
     const std::string humidityUnit = units.GetHumidityUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
     const std::string invalid = units.GetInvalidValueText();
     auto humidityText = [&](double value) {
         if (value >= kUnsetValue)

@@ -13,6 +13,7 @@
 #include "kalvix/controls/ui/grids/report_grid.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -407,7 +408,7 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
     const bool runColumns = context.sortBy == 1 || run.GetRunCount(true) <= 1;
     const bool speed = on(WaveShow::kShowLineSpeed) && runColumns;
     const std::string tUnit = units.GetTemperatureUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
 
     grid->SetCellText(0, 0, WaveText(kWaveLeadingProbesText), 1, kWaveLabelFormat);
     grid->SetCellAlternateFont(0, 0, 1);
@@ -549,7 +550,7 @@ SResultGrid BuildWaveSolderContactGrid(const SResultGridContext& context, int se
     if (!groupA && !a.boardPeak && !wave1 && !wave2 && !total)
         return {};
     const std::string tUnit = units.GetTemperatureUnitText();
-    const std::string timeUnit = units.GetTimeUnitText();
+    const std::string timeUnit = TimeUnitLabel(units);
 
     grid->SetCellText(0, 1, WaveText(kWaveTitleText), 1, kWaveGroupTitleFormat);
     grid->SetCellBold(0, 1, 1);

@@ -2,6 +2,7 @@
 // signature box and the oven settings grid, built alone and printed with
 // the sample run.
 #include "kalvix/reports/ui/printview/grids/oven_settings_grid.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/grids/report_grid.h"
@@ -117,7 +118,7 @@ TEST_F(OvenSettingsGridTest, ZoneColumnsRowsAndSpeedsFollowTheOven)
         const std::string length = c.ovenType == 1 ? units.FormatTime(CMilliseconds(60000))
                                                    : units.FormatLength(CMillimeters(500.0, kLengthMillimeters));
         EXPECT_EQ(grid->GetCell(OVEN_GRID_ROW_LENGTH, first)->text, CString(length.c_str()));
-        const std::string unit = c.ovenType == 1 ? units.GetTimeUnitText() : units.GetLengthUnitText();
+        const std::string unit = c.ovenType == 1 ? TimeUnitLabel(units) : units.GetLengthUnitText();
         EXPECT_NE(std::string(grid->GetCell(OVEN_GRID_ROW_LENGTH, OVEN_GRID_COLUMN_CAPTION)->text).find(unit),
                   std::string::npos);
         if (c.speedRow) {

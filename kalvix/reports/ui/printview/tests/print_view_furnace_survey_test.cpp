@@ -2,6 +2,7 @@
 // a probe takes part in the survey, and prints one table per set point.
 
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -951,7 +952,7 @@ TEST_F(PrintFixture, SurveyOffsetTablesAreHeadedByTheirSetsDetailsAndTheLoggersB
         EXPECT_EQ(ValueOf(rows, "Calibration reference:"), "CAL0042");
         EXPECT_EQ(ValueOf(rows, "Date:"), units.FormatDate(COleDateTime(2026, 1, 5, 0, 0, 0)));
         EXPECT_EQ(ValueOf(rows, "Probes:"), selected.GetString()) << "the run's probes the set corrects";
-        const std::string total = "Total usage (" + units.GetTimeUnitText() + "):";
+        const std::string total = "Total usage (" + TimeUnitLabel(units) + "):";
         if (c.totals) {
             ASSERT_EQ(rows.size(), 7u);
             EXPECT_EQ(ValueOf(rows, "First used:"), units.FormatDate(COleDateTime(2025, 11, 3, 8, 0, 0)));

@@ -327,13 +327,13 @@ TEST_F(PrintFixture, AReportWiderThanThePageLeavesOutTheMinimumColumns)
 
 // A heading whose text was set before its column had its final width wraps
 // there to more lines than it was measured with: the ramp-up grid's nominal
-// cure heading ("Time reached" over "100.0°C (ss.ss)") stands under the
+// cure heading ("Time reached" over "100.0°C (mm:ss.ss)") stands under the
 // narrower "Nominal cure" caption and takes three lines. Every heading cell
 // of every printed result grid holds all the lines its text wraps to, in
 // the font it is drawn in, on the PDF's pages and in the preview's.
 TEST_F(PrintFixture, EveryPrintedHeadingHoldsTheLinesItWrapsTo)
 {
-    units.SetTimeUnit(1);   // ss.ss, as the program starts
+    units.SetTimeUnit(2);   // mm:ss.ss, the longest unit a heading names
     CRampUpAnalysis rampUp;
     auto* display = new CRampUpAnalysisDisplayOptions;
     display->SetShowRampRate(1);

@@ -1,6 +1,7 @@
 // Which results sets and analyses of a run become printed grids, in which
 // order, and the frame and marks the grids share.
 #include "kalvix/reports/ui/printview/grids/result_grids_builder.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -222,7 +223,7 @@ TEST_F(ResultGridsTest, MaximumMinimumColumnsFollowTheSwitchesAndTheCompaction)
     EXPECT_EQ(bottom, 1) << "without zone blocks the title covers the caption row";
     EXPECT_EQ(right, 8);
     const std::string unit = units.GetTemperatureUnitText();
-    const std::vector<std::string> headings = {"Maximum\n(" + unit + ")", "Time of maximum\n(" + units.GetTimeUnitText() + ")",
+    const std::vector<std::string> headings = {"Maximum\n(" + unit + ")", "Time of maximum\n(" + TimeUnitLabel(units) + ")",
                                                "Mean\n(" + unit + ")", "Above " + units.FormatTemperature(0.0) + "\n(" + unit + ")",
                                                "Standard\ndeviation", "Minimum\n(" + unit + ")"};
     for (std::size_t k = 0; k < headings.size(); ++k)
@@ -820,7 +821,7 @@ TEST_F(ResultGridsTest, RiseFallGridOneBlockARangeWithItsCaptionMarksAndInvalidV
                                         units.FormatTemperature(400.0) + " " + unit + ")")
         << "a range showing only falling columns names its high temperature first";
     EXPECT_TRUE(grid.HasColumnGap(7));
-    EXPECT_EQ(CellText(grid, 2, 1), "Rise time\n(" + units.GetTimeUnitText() + ")");
+    EXPECT_EQ(CellText(grid, 2, 1), "Rise time\n(" + TimeUnitLabel(units) + ")");
     EXPECT_EQ(CellText(grid, 2, 3), "Max. rising slope\n(" + unit + "/" + units.GetSlopeUnitText() + ")");
     const auto* results = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
     ASSERT_NE(results, nullptr);
@@ -1683,7 +1684,7 @@ TEST_F(ResultGridsTest, ProductValueOutOfRangeIsInvalidButStillMarked)
 
     // The time headings carry the time unit, but not in a report made
     // narrower.
-    const std::string timeUnit = " (" + units.GetTimeUnitText() + ")";
+    const std::string timeUnit = " (" + TimeUnitLabel(units) + ")";
     EXPECT_NE(std::string(grids[0].grid->GetCell(2, 1)->text.GetString()).find(timeUnit), std::string::npos);
     context.dropMinimumTime = true;
     grids = BuildResultGrids(context, true);
