@@ -384,8 +384,9 @@ for _, row in levels.iterrows():
         assert cell == want, f"{level} °C, #{p + 1}: exported {cell}, by hand {want}"
     reached = [t for t in expected if t is not None]
     # The export's mean, as the grid shows it: the mean over the probes that
-    # reach the level, how many do and of how many, each a number.
-    exported = pd.to_numeric(pd.Series([row["Mean (ss.ss)"], row["Curves reaching"], row["Curves"]]), errors="coerce")
+    # reach the level (headed with the time unit), how many do and of how many,
+    # each a number.
+    exported = pd.to_numeric(pd.Series([row["Mean (s)"], row["Curves reaching"], row["Curves"]]), errors="coerce")
     assert exported.notna().all(), f"{level} °C: the exported mean is not numeric: {list(row)}"
     assert abs(exported[0] - sum(reached) / len(reached)) <= 0.006 and list(exported[1:]) == [len(reached), 3], \
         f"{level} °C: exported mean {list(exported)}, by hand {sum(reached) / len(reached):.2f} of {len(reached)} of 3"
