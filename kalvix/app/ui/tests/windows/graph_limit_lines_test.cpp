@@ -22,7 +22,11 @@
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
@@ -54,6 +58,25 @@ using app_startup_fixture::FakeApp;
 
 class GraphLimitLines : public app_startup_fixture::StartupTest
 {
+protected:
+    // A copy of the sample opened as the program starts, its window shown;
+    // null when it did not start.
+    CMainFrame* OpenSample(FakeApp& app, const char* sample, setup_ui_test::SScopedEnglishTexts& english)
+    {
+        const std::string path = folder.Path(sample);
+        std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / sample, path,
+                                   std::filesystem::copy_options::overwrite_existing);
+        app.englishPack = &english.english;
+        if (!app.InitInstance({CString(path.c_str())}))
+            return nullptr;
+        CMainFrame* frame = app.GetMainFrame();
+        if (frame == nullptr)
+            return nullptr;
+        frame->resize(1024, 768);
+        frame->show();
+        QApplication::processEvents();
+        return frame;
+    }
 };
 
 struct SLine
@@ -161,17 +184,9 @@ TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitSho
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.what);
         SetFamily(c.family);
-        const std::string run = folder.Path(c.sample);
-        std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / c.sample, run,
-                                   std::filesystem::copy_options::overwrite_existing);
         FakeApp app(folder.Folder());
-        app.englishPack = &english.english;
-        ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
-        CMainFrame* frame = app.GetMainFrame();
+        CMainFrame* frame = OpenSample(app, c.sample, english);
         ASSERT_NE(frame, nullptr);
-        frame->resize(1024, 768);
-        frame->show();
-        QApplication::processEvents();
         CVekfile* shownRun = app.GetDocument()->GetVekfile();
         ASSERT_NE(shownRun, nullptr);
         if (c.prepare) {
@@ -333,6 +348,93 @@ TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphInPrintAndNamed
     }
     frame->hide();
     app.ExitInstance();
+}
+
+// A temperature limit of another kind, or of one zone, is a line too: a
+// zone's limit along its zone's time only, a zone's limit that the
+// calculation never checks not at all, the wave solder analysis' peak
+// temperature across the run.
+TEST_F(GraphLimitLines, ZoneAndWaveTemperatureLimitsAreLinesWhereTheyAreChecked)
+{
+    struct SCase
+    {
+        const char* what;
+        int family;
+        const char* sample;
+        short analysisType;
+        int alarmId;
+        int zone;                  // -1: every zone
+        int calculation;           // the maximum/minimum analysis' zone calculation (-1: as it is)
+        bool drawn;
+        int zoneWindow;            // the heated zone the line spans (0: the whole run)
+    };
+    const SCase cases[] = {
+        {"a maximum of the third zone, calculated per zone", kProductOven, "Sample Oven Run.vek",
+         CMaximumMinimumAnalysis::kType, 1, 2, CZoneCalculation::typePerZone, true, 3},
+        {"a minimum of the first zone, calculated per zone", kProductOven, "Sample Oven Run.vek",
+         CMaximumMinimumAnalysis::kType, 2, 0, CZoneCalculation::typePerZone, true, 1},
+        {"a maximum of the third zone over the whole run: never checked", kProductOven, "Sample Oven Run.vek",
+         CMaximumMinimumAnalysis::kType, 1, 2, CZoneCalculation::typeWholeRun, false, 0},
+        {"the wave's peak temperature above", kProductReflow, "Sample Wave Solder Run.vek", CWaveSolderAnalysis::kType,
+         2, -1, -1, true, 0},
+    };
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFamily(c.family);
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = OpenSample(app, c.sample, english);
+        ASSERT_NE(frame, nullptr);
+        CVekfile* run = app.GetDocument()->GetVekfile();
+        ASSERT_NE(run, nullptr);
+        CRecipe* recipe = run->GetRecipe();
+        ASSERT_NE(recipe, nullptr);
+        CAnalysisParameters* parameters = recipe->FindAnalysisParameters(c.analysisType, 0);
+        ASSERT_NE(parameters, nullptr) << "the sample's set-up has the analysis";
+        if (auto* maximumMinimum = dynamic_cast<CMaximumMinimumAnalysisParameters*>(parameters)) {
+            maximumMinimum->m_bAlarmsPerZone = 1;
+            CZoneCalculation zones = parameters->GetZoneCalculation();
+            zones.SetCalculationType(c.calculation);
+            parameters->SetZoneCalculation(zones);
+        }
+        // The limit as the settings page stores it: active, at 123.4 C.
+        auto* limit = new CAlarmParametersDouble(c.alarmId, 123.4, 1);
+        limit->SetZone(c.zone);
+        parameters->AddAlarmParameters(limit);
+        app.GetDocument()->OnVekfilePropertiesChanged(run, TRUE);
+        QApplication::processEvents();
+
+        const CGGraphLimits* limits = frame->GetGraphView()->GetAlarmLimits();
+        ASSERT_NE(limits, nullptr);
+        std::vector<SGraphLimit> lines;
+        if (limits->IsVisible())
+            lines = limits->GetLimits();
+        if (!c.drawn) {
+            EXPECT_TRUE(lines.empty()) << "no line for a limit that is not checked";
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            const SGraphLimit& line = lines.front();
+            EXPECT_DOUBLE_EQ(line.position, 123.4);
+            EXPECT_NE(line.label.find("123.4"), std::string::npos) << line.label;
+            if (c.zoneWindow == 0) {
+                EXPECT_TRUE(line.openStart && line.openEnd) << "across the run";
+            } else {
+                const COven* oven = run->GetOven();
+                ASSERT_NE(oven, nullptr);
+                CZoom zone;
+                ASSERT_TRUE(run->GetZoneWindow(oven->GetHeatedZoneIndex(c.zoneWindow - 1), zone, 0));
+                EXPECT_FALSE(line.openStart || line.openEnd) << "along its zone only";
+                EXPECT_DOUBLE_EQ(line.startValue, static_cast<double>(zone.GetStartTime().GetMilliseconds()));
+                EXPECT_DOUBLE_EQ(line.endValue, static_cast<double>(zone.GetEndTime().GetMilliseconds()));
+                EXPECT_LT(line.endValue - line.startValue,
+                          static_cast<double>(run->GetFullZoom().GetDuration().GetMilliseconds()))
+                    << "a part of the run";
+            }
+        }
+        frame->hide();
+        app.ExitInstance();
+    }
 }
 
 } // namespace graph_limit_lines_test
