@@ -160,7 +160,9 @@ protected:
         fs::copy_file(fs::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek", path,
                       fs::copy_options::overwrite_existing);
         app.englishPack = &english.english;
-        if (!app.InitInstance({CString(path.c_str())}))
+        // Null unless the program starts in English on the run.
+        if (!english.Loaded() || !app.InitInstance({CString(path.c_str())}) ||
+            app.GetDocument()->GetVekfile() == nullptr)
             return nullptr;
         CMainFrame* frame = app.GetMainFrame();
         frame->resize(1200, 800);
@@ -257,12 +259,10 @@ protected:
 // zoom window, once the run is zoomed; and every value shown still prints.
 TEST_F(PrintedAsShown, WithoutTheRunDetailsTheResultsPagesNameTheZoomWindow)
 {
-    ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
     CMainFrame* frame = Start(app);
-    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame, nullptr) << "the program starts on the sample, in English";
     CKalvixDoc* doc = app.GetDocument();
-    ASSERT_NE(doc->GetVekfile(), nullptr);
     LeaveOutRunDetails();
     const std::string whole = reopen_rule::PrintedText(folder.Folder(), "no details whole");
     ASSERT_FALSE(whole.empty());
@@ -310,12 +310,10 @@ TEST_F(PrintedAsShown, WithoutTheRunDetailsTheResultsPagesNameTheZoomWindow)
 // every page, and the report and the export name that window.
 TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAndZoomed)
 {
-    ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
     CMainFrame* frame = Start(app);
-    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame, nullptr) << "the program starts on the sample, in English";
     CKalvixDoc* doc = app.GetDocument();
-    ASSERT_NE(doc->GetVekfile(), nullptr);
     OpenOverlay("Second.vek");
     OpenOverlay("Third.vek");
     ASSERT_EQ(doc->GetVekfile()->GetOverlayCount(), 2);

@@ -59,23 +59,32 @@ using app_startup_fixture::FakeApp;
 class GraphLimitLines : public app_startup_fixture::StartupTest
 {
 protected:
-    // A copy of the sample opened as the program starts, its window shown;
-    // null when it did not start.
-    CMainFrame* OpenSample(FakeApp& app, const char* sample, setup_ui_test::SScopedEnglishTexts& english)
+    // Each case's sample (a copy) opened as the program starts in the case's
+    // family, its window shown, then checked with the window and the run.
+    template <class Cases, class Check>
+    void CheckEachSample(const Cases& cases, const Check& check)
     {
-        const std::string path = folder.Path(sample);
-        std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / sample, path,
-                                   std::filesystem::copy_options::overwrite_existing);
-        app.englishPack = &english.english;
-        if (!app.InitInstance({CString(path.c_str())}))
-            return nullptr;
-        CMainFrame* frame = app.GetMainFrame();
-        if (frame == nullptr)
-            return nullptr;
-        frame->resize(1024, 768);
-        frame->show();
-        QApplication::processEvents();
-        return frame;
+        setup_ui_test::SScopedEnglishTexts english;
+        ASSERT_TRUE(english.Loaded());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SetFamily(c.family);
+            const std::string path = folder.Path(c.sample);
+            std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / c.sample, path,
+                                       std::filesystem::copy_options::overwrite_existing);
+            FakeApp app(folder.Folder());
+            app.englishPack = &english.english;
+            ASSERT_TRUE(app.InitInstance({CString(path.c_str())}));
+            CMainFrame* frame = app.GetMainFrame();
+            ASSERT_NE(frame, nullptr);
+            frame->resize(1024, 768);
+            frame->show();
+            QApplication::processEvents();
+            ASSERT_NE(app.GetDocument()->GetVekfile(), nullptr);
+            check(c, app, *frame, *app.GetDocument()->GetVekfile());
+            frame->hide();
+            app.ExitInstance();
+        }
     }
 };
 
@@ -179,16 +188,9 @@ TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitSho
                                       : std::vector<double>{};
          }},
     };
-    setup_ui_test::SScopedEnglishTexts english;
-    ASSERT_TRUE(english.Loaded());
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetFamily(c.family);
-        FakeApp app(folder.Folder());
-        CMainFrame* frame = OpenSample(app, c.sample, english);
-        ASSERT_NE(frame, nullptr);
-        CVekfile* shownRun = app.GetDocument()->GetVekfile();
-        ASSERT_NE(shownRun, nullptr);
+    CheckEachSample(cases, [](const SCase& c, FakeApp& app, CMainFrame& shown, CVekfile& opened) {
+        CMainFrame* frame = &shown;
+        CVekfile* shownRun = &opened;
         if (c.prepare) {
             c.prepare(*shownRun);
             app.GetDocument()->OnVekfilePropertiesChanged(shownRun, TRUE);
@@ -227,9 +229,7 @@ TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitSho
 
         SetSwitch(c.box, false, found);
         EXPECT_TRUE(ShownLines(*frame).empty()) << "cleared, the lines are gone";
-        frame->hide();
-        app.ExitInstance();
-    }
+    });
 }
 
 // A limit set on the maximum temperature ("Maximum temperature above" 200
@@ -378,16 +378,8 @@ TEST_F(GraphLimitLines, ZoneAndWaveTemperatureLimitsAreLinesWhereTheyAreChecked)
         {"the wave's peak temperature above", kProductReflow, "Sample Wave Solder Run.vek", CWaveSolderAnalysis::kType,
          2, -1, -1, true, 0},
     };
-    setup_ui_test::SScopedEnglishTexts english;
-    ASSERT_TRUE(english.Loaded());
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetFamily(c.family);
-        FakeApp app(folder.Folder());
-        CMainFrame* frame = OpenSample(app, c.sample, english);
-        ASSERT_NE(frame, nullptr);
-        CVekfile* run = app.GetDocument()->GetVekfile();
-        ASSERT_NE(run, nullptr);
+    CheckEachSample(cases, [](const SCase& c, FakeApp& app, CMainFrame& frame, CVekfile& opened) {
+        CVekfile* run = &opened;
         CRecipe* recipe = run->GetRecipe();
         ASSERT_NE(recipe, nullptr);
         CAnalysisParameters* parameters = recipe->FindAnalysisParameters(c.analysisType, 0);
@@ -405,7 +397,7 @@ TEST_F(GraphLimitLines, ZoneAndWaveTemperatureLimitsAreLinesWhereTheyAreChecked)
         app.GetDocument()->OnVekfilePropertiesChanged(run, TRUE);
         QApplication::processEvents();
 
-        const CGGraphLimits* limits = frame->GetGraphView()->GetAlarmLimits();
+        const CGGraphLimits* limits = frame.GetGraphView()->GetAlarmLimits();
         ASSERT_NE(limits, nullptr);
         std::vector<SGraphLimit> lines;
         if (limits->IsVisible())
@@ -432,9 +424,7 @@ TEST_F(GraphLimitLines, ZoneAndWaveTemperatureLimitsAreLinesWhereTheyAreChecked)
                     << "a part of the run";
             }
         }
-        frame->hide();
-        app.ExitInstance();
-    }
+    });
 }
 
 } // namespace graph_limit_lines_test
