@@ -158,6 +158,18 @@ std::vector<CMeasurementCorrection*> CollectRunCorrections(CVekfile* run, int co
     return list;
 }
 
+// The probe calibrations the runs of the set hold (theirs, not copies);
+// null for a run without one.
+std::vector<CMeasurementCorrection*> HeldProbeCalibrations(CVekfile* run)
+{
+    std::vector<CMeasurementCorrection*> held;
+    for (int i = 0; i < CorrectionRunCount(run); ++i) {
+        const CVekfile* part = CorrectionRunPart(run, i);
+        held.push_back(part != nullptr ? part->GetProbeCalibrationOffsets() : nullptr);
+    }
+    return held;
+}
+
 void FreeCorrections(std::vector<CMeasurementCorrection*>& list)
 {
     for (CMeasurementCorrection* correction : list)
@@ -273,8 +285,11 @@ void CKalvixDoc::ChangeCorrectionsUndoably(const std::function<void(CVekfile*)>&
 void CKalvixDoc::UndoCorrectionChange(CVekfile* run, const SRunCorrectionsState& before)
 {
     using namespace kalvix_doc_logger_offsets;
-    // The run's thermocouple use goes back to the file it was counted in.
-    if (!run->IsMultiLoggerRun()) {
+    // The run's thermocouple use goes back to the file it was counted in:
+    // each logger's of a set, once the set's calibrations are back.
+    const bool set = run->IsMultiLoggerRun();
+    const std::vector<CString> setPaths = set ? CorrectionFilePaths(HeldProbeCalibrations(run)) : std::vector<CString>();
+    if (!set) {
         const CMeasurementCorrection* kept = CVekfile::KeptProbeCalibration(before);
         const CMeasurementCorrection* present = run->GetProbeCalibrationOffsets();
         if (kept != present && (kept == nullptr || present == nullptr || !kept->HasSameFilePath(present))) {
@@ -284,8 +299,14 @@ void CKalvixDoc::UndoCorrectionChange(CVekfile* run, const SRunCorrectionsState&
             UpdateTcUsageOnCorrectionChange(*this, run, kept != nullptr ? &restored : nullptr);
         }
     }
-    if (run->RestoreCorrections(before, GetTemperatureUnit() == 0 ? 1 : 0))
-        RecalculateCorrectedRun(run);
+    if (!run->RestoreCorrections(before, GetTemperatureUnit() == 0 ? 1 : 0))
+        return;
+    if (SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(*this); set && usage.keepTotals) {
+        std::vector<CMeasurementCorrection*> held = HeldProbeCalibrations(run);
+        ReassignThermocoupleUsage(run, setPaths, CorrectionFilePaths(held), &held, nullptr, nullptr, usage);
+        KeepThermocoupleUsageChoices(*this, usage);
+    }
+    RecalculateCorrectedRun(run);
 }
 
 void CKalvixDoc::ApplyBoardCorrectionFactors(CVekfile* run)

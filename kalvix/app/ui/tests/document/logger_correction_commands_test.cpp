@@ -778,7 +778,9 @@ TEST_F(LoggerCorrectionCommands, AGoneCalibrationFileIsReportedUntilTheUserSaysN
 }
 
 // A run of several loggers: the files chosen or cleared in the correction
-// dialog take the run's use when it closes with OK, not on Cancel.
+// dialog take the run's use when it closes with OK, not on Cancel; Edit >
+// Undo of the removal counts the run into the file again, of the attach
+// takes it off.
 TEST_F(LoggerCorrectionCommands, TheCorrectionDialogsOkMovesTheLoggersUse)
 {
     const std::string spool = SaveSpoolFile(folder, "spool.tcf");
@@ -816,6 +818,13 @@ TEST_F(LoggerCorrectionCommands, TheCorrectionDialogsOkMovesTheLoggersUse)
     Run(ID_REMOVE_PROBE_CALIBRATION);
     EXPECT_EQ(FileUse(spool).runs, 0);
     EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
+    Run(ID_EDIT_UNDO);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr) << "the removal taken back";
+    EXPECT_EQ(FileUse(spool).runs, 1);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUseCount, 1) << "the run's copy shows the file's total";
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr) << "the attach taken back";
+    EXPECT_EQ(FileUse(spool).runs, 0);
 }
 
 // The registered runners open the correction dialogs themselves.
