@@ -336,3 +336,80 @@ check undo-ctrl-z undo_compare "$OUT/undo-before.csv" "$OUT/undo-ctrl-z.csv" sam
     pass "Ctrl+Z takes the edit back: the raw export is the one before it"
 check undo-edit-menu undo_compare "$OUT/undo-before.csv" "$OUT/undo-menu.csv" same &&
     pass "Edit > Undo takes the edit back: the raw export is the one before it"
+
+# ---------------------------------------------------------------------------
+# A probe calibration attached and taken back. On the accented run, after
+# the Undo steps: Logger > Attach Probe Calibration..., Browse... to a copy
+# of the sample calibration file (its path typed into the chooser), OK: the
+# raw export holds the corrected readings. Edit > Undo takes the calibration
+# back: the raw export is the one before it, every probe and every reading.
+cp "$BUILD_DIR/program/Samples/Sample Thermocouple Correction.tcf" "$OUT/Probe Offsets.tcf"
+attach_calibration() {
+    local picker chooser
+    picker=$(menu_dialog '^Select calibration file$' l b)
+    focus "$picker"
+    # The file list first, Browse... after it.
+    keys Tab space
+    chooser=$(dialog '^Open')
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$OUT/Probe Offsets.tcf"
+    keys Return
+    wait_gone '^Open' || fail "the calibration file's chooser stayed open"
+    wait_idle "$picker"
+    focus "$picker"
+    # Back on the list, the file chosen selected in it: Return is OK.
+    keys shift+Tab Return
+    wait_gone '^Select calibration file$' || fail "Select calibration file stayed open"
+    wait_idle
+}
+corrected_compare() {   # the export before, the corrected export
+    "$PYTHON" - "$@" <<'PY'
+import sys
+import pandas as pd
+a, b = (pd.read_csv(path, comment='#') for path in sys.argv[1:3])
+probes = [c for c in a.columns if str(c).startswith('#') or '(#' in str(c)]
+assert probes and list(a.columns) == list(b.columns), f"{list(a.columns)} / {list(b.columns)}"
+moved = [p for p in probes if not (pd.to_numeric(a[p]) == pd.to_numeric(b[p])).all()]
+assert moved, "no probe's readings were corrected"
+print(f"{len(moved)} of {len(probes)} probes corrected")
+PY
+}
+attach_calibration
+undo_export calibrated
+menu e u
+wait_idle
+undo_export calibration-undone
+corrected=$(corrected_compare "$OUT/undo-menu.csv" "$OUT/undo-calibrated.csv") || check calibration-attached false
+pass "Attach Probe Calibration corrects the readings: $corrected"
+check calibration-undone undo_compare "$OUT/undo-menu.csv" "$OUT/undo-calibration-undone.csv" same &&
+    pass "Edit > Undo takes the calibration back: the raw export is the one before it"
+
+# ---------------------------------------------------------------------------
+# A report without its run details block, of a zoomed run. On the accented
+# run: a band drawn over the graph, then File > Print Set-up... with the
+# "Run Details" item ticked off on its Sections page, OK, and File > Print to
+# PDF: no run details block is printed, and each page of results says above
+# them which part of the run they cover.
+xdotool mousemove 400 180 mousedown 1 mousemove 500 260 mousemove 600 340 mousemove 700 400 mouseup 1
+wait_idle
+sections=$(menu_dialog '^Print Settings$' f u)
+click_in "$sections" 29 405
+click_in "$sections" 188 854
+wait_gone '^Print Settings$' || fail "Print Settings stayed open"
+print_pdf "$ACCENTED" >"$OUT/no-details.txt"
+no_details_pages() {   # the report's text
+    "$PYTHON" - "$1" <<'PY'
+import re, sys
+pages = open(sys.argv[1], encoding='utf-8').read().split('\f')
+note = re.compile(r'Results over the part of the run zoomed on the graph: \S+ to \S+')
+assert not any('Run Details' in page for page in pages), "the run details block is printed"
+with_results = [n for n, page in enumerate(pages, 1) if len(re.findall(r'(?<![\d:.])\d+\.\d(?![\d:.])', page)) >= 20 and n > 1]
+assert with_results, "no page of results"
+bare = [n for n in with_results if not note.search(pages[n - 1])]
+assert not bare, f"pages {bare} print results without saying which part of the run they cover"
+print(f"{len(with_results)} pages of results, each naming the zoom")
+PY
+}
+named=$(no_details_pages "$OUT/no-details.txt") || check results-window-without-details false
+pass "a report without its run details names the zoom on its results pages: $named"

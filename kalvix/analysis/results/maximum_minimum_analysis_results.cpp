@@ -1226,6 +1226,44 @@ bool CMaximumMinimumAnalysisResults::IsRuleInWindow(const CVekfile* run,
     return window == zone;
 }
 
+CMaximumMinimumAnalysisResults::ERuleSpan CMaximumMinimumAnalysisResults::GetRuleSpan(
+    const CVekfile* run, const CMaximumMinimumAnalysisParameters& parameters, int zone, int measurementType,
+    CZoom& window)
+{
+    if (!parameters.m_bAlarmsPerZone || zone < 0)
+        return ERuleSpan::everywhere;
+    const CZoneCalculation& zones = parameters.GetZoneCalculation();
+    const COven* oven = RunOven(run);
+    switch (zones.GetCalculationType()) {
+    case CZoneCalculation::typeRanges: {
+        // The windows of the range's first and last zones, as the
+        // calculation builds them.
+        if (oven == nullptr || zone >= zones.GetRangeCount())
+            return ERuleSpan::nowhere;
+        int first = 0;
+        int last = 0;
+        zones.GetRange(first, last, zone);
+        if (!run->GetZoneWindow(oven->GetHeatedZoneIndex(first), window, measurementType))
+            return ERuleSpan::nowhere;
+        CZoom lastWindow;
+        if (last > first && run->GetZoneWindow(oven->GetHeatedZoneIndex(last), lastWindow, measurementType))
+            window.SetEndTime(lastWindow.GetEndTime());
+        return ERuleSpan::inWindow;
+    }
+    case CZoneCalculation::typePerZone: {
+        std::vector<CZoom> windows;
+        const int index = oven != nullptr ? oven->GetHeatedZoneIndex(zone) - 1 : -1;
+        if (index < 0 || !run->GetZoneWindows(windows, measurementType) || index >= static_cast<int>(windows.size()))
+            return ERuleSpan::nowhere;
+        window = windows[static_cast<std::size_t>(index)];
+        return ERuleSpan::inWindow;
+    }
+    default:
+        // One window, checked against the first zone's limits.
+        return zone == 0 ? ERuleSpan::everywhere : ERuleSpan::nowhere;
+    }
+}
+
 void CMaximumMinimumAnalysisResults::FillAlarmRecord(CAlarm& alarm, const CVekfile* run, int window,
                                                      const CZoneCalculation& zones) const
 {

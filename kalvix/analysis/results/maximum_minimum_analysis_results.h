@@ -152,6 +152,14 @@ public:
     int GetDeltaTLowProbeCount(int window) const;
     int GetDeltaTLowProbe(int window, int position) const;
 
+    // Where a limit of the parameters, given for a zone (-1: every zone),
+    // is checked on the run: over every window the results are calculated
+    // in, over its zone's (or zone range's) window only, which is then
+    // given, or nowhere (a zone the calculation has no window of).
+    enum class ERuleSpan { everywhere, inWindow, nowhere };
+    static ERuleSpan GetRuleSpan(const CVekfile* run, const CMaximumMinimumAnalysisParameters& parameters, int zone,
+                                 int measurementType, CZoom& window);
+
     int HasWindowAlarm(int window) const;
     int AreWindowAlarmFlagsSet(unsigned bits, int window) const;
     void AddWindowAlarmFlags(unsigned bits, int window);

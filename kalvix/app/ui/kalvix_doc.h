@@ -29,6 +29,7 @@ class CZoom;
 class CPacketData;
 class CVekfile;
 struct SRunReadingsState;
+struct SRunCorrectionsState;
 class CFurnaceSurveyAnalysisParameters;
 class COven;
 class CPrintOptions;
@@ -107,12 +108,15 @@ public:
     // unasked (a save asks for a name).
     bool IsReadOnly() const { return m_readOnly; }
     void SetReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    // The entry's run's readings before each of its edits, the last edit
-    // last (Edit > Undo takes them back one at a time).
+    // The entry's run's readings, or its corrections, before each of its
+    // edits, the last edit last (Edit > Undo takes them back one at a time).
     struct SReadingsUndoStep
     {
         const CVekfile* run = nullptr;
         std::shared_ptr<const SRunReadingsState> before;
+        // A correction attached or removed: the corrections before it (the
+        // readings then stay as they are).
+        std::shared_ptr<const SRunCorrectionsState> corrections;
     };
     std::vector<SReadingsUndoStep>& GetReadingsUndo() { return m_readingsUndo; }
     bool CanUndoReadings() const { return !m_readingsUndo.empty(); }
@@ -445,9 +449,11 @@ public:
     // kept first, so that Restore Recorded Data brings them back.
     void EditRunPoints();
     // The current run's readings as they stand, kept before an edit that
-    // changes them; Edit > Undo puts the last kept back.
+    // changes them (or its corrections before a correction changes); Edit >
+    // Undo puts the last kept back.
     std::shared_ptr<const SRunReadingsState> TakeReadingsForUndo(const CVekfile* run) const;
-    void KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before);
+    void KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before,
+                             std::shared_ptr<const SRunCorrectionsState> corrections = nullptr);
     void UndoReadingsEdit();
     bool CanUndoReadingsEdit() const;
     // Builds the run's derived probes again after their definitions changed.
@@ -1816,6 +1822,14 @@ private:
     // After a correction of the current run changed: the readings corrected
     // again, the run marked changed, its results calculated anew and shown.
     void RecalculateCorrectedRun(CVekfile* run);
+    // A correction command on the current run: the command runs, and when it
+    // changed a correction of the run or of its overlays the corrections
+    // before it are kept for Edit > Undo.
+    void ChangeCorrectionsUndoably(const std::function<void(CVekfile*)>& change);
+    // Edit > Undo of a correction change: the corrections put back, the
+    // thermocouple use moved back with the run's probe calibration, the run
+    // corrected and calculated again.
+    void UndoCorrectionChange(CVekfile* run, const SRunCorrectionsState& before);
     // The logger correction of a two-board logger: a file per board, its
     // probes following the boards before it.
     void ApplyBoardCorrectionFactors(CVekfile* run);

@@ -115,6 +115,8 @@ T* RunListElement(const std::vector<T*>& list, int index)
 // The readings of a run and its overlays kept to be put back (defined where
 // the run takes and restores them).
 struct SRunReadingsState;
+// The measurement corrections of a run and its overlays kept to be put back.
+struct SRunCorrectionsState;
 
 class CVekfile : public CObject
 {
@@ -1323,6 +1325,17 @@ public:
     // probe numbers above the run's highest.
     void SetMeasurementCorrection(CMeasurementCorrection* correction, bool makeCopies);
     void SetLoggerMeasurementCorrection(CMeasurementCorrection* correction, bool makeCopies);
+    // The probe-calibration and logger-measurement corrections of the run
+    // and of its overlays as they stand, with the logger correction's date
+    // and text. RestoreCorrections puts back each that differs (with the
+    // audit entries of setting it) and corrects the readings of each run it
+    // changed again (unit as ApplyMeasurementCorrections); false when none
+    // differed.
+    std::shared_ptr<const SRunCorrectionsState> TakeCorrectionsState() const;
+    bool CorrectionsDifferFrom(const SRunCorrectionsState& state) const;
+    bool RestoreCorrections(const SRunCorrectionsState& state, int unit);
+    // The probe calibration the state holds for the run itself (null: none).
+    static const CMeasurementCorrection* KeptProbeCalibration(const SRunCorrectionsState& state);
     // Date and text of the correction's first probe set (none: date 0 and
     // no text).
     void SetCorrectionInfo(const CMeasurementCorrection* correction);

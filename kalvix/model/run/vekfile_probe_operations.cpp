@@ -416,6 +416,92 @@ void CVekfile::RestoreReadings(const SRunReadingsState& state)
     InvalidateProbeCaches();
 }
 
+struct SRunCorrectionsState
+{
+    struct SRun
+    {
+        std::unique_ptr<CMeasurementCorrection> probeCalibration;
+        std::unique_ptr<CMeasurementCorrection> loggerOffsets;
+        COleDateTime date;
+        CString text;
+    };
+    std::vector<SRun> runs;   // the run first, then its overlays
+};
+
+namespace {
+
+std::unique_ptr<CMeasurementCorrection> CopyOfCorrection(const CMeasurementCorrection* correction)
+{
+    return correction != nullptr ? std::make_unique<CMeasurementCorrection>(*correction) : nullptr;
+}
+
+bool SameCorrection(const CMeasurementCorrection* held, const CMeasurementCorrection* kept)
+{
+    if (held == nullptr || kept == nullptr)
+        return held == kept;
+    return held->IsEqual(*kept, true) && held->GetFilePath() == kept->GetFilePath();
+}
+
+}  // namespace
+
+std::shared_ptr<const SRunCorrectionsState> CVekfile::TakeCorrectionsState() const
+{
+    auto state = std::make_shared<SRunCorrectionsState>();
+    for (const CVekfile* run : RunAndOverlaysOf(this)) {
+        SRunCorrectionsState::SRun& kept = state->runs.emplace_back();
+        kept.probeCalibration = CopyOfCorrection(run->m_pProbeCalibrationOffsets);
+        kept.loggerOffsets = CopyOfCorrection(run->m_pLoggerMeasurementOffsets);
+        kept.date = run->m_dtCorrection;
+        kept.text = run->m_strCorrection;
+    }
+    return state;
+}
+
+bool CVekfile::CorrectionsDifferFrom(const SRunCorrectionsState& state) const
+{
+    const std::vector<const CVekfile*> runs = RunAndOverlaysOf(this);
+    if (runs.size() != state.runs.size())
+        return true;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const SRunCorrectionsState::SRun& kept = state.runs[r];
+        if (!SameCorrection(runs[r]->m_pProbeCalibrationOffsets, kept.probeCalibration.get()) ||
+            !SameCorrection(runs[r]->m_pLoggerMeasurementOffsets, kept.loggerOffsets.get()) ||
+            runs[r]->m_dtCorrection != kept.date || runs[r]->m_strCorrection != kept.text)
+            return true;
+    }
+    return false;
+}
+
+bool CVekfile::RestoreCorrections(const SRunCorrectionsState& state, int unit)
+{
+    const std::vector<CVekfile*> runs = RunAndOverlaysOf(this);
+    bool restored = false;
+    for (std::size_t r = 0; r < runs.size() && r < state.runs.size(); ++r) {
+        CVekfile* run = runs[r];
+        const SRunCorrectionsState::SRun& kept = state.runs[r];
+        bool changed = false;
+        if (!SameCorrection(run->m_pProbeCalibrationOffsets, kept.probeCalibration.get())) {
+            run->SetMeasurementCorrection(CopyOfCorrection(kept.probeCalibration.get()).release(), false);
+            changed = true;
+        }
+        if (!SameCorrection(run->m_pLoggerMeasurementOffsets, kept.loggerOffsets.get())) {
+            run->SetLoggerMeasurementCorrection(CopyOfCorrection(kept.loggerOffsets.get()).release(), false);
+            changed = true;
+        }
+        run->m_dtCorrection = kept.date;
+        run->m_strCorrection = kept.text;
+        if (changed)
+            run->ApplyMeasurementCorrections(unit);
+        restored = restored || changed;
+    }
+    return restored;
+}
+
+const CMeasurementCorrection* CVekfile::KeptProbeCalibration(const SRunCorrectionsState& state)
+{
+    return state.runs.empty() ? nullptr : state.runs.front().probeCalibration.get();
+}
+
 std::vector<CVekfile*> CVekfile::KeepRecordedReadings()
 {
     std::vector<CVekfile*> made;

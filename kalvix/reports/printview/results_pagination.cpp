@@ -100,6 +100,7 @@ CRect CResultsPagination::GetGridArea(int page) const
             area.bottom = std::min(static_cast<int>(area.bottom), l.firstPageBottom);
         if (l.firstPageRight > 0)
             area.right = std::min(static_cast<int>(area.right), l.firstPageRight);
+        area.top += l.resultsNoteHeight;
         return area;
     }
     switch (l.reportType) {
@@ -124,6 +125,7 @@ CRect CResultsPagination::GetGridArea(int page) const
             area.top = l.picturesBottom + l.gap;
         else
             area.top = laterTop;
+        area.top += l.resultsNoteHeight;
         break;
     }
     return area;

@@ -98,6 +98,9 @@ public:
         // The grid page 1 starts from (a trial of a later trend item on
         // page 1's room).
         int firstPageStartGrid = 0;
+        // Each page's grids start below a line kept for the note of the part
+        // of the run the results cover (0: no note).
+        int resultsNoteHeight = 0;
     };
     struct SPageStart
     {

@@ -241,17 +241,18 @@ std::shared_ptr<const SRunReadingsState> CKalvixDoc::TakeReadingsForUndo(const C
     return run != nullptr ? run->TakeReadingsState() : nullptr;
 }
 
-void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before)
+void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before,
+                                     std::shared_ptr<const SRunCorrectionsState> corrections)
 {
     CFileManager* entry = GetEntry(m_nCurrent);
-    if (entry == nullptr || run == nullptr || before == nullptr || run != GetVekfile())
+    if (entry == nullptr || run == nullptr || (before == nullptr && corrections == nullptr) || run != GetVekfile())
         return;
     auto& steps = entry->GetReadingsUndo();
     // Each step holds a copy of every reading: the oldest go first.
     constexpr std::size_t kMaxReadingsUndoSteps = 10;
     if (steps.size() >= kMaxReadingsUndoSteps)
         steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxReadingsUndoSteps + 1));
-    steps.push_back({run, std::move(before)});
+    steps.push_back({run, std::move(before), std::move(corrections)});
 }
 
 bool CKalvixDoc::CanUndoReadingsEdit() const
@@ -275,6 +276,10 @@ void CKalvixDoc::UndoReadingsEdit()
     // A prediction's run made again since: its edits went with the old one.
     if (step.run != run) {
         steps.clear();
+        return;
+    }
+    if (step.corrections != nullptr) {
+        UndoCorrectionChange(run, *step.corrections);
         return;
     }
     run->RestoreReadings(*step.before);

@@ -158,6 +158,18 @@ std::vector<CMeasurementCorrection*> CollectRunCorrections(CVekfile* run, int co
     return list;
 }
 
+// The probe calibrations the runs of the set hold (theirs, not copies);
+// null for a run without one.
+std::vector<CMeasurementCorrection*> HeldProbeCalibrations(CVekfile* run)
+{
+    std::vector<CMeasurementCorrection*> held;
+    for (int i = 0; i < CorrectionRunCount(run); ++i) {
+        const CVekfile* part = CorrectionRunPart(run, i);
+        held.push_back(part != nullptr ? part->GetProbeCalibrationOffsets() : nullptr);
+    }
+    return held;
+}
+
 void FreeCorrections(std::vector<CMeasurementCorrection*>& list)
 {
     for (CMeasurementCorrection* correction : list)
@@ -257,6 +269,46 @@ void CKalvixDoc::RecalculateCorrectedRun(CVekfile* run)
     UpdateAllViews(kHintRedraw, &flag);
 }
 
+void CKalvixDoc::ChangeCorrectionsUndoably(const std::function<void(CVekfile*)>& change)
+{
+    CVekfile* run = GetVekfile();
+    if (run == nullptr)
+        return;
+    std::shared_ptr<const SRunCorrectionsState> before = run->TakeCorrectionsState();
+    change(run);
+    // The command may have closed or replaced the run: only a change of the
+    // run still current can be taken back.
+    if (GetVekfile() == run && run->CorrectionsDifferFrom(*before))
+        KeepReadingsForUndo(run, nullptr, std::move(before));
+}
+
+void CKalvixDoc::UndoCorrectionChange(CVekfile* run, const SRunCorrectionsState& before)
+{
+    using namespace kalvix_doc_logger_offsets;
+    // The run's thermocouple use goes back to the file it was counted in:
+    // each logger's of a set, once the set's calibrations are back.
+    const bool set = run->IsMultiLoggerRun();
+    const std::vector<CString> setPaths = set ? CorrectionFilePaths(HeldProbeCalibrations(run)) : std::vector<CString>();
+    if (!set) {
+        const CMeasurementCorrection* kept = CVekfile::KeptProbeCalibration(before);
+        const CMeasurementCorrection* present = run->GetProbeCalibrationOffsets();
+        if (kept != present && (kept == nullptr || present == nullptr || !kept->HasSameFilePath(present))) {
+            CMeasurementCorrection restored;
+            if (kept != nullptr)
+                restored = *kept;
+            UpdateTcUsageOnCorrectionChange(*this, run, kept != nullptr ? &restored : nullptr);
+        }
+    }
+    if (!run->RestoreCorrections(before, GetTemperatureUnit() == 0 ? 1 : 0))
+        return;
+    if (SThermocoupleUsageSettings usage = DocThermocoupleUsageSettings(*this); set && usage.keepTotals) {
+        std::vector<CMeasurementCorrection*> held = HeldProbeCalibrations(run);
+        ReassignThermocoupleUsage(run, setPaths, CorrectionFilePaths(held), &held, nullptr, nullptr, usage);
+        KeepThermocoupleUsageChoices(*this, usage);
+    }
+    RecalculateCorrectedRun(run);
+}
+
 void CKalvixDoc::ApplyBoardCorrectionFactors(CVekfile* run)
 {
     using namespace kalvix_doc_logger_offsets;
@@ -303,15 +355,14 @@ void CKalvixDoc::ApplyBoardCorrectionFactors(CVekfile* run)
 
 void CKalvixDoc::RegisterSetupWizardCommands()
 {
-    OnCommand(ID_ATTACH_PROBE_CALIBRATION, [this] {
+    OnCommand(ID_ATTACH_PROBE_CALIBRATION, [this] { ChangeCorrectionsUndoably([this](CVekfile* run) {
         using namespace kalvix_doc_logger_offsets;
-        CVekfile* run = GetVekfile();
-        if (run != nullptr && run->IsMultiLoggerRun()) {
+        if (run->IsMultiLoggerRun()) {
             EditMultiLoggerCorrections(false, 1);
             return;
         }
         SSelectCalibrationFileRequest request;
-        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
             return;
         auto correction = std::make_unique<CMeasurementCorrection>();
         if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1) {
@@ -326,22 +377,21 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         UpdateTcUsageOnCorrectionChange(*this, run, correction.get());
         run->SetMeasurementCorrection(correction.release(), true);
         RecalculateCorrectedRun(run);
-    });
-    OnCommand(ID_ATTACH_LOGGER_CORRECTION, [this] {
+    }); });
+    OnCommand(ID_ATTACH_LOGGER_CORRECTION, [this] { ChangeCorrectionsUndoably([this](CVekfile* run) {
         using namespace kalvix_doc_logger_offsets;
-        CVekfile* run = GetVekfile();
-        if (run != nullptr && run->IsMultiLoggerRun()) {
+        if (run->IsMultiLoggerRun()) {
             EditMultiLoggerCorrections(true, 1);
             return;
         }
         // A logger of two boards with calibration certificates takes a
         // correction file per board.
-        if (run != nullptr && run->GetLoggerType() == kBoardLoggerType && run->GetCalCertInfo(0) != nullptr) {
+        if (run->GetLoggerType() == kBoardLoggerType && run->GetCalCertInfo(0) != nullptr) {
             ApplyBoardCorrectionFactors(run);
             return;
         }
         SSelectLoggerCorrectionRequest request{run};
-        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK || request.path.IsEmpty())
             return;
         auto correction = std::make_unique<CMeasurementCorrection>();
         if (LoadMeasurementCorrection(correction.get(), request.path, 1) != 1)
@@ -354,12 +404,9 @@ void CKalvixDoc::RegisterSetupWizardCommands()
         run->SetCorrectionInfo(correction.get());
         run->SetLoggerMeasurementCorrection(correction.release(), true);
         RecalculateCorrectedRun(run);
-    });
+    }); });
     for (const UINT id : {ID_REMOVE_PROBE_CALIBRATION, ID_REMOVE_LOGGER_CORRECTION})
-        OnCommand(id, [this, id] {
-            CVekfile* run = GetVekfile();
-            if (run == nullptr)
-                return;
+        OnCommand(id, [this, id] { ChangeCorrectionsUndoably([this, id](CVekfile* run) {
             const bool logger = id == ID_REMOVE_LOGGER_CORRECTION;
             if (run->IsMultiLoggerRun()) {
                 EditMultiLoggerCorrections(logger, 2);
@@ -373,7 +420,7 @@ void CKalvixDoc::RegisterSetupWizardCommands()
                 run->SetMeasurementCorrection(nullptr, true);
             }
             RecalculateCorrectedRun(run);
-        });
+        }); });
     OnCommand(ID_SHOW_CORRECTIONS, [this] {
         using namespace kalvix_doc_logger_offsets;
         CVekfile* run = GetVekfile();

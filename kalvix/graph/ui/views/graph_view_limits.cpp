@@ -15,7 +15,9 @@
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
@@ -68,8 +70,19 @@ std::string TextOr(UINT id, const char* fallback)
 
 // The maximum/minimum analysis and the ids of its alarms on a temperature:
 // maximum above, minimum below, maximum below.
-constexpr short kMaximumMinimumType = 2;
-constexpr int kTemperatureAlarmIds[] = {1, 2, 256};
+// The limits drawn as a line at their temperature: each analysis' alarm ids
+// of a reading's temperature (the maximum/minimum analysis' maximum above,
+// minimum below and maximum below; the wave solder analysis' peak and
+// preheat temperatures above and below).
+struct STemperatureLimits
+{
+    short analysisType;
+    std::array<int, 4> alarmIds;
+};
+constexpr STemperatureLimits kTemperatureLimits[] = {
+    {CMaximumMinimumAnalysis::kType, {1, 2, 256, 0}},
+    {CWaveSolderAnalysis::kType, {2, 4, 32, 64}},
+};
 
 // The solar analysis's flag of its time above a level.
 constexpr unsigned kSolarTimeAboveItem = 0x4;
@@ -292,26 +305,43 @@ void CGraphView::FillAlarmLimitLines(CVekfile* run)
     m_alarmLimits->ClearLimits();
     const CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
     const CUnitsFormatter* formatter = GetUnitsFormatter();
-    const CAnalysisParameters* parameters =
-        recipe != nullptr ? recipe->FindAnalysisParameters(graph_view_limits::kMaximumMinimumType, 0) : nullptr;
     int lines = 0;
-    for (int i = 0; parameters != nullptr && formatter != nullptr && i < parameters->GetAlarmParametersCount(); ++i) {
-        const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
-        const int* const end = std::end(graph_view_limits::kTemperatureAlarmIds);
-        if (alarm == nullptr || !alarm->IsActive() || !alarm->IsDoubleKind() ||
-            std::find(std::begin(graph_view_limits::kTemperatureAlarmIds), end, alarm->GetAlarmId()) == end)
-            continue;
-        // In degrees C: the element converts them as it draws, as it does
-        // the axes.
-        SGraphLimit line;
-        line.position = alarm->GetDoubleValue();
-        line.openStart = 1;
-        line.openEnd = 1;
-        line.labelPlacement = 0;
-        line.penWidth = 1;
-        line.label = formatter->FormatTemperature(line.position) + " " + formatter->GetTemperatureUnitText();
-        m_alarmLimits->AddLimit(line);
-        ++lines;
+    for (const graph_view_limits::STemperatureLimits& kind : graph_view_limits::kTemperatureLimits) {
+        const CAnalysisParameters* parameters =
+            recipe != nullptr ? recipe->FindAnalysisParameters(kind.analysisType, 0) : nullptr;
+        const auto* maximumMinimum = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(parameters);
+        for (int i = 0; parameters != nullptr && formatter != nullptr && i < parameters->GetAlarmParametersCount(); ++i) {
+            const CAlarmParameters* alarm = parameters->GetAlarmParameters(i);
+            if (alarm == nullptr || !alarm->IsActive() || !alarm->IsDoubleKind() || alarm->GetAlarmId() == 0 ||
+                std::find(kind.alarmIds.begin(), kind.alarmIds.end(), alarm->GetAlarmId()) == kind.alarmIds.end())
+                continue;
+            // In degrees C: the element converts them as it draws, as it
+            // does the axes.
+            SGraphLimit line;
+            line.position = alarm->GetDoubleValue();
+            line.openStart = 1;
+            line.openEnd = 1;
+            line.labelPlacement = 0;
+            line.penWidth = 1;
+            line.label = formatter->FormatTemperature(line.position) + " " + formatter->GetTemperatureUnitText();
+            // A zone's limit runs along the time of its zone only.
+            if (maximumMinimum != nullptr) {
+                CZoom window;
+                using ESpan = CMaximumMinimumAnalysisResults::ERuleSpan;
+                const ESpan span = CMaximumMinimumAnalysisResults::GetRuleSpan(run, *maximumMinimum, alarm->GetZone(),
+                                                                               0, window);
+                if (span == ESpan::nowhere)
+                    continue;
+                if (span == ESpan::inWindow) {
+                    line.openStart = 0;
+                    line.openEnd = 0;
+                    line.startValue = static_cast<double>(window.GetStartTime().GetMilliseconds());
+                    line.endValue = static_cast<double>(window.GetEndTime().GetMilliseconds());
+                }
+            }
+            m_alarmLimits->AddLimit(line);
+            ++lines;
+        }
     }
     m_alarmLimits->SetVisible(lines > 0);
 }

@@ -36,6 +36,19 @@ constexpr unsigned kFilter = 2562;
 constexpr unsigned kDefaultExtension = 2563;
 constexpr unsigned kKindName = 2589;
 constexpr int kReportTypeImportFormat = 7;
+// The dialog's own words.
+constexpr unsigned kTitle = 46100;
+constexpr unsigned kFileName = 406;
+constexpr unsigned kBrowseText = 2744;
+constexpr unsigned kPrintFormatText = 46101;
+constexpr unsigned kIntervalTip = 46102;
+constexpr unsigned kMsgSampleNumbers = 46103;
+constexpr unsigned kMsgFerrowFailed = 46104;
+
+QString DialogText(unsigned id)
+{
+    return kalvix::ui::ToQString(CString(LoadStringText(id).c_str()));
+}
 
 CString ImportFailedText(const CString& error)
 {
@@ -47,24 +60,24 @@ CString ImportFailedText(const CString& error)
 CDataImportDlg::CDataImportDlg(CUnitsFormatter* formatter, CGlobalOptions* options, QWidget* parent)
     : CCustomDlg(IDD, parent), m_formatter(formatter), m_options(options)
 {
-    setWindowTitle(QStringLiteral("Import Data File"));
+    setWindowTitle(data_import_dlg::DialogText(data_import_dlg::kTitle));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     m_pathEdit = new QLineEdit;
     m_pathEdit->setMinimumWidth(360);
-    m_pathEdit->setAccessibleName(QStringLiteral("File"));
+    m_pathEdit->setAccessibleName(data_import_dlg::DialogText(data_import_dlg::kFileName));
     row->addWidget(AddControl(m_pathEdit, IDC_PATH), 1);
-    auto* browse = new QPushButton("Browse...");
+    auto* browse = new QPushButton(data_import_dlg::DialogText(data_import_dlg::kBrowseText));
     row->addWidget(AddControl(browse, IDC_BROWSE));
     layout->addLayout(row);
     auto* intervalRow = new QHBoxLayout;
     intervalRow->addWidget(new QLabel(kalvix::ui::ToQString(CString(LoadStringText(data_import_dlg::kIntervalLabel).c_str()))));
     m_intervalEdit = new QLineEdit;
-    m_intervalEdit->setToolTip(QStringLiteral("For a table whose rows carry sample numbers instead of times"));
+    m_intervalEdit->setToolTip(data_import_dlg::DialogText(data_import_dlg::kIntervalTip));
     intervalRow->addWidget(AddControl(m_intervalEdit, IDC_INTERVAL));
     intervalRow->addStretch(1);
     layout->addLayout(intervalRow);
-    auto* printFormat = new QPushButton("Print the file format");
+    auto* printFormat = new QPushButton(data_import_dlg::DialogText(data_import_dlg::kPrintFormatText));
     layout->addWidget(AddControl(printFormat, IDC_PRINT_FORMAT));
     layout->addWidget(CreateDialogButtons(this, IDD));
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
@@ -211,9 +224,7 @@ void CDataImportDlg::OnOK()
     bool sampleNumbers = false;
     m_result = ImportText(m_path, interval, sampleNumbers);
     if (!m_result && sampleNumbers && interval == 0) {
-        AfxMessageBox("The file's rows carry sample numbers, not times: enter the sample interval they were "
-                      "recorded at.",
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(CString(LoadStringText(kMsgSampleNumbers).c_str()), MB_OK | MB_ICONEXCLAMATION);
         m_intervalEdit->setFocus();
         return;
     }
@@ -222,7 +233,7 @@ void CDataImportDlg::OnOK()
             return;
         m_result = ImportFerrowFile();
         if (!m_result) {
-            AfxMessageBox("Ferrow Import failed.", MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(CString(LoadStringText(kMsgFerrowFailed).c_str()), MB_OK | MB_ICONEXCLAMATION);
             return;
         }
     }

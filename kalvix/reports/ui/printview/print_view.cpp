@@ -726,6 +726,20 @@ void CPrintView::PreparePagination(CDC& dc)
     if (previous != nullptr)
         dc.SelectObject(previous);
     l.gridSpacing = m_report.reportType == REPORT_SURVEY ? PercentOfPageWidth(1.5) : tm.tmAveCharWidth / 3;
+    l.resultsNoteHeight = ResultsWindowNoteHeight();
+}
+
+CString CPrintView::ResultsWindowNoteText() const
+{
+    // The run details block names the window itself; a report without it
+    // names it on each page of results.
+    const int type = m_report.reportType;
+    if ((type != REPORT_STANDARD && type != REPORT_RESULTS) || m_run == nullptr || m_units == nullptr)
+        return CString();
+    if (type == REPORT_STANDARD && (m_report.items & ITEM_RUN_DETAILS) && !m_runDetailsRect.IsRectEmpty())
+        return CString();
+    const std::string window = FormatResultsWindowNote(*m_run, *m_units);
+    return window.empty() ? CString() : CString((ResultsWindowLabel() + " " + window).c_str());
 }
 
 void CPrintView::PrepareFirstPage(CDC& dc)
@@ -839,7 +853,7 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     if (onPageOne) {
         const int d = m_pagination.GetBandHeight(first);
         const int bottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top : m_contentRect.bottom;
-        const int room = bottom - twoGaps - d;
+        const int room = bottom - twoGaps - d - m_pagination.Layout().resultsNoteHeight;
         if (type == REPORT_TREND || type == REPORT_SURVEY) {
             m_graphRect.bottom = room;
             m_currentY = m_resultsTop = room;
@@ -1258,6 +1272,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
                                        cell.top + m_metrics.lineHeight / 2));
             }
         }
+        DrawResultsWindowNote(dc, page);
         DrawResultGridPage(page);
         if (m_resultsDone)
             DrawPassFailBlock(dc, page);
@@ -1349,6 +1364,7 @@ void CPrintView::DrawPage(CDC& dc, int page, bool firstPagePass)
         break;
     case REPORT_RESULTS:
         DrawRule(dc, m_pageRect.right, m_graphRect.bottom, m_graphRect.left, m_graphRect.bottom);
+        DrawResultsWindowNote(dc, page);
         DrawResultGridPage(page);
         if (m_resultsDone)
             m_reportComplete = true;

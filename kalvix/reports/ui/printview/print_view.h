@@ -744,6 +744,14 @@ private:
     void DrawCompactPageHeader(CDC& dc);
     CRect GetViewDataArea() const;
     bool DrawResultGridPage(int page);
+    // Above the grids of a page of results, when no run details block says
+    // it: which part of the run the results cover (a zoomed run's window).
+    void DrawResultsWindowNote(CDC& dc, int page);
+    CString ResultsWindowNoteText() const;
+    // The line the note takes (0 without a note), and the note drawn in
+    // that line above a top.
+    int ResultsWindowNoteHeight() const;
+    void DrawResultsWindowNoteAbove(CDC& dc, int left, int top, int right);
     // The first page's blocks beside and under the graph
     // (print_view_blocks.cpp).
     CString CollectExtraNotes() const;

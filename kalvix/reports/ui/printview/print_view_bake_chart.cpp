@@ -209,10 +209,12 @@ void CPrintView::PlanBakeChartPages(int firstPage, int y)
         layout.firstPage = 2;
         layout.firstTop = layout.top = m_pageRect.top + m_bakeChartGridTop + gap;
     } else {
-        // Where the sections before it end.
+        // Where the sections before it end, below the note of the part of
+        // the run the chart covers.
+        const int note = ResultsWindowNoteHeight();
         layout.firstPage = std::max(1, firstPage);
-        layout.firstTop = y + gap;
-        layout.top = m_pageRect.top + m_metrics.lineHeight + gap;
+        layout.firstTop = y + gap + note;
+        layout.top = m_pageRect.top + m_metrics.lineHeight + gap + note;
     }
     const std::vector<CReportGridPages*> grids{m_bakeChartGridPages.get()};
     for (int page = 1;
@@ -268,10 +270,20 @@ void CPrintView::DrawTemperatureDifferenceGraphPage(CDC& dc, int page)
 
 bool CPrintView::DrawBakeChartPage(CDC& dc, int page)
 {
-    if (m_bakeChartGraphPage > 0 && page == m_bakeChartGraphPage && m_report.reportType != REPORT_BAKE_CHART)
-        PrintGraph(dc, m_bakeChartGraph, GetBakeChartGraphPageRect(), page);
+    // The chart and its data cover the part of the run the results do: a
+    // report without the run details says which above them.
+    if (m_bakeChartGraphPage > 0 && page == m_bakeChartGraphPage && m_report.reportType != REPORT_BAKE_CHART) {
+        CRect rect = GetBakeChartGraphPageRect();
+        rect.top += ResultsWindowNoteHeight();
+        DrawResultsWindowNoteAbove(dc, rect.left, rect.top, rect.right);
+        PrintGraph(dc, m_bakeChartGraph, rect, page);
+    }
     if (!m_bakeChartGridPages)
         return page >= m_bakeChartGraphPage;
+    const auto first = std::find_if(m_bakeChartSlices.begin(), m_bakeChartSlices.end(),
+                                    [page](const SF0DataGridInfo& slice) { return slice.page == page; });
+    if (first != m_bakeChartSlices.end())
+        DrawResultsWindowNoteAbove(dc, first->rect.left, first->rect.top, m_contentRect.right);
     DrawGridBlocksPage({m_bakeChartGridPages.get()}, m_bakeChartSlices, page);
     return page >= std::max(m_bakeChartGraphPage, GetLastGridBlocksPage(m_bakeChartSlices));
 }

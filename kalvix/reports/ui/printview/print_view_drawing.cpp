@@ -1502,6 +1502,28 @@ void CPrintView::FitRunDetailsOnFirstPage(CDC& dc)
     LayoutRightColumn(bottom, m_ovenSettingsRect.bottom);
 }
 
+void CPrintView::DrawResultsWindowNote(CDC& dc, int page)
+{
+    if (m_pagination.Layout().resultsNoteHeight <= 0 || page > m_pagination.GetPlannedPageCount() ||
+        m_pagination.GetResultsPageRange(page).first < 0)
+        return;
+    const CRect area = m_pagination.GetGridArea(page);
+    DrawResultsWindowNoteAbove(dc, area.left, area.top, area.right);
+}
+
+int CPrintView::ResultsWindowNoteHeight() const
+{
+    return ResultsWindowNoteText().IsEmpty() ? 0 : m_metrics.lineHeight / 2;
+}
+
+void CPrintView::DrawResultsWindowNoteAbove(CDC& dc, int left, int top, int right)
+{
+    const int height = ResultsWindowNoteHeight();
+    if (height > 0)
+        DrawTextCell(dc, CRect(left, top - height, right, top), ResultsWindowNoteText(), m_smallFont.get(),
+                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+}
+
 bool CPrintView::DrawResultGridPage(int page)
 {
     if (m_gridPages.empty() || m_pagination.GetPlannedPageCount() < page) {

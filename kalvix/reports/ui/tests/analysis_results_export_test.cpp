@@ -64,7 +64,8 @@ struct AnalysisResultsExportTest : ::testing::Test
 {
     AnalysisResultsExportTest()
         : texts({{980, "Yes"}, {982, "Failed"}, {5496, "Warning"}, {2561, "Not imported. %1"},
-                 {2547, "cannot open"}, {2548, "no header"}, {2550, "no interval"}}),
+                 {2547, "cannot open"}, {2548, "no header"}, {2550, "no interval"},
+                 {46104, "Ferrow Import failed."}}),
           boxes([this](const kalvix::ui::SMessageBoxRequest& r) {
               messages.emplace_back(r.text);
               return IDOK;
@@ -538,7 +539,9 @@ TEST_F(AnalysisResultsExportTest, DataImportDialogTakesATypedOrBrowsedPath)
 {
     CScopedStringTable more({{1862, "The file %1 could not be found."}, {2561, "Not imported. %1"},
                              {2548, "no header"}, {2550, "no interval"}, {1505, "No."},
-                             {33112, "Please enter a time between %1 and %2 %3."}});
+                             {33112, "Please enter a time between %1 and %2 %3."},
+                             {46103, "The file's rows carry sample numbers, not times: enter the sample interval they "
+                                     "were recorded at."}});
     model_a::ScratchDir dir;
     const std::string profile = dir.File("profile.txt");
     std::ofstream(profile) << "#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"

@@ -18,6 +18,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/app/ui/command_runner_registrations.h"
@@ -64,11 +65,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace logger_correction_commands_test {
 
@@ -109,6 +112,49 @@ protected:
         doc.SetCurrentEntry(0);
         return run;
     }
+    // The oven family's analyses; a logger correction file of two probes
+    // reading 98 and a probe calibration file reading 97 where the
+    // reference reads 100, picked whenever a command asks for one.
+    void PrepareCorrectionFiles(CCustomizeableFeatures& features)
+    {
+        features.BuildDefaults();
+        doc.SetCustomizeableFeatures(&features);
+        doc.SetProductFamily(kProductOven);
+        doc.BuildAnalysisCatalogue();
+        loggerPath = folder.Path("logger.lcf");
+        probePath = folder.Path("offsets.tcf");
+        std::unique_ptr<CMeasurementCorrection> logger(LoggerCorrection("12345", 2, 98.0));
+        ASSERT_EQ(SaveLoggerCorrectionFactors(logger.get(), CString(loggerPath.c_str())), 1);
+        std::unique_ptr<CMeasurementCorrection> probes(LoggerCorrection("", 2, 97.0));
+        probes->m_nLoggerCorrection = 0;
+        ASSERT_EQ(SaveMeasurementCorrection(probes.get(), CString(probePath.c_str())), 1);
+        chooseLogger.emplace([this](SSelectLoggerCorrectionRequest& request) {
+            request.path = CString(loggerPath.c_str());
+            return IDOK;
+        });
+        chooseProbes.emplace([this](SSelectCalibrationFileRequest& request) {
+            request.path = CString(probePath.c_str());
+            return IDOK;
+        });
+    }
+    // The maximum of the first probe that the maximum/minimum analysis
+    // reports.
+    static double ShownMaximum(const CVekfile& run)
+    {
+        double shown = 0.0;
+        for (int i = 0; i < run.GetResultsSetCount(); ++i) {
+            const CResultsSet* set = run.GetResultsSet(i);
+            const CAnalysis* analysis = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
+            CAnalysisResults* results = analysis != nullptr && analysis->GetType() == 2 ? analysis->GetResults() : nullptr;
+            if (const CResult* result = results != nullptr ? results->GetResult(0) : nullptr)
+                result->GetValue(0x1, shown);
+        }
+        return shown;
+    }
+    std::string loggerPath, probePath;
+    std::optional<CScopedCommandRunner<SSelectLoggerCorrectionRequest>> chooseLogger;
+    std::optional<CScopedCommandRunner<SSelectCalibrationFileRequest>> chooseProbes;
+
     // The calibration file the user picks when asked for one.
     static CScopedCommandRunner<SSelectCalibrationFileRequest> PickCalibrationFile(const std::string& path)
     {
@@ -218,40 +264,8 @@ TEST_F(LoggerCorrectionCommands, AnAttachedLoggerCorrectionCorrectsTheRun)
 TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRun)
 {
     CCustomizeableFeatures features{kProductOven};
-    features.BuildDefaults();
-    doc.SetCustomizeableFeatures(&features);
-    doc.SetProductFamily(kProductOven);
-    doc.BuildAnalysisCatalogue();
-    const std::string loggerPath = folder.Path("logger.lcf");
-    const std::string probePath = folder.Path("offsets.tcf");
-    {
-        std::unique_ptr<CMeasurementCorrection> logger(LoggerCorrection("12345", 2, 98.0));
-        ASSERT_EQ(SaveLoggerCorrectionFactors(logger.get(), CString(loggerPath.c_str())), 1);
-        std::unique_ptr<CMeasurementCorrection> probes(LoggerCorrection("", 2, 97.0));
-        probes->m_nLoggerCorrection = 0;
-        ASSERT_EQ(SaveMeasurementCorrection(probes.get(), CString(probePath.c_str())), 1);
-    }
-    CScopedCommandRunner<SSelectLoggerCorrectionRequest> chooseLogger([&](SSelectLoggerCorrectionRequest& request) {
-        request.path = CString(loggerPath.c_str());
-        return IDOK;
-    });
-    CScopedCommandRunner<SSelectCalibrationFileRequest> chooseProbes([&](SSelectCalibrationFileRequest& request) {
-        request.path = CString(probePath.c_str());
-        return IDOK;
-    });
-    // The maximum of the first probe that the maximum/minimum analysis
-    // reports.
-    const auto maximum = [](const CVekfile& run) {
-        double shown = 0.0;
-        for (int i = 0; i < run.GetResultsSetCount(); ++i) {
-            const CResultsSet* set = run.GetResultsSet(i);
-            const CAnalysis* analysis = set != nullptr && set->GetAnalysisCount() > 0 ? set->GetAnalysis(0) : nullptr;
-            CAnalysisResults* results = analysis != nullptr && analysis->GetType() == 2 ? analysis->GetResults() : nullptr;
-            if (const CResult* result = results != nullptr ? results->GetResult(0) : nullptr)
-                result->GetValue(0x1, shown);
-        }
-        return shown;
-    };
+    ASSERT_NO_FATAL_FAILURE(PrepareCorrectionFiles(features));
+    const auto maximum = ShownMaximum;
     const struct
     {
         UINT attach, remove;
@@ -289,6 +303,97 @@ TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionRecalculatesTheRu
         if (c.attach == ID_ATTACH_LOGGER_CORRECTION) {
             EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 0.0);
         }
+    }
+    kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+}
+
+// Edit > Undo takes back an attach and a removal of either correction: the
+// corrections, the results and the logger correction's date come back one
+// step at a time, each step with the audit entry of the change it makes.
+TEST_F(LoggerCorrectionCommands, AttachingOrRemovingACorrectionIsUndone)
+{
+    CCustomizeableFeatures features{kProductOven};
+    ASSERT_NO_FATAL_FAILURE(PrepareCorrectionFiles(features));
+    const auto maximum = ShownMaximum;
+    const auto enabled = [this](UINT id) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(doc.OnCmdMsg(id, &ui));
+        return ui.m_enabled;
+    };
+    // The audit entries' codes from the index on.
+    const auto auditCodes = [](const CVekfile& run, int from) {
+        std::vector<int> codes;
+        const CAuditTrail* trail = run.GetAuditTrail();
+        for (int i = from; trail != nullptr && i < trail->GetCount(); ++i)
+            codes.push_back(trail->GetEntry(i)->GetEventCode());
+        return codes;
+    };
+    const auto auditCount = [](const CVekfile& run) {
+        return run.GetAuditTrail() != nullptr ? run.GetAuditTrail()->GetCount() : 0;
+    };
+    const auto contains = [](const std::vector<int>& codes, int code) {
+        return std::find(codes.begin(), codes.end(), code) != codes.end();
+    };
+    const struct
+    {
+        UINT attach, remove;
+        double reading;        // the run reads this where the file reads 100
+        bool logger;
+        int setCode, removedCode;   // the audit entries of putting it in place and of taking it off
+        double date;           // the run's correction date with it
+    } cases[] = {
+        {ID_ATTACH_LOGGER_CORRECTION, ID_REMOVE_LOGGER_CORRECTION, 98.0, true, 19, 18, 46000.0},
+        {ID_ATTACH_PROBE_CALIBRATION, ID_REMOVE_PROBE_CALIBRATION, 97.0, false, 1, 3, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attach);
+        const double reading = c.reading;
+        CVekfile* run = AddRunEntry(MakeSampleRun(2, 5, [reading](int, int) { return reading; }, false),
+                                    "undone" + std::to_string(c.attach) + ".vek");
+        ASSERT_EQ(doc.AddDefaultAnalyses(run), 1);
+        doc.RecalculateVekfile(run, {.calculateResults = true});
+        const auto held = [&c, run] {
+            return c.logger ? run->GetLoggerMeasurementOffsets() : run->GetProbeCalibrationOffsets();
+        };
+        EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+
+        Run(c.attach);
+        ASSERT_NE(held(), nullptr);
+        ASSERT_NEAR(maximum(*run), 100.0, 1e-9);
+        doc.GetEntry(doc.GetCurrentIndex())->SetModified(false);
+        ASSERT_TRUE(enabled(ID_EDIT_UNDO));
+        int entries = auditCount(*run);
+        Run(ID_EDIT_UNDO);
+        EXPECT_EQ(held(), nullptr) << "the attach taken back";
+        EXPECT_NEAR(maximum(*run), reading, 1e-9) << "the results of the recorded readings";
+        EXPECT_TRUE(contains(auditCodes(*run, entries), c.removedCode)) << ::testing::PrintToString(auditCodes(*run, entries));
+        EXPECT_FALSE(contains(auditCodes(*run, entries), c.setCode));
+        EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), 0.0);
+        EXPECT_TRUE(doc.IsEntryModified(doc.GetCurrentIndex()));
+        EXPECT_FALSE(enabled(c.remove));
+        EXPECT_FALSE(enabled(ID_EDIT_UNDO));
+
+        // Attached and removed: the first undo puts it back, the second
+        // takes the attach back.
+        Run(c.attach);
+        Run(c.remove);
+        ASSERT_EQ(held(), nullptr);
+        ASSERT_NEAR(maximum(*run), reading, 1e-9);
+        entries = auditCount(*run);
+        Run(ID_EDIT_UNDO);
+        ASSERT_NE(held(), nullptr) << "the removal taken back";
+        EXPECT_EQ(std::string(held()->GetFilePath().GetString()), c.logger ? loggerPath : probePath);
+        EXPECT_NEAR(maximum(*run), 100.0, 1e-9) << "the results of the corrected readings";
+        EXPECT_TRUE(contains(auditCodes(*run, entries), c.setCode)) << ::testing::PrintToString(auditCodes(*run, entries));
+        EXPECT_FALSE(contains(auditCodes(*run, entries), c.removedCode));
+        EXPECT_EQ(static_cast<double>(run->GetCorrectionDate()), c.date);
+        EXPECT_TRUE(enabled(c.remove));
+        Run(ID_EDIT_UNDO);
+        EXPECT_EQ(held(), nullptr);
+        EXPECT_NEAR(maximum(*run), reading, 1e-9);
+        EXPECT_FALSE(enabled(ID_EDIT_UNDO)) << "every change taken back";
     }
     kalvix::ui::CScopedMessageBoxHandler keep([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
     doc.CloseAllEntries();
@@ -673,7 +778,9 @@ TEST_F(LoggerCorrectionCommands, AGoneCalibrationFileIsReportedUntilTheUserSaysN
 }
 
 // A run of several loggers: the files chosen or cleared in the correction
-// dialog take the run's use when it closes with OK, not on Cancel.
+// dialog take the run's use when it closes with OK, not on Cancel; Edit >
+// Undo of the removal counts the run into the file again, of the attach
+// takes it off.
 TEST_F(LoggerCorrectionCommands, TheCorrectionDialogsOkMovesTheLoggersUse)
 {
     const std::string spool = SaveSpoolFile(folder, "spool.tcf");
@@ -711,6 +818,13 @@ TEST_F(LoggerCorrectionCommands, TheCorrectionDialogsOkMovesTheLoggersUse)
     Run(ID_REMOVE_PROBE_CALIBRATION);
     EXPECT_EQ(FileUse(spool).runs, 0);
     EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr);
+    Run(ID_EDIT_UNDO);
+    ASSERT_NE(run->GetProbeCalibrationOffsets(), nullptr) << "the removal taken back";
+    EXPECT_EQ(FileUse(spool).runs, 1);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets()->m_nUseCount, 1) << "the run's copy shows the file's total";
+    Run(ID_EDIT_UNDO);
+    EXPECT_EQ(run->GetProbeCalibrationOffsets(), nullptr) << "the attach taken back";
+    EXPECT_EQ(FileUse(spool).runs, 0);
 }
 
 // The registered runners open the correction dialogs themselves.

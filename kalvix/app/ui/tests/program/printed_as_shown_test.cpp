@@ -20,6 +20,9 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/printview/report_types.h"
+#include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
+#include "kalvix/reports/ui/settings/print_options_sections_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "grid/grid.h"
 #include "platform/chart/graph.h"
@@ -39,6 +42,7 @@
 #include <filesystem>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,7 +160,9 @@ protected:
         fs::copy_file(fs::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek", path,
                       fs::copy_options::overwrite_existing);
         app.englishPack = &english.english;
-        if (!app.InitInstance({CString(path.c_str())}))
+        // Null unless the program starts in English on the run.
+        if (!english.Loaded() || !app.InitInstance({CString(path.c_str())}) ||
+            app.GetDocument()->GetVekfile() == nullptr)
             return nullptr;
         CMainFrame* frame = app.GetMainFrame();
         frame->resize(1200, 800);
@@ -207,8 +213,95 @@ protected:
         QApplication::processEvents();
     }
 
+    // The window of the zoom as the results name it: "2:00.00 to 5:00.00"
+    // ("" without the units).
+    static std::string ZoomWindowText(CMainFrame* frame, CKalvixDoc* doc)
+    {
+        const CZoom& window = doc->GetVekfile()->GetUserZoom();
+        const CUnitsFormatter* units = frame->GetKalvixView()->GetAnalysisView()->GetUnitsFormatter();
+        return units != nullptr ? units->FormatTime(window.GetStartTime()) + " to " + units->FormatTime(window.GetEndTime())
+                                : std::string();
+    }
+    // File > Print Setup: the report's run details block ticked off on its
+    // sections page, then OK.
+    static void LeaveOutRunDetails()
+    {
+        bool unticked = false;
+        kalvix::ui::CScopedModalLoopHandler sheets([&unticked](QDialog& dialog) {
+            auto* sheet = qobject_cast<CPrintOptionsPropertySheetDlg*>(&dialog);
+            if (sheet == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                auto* sections = qobject_cast<CPrintOptionsSectionsDlg*>(sheet->GetPage(i));
+                if (sections == nullptr)
+                    continue;
+                sheet->SetActivePage(sections);
+                const std::vector<unsigned>& codes = sections->GetItemCodes();
+                for (std::size_t row = 0; row < codes.size(); ++row)
+                    if (codes[row] == ITEM_RUN_DETAILS) {
+                        sections->GetItemsGrid()->SetTick(static_cast<ROWCOL>(row + 1), 1, FALSE);
+                        sections->OnItemChecked(static_cast<int>(row + 1));
+                        unticked = true;
+                    }
+            }
+            sheet->OnOK();
+            return sheet->result();
+        });
+        Command(ID_PRINT_SETUP_SHEET);
+        EXPECT_TRUE(unticked) << "the sections page lists the run details";
+    }
+
     setup_ui_test::SScopedEnglishTexts english;
 };
+
+// A report printed without its run details block still says, above the
+// results of each page that has any, which part of the run they cover: the
+// zoom window, once the run is zoomed; and every value shown still prints.
+TEST_F(PrintedAsShown, WithoutTheRunDetailsTheResultsPagesNameTheZoomWindow)
+{
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app);
+    ASSERT_NE(frame, nullptr) << "the program starts on the sample, in English";
+    CKalvixDoc* doc = app.GetDocument();
+    LeaveOutRunDetails();
+    const std::string whole = reopen_rule::PrintedText(folder.Folder(), "no details whole");
+    ASSERT_FALSE(whole.empty());
+    EXPECT_EQ(whole.find("Operator"), std::string::npos) << "no run details block";
+    EXPECT_EQ(whole.find("Results over"), std::string::npos) << "the whole run needs no note";
+
+    DragZoom(frame);
+    WaitForResults(doc);
+    ASSERT_EQ(doc->GetVekfile()->GetZoomMode(), 3);
+    const std::vector<SShownValue> shown = ShownValues(frame, doc, nullptr, nullptr);
+    const std::string printed = reopen_rule::PrintedText(folder.Folder(), "no details zoomed");
+    ASSERT_FALSE(printed.empty());
+    const std::string window = ZoomWindowText(frame, doc);
+    ASSERT_FALSE(window.empty());
+    const std::string note = "Results over the part of the run zoomed on the graph: " + window;
+    // Page by page (pdftotext ends each with a form feed): every page that
+    // prints a shown value of the results carries the note.
+    int pagesWithResults = 0;
+    std::istringstream pages(printed);
+    int number = 0;
+    for (std::string page; std::getline(pages, page, '\f');) {
+        ++number;
+        const std::map<std::string, int> words = Words(page);
+        // A page of results shows several of the values (a graph's axis
+        // may happen to share one).
+        std::set<std::string> found;
+        for (const SShownValue& value : shown)
+            if (value.text.find('.') != std::string::npos && words.count(value.text) > 0)
+                found.insert(value.text);
+        if (found.size() < 3)
+            continue;
+        ++pagesWithResults;
+        EXPECT_NE(page.find(note), std::string::npos) << "page " << number << ":\n" << page;
+    }
+    EXPECT_GT(pagesWithResults, 0);
+    EXPECT_EQ(MissingFrom(printed, shown), "") << "values shown but not printed";
+    frame->hide();
+    app.ExitInstance();
+}
 
 // Two overlays and an edited reading: the peak difference compares each
 // probe with the same probe of the overlays, on its page, in the report and
@@ -217,12 +310,10 @@ protected:
 // every page, and the report and the export name that window.
 TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAndZoomed)
 {
-    ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
     CMainFrame* frame = Start(app);
-    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame, nullptr) << "the program starts on the sample, in English";
     CKalvixDoc* doc = app.GetDocument();
-    ASSERT_NE(doc->GetVekfile(), nullptr);
     OpenOverlay("Second.vek");
     OpenOverlay("Third.vek");
     ASSERT_EQ(doc->GetVekfile()->GetOverlayCount(), 2);
@@ -287,13 +378,10 @@ TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAn
         EXPECT_EQ(named, zoomed) << "the report names the zoom window";
         EXPECT_EQ(exported.find("Results over") != std::string::npos, zoomed) << "the export names the zoom window";
         if (zoomed) {
-            const CZoom& window = doc->GetVekfile()->GetUserZoom();
-            const CUnitsFormatter* units = frame->GetKalvixView()->GetAnalysisView()->GetUnitsFormatter();
-            ASSERT_NE(units, nullptr);
-            const std::string from = units->FormatTime(window.GetStartTime());
-            const std::string to = units->FormatTime(window.GetEndTime());
-            EXPECT_NE(printed.find(from + " to " + to), std::string::npos) << from << " to " << to << "\n" << printed;
-            EXPECT_NE(exported.find(from + " to " + to), std::string::npos) << from << " to " << to;
+            const std::string window = ZoomWindowText(frame, doc);
+            ASSERT_FALSE(window.empty());
+            EXPECT_NE(printed.find(window), std::string::npos) << window << "\n" << printed;
+            EXPECT_NE(exported.find(window), std::string::npos) << window;
         }
     }
     frame->hide();

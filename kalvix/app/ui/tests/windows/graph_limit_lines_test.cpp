@@ -22,7 +22,11 @@
 #include "kalvix/graph/ui/options/graph_options_profile.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
@@ -54,6 +58,34 @@ using app_startup_fixture::FakeApp;
 
 class GraphLimitLines : public app_startup_fixture::StartupTest
 {
+protected:
+    // Each case's sample (a copy) opened as the program starts in the case's
+    // family, its window shown, then checked with the window and the run.
+    template <class Cases, class Check>
+    void CheckEachSample(const Cases& cases, const Check& check)
+    {
+        setup_ui_test::SScopedEnglishTexts english;
+        ASSERT_TRUE(english.Loaded());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.what);
+            SetFamily(c.family);
+            const std::string path = folder.Path(c.sample);
+            std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / c.sample, path,
+                                       std::filesystem::copy_options::overwrite_existing);
+            FakeApp app(folder.Folder());
+            app.englishPack = &english.english;
+            ASSERT_TRUE(app.InitInstance({CString(path.c_str())}));
+            CMainFrame* frame = app.GetMainFrame();
+            ASSERT_NE(frame, nullptr);
+            frame->resize(1024, 768);
+            frame->show();
+            QApplication::processEvents();
+            ASSERT_NE(app.GetDocument()->GetVekfile(), nullptr);
+            check(c, app, *frame, *app.GetDocument()->GetVekfile());
+            frame->hide();
+            app.ExitInstance();
+        }
+    }
 };
 
 struct SLine
@@ -156,24 +188,9 @@ TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitSho
                                       : std::vector<double>{};
          }},
     };
-    setup_ui_test::SScopedEnglishTexts english;
-    ASSERT_TRUE(english.Loaded());
-    for (const SCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetFamily(c.family);
-        const std::string run = folder.Path(c.sample);
-        std::filesystem::copy_file(std::filesystem::path(KALVIX_PROGRAM_DIR) / "Samples" / c.sample, run,
-                                   std::filesystem::copy_options::overwrite_existing);
-        FakeApp app(folder.Folder());
-        app.englishPack = &english.english;
-        ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
-        CMainFrame* frame = app.GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-        frame->resize(1024, 768);
-        frame->show();
-        QApplication::processEvents();
-        CVekfile* shownRun = app.GetDocument()->GetVekfile();
-        ASSERT_NE(shownRun, nullptr);
+    CheckEachSample(cases, [](const SCase& c, FakeApp& app, CMainFrame& shown, CVekfile& opened) {
+        CMainFrame* frame = &shown;
+        CVekfile* shownRun = &opened;
         if (c.prepare) {
             c.prepare(*shownRun);
             app.GetDocument()->OnVekfilePropertiesChanged(shownRun, TRUE);
@@ -212,9 +229,7 @@ TEST_F(GraphLimitLines, EachLineIsSwitchedOnInGraphOptionsAtItsValueInTheUnitSho
 
         SetSwitch(c.box, false, found);
         EXPECT_TRUE(ShownLines(*frame).empty()) << "cleared, the lines are gone";
-        frame->hide();
-        app.ExitInstance();
-    }
+    });
 }
 
 // A limit set on the maximum temperature ("Maximum temperature above" 200
@@ -333,6 +348,83 @@ TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphInPrintAndNamed
     }
     frame->hide();
     app.ExitInstance();
+}
+
+// A temperature limit of another kind, or of one zone, is a line too: a
+// zone's limit along its zone's time only, a zone's limit that the
+// calculation never checks not at all, the wave solder analysis' peak
+// temperature across the run.
+TEST_F(GraphLimitLines, ZoneAndWaveTemperatureLimitsAreLinesWhereTheyAreChecked)
+{
+    struct SCase
+    {
+        const char* what;
+        int family;
+        const char* sample;
+        short analysisType;
+        int alarmId;
+        int zone;                  // -1: every zone
+        int calculation;           // the maximum/minimum analysis' zone calculation (-1: as it is)
+        bool drawn;
+        int zoneWindow;            // the heated zone the line spans (0: the whole run)
+    };
+    const SCase cases[] = {
+        {"a maximum of the third zone, calculated per zone", kProductOven, "Sample Oven Run.vek",
+         CMaximumMinimumAnalysis::kType, 1, 2, CZoneCalculation::typePerZone, true, 3},
+        {"a minimum of the first zone, calculated per zone", kProductOven, "Sample Oven Run.vek",
+         CMaximumMinimumAnalysis::kType, 2, 0, CZoneCalculation::typePerZone, true, 1},
+        {"a maximum of the third zone over the whole run: never checked", kProductOven, "Sample Oven Run.vek",
+         CMaximumMinimumAnalysis::kType, 1, 2, CZoneCalculation::typeWholeRun, false, 0},
+        {"the wave's peak temperature above", kProductReflow, "Sample Wave Solder Run.vek", CWaveSolderAnalysis::kType,
+         2, -1, -1, true, 0},
+    };
+    CheckEachSample(cases, [](const SCase& c, FakeApp& app, CMainFrame& frame, CVekfile& opened) {
+        CVekfile* run = &opened;
+        CRecipe* recipe = run->GetRecipe();
+        ASSERT_NE(recipe, nullptr);
+        CAnalysisParameters* parameters = recipe->FindAnalysisParameters(c.analysisType, 0);
+        ASSERT_NE(parameters, nullptr) << "the sample's set-up has the analysis";
+        if (auto* maximumMinimum = dynamic_cast<CMaximumMinimumAnalysisParameters*>(parameters)) {
+            maximumMinimum->m_bAlarmsPerZone = 1;
+            CZoneCalculation zones = parameters->GetZoneCalculation();
+            zones.SetCalculationType(c.calculation);
+            parameters->SetZoneCalculation(zones);
+        }
+        // The limit as the settings page stores it: active, at 123.4 C.
+        auto* limit = new CAlarmParametersDouble(c.alarmId, 123.4, 1);
+        limit->SetZone(c.zone);
+        parameters->AddAlarmParameters(limit);
+        app.GetDocument()->OnVekfilePropertiesChanged(run, TRUE);
+        QApplication::processEvents();
+
+        const CGGraphLimits* limits = frame.GetGraphView()->GetAlarmLimits();
+        ASSERT_NE(limits, nullptr);
+        std::vector<SGraphLimit> lines;
+        if (limits->IsVisible())
+            lines = limits->GetLimits();
+        if (!c.drawn) {
+            EXPECT_TRUE(lines.empty()) << "no line for a limit that is not checked";
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            const SGraphLimit& line = lines.front();
+            EXPECT_DOUBLE_EQ(line.position, 123.4);
+            EXPECT_NE(line.label.find("123.4"), std::string::npos) << line.label;
+            if (c.zoneWindow == 0) {
+                EXPECT_TRUE(line.openStart && line.openEnd) << "across the run";
+            } else {
+                const COven* oven = run->GetOven();
+                ASSERT_NE(oven, nullptr);
+                CZoom zone;
+                ASSERT_TRUE(run->GetZoneWindow(oven->GetHeatedZoneIndex(c.zoneWindow - 1), zone, 0));
+                EXPECT_FALSE(line.openStart || line.openEnd) << "along its zone only";
+                EXPECT_DOUBLE_EQ(line.startValue, static_cast<double>(zone.GetStartTime().GetMilliseconds()));
+                EXPECT_DOUBLE_EQ(line.endValue, static_cast<double>(zone.GetEndTime().GetMilliseconds()));
+                EXPECT_LT(line.endValue - line.startValue,
+                          static_cast<double>(run->GetFullZoom().GetDuration().GetMilliseconds()))
+                    << "a part of the run";
+            }
+        }
+    });
 }
 
 } // namespace graph_limit_lines_test
