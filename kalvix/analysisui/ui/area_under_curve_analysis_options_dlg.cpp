@@ -53,10 +53,7 @@ CAreaUnderCurveAnalysisOptionsDlg::CAreaUnderCurveAnalysisOptionsDlg(QWidget* pa
     threshold->addWidget(AddControl(new QLineEdit, IDC_THRESHOLD));
     threshold->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT));
     m_pContent->insertLayout(0, threshold);
-    auto* note = new QLabel;
-    note->setWordWrap(true);
-    note->hide();
-    m_pContent->insertWidget(1, AddControl(note, IDC_BASE_LEVEL_NOTE));
+    m_pContent->insertWidget(1, AddControl(new QLabel, IDC_BASE_LEVEL_NOTE));
     QCheckBox* timeWindow = kalvix::settings::MakeCheckBox(this, IDC_TIME_WINDOW_ON, "Only within the time window");
     m_pContent->insertWidget(2, timeWindow);
     m_pColourSection = new QWidget;
@@ -258,23 +255,23 @@ void CAreaUnderCurveAnalysisOptionsDlg::OnColourBandsClicked()
 void CAreaUnderCurveAnalysisOptionsDlg::ShowBaseLevelNote()
 {
     auto* note = qobject_cast<QLabel*>(GetDlgItem(IDC_BASE_LEVEL_NOTE));
+    if (note == nullptr)
+        return;
+    if (kalvix::settings::IsItemChecked(this, IDC_THRESHOLD_ON)) {
+        note->setText(QStringLiteral("The areas lie above this level."));
+        return;
+    }
     const CUnitsFormatter* formatter = GetUnitsFormatter();
     const auto* results = GetAnalysis() != nullptr
                               ? dynamic_cast<const CAreaUnderCurveAnalysisResults*>(GetAnalysis()->GetResults())
                               : nullptr;
-    if (note == nullptr)
-        return;
     const double base = results != nullptr ? results->GetBaseLevel(CAreaUnderCurveAnalysisResults::columnWhole)
                                            : kUnsetValue;
-    QString text;
-    if (formatter != nullptr && !IsUnsetValue(base)) {
-        const QString level =
-            kalvix::ui::ToQString(formatter->FormatTemperature(base) + " " + formatter->GetTemperatureUnitText());
-        if (!kalvix::settings::IsItemChecked(this, IDC_THRESHOLD_ON))
-            text = QStringLiteral("Without a level of their own the areas lie above the lowest reading, %1.").arg(level);
-    }
-    note->setText(text);
-    note->setVisible(!text.isEmpty());
+    QString text = QStringLiteral("Off: the areas lie above the lowest reading");
+    if (formatter != nullptr && !IsUnsetValue(base))
+        text += QStringLiteral(", ") +
+                kalvix::ui::ToQString(formatter->FormatTemperature(base) + " " + formatter->GetTemperatureUnitText());
+    note->setText(text + QStringLiteral("."));
 }
 
 void CAreaUnderCurveAnalysisOptionsDlg::OnThresholdEdited()

@@ -44,9 +44,9 @@ public:
     void OnTimeWindowClicked();
     void OnColourBandsClicked();
     void OnThresholdEdited();
-    // Without the level switched on (its field greyed) the areas lie above
-    // the run's lowest reading: a note says so with that reading, from the
-    // last calculation; hidden while the level is on.
+    // The note under the level says what the areas lie above: the level
+    // when it is switched on; else (its field greyed) the run's lowest
+    // reading, with that reading from the last calculation.
     void ShowBaseLevelNote();
 
 protected:

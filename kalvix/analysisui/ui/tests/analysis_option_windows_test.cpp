@@ -143,9 +143,8 @@ TEST_F(OptionWindowsTest, TypedValuesReachTheRecipeAtOnceAndCancelPutsThemBack)
 // The greyed level of a run's area options is not what its areas lie above:
 // without the level switched on they lie above the run's lowest reading, and
 // the window says so with that reading, after each change as it is
-// recalculated; with the level on, the level is what they lie above and the
-// note goes.
-TEST_F(OptionWindowsTest, TheWindowSaysWhenTheAreasLieAboveTheLowestReading)
+// recalculated; with the level on, it says the level is what they lie above.
+TEST_F(OptionWindowsTest, TheWindowSaysWhatTheAreasLieAbove)
 {
     ShowArea();
     double lowest = 1e9;
@@ -163,16 +162,16 @@ TEST_F(OptionWindowsTest, TheWindowSaysWhenTheAreasLieAboveTheLowestReading)
     auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
     auto note = [&window] {
         QApplication::processEvents();
-        const auto* label = window->GetDlgItemAs<QLabel>(Area::IDC_BASE_LEVEL_NOTE);
-        return label->isVisibleTo(window.get()) ? label->text().toStdString() : std::string();
+        return window->GetDlgItemAs<QLabel>(Area::IDC_BASE_LEVEL_NOTE)->text().toStdString();
     };
-    const std::string said = "the lowest reading, " + units.FormatTemperature(lowest) + " ";
-    EXPECT_NE(note().find(said), std::string::npos) << note();
+    const std::string lowestReading = "the lowest reading, " + units.FormatTemperature(lowest) + " ";
+    EXPECT_NE(note().find(lowestReading), std::string::npos) << note();
     auto* level = window->GetDlgItemAs<QAbstractButton>(Area::IDC_THRESHOLD_ON);
     level->click();
-    EXPECT_EQ(note(), "");
+    EXPECT_EQ(note().find("lowest"), std::string::npos) << note();
+    EXPECT_NE(note().find("this level"), std::string::npos) << note();
     level->click();
-    EXPECT_NE(note().find(said), std::string::npos) << note();
+    EXPECT_NE(note().find(lowestReading), std::string::npos) << note();
     window->OnCancel();
 }
 
