@@ -453,7 +453,10 @@ for name, value in (("Upper limit", upper), ("Target", target), ("Lower limit", 
     assert shown and abs(float(shown.group(1)) - value) <= 0.006, \
         f"the report's {name}: {shown.group(1) if shown else None}, by hand {value:.2f}"
 grid = pd.read_csv(f"{out}/spc-grid.csv", comment="#").set_index("Probe")
-def near(row, column, value):
+# A column by the start of its name (the unit after it is the program's).
+def near(row, start, value):
+    column = next((c for c in grid.columns if c.startswith(start)), None)
+    assert column is not None, f"no column {start!r} among {list(grid.columns)}"
     got = float(grid.loc[row, column])
     assert abs(got - value) <= 0.011, f"{row} {column}: exported {got}, by hand {value:.3f}"
 failed = False
@@ -463,8 +466,8 @@ for p in range(3):
     sd = series.std(ddof=1)
     within = np.abs(np.diff(series)).mean() / 1.128
     m = series.mean()
-    for column, value in (("Maximum (minutes)", series.max()), ("Minimum (minutes)", series.min()),
-                          ("Mean (minutes)", m), ("Standard deviation", sd),
+    for column, value in (("Maximum", series.max()), ("Minimum", series.min()), ("Mean", m),
+                          ("Standard deviation", sd),
                           ("Cp Per Probe", (upper - lower) / (6 * within)),
                           ("Cpk Per Probe", min(upper - m, m - lower) / (3 * within)),
                           ("Pp Per Probe", (upper - lower) / (6 * sd)),
