@@ -439,6 +439,64 @@ TEST_F(GridWindowTest, TabWalksTheCellsOfADialogGridAndReturnStaysInIt)
     EXPECT_EQ(pressed, 1);
 }
 
+// The open editor of a cell takes the caret and the selection the mouse sets
+// in it: the text dragged over is replaced by what is typed next, and a click
+// at its left edge puts the next key before the text (a time cell as a text
+// cell: the D value of a lethality set came out "01:100:20" typed over).
+TEST_F(GridWindowTest, TheMouseInAnOpenEditorSetsWhereTheNextKeysGo)
+{
+    CDialog dialog(200);
+    auto* made = qobject_cast<CGXGrid*>(kalvix::gridkit::CreateWindowOfClass("CGXGrid", &dialog, 1302));
+    ASSERT_NE(made, nullptr);
+    made->Initialize();
+    made->resize(400, 200);
+    made->SetRowCount(1);
+    made->SetColCount(2);
+    made->SetColWidth(1, 150);
+    made->SetColWidth(2, 150);
+    made->MakeCellATime(1, 2, 0, 3);
+    dialog.show();
+    made->setFocus();
+
+    using kalvix::gridkit::test::SendText;
+    auto drag = [](QWidget* edit, int from, int to) {
+        const int y = edit->height() / 2;
+        auto send = [edit, y](QEvent::Type type, int x, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, QPoint(x, y), edit->mapToGlobal(QPoint(x, y)), Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(edit, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        if (to != from)
+            send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+    struct Case
+    {
+        ROWCOL col;
+        const char* first;
+        bool whole;   // dragged over the whole text, else clicked at its left edge
+        const char* second;
+        const char* stored;
+    };
+    for (const Case& c : {Case{1, "Steam", true, "Water", "Water"}, Case{1, "team", false, "S", "Steam"},
+                          Case{2, "01:1", true, "00:00:20", "00:00:20"}, Case{2, ":30:00", false, "00", "00:30:00"}}) {
+        SCOPED_TRACE(c.first);
+        made->SetCurrentCell(1, c.col);
+        SendText(made, c.first);
+        auto* control = dynamic_cast<CGXEditControl*>(made->GetCurrentCellControl());
+        ASSERT_TRUE(control && control->GetEditWindow());
+        QLineEdit* edit = control->GetEditWindow();
+        drag(edit, 1, c.whole ? edit->width() - 2 : 1);
+        ASSERT_EQ(edit->hasSelectedText(), c.whole);
+        SendText(made, c.second);
+        kalvix::gridkit::test::SendKey(made, Qt::Key_Return);
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        EXPECT_EQ(std::string(made->GetCellCStringValue(1, c.col).GetString()), c.stored);
+        messages.clear();
+    }
+}
+
 // --- the grid's dialogs ------------------------------------------------------------------
 
 TEST_F(GridWindowTest, FillDialogReadsTheStepInTheLocaleAndRefusesOtherTexts)

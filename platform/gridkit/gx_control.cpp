@@ -642,6 +642,12 @@ void CGXEditControl::ShowEditWindow()
         m_pEdit->setFocusPolicy(Qt::NoFocus);
         m_pEdit->setFrame(false);
         QObject::connect(m_pEdit, &QObject::destroyed, [this] { m_pEdit = nullptr; });
+        // A caret placed or a text selected with the mouse in the open
+        // editor is where the next key acts: text dragged over and then
+        // typed over is replaced, not added to at the end.
+        QObject::connect(m_pEdit, &QLineEdit::selectionChanged, m_pEdit, [this] { TakeEditWindowSelection(); });
+        QObject::connect(m_pEdit, &QLineEdit::cursorPositionChanged, m_pEdit,
+                         [this] { TakeEditWindowSelection(); });
     }
     UpdateEditWindow();
     SyncEditWindow();
@@ -693,6 +699,7 @@ void CGXEditControl::SyncEditWindow()
 {
     if (!m_pEdit)
         return;
+    m_bSyncingEditWindow = TRUE;
     const QString text = kalvix::ui::ToQString(m_text);
     if (m_pEdit->text() != text)
         m_pEdit->setText(text);
@@ -700,6 +707,23 @@ void CGXEditControl::SyncEditWindow()
         m_pEdit->setSelection(m_selStart, m_selEnd - m_selStart);
     else
         m_pEdit->setCursorPosition(m_caret);
+    m_bSyncingEditWindow = FALSE;
+}
+
+void CGXEditControl::TakeEditWindowSelection()
+{
+    // The text is the control's (one character of the code page a position
+    // in either); only the caret and the selection come from the window.
+    if (!m_pEdit || m_bSyncingEditWindow || !m_bActive || m_pEdit->text() != kalvix::ui::ToQString(m_text))
+        return;
+    const int length = m_text.GetLength();
+    m_caret = std::clamp(m_pEdit->cursorPosition(), 0, length);
+    if (m_pEdit->hasSelectedText()) {
+        m_selStart = std::clamp(m_pEdit->selectionStart(), 0, length);
+        m_selEnd = std::clamp(m_selStart + static_cast<int>(m_pEdit->selectedText().size()), 0, length);
+    } else {
+        m_selStart = m_selEnd = m_caret;
+    }
 }
 
 // --- spin edit ------------------------------------------------------------------------------------------

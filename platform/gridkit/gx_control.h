@@ -255,10 +255,12 @@ protected:
     void ReplaceSelection(const CString& text);
     void ShowEditWindow();
     void SyncEditWindow();
+    // The caret and selection the user set in the edit window (the mouse).
+    void TakeEditWindowSelection();
 
     CString m_text;
     int m_caret = 0, m_selStart = 0, m_selEnd = 0;
-    BOOL m_bActive = FALSE, m_bModified = FALSE;
+    BOOL m_bActive = FALSE, m_bModified = FALSE, m_bSyncingEditWindow = FALSE;
     QLineEdit* m_pEdit = nullptr;
 };
 

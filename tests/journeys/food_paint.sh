@@ -12,6 +12,9 @@
 # its F0 values, and the alarms; its graph's key names each probe once; the
 # F0 report (File > Print Setup) prints the running F0 chart with the set's
 # Tref, z and D, and its lethality table marks the set used.
+# SPC: Tools > New SPC Analysis over two retort loads proposes F0 limits
+# and gives each probe's and the overall Cp, Cpk, Pp and Ppk (its results
+# grid exported, its report printed) as numpy works them out from the runs.
 # Paint line: in an oven installation a cure run of three probes (3,600 s,
 # holds at 190, 182 and 175 °C) is imported the same way; its bake-chart
 # times above each level, the level means over the probes that reach the
@@ -344,6 +347,155 @@ exit_answering_no || fail "the program did not end by its own close"
 grep -qx 'ReportType=8' "$PROGRAM_DIR/Vantrel.ini" ||
     fail "Print Setup's OK after a restart left the report kind at $(grep '^ReportType' "$PROGRAM_DIR/Vantrel.ini")"
 pass "the F0 report chosen in Print Setup is kept from start to start; a cooling level below 40 °C is reached on the way down, after a reopen too; the main graph keeps its height over a save and reopen, and its key on the F0 Data tab"
+
+# --- SPC over two retort loads: the food-safety engineer follows F0 over the
+# runs of a folder with Tools > New SPC Analysis. The wizard proposes its
+# limits from the earlier run (the mean of its probes' F0 in whole minutes,
+# 20 % either side); the SPC results grid (File > Export > Results, "The
+# results grid") holds each probe's statistics and Cp, Cpk, Pp and Ppk and
+# the overall ones as numpy works them out from the readings; the printed
+# SPC report holds the limits, and its verdict says what the rows say.
+"$PYTHON" - "$OUT" <<'PY'
+import sys
+out = sys.argv[1]
+def retort(holds):
+    def trace(p, t):
+        u = t - 60 * p
+        if u <= 0: return 20.0
+        if u < 600: return 20.0 + (holds[p] - 20.0) * u / 600.0
+        if u <= 1500: return holds[p]
+        return max(30.0, holds[p] - (holds[p] - 30.0) * (u - 1500) / 480.0)
+    return trace
+head = ("#interval = 00:00:10\r\n#list separator = 59\r\n#decimal separator = 46\r\n"
+        "#time length format = hh:mm:ss\r\n#temperature unit = C\r\n#number of enabled probes = 3\r\n")
+for name, holds in (("load-1", (121.5, 120.8, 119.6)), ("load-2", (121.9, 121.2, 120.4))):
+    trace = retort(holds)
+    with open(f"{out}/{name}.txt", "w", newline="") as f:
+        f.write(f"#title = Retort {name}\r\n" + head)
+        for i in range(211):
+            f.write(";".join("%.2f" % trace(p, 10 * i) for p in range(3)) + "\r\n")
+PY
+# Undated text files: each run is dated when its file was written.
+touch -d "2026-11-02 08:00" "$OUT/load-1.txt"
+touch -d "2026-11-03 09:30" "$OUT/load-2.txt"
+mkdir -p "$OUT/spc"
+start_program
+for load in load-1 load-2; do
+    import_data_file "$OUT/$load.txt"
+    chooser=$(menu_dialog '^Save Run$' f a)
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$OUT/spc/$load.vek"
+    keys Return
+    wait_gone '^Save Run$' || fail "the save chooser stayed open on $load"
+    wait_file "$OUT/spc/$load.vek" || fail "File > Save As wrote no $load.vek"
+done
+wizard=$(menu_dialog '^SPC Wizard : Choose the Runs$' t s)
+# The folder typed and searched (both runs listed), Next.
+click_in "$wizard" 255 122
+keys ctrl+a
+type_text "$OUT/spc"
+click_in "$wizard" 55 273
+click_in "$wizard" 281 569
+wait_window '^SPC Wizard : Choose the Result to Follow$' >/dev/null || fail "the SPC wizard did not go on to the result"
+wait_idle "$wizard"
+# The result followed: F0, the list's last entry; Next.
+click_in "$wizard" 245 116
+keys End Return
+wait_idle
+click_in "$wizard" 281 569
+wait_window '^SPC Wizard : Set the Limits$' 60 >/dev/null || fail "the SPC wizard did not go on to the limits"
+wait_idle "$wizard"
+# The limits as proposed: Finish.
+click_in "$wizard" 443 569
+wait_gone '^SPC Wizard' 120 || fail "the SPC wizard stayed open after Finish"
+wait_idle
+rm -f "$OUT/spc-grid.csv" "$OUT/spc-report.pdf"
+exporter=$(menu_dialog '^Export the SPC results$' f e r)
+click_in "$exporter" 18 51
+click_in "$exporter" 18 185
+click_in "$exporter" 116 215
+keys ctrl+a
+type_text "$OUT/spc-grid"
+click_in "$exporter" 96 246
+wait_gone '^Export the SPC results$' || fail "the SPC export stayed open"
+wait_file "$OUT/spc-grid.csv" || fail "the SPC results grid export wrote no file"
+pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+focus "$pdfdlg"
+keys ctrl+a
+type_text "$OUT"
+keys Tab ctrl+a
+type_text "spc-report"
+keys Return
+wait_gone '^Print to PDF$' || fail "Print to PDF stayed open"
+wait_file "$OUT/spc-report.pdf" 60 || fail "Print to PDF wrote no SPC report"
+spc_checks() {
+    "$PYTHON" - "$OUT" <<'PY'
+import re, subprocess, sys
+import numpy as np
+import pandas as pd
+out = sys.argv[1]
+# F0 of each probe of each run in minutes: the lethal rate 10^((T - 121.1)/10)
+# by the trapezoid rule at 10 s; the runs in date order.
+def f0(name):
+    readings = np.loadtxt(f"{out}/{name}.txt", delimiter=";", comments="#")
+    rates = 10.0 ** ((readings - 121.1) / 10.0)
+    return 10.0 * (rates[1:] + rates[:-1]).sum(axis=0) / 2.0 / 60.0
+values = np.array([f0("load-1"), f0("load-2")])
+# The proposal from the earlier run: its probes' mean F0 rounded to whole
+# minutes (halves away from zero), the limits twice 10 % either side.
+mean = values[0].mean()
+target = float(np.floor(abs(mean) + 0.5) * np.sign(mean))
+upper, lower = 1.2 * target, 0.8 * target
+report = subprocess.run(["pdftotext", "-layout", f"{out}/spc-report.pdf", "-"], capture_output=True, text=True).stdout
+for name, value in (("Upper limit", upper), ("Target", target), ("Lower limit", lower)):
+    shown = re.search(rf"{name} min\s+(-?\d+\.\d\d)", report)
+    assert shown and abs(float(shown.group(1)) - value) <= 0.006, \
+        f"the report's {name}: {shown.group(1) if shown else None}, by hand {value:.2f}"
+grid = pd.read_csv(f"{out}/spc-grid.csv", comment="#").set_index("Probe")
+# A column by the start of its name (the unit after it is the program's).
+def near(row, start, value):
+    column = next((c for c in grid.columns if c.startswith(start)), None)
+    assert column is not None, f"no column {start!r} among {list(grid.columns)}"
+    got = float(grid.loc[row, column])
+    assert abs(got - value) <= 0.011, f"{row} {column}: exported {got}, by hand {value:.3f}"
+failed = False
+for p in range(3):
+    row = f"#{p + 1} (°C)"
+    series = values[:, p]
+    sd = series.std(ddof=1)
+    within = np.abs(np.diff(series)).mean() / 1.128
+    m = series.mean()
+    for column, value in (("Maximum", series.max()), ("Minimum", series.min()), ("Mean", m),
+                          ("Standard deviation", sd),
+                          ("Cp Per Probe", (upper - lower) / (6 * within)),
+                          ("Cpk Per Probe", min(upper - m, m - lower) / (3 * within)),
+                          ("Pp Per Probe", (upper - lower) / (6 * sd)),
+                          ("Ppk Per Probe", min(upper - m, m - lower) / (3 * sd))):
+        near(row, column, value)
+    outside = bool(((series > upper) | (series < lower)).any())
+    failed = failed or outside
+    verdict = grid.loc[row, "Within specification"]
+    assert (verdict == "Failed") == outside, f"{row}: {verdict}, its values {series} against {lower}..{upper}"
+# Over the probes: each run a subgroup of three, sigma within the mean range
+# over d2(3) = 1.693, the grand mean the mean of the run means, the overall
+# sigma the sample deviation of all six values.
+within = np.ptp(values, axis=1).mean() / 1.693
+grand = values.mean(axis=1).mean()
+overall = values.std(ddof=1)
+for column, value in (("Cp Overall", (upper - lower) / (6 * within)),
+                      ("Cpk Overall", min(upper - grand, grand - lower) / (3 * within)),
+                      ("Pp Overall", (upper - lower) / (6 * overall)),
+                      ("Ppk Overall", min(upper - grand, grand - lower) / (3 * overall))):
+    near("#1 (°C)", column, value)
+# The report's verdict, on its first line, is the rows' verdict.
+verdict = report.splitlines()[0].split()[-1]
+assert (verdict == "Failed") == failed, f"the report's verdict {verdict!r}, a row failed: {failed}"
+PY
+}
+spc_checks || fail "the SPC over the two retort loads differs from the hand calculation"
+exit_answering_no || fail "the program did not end by its own close"
+pass "SPC over two retort loads: the proposed F0 limits, each probe's and the overall Cp, Cpk, Pp and Ppk and the verdicts agree with numpy"
 
 # --- The paint-line engineer: an oven installation.
 set_product_family 2

@@ -11,18 +11,21 @@
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/analysis/results/area_under_curve_analysis_results.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/kit_text.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -50,8 +53,9 @@ CAreaUnderCurveAnalysisOptionsDlg::CAreaUnderCurveAnalysisOptionsDlg(QWidget* pa
     threshold->addWidget(AddControl(new QLineEdit, IDC_THRESHOLD));
     threshold->addWidget(AddControl(new QLabel, IDC_TEMPERATURE_UNIT));
     m_pContent->insertLayout(0, threshold);
+    m_pContent->insertWidget(1, AddControl(new QLabel, IDC_BASE_LEVEL_NOTE));
     QCheckBox* timeWindow = kalvix::settings::MakeCheckBox(this, IDC_TIME_WINDOW_ON, "Only within the time window");
-    m_pContent->insertWidget(1, timeWindow);
+    m_pContent->insertWidget(2, timeWindow);
     m_pColourSection = new QWidget;
     auto* colours = new QVBoxLayout(m_pColourSection);
     colours->setContentsMargins(0, 0, 0, 0);
@@ -70,6 +74,12 @@ CAreaUnderCurveAnalysisOptionsDlg::CAreaUnderCurveAnalysisOptionsDlg(QWidget* pa
     connect(GetDlgItemAs<QLineEdit>(IDC_THRESHOLD), &QLineEdit::textChanged, this, [this] { OnThresholdEdited(); });
     kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kSelectColorDlgSelectedMessage), [this](CWindowMessageEvent&) {
         OnColourSelected();
+        return LRESULT(0);
+    });
+    // Each change is recalculated by the views the window tells (this window
+    // among them): the note reads the new results once they all have.
+    kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(kAreaOptionsChanged), [this](CWindowMessageEvent&) {
+        QTimer::singleShot(0, this, [this] { ShowBaseLevelNote(); });
         return LRESULT(0);
     });
 }
@@ -144,6 +154,7 @@ BOOL CAreaUnderCurveAnalysisOptionsDlg::OnInitDialog()
     OnColourBandsClicked();
     m_bReady = 1;
     Broadcast(kAreaOptionsChanged, 0, 0);
+    ShowBaseLevelNote();
     return TRUE;
 }
 
@@ -239,6 +250,28 @@ void CAreaUnderCurveAnalysisOptionsDlg::OnColourBandsClicked()
         options->SetShadeArea(on ? 1 : 0);
     if (m_bReady)
         Broadcast(kAreaOptionsChanged, 0, 0);
+}
+
+void CAreaUnderCurveAnalysisOptionsDlg::ShowBaseLevelNote()
+{
+    auto* note = qobject_cast<QLabel*>(GetDlgItem(IDC_BASE_LEVEL_NOTE));
+    if (note == nullptr)
+        return;
+    if (kalvix::settings::IsItemChecked(this, IDC_THRESHOLD_ON)) {
+        note->setText(QStringLiteral("The areas lie above this level."));
+        return;
+    }
+    const CUnitsFormatter* formatter = GetUnitsFormatter();
+    const auto* results = GetAnalysis() != nullptr
+                              ? dynamic_cast<const CAreaUnderCurveAnalysisResults*>(GetAnalysis()->GetResults())
+                              : nullptr;
+    const double base = results != nullptr ? results->GetBaseLevel(CAreaUnderCurveAnalysisResults::columnWhole)
+                                           : kUnsetValue;
+    QString text = QStringLiteral("Off: the areas lie above the lowest reading");
+    if (formatter != nullptr && !IsUnsetValue(base))
+        text += QStringLiteral(", ") +
+                kalvix::ui::ToQString(formatter->FormatTemperature(base) + " " + formatter->GetTemperatureUnitText());
+    note->setText(text + QStringLiteral("."));
 }
 
 void CAreaUnderCurveAnalysisOptionsDlg::OnThresholdEdited()

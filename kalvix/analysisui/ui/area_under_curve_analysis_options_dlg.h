@@ -23,6 +23,7 @@ public:
         IDC_THRESHOLD = 33477,
         IDC_TEMPERATURE_UNIT = 33541,
         IDC_TIME_WINDOW_ON = 33476,
+        IDC_BASE_LEVEL_NOTE = 33919,
         IDC_COLOUR_LABEL = 33898,
         IDC_COLOUR_NOTE = 33893,
         IDC_COLOUR_BANDS = 33480,
@@ -43,6 +44,10 @@ public:
     void OnTimeWindowClicked();
     void OnColourBandsClicked();
     void OnThresholdEdited();
+    // The note under the level says what the areas lie above: the level
+    // when it is switched on; else (its field greyed) the run's lowest
+    // reading, with that reading from the last calculation.
+    void ShowBaseLevelNote();
 
 protected:
     bool GetRecipeWindow(std::int64_t& start, std::int64_t& end) const override;

@@ -144,20 +144,22 @@ void CViewDataGrid::SetPositionColumn(bool show, bool inRowHeader)
     UpdatePositionColumn();
 }
 
-// The position column is there when asked for and the run has positions: a
-// timed oven (other than a cyclic one), a kiln without zones, a target and a
-// baseline run have none.
+bool CViewDataGrid::RunHasPositions(const CVekfile* run)
+{
+    if (run == nullptr)
+        return true;
+    const int runType = run->GetRunType();
+    const COven* oven = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetOven() : nullptr;
+    const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 0;
+    double start = 0.0;
+    return runType != 4 && runType != 5 && !(IsTimedOvenType(ovenType) && ovenType != 2)
+           && !(ovenType == 4 && oven->GetZoneCount(0, 1) == 0) && run->GetPositionAtTime(CMilliseconds(0), nullptr, start);
+}
+
+// The position column is there when asked for and the run has positions.
 void CViewDataGrid::UpdatePositionColumn()
 {
-    bool positions = true;
-    if (m_run != nullptr) {
-        const int runType = m_run->GetRunType();
-        const COven* oven = m_run->GetProcessFile() != nullptr ? m_run->GetProcessFile()->GetOven() : nullptr;
-        const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 0;
-        positions = runType != 4 && runType != 5 && !(IsTimedOvenType(ovenType) && ovenType != 2)
-                    && !(ovenType == 4 && oven->GetZoneCount(0, 1) == 0);
-    }
-    m_bPositionColumn = m_bPositionColumnWanted && positions && m_bPositionFeatures && !m_bPositionInRowHeader;
+    m_bPositionColumn = m_bPositionColumnWanted && RunHasPositions(m_run) && m_bPositionFeatures && !m_bPositionInRowHeader;
     if (m_columnShown.size() > 1)
         m_columnShown[1] = m_bPositionColumn ? 1 : 0;
 }

@@ -351,7 +351,7 @@ void CViewDataReportGrid::FillHeaders()
     SetCellBold(header, kTimeColumn, 1);
     const bool timeShown = m_parameters == nullptr || m_parameters->m_rowHeaderTime != 0;
     HideColumns(kTimeColumn, kTimeColumn, timeShown ? 0 : 1);
-    const bool position = m_parameters == nullptr || m_parameters->m_showDistance != 0;
+    const bool position = (m_parameters == nullptr || m_parameters->m_showDistance != 0) && CViewDataGrid::RunHasPositions(m_run);
     if (position) {
         SetCellText(header, kPositionColumn, ViewDataPositionHeader(m_run, m_formatter, m_bKilnPushes), 0);
         SetCellBold(header, kPositionColumn, 1);

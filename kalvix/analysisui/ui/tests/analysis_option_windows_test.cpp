@@ -14,6 +14,7 @@
 #include "kalvix/graph/ui/tools/timer.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "platform/gridkit/gx_style.h"
@@ -22,12 +23,15 @@
 #include "platform/ui/registered_message.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QShortcut>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -134,6 +138,41 @@ TEST_F(OptionWindowsTest, TypedValuesReachTheRecipeAtOnceAndCancelPutsThemBack)
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back().name, "Analysis View: Options Changed");
     EXPECT_EQ(heard.back().wParam, 1u);
+}
+
+// The greyed level of a run's area options is not what its areas lie above:
+// without the level switched on they lie above the run's lowest reading, and
+// the window says so with that reading, after each change as it is
+// recalculated; with the level on, it says the level is what they lie above.
+TEST_F(OptionWindowsTest, TheWindowSaysWhatTheAreasLieAbove)
+{
+    ShowArea();
+    double lowest = 1e9;
+    for (int p = 0; p < run->GetProbeCount(); ++p)
+        if (const CProbeResult* probe = run->GetProbeResult(p); probe != nullptr && probe->GetMeasurementType() == 0)
+            for (int i = 0; i < probe->GetSampleCount(); ++i)
+                lowest = std::min(lowest, probe->GetValue(static_cast<unsigned>(i)));
+    // As the graph view does: each change that asks for it recalculates.
+    auto* graph = new QWidget(&host);
+    kalvix::ui::OnWindowMessage(graph, RegisterWindowMessage(kAreaChanged), [this](CWindowMessageEvent& e) {
+        if (e.m_lParam != 0)
+            run->CalculateRun(true, false, 99);
+        return LRESULT(0);
+    });
+    auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    auto note = [&window] {
+        QApplication::processEvents();
+        return window->GetDlgItemAs<QLabel>(Area::IDC_BASE_LEVEL_NOTE)->text().toStdString();
+    };
+    const std::string lowestReading = "the lowest reading, " + units.FormatTemperature(lowest) + " ";
+    EXPECT_NE(note().find(lowestReading), std::string::npos) << note();
+    auto* level = window->GetDlgItemAs<QAbstractButton>(Area::IDC_THRESHOLD_ON);
+    level->click();
+    EXPECT_EQ(note().find("lowest"), std::string::npos) << note();
+    EXPECT_NE(note().find("this level"), std::string::npos) << note();
+    level->click();
+    EXPECT_NE(note().find(lowestReading), std::string::npos) << note();
+    window->OnCancel();
 }
 
 TEST_F(OptionWindowsTest, TheEndMayEqualTheStartButNotComeBeforeIt)

@@ -415,6 +415,11 @@ void CKalvixDoc::FillDefaultProcessFile(CProcessFile* file, int probeCount, bool
     CRecipe* recipe = CreateDefaultRecipe();
     recipe->SetName(text);
     recipe->ApplyTypeDefaults(GetTemperatureUnit() == 0 ? 1 : 0);
+    // A food run that came without a process of its own is a batch (a
+    // retort, an autoclave): no line speed, and so no distances, until its
+    // process gives a conveyor's speed.
+    if (m_productFamily == kProductFood)
+        recipe->GetLineSpeed().SetSpeed(0, 0.0);
     recipe->GetOvenSettings().SetZoneCount(oven->GetZoneCount());
 
     COvenStart& start = recipe->GetOvenStart();

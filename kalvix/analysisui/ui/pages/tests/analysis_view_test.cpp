@@ -1584,18 +1584,22 @@ TEST_F(ViewDataGridTest, AKilnsPositionColumnCountsTheCarsPushedIn)
 
 // The position column is there only where the run has positions: not for
 // an oven of a timed type other than a cyclic one, nor for a target or a
-// baseline run.
+// baseline run, nor for a run without a line speed (a retort's batch, whose
+// column would be headed by a distance it never had).
 TEST_F(ViewDataGridTest, ThePositionColumnIsLeftOutWhereTheRunHasNoPositions)
 {
     const struct {
         int ovenType;
         int runType;
+        double speed;
         bool shown;
-    } cases[] = {{0, 0, true}, {2, 0, true}, {1, 0, false}, {8, 0, false}, {0, 5, false}, {0, 4, false}};
+    } cases[] = {{0, 0, 0.01, true},  {2, 0, 0.01, true},  {1, 0, 0.01, false},
+                 {8, 0, 0.01, false}, {0, 5, 0.01, false}, {0, 4, 0.01, false}, {0, 0, 0.0, false}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.ovenType * 10 + c.runType);
+        SCOPED_TRACE(testing::Message() << c.ovenType << " " << c.runType << " " << c.speed);
         BuildSet({}, {new CMaximumMinimumAnalysis}, [&c](CVekfile& shown) {
             shown.GetProcessFile()->GetOven()->SetOvenTypeCode(c.ovenType);
+            shown.GetProcessFile()->GetRecipe()->GetLineSpeed().SetSpeed(0, c.speed);
             if (c.runType != 0)
                 shown.SetRunType(c.runType);
         });

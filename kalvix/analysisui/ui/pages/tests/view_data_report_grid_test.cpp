@@ -252,7 +252,11 @@ TEST_F(ViewDataReportGridTest, ThePositionColumnCountsAKilnsCarsAndOtherwiseTheD
         SCOPED_TRACE(testing::Message() << c.kiln << " " << c.car);
         BuildRun({120, 4}, [&c](CVekfile& each) {
             CProcessFile* file = each.GetProcessFile();
-            if (file == nullptr || !c.kiln)
+            if (file == nullptr)
+                return;
+            // A conveyor: the fixture's timed oven has no positions.
+            file->GetOven()->SetOvenTypeCode(0);
+            if (!c.kiln)
                 return;
             file->GetOven()->SetOvenTypeCode(CKilnRecipe::kKilnOvenType);
             auto* kiln = new CKilnRecipe;
@@ -278,6 +282,30 @@ TEST_F(ViewDataReportGridTest, ThePositionColumnCountsAKilnsCarsAndOtherwiseTheD
                       c.kiln ? CString(c.counts[i]) : CString(units.FormatLength(position).c_str()))
                 << seconds[i];
         }
+    }
+}
+
+// The printed position column is there where the screen shows one: a
+// conveyor with a line speed prints it; a run without a line speed (a
+// retort's batch) or on a timed oven prints none, no distance heading over
+// empty cells.
+TEST_F(ViewDataReportGridTest, ThePositionColumnIsPrintedOnlyForARunWithPositions)
+{
+    const struct {
+        int ovenType;
+        double speed;
+        bool printed;
+    } cases[] = {{0, 0.01, true}, {0, 0.0, false}, {1, 0.01, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ovenType << " " << c.speed);
+        BuildRun({120, 4}, [&c](CVekfile& each) {
+            if (CProcessFile* file = each.GetProcessFile()) {
+                file->GetOven()->SetOvenTypeCode(c.ovenType);
+                file->GetRecipe()->GetLineSpeed().SetSpeed(0, c.speed);
+            }
+        });
+        auto report = Report(dc.get(), 1);
+        EXPECT_EQ(report->IsColumnVisible(1), c.printed);
     }
 }
 

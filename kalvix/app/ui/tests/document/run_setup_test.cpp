@@ -321,6 +321,29 @@ TEST_F(RunSetUpTest, TheDefaultProductsAlignmentByProductKind)
     }
 }
 
+// A food run given the default process (an imported retort trace) is a
+// batch: no line speed, so no position at any time and no distance column;
+// the other kinds keep the recipe's one speed of 10 mm a second.
+TEST_F(RunSetUpTest, AFoodRunOnTheDefaultProcessHasNoLineSpeed)
+{
+    const struct
+    {
+        int family;
+        bool positions;
+    } cases[] = {{kProductFood, false}, {kProductOven, true}, {kProductReflow, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.family);
+        doc.SetProductFamily(c.family);
+        std::unique_ptr<CVekfile> run = MakeRun(3, 10);
+        ASSERT_TRUE(doc.AssignProcessFile(nullptr, run.get(), false, "", false, false, false));
+        double position = 0.0;
+        EXPECT_EQ(run->GetPositionAtTime(CMilliseconds(5000), nullptr, position), c.positions);
+        if (c.positions) {
+            EXPECT_DOUBLE_EQ(position, 50.0);
+        }
+    }
+}
+
 // The connected logger's first trigger decides the default recipe's oven start.
 TEST_F(RunSetUpTest, TheLoggerTriggerGivesTheDefaultOvenStart)
 {

@@ -1461,9 +1461,11 @@ TEST_F(PrintFixture, DataListingPagesAndItsCap)
 }
 
 // The printed readings follow the user's view-data settings: without zone
-// markers no zone badges, without the distance no position column.
+// markers no zone badges, without the distance no position column (on a
+// conveyor: the sample's timed oven has no positions to print).
 TEST_F(PrintFixture, DataListingFollowsTheUsersViewDataSettings)
 {
+    run->GetProcessFile()->GetOven()->SetOvenTypeCode(0);
     job.options->JobReportType = REPORT_VIEW_DATA;
     job.options->SortBy = 1;
     for (const int shown : {1, 0}) {
