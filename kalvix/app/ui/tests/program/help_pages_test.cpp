@@ -399,12 +399,15 @@ TEST_F(HelpKeyTest, F1OpensTheRealTimeToolsPage)
     radio.hide();
 }
 
-// The help window: the contents beside the page (a link of them opens in
-// the page), Getting Started on the guide's page, and a word found in the
-// page shown, and one that is not there said.
+// The help window: the Help menu's guide pages, the contents beside the
+// page (a link of them opens in the page), and a word found in the page
+// shown, and one that is not there said.
 TEST_F(HelpKeyTest, TheHelpWindowShowsTheContentsBesideThePageAndFindsText)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    // Help > Surveys and Help > Getting Started open the guide's pages.
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_HELP_SURVEY_TOPIC));
+    EXPECT_EQ(ShownTopic(), "furnace_survey.html") << "Help > Surveys";
     EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_HELP_TOPIC));
     EXPECT_EQ(ShownTopic(), "getting_started.html") << "Help > Getting Started";
     QWidget* window = kalvix::ui::GetHelpWindow();
