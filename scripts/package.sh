@@ -24,6 +24,8 @@ for path in \
     /usr/lib/kalvix/Mivex /usr/lib/kalvix/setup /usr/lib/kalvix/libsetaid32.so /usr/lib/kalvix/WtOPCSvr.so \
     /usr/lib/kalvix/plugins/ /usr/lib/kalvix/Langpack/en.rcc /usr/lib/kalvix/Langpack/en/VtlDeviceManager.tsv \
     /usr/lib/kalvix/Vantrel.ini /usr/lib/kalvix/Installation.ini /usr/lib/kalvix/Setup.ini \
+    /usr/lib/kalvix/Help/index.html /usr/lib/kalvix/Help/KalvixEN.ali /usr/lib/kalvix/Help/topics/survey.html \
+    /usr/lib/kalvix/Help/Troubleshooting/Logger_Comms_Problems.htm \
     /usr/lib/kalvix/V3/VtlUSBV3.inf "/usr/lib/kalvix/Samples/Sample Oven Run.vek" "/usr/lib/kalvix/Samples/Sample Furnace Survey.vek" \
     "/usr/lib/kalvix/Samples/Sample Furnace Classes.fcs" /usr/lib/kalvix/Mimics/Fan.mim \
     /usr/share/applications/kalvix.desktop /etc/xdg/autostart/kalvix-device-manager.desktop \

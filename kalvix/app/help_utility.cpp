@@ -661,13 +661,20 @@ CHelpUtility::Viewer CHelpUtility::SetViewer(Viewer viewer)
 
 BOOL CHelpUtility::LoadAliases()
 {
-    // The alias file lies beside the help file; the search lists the files
-    // in name order and the first that opens is read.
+    // The alias file lies beside the help file: the one of the help file's
+    // own name first ("KalvixDE.chm" reads "KalvixDE.ali", which a language
+    // pack brings), else the first of the folder's that opens, in name order.
+    const std::string helpFile = static_cast<const char*>(m_helpFile);
+    std::vector<std::string> candidates;
+    const size_t dot = helpFile.find_last_of('.');
+    if (dot != std::string::npos && dot > helpFile.find_last_of('/') + 1)
+        candidates.push_back(helpFile.substr(0, dot) + ".ali");
     CFileSearch search;
-    if (!search.Search(FolderOf(m_helpFile).c_str(), "Kalvix**.ali", 0, 1, 1))
-        return FALSE;
-    for (int i = 0; i < search.GetCount(); ++i) {
-        std::ifstream in(kalvix::afx::ToFsPath(search.GetAt(i)->m_szFullName));
+    if (search.Search(FolderOf(m_helpFile).c_str(), "Kalvix**.ali", 0, 1, 1))
+        for (int i = 0; i < search.GetCount(); ++i)
+            candidates.emplace_back(static_cast<const char*>(search.GetAt(i)->m_szFullName));
+    for (const std::string& candidate : candidates) {
+        std::ifstream in(kalvix::afx::ToFsPath(candidate));
         if (!in)
             continue;
         std::string line;
@@ -711,6 +718,15 @@ BOOL CHelpUtility::ShowDialogHelp(UINT dialogId)
     }
     ShowDefaultTopic();
     return FALSE;
+}
+
+BOOL CHelpUtility::ShowNamedTopic(const CString& name)
+{
+    CString topic;
+    if (!LookupAlias(name, topic))
+        return FALSE;
+    ShowTopic(topic);
+    return TRUE;
 }
 
 void CHelpUtility::ShowTopic(const CString& topic)

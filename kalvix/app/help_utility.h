@@ -23,6 +23,9 @@ public:
     // TRUE when a topic was found and shown; else the contents are shown.
     BOOL ShowDialogHelp(UINT dialogId);
     void ShowTopic(const CString& topic);
+    // Shows the topic the alias file maps the name to ("HIDD_GETTING_STARTED");
+    // FALSE, showing nothing, when the name is not mapped.
+    BOOL ShowNamedTopic(const CString& name);
     void ShowDefaultTopic();
     bool LookupAlias(const CString& name, CString& topic) const;
 

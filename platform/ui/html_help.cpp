@@ -7,13 +7,21 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDesktopServices>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
+#include <QSplitter>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -22,7 +30,11 @@ namespace kalvix::ui {
 namespace {
 
 constexpr const char* kContentsPage = "index.html";
+// The contents shown beside every page, when the help has one.
+constexpr const char* kContentsPane = "contents.html";
 
+// The contents page beside the page shown; a find bar above them finds text
+// in the page (Ctrl+F, F3 / Shift+F3 for the next and previous place).
 class CHelpWindow : public QDialog
 {
 public:
@@ -31,25 +43,105 @@ public:
         setObjectName(QStringLiteral("HelpWindow"));
         setWindowTitle(ToQString(GetApplicationCaption()) + QStringLiteral(" Help"));
         auto* layout = new QVBoxLayout(this);
-        m_browser = new QTextBrowser(this);
+        auto* findRow = new QHBoxLayout;
+        auto* findLabel = new QLabel(QStringLiteral("&Find:"), this);
+        m_find = new QLineEdit(this);
+        m_find->setObjectName(QStringLiteral("HelpFind"));
+        m_find->setClearButtonEnabled(true);
+        findLabel->setBuddy(m_find);
+        auto* previous = new QPushButton(QStringLiteral("&Previous"), this);
+        auto* next = new QPushButton(QStringLiteral("&Next"), this);
+        m_found = new QLabel(this);
+        m_found->setObjectName(QStringLiteral("HelpFindResult"));
+        findRow->addWidget(findLabel);
+        findRow->addWidget(m_find, 1);
+        findRow->addWidget(previous);
+        findRow->addWidget(next);
+        findRow->addWidget(m_found);
+        layout->addLayout(findRow);
+
+        auto* splitter = new QSplitter(Qt::Horizontal, this);
+        m_contents = new QTextBrowser(splitter);
+        m_contents->setObjectName(QStringLiteral("HelpContents"));
+        m_contents->setOpenLinks(false);
+        m_browser = new QTextBrowser(splitter);
         m_browser->setObjectName(QStringLiteral("HelpBrowser"));
         m_browser->setOpenExternalLinks(true);
-        layout->addWidget(m_browser);
+        splitter->addWidget(m_contents);
+        splitter->addWidget(m_browser);
+        splitter->setStretchFactor(0, 1);
+        splitter->setStretchFactor(1, 3);
+        layout->addWidget(splitter, 1);
+        // A link of the contents opens in the page beside it.
+        connect(m_contents, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+            if (url.isLocalFile() || url.isRelative())
+                m_browser->setSource(m_contents->source().resolved(url));
+            else
+                QDesktopServices::openUrl(url);
+        });
+
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+        QPushButton* back = buttons->addButton(QStringLiteral("&Back"), QDialogButtonBox::ActionRole);
         QPushButton* contents = buttons->addButton(QStringLiteral("&Contents"), QDialogButtonBox::ActionRole);
-        connect(contents, &QPushButton::clicked, this, [this] { m_browser->setSource(m_contents); });
+        connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
+        connect(m_browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
+        back->setEnabled(false);
+        connect(contents, &QPushButton::clicked, this, [this] { m_browser->setSource(m_home); });
         connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);
         layout->addWidget(buttons);
+
+        // Enter in the find box finds the next place; no button of the
+        // window takes it as its default (Previous would undo the step,
+        // Close would close the window).
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        }
+        connect(m_find, &QLineEdit::returnPressed, this, [this] { Find(false); });
+        connect(m_find, &QLineEdit::textChanged, this, [this] { m_found->clear(); });
+        connect(next, &QPushButton::clicked, this, [this] { Find(false); });
+        connect(previous, &QPushButton::clicked, this, [this] { Find(true); });
+        auto* findKey = new QShortcut(QKeySequence::Find, this);
+        connect(findKey, &QShortcut::activated, this, [this] {
+            m_find->setFocus();
+            m_find->selectAll();
+        });
+        auto* nextKey = new QShortcut(QKeySequence::FindNext, this);
+        connect(nextKey, &QShortcut::activated, this, [this] { Find(false); });
+        auto* previousKey = new QShortcut(QKeySequence::FindPrevious, this);
+        connect(previousKey, &QShortcut::activated, this, [this] { Find(true); });
+
         connect(m_browser, &QTextBrowser::sourceChanged, this, [this] {
             const QString title = m_browser->documentTitle();
             setWindowTitle(title.isEmpty() ? ToQString(GetApplicationCaption()) + QStringLiteral(" Help") : title);
+            m_found->clear();
         });
-        resize(720, 560);
+        resize(900, 600);
     }
 
-    void Show(const QUrl& page, const QUrl& contents)
+    void Show(const QUrl& page, const QUrl& home, const QUrl& contents)
     {
-        m_contents = contents;
+        // Help asked for in a modal dialog belongs to that dialog: a window
+        // of its own would be blocked by it, seen but not scrolled, found in
+        // or closed. Help asked for outside one stands alone again.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == this)
+            modal = parentWidget();
+        if (parentWidget() != modal) {
+            const bool shown = isVisible();
+            const QRect place = geometry();
+            setParent(modal, windowFlags() | Qt::Dialog);
+            if (shown)
+                setGeometry(place);
+        }
+        m_home = home;
+        if (contents.isEmpty())
+            m_contents->hide();
+        else {
+            if (m_contents->source() != contents)
+                m_contents->setSource(contents);
+            m_contents->show();
+        }
         m_browser->setSource(page);
         if (!isVisible()) {
             // On the screen the program is on, wholly.
@@ -67,8 +159,33 @@ public:
     }
 
 private:
+    // The next (or previous) place of the find text in the page, from the
+    // selection on; past the end it starts again from the top, and text
+    // that is nowhere in the page is said beside the box.
+    void Find(bool backward)
+    {
+        const QString text = m_find->text();
+        if (text.isEmpty())
+            return;
+        const QTextDocument::FindFlags flags = backward ? QTextDocument::FindBackward : QTextDocument::FindFlags();
+        if (m_browser->find(text, flags)) {
+            m_found->clear();
+            return;
+        }
+        QTextCursor cursor = m_browser->textCursor();
+        cursor.movePosition(backward ? QTextCursor::End : QTextCursor::Start);
+        m_browser->setTextCursor(cursor);
+        if (m_browser->find(text, flags))
+            m_found->setText(backward ? QStringLiteral("From the end") : QStringLiteral("From the top"));
+        else
+            m_found->setText(QStringLiteral("Not found"));
+    }
+
     QTextBrowser* m_browser = nullptr;
-    QUrl m_contents;
+    QTextBrowser* m_contents = nullptr;
+    QLineEdit* m_find = nullptr;
+    QLabel* m_found = nullptr;
+    QUrl m_home;
 };
 
 QPointer<CHelpWindow>& Window()
@@ -87,6 +204,11 @@ std::string FolderOf(const std::string& path)
 // "file.chm::/page.html" form names the page after the "::/".
 void SplitTopic(std::string topic, std::string& page, std::string& fragment)
 {
+    // Topics written for Windows name their folders with backslashes
+    // ("Troubleshooting\Logger_Comms_Problems.htm").
+    for (char& c : topic)
+        if (c == '\\')
+            c = '/';
     const size_t inside = topic.find("::/");
     if (inside != std::string::npos)
         topic = topic.substr(inside + 3);
@@ -139,10 +261,14 @@ bool ShowHelpTopic(const std::string& helpFile, const std::string& topic, QWidge
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(kalvix::afx::ToSystemPath(path)));
     if (!fragment.empty())
         url.setFragment(QString::fromStdString(fragment));
-    const std::string contents = HelpTopicPage(helpFile, std::string());
+    const std::string home = HelpTopicPage(helpFile, std::string());
+    const std::string pane = HelpTopicPage(helpFile, kContentsPane);
+    auto local = [](const std::string& file) {
+        return file.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(kalvix::afx::ToSystemPath(file)));
+    };
     if (!Window())
         Window() = new CHelpWindow;
-    Window()->Show(url, contents.empty() ? url : QUrl::fromLocalFile(QString::fromStdString(kalvix::afx::ToSystemPath(contents))));
+    Window()->Show(url, home.empty() ? url : local(home), local(pane));
     return true;
 }
 

@@ -20,6 +20,15 @@ BOOL CKalvixAppServices::ShowDialogHelp(UINT dialogId)
     return help ? help->ShowDialogHelp(dialogId) : FALSE;
 }
 
+BOOL CKalvixAppServices::ShowHelpTopic(const CString& topic)
+{
+    CHelpUtility* help = m_app.GetHelpUtility();
+    if (help == nullptr)
+        return FALSE;
+    help->ShowTopic(topic);
+    return TRUE;
+}
+
 CGlobalOptions* CKalvixAppServices::GetGlobalOptions() const
 {
     return m_app.GetGlobalOptions();

@@ -233,6 +233,14 @@ void CDownloadLoggerProgressDlg::RemoveHandlers()
     }
 }
 
+int CDownloadLoggerProgressDlg::OnHelp()
+{
+    if (!m_bStandAlone && m_pRetry != nullptr && m_pRetry->isVisibleTo(this))
+        if (IAppServices* services = GetAppServices())
+            return services->ShowHelpTopic("Troubleshooting\\Logger_Comms_Problems.htm");
+    return ShowPageHelp();
+}
+
 int CDownloadLoggerProgressDlg::OnEnterPage(BOOL forward)
 {
     if (forward && !m_bStandAlone) {

@@ -54,6 +54,9 @@ public:
     // further logger of a multi-logger set, a member of the one it made)
     // before it downloads.
     int OnEnterPage(BOOL forward) override;
+    // Help: while a failed download's retry panel stands on the page, the
+    // help's page about problems talking to a logger; else the page's own.
+    int OnHelp() override;
     void SetOutputRun(CVekfile* run) { m_pOutputRun = run; }
     CVekfile* GetOutputRun() const { return m_pOutputRun; }
 

@@ -29,6 +29,9 @@ public:
     // Shows the help topic of a dialog (its resource id); FALSE when there is
     // no help or no topic for it.
     virtual BOOL ShowDialogHelp(UINT dialogId) = 0;
+    // ("Troubleshooting\Logger_Comms_Problems.htm"); FALSE without help.
+    // ("Troubleshooting\\Logger_Comms_Problems.htm"); FALSE without help.
+    virtual BOOL ShowHelpTopic(const CString& /*topic*/) { return FALSE; }
 
     // --- settings: null before start-up has loaded them
     virtual CGlobalOptions* GetGlobalOptions() const = 0;

@@ -23,6 +23,7 @@
 #include "platform/ui/message_box.h"
 
 #include <QPushButton>
+#include <QShortcut>
 
 namespace options_sheet {
 
@@ -94,15 +95,18 @@ CGlobalOptionsPropertySheet::CGlobalOptionsPropertySheet(UINT captionId, BOOL re
     }
     if (QPushButton* apply = GetApplyButton())
         apply->hide();
-    // Help opens the topic of the page in front.
+    // Help, and F1 wherever the focus is in the sheet, open the topic of the
+    // page in front.
+    const auto help = [this] {
+        if (auto* page = dynamic_cast<COptionsPage*>(GetActivePage()))
+            page->OnHelp();
+    };
     for (QPushButton* button : findChildren<QPushButton*>())
         if (kalvix::ui::GetControlId(button) == IDHELP) {
             button->show();
-            connect(button, &QPushButton::clicked, this, [this] {
-                if (auto* page = dynamic_cast<COptionsPage*>(GetActivePage()))
-                    page->OnHelp();
-            });
+            connect(button, &QPushButton::clicked, this, help);
         }
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, help);
     m_hasPassword = false;
     m_unlocked = FALSE;
 }

@@ -4,8 +4,10 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/help_utility.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/language_codes.h"
+#include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/storage/file_list.h"
@@ -18,6 +20,10 @@
 
 namespace {
 
+// The guide's pages by their topic names in the alias file; a help without
+// them shows the topics of these ids.
+constexpr const char* kGuideGettingStarted = "HIDD_GETTING_STARTED";
+constexpr const char* kGuideSurveys = "HIDD_SURVEY_GUIDE";
 constexpr UINT kHelpTopicGettingStarted = 3393;
 constexpr UINT kHelpTopicSurveys = 3394;
 
@@ -32,12 +38,16 @@ void CKalvixDoc::RegisterHelpCommands()
 {
     if (!m_openFile)
         m_openFile = OpenWithDesktop;
-    auto help = [](UINT topic) {
+    auto help = [](const char* guide, UINT topic) {
+        const CKalvixApp* app = CKalvixApp::GetApp();
+        CHelpUtility* utility = app != nullptr ? app->GetHelpUtility() : nullptr;
+        if (utility != nullptr && utility->ShowNamedTopic(guide))
+            return;
         if (IAppServices* services = GetAppServices())
             services->ShowDialogHelp(topic);
     };
-    OnCommand(ID_HELP_TOPIC, [help] { help(kHelpTopicGettingStarted); });
-    OnCommand(ID_HELP_SURVEY_TOPIC, [help] { help(kHelpTopicSurveys); });
+    OnCommand(ID_HELP_TOPIC, [help] { help(kGuideGettingStarted, kHelpTopicGettingStarted); });
+    OnCommand(ID_HELP_SURVEY_TOPIC, [help] { help(kGuideSurveys, kHelpTopicSurveys); });
     // A manual that is not installed is said, not passed over in silence.
     auto manual = [this](const char* subfolder, const CString& pattern, const char* name) {
         if (OpenManualFile(subfolder, pattern))

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -190,10 +191,13 @@ CRealTimeToolDlg::CRealTimeToolDlg(const CUnitsFormatter* units, QWidget* parent
     AddControl(help, IDC_HELP);
     buttons->addWidget(help);
     layout->addLayout(buttons);
-    connect(help, &QPushButton::clicked, this, [] {
+    // The tool's topic, from the Help button or F1.
+    const auto showHelp = [] {
         if (IAppServices* services = GetAppServices())
             services->ShowDialogHelp(IDD);
-    });
+    };
+    connect(help, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
     connect(m_pPause, &QPushButton::clicked, this, [this] { TogglePause(); });
     connect(m_pReset, &QPushButton::clicked, this, [this] { RequestStatisticsReset(); });
     connect(m_pLayout, &QPushButton::clicked, this, [this] { ToggleLayout(); });

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -129,10 +130,13 @@ CRealTimeToolRax21Dlg::CRealTimeToolRax21Dlg(const CUnitsFormatter* units, CRadi
     m_pClock = new QLabel(this);
     AddControl(m_pClock, IDC_CLOCK);
     connect(close, &QPushButton::clicked, this, [this] { OnClose(); });
-    connect(help, &QPushButton::clicked, this, [] {
+    // The tool's topic, from the Help button or F1.
+    const auto showHelp = [] {
         if (IAppServices* services = GetAppServices())
             services->ShowDialogHelp(IDD);
-    });
+    };
+    connect(help, &QPushButton::clicked, this, showHelp);
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
     connect(m_pToggleNetwork, &QPushButton::clicked, this, [this] { OnToggleNetwork(); });
     for (unsigned id : rax21_tool::kPanelIds) {
         auto* panel = new CLoggerInfoMimic(this, static_cast<int>(id));

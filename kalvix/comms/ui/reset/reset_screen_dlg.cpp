@@ -60,6 +60,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
@@ -250,11 +251,13 @@ void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout)
     CDialog* target = &dialog;
     QObject::connect(ok, &QPushButton::clicked, &dialog, [target] { target->OnOK(); });
     QObject::connect(cancel, &QPushButton::clicked, &dialog, [target] { target->OnCancel(); });
-    // The topic of the screen's own template.
-    QObject::connect(help, &QPushButton::clicked, &dialog, [target] {
+    // The topic of the screen's own template, from the Help button or F1.
+    const auto showHelp = [target] {
         if (IAppServices* app = GetAppServices())
             app->ShowDialogHelp(target->GetTemplateId());
-    });
+    };
+    QObject::connect(help, &QPushButton::clicked, &dialog, showHelp);
+    QObject::connect(new QShortcut(QKeySequence::HelpContents, &dialog), &QShortcut::activated, &dialog, showHelp);
 }
 
 CString FormatResetInterval(long long milliseconds)

@@ -154,6 +154,10 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
     EXPECT_EQ(panel->GetLineColour(0), COLORREF(255));
     EXPECT_EQ(panel->geometry(), page.rect()) << "the panel takes the page's area";
     EXPECT_TRUE(copiedInto.empty());
+    // Help on the failure is the help's page about talking to a logger.
+    page.OnHelp();
+    EXPECT_EQ(services.helpPaths, std::vector<CString>{"Troubleshooting\\Logger_Comms_Problems.htm"});
+    EXPECT_TRUE(services.helpTopics.empty());
 
     SLoggerOnPort logger;
     ASSERT_TRUE(logger.Started());
@@ -166,6 +170,10 @@ TEST_F(DownloadPageOnPty, AFailedDownloadOffersRetryIntoTheSameRunFile)
     EXPECT_EQ(files.runs.size(), 1u) << "no second run file";
     EXPECT_GT(files.runs[0]->GetProbeCount(), 0);
     EXPECT_EQ(copiedInto, (std::vector<CVekfile*>{files.runs[0].get()}));
+    // Once the download went through, Help is the page's own topic.
+    page.OnHelp();
+    EXPECT_EQ(services.helpTopics, std::vector<UINT>{IDD_DOWNLOAD_PROGRESS});
+    EXPECT_EQ(services.helpPaths.size(), 1u);
 }
 
 // A wizard that keeps the run selection between its runs (the load-profile

@@ -22,6 +22,11 @@ public:
         helpTopics.push_back(dialogId);
         return helpFound;
     }
+    BOOL ShowHelpTopic(const CString& topic) override
+    {
+        helpPaths.push_back(topic);
+        return helpFound;
+    }
     CGlobalOptions* GetGlobalOptions() const override { return options; }
     CGlobalDebugOptions* GetDebugOptions() const override { return debugOptions; }
     CUnitsFormatter* GetUnitsFormatter() const override { return unitsFormatter; }
@@ -77,6 +82,7 @@ public:
     std::function<int(CProcessFile* file, const CString& path)> openProcessFileWithDefaults;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
+    std::vector<CString> helpPaths; // the topics asked for by their paths
 
 private:
     IAppServices* m_previous;

@@ -1,0 +1,452 @@
+// The help installed with the program: every dialog id of the context-help
+// table finds its topic in the alias file and a page (and place) of its own
+// in the help folder; every link of the pages leads somewhere; the guide's
+// pages are in the contents; and F1 in the windows a user most often asks
+// about opens that window's page in the help window, which finds text in it.
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/app/help_utility.h"
+#include "kalvix/app/installation_profile.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
+#include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/ui/live/real_time_tool_dlg.h"
+#include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screens.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/options/global_options.h"
+#include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "platform/ui/command.h"
+#include "platform/ui/html_help.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/property_sheet.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace help_pages_test {
+
+using namespace app_startup_fixture;
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path& HelpFolder()
+{
+    static const fs::path folder = fs::path(KALVIX_PROGRAM_DIR) / "Help";
+    return folder;
+}
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The words a reader sees in a piece of a page: its tags taken out.
+std::string VisibleText(const std::string& html)
+{
+    std::string text = std::regex_replace(html, std::regex("<[^>]*>"), " ");
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    return text;
+}
+
+// The part of a page a place names: from its heading to the next one of
+// that level (the whole body without a place); empty when the page has no
+// such place.
+std::string Section(const std::string& html, const std::string& anchor)
+{
+    if (anchor.empty()) {
+        const size_t body = html.find("<body>");
+        return body == std::string::npos ? std::string() : html.substr(body);
+    }
+    const size_t start = html.find("id=\"" + anchor + "\"");
+    if (start == std::string::npos)
+        return std::string();
+    const size_t next = html.find("<h2", start);
+    const size_t end = html.find("<hr>", start);
+    return html.substr(start, std::min(next, end) - start);
+}
+
+void SplitTopic(const std::string& topic, std::string& page, std::string& anchor)
+{
+    const size_t hash = topic.find('#');
+    page = topic.substr(0, hash);
+    anchor = hash == std::string::npos ? std::string() : topic.substr(hash + 1);
+}
+
+QTextBrowser* HelpBrowser()
+{
+    QWidget* window = kalvix::ui::GetHelpWindow();
+    return window != nullptr ? window->findChild<QTextBrowser*>(QStringLiteral("HelpBrowser")) : nullptr;
+}
+
+// The page and place the help window shows ("options.html#general"); empty
+// while it is hidden.
+std::string ShownTopic()
+{
+    QWidget* window = kalvix::ui::GetHelpWindow();
+    QTextBrowser* browser = HelpBrowser();
+    if (window == nullptr || !window->isVisible() || browser == nullptr)
+        return std::string();
+    const QUrl source = browser->source();
+    std::string shown = source.fileName().toStdString();
+    if (source.hasFragment())
+        shown += "#" + source.fragment().toStdString();
+    return shown;
+}
+
+void HideHelp()
+{
+    if (QWidget* window = kalvix::ui::GetHelpWindow())
+        window->hide();
+}
+
+// F1 as a user presses it in the window: to the control that has the focus
+// (the window itself when none has); the topic the help window then shows.
+std::string PressF1(QWidget* window)
+{
+    HideHelp();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr || target->window() != window->window())
+        target = window;
+    QTest::keyClick(target, Qt::Key_F1);
+    QApplication::processEvents();
+    return ShownTopic();
+}
+
+} // namespace
+
+// Every dialog of the table, in every product family's naming: its topic
+// name is mapped, its page is there and is not the start page, and the place
+// the topic names holds a text of its own.
+TEST(HelpPages, EveryDialogOfTheTableHasATopicOfItsOwn)
+{
+    const std::string helpFile = (HelpFolder() / "KalvixEN.chm").string();
+    std::set<std::string> checked;
+    for (const int family : {kProductOven, kProductReflow}) {
+        CHelpUtility help(CString(helpFile.c_str()), family);
+        ASSERT_TRUE(help.LoadAliases()) << "no alias file in " << HelpFolder();
+        for (UINT id = 1; id < 65536; ++id) {
+            const CString name = help.GetTopicName(id);
+            if (name.IsEmpty() || !checked.insert(name.str()).second)
+                continue;
+            CString topic;
+            if (!help.LookupAlias(name, topic)) {
+                ADD_FAILURE() << name.str() << " (dialog " << id << ") has no topic in the alias file";
+                continue;
+            }
+            std::string page;
+            std::string anchor;
+            SplitTopic(topic.str(), page, anchor);
+            EXPECT_NE(page, "index.html") << name.str() << " opens the start page";
+            const fs::path file = HelpFolder() / page;
+            ASSERT_TRUE(fs::is_regular_file(file)) << name.str() << ": " << file << " is not there";
+            const std::string html = ReadAll(file);
+            const std::string section = Section(html, anchor);
+            EXPECT_FALSE(section.empty()) << name.str() << ": " << page << " has no place \"" << anchor << "\"";
+            // A heading alone is not a topic.
+            EXPECT_GT(VisibleText(section).size(), 120u) << name.str() << ": " << topic.str() << " says next to nothing";
+        }
+    }
+    EXPECT_TRUE(checked.count("HIDD_LOGGER_LEDS_Korb3")) << "the reflow family's name of the logger's lights";
+    EXPECT_TRUE(checked.count("HIDD_WIZ_TEMP_UNIFORMITY_SURVEY_STABILIZATION"));
+}
+
+// Every link of every page leads to a page of the help (and to a place that
+// page has); the contents list every page of the user's guide.
+TEST(HelpPages, EveryLinkLeadsToAPageAndPlaceOfTheHelp)
+{
+    const std::regex link("href=\"([^\"]+)\"");
+    std::vector<fs::path> pages;
+    for (const auto& entry : fs::recursive_directory_iterator(HelpFolder()))
+        if (entry.path().extension() == ".html" || entry.path().extension() == ".htm")
+            pages.push_back(entry.path());
+    ASSERT_FALSE(pages.empty());
+    for (const fs::path& page : pages) {
+        const std::string html = ReadAll(page);
+        EXPECT_NE(html.find("<title>"), std::string::npos) << page << " has no title";
+        for (std::sregex_iterator it(html.begin(), html.end(), link), end; it != end; ++it) {
+            const std::string href = (*it)[1];
+            if (href.rfind("http", 0) == 0 || href.rfind("mailto:", 0) == 0)
+                continue;
+            std::string target;
+            std::string anchor;
+            SplitTopic(href, target, anchor);
+            const fs::path file = target.empty() ? page : (page.parent_path() / target).lexically_normal();
+            ASSERT_TRUE(fs::is_regular_file(file)) << page << " links to " << href << ", which is not there";
+            if (!anchor.empty()) {
+                EXPECT_NE(ReadAll(file).find("id=\"" + anchor + "\""), std::string::npos)
+                    << page << " links to " << href << ", a place its page does not have";
+            }
+        }
+    }
+    const std::string contents = ReadAll(HelpFolder() / "contents.html");
+    for (const char* guide : {"getting_started", "logger", "live", "runs", "analysis", "print_export", "furnace_survey",
+                              "f0", "bake_chart", "spc", "prediction", "comms", "limits"})
+        EXPECT_NE(contents.find(std::string("href=\"guide/") + guide + ".html\""), std::string::npos)
+            << "the contents do not list the guide's " << guide << " page";
+    EXPECT_NE(contents.find("href=\"helpindex.html\""), std::string::npos);
+}
+
+// A topic named by its path with a Windows separator opens its page; none
+// leaves the help folder.
+TEST(HelpPages, TopicsByPathOpenTheirPages)
+{
+    const std::string helpFile = (HelpFolder() / "KalvixEN.chm").string();
+    const std::string comms = (HelpFolder() / "Troubleshooting" / "Logger_Comms_Problems.htm").string();
+    EXPECT_EQ(kalvix::ui::HelpTopicPage(helpFile, "Troubleshooting\\Logger_Comms_Problems.htm"), comms);
+    EXPECT_EQ(kalvix::ui::HelpTopicPage(helpFile, "Troubleshooting/Logger_Comms_Problems.htm"), comms);
+    EXPECT_EQ(kalvix::ui::HelpTopicPage(helpFile, "..\\Help\\index.html"), "");
+}
+
+// A language's help brings its own alias file: the one of the help file's
+// name is read, whatever the other files of the folder.
+TEST(HelpPages, TheAliasFileOfTheHelpFilesLanguageIsRead)
+{
+    ScratchFolder folder;
+    std::ofstream(folder.Path("KalvixDE.ali")) << "HIDD_ABOUTBOX=de/about.html\n";
+    std::ofstream(folder.Path("KalvixEN.ali")) << "HIDD_ABOUTBOX=about.html\n";
+    struct Case
+    {
+        const char* helpFile;
+        const char* topic;
+    };
+    // Without a file of its own the first of the folder is read.
+    const Case cases[] = {{"KalvixDE.chm", "de/about.html"}, {"KalvixEN.chm", "about.html"},
+                          {"KalvixFR.chm", "de/about.html"}};
+    for (const Case& c : cases) {
+        CHelpUtility help(CString(folder.Path(c.helpFile).c_str()), kProductOven);
+        ASSERT_TRUE(help.LoadAliases()) << c.helpFile;
+        CString topic;
+        ASSERT_TRUE(help.LookupAlias("HIDD_ABOUTBOX", topic)) << c.helpFile;
+        EXPECT_EQ(topic.str(), c.topic) << c.helpFile;
+    }
+}
+
+class HelpKeyTest : public StartupTest
+{
+protected:
+    // The program started on the installed help (a sample run open when one
+    // is given).
+    void Start(const char* sample = nullptr)
+    {
+        std::vector<CString> arguments;
+        if (sample != nullptr) {
+            const std::string path = folder.Path(sample);
+            fs::copy_file(fs::path(KALVIX_PROGRAM_DIR) / "Samples" / sample, path, fs::copy_options::overwrite_existing);
+            arguments.emplace_back(path.c_str());
+        }
+        app = std::make_unique<FakeApp>(folder.Folder());
+        ASSERT_TRUE(app->InitInstance(arguments));
+        app->GetGlobalOptions()->SetHelpDir(HelpFolder().string().c_str());
+        app->CreateHelpUtility();
+        frame = app->GetMainFrame();
+        frame->resize(1000, 700);
+        frame->show();
+        QApplication::processEvents();
+        if (sample != nullptr)
+            reopen_rule::WaitForResults(app->GetDocument());
+        HideHelp();
+    }
+    void TearDown() override
+    {
+        HideHelp();
+        if (app)
+            app->ExitInstance();
+    }
+
+    std::unique_ptr<FakeApp> app;
+    CMainFrame* frame = nullptr;
+};
+
+// The windows a user most often asks about, each as the program opens it,
+// with F1 pressed in it: the help window shows that window's own place.
+TEST_F(HelpKeyTest, F1OpensTheOptionsSheetsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    std::string shown;
+    kalvix::ui::CScopedModalLoopHandler loop([&shown](QDialog& dialog) {
+        shown = PressF1(&dialog);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_GLOBAL_OPTIONS));
+    EXPECT_EQ(shown, "options.html#general") << "Tools > Options..., its first page";
+    EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(HelpKeyTest, F1OpensTheResetScreensPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    CFakeCommsHost host;
+    CCommsManager manager(0, &host);
+    // The screen of a Vantrel 21 logger.
+    manager.GetLogger()->GetCapabilities()->GetAttributes()->SetLoggerType(16);
+    std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(frame, manager.GetCommsLink());
+    ASSERT_NE(screen, nullptr);
+    screen->EnsureInitialised();
+    EXPECT_EQ(PressF1(screen.get()), "logger_reset.html#reset-screen");
+    // The Help button opens the same place.
+    HideHelp();
+    auto* button = screen->GetDlgItemAs<QPushButton>(IDC_RESET_HELP);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_EQ(ShownTopic(), "logger_reset.html#reset-screen");
+    screen->hide();
+}
+
+TEST_F(HelpKeyTest, F1OpensTheSurveyWizardsStabilisationPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    CVekfile run;
+    CTempUniformitySurveyWizardDlg wizard(frame, &run);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    // A survey of a run recorded before: the pages up to the stabilisation.
+    auto* start = dynamic_cast<CWizardDlgBase*>(wizard.GetPage(kTusPageStart - 1));
+    ASSERT_NE(start, nullptr);
+    start->EnsureInitialised();
+    start->CheckDlgButton(IDC_USE_EXISTING_RUN, 1);
+    start->CheckDlgButton(IDC_MEASURE_FURNACE_NOW, 0);
+    for (int step = 0; step < 4 && wizard.GetPageNumber(wizard.GetTargetPage()) != kTusPageStabilisation; ++step) {
+        wizard.OnNext();
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(wizard.GetPageNumber(wizard.GetTargetPage()), kTusPageStabilisation) << messages.size();
+    EXPECT_EQ(PressF1(&wizard), "survey.html#stabilisation");
+    wizard.hide();
+}
+
+TEST_F(HelpKeyTest, F1OpensTheF0SettingsPage)
+{
+    SetFamily(kProductFood);
+    ASSERT_NO_FATAL_FAILURE(Start("Sample Retort Run.vek"));
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    ASSERT_NE(analyses, nullptr);
+    CAnalysisViewPage* f0 = nullptr;
+    for (int i = 0; i < analyses->GetPageCount() && f0 == nullptr; ++i) {
+        const CResultsSet* set = analyses->GetPage(i)->GetResultsSet();
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        if (first != nullptr && first->GetType() == 10)
+            f0 = analyses->GetPage(i);
+    }
+    ASSERT_NE(f0, nullptr) << "the retort sample has no F0 results";
+    std::string shown;
+    bool found = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = qobject_cast<CAnalysisPropertySheet*>(&dialog);
+        if (sheet == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (dynamic_cast<CAnalysisPropertyPageF0*>(sheet->GetPage(i)) != nullptr) {
+                sheet->SetActivePage(i);
+                found = true;
+            }
+        shown = PressF1(sheet);
+        sheet->PressButton(PSBTN_CANCEL);
+        return static_cast<int>(QDialog::Rejected);
+    });
+    f0->EditAnalysisSettings();
+    QApplication::processEvents();
+    EXPECT_TRUE(found) << "the settings have no F0 page";
+    EXPECT_EQ(shown, "food.html#f0-settings");
+}
+
+TEST_F(HelpKeyTest, F1OpensTheRealTimeToolsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    CRealTimeToolDlg tool(app->GetUnitsFormatter(), frame);
+    tool.EnsureInitialised();
+    EXPECT_EQ(PressF1(&tool), "realtime.html#real-time-tool");
+    tool.hide();
+    CRealTimeToolRax21Dlg radio(app->GetUnitsFormatter(), nullptr, frame);
+    radio.EnsureInitialised();
+    EXPECT_EQ(PressF1(&radio), "realtime.html#real-time-tool");
+    radio.hide();
+}
+
+// The help window: the Help menu's guide pages, the contents beside the
+// page (a link of them opens in the page), and a word found in the page
+// shown, and one that is not there said.
+TEST_F(HelpKeyTest, TheHelpWindowShowsTheContentsBesideThePageAndFindsText)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    // Help > Surveys and Help > Getting Started open the guide's pages.
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_HELP_SURVEY_TOPIC));
+    EXPECT_EQ(ShownTopic(), "furnace_survey.html") << "Help > Surveys";
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_HELP_TOPIC));
+    EXPECT_EQ(ShownTopic(), "getting_started.html") << "Help > Getting Started";
+    QWidget* window = kalvix::ui::GetHelpWindow();
+    ASSERT_NE(window, nullptr);
+    auto* contents = window->findChild<QTextBrowser*>(QStringLiteral("HelpContents"));
+    ASSERT_NE(contents, nullptr);
+    EXPECT_TRUE(contents->isVisible());
+    EXPECT_EQ(contents->source().fileName(), QStringLiteral("contents.html"));
+    emit contents->anchorClicked(QUrl(QStringLiteral("guide/f0.html")));
+    QApplication::processEvents();
+    EXPECT_EQ(ShownTopic(), "f0.html");
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("An F0 lethality study"));
+
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("HelpFind"));
+    auto* result = window->findChild<QLabel*>(QStringLiteral("HelpFindResult"));
+    ASSERT_NE(find, nullptr);
+    ASSERT_NE(result, nullptr);
+    struct Case
+    {
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {{"decimal reductions", true}, {"no such words here", false}};
+    for (const Case& c : cases) {
+        find->setText(QString::fromLatin1(c.text));
+        QTest::keyClick(find, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(HelpBrowser()->textCursor().selectedText().toLower().toStdString(), c.found ? c.text : "") << c.text;
+        EXPECT_EQ(result->text() == QStringLiteral("Not found"), !c.found) << c.text;
+    }
+    // Past the last place the search starts again from the top.
+    find->setText(QStringLiteral("F0"));
+    int wrapped = 0;
+    for (int i = 0; i < 40 && wrapped == 0; ++i) {
+        QTest::keyClick(find, Qt::Key_Return);
+        if (result->text() == QStringLiteral("From the top"))
+            ++wrapped;
+    }
+    EXPECT_EQ(wrapped, 1) << "the search never came round to the top";
+}
+
+} // namespace help_pages_test
