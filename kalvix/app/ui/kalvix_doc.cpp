@@ -1158,6 +1158,7 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
     delete m_files[static_cast<size_t>(index)].GetObject();
     RemoveEntry(index);
     m_frame->RemoveRunTab(index);
+    ForgetClosedLiveEntry(index);
 
     if (m_nCurrent >= index)
         --m_nCurrent;
@@ -1230,6 +1231,24 @@ int CKalvixDoc::SaveThroughOperatorWizard(CVekfile* run)
 {
     SSurveyWizardRequest request{SSurveyWizardRequest::Operator, run};
     return CCommandRunners::Run(request).value_or(IDCANCEL) == IDOK ? 1 : 0;
+}
+
+void CKalvixDoc::ForgetClosedLiveEntry(int index)
+{
+    // A live session knows its runs by their place in the list: the closed
+    // one leaves it, and the runs after it move up one with their tabs.
+    std::erase(m_liveEntries, index);
+    std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
+    for (int& live : m_liveEntries)
+        if (live > index)
+            --live;
+    for (auto& entry : m_entryTransmitters)
+        if (entry.first > index)
+            --entry.first;
+    if (m_liveRunIndex == index)
+        m_liveRunIndex = -1;
+    else if (m_liveRunIndex > index)
+        --m_liveRunIndex;
 }
 
 void CKalvixDoc::CloseAllEntries()

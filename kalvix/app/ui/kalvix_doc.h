@@ -2142,6 +2142,8 @@ private:
     std::vector<const CObject*> m_appendAwaitingData;
     void KeepRunForAppending(const CVekfile* run);
     void ForgetAppendableRun(const CObject* run);
+    // The live session's places of its runs after entry index closed.
+    void ForgetClosedLiveEntry(int index);
     // The collected runs become the session's live runs; false when none.
     bool BeginAppendedSession();
     // The first packet into an appended run: its new segment starts then.

@@ -1221,14 +1221,6 @@ void CKalvixDoc::StopLoggerRun(int index, int code)
     std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
     UpdateEntryTitle(FALSE, index);
     CloseEntry(index, TRUE, FALSE);
-    for (int& live : m_liveEntries)
-        if (live > index)
-            --live;
-    for (auto& entry : m_entryTransmitters)
-        if (entry.first > index)
-            --entry.first;
-    if (m_liveRunIndex > index)
-        --m_liveRunIndex;
 }
 
 int CKalvixDoc::MarkTelemetryRunsStopped()

@@ -1048,6 +1048,48 @@ TEST_F(DocumentTest, ClosingEverythingKeepsTheLiveRuns)
     EXPECT_EQ(doc.GetEntryCount(), 0);
 }
 
+// A live session knows its runs by their place in the list: closing runs
+// ahead of them (one by the close command, the rest by close-all, which
+// keeps the live ones) moves them up, each still with its logger.
+TEST_F(DocumentTest, ClosingRunsAheadOfTheLiveRunsKeepsTheSessionOnThem)
+{
+    AddRuns(5);
+    doc.SetRealTimeSession(true);
+    for (int live : {2, 4}) {
+        doc.GetVekfile(0, live)->SetRealTime(1, false);
+        doc.SetEntryTransmitter(live, static_cast<WORD>(20 + live));
+    }
+    doc.SetLiveEntries({2, 4});
+    const CVekfile* first = doc.GetVekfile(0, 2);
+    const CVekfile* second = doc.GetVekfile(0, 4);
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    doc.OnCmdMsg(ID_CLOSE_RUN, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 4);
+    const auto liveEntries = [this] {
+        std::vector<int> live;
+        for (int i = 0; i < doc.GetEntryCount() + 1; ++i)
+            if (doc.IsLiveEntry(i))
+                live.push_back(i);
+        return live;
+    };
+    EXPECT_EQ(liveEntries(), (std::vector<int>{1, 3}));
+    const auto loggerOf = [this](int index) {
+        EXPECT_TRUE(doc.SetCurrentEntry(index));
+        return doc.CurrentEntryTransmitter();
+    };
+    EXPECT_EQ(doc.GetVekfile(0, 1), first);
+    EXPECT_EQ(loggerOf(1), 22);
+    EXPECT_EQ(loggerOf(3), 24);
+    doc.OnCmdMsg(ID_CLOSE_ALL_RUNS, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(liveEntries(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(doc.GetVekfile(0, 0), first);
+    EXPECT_EQ(doc.GetVekfile(0, 1), second);
+    EXPECT_EQ(loggerOf(0), 22);
+    EXPECT_EQ(loggerOf(1), 24);
+    doc.SetRealTimeSession(false);
+}
+
 // Switching entries in a live session renews the command banks; a run the
 // session records gets the live display (hint 1 with 8192, then 33).
 TEST_F(DocumentTest, SwitchingEntriesInALiveSession)
