@@ -43,6 +43,7 @@ public:
     void OnTimeWindowClicked();
     void OnColourBandsClicked();
     void OnThresholdEdited();
+    void OnOK() override;
 
 protected:
     bool GetRecipeWindow(std::int64_t& start, std::int64_t& end) const override;
@@ -53,6 +54,7 @@ protected:
     void RestoreOnCancel() override;
     std::vector<QWidget*> ExtraSections() const override;
     void OnCompactChanged(bool compact) override;
+    void OnAlarmGridClicked() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void mousePressEvent(QMouseEvent* e) override;
 
