@@ -172,6 +172,10 @@ bool CAnalysisToolWindow::SetUpCommon(std::unique_ptr<CAlarmGrid> grid, CAnalysi
     m_pAlarmGrid->m_bEditable = m_bEditable;
     m_pAlarmGrid->m_nMaxVisibleRows = visibleRows;
     m_pAlarmGrid->FillGrid();
+    connect(m_pAlarmGrid.get(), &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM, GX_MOUSE*, LRESULT*) {
+        if (msg == GXN_LBUTTONCLICKED)
+            OnAlarmGridClicked();
+    });
     kalvix::settings::ForwardAlarmGridNotifications(
         this, m_pAlarmGrid.get(), [] { return kalvix::settings::SAlarmGridColumns{1, 2, 3}; }, [] { return false; });
     kalvix::settings::ShowItem(this, IDC_TOOL_READ_ONLY, !m_bEditable);

@@ -106,6 +106,8 @@ protected:
     // The sections More/Less hides besides the alarm section.
     virtual std::vector<QWidget*> ExtraSections() const { return {}; }
     virtual void OnCompactChanged(bool) {}
+    // A left click in the alarm grid, before the grid answers it.
+    virtual void OnAlarmGridClicked() {}
 
     // Opening: the time edits and the alarm grid (made by the window, its
     // alarms given), the compact layout the flag remembers, the read-only

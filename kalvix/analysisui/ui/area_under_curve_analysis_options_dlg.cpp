@@ -5,6 +5,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/area_under_curve_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
 #include "kalvix/analysisui/ui/bc_colors_grid.h"
+#include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
@@ -127,6 +128,8 @@ BOOL CAreaUnderCurveAnalysisOptionsDlg::OnInitDialog()
     m_pColourGrid->Create(0, CRect(0, 0, 300, 80), place, IDC_COLOUR_GRID);
     place->layout()->addWidget(m_pColourGrid.get());
     m_pColourGrid->Initialize();
+    if (GetUseGridFont())
+        ApplyGridFont(m_pColourGrid.get(), GetGridFontHeight());
     m_pColourGrid->m_bExtendedPatterns = 0;
     m_pColourGrid->m_pPalette = GetProbeColours();
     m_pColourGrid->m_nVisibleRows = kAreaBandRows;
@@ -153,6 +156,7 @@ BOOL CAreaUnderCurveAnalysisOptionsDlg::OnInitDialog()
     OnTimeWindowClicked();
     OnColourBandsClicked();
     m_bReady = 1;
+    GetDlgItem(IDC_THRESHOLD_ON)->setFocus();
     Broadcast(kAreaOptionsChanged, 0, 0);
     ShowBaseLevelNote();
     return TRUE;
@@ -293,6 +297,18 @@ void CAreaUnderCurveAnalysisOptionsDlg::OnThresholdEdited()
     Broadcast(kAreaOptionsChanged, 0, 1);
 }
 
+void CAreaUnderCurveAnalysisOptionsDlg::OnAlarmGridClicked()
+{
+    ClosePicker();
+}
+
+void CAreaUnderCurveAnalysisOptionsDlg::OnOK()
+{
+    // The picker goes even when a value is refused and the window stays.
+    ClosePicker();
+    CAnalysisToolWindow::OnOK();
+}
+
 void CAreaUnderCurveAnalysisOptionsDlg::StoreOnOK()
 {
     CAreaUnderCurveAnalysisParameters* recipe = GetRecipeParameters();
@@ -343,7 +359,7 @@ void CAreaUnderCurveAnalysisOptionsDlg::OnColourCellClicked(int row, int column)
     }
     if (row < 1 || column != 1 || !m_pColourGrid || !m_bEditable)
         return;
-    m_pPicker = m_pColourGrid->OpenColourPicker(row, column);
+    m_pPicker = m_pColourGrid->OpenColourPicker(row, column, this);
     m_nPickerRow = m_pPicker != nullptr ? row : 0;
 }
 

@@ -48,6 +48,7 @@ public:
     // when it is switched on; else (its field greyed) the run's lowest
     // reading, with that reading from the last calculation.
     void ShowBaseLevelNote();
+    void OnOK() override;
 
 protected:
     bool GetRecipeWindow(std::int64_t& start, std::int64_t& end) const override;
@@ -58,6 +59,7 @@ protected:
     void RestoreOnCancel() override;
     std::vector<QWidget*> ExtraSections() const override;
     void OnCompactChanged(bool compact) override;
+    void OnAlarmGridClicked() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void mousePressEvent(QMouseEvent* e) override;
 

@@ -140,11 +140,12 @@ int CBCColorsGrid::GetRowPatternIndex(int row) const
     return GetBitmapDropDownCurSel(static_cast<DWORD>(row), 2);
 }
 
-CSelectColorDlg* CBCColorsGrid::OpenColourPicker(int row, int column)
+CSelectColorDlg* CBCColorsGrid::OpenColourPicker(int row, int column, QWidget* owner)
 {
-    if (m_pPalette == nullptr || parentWidget() == nullptr)
+    QWidget* parent = owner != nullptr ? owner : parentWidget();
+    if (m_pPalette == nullptr || parent == nullptr)
         return nullptr;
-    auto* picker = new CSelectColorDlg(parentWidget());
+    auto* picker = new CSelectColorDlg(parent);
     picker->m_pPalette = m_pPalette;
     const CRect cell = CalcRectFromRowCol(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column));
     const QPoint corner = mapToGlobal(QPoint(cell.left, cell.bottom));

@@ -31,10 +31,12 @@ public:
     void BuildGrid();
     // Each pattern picture of the list added to the drop-down; how many.
     int LoadPatternBitmaps(const std::vector<UINT>& ids);
-    // A picker under the cell (row, column), its parent the grid's parent,
-    // the cell's colour preselected; the caller owns it. None without a
-    // palette or a parent.
-    CSelectColorDlg* OpenColourPicker(int row, int column);
+    // A picker under the cell (row, column), the cell's colour preselected;
+    // the caller owns it. Its parent, which hears the colour chosen, is the
+    // owner given (the window that holds the grid: the grid itself may sit
+    // in a placeholder of that window), else the grid's parent. None
+    // without a palette or a parent.
+    CSelectColorDlg* OpenColourPicker(int row, int column, QWidget* owner = nullptr);
     // The palette index nearest to row i's colour cell and its pattern.
     int GetRowColourIndex(int row);
     int GetRowPatternIndex(int row) const;

@@ -115,7 +115,6 @@ BOOL COperatorWizardGraphResultsDlg::OnInitDialog()
     m_pChart->SetTitleVisible(FALSE);
     m_pChart->SetLegendVisible(FALSE);
     m_pChart->SetPanelMargins(0, 6, 3, 0);
-    m_pChart->SetDisplayFahrenheit(m_nTemperatureUnit != 0);
     // Humidity and the further quantities against a right axis of their own.
     m_pChart->SetRightAxisTraces(TRUE);
     m_pChart->SetToleranceCurveShown(m_bCreateToleranceCurve);

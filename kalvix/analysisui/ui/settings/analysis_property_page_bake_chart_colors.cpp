@@ -247,7 +247,7 @@ bool CAnalysisPropertyPageBakeChartColors::OnColourCellClicked(CBCColorsGrid* gr
     }
     if (row == 0 || column != 1 || grid == nullptr || !m_bColoursEditable)
         return false;
-    m_pPicker = grid->OpenColourPicker(row, column);
+    m_pPicker = grid->OpenColourPicker(row, column, this);
     if (m_pPicker == nullptr)
         return false;
     m_pPickerGrid = grid;

@@ -4,6 +4,8 @@
 // alarm section and the compact layout, and the live run's time-out.
 #include "kalvix/analysisui/ui/analysis_property_page_solar_uniformity.h"
 #include "kalvix/analysisui/ui/area_under_curve_analysis_options_dlg.h"
+#include "kalvix/analysisui/ui/bc_colors_grid.h"
+#include "kalvix/controls/ui/buttons/color_bank_ctrl.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 
@@ -24,6 +26,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -342,6 +345,90 @@ TEST_F(OptionWindowsTest, ALockedProcessFileShowsTheValuesButChangesNothing)
     window->OnOK();
     EXPECT_EQ(window->GetEndCode(), IDOK);
     EXPECT_FALSE(AreaRecipe()->IsDifferent(&before));
+}
+
+} // namespace analysis_option_windows_test
+
+namespace analysis_option_windows_test {
+
+// The band colours: a colour cell clicked opens the picker, clicked again
+// closes it, another colour cell moves it, a click in the alarm grid or OK
+// closes it; the colour the user picks lands in the cell, and OK keeps it
+// in the display options as a palette index.
+TEST_F(OptionWindowsTest, TheBandColourPickerFollowsTheClicksAndOKKeepsTheColour)
+{
+    ShowArea();
+    auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    CBCColorsGrid* grid = window->GetColourGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_GE(grid->GetBandCount(), 2);
+    const auto click = [](CGXGrid* target, DWORD row, DWORD column) {
+        GX_MOUSE mouse;
+        mouse.nRow = row;
+        mouse.nCol = column;
+        target->SendNotificationMessage(GXN_LBUTTONCLICKED, static_cast<WPARAM>(target->GetDlgCtrlID()), &mouse);
+    };
+    click(grid, 1, 1);
+    ASSERT_NE(window->GetPicker(), nullptr);
+    click(grid, 1, 1);
+    EXPECT_EQ(window->GetPicker(), nullptr);
+    click(grid, 1, 2);   // the pattern column has no picker
+    EXPECT_EQ(window->GetPicker(), nullptr);
+    click(grid, 1, 1);
+    click(grid, 2, 1);
+    ASSERT_NE(window->GetPicker(), nullptr);
+    click(window->GetAlarmGrid(), 1, 2);
+    EXPECT_EQ(window->GetPicker(), nullptr);
+
+    // The user picks palette colour 5 for band 2: the picker reports to the
+    // window, which paints the cell.
+    click(grid, 2, 1);
+    ASSERT_NE(window->GetPicker(), nullptr);
+    ASSERT_NE(window->GetPicker()->GetBank(), nullptr);
+    window->GetPicker()->GetBank()->SetSelectedIndex(5);
+    window->GetPicker()->OnOK();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window->GetPicker(), nullptr);
+    COLORREF colour = 0;
+    grid->GetColorCellColor(2, 1, colour);
+    EXPECT_EQ(colour, probeColours.GetPaletteColour(5));
+
+    click(grid, 1, 1);
+    ASSERT_NE(window->GetPicker(), nullptr);
+    window->OnOK();
+    EXPECT_EQ(window->GetPicker(), nullptr);
+    EXPECT_EQ(window->GetEndCode(), IDOK);
+    const auto* options =
+        dynamic_cast<CAreaUnderCurveAnalysisDisplayOptions*>(window->GetAnalysis()->GetDisplayOptions());
+    EXPECT_EQ(options->GetColour(1), 5);
+}
+
+// A threshold refused on OK keeps the window open, and the picker that was
+// open goes all the same.
+TEST_F(OptionWindowsTest, AThresholdOutsideTheProductLimitsIsRefusedOnOK)
+{
+    ShowArea();
+    const CAreaUnderCurveAnalysisParameters before(*AreaRecipe());
+    auto window = Open<Area>(CAreaUnderCurveAnalysis::kType);
+    window->GetDlgItemAs<QAbstractButton>(Area::IDC_THRESHOLD_ON)->click();
+    Type(*window, Area::IDC_THRESHOLD, "100000");
+    // Typed out of the limits: the recipe keeps its temperature.
+    EXPECT_DOUBLE_EQ(AreaRecipe()->BaseTemperature, before.BaseTemperature);
+    GX_MOUSE mouse;
+    mouse.nRow = 1;
+    mouse.nCol = 1;
+    window->GetColourGrid()->SendNotificationMessage(GXN_LBUTTONCLICKED, Area::IDC_COLOUR_GRID, &mouse);
+    ASSERT_NE(window->GetPicker(), nullptr);
+    int boxes = 0;
+    kalvix::ui::CScopedMessageBoxHandler handler([&boxes](const kalvix::ui::SMessageBoxRequest&) {
+        ++boxes;
+        return IDOK;
+    });
+    window->OnOK();
+    EXPECT_EQ(window->GetEndCode(), 0);
+    EXPECT_EQ(window->GetPicker(), nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_DOUBLE_EQ(AreaRecipe()->BaseTemperature, before.BaseTemperature);
 }
 
 } // namespace analysis_option_windows_test

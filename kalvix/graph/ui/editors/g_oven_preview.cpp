@@ -393,7 +393,9 @@ void CGOvenPreview::FitTextToWidth(std::string& text, long& width, long maximum)
     width = canvas.TextWidth(text);
     if (text.size() <= 1 || maximum <= 0)
         return;
-    text = ShortenToWidth(text, maximum);
+    // A zone's label keeps its first two characters: "Pr..." still tells
+    // the zones apart where "..." would not.
+    text = ShortenToWidth(text, maximum, 2);
     width = canvas.TextWidth(text);
 }
 

@@ -26,14 +26,14 @@ CTRect CGPreviewWindow::GetVisibleLimitsRect() const
                   GetAxisScalesMin(atLeft));
 }
 
-std::string CGPreviewWindow::ShortenToWidth(const std::string& text, long width)
+std::string CGPreviewWindow::ShortenToWidth(const std::string& text, long width, size_t keep)
 {
     CTCanvas canvas = GetCanvas();
     std::string shown = text;
-    size_t keep = text.size();
-    while (shown.size() > 2 && canvas.TextWidth(shown) > width && keep > 0) {
-        --keep;
-        shown = text.substr(0, keep) + "...";
+    size_t kept = text.size();
+    while (shown.size() > 2 && canvas.TextWidth(shown) > width && kept > keep) {
+        --kept;
+        shown = text.substr(0, kept) + "...";
     }
     return shown;
 }

@@ -46,8 +46,9 @@ public:
     CTRect GetVisibleLimitsRect() const;
 
     // Shortens a text to a width: while too wide and longer than 2
-    // characters, its last character goes and "..." is appended.
-    std::string ShortenToWidth(const std::string& text, long width);
+    // characters, its last character goes and "..." is appended; at least
+    // `keep` characters of the text stay before the dots.
+    std::string ShortenToWidth(const std::string& text, long width, size_t keep = 0);
     // The title centred in the chart box in a white box, clipped to the
     // chart rectangle shrunk by a pixel; shortened to the box's width - 8
     // when asked.

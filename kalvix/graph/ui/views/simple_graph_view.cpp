@@ -50,6 +50,8 @@ constexpr double kSmallestZoomValue = 0.1;
 constexpr unsigned kBuiltInSensorTitle = 2444;
 // The word an overlay is named by: "(run 2)".
 constexpr unsigned kRunWordText = 1569;
+// The units formatter's code of Fahrenheit.
+constexpr int kFormatterFahrenheit = 1;
 
 } // namespace
 
@@ -360,6 +362,10 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
         ChartRepaint();
         return;
     }
+    // Temperatures are shown in the user's unit as it is when the run comes.
+    if (const IAppServices* services = GetAppServices())
+        if (const CUnitsFormatter* formatter = services->GetUnitsFormatter())
+            m_fahrenheit = formatter->GetTemperatureUnit() == kFormatterFahrenheit ? TRUE : FALSE;
     if (m_tolerance) {
         m_tolerance->SetEnabled(FALSE);
         m_tolerance->SetVisible(FALSE);

@@ -87,7 +87,6 @@ public:
     int OnChartMouseUp(const SChartMouseEvent& event);
 
     // --- settings ----------------------------------------------------------------
-    void SetDisplayFahrenheit(BOOL fahrenheit) { m_fahrenheit = fahrenheit; }
     void SetValuesAreDifferences(BOOL differences) { m_differences = differences; }
     void SetOverlaysShown(BOOL shown) { m_overlays = shown; }
     // The run's probes of a second measurement (humidity, the further

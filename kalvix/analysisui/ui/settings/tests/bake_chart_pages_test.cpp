@@ -26,6 +26,8 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 namespace bake_chart_pages_test {
@@ -324,8 +326,11 @@ TEST_F(BakeChartPagesTest, ColoursArePickedIntoTheSheetsCopyAndKeptOnlyOnOk)
             EXPECT_FALSE(p.OnColourCellClicked(grid, 1, 1));
             EXPECT_EQ(p.GetPicker(), nullptr);
             EXPECT_TRUE(p.OnColourCellClicked(grid, 1, 1));
-            p.GetPicker()->m_nSelectedIndex = 7;
-            SendMessage(&p, RegisterWindowMessage(kSelectColorDlgSelectedMessage));
+            // The user picks colour 7: the picker reports to the page.
+            ASSERT_NE(p.GetPicker()->GetBank(), nullptr);
+            p.GetPicker()->GetBank()->SetSelectedIndex(7);
+            p.GetPicker()->OnOK();
+            QCoreApplication::sendPostedEvents();
             EXPECT_EQ(p.GetPicker(), nullptr);
             // The pass colour button, opened and closed again.
             p.OnPassColourClicked();

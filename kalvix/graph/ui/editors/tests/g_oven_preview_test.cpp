@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 namespace g_oven_preview_test {
@@ -250,6 +251,43 @@ TEST_F(OvenPreviewTest, FactoryPicksThePreviewOfTheFamilyAndType)
     for (const auto& c : byType) {
         const auto preview = MakeOvenPreviewByType(c.code);
         EXPECT_EQ(typeid(*preview), c.type) << c.code;
+    }
+}
+
+} // namespace g_oven_preview_test
+
+namespace g_oven_preview_test {
+
+// The preview as its drawing pass sees it.
+class CFittingPreview : public CGOvenPreview
+{
+public:
+    using CGOvenPreview::FitTextToWidth;
+};
+
+// A zone label too wide for its zone is cut with "..." but keeps its first
+// two characters; one of one or two characters, or a room of no width,
+// leaves the text whole.
+TEST_F(OvenPreviewTest, ZoneLabelsAreCutWithDotsDownToTwoCharacters)
+{
+    QWidget parent;
+    CFittingPreview preview;
+    preview.Create(&parent, CRect(0, 0, 400, 200));
+    struct Row
+    {
+        const char* text;
+        long room;
+        const char* shown;
+    };
+    const long wide = preview.GetCanvas().TextWidth("Preheat") + 1;
+    for (const Row& row : {Row{"Preheat", 1, "Pr..."}, Row{"Preheat", wide, "Preheat"}, Row{"Pr", 1, "Pr"},
+                           Row{"W", 1, "W"}, Row{"Preheat", 0, "Preheat"}}) {
+        SCOPED_TRACE(std::string(row.text) + " in " + std::to_string(row.room));
+        std::string text = row.text;
+        long width = 0;
+        preview.FitTextToWidth(text, width, row.room);
+        EXPECT_EQ(text, row.shown);
+        EXPECT_EQ(width, preview.GetCanvas().TextWidth(text));
     }
 }
 

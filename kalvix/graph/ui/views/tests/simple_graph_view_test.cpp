@@ -8,6 +8,7 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
@@ -461,9 +462,17 @@ TEST_F(SimpleGraphViewOptionsTest, AxisTitlesCarryTheUnitsUnlessSwitchedOff)
     view.SetVekfile(run.get());
     EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "Temperature (" + formatter.GetTemperatureUnitText(true, 0) + ")");
     EXPECT_EQ(view.GetAxes()->GetAxisTitle(3), "Time (" + TimeUnitLabel(formatter) + ")");
-    view.SetDisplayFahrenheit(TRUE);
+    // The user switches to Fahrenheit: the next run shown is drawn in it,
+    // its traces as well as its title.
+    formatter.SetTemperatureUnit(1);
     view.SetVekfile(run.get());
     EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "Temperature (" + formatter.GetTemperatureUnitText(true, 1) + ")");
+    ASSERT_GT(view.GetTraceCount(), 0);
+    const CGProbeResult* trace = view.GetTrace(0);
+    const CTSeries series = view.GetSeries(trace->PiGetSeriesIndex(trace->GetSeriesName()));
+    ASSERT_GT(series.GetCount(), 0);
+    EXPECT_NEAR(series.GetYValue(0), 110.0 * 9 / 5 + 32, 1e-9);
+    formatter.SetTemperatureUnit(0);
     view.SetAxisTitlesShown(FALSE);
     view.SetVekfile(run.get());
     EXPECT_EQ(view.GetAxes()->GetAxisTitle(0), "");
