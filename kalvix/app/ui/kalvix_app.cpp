@@ -1472,11 +1472,6 @@ int CKalvixApp::GetResourceLibraryLanguage() const
     return LanguageCodeFromTag(Text(kLanguageTagStringId));
 }
 
-BOOL CKalvixApp::IsJapaneseResourceLibrary() const
-{
-    return Text(kLanguageTagStringId) == "KalvixJA";
-}
-
 BOOL CKalvixApp::IsLatinLanguageOverAsianLibrary() const
 {
     return ::IsLatinLanguageOverAsianLibrary(m_currentLanguage, m_libraryLanguage, m_libraryCharSet);

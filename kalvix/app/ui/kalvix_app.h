@@ -151,7 +151,6 @@ public:
     int GetLibraryCharSet() const { return m_libraryCharSet; }
     void ApplyLanguageFontSettings(int code);
     void SetLanguage(int code);
-    BOOL IsJapaneseResourceLibrary() const;
     BOOL IsLatinLanguageOverAsianLibrary() const;
     CString GetHelpFileName() const;
     UINT GetMainMenuId() const;

@@ -991,6 +991,44 @@ TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
     doc.CloseAllEntries();
 }
 
+// The user's stop closes the logger through the communications manager: a
+// Bluetooth recovery poll still running stops, every listener to the
+// logger's status hears the user's reason (6) once, and the transfer loop
+// is cancelled.
+TEST_F(DocumentReset, StoppingTheLiveSessionClosesTheLoggerWithTheUsersReason)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    waitAnswer = 1;
+    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
+        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+        return IDOK;
+    };
+    std::vector<long> reasons;
+    manager.RegisterEventHandler(kCommsEventLoggerStatus, [&reasons](const SCommsManagerEvent& event) {
+        reasons.push_back(static_cast<long>(event.value));
+        return 1;
+    });
+    int cancelled = -1;
+    bool polling = true;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        SendLivePacket({20.0, 21.0});
+        reasons.clear();
+        if (host.timer != nullptr)
+            host.timer->Start(500);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        cancelled = logger->GetCancel();
+        polling = host.timer != nullptr && host.timer->IsRunning();
+        return 1;
+    };
+    doc.ResetLogger();
+    EXPECT_EQ(reasons, (std::vector<long>{6}));
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(polling);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    doc.CloseAllEntries();
+}
+
 // The statuses of a live session go to the run's check: an internal
 // temperature past the limit of the options ("CheckInternalTemp0", shown in
 // the alarm window) opens the alarm window, once, above every other window
