@@ -1532,6 +1532,10 @@ void CKalvixApp::SetLanguage(int code)
         // read again from the new pack before the redraw below.
         if (CGraphView* graph = m_frame->GetGraphView())
             graph->LoadElementTexts();
+        // The analysis pane's tab strip takes the new pack's face and
+        // character set, like the run tabs above.
+        if (CKalvixView* view = m_frame->GetKalvixView(); view != nullptr && view->GetAnalysisView() != nullptr)
+            view->GetAnalysisView()->ResetTabFont();
     }
     if (m_document) {
         m_document->SetProductTitle(GetProductName(TRUE));

@@ -70,6 +70,7 @@
 #include "kalvix/testing/scoped_environment.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -1308,6 +1309,31 @@ TEST_F(StartupTest, TheGraphTakesTheTextsOfANewLanguage)
     app.SetLanguage(5);
     ASSERT_TRUE(lines->GetLabel(0, label));
     EXPECT_EQ(label, "Zielwert");
+    app.ExitInstance();
+}
+
+// A language switched: the analysis pane's tab strip is drawn in the face
+// the new pack names for tabs, as the run tabs are.
+TEST_F(StartupTest, TheAnalysisTabsTakeTheFaceOfANewLanguage)
+{
+    CScopedStringTable texts({{IDS_TAB_FONT_FACE, "Arial"}});
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CKalvixView* view = app.GetMainFrame() != nullptr ? app.GetMainFrame()->GetKalvixView() : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetAnalysisView(), nullptr);
+    const CVantrelTabControl* tabs = view->GetAnalysisView()->GetTabStrip();
+    ASSERT_NE(tabs, nullptr);
+    const auto face = [tabs] {
+        LOGFONT font{};
+        return tabs->GetTabFont() != nullptr && tabs->GetTabFont()->GetLogFont(&font) ? CString(font.lfFaceName)
+                                                                                         : CString();
+    };
+    EXPECT_EQ(face(), CString("Arial"));
+    const CStringTable::Texts german{{IDS_TAB_FONT_FACE, "Tahoma"}};
+    app.englishPack = &german;
+    app.SetLanguage(5);
+    EXPECT_EQ(face(), CString("Tahoma"));
     app.ExitInstance();
 }
 
