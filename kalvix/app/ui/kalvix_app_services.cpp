@@ -20,6 +20,17 @@ BOOL CKalvixAppServices::ShowDialogHelp(UINT dialogId)
     return help ? help->ShowDialogHelp(dialogId) : FALSE;
 }
 
+BOOL CKalvixAppServices::ShowCorrectionFactorHelp(UINT dialogId, bool loggerFile)
+{
+    const CCustomizeableFeatures* features = m_app.GetCustomizeableFeatures();
+    if (features == nullptr)
+        return ShowDialogHelp(dialogId);
+    const int family = features->GetProductFamily();
+    return ShowDialogHelp(loggerFile ? GetLoggerCorrectionFileHelpId(family)
+                                     : GetThermocoupleCorrectionHelpId(family, m_app.IsZavSurveyActive(),
+                                                                       m_app.IsVeradazActive()));
+}
+
 CGlobalOptions* CKalvixAppServices::GetGlobalOptions() const
 {
     return m_app.GetGlobalOptions();
