@@ -291,6 +291,17 @@ protected:
         SetUsbDeviceEnumerator(nullptr);
     }
 
+    // The logger is found at the first wait and programmed with sampling
+    // mode 1, so the reset goes on into its live session.
+    void ProgramTheLoggerForALiveSession()
+    {
+        waitAnswer = 1;
+        doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+            return IDOK;
+        };
+    }
+
     // The current run is a finished live run of that many probes, one of
     // them holding that many samples and that value at a sample.
     void ExpectKeptLiveRun(int probes, int probe, int samples, unsigned sample, double value)
@@ -964,11 +975,7 @@ TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
 {
     SDocOvenInstallation installation{doc};
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    waitAnswer = 1;
-    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
-        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
-        return IDOK;
-    };
+    ProgramTheLoggerForALiveSession();
     std::unique_ptr<CVekfile> made = MakeRun(2, 20);
     doc.AddVekfile(made.get());
     ASSERT_EQ(doc.GetEntryCount(), 1);
@@ -999,11 +1006,7 @@ TEST_F(DocumentReset, StoppingTheLiveSessionClosesTheLoggerWithTheUsersReason)
 {
     SDocOvenInstallation installation{doc};
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    waitAnswer = 1;
-    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
-        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
-        return IDOK;
-    };
+    ProgramTheLoggerForALiveSession();
     std::vector<long> reasons;
     manager.RegisterEventHandler(kCommsEventLoggerStatus, [&reasons](const SCommsManagerEvent& event) {
         reasons.push_back(static_cast<long>(event.value));
