@@ -188,9 +188,6 @@ public:
     // Why the last ProgramFirmware refused its image before writing
     // anything; empty when it did not.
     const std::string& GetFirmwareFault() const { return m_firmwareFault; }
-    // The table file "CalTable<number>.bin" of the program folder
-    // ("CalTable.bin" is table 0).
-    BOOL UploadCalibrationTable(const ProgressCallback& progress, int* error);
     // One table file, wherever it lies, sent as table tableNumber; a file
     // that is no such table is refused with its fault, nothing sent.
     BOOL UploadCalibrationTableFile(const std::string& path, int tableNumber, const ProgressCallback& progress,

@@ -300,16 +300,6 @@ std::vector<std::pair<std::string, int>> CCommsManager::FindCalibrationTables(co
     return tables;
 }
 
-BOOL CCommsManager::UploadCalibrationTable(const ProgressCallback& progress, int* error)
-{
-    const auto tables = FindCalibrationTables(m_programFolder.GetString());
-    if (tables.empty()) {
-        ShowMessage("The required CalTable.bin file could not be found in the application directory.", 0x10);
-        return FALSE;
-    }
-    return UploadCalibrationTableFile(tables.front().first, tables.front().second, progress, error);
-}
-
 BOOL CCommsManager::UploadCalibrationTableFile(const std::string& path, int tableNumber,
                                                const ProgressCallback& progress, int* error)
 {

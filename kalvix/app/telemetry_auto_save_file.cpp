@@ -488,11 +488,6 @@ std::vector<std::string> ListAutoSaveFiles(const std::string& folder)
     return paths;
 }
 
-bool AutoSaveFileExists(const CGlobalOptions& options)
-{
-    return !ListAutoSaveFiles(options.GetVekfileDir().str()).empty();
-}
-
 std::vector<std::string> DeleteAutoSaveFiles(const CGlobalOptions& options)
 {
     std::vector<std::string> kept;

@@ -114,7 +114,6 @@ enum class EAutoSaveRecovery {
 
 // The auto-save files of a folder (the plain name first, then by number).
 std::vector<std::string> ListAutoSaveFiles(const std::string& folder);
-bool AutoSaveFileExists(const CGlobalOptions& options);
 // Deletes every auto-save file of the run-file folder; the paths that could
 // not be deleted.
 std::vector<std::string> DeleteAutoSaveFiles(const CGlobalOptions& options);

@@ -312,8 +312,13 @@ TEST_F(Firmware, TablesGoInBlocksOf512AndOnlyCalTableFilesAreTables)
         WriteFile("CalTable0234.bin", "too many digits");
         WriteFile(c.file, ThermocoupleTable(std::atoi(c.number), c.size));
         const size_t before = Received("CALI").size();
+        // The tool takes the folder's table, the others are no tables.
+        const auto tables = CCommsManager::FindCalibrationTables(folder);
+        ASSERT_EQ(tables.size(), 1U) << c.file;
+        EXPECT_EQ(tables[0].first, folder + "/" + c.file);
+        EXPECT_EQ(tables[0].second, std::atoi(c.number));
         int error = 0;
-        ASSERT_TRUE(manager.UploadCalibrationTable(nullptr, &error)) << c.file;
+        ASSERT_TRUE(manager.UploadCalibrationTableFile(tables[0].first, tables[0].second, nullptr, &error)) << c.file;
         const std::vector<loggersim::ReceivedCommand> writes = Received("CALI");
         ASSERT_EQ(writes.size() - before, c.blocks.size() + 1);
         size_t offset = 0;
@@ -332,9 +337,7 @@ TEST_F(Firmware, TablesGoInBlocksOf512AndOnlyCalTableFilesAreTables)
             << c.file;
     }
     std::filesystem::remove(folder + "/CalTable.bin");
-    int error = 0;
-    EXPECT_FALSE(manager.UploadCalibrationTable(nullptr, &error));
-    EXPECT_EQ(messages.back(), "The required CalTable.bin file could not be found in the application directory.");
+    EXPECT_TRUE(CCommsManager::FindCalibrationTables(folder).empty());
 }
 
 // ------------------------------------------------------------------ tools
@@ -598,7 +601,7 @@ TEST_F(Tools, ATableFileThatIsNoTableIsRefusedSayingWhy)
     EXPECT_TRUE(Received("CALI").empty());
     // The manager's own upload refuses it as well.
     int error = 0;
-    EXPECT_FALSE(manager.UploadCalibrationTable(nullptr, &error));
+    EXPECT_FALSE(manager.UploadCalibrationTableFile(folder + "/CalTable1.bin", 1, nullptr, &error));
     EXPECT_TRUE(Received("CALI").empty());
 }
 

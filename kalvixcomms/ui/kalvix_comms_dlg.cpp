@@ -395,11 +395,6 @@ QIcon CKalvixCommsDlg::ProgramIcon()
     return icon;
 }
 
-QIcon CKalvixCommsDlg::OnQueryDragIcon() const
-{
-    return ProgramIcon();
-}
-
 BOOL CKalvixCommsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();

@@ -83,7 +83,6 @@ public:
     // The window menu's commands: 16 shows the About box.
     static constexpr int kAboutCommand = 16;
     void OnSysCommand(int id);
-    QIcon OnQueryDragIcon() const;
     // The program's icon, drawn once.
     static QIcon ProgramIcon();
 

@@ -412,24 +412,6 @@ BOOL CAnalysisViewPageItem::CreateResultGrid(int kind, unsigned controlId)
     return TRUE;
 }
 
-bool CAnalysisViewPageItem::CreateGrid(CVekfile* run)
-{
-    const CAnalysis* analysis = GetAnalysis();
-    if (analysis != nullptr)
-        return CreateGridOfKind(run, analysis->GetType());
-    if (m_set == nullptr || m_nAnalysisIndex >= 0)
-        return false;
-    switch (m_set->GetCategory()) {
-    case 1:
-    case 5:
-        return CreateGridOfKind(run, kReflowResultsSetGrid);
-    case 3:
-        return CreateGridOfKind(run, kChillResultsSetGrid);
-    default:
-        return false;
-    }
-}
-
 bool CAnalysisViewPageItem::CreateGridOfKind(CVekfile* run, int kind)
 {
     m_grid.reset();

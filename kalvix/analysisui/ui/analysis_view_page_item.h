@@ -92,9 +92,6 @@ public:
     // grid tests show each kind this way); a refill; the orientation swapped
     // and filled again (false when the analysis does not allow it).
     bool CreateGridOfKind(CVekfile* run, int kind);
-    // The grid of the item's analysis kind, or of its whole results set
-    // (reflow or chill) when it shows one; false when there is none.
-    bool CreateGrid(CVekfile* run);
     void RebuildGrid();
     bool SwapOrientation();
 

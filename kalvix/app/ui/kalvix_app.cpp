@@ -1472,11 +1472,6 @@ int CKalvixApp::GetResourceLibraryLanguage() const
     return LanguageCodeFromTag(Text(kLanguageTagStringId));
 }
 
-BOOL CKalvixApp::IsJapaneseResourceLibrary() const
-{
-    return Text(kLanguageTagStringId) == "KalvixJA";
-}
-
 BOOL CKalvixApp::IsLatinLanguageOverAsianLibrary() const
 {
     return ::IsLatinLanguageOverAsianLibrary(m_currentLanguage, m_libraryLanguage, m_libraryCharSet);
@@ -1537,6 +1532,10 @@ void CKalvixApp::SetLanguage(int code)
         // read again from the new pack before the redraw below.
         if (CGraphView* graph = m_frame->GetGraphView())
             graph->LoadElementTexts();
+        // The analysis pane's tab strip takes the new pack's face and
+        // character set, like the run tabs above.
+        if (CKalvixView* view = m_frame->GetKalvixView(); view != nullptr && view->GetAnalysisView() != nullptr)
+            view->GetAnalysisView()->ResetTabFont();
     }
     if (m_document) {
         m_document->SetProductTitle(GetProductName(TRUE));

@@ -151,7 +151,6 @@ public:
     int GetLibraryCharSet() const { return m_libraryCharSet; }
     void ApplyLanguageFontSettings(int code);
     void SetLanguage(int code);
-    BOOL IsJapaneseResourceLibrary() const;
     BOOL IsLatinLanguageOverAsianLibrary() const;
     CString GetHelpFileName() const;
     UINT GetMainMenuId() const;
@@ -231,7 +230,6 @@ public:
     // property: 0-17 (the item list of the loggers); value: an int32, an
     // int16 flag (2) or a text, by the property.
     void UpdateOPCLoggerProperty(int transmitter, int property, const void* value);
-    void UpdateOPCElementTags(const CString& prefix, const char* pattern, int kind, const CString& text);
     void UpdateOPCLoggerText(int transmitter, int kind, const CString& text);
     CString GetOPCTagName(const CString& prefix, int property) const;
     COPCServer* GetOPCServer() const { return m_opcServer.get(); }

@@ -175,12 +175,6 @@ void CKalvixApp::UpdateOPCLoggerProperty(int transmitter, int property, const vo
     m_opcTags->UpdateProperty(transmitter, GetOPCLoggerNumber(transmitter, true), property, value);
 }
 
-void CKalvixApp::UpdateOPCElementTags(const CString& prefix, const char* pattern, int kind, const CString& text)
-{
-    if (m_opcTags)
-        m_opcTags->UpdateElementTags(static_cast<const char*>(prefix), pattern, kind, static_cast<const char*>(text));
-}
-
 void CKalvixApp::UpdateOPCLoggerText(int transmitter, int kind, const CString& text)
 {
     if (!m_options || !m_options->GetEnableOPC() || !m_opcServer)

@@ -29,6 +29,17 @@ BOOL CKalvixAppServices::ShowHelpTopic(const CString& topic)
     return TRUE;
 }
 
+BOOL CKalvixAppServices::ShowCorrectionFactorHelp(UINT dialogId, bool loggerFile)
+{
+    const CCustomizeableFeatures* features = m_app.GetCustomizeableFeatures();
+    if (features == nullptr)
+        return ShowDialogHelp(dialogId);
+    const int family = features->GetProductFamily();
+    return ShowDialogHelp(loggerFile ? GetLoggerCorrectionFileHelpId(family)
+                                     : GetThermocoupleCorrectionHelpId(family, m_app.IsZavSurveyActive(),
+                                                                       m_app.IsVeradazActive()));
+}
+
 CGlobalOptions* CKalvixAppServices::GetGlobalOptions() const
 {
     return m_app.GetGlobalOptions();

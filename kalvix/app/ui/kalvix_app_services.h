@@ -13,6 +13,7 @@ public:
 
     BOOL ShowDialogHelp(UINT dialogId) override;
     BOOL ShowHelpTopic(const CString& topic) override;
+    BOOL ShowCorrectionFactorHelp(UINT dialogId, bool loggerFile) override;
     CGlobalOptions* GetGlobalOptions() const override;
     CGlobalDebugOptions* GetDebugOptions() const override;
     CUnitsFormatter* GetUnitsFormatter() const override;

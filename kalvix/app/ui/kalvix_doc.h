@@ -1557,8 +1557,6 @@ public:
     void FeedRawTelemetryWindow();
     void ResetLiveTools();
     void HideLiveTools();
-    // A live session shown in one of the graph's live display modes.
-    bool IsLiveGraphDisplay() const;
     // Whether a live logger's data have started; no live-session records
     // are kept yet.
     bool HasLiveDataStarted() const { return false; }

@@ -3,6 +3,7 @@
 // it into readings and telemetry status.
 #include "kalvix/comms/cm/cm_protocol.h"
 #include "kalvix/comms/layer/comms_monitors.h"
+#include "kalvix/comms/layer/debug_object.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_interval.h"
@@ -404,7 +405,7 @@ void CCmProtocol::FileLongCycle(int sequence, int value)
         return;
     m_bLongCycleComplete = 1;
     CLoggerAttributes attributes;
-    attributes.SetIdentityString(CString(std::to_string(static_cast<std::int32_t>(longAt(0))).c_str()), 0);
+    attributes.SetIdentityString(CString(CDebugObject::GetLongText(static_cast<std::int32_t>(longAt(0))).c_str()), 0);
     const int type = LoggerTypeFromDiagnostics(m_longCycle[22], m_longCycle[23], m_longCycle[24], m_longCycle[27],
                                                m_temperatureFlag);
     attributes.SetLoggerType(type);

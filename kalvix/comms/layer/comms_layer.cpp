@@ -168,9 +168,7 @@ int CCommsLayer::SetPacketTimeout(int ms)
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr)
         return 0;
-    for (int i = 0; i < protocol->GetTransportCount(); ++i)
-        if (CLowLevelComms* transport = protocol->GetTransport(i))
-            transport->SetPacketTimeout(ms);
+    protocol->SetReceiveTimeout(ms);
     return 1;
 }
 

@@ -82,6 +82,7 @@ public:
     void SetGreyText(int grey);
     void CreateTabFont();
     void RefreshFont() { CreateTabFont(); update(); }
+    const CFont* GetTabFont() const { return m_pTabFont.get(); }
     void SetDisabledLook(bool disabled);
     // The tab under a client point, or -1.
     int HitTest(const QPoint& point) const;

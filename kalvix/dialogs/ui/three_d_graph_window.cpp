@@ -95,11 +95,6 @@ void C3DGraphWindow::SetTitle(const std::string& title)
 }
 
 
-BOOL C3DGraphWindow::ComputeLineExtents()
-{
-    return Compute3DDataRange(m_lines).anySample ? TRUE : FALSE;
-}
-
 void C3DGraphWindow::SetActive(BOOL active)
 {
     if (active)

@@ -38,8 +38,6 @@ public:
     // by the formatter given, else by the program's; "%.2f" of the value
     // without any. Explicit formats come before both.
     void SetUnitsFormatter(const CUnitsFormatter* formatter) { m_formatter = formatter; }
-    // The time and value ranges over every line; FALSE without points.
-    BOOL ComputeLineExtents();
     double GetTimeMin() const { return m_model.GetTimeMin(); }
     double GetTimeMax() const { return m_model.GetTimeMax(); }
     double GetValueMin() const { return m_model.GetValueMin(); }

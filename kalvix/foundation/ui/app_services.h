@@ -29,9 +29,13 @@ public:
     // Shows the help topic of a dialog (its resource id); FALSE when there is
     // no help or no topic for it.
     virtual BOOL ShowDialogHelp(UINT dialogId) = 0;
-    // ("Troubleshooting\Logger_Comms_Problems.htm"); FALSE without help.
+    // Shows a help topic by its path in the help folder
     // ("Troubleshooting\\Logger_Comms_Problems.htm"); FALSE without help.
     virtual BOOL ShowHelpTopic(const CString& /*topic*/) { return FALSE; }
+    // The help of a correction-factor dialog (of thermocouple corrections,
+    // or of a logger's correction file): the application shows the topic
+    // that fits its product; without one, the dialog's own.
+    virtual BOOL ShowCorrectionFactorHelp(UINT dialogId, bool /*loggerFile*/) { return ShowDialogHelp(dialogId); }
 
     // --- settings: null before start-up has loaded them
     virtual CGlobalOptions* GetGlobalOptions() const = 0;

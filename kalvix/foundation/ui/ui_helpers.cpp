@@ -162,12 +162,6 @@ CRect GetWindowRectInParent(QWidget* window)
     return kalvix::ui::ToCRect(window->geometry());
 }
 
-CRect GetDlgItemRectInParent(QWidget* dialog, int id)
-{
-    QWidget* item = Item(dialog, id);
-    return item ? GetWindowRectInParent(item) : CRect(0, 0, 0, 0);
-}
-
 void MoveDlgItemTo(QWidget* dialog, int id, int x, int y)
 {
     if (QWidget* item = Item(dialog, id)) {
@@ -200,19 +194,6 @@ void OffsetWindow(QWidget* window, int dx, int dy, int minX, int maxX, int minY,
     window->move(ApplyLimits(r.left + dx, minX, maxX), ApplyLimits(r.top + dy, minY, maxY));
     if (redraw)
         window->repaint();
-}
-
-void OffsetDlgItem(QWidget* dialog, int id, int dx, int dy, BOOL redraw)
-{
-    OffsetWindow(Item(dialog, id), dx, dy, 0, 0, 0, 0, redraw);
-}
-
-void OffsetDlgItems(QWidget* dialog, const int* ids, int count, int dx, int dy, BOOL redraw, BOOL reverse)
-{
-    if (!ids)
-        return;
-    for (int i = 0; i < count; ++i)
-        OffsetDlgItem(dialog, ids[reverse ? count - 1 - i : i], dx, dy, redraw);
 }
 
 void ResizeWindowBy(QWidget* window, int dw, int dh, int minWidth, int maxWidth, int minHeight, int maxHeight)
@@ -292,22 +273,6 @@ CRect CalcControlTextRect(QWidget* fontSource, QWidget* control, CRect rect, UIN
     dc.DrawText(shown, &rect, format);
     dc.SelectObject(old);
     return rect;
-}
-
-void SetToolTipNotifyText(SToolTipText* notification, const CString& text)
-{
-    if (!notification)
-        return;
-    if (notification->code == TTN_NEEDTEXTA) {
-        std::strncpy(notification->szText, text.GetString(), 79);
-        notification->szText[79] = '\0';
-        return;
-    }
-    const QString wide = kalvix::ui::ToQString(text).left(79);
-    const int n = static_cast<int>(wide.size());
-    for (int i = 0; i < n; ++i)
-        notification->szTextW[i] = static_cast<char16_t>(wide[i].unicode());
-    notification->szTextW[n] = 0;
 }
 
 // --- fonts -------------------------------------------------------------------

@@ -37,13 +37,10 @@ void ShowDlgItems(QWidget* dialog, const int* ids, int count, BOOL show, BOOL re
 void RedrawDlgItems(QWidget* dialog, const int* ids, int count);
 void SetDlgItemString(QWidget* dialog, int id, const CString& text);
 CRect GetWindowRectInParent(QWidget* window);
-CRect GetDlgItemRectInParent(QWidget* dialog, int id);
 void MoveDlgItemTo(QWidget* dialog, int id, int x, int y);
 void MoveDlgItemsVertically(QWidget* dialog, const int* ids, int count, int dy);
 // Limits of 0 or less mean no limit.
 void OffsetWindow(QWidget* window, int dx, int dy, int minX, int maxX, int minY, int maxY, BOOL redraw);
-void OffsetDlgItem(QWidget* dialog, int id, int dx, int dy, BOOL redraw);
-void OffsetDlgItems(QWidget* dialog, const int* ids, int count, int dx, int dy, BOOL redraw, BOOL reverse);
 void ResizeWindowBy(QWidget* window, int dw, int dh, int minWidth, int maxWidth, int minHeight, int maxHeight);
 void MatchWindowPosition(QWidget* source, QWidget* target, BOOL keepSize);
 // The limited value of OffsetWindow and ResizeWindowBy.
@@ -53,16 +50,6 @@ int GetListBoxItemHeight(QListWidget* list);  // 0, or at least 13
 int SetListBoxHorizontalExtent(QListWidget* list);  // returns the extent set
 CRect CalcControlTextRect(QWidget* fontSource, QWidget* control, CRect rect, UINT format, CFont* font,
                           const CString& text);
-
-// Tooltip text notification (TTN_NEEDTEXTA, else the wide form).
-inline constexpr int TTN_NEEDTEXTA = -520;
-inline constexpr int TTN_NEEDTEXTW = -530;
-struct SToolTipText {
-    int code = TTN_NEEDTEXTA;
-    char szText[80] = {};
-    char16_t szTextW[80] = {};
-};
-void SetToolTipNotifyText(SToolTipText* notification, const CString& text);
 
 // --- fonts ---------------------------------------------------------------
 BOOL IsLargeFontMode();

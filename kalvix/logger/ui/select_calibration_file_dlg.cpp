@@ -98,7 +98,7 @@ CSelectCalibrationFileDlg::CSelectCalibrationFileDlg(QWidget* parent) : CDialog(
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     connect(buttons, &QDialogButtonBox::helpRequested, this, [] {
         if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(IDD);
+            services->ShowCorrectionFactorHelp(IDD, false);
     });
 }
 

@@ -71,7 +71,7 @@ CSelectLoggerCorrectionFactorDlg::CSelectLoggerCorrectionFactorDlg(const CVekfil
     connect(buttons, &QDialogButtonBox::rejected, this, [this] { OnCancel(); });
     const auto showHelp = [] {
         if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(IDD);
+            services->ShowCorrectionFactorHelp(IDD, true);
     };
     connect(buttons, &QDialogButtonBox::helpRequested, this, showHelp);
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);

@@ -173,19 +173,6 @@ bool CV4VekIndex::FindFileNameByDisplayText(const char* text, CString& fileName)
     return false;
 }
 
-int CV4VekIndex::LabelListItems(CV4IndexLabelList* list) const
-{
-    if (!IsV4IndexEnabled() || !list || list->IsOwnerData())
-        return 0;
-    for (int item = 0; item < list->GetItemCount(); ++item) {
-        CString description;
-        const int entry = FindByFileName(list->GetItemText(item), description);
-        if (entry >= 0)
-            list->SetItemText(item, GetKindLabel(GetKind(entry)) + " " + description);
-    }
-    return 1;
-}
-
 int CV4VekIndex::FindByFileName(const char* fileName, CString& description) const
 {
     const std::string wanted = V4Upper(fileName ? fileName : "");

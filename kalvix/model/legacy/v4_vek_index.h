@@ -14,19 +14,6 @@
 bool IsV4IndexEnabled();
 void SetV4IndexEnabled(int enabled);
 
-// A list of file items the index relabels (the file list of a file dialog or
-// a file list control): the text of each item's first column.
-class CV4IndexLabelList
-{
-public:
-    virtual ~CV4IndexLabelList() = default;
-    // A list that asks its owner for its texts cannot be relabelled.
-    virtual bool IsOwnerData() const = 0;
-    virtual int GetItemCount() const = 0;
-    virtual CString GetItemText(int item) const = 0;
-    virtual void SetItemText(int item, const char* text) = 0;
-};
-
 class CV4IndexEntry
 {
 public:
@@ -68,10 +55,6 @@ public:
     // A shown text (kind label, a blank, description, or the description
     // alone) back to its file name; false when no entry has that description.
     bool FindFileNameByDisplayText(const char* text, CString& fileName) const;
-    // Every item named by an entry's file name becomes its kind label, a
-    // blank and the description; other items keep their texts. 0 with the
-    // switch off, without a list or for a list that holds no texts.
-    int LabelListItems(CV4IndexLabelList* list) const;
     // The text shown before the description of an entry of the kind.
     static CString GetKindLabel(int kind);
 

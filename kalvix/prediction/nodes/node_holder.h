@@ -116,7 +116,6 @@ public:
     double GetComponentConductance(CPcb* board, const CLogicalNode* node, double thickness, int side) const;
     double GetHeatCapacity(CPcb* board, int row, int column, const CDegreesC& t, const CLogicalNode* explicitNode,
                            int perArea) const;
-    double GetExplicitHeatCapacity(CPcb* board, const CLogicalNode* node, const CDegreesC& t) const;
     // The heat capacity of a node as masses (kg) of materials: C(t) is the
     // sum of mass x specific heat of the material at t, one term per
     // material. FALSE (no terms) where GetHeatCapacity gives 0.

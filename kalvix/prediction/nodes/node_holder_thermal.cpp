@@ -286,11 +286,6 @@ double CNodeHolder::GetHeatCapacity(CPcb* board, int row, int column, const CDeg
                                                                                     : 0.0;
 }
 
-double CNodeHolder::GetExplicitHeatCapacity(CPcb* board, const CLogicalNode* node, const CDegreesC& t) const
-{
-    return node ? GetHeatCapacity(board, 0, 0, t, node, 0) : 0.0;
-}
-
 std::unique_ptr<CLogicalNode> CNodeHolder::MakeExplicitNode(CPcb* board, int row, int column) const
 {
     const CLogicalNode* node = GetNode(row, column);

@@ -228,8 +228,9 @@ void COperatorModeWizardResultsGrid::SetupColumns()
     }
     for (int separator : m_layout.separators) {
         const ROWCOL column = static_cast<ROWCOL>(separator);
+        MakeSeparatorColumn(column);
         SetStyleRange(CGXRange(0, column, static_cast<ROWCOL>(probes + 1), column),
-                      CGXStyle().SetInterior(kOperatorFillerColour).SetReadOnly(TRUE).SetEnabled(FALSE));
+                      CGXStyle().SetReadOnly(TRUE).SetEnabled(FALSE));
         SetCoveredCellsRowCol(0, column, static_cast<ROWCOL>(probes + 1), column);
         SetColWidth(static_cast<int>(separator), 3);
     }

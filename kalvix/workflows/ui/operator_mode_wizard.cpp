@@ -266,8 +266,3 @@ bool COperatorModeWizard::IsAutoPrint() const
     const COperatorModeWizardOptions* settings = GetOperatorOptions();
     return settings != nullptr && settings->m_disablePrinting && settings->m_alwaysPrint;
 }
-
-int COperatorModeWizard::PrepareDownloadRun()
-{
-    return PrepareWizardDownloadRun(this);
-}

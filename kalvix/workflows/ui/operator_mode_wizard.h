@@ -43,8 +43,6 @@ public:
     void PrintResults();
     // "DisablePrinting" and "AlwaysPrint" both on.
     bool IsAutoPrint() const;
-    // A new run for the download page to fill; 0 without one.
-    int PrepareDownloadRun();
     // Saves the downloaded run under its automatic name; 1 when saved.
     int SaveAutomatically(QWidget* parent);
 

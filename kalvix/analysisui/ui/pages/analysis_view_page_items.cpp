@@ -501,15 +501,6 @@ BOOL CAnalysisFurnaceSurveyViewPageItem::CreateContents()
     return TRUE;
 }
 
-void CAnalysisFurnaceSurveyViewPageItem::SetSurveyData(CObject* data)
-{
-    // The survey grid reads its survey from the run; the page's survey
-    // object is kept for the page.
-    m_pSurveyData = data;
-    if (m_grid)
-        m_grid->FillGrid();
-}
-
 // --- the page's choice
 
 CAnalysisViewPageItem* MakeAnalysisPageItem(CAnalysisViewPage* page, CResultsSet* set, int analysisType)

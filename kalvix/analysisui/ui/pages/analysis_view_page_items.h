@@ -134,19 +134,16 @@ private:
     CAnalysisDisplayOptions* m_pHumidityOptions = nullptr;
 };
 
-// The survey grid without a title band; the furnace survey page gives it its
-// survey data.
+// The survey grid without a title band; the grid reads the survey from the
+// run and the selected set point.
 class CAnalysisFurnaceSurveyViewPageItem : public CAnalysisKindViewPageItem
 {
 public:
     CAnalysisFurnaceSurveyViewPageItem(CAnalysisViewPage* page, CResultsSet* set, CAnalysis* analysis = nullptr);
     BOOL CreateContents() override;
-    void SetSurveyData(CObject* data);
-    CObject* GetSurveyData() const { return m_pSurveyData; }
     bool HasSecondBand() const { return m_bSecondBand; }
 
 private:
-    CObject* m_pSurveyData = nullptr;
     bool m_bSecondBand = false;
 };
 

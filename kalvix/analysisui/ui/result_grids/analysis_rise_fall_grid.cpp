@@ -264,20 +264,6 @@ void CAnalysisRiseFallGrid::BuildByColumns(CGXGrid* grid, int probeCount)
     AddRunSeparators(grid, m_nProbeOrder == 1 ? 1 + baseCount : 1, 0, m_nProbeOrder, 0, 0);
 }
 
-void CAnalysisRiseFallGrid::FillValuesByRows(CGXGrid* grid, int probeCount, bool updating)
-{
-    (void)grid;
-    (void)probeCount;
-    FillValues(true, updating);
-}
-
-void CAnalysisRiseFallGrid::FillValuesByColumns(CGXGrid* grid, int probeCount, bool updating)
-{
-    (void)grid;
-    (void)probeCount;
-    FillValues(false, updating);
-}
-
 const CRiseFallResult* CAnalysisRiseFallGrid::FindProbeResult(int position, int probeOrder, int rangeIndex)
 {
     int runIndex = -1, resultIndex = 0;

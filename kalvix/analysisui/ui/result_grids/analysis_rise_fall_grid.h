@@ -25,8 +25,6 @@ public:
     int UpdateValues() override;
     void BuildByRows(CGXGrid* grid, int probeCount);
     void BuildByColumns(CGXGrid* grid, int probeCount);
-    void FillValuesByRows(CGXGrid* grid, int probeCount, bool updating);
-    void FillValuesByColumns(CGXGrid* grid, int probeCount, bool updating);
     const CRiseFallResult* FindProbeResult(int position, int probeOrder, int rangeIndex);
 
     int ShowsNoRanges() const { return m_bNoRanges; }

@@ -1245,14 +1245,17 @@ void CKalvixDoc::StopRealTime(int code)
     }
     m_bStoppingRealTime = true;
     m_liveStopCode = code;
-    CCommsManager* manager = m_pCommsManager;
-    // The logger's transfer loop returns once the message in hand is done;
-    // the session ends there. A loop still listening for its first packet
-    // is cancelled too.
-    if (CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr) {
-        logger->StopTelemetry();
-        logger->Abort();
-    }    if (code != kalvix_doc_realtime::kLiveSuspendCode)
+    // The manager closes the logger with the reason: its poll timer stops,
+    // every listener to the logger's status hears the reason, and the
+    // transfer loop returns once the message in hand is done; the session
+    // ends there. A loop still listening for its first packet is cancelled
+    // too.
+    if (CCommsManager* manager = m_pCommsManager) {
+        if (CLogger* logger = manager->GetLogger())
+            logger->StopTelemetry();
+        manager->CloseLogger(code);
+    }
+    if (code != kalvix_doc_realtime::kLiveSuspendCode)
         MarkTelemetryRunsStopped();
 }
 

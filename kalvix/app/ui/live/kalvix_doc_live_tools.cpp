@@ -17,11 +17,6 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/options/global_options.h"
 
-namespace kalvix_doc_live_tools {
-constexpr int kFirstLiveDisplayMode = 3;
-constexpr int kLastLiveDisplayMode = 5;
-} // namespace kalvix_doc_live_tools
-
 void CKalvixDoc::RegisterLiveToolCommands()
 {
     OnCommand(ID_REAL_TIME_TOOL, [this] {
@@ -117,15 +112,6 @@ void CKalvixDoc::HideLiveTools()
         m_liveMeasurementsShown = false;
     }
     RestackAlertWindows();
-}
-
-bool CKalvixDoc::IsLiveGraphDisplay() const
-{
-    using namespace kalvix_doc_live_tools;
-    if (!IsRealTimeModeActive() || m_frame == nullptr || !m_frame->HasGraphView())
-        return false;
-    const int mode = m_frame->GetGraphMode();
-    return mode >= kFirstLiveDisplayMode && mode <= kLastLiveDisplayMode;
 }
 
 void CKalvixDoc::RebuildLiveTools()

@@ -292,7 +292,7 @@ BOOL CResetScreenTVEK::OnInitDialog()
         } else {
             grid->MakeCellAProbeButton(static_cast<DWORD>(row), 0, caption.GetString(), row, GX_PROBE_ON, colour);
         }
-        grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), 1), CGXStyle().SetMaxLength(kTvekLabelChars));
+        grid->SetMaxEditLength(static_cast<DWORD>(row), 1, static_cast<DWORD>(row), 1, kTvekLabelChars);
     }
     int width = 40;
     if (!GetResourceListInt(0, kTvekGridWidths, &width))

@@ -544,26 +544,6 @@ void CSpecifyOvenProductRecipeDlg::OnSelChangeAnalysisParametersList()
     SetListToolTip(m_analysisList);
 }
 
-void CSpecifyOvenProductRecipeDlg::OnBrowseOven()
-{
-    Browse(kBrowseOven);
-}
-
-void CSpecifyOvenProductRecipeDlg::OnBrowseRecipe()
-{
-    Browse(kBrowseRecipe);
-}
-
-void CSpecifyOvenProductRecipeDlg::OnBrowseProduct()
-{
-    Browse(kBrowseProduct);
-}
-
-void CSpecifyOvenProductRecipeDlg::OnBrowseAnalysisParameters()
-{
-    Browse(kBrowseAnalysis);
-}
-
 void CSpecifyOvenProductRecipeDlg::Browse(int kind)
 {
     IAppServices* app = GetAppServices();

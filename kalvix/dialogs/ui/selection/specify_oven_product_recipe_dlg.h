@@ -129,10 +129,6 @@ public:
     void OnSelChangeRecipeList();
     void OnSelChangeProductList();
     void OnSelChangeAnalysisParametersList();
-    void OnBrowseOven();
-    void OnBrowseRecipe();
-    void OnBrowseProduct();
-    void OnBrowseAnalysisParameters();
     // The checks of a browsed file: true accepts.
     bool ValidateOvenFile(const CString& path);
     bool ValidateRecipeFile(const CString& path);

@@ -101,15 +101,11 @@ TEST(DialogControls, EnableShowMoveAndOffset)
     ShowDlgItem(&dialog, 10, TRUE, FALSE);
     EXPECT_FALSE(a->isHidden());
 
-    EXPECT_EQ(GetDlgItemRectInParent(&dialog, 11), CRect(100, 40, 130, 50));
-    EXPECT_EQ(GetDlgItemRectInParent(&dialog, 99), CRect(0, 0, 0, 0));
     MoveDlgItemsVertically(&dialog, both, 3, -10);
     EXPECT_EQ(a->y(), 10);
     EXPECT_EQ(b->y(), 30);
     MoveDlgItemTo(&dialog, 11, 7, 8);
     EXPECT_EQ(b->pos(), QPoint(7, 8));
-    OffsetDlgItems(&dialog, both, 3, 3, 4, FALSE, TRUE);
-    EXPECT_EQ(b->pos(), QPoint(10, 12));
 
     struct Case {
         int start, delta, minimum, maximum, expected;
@@ -160,16 +156,6 @@ TEST(DialogControls, ListBoxesTextRectsAndTooltips)
     const CRect longer =
         CalcControlTextRect(&owner, &control, start, DT_CALCRECT | DT_SINGLELINE, nullptr, CString("Some words to measure and more"));
     EXPECT_GT(longer.Width(), measured.Width());
-
-    const std::string hundred(100, 'q');
-    SToolTipText narrow;
-    SetToolTipNotifyText(&narrow, CString(hundred.c_str()));
-    EXPECT_EQ(std::string(narrow.szText), std::string(79, 'q'));
-    SToolTipText wide;
-    wide.code = TTN_NEEDTEXTW;
-    SetToolTipNotifyText(&wide, CString("Gr\xfc\xdf"));  // Windows-1252
-    EXPECT_EQ(wide.szTextW[2], u'\u00fc');
-    EXPECT_EQ(wide.szTextW[4], 0);
 }
 
 TEST(WindowsVersion, ChecksAgainstTheReportedVersion)

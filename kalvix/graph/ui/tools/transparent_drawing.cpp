@@ -1,7 +1,5 @@
 #include "kalvix/graph/ui/tools/transparent_drawing.h"
 
-#include "kalvix/foundation/ui/dib_bitmap.h"
-#include "kalvix/storage/png_file.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
@@ -30,12 +28,4 @@ void DrawTransparentBitmap(CDC* dc, const CBitmap* bitmap, int x, int y, COLORRE
         }
     }
     dc->SetBkColor(oldBack);
-}
-
-void DrawTransparentPicture(CDC* dc, const CPngFile* picture, int x, int y, COLORREF transparent)
-{
-    if (!dc || !picture || !picture->GetBitmap())
-        return;
-    const std::unique_ptr<CBitmap> bitmap = BitmapFromDib(picture->GetBitmap(), nullptr);
-    DrawTransparentBitmap(dc, bitmap.get(), x, y, transparent);
 }

@@ -6,12 +6,9 @@
 
 class CBitmap;
 class CDC;
-class CPngFile;
 
 // Draws the bitmap with its top-left corner at (x, y), leaving out every
 // pixel of the transparent colour; each row goes down as runs of one colour.
 // Nothing is drawn without a DC or bitmap.
 void DrawTransparentBitmap(CDC* dc, const CBitmap* bitmap, int x, int y, COLORREF transparent);
-// The same with a picture file's picture; nothing unless the picture, its
-// bitmap and the DC exist.
-void DrawTransparentPicture(CDC* dc, const CPngFile* picture, int x, int y, COLORREF transparent);
+

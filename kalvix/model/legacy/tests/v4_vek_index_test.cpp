@@ -126,23 +126,7 @@ TEST_F(V4VekIndexTest, EqualNamesAreNumberedAndCommasKeepTheFields)
     EXPECT_EQ(reread.GetKind(t), 4);
 }
 
-// A file list of plain item texts.
-class V4TestList : public CV4IndexLabelList
-{
-public:
-    explicit V4TestList(std::vector<std::string> items, bool ownerData = false)
-        : m_items(std::move(items)), m_bOwnerData(ownerData)
-    {
-    }
-    bool IsOwnerData() const override { return m_bOwnerData; }
-    int GetItemCount() const override { return static_cast<int>(m_items.size()); }
-    CString GetItemText(int item) const override { return m_items[static_cast<size_t>(item)].c_str(); }
-    void SetItemText(int item, const char* text) override { m_items[static_cast<size_t>(item)] = text; }
-    std::vector<std::string> m_items;
-    bool m_bOwnerData;
-};
-
-TEST_F(V4VekIndexTest, ListsShowKindLabelsAndDisplayTextsFindTheirFiles)
+TEST_F(V4VekIndexTest, KindsHaveTheirLabelsAndDisplayTextsFindTheirFiles)
 {
     CScopedStringTable texts({{33412, "Run"}, {33413, "Ideal"}, {33414, "Process"}, {33415, "Tolerance"}});
     WriteRun("B9917302.VEK", "Line 3");
@@ -157,18 +141,6 @@ TEST_F(V4VekIndexTest, ListsShowKindLabelsAndDisplayTextsFindTheirFiles)
     } labels[] = {{1, "Run"}, {2, "Process"}, {3, "Ideal"}, {4, "Tolerance"}, {0, ""}, {9, ""}};
     for (const auto& l : labels)
         EXPECT_STREQ(CV4VekIndex::GetKindLabel(l.kind).GetString(), l.label) << l.kind;
-
-    // Items named by an entry are relabelled (in any case); others keep
-    // their texts.
-    V4TestList list({"b9917302.vek", "TOL1.VEK", "SETUP.VEK", "current.vek", "Line 3"});
-    EXPECT_EQ(index.LabelListItems(&list), 1);
-    EXPECT_EQ(list.m_items,
-        (std::vector<std::string> {"Run Line 3", "Tolerance Band", "Process Oven A", "current.vek", "Line 3"}));
-
-    V4TestList ownerData({"B9917302.VEK"}, true);
-    EXPECT_EQ(index.LabelListItems(&ownerData), 0);
-    EXPECT_EQ(ownerData.m_items[0], "B9917302.VEK");
-    EXPECT_EQ(index.LabelListItems(nullptr), 0);
 
     struct Case
     {
@@ -189,11 +161,6 @@ TEST_F(V4VekIndexTest, ListsShowKindLabelsAndDisplayTextsFindTheirFiles)
         EXPECT_EQ(index.FindFileNameByDisplayText(c.shown, file), c.file != nullptr) << c.shown;
         EXPECT_STREQ(file.GetString(), c.file ? c.file : "unchanged") << c.shown;
     }
-
-    SetV4IndexEnabled(0);
-    V4TestList off({"B9917302.VEK"});
-    EXPECT_EQ(index.LabelListItems(&off), 0);
-    EXPECT_EQ(off.m_items[0], "B9917302.VEK");
 }
 
 // The folder "Öfen" holds "Café.VEK" and "温度.VEK" as the system names them

@@ -87,8 +87,13 @@ protected:
     // The logger's run downloaded into the wizard's run (null when it fails).
     static CVekfile* Download(COperatorModeWizard& wizard)
     {
-        if (wizard.PrepareDownloadRun() != 1)
+        // Leaving the page that tells the user to connect the logger makes
+        // the run the download fills.
+        auto* inform = dynamic_cast<COperatorModeWizardInformDownloadLogger*>(
+            wizard.GetPage(kOperatorPageInformDownload - 1));
+        if (inform == nullptr)
             return nullptr;
+        inform->OnActivatePage(FALSE, TRUE);
         auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(kOperatorPageDownload - 1));
         if (download == nullptr)
             return nullptr;

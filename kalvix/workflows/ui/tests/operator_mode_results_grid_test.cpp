@@ -245,6 +245,15 @@ TEST_F(OperatorResultsGridTest, ThePeakDifferenceCoversEveryProbeRowAfterASepara
     ASSERT_EQ(grid.GetLayout().groups.size(), 2u);
     EXPECT_EQ(grid.GetLayout().separators, (std::vector<int>{3}));
     EXPECT_EQ(grid.GetLayout().groups[1].firstColumn, 4);
+    // The separator is an empty static strip in the separator colour from
+    // the header down to the last probe.
+    for (int row : {0, 2, 4}) {
+        const CGXStyle strip = grid.LookupStyleRowCol(static_cast<ROWCOL>(row), 3);
+        EXPECT_EQ(strip.GetControl(), GX_IDS_CTRL_STATIC) << row;
+        EXPECT_EQ(strip.GetInterior().GetColor(), COLORREF{0xF0FBFF}) << row;
+        EXPECT_TRUE(Text(row, 3).IsEmpty()) << row;
+    }
+    EXPECT_EQ(grid.GetColWidth(3), 3);
     CGXRange covered;
     ASSERT_TRUE(grid.GetCoveredCellsRowCol(2, 5, covered));
     EXPECT_EQ(covered.top, 2u);

@@ -91,7 +91,7 @@ TEST_F(ReflowMarquonGridTest, BaselineShowsTheBareRunNameOvenAndRecipe)
     run->SetFilename("/data/runs/line 4.baseline.vek");
     run->GetOven()->SetManufacturer("Maker");
     recipe->SetName("Lead free");
-    ASSERT_TRUE(Item()->CreateGrid(run.get()));
+    Item()->RebuildGrid();
     ASSERT_NE(dynamic_cast<CAnalysisReflowMarquonBaselineGrid*>(Grid()), nullptr);
     EXPECT_EQ(Text(Grid(), 1, 1), CString("line 4.baseline"));
     EXPECT_EQ(Text(Grid(), 2, 1), CString("Maker"));

@@ -39,7 +39,7 @@ protected:
         }
         ShowOnWaveMachine(analysis, parameters, ovenType, probes, {.overlays = std::move(overlays)});
         ASSERT_NE(Item(), nullptr);
-        Item()->CreateGrid(run.get());
+        Item()->RebuildGrid();
     }
     CAnalysisWaveSolderGrid* Wave() const { return dynamic_cast<CAnalysisWaveSolderGrid*>(Grid()); }
 };

@@ -291,6 +291,17 @@ protected:
         SetUsbDeviceEnumerator(nullptr);
     }
 
+    // The logger is found at the first wait and programmed with sampling
+    // mode 1, so the reset goes on into its live session.
+    void ProgramTheLoggerForALiveSession()
+    {
+        waitAnswer = 1;
+        doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
+            logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
+            return IDOK;
+        };
+    }
+
     // The current run is a finished live run of that many probes, one of
     // them holding that many samples and that value at a sample.
     void ExpectKeptLiveRun(int probes, int probe, int samples, unsigned sample, double value)
@@ -964,11 +975,7 @@ TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
 {
     SDocOvenInstallation installation{doc};
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    waitAnswer = 1;
-    doc.m_programConnectedLogger = [](CCommsManager*, CLogger* logger) {
-        logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
-        return IDOK;
-    };
+    ProgramTheLoggerForALiveSession();
     std::unique_ptr<CVekfile> made = MakeRun(2, 20);
     doc.AddVekfile(made.get());
     ASSERT_EQ(doc.GetEntryCount(), 1);
@@ -988,6 +995,40 @@ TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
     frame.graphToldLive.clear();
     EXPECT_TRUE(doc.SetCurrentEntry(0));
     EXPECT_EQ(frame.graphToldLive, (std::vector<bool>{false}));
+    doc.CloseAllEntries();
+}
+
+// The user's stop closes the logger through the communications manager: a
+// Bluetooth recovery poll still running stops, every listener to the
+// logger's status hears the user's reason (6) once, and the transfer loop
+// is cancelled.
+TEST_F(DocumentReset, StoppingTheLiveSessionClosesTheLoggerWithTheUsersReason)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    ProgramTheLoggerForALiveSession();
+    std::vector<long> reasons;
+    manager.RegisterEventHandler(kCommsEventLoggerStatus, [&reasons](const SCommsManagerEvent& event) {
+        reasons.push_back(static_cast<long>(event.value));
+        return 1;
+    });
+    int cancelled = -1;
+    bool polling = true;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        SendLivePacket({20.0, 21.0});
+        reasons.clear();
+        if (host.timer != nullptr)
+            host.timer->Start(500);
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        cancelled = logger->GetCancel();
+        polling = host.timer != nullptr && host.timer->IsRunning();
+        return 1;
+    };
+    doc.ResetLogger();
+    EXPECT_EQ(reasons, (std::vector<long>{6}));
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(polling);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
     doc.CloseAllEntries();
 }
 

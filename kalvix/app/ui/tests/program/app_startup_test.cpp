@@ -44,6 +44,8 @@
 #include "platform/opc/ua_status_codes.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QToolBar>
 #include "kalvix/setup/ui/probe_tool_bar.h"
 #include "kalvix/foundation/command_ids.h"
@@ -66,10 +68,13 @@
 #include "kalvix/testing/command_output.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/ui/select_calibration_file_dlg.h"
+#include "kalvix/logger/ui/select_logger_correction_factor_dlg.h"
 #include "platform/opc/ua_subscription_services.h"
 #include "kalvix/testing/scoped_environment.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/controls/ui/vantrel_tab_control.h"
+#include "platform/ui/gdi_objects.h"
 #include "kalvix/foundation/file_version_info.h"
 #include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/foundation/industry_customizer.h"
@@ -1311,6 +1316,31 @@ TEST_F(StartupTest, TheGraphTakesTheTextsOfANewLanguage)
     app.ExitInstance();
 }
 
+// A language switched: the analysis pane's tab strip is drawn in the face
+// the new pack names for tabs, as the run tabs are.
+TEST_F(StartupTest, TheAnalysisTabsTakeTheFaceOfANewLanguage)
+{
+    CScopedStringTable texts({{IDS_TAB_FONT_FACE, "Arial"}});
+    FakeApp app(folder.Folder());
+    ASSERT_TRUE(app.InitInstance({}));
+    CKalvixView* view = app.GetMainFrame() != nullptr ? app.GetMainFrame()->GetKalvixView() : nullptr;
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetAnalysisView(), nullptr);
+    const CVantrelTabControl* tabs = view->GetAnalysisView()->GetTabStrip();
+    ASSERT_NE(tabs, nullptr);
+    const auto face = [tabs] {
+        LOGFONT font{};
+        return tabs->GetTabFont() != nullptr && tabs->GetTabFont()->GetLogFont(&font) ? CString(font.lfFaceName)
+                                                                                         : CString();
+    };
+    EXPECT_EQ(face(), CString("Arial"));
+    const CStringTable::Texts german{{IDS_TAB_FONT_FACE, "Tahoma"}};
+    app.englishPack = &german;
+    app.SetLanguage(5);
+    EXPECT_EQ(face(), CString("Tahoma"));
+    app.ExitInstance();
+}
+
 // A language switched: the furnace survey reports' template of items starts
 // again from the new pack's labels (the old language's items do not stay).
 TEST_F(StartupTest, TheFurnaceSurveyDetailsTakeTheLabelsOfANewLanguage)
@@ -1702,6 +1732,49 @@ TEST_F(StartupTest, GridThemeAndTheRememberedAnalysisPage)
     }
     CGXGrid::SetupTheme(0, 0, 0);
     SetAssistantMessageBoxes(1);
+}
+
+// The correction-factor dialogs' Help opens the topic of the product: the
+// oven family has its own thermocouple and logger-file topics, the other
+// families the dialogs' own.
+TEST_F(StartupTest, CorrectionFactorHelpFollowsTheProductFamily)
+{
+    struct Case {
+        int family;
+        std::vector<std::string> topics;
+    };
+    const Case cases[] = {{kProductOven, {"tc-oven.htm", "lcf-oven.htm"}}, {kProductReflow, {"tc.htm", "lcf.htm"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        SetFamily(c.family);
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({}));
+        std::ofstream(folder.Path("KalvixEN.ali")) << "HIDD_SELECT_CALIBRATION_OFFSET=tc.htm\n"
+                                                      "HIDD_APPLY_THERMOCOUPLE_CORRECTION_FACTORS_OVEN=tc-oven.htm\n"
+                                                      "HIDD_APPLY_LOGGER_CORRECTION_FACTOR_FILE=lcf.htm\n"
+                                                      "HIDD_APPLY_LOGGER_CORRECTION_FACTOR_FILE_OVEN=lcf-oven.htm\n";
+        app.GetGlobalOptions()->SetHelpDir(folder.Folder().c_str());
+        app.CreateHelpUtility();
+        std::vector<std::string> topics;
+        const CHelpUtility::Viewer previous = CHelpUtility::SetViewer(
+            [&topics](const CString&, const CString& topic) { topics.emplace_back(static_cast<const char*>(topic)); });
+        const auto pressHelp = [](QWidget& dialog) {
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            if (buttons != nullptr && buttons->button(QDialogButtonBox::Help) != nullptr)
+                buttons->button(QDialogButtonBox::Help)->click();
+        };
+        {
+            CSelectCalibrationFileDlg thermocouple;
+            thermocouple.EnsureInitialised();
+            pressHelp(thermocouple);
+            CSelectLoggerCorrectionFactorDlg loggerFile(nullptr);
+            loggerFile.EnsureInitialised();
+            pressHelp(loggerFile);
+        }
+        CHelpUtility::SetViewer(previous);
+        EXPECT_EQ(topics, c.topics);
+        app.ExitInstance();
+    }
 }
 
 // Help goes to the topic of the dialog the user works in; a dialog without a

@@ -312,6 +312,8 @@ TEST_F(PolledResetScreen, TheTvekGridChoosesProbesAndNamesThem)
     EXPECT_EQ(tvek.OnGridClick(3, 1), 0) << "a name cell";
     EXPECT_EQ(tvek.GetSelectedProbeCount(), 7);
     EXPECT_GT(tvek.GetShownDuration(), eight) << "fewer probes record for longer";
+    for (ROWCOL row : {ROWCOL{1}, ROWCOL{2}, ROWCOL{8}})
+        EXPECT_EQ(grid->GetMaxEditLength(row, 1), 35) << "a name cell takes 35 characters, row " << row;
     const std::string longName(40, 'n');
     grid->SetValueRange(CGXRange(2, 1), CString(longName.c_str()));
     grid->SetValueRange(CGXRange(1, 1), CString("oven"));
