@@ -4,6 +4,9 @@
 # WORK_DIR/xvfb.log. Two servers started at the same moment can pick the
 # same free display, and the later one then stops at once ("server already
 # running"): it is started again, a few times, on the display it picks then.
+# The display counts as ours only while our own server still runs a moment
+# after it answered: a server that named a display another one holds ends
+# at once, and the other would answer for it only until its own user ends.
 start_xvfb() {
     local dir=$1 geometry=$2 attempt
     xvfb_pid=""
@@ -16,7 +19,11 @@ start_xvfb() {
         for _ in $(seq 1 200); do
             if [ -s "$dir/display" ]; then
                 display=":$(tr -d '[:space:]' <"$dir/display")"
-                DISPLAY=$display xwininfo -root >/dev/null 2>&1 && return 0
+                if DISPLAY=$display xwininfo -root >/dev/null 2>&1; then
+                    sleep 0.3
+                    kill -0 "$xvfb_pid" 2>/dev/null && DISPLAY=$display xwininfo -root >/dev/null 2>&1 && return 0
+                    break
+                fi
             fi
             kill -0 "$xvfb_pid" 2>/dev/null || break
             sleep 0.1
