@@ -2686,9 +2686,9 @@ TEST_F(ResetScreen, ALoggerWithoutAMemorySizeIsTakenToHold57336Readings)
     }
 }
 
-// A later event changed to start after a delay, and a stop changed to a
-// run time, start from 10 hours: OK programs them without the user typing.
-TEST_F(ResetScreen, ANewDelayAndRunTimeStartAtTenHours)
+// A later event changed to start after a delay starts from 10 hours: OK
+// programs it without the user typing.
+TEST_F(ResetScreen, ALaterEventsNewDelayStartsAtTenHours)
 {
     CLogger* logger = Logger(15, 4, 1);
     logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
