@@ -134,6 +134,12 @@ constexpr UINT kResetScreenPassFailSetPicture = 3375;
 constexpr UINT kResetTelemetrySettingsText = 42122;
 constexpr UINT kResetScreenPassFailNonePicture = 3374;
 constexpr UINT kResetScreenNoBatteryPack = 2005;
+constexpr int kResetScreenUnknownMemoryCapacity = 57336;
+constexpr UINT kResetStartAtCaption = 98;
+constexpr UINT kResetTimeHintCaption = 99;
+constexpr UINT kResetStartRiseCaption = 1116;
+constexpr UINT kResetStartFallCaption = 1117;
+constexpr UINT kResetRecordNowCaption = 2000;
 constexpr UINT kResetScreenOverTemperature = 717;
 constexpr UINT kResetScreenBatteryPercent = 144;
 constexpr UINT kResetScreenChargeBattery = 1991;
@@ -295,6 +301,10 @@ CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* c
         m_triggerProfile = *m_pResetParameters->GetTriggerProfile();
         m_attributes = *logger->GetCapabilities()->GetAttributes();
         m_nLoggerType = m_attributes.GetLoggerType();
+        // A logger that gave no memory size is taken to hold 57336
+        // readings: the run duration shown is worked out from it.
+        if (m_attributes.GetMemoryCapacity() == 0)
+            m_attributes.SetMemoryCapacity(kResetScreenUnknownMemoryCapacity);
         const CLoggerCommunicationCapabilities* link = logger->GetCapabilities()->GetCommunicationCapabilities();
         m_bCapRadio = link->GetTelemetrySupported() ? 1 : 0;
         m_bCapMode1 = link->GetCanCommunicate() ? 1 : 0;
@@ -401,6 +411,10 @@ void CResetScreenDlg::BuildControls()
             if (type == 3) {
                 edit(start ? IDC_RESET_START_DATE : IDC_RESET_STOP_DATE, 1);
                 edit(start ? IDC_RESET_START_TIME : IDC_RESET_STOP_TIME, 2);
+                auto* hint = new QLabel(group);
+                add(hint, start ? IDC_RESET_START_TIME_HINT : IDC_RESET_STOP_TIME_HINT);
+                grid->addWidget(hint, i, 3);
+                FollowVisibilityAndEnabling(hint, GetDlgItem(start ? IDC_RESET_START_TIME : IDC_RESET_STOP_TIME));
             } else if (type == 1 || type == 2) {
                 const int levelId = type == 1 ? (start ? IDC_RESET_START_RISE_LEVEL : IDC_RESET_STOP_RISE_LEVEL)
                                               : (start ? IDC_RESET_START_FALL_LEVEL : IDC_RESET_STOP_FALL_LEVEL);
@@ -602,12 +616,16 @@ BOOL CResetScreenDlg::OnInitDialog()
         m_bMode3Allowed = 0;
     ShowControl(IDC_RESET_MODE3, m_bMode3Allowed != 0);
     SetCaption();
+    ShowTriggerCaptions();
     ShowDateTime(IDC_RESET_START_DATE, IDC_RESET_START_TIME, m_startDateTime);
     ShowDateTime(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME, m_stopDateTime);
     SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));
     SetEditText(IDC_RESET_START_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(0).c_str()));
     SetEditText(IDC_RESET_STOP_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));
     SetEditText(IDC_RESET_STOP_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(0).c_str()));
+    // A later event's delay and the stop's run time start at 10 hours.
+    SetEditText(IDC_RESET_START_DELAY_TIME, FormatResetInterval(m_startDelay));
+    SetEditText(IDC_RESET_STOP_AFTER_TIME, FormatResetInterval(m_stopDuration));
     if (options && options->GetUseDefaultSampleInterval()) {
         SetControlEnabled(IDC_RESET_INTERVAL, false);
         SetControlEnabled(IDC_RESET_INTERVAL_SPIN, false);
@@ -807,6 +825,37 @@ void CResetScreenDlg::Check(int id, bool on)
         radio->setChecked(on);
         radio->setAutoExclusive(true);
     }
+}
+
+void CResetScreenDlg::ShowTriggerCaptions()
+{
+    const CUnitsFormatter& units = ResetScreenUnits();
+    const CString datePattern = kalvix::ui::ToCString(kalvix::ui::ToQString(units.GetShortDateFormat()).toLower());
+    const CString timeForm(units.GetSpeedTimeUnitText(3, true).c_str());
+    const CString temperatureUnit(units.GetTemperatureUnitText().c_str());
+    const CString durationUnit = GetDlgItemText(IDC_RESET_INTERVAL_UNIT);
+    // The text of stringId (0: none) with what inserted; without a text the
+    // control's own caption with what in brackets after it.
+    const auto caption = [this](int id, UINT stringId, const CString& what) {
+        if (GetDlgItem(id) == nullptr || what.IsEmpty())
+            return;
+        CString format = stringId != 0 ? LoadCommsUiText(stringId) : CString();
+        if (format.IsEmpty())
+            format = GetDlgItemText(id).IsEmpty() ? CString("(%s)") : GetDlgItemText(id) + " (%s)";
+        CString text;
+        text.Format(format.GetString(), what.GetString());
+        SetDlgItemText(id, text);
+    };
+    caption(IDC_RESET_START_AT, kResetStartAtCaption, datePattern);
+    caption(IDC_RESET_STOP_AT, 0, datePattern);
+    caption(IDC_RESET_START_TIME_HINT, kResetTimeHintCaption, timeForm);
+    caption(IDC_RESET_STOP_TIME_HINT, 0, timeForm);
+    caption(IDC_RESET_START_RISE, kResetStartRiseCaption, temperatureUnit);
+    caption(IDC_RESET_START_FALL, kResetStartFallCaption, temperatureUnit);
+    caption(IDC_RESET_STOP_RISE, 0, temperatureUnit);
+    caption(IDC_RESET_STOP_FALL, 0, temperatureUnit);
+    caption(IDC_RESET_START_DELAY, 0, durationUnit);
+    caption(IDC_RESET_STOP_AFTER, 0, durationUnit);
 }
 
 void CResetScreenDlg::SetEditText(int id, const CString& text)
@@ -1345,6 +1394,10 @@ void CResetScreenDlg::LoadStartTrigger()
     if (condition && (a == 1 || a == 2))
         m_startTriggerChannel = condition->GetTriggerChannel();
     ShowTriggerProbes(true, m_startTriggerChannel);
+    // These loggers start at once by recording from now.
+    if (m_nLoggerType == 24 || m_nLoggerType == 25)
+        if (const CString now = LoadCommsUiText(kResetRecordNowCaption); !now.IsEmpty() && GetDlgItem(IDC_RESET_START_NOW))
+            SetDlgItemText(IDC_RESET_START_NOW, now);
     a = CorrectStartTriggerType(m_nLoggerType, a, m_bExternalTrigger != 0);
     int id = IDC_RESET_START_MANUAL;
     for (const SResetStartRadio& radio : kResetStartRadios)
@@ -1844,6 +1897,8 @@ void CResetScreenDlg::BeginClose(bool cancel)
     }
     SetControlEnabled(IDOK, false);
     SetControlEnabled(IDCANCEL, false);
+    // Nor may the screen change its layout while it closes.
+    SetControlEnabled(IDC_RESET_SWITCH_LAYOUT, false);
     const int code = cancel ? IDCANCEL : IDOK;
     m_pMeterInputs->SetStoppedCallback([this, code](int, CMeterInputsManager*) { EndDialog(code); });
     m_pMeterInputs->Stop(cancel);

@@ -49,6 +49,9 @@ inline constexpr int IDC_RESET_START_MANUAL = 1409;
 inline constexpr int IDC_RESET_START_AT = 1411;
 inline constexpr int IDC_RESET_START_DATE = 1417;
 inline constexpr int IDC_RESET_START_TIME = 1429;
+// The hints beside the start's and the stop's time edits: the form of a time.
+inline constexpr int IDC_RESET_START_TIME_HINT = 2969;
+inline constexpr int IDC_RESET_STOP_TIME_HINT = 2970;
 inline constexpr int IDC_RESET_START_RISE = 1413;
 inline constexpr int IDC_RESET_START_RISE_LEVEL = 1421;
 inline constexpr int IDC_RESET_START_FALL = 1415;
@@ -472,7 +475,7 @@ protected:
     int m_stopTriggerChannel = 0;
     long long m_stopDuration = 36000000;
     // An event's delay after the one before (ms).
-    long long m_startDelay = 0;
+    long long m_startDelay = 36000000;
     int m_bExternalTrigger = 0;
     CProbeButtonBank* m_pProbeButtons = nullptr;
     CDigitalLedStatic* m_pDuration = nullptr;
@@ -502,6 +505,10 @@ private:
     void MakeProbeTypeCells(int rows);
     void ShowProbeTypePictures();
     std::vector<QLabel*> m_probeTypeCells;
+    // The start and stop captions name what their edits take: the date in
+    // the user's pattern, the time's form, the temperature unit and the
+    // unit of delays and run times.
+    void ShowTriggerCaptions();
     void SetEditText(int id, const CString& text);
     CString GetEditText(int id) const;
     // The start or stop date and time from its two edits; invalid when

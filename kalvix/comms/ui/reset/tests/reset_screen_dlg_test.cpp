@@ -33,6 +33,7 @@
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_communication_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/logger_volatile.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
@@ -2662,6 +2663,111 @@ TEST_F(ResetScreen, TheLiveReadingsGridSplitsIntoTwoRowPairsFrom13Probes)
         EXPECT_EQ(grid->GetValueRowCol(lastRow + 1, lastColumn).str().rfind(std::to_string(100 + last) + ".0", 0), 0u)
             << grid->GetValueRowCol(lastRow + 1, lastColumn).str();
         EXPECT_EQ(grid->GetValueRowCol(1, 0).str().rfind("100.0", 0), 0u);
+    }
+}
+
+
+// A logger that gives no memory size is shown the duration of 57336
+// readings, whatever its type would hold; one that gives its size keeps it.
+TEST_F(ResetScreen, ALoggerWithoutAMemorySizeIsTakenToHold57336Readings)
+{
+    const auto shownDuration = [this](int type, int capacity) {
+        Logger(type, 1)->GetCapabilities()->GetAttributes()->SetMemoryCapacity(capacity);
+        auto screen = Screen();
+        Type(*screen, IDC_RESET_INTERVAL, "1");
+        return screen->GetShownDuration();
+    };
+    for (const int type : {8, 16}) {
+        SCOPED_TRACE(type);
+        const long long unknown = shownDuration(type, 0);
+        EXPECT_GT(unknown, 0);
+        EXPECT_EQ(unknown, shownDuration(type, 57336));
+        EXPECT_NE(unknown, shownDuration(type, GetDefaultMemoryCapacity(type, 1)));
+    }
+}
+
+// A later event changed to start after a delay starts from 10 hours: OK
+// programs it without the user typing.
+TEST_F(ResetScreen, ALaterEventsNewDelayStartsAtTenHours)
+{
+    CLogger* logger = Logger(15, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, manager->GetCommsLink(),
+                                                          IDD_RESET_SCREEN_TVEK21_EVENTS);
+    screen->EnsureInitialised();
+    const int added = screen->GetEventList()->GetItemCount();
+    screen->GetDlgItemAs<QPushButton>(IDC_RESET_ADD_EVENT)->click();
+    ASSERT_EQ(screen->GetEventList()->GetItemCount(), added + 1);
+    ClickEvent(*screen, added);
+    ASSERT_EQ(screen->GetCurrentEvent(), added);
+    Click(*screen, IDC_RESET_START_DELAY);
+    EXPECT_EQ(Text(*screen, IDC_RESET_START_DELAY_TIME), "36000");
+    shown.clear();
+    screen->OnOK();
+    EXPECT_TRUE(shown.empty()) << (shown.empty() ? "" : shown.front());
+    ASSERT_EQ(screen->GetEndCode(), IDOK);
+    const CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->GetCount(), added + 1);
+    EXPECT_EQ(plan->GetTriggerQuantity(added)->GetTriggerType(), 6);
+    EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(added)->m_dDuration, 36000000.0);
+}
+
+
+// What the start and stop edits take is in their captions: a user with
+// American dates and degrees Fahrenheit reads those forms beside them.
+TEST_F(ResetScreen, TheTriggerCaptionsNameTheUsersDateFormAndUnits)
+{
+    CScopedStringTable unitTexts{
+        {{33171, "F"}, {33172, "C"}, {33129, "hh:mm:ss"}, {38602, "type %1"}, {98, "Start at (%s)"}, {99, "[%s]"}}};
+    CUnitsFormatter units;
+    units.LoadLocaleSettings(CLocaleSettings::UnitedStates());
+    units.SetTemperatureUnit(kUnitFahrenheit);
+    CUnitsExchange::SetFormatter(&units);
+    const std::unique_ptr<void, void (*)(void*)> formatterBack(&units, [](void*) { CUnitsExchange::SetFormatter(nullptr); });
+    Logger(8, 4);
+    auto screen = Screen();
+    const std::string date = QString::fromStdString(units.GetShortDateFormat()).toLower().toStdString();
+    const std::string degrees = units.GetTemperatureUnitText();
+    ASSERT_NE(degrees, "");
+    const struct {
+        int id;
+        std::string ends;
+    } captions[] = {
+        {IDC_RESET_START_AT, "(" + date + ")"},         {IDC_RESET_STOP_AT, "(" + date + ")"},
+        {IDC_RESET_START_RISE, "(" + degrees + ")"},    {IDC_RESET_START_FALL, "(" + degrees + ")"},
+        {IDC_RESET_STOP_RISE, "(" + degrees + ")"},     {IDC_RESET_STOP_FALL, "(" + degrees + ")"},
+        {IDC_RESET_STOP_AFTER, "(s)"},                  {IDC_RESET_START_DELAY, "(s)"},
+    };
+    for (const auto& caption : captions) {
+        SCOPED_TRACE(caption.id);
+        const std::string text = screen->GetDlgItemText(caption.id).str();
+        ASSERT_GE(text.size(), caption.ends.size()) << text;
+        EXPECT_EQ(text.substr(text.size() - caption.ends.size()), caption.ends) << text;
+    }
+    // The texts' own forms where the library has them.
+    EXPECT_EQ(screen->GetDlgItemText(IDC_RESET_START_AT).str(), "Start at (" + date + ")");
+    EXPECT_EQ(screen->GetDlgItemText(IDC_RESET_START_TIME_HINT).str(), "[" + units.GetSpeedTimeUnitText(3, true) + "]");
+    EXPECT_EQ(screen->GetDlgItemText(IDC_RESET_STOP_TIME_HINT).str(), "(" + units.GetSpeedTimeUnitText(3, true) + ")");
+    EXPECT_NE(date, "dd/mm/yy") << "the American pattern, not the default one";
+}
+
+
+// The Ambrel3 and the Quorlin loggers' start at once records from now: the
+// start radio says so; other loggers keep their caption.
+TEST_F(ResetScreen, TheStartAtOnceReadsRecordNowWhereTheLoggerStartsSo)
+{
+    CScopedStringTable recordNow{{{2000, "Record now"}, {38602, "type %1"}}};
+    const struct {
+        int type;
+        const char* caption;
+    } cases[] = {{24, "Record now"}, {25, "Record now"}, {8, "Immediately"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Logger(c.type, 4, 0);
+        auto screen = Screen();
+        ASSERT_NE(screen->GetDlgItem(IDC_RESET_START_NOW), nullptr);
+        EXPECT_EQ(screen->GetDlgItemText(IDC_RESET_START_NOW).str(), c.caption);
     }
 }
 
