@@ -529,7 +529,10 @@ INSTANTIATE_TEST_SUITE_P(
                         [] { CCommandRouter::Instance().Execute(ID_OVEN_CHARACTERISATION_WIZARD); }},
         SWizardHelpCase{"baseline survey", kProductReflow,
                         [] { CCommandRouter::Instance().Execute(ID_BASELINE_SURVEY_WIZARD); }},
-        SWizardHelpCase{"wave solder", kProductOven, [] { CCommandRouter::Instance().Execute(ID_WAVE_SOLDER_WIZARD); }}),
+        SWizardHelpCase{"wave solder", kProductOven, [] { CCommandRouter::Instance().Execute(ID_WAVE_SOLDER_WIZARD); }},
+        SWizardHelpCase{"survey operator", kProductReflow,
+                        [] { CCommandRouter::Instance().Execute(ID_SURVEY_OPERATOR_WIZARD); }}),
+
     [](const ::testing::TestParamInfo<SWizardHelpCase>& info) {
         std::string name;
         for (const char* c = info.param.what; *c != '\0'; ++c)
