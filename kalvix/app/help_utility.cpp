@@ -709,6 +709,12 @@ bool CHelpUtility::LookupAlias(const CString& name, CString& topic) const
     return true;
 }
 
+bool CHelpUtility::HasDialogTopic(UINT dialogId) const
+{
+    CString topic;
+    return LookupAlias(GetTopicName(dialogId), topic);
+}
+
 BOOL CHelpUtility::ShowDialogHelp(UINT dialogId)
 {
     CString topic;

@@ -20,6 +20,8 @@ public:
     // opens; TRUE when one was read.
     BOOL LoadAliases();
     CString GetTopicName(UINT dialogId) const;
+    // TRUE when the alias file maps the dialog's topic name to a topic.
+    bool HasDialogTopic(UINT dialogId) const;
     // TRUE when a topic was found and shown; else the contents are shown.
     BOOL ShowDialogHelp(UINT dialogId);
     void ShowTopic(const CString& topic);

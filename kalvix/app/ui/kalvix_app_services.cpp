@@ -20,6 +20,12 @@ BOOL CKalvixAppServices::ShowDialogHelp(UINT dialogId)
     return help ? help->ShowDialogHelp(dialogId) : FALSE;
 }
 
+BOOL CKalvixAppServices::HasDialogHelp(UINT dialogId) const
+{
+    const CHelpUtility* help = m_app.GetHelpUtility();
+    return help != nullptr && help->HasDialogTopic(dialogId);
+}
+
 BOOL CKalvixAppServices::ShowHelpTopic(const CString& topic)
 {
     CHelpUtility* help = m_app.GetHelpUtility();

@@ -12,6 +12,7 @@ public:
     explicit CKalvixAppServices(CKalvixApp& app) : m_app(app) {}
 
     BOOL ShowDialogHelp(UINT dialogId) override;
+    BOOL HasDialogHelp(UINT dialogId) const override;
     BOOL ShowHelpTopic(const CString& topic) override;
     BOOL ShowCorrectionFactorHelp(UINT dialogId, bool loggerFile) override;
     CGlobalOptions* GetGlobalOptions() const override;

@@ -29,6 +29,9 @@ public:
     // Shows the help topic of a dialog (its resource id); FALSE when there is
     // no help or no topic for it.
     virtual BOOL ShowDialogHelp(UINT dialogId) = 0;
+    // Whether the help has a topic of the dialog's own (what ShowDialogHelp
+    // would find); TRUE where the answer is not known.
+    virtual BOOL HasDialogHelp(UINT /*dialogId*/) const { return TRUE; }
     // Shows a help topic by its path in the help folder
     // ("Troubleshooting\\Logger_Comms_Problems.htm"); FALSE without help.
     virtual BOOL ShowHelpTopic(const CString& /*topic*/) { return FALSE; }

@@ -870,6 +870,8 @@ void CWizard::LayoutPage(CWizardDlgBase* page, BOOL sizeChanged)
         m_bEnable[BackButton] = FALSE;
     if (page->HideHelp())
         m_nShow[HelpButton] = 0;
+    if (!page->HasHelpTopic())
+        m_bEnable[HelpButton] = FALSE;
     if (page->HideCancel())
         m_nShow[CancelButton] = 0;
     if (page->HideBack())

@@ -73,6 +73,12 @@ int CWizardDlgBase::ShowPageHelp() const
     return services != nullptr ? services->ShowDialogHelp(m_nHelpId) : 0;
 }
 
+int CWizardDlgBase::HasHelpTopic() const
+{
+    const IAppServices* services = GetAppServices();
+    return services == nullptr || services->HasDialogHelp(m_nHelpId) ? 1 : 0;
+}
+
 int CWizardDlgBase::SetWizard(CWizard* wizard)
 {
     m_pWizard = wizard;

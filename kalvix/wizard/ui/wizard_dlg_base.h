@@ -53,13 +53,17 @@ public:
     virtual int OnPrepareLayout(BOOL /*forward*/) { return 0; }
     virtual int CanCancel() { return 1; }
     virtual int CanFinish() { return 1; }
-    virtual int OnHelp() { return 0; }
+    // Help and F1 on the page: its own topic, unless the page has help of
+    // its own.
+    virtual int OnHelp() { return ShowPageHelp(); }
+    // Whether the page's Help has a topic to show; the frame greys its Help
+    // button when not. A page whose OnHelp shows another topic says so here.
+    virtual int HasHelpTopic() const;
     virtual int OnLeavePage(BOOL /*forward*/) { return 0; }
     virtual int OnEnterPage(BOOL /*forward*/) { return 0; }
 
     // The page's help topic (its help id) through the program's help; what
-    // the help answered, 0 without it. The pages whose Help shows their
-    // topic return this from OnHelp.
+    // the help answered, 0 without it.
     int ShowPageHelp() const;
 
     int SetWizard(CWizard* wizard);

@@ -22,6 +22,10 @@ public:
         helpTopics.push_back(dialogId);
         return helpFound;
     }
+    BOOL HasDialogHelp(UINT dialogId) const override
+    {
+        return std::find(dialogsWithoutHelp.begin(), dialogsWithoutHelp.end(), dialogId) == dialogsWithoutHelp.end();
+    }
     BOOL ShowHelpTopic(const CString& topic) override
     {
         helpPaths.push_back(topic);
@@ -82,6 +86,7 @@ public:
     std::function<int(CProcessFile* file, const CString& path)> openProcessFileWithDefaults;
     BOOL helpFound = TRUE;
     std::vector<UINT> helpTopics;   // the dialog ids whose help was asked for
+    std::vector<UINT> dialogsWithoutHelp; // the dialog ids the help has no topic for
     std::vector<CString> helpPaths; // the topics asked for by their paths
 
 private:

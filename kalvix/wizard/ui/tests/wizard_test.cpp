@@ -4,6 +4,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/controls/ui/displays/static_displays.h"
 #include "kalvix/wizard/ui/tests/wizard_test_support.h"
 #include "platform/ui/dc.h"
@@ -856,6 +857,45 @@ TEST_F(WizardLayout, F1AsksThePageForHelpAndTheSystemMenuCanGo)
     EXPECT_FALSE(w.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(w.windowFlags() & Qt::WindowTitleHint);
+}
+
+// A page without help of its own: its Help button and F1 show its topic
+// (the help id the wizard gave it), and the button is greyed on a page the
+// help has no topic for.
+TEST_F(WizardLayout, HelpShowsThePagesOwnTopicAndIsGreyedWithoutOne)
+{
+    CFakeAppServices services;
+    services.dialogsWithoutHelp = {7002};
+    CListWizard w({200, 200, 200}, [](CListWizard& wiz) {
+        wiz.SetNextPage(1, 2);
+        wiz.SetNextPage(2, 3);
+        wiz.SetNextPage(3, -1);
+    });
+    w.AddIdSubstitution(5002, 7002);
+    w.AddIdSubstitution(5003, 7003);
+    w.Start();
+    QPushButton* help = w.GetButton(CWizard::HelpButton);
+    struct Step
+    {
+        int page;
+        UINT helpId;
+        bool enabled;
+    };
+    const Step steps[] = {{1, 5000, true}, {2, 7002, false}, {3, 7003, true}};
+    for (const Step& s : steps) {
+        ASSERT_EQ(w.Shown(), s.page);
+        EXPECT_EQ(help->isEnabled(), s.enabled) << "page " << s.page;
+        EXPECT_TRUE(help->isVisible()) << "page " << s.page;
+        services.helpTopics.clear();
+        if (s.enabled) {
+            help->click();
+            QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+            QApplication::sendEvent(w.Page(s.page), &f1);
+            EXPECT_EQ(services.helpTopics, std::vector<UINT>({s.helpId, s.helpId})) << "page " << s.page;
+        }
+        if (s.page < 3)
+            w.OnNext();
+    }
 }
 
 TEST_F(WizardLayout, TheBodyDragsTheWizardWithTheLeftButtonAlone)

@@ -7,6 +7,8 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/app/command_requests.h"
+#include "kalvix/app/command_runners.h"
 #include "kalvix/app/help_utility.h"
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_app.h"
@@ -23,17 +25,20 @@
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
+#include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/command.h"
 #include "platform/ui/html_help.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/property_sheet.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +46,9 @@
 #include <QTest>
 #include <QTextBrowser>
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <regex>
@@ -398,6 +405,141 @@ TEST_F(HelpKeyTest, F1OpensTheRealTimeToolsPage)
     EXPECT_EQ(PressF1(&radio), "realtime.html#real-time-tool");
     radio.hide();
 }
+
+// The wizards of each family as their commands open them: on the page they
+// open at (most with no help of their own), Help and F1 show that page's
+// topic; on each page Next leads to, the Help button is enabled where the
+// help has the page's topic, greyed where it has none, and shows a page.
+struct SWizardHelpCase
+{
+    const char* what;
+    int family;
+    std::function<void()> open;
+};
+
+void PrintTo(const SWizardHelpCase& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
+class WizardHelpTest : public HelpKeyTest, public ::testing::WithParamInterface<SWizardHelpCase>
+{
+protected:
+    // The page and place the help file names for a dialog id
+    // ("download_plus.html#introduction"); empty without a topic.
+    std::string TopicOf(UINT dialogId) const
+    {
+        CHelpUtility* help = app->GetHelpUtility();
+        CString topic;
+        if (help == nullptr || !help->LookupAlias(help->GetTopicName(dialogId), topic))
+            return std::string();
+        std::string page;
+        std::string anchor;
+        SplitTopic(topic.str(), page, anchor);
+        page = fs::path(page).filename().string();
+        return anchor.empty() ? page : page + "#" + anchor;
+    }
+};
+
+TEST_P(WizardHelpTest, HelpAndF1ShowTheTopicOfThePageShown)
+{
+    SetFamily(GetParam().family);
+    ASSERT_NO_FATAL_FAILURE(Start());
+    bool opened = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* wizard = qobject_cast<CWizard*>(&dialog);
+        if (wizard == nullptr || opened)
+            return static_cast<int>(QDialog::Rejected);
+        opened = true;
+        wizard->show();
+        QApplication::processEvents();
+        CWizardDlgBase* first = wizard->GetTargetPage();
+        EXPECT_NE(first, nullptr);
+        if (first == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        const std::string expected = TopicOf(first->m_nHelpId);
+        EXPECT_FALSE(expected.empty()) << "page " << first->m_nHelpId << " has no topic";
+        QAbstractButton* help = wizard->GetButton(CWizard::HelpButton);
+        EXPECT_TRUE(help->isVisible() && help->isEnabled()) << "page " << first->m_nHelpId;
+        HideHelp();
+        help->click();
+        QApplication::processEvents();
+        EXPECT_EQ(ShownTopic(), expected) << "Help on page " << first->m_nHelpId;
+        EXPECT_EQ(PressF1(wizard), expected) << "F1 on page " << first->m_nHelpId;
+        // On through the pages Next leads to without an answer: each page's
+        // Help is enabled where the help has its topic, and shows it.
+        for (int step = 0; step < 12; ++step) {
+            QAbstractButton* next = wizard->GetButton(CWizard::NextButton);
+            if (!next->isVisible() || !next->isEnabled())
+                break;
+            CWizardDlgBase* before = wizard->GetShownPage();
+            next->click();
+            QApplication::processEvents();
+            CWizardDlgBase* page = wizard->GetShownPage();
+            if (page == nullptr || page == before || !wizard->isVisible())
+                break;
+            const std::string topic = TopicOf(page->m_nHelpId);
+            if (!help->isVisible())
+                continue;
+            EXPECT_EQ(help->isEnabled(), !topic.empty()) << "page " << page->m_nHelpId << " (" << topic << ")";
+            if (!topic.empty()) {
+                HideHelp();
+                help->click();
+                QApplication::processEvents();
+                EXPECT_FALSE(ShownTopic().empty()) << "Help on page " << page->m_nHelpId << " showed nothing";
+            }
+        }
+        HideHelp();
+        wizard->hide();
+        return static_cast<int>(QDialog::Rejected);
+    });
+    GetParam().open();
+    QApplication::processEvents();
+    EXPECT_TRUE(opened) << GetParam().what << " did not open";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachFamily, WizardHelpTest,
+    ::testing::Values(
+        SWizardHelpCase{"Download Plus", kProductOven,
+                        [] {
+                            SDownloadPlusWizardRequest request;
+                            CCommandRunners::Run(request);
+                        }},
+        SWizardHelpCase{"prediction", kProductReflow,
+                        [] { CCommandRouter::Instance().Execute(ID_PREDICTION_WIZARD); }},
+        SWizardHelpCase{"SPC", kProductOven, [] { CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS); }},
+        SWizardHelpCase{"merge", kProductOven, [] { CCommandRouter::Instance().Execute(ID_MERGE_WIZARD); }},
+        SWizardHelpCase{"bake chart set-up", kProductOven,
+                        [] { CCommandRouter::Instance().Execute(ID_BAKE_CHART_SETUP_WIZARD); }},
+        SWizardHelpCase{"reset", kProductOven, [] { CCommandRouter::Instance().Execute(ID_RESET_WIZARD); }},
+        SWizardHelpCase{"oven set-up", kProductOven, [] { CCommandRouter::Instance().Execute(ID_OVEN_SETUP_WIZARD); }},
+        SWizardHelpCase{"product set-up", kProductOven,
+                        [] { CCommandRouter::Instance().Execute(ID_PRODUCT_SETUP_WIZARD); }},
+        SWizardHelpCase{"process set-up", kProductOven,
+                        [] { CCommandRouter::Instance().Execute(ID_PROCESS_SETUP_WIZARD); }},
+        SWizardHelpCase{"recipe set-up", kProductOven,
+                        [] { CCommandRouter::Instance().Execute(ID_RECIPE_SETUP_WIZARD); }},
+        SWizardHelpCase{"tolerance curve", kProductOven,
+                        [] { CCommandRouter::Instance().Execute(ID_TOLERANCE_CURVE_WIZARD); }},
+        SWizardHelpCase{"cure value", kProductOven, [] { CCommandRouter::Instance().Execute(ID_CURE_VALUE_WIZARD); }},
+        SWizardHelpCase{"board set-up", kProductReflow,
+                        [] { CCommandRouter::Instance().Execute(ID_BOARD_SETUP_WIZARD); }},
+        SWizardHelpCase{"characterisation", kProductReflow,
+                        [] { CCommandRouter::Instance().Execute(ID_OVEN_CHARACTERISATION_WIZARD); }},
+        SWizardHelpCase{"baseline survey", kProductReflow,
+                        [] { CCommandRouter::Instance().Execute(ID_BASELINE_SURVEY_WIZARD); }},
+        SWizardHelpCase{"wave solder", kProductOven, [] { CCommandRouter::Instance().Execute(ID_WAVE_SOLDER_WIZARD); }},
+        SWizardHelpCase{"survey operator", kProductReflow,
+                        [] { CCommandRouter::Instance().Execute(ID_SURVEY_OPERATOR_WIZARD); }}),
+
+    [](const ::testing::TestParamInfo<SWizardHelpCase>& info) {
+        std::string name;
+        for (const char* c = info.param.what; *c != '\0'; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
 
 // The help window: the Help menu's guide pages, the contents beside the
 // page (a link of them opens in the page), and a word found in the page
