@@ -6,7 +6,9 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <memory>
 
 IMPLEMENT_SERIAL(CVek21TableHeader, CObject, 1 | VERSIONABLE_SCHEMA)
@@ -284,10 +286,16 @@ int CCalCertInfo::GetSerialNumber() const
 
 int CCalCertInfo::GetNumberOfProbes() const
 {
-    int sum = 0;
-    for (const CCalibrationRunBoardSettings& b : m_boards)
-        sum += b.m_nProbeCount;
-    return sum;
+    // The counts come from the logger's memory or a stored run: a board that
+    // claims fewer than none or more probes than any logger has is damaged
+    // and counts none, so a garbled certificate cannot add up past an int.
+    constexpr int kMostProbesOnABoard = 1024;
+    long long sum = 0;
+    for (const CCalibrationRunBoardSettings& b : m_boards) {
+        if (b.m_nProbeCount >= 0 && b.m_nProbeCount <= kMostProbesOnABoard)
+            sum += b.m_nProbeCount;
+    }
+    return static_cast<int>(std::min<long long>(sum, std::numeric_limits<int>::max()));
 }
 
 bool CCalCertInfo::IsEqual(const CCalCertInfo& o) const

@@ -80,6 +80,15 @@ TEST(CalCertInfo, SerialNumberProbesAndEquality)
     cert.m_nSerialNumber = 987654;
     EXPECT_EQ(cert.GetSerialNumber(), 987654);
     EXPECT_EQ(cert.GetNumberOfProbes(), 7);   // 4 + 3, whatever the results hold
+    {
+        // A garbled table (bytes of 0x5A) claims boards of 1,515,870,810
+        // probes: they count none, and the sum does not overflow.
+        CCalCertInfo garbled = cert;
+        garbled.m_boards.push_back(Board(1, 0x5A5A5A5A, {}));
+        garbled.m_boards.push_back(Board(1, 0x5A5A5A5A, {}));
+        garbled.m_boards.push_back(Board(1, -3, {}));
+        EXPECT_EQ(garbled.GetNumberOfProbes(), 7);
+    }
 
     CCalCertInfo copy(cert);
     EXPECT_TRUE(copy == cert);
