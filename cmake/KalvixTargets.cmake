@@ -42,29 +42,30 @@ set(KALVIX_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 # batches as the size gives, rounded to the nearest, so no batch of a few
 # sources reads every header for them alone (65 sources make one batch, 137
 # two of 69). -DKALVIX_TEST_UNITY_BATCH=N decides it by hand.
-if(DEFINED KALVIX_TEST_UNITY_BATCH)
-  set(kalvix_test_unity_batch ${KALVIX_TEST_UNITY_BATCH})
-elseif(DEFINED kalvix_memory_per_core AND kalvix_memory_per_core GREATER_EQUAL 6000)
-  set(kalvix_test_unity_batch 64)
-else()
-  set(kalvix_test_unity_batch ${KALVIX_UNITY_BATCH})
-endif()
-if(kalvix_test_unity_batch LESS KALVIX_UNITY_BATCH)
-  set(kalvix_test_unity_batch ${KALVIX_UNITY_BATCH})
-endif()
+# kalvix_unity_batch(out hand): 64 where the machine has 6 GB or more for
+# each build core, else KALVIX_UNITY_BATCH, never less; the cache variable
+# named by hand decides when it is set.
+function(kalvix_unity_batch out hand)
+  if(DEFINED ${hand})
+    set(size ${${hand}})
+  elseif(DEFINED kalvix_memory_per_core AND kalvix_memory_per_core GREATER_EQUAL 6000)
+    set(size 64)
+  else()
+    set(size ${KALVIX_UNITY_BATCH})
+  endif()
+  if(size LESS KALVIX_UNITY_BATCH)
+    set(size ${KALVIX_UNITY_BATCH})
+  endif()
+  set(${out} ${size} PARENT_SCOPE)
+endfunction()
+kalvix_unity_batch(kalvix_test_unity_batch KALVIX_TEST_UNITY_BATCH)
 # The libraries take batches of up to 64 sources on the same condition: the
 # window library's sources compile in about a quarter less processor time in
 # batches of 64 than of 32 (each batch parses the Qt and project headers and
 # makes the inline and template code it uses once), the largest batch
 # peaking near 2.1 GB at -O2. -DKALVIX_LIBRARY_UNITY_BATCH=N decides it by
 # hand.
-if(DEFINED KALVIX_LIBRARY_UNITY_BATCH)
-  set(kalvix_library_unity_batch ${KALVIX_LIBRARY_UNITY_BATCH})
-elseif(DEFINED kalvix_memory_per_core AND kalvix_memory_per_core GREATER_EQUAL 6000)
-  set(kalvix_library_unity_batch 64)
-else()
-  set(kalvix_library_unity_batch ${KALVIX_UNITY_BATCH})
-endif()
+kalvix_unity_batch(kalvix_library_unity_batch KALVIX_LIBRARY_UNITY_BATCH)
 message(STATUS "Sources per unity batch of a test program: ${kalvix_test_unity_batch} (libraries: ${kalvix_library_unity_batch})")
 option(KALVIX_PCH "Precompiled headers" ON)
 # The precompiled headers are made once per kind of target, not once per
