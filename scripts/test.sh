@@ -6,8 +6,8 @@
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
 #                            (libraries -O1, test sources -O0, line tables
 #                            only: the reports' stacks name file and line;
-#                            the window tests run in the libraries' code,
-#                            about twice as fast at -O1 as at -O0)
+#                            the window tests spend their time in the
+#                            libraries' instrumented code, far slower at -O0)
 #   scripts/test.sh --tsan [PROGRAM...]  ThreadSanitizer build in build-tsan/
 #                            of the test programs whose code starts threads
 #                            (TSAN_PROGRAMS below), run with their pty and
