@@ -4,10 +4,10 @@
 #                            debug information): what CI runs
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
-#                            (libraries -O1, test sources -O0, line tables
-#                            only: the reports' stacks name file and line;
-#                            the window tests spend their time in the
-#                            libraries' instrumented code, far slower at -O0)
+#                            (-O0, line tables only: the reports' stacks name
+#                            file and line, and the build takes less time;
+#                            at -O1 it took half as long again on two cores
+#                            and its window tests ran hardly faster)
 #   scripts/test.sh --tsan [PROGRAM...]  ThreadSanitizer build in build-tsan/
 #                            of the test programs whose code starts threads
 #                            (TSAN_PROGRAMS below), run with their pty and
@@ -49,7 +49,7 @@ case "${1:-}" in
   --asan)
     BUILD_DIR=build-asan
     BUILD_TYPE=Debug
-    EXTRA=(-DKALVIX_ASAN=ON -DKALVIX_SHARED_LIBS=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1")
+    EXTRA=(-DKALVIX_ASAN=ON -DKALVIX_SHARED_LIBS=ON "-DCMAKE_CXX_FLAGS_DEBUG=-O0 -g1" "-DCMAKE_C_FLAGS_DEBUG=-O0 -g1")
     # An undefined behaviour (a signed overflow, a bad downcast) ends the
     # program with its stack, so the entry fails instead of printing a line
     # no one reads.
