@@ -34,25 +34,39 @@ option(KALVIX_UNITY "Unity build in batches of KALVIX_UNITY_BATCH sources" ON)
 # processor time than with 16 (each batch parses the headers it shares once).
 set(KALVIX_UNITY_BATCH 32 CACHE STRING "Sources per unity batch")
 # The test programs are built in batches of up to 64 sources where the
-# machine has 6 GB or more for each core this build may use (the libraries
-# keep KALVIX_UNITY_BATCH). With GCC's collector waiting for a 1 GB heap, the
+# machine has 6 GB or more for each core this build may use. With GCC's
+# collector waiting for a 1 GB heap, the
 # main window's 64 window tests compile in 8 % less processor time as one
 # batch than as two batches of 32 (their headers are read once), at a peak of
 # 3.9 GB instead of 3.2 GB. The sources are spread evenly over as many
 # batches as the size gives, rounded to the nearest, so no batch of a few
 # sources reads every header for them alone (65 sources make one batch, 137
 # two of 69). -DKALVIX_TEST_UNITY_BATCH=N decides it by hand.
-if(DEFINED KALVIX_TEST_UNITY_BATCH)
-  set(kalvix_test_unity_batch ${KALVIX_TEST_UNITY_BATCH})
-elseif(DEFINED kalvix_memory_per_core AND kalvix_memory_per_core GREATER_EQUAL 6000)
-  set(kalvix_test_unity_batch 64)
-else()
-  set(kalvix_test_unity_batch ${KALVIX_UNITY_BATCH})
-endif()
-if(kalvix_test_unity_batch LESS KALVIX_UNITY_BATCH)
-  set(kalvix_test_unity_batch ${KALVIX_UNITY_BATCH})
-endif()
-message(STATUS "Sources per unity batch of a test program: ${kalvix_test_unity_batch} (libraries: ${KALVIX_UNITY_BATCH})")
+# kalvix_unity_batch(out hand): 64 where the machine has 6 GB or more for
+# each build core, else KALVIX_UNITY_BATCH, never less; the cache variable
+# named by hand decides when it is set.
+function(kalvix_unity_batch out hand)
+  if(DEFINED ${hand})
+    set(size ${${hand}})
+  elseif(DEFINED kalvix_memory_per_core AND kalvix_memory_per_core GREATER_EQUAL 6000)
+    set(size 64)
+  else()
+    set(size ${KALVIX_UNITY_BATCH})
+  endif()
+  if(size LESS KALVIX_UNITY_BATCH)
+    set(size ${KALVIX_UNITY_BATCH})
+  endif()
+  set(${out} ${size} PARENT_SCOPE)
+endfunction()
+kalvix_unity_batch(kalvix_test_unity_batch KALVIX_TEST_UNITY_BATCH)
+# The libraries take batches of up to 64 sources on the same condition: the
+# window library's sources compile in about a quarter less processor time in
+# batches of 64 than of 32 (each batch parses the Qt and project headers and
+# makes the inline and template code it uses once), the largest batch
+# peaking near 2.1 GB at -O2. -DKALVIX_LIBRARY_UNITY_BATCH=N decides it by
+# hand.
+kalvix_unity_batch(kalvix_library_unity_batch KALVIX_LIBRARY_UNITY_BATCH)
+message(STATUS "Sources per unity batch of a test program: ${kalvix_test_unity_batch} (libraries: ${kalvix_library_unity_batch})")
 option(KALVIX_PCH "Precompiled headers" ON)
 # The precompiled headers are made once per kind of target, not once per
 # target: a library or a test program, each with or without Qt. Making one
@@ -123,9 +137,14 @@ function(kalvix_fast_build name)
   cmake_parse_arguments(ARG "TESTS;OWN_PCH" "" "" ${ARGN})
   if(KALVIX_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KALVIX_UNITY_BATCH})
-    if(ARG_TESTS AND kalvix_test_unity_batch GREATER KALVIX_UNITY_BATCH)
-      # Once the directory's list has added every source to the program.
-      cmake_language(EVAL CODE "cmake_language(DEFER CALL kalvix_even_batch [[${name}]] ${kalvix_test_unity_batch})")
+    if(ARG_TESTS)
+      set(batch ${kalvix_test_unity_batch})
+    else()
+      set(batch ${kalvix_library_unity_batch})
+    endif()
+    if(batch GREATER KALVIX_UNITY_BATCH)
+      # Once the directory's list has added every source to the target.
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL kalvix_even_batch [[${name}]] ${batch})")
     endif()
   endif()
   if(KALVIX_PCH)

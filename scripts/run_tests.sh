@@ -9,19 +9,24 @@
 # say) go to both rounds. TESTS_BESIDE, when set, is a command run beside the
 # first round (the package check, say) and waited for before the second.
 # The exit status is 0 when both rounds and that command passed.
+# TEST_TIMEOUT gives the seconds an entry may take (300 unless set; entries
+# with a limit of their own keep it); scripts/hang_report.sh prints a test
+# program's stacks 20 s before it.
 set -uo pipefail
 dir=$1
 jobs=$2
 shift 2
+timeout=${TEST_TIMEOUT:-300}
+export KALVIX_HANG_REPORT_SECONDS=${KALVIX_HANG_REPORT_SECONDS:-$((timeout - 20))}
 status=0
 beside=""
 if [ -n "${TESTS_BESIDE:-}" ]; then
   bash -c "$TESTS_BESIDE" &
   beside=$!
 fi
-ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j "$jobs" --timeout 300 -LE '^quiet$' "$@" || status=1
+ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j "$jobs" --timeout "$timeout" -LE '^quiet$' "$@" || status=1
 if [ -n "$beside" ]; then
   wait "$beside" || status=1
 fi
-ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 16 --timeout 300 -L '^quiet$' "$@" || status=1
+ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j 16 --timeout "$timeout" -L '^quiet$' "$@" || status=1
 exit "$status"

@@ -5,7 +5,9 @@
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
 #                            (-O0, line tables only: the reports' stacks name
-#                            file and line, and the build takes less time)
+#                            file and line, and the build takes less time;
+#                            at -O1 it took half as long again on two cores
+#                            and its window tests ran hardly faster)
 #   scripts/test.sh --tsan [PROGRAM...]  ThreadSanitizer build in build-tsan/
 #                            of the test programs whose code starts threads
 #                            (TSAN_PROGRAMS below), run with their pty and
@@ -18,7 +20,8 @@
 # Both sanitizer builds make the project's libraries shared (KALVIX_SHARED_LIBS):
 # the instrumented test programs then hold no copy of them each.
 # scripts/test-all.sh runs the first, then --asan and --tsan.
-# JOBS sets the build jobs (default: the cores), TEST_JOBS the tests run at
+# JOBS sets the build jobs (default: the cores; for a sanitizer build no more
+# than one for each 3 GB of memory), TEST_JOBS the tests run at
 # once (default: four more than the build jobs, as many under a sanitizer).
 # Prints the build and test times and, last, the build figures of
 # scripts/build-stats.sh.
@@ -82,7 +85,17 @@ esac
 
 scripts/deps.sh
 
-JOBS=${JOBS:-$(nproc)}
+if [ -z "${JOBS:-}" ]; then
+  JOBS=$(nproc)
+  # An instrumented compile takes far more memory than an ordinary one (the
+  # ordinary build's batches are sized to the memory each core has): the
+  # sanitizer builds take one job for each 3 GB of memory at most.
+  if [ "$BUILD_DIR" = build-asan ] || [ "$BUILD_DIR" = build-tsan ]; then
+    memory_jobs=$(awk '/^MemTotal:/ { print int($2 / (3 * 1024 * 1024)) }' /proc/meminfo)
+    [ "${memory_jobs:-0}" -ge 1 ] || memory_jobs=1
+    [ "$JOBS" -le "$memory_jobs" ] || JOBS=$memory_jobs
+  fi
+fi
 t0=$(date +%s)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$BUILD_TYPE" "${EXTRA[@]}" >/dev/null
 SELECT=()
@@ -106,8 +119,11 @@ status=0
 # Under a sanitizer the window programs compute far more than they wait
 # (several minutes of processor each): as many at once as there are build
 # jobs, or on two cores six of them shared the processor past ctest's limit.
+# Their window programs take a few minutes each on two cores: an entry may
+# take 600 s there instead of 300 (TEST_TIMEOUT, scripts/run_tests.sh).
 if [ "$BUILD_DIR" = build-asan ] || [ "$BUILD_DIR" = build-tsan ]; then
   TEST_JOBS=${TEST_JOBS:-$JOBS}
+  export TEST_TIMEOUT=${TEST_TIMEOUT:-600}
 else
   TEST_JOBS=${TEST_JOBS:-$((JOBS + 4))}
 fi

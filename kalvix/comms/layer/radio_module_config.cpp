@@ -22,7 +22,7 @@ constexpr unsigned char kListenBeforeTransmitByte = 25;
 constexpr int kConfigWord = 49;
 constexpr int kRadioConfigTableBytes = 244;
 
-RadioModuleMessageSink& Sink()
+RadioModuleMessageSink& RadioMessageSink()
 {
     static RadioModuleMessageSink sink;
     return sink;
@@ -30,8 +30,8 @@ RadioModuleMessageSink& Sink()
 
 void Tell(UINT id)
 {
-    if (Sink())
-        Sink()(id);
+    if (RadioMessageSink())
+        RadioMessageSink()(id);
 }
 
 bool IsNarrowBand(int channel) { return channel >= 30 && channel <= 39; }
@@ -68,7 +68,7 @@ void SetWord(unsigned char* table, int word, std::uint32_t value)
 
 } // namespace
 
-void SetRadioModuleMessageSink(RadioModuleMessageSink sink) { Sink() = std::move(sink); }
+void SetRadioModuleMessageSink(RadioModuleMessageSink sink) { RadioMessageSink() = std::move(sink); }
 
 void AppendTextToFile(const CString& path, const CString& text, int deleteFirst)
 {

@@ -37,7 +37,7 @@ constexpr unsigned IDS_SURVEY_TABLE_HEADER = 33833;
 constexpr unsigned IDS_SURVEY_TIME_OF_DAY = 33145;
 constexpr unsigned IDS_SURVEY_TABLE_CUT = 33835;
 constexpr COLORREF kSurveyMarkColour = 0x800000;
-constexpr int kSurveyAnalysisType = 18;
+constexpr int kSurveyGridAnalysisType = 18;
 
 // The headings of rows 1 to 13 and what fills their placeholders: 0 none,
 // 1 the temperature unit, 2 the time unit, 3 the set point and the unit.
@@ -107,7 +107,7 @@ void CAnalysisFurnaceSurveyGrid::FillGrid()
         m_pVekfile->GetProcessFile()->GetRecipe() == nullptr)
         return;
     m_pSurveyParameters = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
-        m_pVekfile->GetProcessFile()->GetRecipe()->FindAnalysisParameters(kSurveyAnalysisType, analysis->GetInstance()));
+        m_pVekfile->GetProcessFile()->GetRecipe()->FindAnalysisParameters(kSurveyGridAnalysisType, analysis->GetInstance()));
     if (m_pSurveyParameters == nullptr || m_pSurveyParameters->GetSetPointCount() == 0)
         return;
     m_nProbeCount = 0;
@@ -138,7 +138,7 @@ const CFurnaceSurveyResult* CAnalysisFurnaceSurveyGrid::GetSurveyResult(int posi
     } else if (const CVekfile* overlay = m_pVekfile->GetOverlay(runIndex)) {
         for (int s = 0; s < overlay->GetResultsSetCount() && analysis == nullptr; ++s)
             if (const CResultsSet* set = overlay->GetResultsSet(s))
-                analysis = set->FindAnalysis(kSurveyAnalysisType, 0);
+                analysis = set->FindAnalysis(kSurveyGridAnalysisType, 0);
     }
     results = analysis != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults()) : nullptr;
     return results != nullptr ? results->GetSurveyResult(place.resultIndex, m_nSetPoint) : nullptr;

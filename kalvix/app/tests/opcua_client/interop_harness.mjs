@@ -2,7 +2,11 @@
 // as a child (its arguments from the command line), its answers read line by
 // line, the ok/FAIL report of each check, a guard against a hung test, and
 // the clean end (the server told to quit, the exit code from the checks).
-import { spawn } from "node:child_process";
+// A server that ends before it is told to fails the test at once with its
+// exit code or signal; when the guard ends a hung test it says which command
+// waited for its answer and prints the server's threads' stacks (with gdb,
+// where it is there), so the failure shows where the server stood.
+import { spawn, spawnSync } from "node:child_process";
 import readline from "node:readline";
 
 export function startInteropServer(argv, timeoutMs) {
@@ -34,14 +38,42 @@ export function startInteropServer(argv, timeoutMs) {
         }
     });
     const nextLine = () => new Promise((resolve) => (queue.length ? resolve(queue.shift()) : (waiting = resolve)));
+    let asked = null;
     async function command(text) {
+        asked = text;
         server.stdin.write(`${text}\n`);
-        return nextLine();
+        const answer = await nextLine();
+        asked = null;
+        return answer;
     }
-    const ended = new Promise((resolve) => server.on("exit", (code) => resolve(code)));
+    let finishing = false;
+    let running = true;
+    const ended = new Promise((resolve) =>
+        server.on("exit", (code, signal) => {
+            running = false;
+            if (!finishing) {
+                console.error(`FAIL: the interop server ended by itself (${signal ? `signal ${signal}` : `exit code ${code}`})` +
+                              (asked ? ` while "${asked}" waited for its answer` : ""));
+                process.exit(1);
+            }
+            resolve(code);
+        }));
 
+    function printServerStacks() {
+        const gdb = spawnSync("gdb", ["-p", String(server.pid), "-batch", "-nx", "-q",
+                                      "-ex", "set pagination off", "-ex", "thread apply all bt"],
+                              { encoding: "utf8", timeout: 60000 });
+        if (gdb.error) {
+            console.error(`(no gdb for the server's stacks: ${gdb.error.message})`);
+            return;
+        }
+        console.error(`---- the interop server's threads:\n${gdb.stdout}${gdb.stderr}`);
+    }
     const guard = setTimeout(() => {
-        console.error("FAIL: timed out");
+        console.error("FAIL: timed out" + (asked ? ` waiting for the server's answer to "${asked}"` : "") +
+                      (running ? "" : " (the server had ended)"));
+        if (running)
+            printServerStacks();
         server.kill();
         process.exit(1);
     }, timeoutMs);
@@ -50,6 +82,7 @@ export function startInteropServer(argv, timeoutMs) {
     // is one more check. Ends this process.
     async function finish({ waitForExit = false } = {}) {
         clearTimeout(guard);
+        finishing = true;
         server.stdin.write("quit\n");
         server.stdin.end();
         if (waitForExit) {
