@@ -332,6 +332,9 @@ TEST_F(LiveTelemetryWindowsOnPty, AReplayedTelemetryFileReachesTheRadioTool)
             }
         }
     }
+    // The replay needs no port: its port names no device here, whatever
+    // serial ports the machine has or other programs hold.
+    SetSerialDevicePath(kWindowsTelemetryPort, folder.Path("no-such-port"));
     CLogger* logger = manager.GetLogger();
     logger->SetPortSettings(kWindowsTelemetryPort, 9600, 0, 0, 0, 8, 2);
     logger->SetLookForVek21First(1);
