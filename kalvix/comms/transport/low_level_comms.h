@@ -110,6 +110,9 @@ public:
     virtual int WriteBlockRequest(CommsWriteRequest* request);
 
     int IsConnected() const { return m_bConnected.load(); }
+    // Whether reads reach a source: an open port, or the hook that hands
+    // the packets over in its place (a replay needs no port at all).
+    int HasPacketSource() const { return m_bConnected.load() || m_pDataHook ? 1 : 0; }
     // Holds the connected flag at a value without connecting or closing (a
     // port set-up then stores its settings and does not reconnect).
     void SetConnectedFlag(int connected) { m_bConnected = connected; }

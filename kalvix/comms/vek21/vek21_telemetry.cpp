@@ -223,7 +223,9 @@ void CVek21Protocol::PurgeTelemetryGarbage(CRingBuffer* ring)
 void CVek21Protocol::TakeTelemetryFrames(CLowLevelComms* transport)
 {
     const int ringMode = transport->UsesRingBuffer();
-    while (transport->IsConnected()) {
+    // Packets handed over through the hook need no open port: a replay on a
+    // machine whose port is missing or taken is read all the same.
+    while (transport->HasPacketSource()) {
         unsigned char* found = nullptr;
         long length = 0;
         std::vector<unsigned char> owned;

@@ -41,10 +41,6 @@
 
 #include <QApplication>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -336,14 +332,9 @@ TEST_F(LiveTelemetryWindowsOnPty, AReplayedTelemetryFileReachesTheRadioTool)
             }
         }
     }
-    // The replay stands in for the receiver, but the port is still opened:
-    // a pseudo-terminal of the test's own, not the machine's first serial
-    // port, which another test program running at the same time may hold.
-    const int master = posix_openpt(O_RDWR | O_NOCTTY);
-    ASSERT_GE(master, 0);
-    ASSERT_EQ(grantpt(master), 0);
-    ASSERT_EQ(unlockpt(master), 0);
-    SetSerialDevicePath(kWindowsTelemetryPort, ptsname(master));
+    // The replay needs no port: its port names no device here, whatever
+    // serial ports the machine has or other programs hold.
+    SetSerialDevicePath(kWindowsTelemetryPort, folder.Path("no-such-port"));
     CLogger* logger = manager.GetLogger();
     logger->SetPortSettings(kWindowsTelemetryPort, 9600, 0, 0, 0, 8, 2);
     logger->SetLookForVek21First(1);
@@ -366,7 +357,6 @@ TEST_F(LiveTelemetryWindowsOnPty, AReplayedTelemetryFileReachesTheRadioTool)
     ASSERT_GE(StartTelemetryReplay(&manager, CString(path.c_str()), 0), 0);
     logger->Download(0, CString(), 1);
     StopTelemetryReplay(&manager);
-    close(master);
 
     ASSERT_EQ(harness.received.size(), static_cast<size_t>(kLastReplayed));
     EXPECT_EQ(harness.sequences, (std::vector<long>{1, 2, 3, 4, 5}));
