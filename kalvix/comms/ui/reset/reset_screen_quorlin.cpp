@@ -597,7 +597,13 @@ void CResetScreenQuorlinDlg::StoreParameters()
         return;
     if (m_bMultiEvent && m_bSeveralEvents) {
         StoreEventProbes();
+        // Several runs of several events: the logger is not held to one
+        // event per reset either, and a repeated run's combined conditions
+        // wait a delay rather than for a date.
+        const int optionOff = m_bTriggerOptionOff;
+        m_bTriggerOptionOff = m_bMultiRun ? 1 : 0;
         StoreEvents();
+        m_bTriggerOptionOff = optionOff;
     } else {
         // The Korb loggers repeat one run by themselves; the VT5 takes the
         // run's set-up once per run.

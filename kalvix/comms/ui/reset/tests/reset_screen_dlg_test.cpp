@@ -2302,6 +2302,40 @@ TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
     EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
 }
 
+// Several runs of several events persist like several runs of one: the
+// logger is held to one event per reset only while several runs are off,
+// and the screen opens again as it was left.
+TEST_F(ResetScreen, TheQuorlinKeepsSeveralRunsOfSeveralEvents)
+{
+    for (const int multiRun : {1, 0}) {
+        SCOPED_TRACE(multiRun);
+        CLogger* logger = Logger(23, 4, 1);
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        attributes->SetSingleRunFlag(1);
+        attributes->SetTriggerOptionB(2);
+        AddDelayedEvent(logger, 600000.0);
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        ASSERT_TRUE(ModeOn(screen, IDC_RESET_MODE_EVENTS));
+        ASSERT_FALSE(ModeOn(screen, IDC_RESET_MODE_MULTI_RUN));
+        if (multiRun)
+            ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
+        ASSERT_EQ(screen.m_bMultiRun, multiRun);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        EXPECT_EQ(attributes->GetSingleRunFlag(), multiRun ? 0 : 1);
+        EXPECT_EQ(attributes->GetTriggerOptionB(), 2);
+
+        CResetScreenQuorlinDlg again(nullptr, manager->GetCommsLink());
+        again.m_bMultiEvent = 1;
+        again.EnsureInitialised();
+        EXPECT_TRUE(ModeOn(again, IDC_RESET_MODE_EVENTS));
+        EXPECT_EQ(ModeOn(again, IDC_RESET_MODE_MULTI_RUN), multiRun != 0);
+        EXPECT_EQ(again.m_nProfiles, multiRun ? 10 : 1);
+    }
+}
+
 // A press and release on a probe button, as a user clicks it.
 void ClickProbe(CResetScreenDlg& screen, int index)
 {
