@@ -2314,25 +2314,27 @@ TEST_F(ResetScreen, TheQuorlinKeepsSeveralRunsOfSeveralEvents)
         attributes->SetSingleRunFlag(1);
         attributes->SetTriggerOptionB(2);
         AddDelayedEvent(logger, 600000.0);
-        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-        screen.m_bMultiEvent = 1;
-        screen.EnsureInitialised();
-        ASSERT_TRUE(ModeOn(screen, IDC_RESET_MODE_EVENTS));
-        ASSERT_FALSE(ModeOn(screen, IDC_RESET_MODE_MULTI_RUN));
+        const auto open = [this] {
+            auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, manager->GetCommsLink());
+            screen->m_bMultiEvent = 1;
+            screen->EnsureInitialised();
+            return screen;
+        };
+        auto screen = open();
+        ASSERT_TRUE(ModeOn(*screen, IDC_RESET_MODE_EVENTS));
+        ASSERT_FALSE(ModeOn(*screen, IDC_RESET_MODE_MULTI_RUN));
         if (multiRun)
-            ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
-        ASSERT_EQ(screen.m_bMultiRun, multiRun);
-        screen.OnOK();
-        ASSERT_EQ(screen.GetEndCode(), IDOK);
+            ClickMode(*screen, IDC_RESET_MODE_MULTI_RUN);
+        ASSERT_EQ(screen->m_bMultiRun, multiRun);
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
         EXPECT_EQ(attributes->GetSingleRunFlag(), multiRun ? 0 : 1);
         EXPECT_EQ(attributes->GetTriggerOptionB(), 2);
 
-        CResetScreenQuorlinDlg again(nullptr, manager->GetCommsLink());
-        again.m_bMultiEvent = 1;
-        again.EnsureInitialised();
-        EXPECT_TRUE(ModeOn(again, IDC_RESET_MODE_EVENTS));
-        EXPECT_EQ(ModeOn(again, IDC_RESET_MODE_MULTI_RUN), multiRun != 0);
-        EXPECT_EQ(again.m_nProfiles, multiRun ? 10 : 1);
+        auto again = open();
+        EXPECT_TRUE(ModeOn(*again, IDC_RESET_MODE_EVENTS));
+        EXPECT_EQ(ModeOn(*again, IDC_RESET_MODE_MULTI_RUN), multiRun != 0);
+        EXPECT_EQ(again->m_nProfiles, multiRun ? 10 : 1);
     }
 }
 
