@@ -6,6 +6,8 @@
 #include "platform/chart/graph.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 namespace g_memos_test {
@@ -262,6 +264,42 @@ TEST_F(GMemosTest, ASymbolLeavesOutTheColourItsMemoNames)
     EXPECT_EQ(drawn.pixel(left, top), qRgb(255, 0, 0)) << "the frame is drawn";
     EXPECT_EQ(drawn.pixel(left + 8, top + 8), qRgb(255, 0, 0));
     EXPECT_EQ(drawn.pixel(left + 4, top + 4), empty.pixel(left + 4, top + 4)) << "the centre is left out";
+}
+
+} // namespace g_memos_test
+
+namespace g_memos_test {
+
+TEST_F(GMemosTest, PrintedEventLabelsStackOnlyOnTheLabelBeforeThem)
+{
+    // Three event lines close together, given out of time order: on paper
+    // their labels sit on one baseline, a label that meets the one before it
+    // goes above it, and the third is compared with the second alone.
+    r.run.AddMemo(MakeMemo(1, 3200, 0, 3200, 0, "Third event label", RGB(255, 0, 0)));
+    r.run.AddMemo(MakeMemo(1, 3000, 0, 3000, 0, "First event label", RGB(255, 0, 0)));
+    r.run.AddMemo(MakeMemo(1, 3100, 0, 3100, 0, "Second event label", RGB(255, 0, 0)));
+    CGMemos memos(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        graph.Print(painter, page.rect());
+    }
+    const CRect third = memos.GetItem(0)->boxRect;
+    const CRect first = memos.GetItem(1)->boxRect;
+    const CRect second = memos.GetItem(2)->boxRect;
+    ASSERT_FALSE(first.IsRectEmpty());
+    ASSERT_FALSE(second.IsRectEmpty());
+    EXPECT_LT(second.bottom, first.top) << "the second label goes above the first";
+    EXPECT_EQ(third.bottom, first.bottom) << "the third stays on the baseline";
+    CRect meet;
+    EXPECT_TRUE(meet.IntersectRect(&third, &first)) << "though it meets the first";
+    // Back on screen the lines are hit where they are drawn.
+    graph.GetPicture();
+    int part = -1;
+    EXPECT_EQ(memos.HitTest(CPoint(static_cast<int>(X(3000)), static_cast<int>(Y(150))), part), 1);
+    EXPECT_EQ(part, 2);
 }
 
 } // namespace g_memos_test

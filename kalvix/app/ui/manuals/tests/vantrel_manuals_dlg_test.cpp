@@ -7,6 +7,7 @@
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/testing/scoped_string_loader.h"
+#include "platform/gridkit/gx_combo_box.h"
 #include "platform/ui/message_box.h"
 
 #include <QWidget>
@@ -135,6 +136,30 @@ TEST_F(ManualsBrowserTest, InstalledViewOpensTheTickedManuals)
     // Copy does nothing outside the second browser.
     dialog.OnCopyManuals();
     EXPECT_FALSE(dialog.HasCopied());
+}
+
+// The language picked from the cell's own list reaches the row at once:
+// its part number follows, and Open takes that version's file.
+TEST_F(ManualsBrowserTest, ALanguagePickedFromTheListChangesThePartNumberAndTheFileOpened)
+{
+    CVantrelManualsDlg dialog(Setup());
+    dialog.EnsureInitialised();
+    CGXGrid* grid = dialog.GetGrid();
+    const SManualItem* item = dialog.GetItemAtRow(1);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->versions.size(), 2u);
+    const int german = item->versions[0].partNumber == "MAN2" ? 0 : 1;
+    ASSERT_TRUE(grid->SetCurrentCell(1, CVantrelManualsDlg::kColumnLanguage));
+    auto* list = dynamic_cast<CGXComboBox*>(grid->GetCurrentCellControl());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->DropList());
+    list->GetDroppedList().SetCurSel(german);
+    list->CloseList(TRUE);
+    EXPECT_EQ(PartNumberAt(dialog, 1), CString("MAN2"));
+    Tick(dialog, 1);
+    dialog.OnOpenManuals();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_NE(opened[0].Find("MAN2.pdf"), -1);
 }
 
 TEST_F(ManualsBrowserTest, NothingFoundAndUnreadableCatalogues)
