@@ -323,7 +323,9 @@ CVekfile* CKalvixDoc::CreateDownloadVekfile(int multiRun)
     if (m_frame != nullptr)
         m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
     SetCurrentEntry(index);
-    UpdateAllViews(kHintRedraw);
+    // A downloaded run starts on the plain profile graph, whatever display
+    // the run shown before was left in.
+    UpdateAllViews(kHintDownloaded);
     return run;
 }
 
@@ -626,7 +628,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             const int index = EntryIndexOf(first);
             if (index >= 0)
                 SetCurrentEntry(index);
-            UpdateAllViews(kHintRedraw);
+            UpdateAllViews(kHintDownloaded);
             CString title;
             title.Format(kalvix_doc_download::LoadText(kalvix_doc_download::kDownloadTitleString, "Download %d"), m_nNextDownloadNumber++);
             first->SetFilename(title);

@@ -180,13 +180,30 @@ SProbePageIntervalInput CProfileWizardProbeSelection::IntervalInput() const
         input.profileProbes = logger->GetResetParameters()->GetProbeProfile()->GetProbeCount();
         input.attributeChannels = logger->GetCapabilities()->GetAttributes()->GetProbeCount();
     }
-    // Without radio module settings the reset screens' fixed radio least
-    // holds.
-    input.radioMinimum = m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType) ? 2000 : 1000;
     const CRax21* module = m_ppRadioModule ? *m_ppRadioModule : nullptr;
-    if (module) {
+    const CGlobalOptions* options = GetProgramOptions();
+    // The Japanese library asks for slower radio telemetry unless the
+    // option overrides it.
+    const bool japaneseLeast =
+        IsJapaneseResourceLibraryLoaded() && !(options && options->GetVek21MinTelemetryIntervalOverride());
+    if (m_nLoggerType == 10) {
+        // The radio carries both channels of a humidity probe.
+        const int channels = m_pProbeButtons ? CountSelectedChannels(*m_pProbeButtons) : m_nProbes;
+        if (module)
+            input.moduleMinimum = module->GetMinimumInterval(channels, 0);
+        input.type10RadioWithoutModule = RaiseRadioLeastForLanguage(2000, japaneseLeast);
+    } else if (m_nLoggerType == 15 || m_nLoggerType == 21 || IsTVLoggerType(m_nLoggerType)) {
+        SMultiTriggerRadioInput radio;
+        radio.probeCount = input.selectedChannels;
+        radio.batteryType = m_nLoggerState;
+        radio.hasSettings = module != nullptr;
+        radio.slotCount = module ? module->m_nByteSetting : 0;
+        radio.wideBand = module && module->IsChannelUnmasked();
+        radio.fasterNarrowBand = options && options->GetAllowFasterRax21NarrowBandSampleIntervals();
+        radio.japaneseLeast = japaneseLeast;
+        input.radioMinimum = GetMultiTriggerRadioLeast(radio);
+    } else if (module) {
         input.moduleMinimum = module->GetMinimumInterval(input.selectedChannels, 0);
-        input.radioMinimum = input.moduleMinimum;
     }
     return input;
 }
@@ -223,8 +240,12 @@ void CProfileWizardProbeSelection::ClampAndShow()
         for (int i = 0; i < profile.GetProbeCount(); ++i)
             profile.GetProbe(i)->SetIntervalMaskBit(0, IsProbeButtonSelected(*m_pProbeButtons, profile, i) ? 1 : 0);
     CMilliseconds duration;
-    GetLoggerMaximumRecordingDuration(duration, withProfile ? &profile : nullptr, attributes, counted,
-                                      CMilliseconds(m_interval), 1);
+    if (m_nLoggerType == 7)
+        // Its memory is shared out over the probe positions on the page.
+        GetMaximumRecordingDuration(duration, nullptr, 7, m_nButtons, 0, 0, counted, CMilliseconds(m_interval), 1);
+    else
+        GetLoggerMaximumRecordingDuration(duration, withProfile ? &profile : nullptr, attributes, counted,
+                                          CMilliseconds(m_interval), 1);
     ShowRecordingDuration(GetDlgItemAs<QLabel>(IDC_PROBE_PAGE_DURATION_TEXT), m_pDuration,
                           GetDlgItemAs<QLabel>(IDC_PROBE_PAGE_DURATION_UNIT), duration.GetMilliseconds(), selected,
                           m_interval);
@@ -305,6 +326,8 @@ int CProfileWizardProbeSelection::OnPrepareLayout(BOOL forward)
     EnsureInitialised();
     CResetParameters* parameters = logger->GetResetParameters();
     m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
+    // The battery pack the logger reported bounds its radio interval.
+    m_nLoggerState = logger->GetVolatileState()->GetBatteryType();
     m_bTwoRowButtons = m_nLoggerType == 22 || IsTVLoggerType(m_nLoggerType) ? 1 : 0;
     m_nProbes = parameters->GetProbeProfile()->GetProbeCount();
     if (m_nProbes == 0)

@@ -86,6 +86,7 @@ private:
     CDigitalLedStatic* m_pDuration = nullptr;
     CProbeButtonBank* m_pProbeButtons = nullptr;
     int m_nLoggerType = -1;
+    int m_nLoggerState = -1;   // the battery pack the logger reported
     int m_nLoggingMode = 0;
     int m_nProbes = 0;
     int m_nButtons = 0;

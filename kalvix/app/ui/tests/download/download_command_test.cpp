@@ -1671,6 +1671,36 @@ TEST_F(DownloadCommand, CombinedRunsLeaveOneRunFile)
     app.ExitInstance();
 }
 
+// The graph left in its 3D display on the run shown before: each run a
+// download brings starts on the plain profile graph, one run or several.
+TEST_F(DownloadCommand, ADownloadedRunStartsOnTheProfileGraph)
+{
+    struct Case {
+        const char* flow;
+        const char* runs;
+        int combine;
+    };
+    for (const Case& c : {Case{"one run", "1", -1}, Case{"three runs apart", "3", 0}, Case{"three runs combined", "3", 1}}) {
+        SCOPED_TRACE(c.flow);
+        dialogs = 0;
+        CScopedStringTable texts(RunOfRunsTexts());
+        DownloadApp app(folder.Folder());
+        otherDialogs = [this, &c](QDialog& shown) { return c.combine < 0 ? IDCANCEL : KeepRuns(shown, 0x7, c.combine); };
+        Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", c.runs}, 1,
+                 [&app](CGlobalOptions& options) {
+                     options.SetLogPreTriggerData(1);
+                     app.GetMainFrame()->SetGraphMode(1);
+                     ASSERT_EQ(app.GetMainFrame()->GetGraphMode(), 1);
+                 });
+        CKalvixDoc* doc = app.GetDocument();
+        ASSERT_NE(doc->GetVekfile(), nullptr);
+        EXPECT_GT(doc->GetVekfile()->GetProbeCount(), 0);
+        EXPECT_EQ(app.GetMainFrame()->GetGraphMode(), 0);
+        EXPECT_FALSE(app.GetMainFrame()->GetGraphView()->IsLiveMode());
+        app.ExitInstance();
+    }
+}
+
 // The corrections are offered after a download only where the product
 // measures against corrections, with the option on, for what the user's
 // customisation shows; a chosen measurement correction file becomes the

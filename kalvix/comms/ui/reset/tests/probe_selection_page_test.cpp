@@ -8,14 +8,18 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/tests/logger_page_fixture.h"
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_sensor_types.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
+#include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
@@ -109,18 +113,41 @@ TEST_F(ProbeSelectionPage, TheIntervalFollowsTheTypesStepsAndLeastIntervals)
         {"type 21 with 5 channels reaches 200 ms", 21, 20, 5, 100, 200, -1, 200},
         {"type 8 above an hour", 8, 4, -1, 4000000, 3600000, 0, 3600000},
     };
+    // By radio: without module settings by the battery pack, with them by
+    // the module's slots or, for type 10, its own least for the channels
+    // (a humidity probe's button sends two).
     struct RadioCase {
+        const char* name;
         int type;
+        std::vector<int> kinds;
+        int batteryType;
+        bool module;
         long long least;
     };
-    // By radio without module settings.
-    for (const RadioCase& r : {RadioCase{21, 1000}, RadioCase{23, 2000}, RadioCase{16, 1000}}) {
-        SCOPED_TRACE(r.type);
-        CLogger* logger = Logger(r.type, 4, 100);
+    const RadioCase radioCases[] = {
+        {"type 21 without module", 21, {}, 0, false, 2000},
+        {"type 23 without module", 23, {}, 0, false, 2000},
+        {"type 21 on battery pack 15", 21, {}, 15, false, 3000},
+        {"type 21 by its module's three slots", 21, {}, 0, true, 5000},
+        {"type 16 without module", 16, {}, 0, false, 1000},
+        {"type 10 without module", 10, {}, 0, false, 2000},
+        {"type 10 counts a humidity button twice", 10, {3}, 0, true, 4000},
+    };
+    for (const RadioCase& r : radioCases) {
+        SCOPED_TRACE(r.name);
+        CLogger* logger = Logger(r.type, 4, 100, -1, r.kinds);
+        logger->GetVolatileState()->SetBatteryType(r.batteryType);
         CSampleProfile samples = *logger->GetResetParameters()->GetSampleProfile();
         samples.SetSamplingMode(2);
         logger->GetResetParameters()->SetSampleProfile(samples);
-        EXPECT_EQ(Page()->GetInterval(), r.least);
+        CRax21 settings;
+        settings.m_nInterleaveCount = 4;
+        settings.m_nByteSetting = 3;
+        CRax21* module = r.module ? &settings : nullptr;
+        CProfileWizardProbeSelection page(nullptr, -1, IDD_PROBE_SELECTION, manager->GetCommsLink());
+        page.m_ppRadioModule = &module;
+        page.OnPrepareLayout(TRUE);
+        EXPECT_EQ(page.GetInterval(), r.least);
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +158,25 @@ TEST_F(ProbeSelectionPage, TheIntervalFollowsTheTypesStepsAndLeastIntervals)
             page->StepInterval(c.delta);
         EXPECT_EQ(page->GetInterval(), c.stepped);
     }
+}
+
+TEST_F(ProbeSelectionPage, AType7LoggersRecordingTimeSharesItsMemoryOverThePagesProbes)
+{
+    // The logger reports more probes than its profile gives the page: the
+    // memory is shared over the four probe positions shown.
+    CLogger* logger = Logger(7, 4, 2000);
+    logger->GetCapabilities()->GetAttributes()->SetProbeCount(8);
+    auto page = Page();
+    const auto shownFor = [](int probes) {
+        CMilliseconds duration;
+        GetMaximumRecordingDuration(duration, nullptr, 7, probes, 0, 0, 4, CMilliseconds(2000), 1);
+        CDigitalLedStatic led;
+        ShowRecordingDuration(nullptr, &led, nullptr, duration.GetMilliseconds(), 4, 2000);
+        return std::string(led.GetText().GetString());
+    };
+    ASSERT_NE(shownFor(4), shownFor(8));
+    EXPECT_EQ(std::string(page->GetDlgItemAs<CDigitalLedStatic>(IDC_PROBE_PAGE_DURATION)->GetText().GetString()),
+              shownFor(4));
 }
 
 TEST_F(ProbeSelectionPage, ATypedIntervalStandsUntilTheEditIsLeft)
