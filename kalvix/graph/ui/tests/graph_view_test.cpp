@@ -230,6 +230,23 @@ TEST(GraphViewCreation, ReflowElementsTakeTheLanguageTexts)
     EXPECT_EQ(zones->GetDisplayMode(), 0);
 }
 
+// Every chart of the view writes its legend at the height the language asks
+// for.
+TEST(GraphViewCreation, EveryChartTakesTheLanguagesLegendFont)
+{
+    CScopedStringTable texts({{34020, "14"}});
+    CViewSetUp s(kFamilyOven);
+    CGraphView& view = s.Make();
+    const std::vector<std::pair<const char*, CGraph*>> charts = {{"profile", view.GetProfileChart()},
+                                                                 {"3-D", view.Get3DChart()},
+                                                                 {"thermo", view.GetThermoChart()},
+                                                                 {"trend", view.GetTrendChart()}};
+    for (const auto& [name, chart] : charts) {
+        ASSERT_NE(chart, nullptr) << name;
+        EXPECT_EQ(chart->GetLegendFont().GetHeight(), 14) << name;
+    }
+}
+
 // The probe-lines window instead of the 3-D chart; no shared objects, no
 // charts; the thermo graph's distance steps; the right margin.
 TEST(GraphViewCreation, ThreeDWindowSharedObjectsAndMargins)

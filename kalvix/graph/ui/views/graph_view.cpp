@@ -67,7 +67,8 @@ constexpr int k3DVerticalLabelGap = 20;
 constexpr int k3DHorizontalLabelGap = 30;
 
 // A new chart window of the view: hidden, repaints blocked, title line 1
-// a blank, legend without shadow or frame.
+// a blank, legend without shadow or frame, fonts in the language's
+// character set and legend height.
 CGraph* MakeChart(QWidget* parent, const std::string& name, int id, bool leftScroll)
 {
     auto* chart = new CGraph(parent);
@@ -79,6 +80,7 @@ CGraph* MakeChart(QWidget* parent, const std::string& name, int id, bool leftScr
     chart->SetChartVisible(FALSE);
     chart->SetLegendShadowSize(0);
     chart->SetLegendFrameVisible(FALSE);
+    ApplyGraphFonts(chart);
     // Long probe traces are drawn side by side on the calculations' pool.
     chart->SetSeriesDrawRunner(
         [](std::size_t count, const std::function<void(std::size_t)>& part) { CWorkerPool::Shared().ForEach(count, part); },
