@@ -415,6 +415,9 @@ int CKalvixDoc::StartSurvey(int resume)
         survey.temperatureToSubtract = uniformity_survey::SurveyTemperatureToSubtract(
             SurveyShownInFahrenheit(), m_options != nullptr && m_options->GetOverrideTemperatureToSubtract() != 0,
             m_options != nullptr ? m_options->GetDefaultTemperatureToSubtract() : 0.0);
+    // Its approach to each set point starts that far below it.
+    if (setup.m_nSurveySource == 0)
+        parameters.SetApproachBand(CDegreesC(survey.temperatureToSubtract, kUnitCelsius));
     survey.applyCorrections = true;
 
     SSurveyRunFinish how;

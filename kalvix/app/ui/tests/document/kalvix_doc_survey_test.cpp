@@ -24,6 +24,7 @@
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_information.h"
@@ -935,6 +936,60 @@ TEST_F(DocumentSurvey, ADownloadWithFewerProbesThanAskedIsTold)
         EXPECT_EQ(mentions, asked > 3 ? 1 : 0);
         ASSERT_NE(doc.GetVekfile(), nullptr);
         EXPECT_TRUE(doc.GetVekfile()->IsFurnaceSurveyRun()) << "the survey goes on with the probes recorded";
+    }
+}
+
+// A survey measured with a logger finds its set points itself: the approach
+// to each starts 55 °C below it (100 °F shown in Fahrenheit), or the
+// option's band when overridden. A survey of a run already open keeps the
+// band it was set up with.
+TEST_F(DocumentSurvey, ALoggersSurveyApproachesItsSetPointsFromTheUsersBand)
+{
+    const struct
+    {
+        const char* name;
+        int source;
+        int unit;
+        int overrideOn;
+        double expected;
+    } cases[] = {
+        {"logger, Celsius", 0, 0, 0, 55.0},
+        {"logger, Fahrenheit", 0, 1, 0, 55.6},
+        {"logger, overridden", 0, 1, 1, 30.0},
+        {"open run", 1, 1, 0, 20.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CloseAllAndRecordBoxes(IDOK);
+        if (c.source == 1)
+            OpenRun();
+        CUnitsFormatter units;
+        units.SetTemperatureUnit(c.unit);
+        CFakeAppServices services;
+        services.unitsFormatter = &units;
+        CScopedAppServices installed{&services};
+        options.SetTemperatureUnit(c.unit);
+        options.SetOverrideTemperatureToSubtract(c.overrideOn);
+        options.SetDefaultTemperatureToSubtract(30.0);
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            *request.setup = SurveySetUp(c.source, 0, {350.0});
+            request.setup->m_surveyParameters.SetApproachBand(CDegreesC(20.0, kUnitCelsius));
+            if (c.source == 0) {
+                CVekfile* downloaded = doc.CreateDownloadVekfile(0);
+                EXPECT_NE(downloaded, nullptr);
+                const std::unique_ptr<CVekfile> read = MakeRun(3, 40);
+                for (int p = 0; downloaded != nullptr && p < read->GetProbeCount(); ++p)
+                    downloaded->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+                request.runDownloaded = true;
+            }
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        options.SetTemperatureUnit(0);
+        const CFurnaceSurveyAnalysisParameters* surveyed = RunSurveyParameters(doc.GetVekfile());
+        ASSERT_NE(surveyed, nullptr);
+        EXPECT_NEAR(surveyed->GetApproachBand().GetCelsius(), c.expected, 1e-9);
     }
 }
 
