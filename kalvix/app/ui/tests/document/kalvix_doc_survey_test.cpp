@@ -316,6 +316,17 @@ protected:
             return answer;
         });
     }
+    // The run the wizard downloads: a new download run file holding the
+    // readings of a 3-probe, 40-sample run; null when none could be made.
+    CVekfile* DownloadThreeProbeRun()
+    {
+        CVekfile* downloaded = doc.CreateDownloadVekfile(0);
+        EXPECT_NE(downloaded, nullptr);
+        const std::unique_ptr<CVekfile> read = MakeRun(3, 40);
+        for (int p = 0; downloaded != nullptr && p < read->GetProbeCount(); ++p)
+            downloaded->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+        return downloaded;
+    }
     // No run open any more (closed as the fixture answers), then the boxes
     // recorded and answered so.
     void CloseAllAndRecordBoxes(int answer)
@@ -918,11 +929,7 @@ TEST_F(DocumentSurvey, ADownloadWithFewerProbesThanAskedIsTold)
             CFurnaceSurveyAnalysisParameters& chosen = request.setup->m_surveyParameters;
             chosen.CreateProbeSelection(1);
             chosen.ResetProbeSelection(0, asked);
-            CVekfile* downloaded = doc.CreateDownloadVekfile(0);
-            EXPECT_NE(downloaded, nullptr);
-            const std::unique_ptr<CVekfile> read = MakeRun(3, 40);
-            for (int p = 0; downloaded != nullptr && p < read->GetProbeCount(); ++p)
-                downloaded->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+            DownloadThreeProbeRun();
             request.runDownloaded = true;
             return IDOK;
         });
@@ -975,11 +982,7 @@ TEST_F(DocumentSurvey, ALoggersSurveyApproachesItsSetPointsFromTheUsersBand)
             *request.setup = SurveySetUp(c.source, 0, {350.0});
             request.setup->m_surveyParameters.SetApproachBand(CDegreesC(20.0, kUnitCelsius));
             if (c.source == 0) {
-                CVekfile* downloaded = doc.CreateDownloadVekfile(0);
-                EXPECT_NE(downloaded, nullptr);
-                const std::unique_ptr<CVekfile> read = MakeRun(3, 40);
-                for (int p = 0; downloaded != nullptr && p < read->GetProbeCount(); ++p)
-                    downloaded->AddProbeResult(new CProbeResult(*read->GetProbeResult(p)));
+                DownloadThreeProbeRun();
                 request.runDownloaded = true;
             }
             return IDOK;
