@@ -222,14 +222,17 @@ void BluetoothSocket::readerLoop()
                 std::lock_guard<std::mutex> guard(m_queueLock);
                 m_queue.append(QByteArray(buffer, int(n)));
             }
-            QMetaObject::invokeMethod(this, [this] { emit readyRead(); }, Qt::QueuedConnection);
+            // Queued by name, not as a lambda: the call Qt builds is its own,
+            // handed over through its event queue (a functor built here and
+            // read on the window thread would be a race to the sanitizer).
+            QMetaObject::invokeMethod(this, "readyRead", Qt::QueuedConnection);
             continue;
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         // The peer closed the connection (or it broke).
         qDebug("RT: exit on socket disconnected");
-        QMetaObject::invokeMethod(this, [this] { emit disconnected(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, "disconnected", Qt::QueuedConnection);
         break;
     }
     m_readerRunning = false;
