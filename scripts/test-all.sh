@@ -30,7 +30,7 @@ for stage in "" --asan --tsan; do
   scripts/test.sh $stage 2>&1 | tee "$log"
   result=${PIPESTATUS[0]}
   seconds=$(($(date +%s) - start))
-  folder=build${stage:+-${stage#--}}
+  if [ -n "$stage" ]; then folder=build-${stage#--}; else folder=build-check; fi
   size=$(du -sh "$folder" 2>/dev/null | cut -f1)
   if [ -n "$stage" ] && [ "${DROP_SANITIZER_BUILDS:-0}" = 1 ]; then
     # The journeys' screenshots and files stay (artifacts/).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
-#   scripts/test.sh          fast build in build/ (libraries -O2, tests -O0, no
-#                            debug information): what CI runs
+#   scripts/test.sh          fast build in build-check/ (libraries -O1, tests
+#                            -O0, no debug information): what CI runs first;
+#                            scripts/run.sh's program in build/ stays at -O2
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
 #                            (-O0, line tables only: the reports' stacks name
@@ -28,9 +29,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR=build
+BUILD_DIR=build-check
 BUILD_TYPE=Release
-EXTRA=()
+EXTRA=(-DKALVIX_QUICK_LIBRARIES=ON)
 PROGRAMS=()
 ENTRIES=()
 # The test programs whose code starts threads: the transports, sockets and
@@ -75,6 +76,7 @@ case "${1:-}" in
   --debug)
     BUILD_DIR=build-debug
     BUILD_TYPE=RelWithDebInfo
+    EXTRA=()
     ;;
   "") ;;
   *)
@@ -112,8 +114,8 @@ export LC_ALL=C.UTF-8
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 status=0
 # Most test programs spend their time waiting on windows, timers and child
-# programs rather than on the processor, so ctest runs four more of them than
-# there are build jobs (TEST_JOBS sets it; many more at once starve the
+# programs rather than on the processor, so ctest runs more of them than
+# there are build jobs (TEST_JOBS sets it; far more at once starve the
 # programs that time a child process); the quiet entries (pseudo-terminals)
 # run after them, all at once, while nothing else runs (scripts/run_tests.sh).
 # Under a sanitizer the window programs compute far more than they wait
@@ -125,16 +127,21 @@ if [ "$BUILD_DIR" = build-asan ] || [ "$BUILD_DIR" = build-tsan ]; then
   TEST_JOBS=${TEST_JOBS:-$JOBS}
   export TEST_TIMEOUT=${TEST_TIMEOUT:-600}
 else
-  TEST_JOBS=${TEST_JOBS:-$((JOBS + 4))}
+  # On a machine of few cores twice the build jobs and four more (on two
+  # cores the window programs took 15-20 s of processor over 60-90 s each).
+  if [ -z "${TEST_JOBS:-}" ]; then
+    TEST_JOBS=$((2 * JOBS + 4))
+    [ "$TEST_JOBS" -le $((JOBS + 8)) ] || TEST_JOBS=$((JOBS + 8))
+  fi
 fi
-# In build/, beside the first round: the main window on a virtual X display
+# In build-check/, beside the first round: the main window on a virtual X display
 # with the sample run open (the screenshot stays in $BUILD_DIR/artifacts) and
 # the Debian package of the tested tree with its contents checked.
-if [ "$BUILD_DIR" = build ]; then
+if [ "$BUILD_DIR" = build-check ]; then
   export TESTS_BESIDE="scripts/xvfb_check.sh $BUILD_DIR > $BUILD_DIR/beside.log 2>&1; x=\$?; scripts/package.sh $BUILD_DIR >> $BUILD_DIR/beside.log 2>&1; p=\$?; [ \$x -eq 0 ] && [ \$p -eq 0 ]"
 fi
 scripts/run_tests.sh "$BUILD_DIR" "$TEST_JOBS" "${SELECT[@]}" || status=$?
-[ "$BUILD_DIR" != build ] || cat "$BUILD_DIR/beside.log"
+[ "$BUILD_DIR" != build-check ] || cat "$BUILD_DIR/beside.log"
 t2=$(date +%s)
 
 echo "Build time: $((t1 - t0)) s"

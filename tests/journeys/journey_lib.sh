@@ -78,17 +78,33 @@ trap journey_cleanup EXIT
 
 # The display: Xvfb picks a free one and names it.
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb_start.sh"
-start_xvfb "$work" 1280x900x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=$display
 # The letters beyond ASCII the journeys type (accented file names) on keys
 # of their own for the whole journey: xdotool then presses them as any key.
 # Without them it maps a spare key for each letter and maps it back at once,
 # and a program slow under load reads the key after the map went back (a
 # typed "Café" came out "Caf").
-xmodmap -e "keycode 248 = eacute Eacute" -e "keycode 230 = udiaeresis Udiaeresis" \
-    -e "keycode 222 = odiaeresis Odiaeresis" -e "keycode 219 = adiaeresis Adiaeresis" \
-    -e "keycode 217 = endash emdash" -e "keycode 202 = degree" -e "keycode 197 = agrave egrave" ||
-    fail "the keys of the letters beyond ASCII could not be mapped (xmodmap)"
+map_journey_keys() {
+    xmodmap -e "keycode 248 = eacute Eacute" -e "keycode 230 = udiaeresis Udiaeresis" \
+        -e "keycode 222 = odiaeresis Odiaeresis" -e "keycode 219 = adiaeresis Adiaeresis" \
+        -e "keycode 217 = endash emdash" -e "keycode 202 = degree" -e "keycode 197 = agrave egrave"
+}
+# With several journeys starting at once, a display that answered could be
+# gone a moment later (seen as xmodmap's "unable to open display"): the
+# server is then started again on a display it picks anew, a few times.
+keys_mapped=""
+for _ in 1 2 3; do
+    start_xvfb "$work" 1280x900x24 || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=$display
+    if map_journey_keys; then
+        keys_mapped=1
+        break
+    fi
+    echo "$JOURNEY: display $display stopped answering (server $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || echo gone)); starting another" >&2
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[ -n "$keys_mapped" ] || fail "the keys of the letters beyond ASCII could not be mapped (xmodmap)"
 # The program's answers to the window manager's ping, asked through one
 # helper for the whole journey (a Python start takes seconds on a loaded
 # machine).
