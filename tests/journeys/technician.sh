@@ -11,9 +11,14 @@
 # good, its logger stopped). A second logger ended in the middle of Logger >
 # Download Logger leaves the dialog on its failure, never finished, and the
 # run read before is kept.
-#   tests/journeys/technician.sh [BUILD_DIR]
+#   tests/journeys/technician.sh [BUILD_DIR [all|first|second]]
 JOURNEY=technician
 BUILD_DIR=${1:-build}
+# The way runs whole (all), or in two halves that run at once as two
+# entries: first (up to the radio session's end) and second (from a
+# session killed mid-way on).
+PART=${2:-all}
+[ "$PART" != second ] || JOURNEY=technician_2
 cd "$(dirname "$0")/../.."
 source tests/journeys/journey_lib.sh
 SIMULATOR="$BUILD_DIR/scripts/loggersim/kalvix-loggersim"
@@ -75,10 +80,53 @@ text += f'\n[COMMUNICATIONS]\nPort={port}\nConnectionMethod=2\n[BluetoothDevices
 open(path, 'w', encoding='utf-8').write(text)
 PY
 
-start_simulator "$work/first.log" --persona vek21-16
 export KALVIX_SERIAL_DEVICES="$work/logger"
-start_program
 shot() { timeout 20 import -display "$display" -window root "$ARTIFACTS/technician-$1.png" 2>/dev/null || true; }
+
+# File > Export > Results...: the raw measurements with the header, as CSV,
+# to the run's folder under its name (the run saved as $OUT/NAME.vek, radio
+# unless given).
+export_raw() {
+    local exporter name=${1:-radio}
+    exporter=$(menu_dialog '^Export Results$' f e r)
+    click_in "$exporter" 30 144
+    click_in "$exporter" 268 175
+    click_in "$exporter" 30 364
+    click_in "$exporter" 30 393
+    click_in "$exporter" 416 495
+    wait_gone '^Export Results$' || fail "Export Results stayed open"
+    wait_file "$OUT/$name.csv" || fail "the raw export wrote no $name.csv"
+}
+
+# The windows the program shows under its own name: the main window, and a
+# message box of its own over it. A box is the smaller one.
+program_boxes() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        [ "$WIDTH" -lt 900 ] && echo "$id"
+    done
+    return 0
+}
+program_box_shown() { [ -n "$(program_boxes)" ]; }
+
+# A live session kept in an auto-save file as it goes (the radio sessions).
+keep_sessions_in_autosave_files() {
+    "$PYTHON" - "$PROGRAM_DIR/Vantrel.ini" <<'PY'
+import sys
+path = sys.argv[1]
+text = open(path, encoding='utf-8').read()
+text = ''.join(l for l in text.splitlines(True) if not l.startswith('CreateAutosaveTelemetryFile='))
+text = text.replace('[GENERAL]\n', '[GENERAL]\nCreateAutosaveTelemetryFile=1\n', 1)
+open(path, 'w', encoding='utf-8').write(text)
+PY
+}
+
+# The first half: the reset, the live session watched over OPC UA, the
+# download ended mid-way, KalvixComms, the radio session's lost packet.
+if [ "$PART" != second ]; then
+start_simulator "$work/first.log" --persona vek21-16
+start_program
 
 # Logger > Reset Logger: the reset screen of the logger, then OK.
 screen=$(menu_dialog '^Reset ' l r)
@@ -310,14 +358,7 @@ end_simulator
 # reads them as missing, never as 9e15); File > Import > Data File... on the
 # export and the imported run exported the same way: the gap stays empty and
 # every other reading is as it was.
-"$PYTHON" - "$PROGRAM_DIR/Vantrel.ini" <<'PY'
-import sys
-path = sys.argv[1]
-text = open(path, encoding='utf-8').read()
-text = ''.join(l for l in text.splitlines(True) if not l.startswith('CreateAutosaveTelemetryFile='))
-text = text.replace('[GENERAL]\n', '[GENERAL]\nCreateAutosaveTelemetryFile=1\n', 1)
-open(path, 'w', encoding='utf-8').write(text)
-PY
+keep_sessions_in_autosave_files
 start_simulator "$work/radio.log" --persona silent --telemetry Y --receivers 1234
 start_program
 menu l m
@@ -353,20 +394,6 @@ type_text "$OUT/radio.vek"
 keys Return
 wait_gone '^Save' || fail "Save As stayed open on $OUT/radio.vek"
 wait_file "$OUT/radio.vek" || fail "the radio run was not saved"
-# File > Export > Results...: the raw measurements with the header, as CSV,
-# to the run's folder under its name (the run saved as $OUT/NAME.vek, radio
-# unless given).
-export_raw() {
-    local exporter name=${1:-radio}
-    exporter=$(menu_dialog '^Export Results$' f e r)
-    click_in "$exporter" 30 144
-    click_in "$exporter" 268 175
-    click_in "$exporter" 30 364
-    click_in "$exporter" 30 393
-    click_in "$exporter" 416 495
-    wait_gone '^Export Results$' || fail "Export Results stayed open"
-    wait_file "$OUT/$name.csv" || fail "the raw export wrote no $name.csv"
-}
 export_raw
 mv "$OUT/radio.csv" "$OUT/radio-first.csv"
 import_data_file "$OUT/radio-first.csv"
@@ -407,20 +434,22 @@ end_simulator
 # start to offer as a session that ended unexpectedly.
 left=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' 2>/dev/null)
 [ -z "$left" ] || fail "the program closed normally and left its live session's auto-save file: $left"
+if [ "$PART" = first ]; then
+    # The next start offers nothing back (journey_technician_2 goes on from
+    # a start of its own).
+    start_program
+    wait_idle
+    ! program_box_shown || fail "the start after a normal end offered a live session back"
+    pass "a live session stopped and its program closed normally is not offered back at the next start"
+    exit_answering_no || fail "the program did not end after its start without a session"
+    exit 0
+fi
+fi
+# The second half (alone, PART=second: a program and loggers of its own).
+[ "$PART" != second ] || keep_sessions_in_autosave_files
 
 # ---- A program killed in the middle of a radio session: the next start
 # offers its run back from the auto-save file, and only then. ----
-# The windows the program shows under its own name: the main window, and a
-# message box of its own over it. A box is the smaller one.
-program_boxes() {
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Kalvix$' 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-        [ "$WIDTH" -lt 900 ] && echo "$id"
-    done
-    return 0
-}
-program_box_shown() { [ -n "$(program_boxes)" ]; }
 start_simulator "$work/crashed.log" --persona silent --telemetry Y --receivers 1234
 start_program
 wait_idle
