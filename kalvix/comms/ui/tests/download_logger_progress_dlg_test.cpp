@@ -2,6 +2,9 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
@@ -151,7 +154,53 @@ TEST_F(DownloadDialog, ADownloadClosesWithIdokAndShows99UntilTheEnd)
     EXPECT_EQ(copied[0].run, &run);
     EXPECT_EQ(copied[0].loggerType, 16);
     EXPECT_EQ(options.GetLastLoggerType(), 16);
+    const CLoggerAttributes* attributes = session.manager.GetLogger()->GetCapabilities()->GetAttributes();
+    EXPECT_FALSE(attributes->GetIdentityString(0).IsEmpty());
+    EXPECT_EQ(options.GetLastLoggerID(), attributes->GetIdentityString(0));
+    EXPECT_EQ(options.GetDefaultNumberOfProbes(), attributes->GetProbeCount());
     EXPECT_EQ(session.manager.GetLogger()->IsConnected(), 0);
+}
+
+// The run's status word, as the logger's events fill it during the
+// download, says when the logger ended the run; a warning shown before it
+// (the logger's warning flag) is more important and stays.
+TEST_F(DownloadDialog, TheLoggerEndingTheRunIsShownFromTheRunsStatusWord)
+{
+    CScopedStringTable texts({{1371, "The run was ended by the logger."}, {2674, "The run may be incomplete."}});
+    kalvix::testing::ScopedStringLoader loader;
+    const struct {
+        const char* name;
+        unsigned short word;
+        bool warnFirst;
+        const char* shown;
+    } cases[] = {
+        {"ended by the logger", 0x100, false, "The run was ended by the logger."},
+        {"other bits beside it", 0x1101, false, "The run was ended by the logger."},
+        {"not ended by the logger", 0x1001, false, ""},
+        {"the warning flag came first", 0x100, true, "The run may be incomplete."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(session.Connect(nullptr));
+        CVekfile target;
+        CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
+        bool first = true;
+        const int fill = session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
+            if (first) {
+                first = false;
+                target.SetStatusWord(c.word);
+                if (c.warnFirst)
+                    e.logger->ReportLoggerAlarm(0);
+            }
+            return 1;
+        });
+        dialog.SetOutputVekfile(&target);
+        dialog.SetAutoClose(1);
+        dialog.SetRunIndex(1);
+        EXPECT_EQ(Run(dialog), IDOK);
+        session.manager.RemoveEventHandler(fill);
+        EXPECT_EQ(dialog.GetStatusText(), CString(c.shown));
+    }
 }
 
 TEST_F(DownloadDialog, Code1000WarnsMarksTheRunAndTheDownloadGoesOn)
