@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -54,18 +55,24 @@ protected:
     }
     ~DownloadDialog() override { SetDownloadExtrasCopier(nullptr); }
 
+    // Runs the action once, on the first record of the download; the
+    // handler's id.
+    static int OnTheFirstRecord(CCommsManager& manager, std::function<void(CLogger*)> action)
+    {
+        auto done = std::make_shared<bool>(false);
+        return manager.RegisterEventHandler(kCommsEventDataRecord, [done, action](const SCommsManagerEvent& e) {
+            if (!*done) {
+                *done = true;
+                action(e.logger);
+            }
+            return 1;
+        });
+    }
     // The logger reports the communications error once, on the first record
     // of the download.
     static void FailTheFirstRecord(CCommsManager& manager, int code)
     {
-        auto raised = std::make_shared<bool>(false);
-        manager.RegisterEventHandler(kCommsEventDataRecord, [raised, code](const SCommsManagerEvent& e) {
-            if (!*raised) {
-                *raised = true;
-                e.logger->ReportCommsError(code);
-            }
-            return 1;
-        });
+        OnTheFirstRecord(manager, [code](CLogger* logger) { logger->ReportCommsError(code); });
     }
 
     // Runs the dialog: its events until it ends, calling step between
@@ -184,15 +191,10 @@ TEST_F(DownloadDialog, TheLoggerEndingTheRunIsShownFromTheRunsStatusWord)
         ASSERT_TRUE(session.Connect(nullptr));
         CVekfile target;
         CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
-        bool first = true;
-        const int fill = session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
-            if (first) {
-                first = false;
-                target.SetStatusWord(c.word);
-                if (c.warnFirst)
-                    e.logger->ReportLoggerAlarm(0);
-            }
-            return 1;
+        const int fill = OnTheFirstRecord(session.manager, [&](CLogger* logger) {
+            target.SetStatusWord(c.word);
+            if (c.warnFirst)
+                logger->ReportLoggerAlarm(0);
         });
         dialog.SetOutputVekfile(&target);
         dialog.SetAutoClose(1);
@@ -207,14 +209,7 @@ TEST_F(DownloadDialog, Code1000WarnsMarksTheRunAndTheDownloadGoesOn)
 {
     ASSERT_TRUE(session.Connect(nullptr));
     CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
-    bool raised = false;
-    session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
-        if (!raised) {
-            raised = true;
-            e.logger->ReportCommsError(1000);
-        }
-        return 1;
-    });
+    FailTheFirstRecord(session.manager, 1000);
     dialog.SetOutputVekfile(&run);
     dialog.SetAutoClose(1);
     dialog.SetRunIndex(1);
