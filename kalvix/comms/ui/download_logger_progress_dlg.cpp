@@ -72,6 +72,7 @@ constexpr UINT kRunEndedString = 2074;
 constexpr UINT kIncompleteString = 2674;
 constexpr UINT kEndedNormallyString = 2075;
 constexpr UINT kEndedByLoggerString = 1371;
+constexpr unsigned short kEndedByLoggerBit = 0x100;
 constexpr UINT kNotTriggeredString = 5627;
 constexpr UINT kNoAnswerString = 196;
 constexpr UINT kLoggerStoppedString = 42938;
@@ -378,6 +379,10 @@ int CDownloadLoggerProgressDlg::RunOperation()
     }
     if (m_pDownloadFlag)
         *m_pDownloadFlag = 1;
+    // The options remember the logger read, as after a download alone.
+    m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
+    m_nTransport = logger->GetTransportType();
+    UpdateOptionsAfterDownload(logger);
     m_nNextRunIndex = NextRunIndex();
     if (IsWizardMode())
         *m_pWizardPosition = m_nNextRunIndex;
@@ -639,6 +644,7 @@ void CDownloadLoggerProgressDlg::UpdateOptionsAfterDownload(CLogger* logger)
         return;
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     options->SetLastLoggerType(m_nLoggerType);
+    options->SetLastLoggerID(attributes->GetIdentityString(0));
     options->SetDefaultProbeCount(attributes->GetProbeCount());
     // A Bluetooth logger that answered was in range just now.
     if (m_nTransport == 1 && !logger->GetDeviceName().IsEmpty())
@@ -1057,6 +1063,11 @@ int CDownloadLoggerProgressDlg::OnProgressEvent(const SCommsManagerEvent& event)
         percent = std::min(percent, 99);
         if (percent != m_nLastPercent)
             SetProgress(percent);
+    }
+    // The logger's status word of the run says the logger ended it.
+    if (m_nStatusLevel > 2 && m_pOutputRun != nullptr && (m_pOutputRun->GetStatusWord() & kEndedByLoggerBit) != 0) {
+        ShowStatus(kEndedByLoggerString, true);
+        m_nStatusLevel = 2;
     }
     return 1;
 }

@@ -2,6 +2,9 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_layer.h"
+#include "kalvix/comms/layer/logger.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/comms/ui/comms_animation.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/retry_dlg.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QApplication>
@@ -51,18 +55,24 @@ protected:
     }
     ~DownloadDialog() override { SetDownloadExtrasCopier(nullptr); }
 
+    // Runs the action once, on the first record of the download; the
+    // handler's id.
+    static int OnTheFirstRecord(CCommsManager& manager, std::function<void(CLogger*)> action)
+    {
+        auto done = std::make_shared<bool>(false);
+        return manager.RegisterEventHandler(kCommsEventDataRecord, [done, action](const SCommsManagerEvent& e) {
+            if (!*done) {
+                *done = true;
+                action(e.logger);
+            }
+            return 1;
+        });
+    }
     // The logger reports the communications error once, on the first record
     // of the download.
     static void FailTheFirstRecord(CCommsManager& manager, int code)
     {
-        auto raised = std::make_shared<bool>(false);
-        manager.RegisterEventHandler(kCommsEventDataRecord, [raised, code](const SCommsManagerEvent& e) {
-            if (!*raised) {
-                *raised = true;
-                e.logger->ReportCommsError(code);
-            }
-            return 1;
-        });
+        OnTheFirstRecord(manager, [code](CLogger* logger) { logger->ReportCommsError(code); });
     }
 
     // Runs the dialog: its events until it ends, calling step between
@@ -151,21 +161,55 @@ TEST_F(DownloadDialog, ADownloadClosesWithIdokAndShows99UntilTheEnd)
     EXPECT_EQ(copied[0].run, &run);
     EXPECT_EQ(copied[0].loggerType, 16);
     EXPECT_EQ(options.GetLastLoggerType(), 16);
+    const CLoggerAttributes* attributes = session.manager.GetLogger()->GetCapabilities()->GetAttributes();
+    EXPECT_FALSE(attributes->GetIdentityString(0).IsEmpty());
+    EXPECT_EQ(options.GetLastLoggerID(), attributes->GetIdentityString(0));
+    EXPECT_EQ(options.GetDefaultNumberOfProbes(), attributes->GetProbeCount());
     EXPECT_EQ(session.manager.GetLogger()->IsConnected(), 0);
+}
+
+// The run's status word, as the logger's events fill it during the
+// download, says when the logger ended the run; a warning shown before it
+// (the logger's warning flag) is more important and stays.
+TEST_F(DownloadDialog, TheLoggerEndingTheRunIsShownFromTheRunsStatusWord)
+{
+    CScopedStringTable texts({{1371, "The run was ended by the logger."}, {2674, "The run may be incomplete."}});
+    kalvix::testing::ScopedStringLoader loader;
+    const struct {
+        const char* name;
+        unsigned short word;
+        bool warnFirst;
+        const char* shown;
+    } cases[] = {
+        {"ended by the logger", 0x100, false, "The run was ended by the logger."},
+        {"other bits beside it", 0x1101, false, "The run was ended by the logger."},
+        {"not ended by the logger", 0x1001, false, ""},
+        {"the warning flag came first", 0x100, true, "The run may be incomplete."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(session.Connect(nullptr));
+        CVekfile target;
+        CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
+        const int fill = OnTheFirstRecord(session.manager, [&](CLogger* logger) {
+            target.SetStatusWord(c.word);
+            if (c.warnFirst)
+                logger->ReportLoggerAlarm(0);
+        });
+        dialog.SetOutputVekfile(&target);
+        dialog.SetAutoClose(1);
+        dialog.SetRunIndex(1);
+        EXPECT_EQ(Run(dialog), IDOK);
+        session.manager.RemoveEventHandler(fill);
+        EXPECT_EQ(dialog.GetStatusText(), CString(c.shown));
+    }
 }
 
 TEST_F(DownloadDialog, Code1000WarnsMarksTheRunAndTheDownloadGoesOn)
 {
     ASSERT_TRUE(session.Connect(nullptr));
     CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
-    bool raised = false;
-    session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent& e) {
-        if (!raised) {
-            raised = true;
-            e.logger->ReportCommsError(1000);
-        }
-        return 1;
-    });
+    FailTheFirstRecord(session.manager, 1000);
     dialog.SetOutputVekfile(&run);
     dialog.SetAutoClose(1);
     dialog.SetRunIndex(1);

@@ -15,6 +15,8 @@
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/tests/fake_download_run_files.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -116,6 +118,12 @@ TEST_F(DownloadPageOnPty, TwoLoggersGoIntoOneRunFileMergedAtTheEnd)
     EXPECT_EQ(current, 1);
     EXPECT_EQ(page.GetNextChoice(), 0) << "one logger still to read";
     EXPECT_TRUE(files.recalculated.empty());
+    // The options remember the logger read, as a download alone does.
+    const CLoggerAttributes* attributes = manager.GetLogger()->GetCapabilities()->GetAttributes();
+    EXPECT_EQ(options.GetLastLoggerType(), 16);
+    EXPECT_FALSE(options.GetLastLoggerID().IsEmpty());
+    EXPECT_EQ(options.GetLastLoggerID(), attributes->GetIdentityString(0));
+    EXPECT_EQ(options.GetDefaultNumberOfProbes(), attributes->GetProbeCount());
 
     page.OnEnterPage(TRUE);
     ASSERT_EQ(files.runs.size(), 1u) << "the second logger joins the first one's file";
