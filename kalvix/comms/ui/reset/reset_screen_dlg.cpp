@@ -119,6 +119,8 @@ void FollowVisibilityAndEnabling(QWidget* follower, QWidget* leader)
 }
 
 constexpr UINT kResetScreenPastStart = 1089;
+// The tip of a run's list of events.
+constexpr UINT kResetEventListTip = 33220;
 constexpr UINT kResetScreenHotData = 39864;
 constexpr UINT kResetScreenPassFailSet = 1632;
 constexpr UINT kResetScreenPassFailNone = 1633;
@@ -2519,6 +2521,7 @@ void CResetScreenDlg::CreateEventButtonList()
     m_pEventList->m_nInnerBand = 2;
     m_pEventList->m_clrOnFrame = 0x80FFFF;
     m_pEventList->setMinimumWidth(60);
+    m_pEventList->setToolTip(kalvix::ui::ToQString(LoadCommsUiText(kResetEventListTip)));
     AddControl(m_pEventList, IDC_RESET_EVENT_LIST);
     // Beside the start it sets, above the buttons.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))

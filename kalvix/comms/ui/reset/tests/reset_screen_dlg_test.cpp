@@ -1608,6 +1608,7 @@ void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mo
 // event as edited.
 TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
 {
+    CScopedStringTable tip{{{33220, "Click an event"}}};
     CUnitsFormatter units;
     services.unitsFormatter = &units;
     for (const int type : {15, 23}) {
@@ -1628,6 +1629,7 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
         CButtonListCtrl* list = screen->GetEventList();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->toolTip(), QStringLiteral("Click an event")) << "the list says what a click on an event does";
         EXPECT_EQ(screen->GetCurrentEvent(), 0);
         // The first event: its level start as programmed; the starts of a
         // later event are there but not for it.
