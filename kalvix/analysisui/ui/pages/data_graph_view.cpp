@@ -639,18 +639,18 @@ bool CDataGraphView::ShowProbeHint(double time, double value, long x, long y)
     if (!m_pAxes->GetAxisRange(atLeft, minimum, maximum) || maximum - minimum == 0.0)
         return false;
     const double span = maximum - minimum;
-    int best = -1, series = 0;
-    double bestDistance = 0.0;
+    // The nearest temperature trace of the enabled probes shown, base run
+    // first (the first one on a tie).
+    const CVekfile* bestRun = nullptr;
+    int bestProbe = -1;
+    double bestValue = 0.0, bestDistance = 0.0;
     for (int r = -1; r < m_pRun->GetOverlayCount(); ++r) {
         const CVekfile* shown = r < 0 ? m_pRun.get() : m_pRun->GetOverlay(r);
         if (shown == nullptr || (r < 0 && !m_pRun->IsBaseRunShown()) || (r >= 0 && !m_pRun->IsOverlayVisible(r)))
             continue;
         for (int p = 0; p < shown->GetProbeCount(); ++p) {
             const CProbeResult* probe = shown->GetProbeResult(p);
-            if (probe == nullptr || !probe->IsEnabled())
-                continue;
-            const int index = series++;
-            if (probe->GetMeasurementType() != 0)
+            if (probe == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
                 continue;
             const CMilliseconds at(static_cast<std::int64_t>(time) - probe->GetAlignmentOffset().GetMilliseconds()
                                    - probe->GetStartTime().GetMilliseconds());
@@ -662,15 +662,24 @@ bool CDataGraphView::ShowProbeHint(double time, double value, long x, long y)
             if (ConvertsToFahrenheit())
                 found = CelsiusToFahrenheit(found, m_bValuesAreDifferences ? 0 : 1);
             const double distance = std::fabs(value - found) / span;
-            if (best < 0 || distance < bestDistance) {
-                best = index;
+            if (bestRun == nullptr || distance < bestDistance) {
+                bestRun = shown;
+                bestProbe = p;
+                bestValue = found;
                 bestDistance = distance;
             }
         }
     }
-    if (best < 0 || bestDistance > kHintDistance || best >= GetTraceCount())
+    if (bestRun == nullptr || !IsNearEnoughForHint(value, bestValue, span))
         return false;
-    const std::string title = GetTraceLegendText(best);
+    // The hint names the nearest probe's own trace (a switched-off probe or
+    // a hidden run before it keeps a trace of its own).
+    std::string title;
+    for (int i = 0; i < GetTraceCount(); ++i) {
+        const CGProbeResult* trace = m_traces[static_cast<size_t>(i)].get();
+        if (trace->GetRun() == bestRun && trace->GetProbeIndex() == bestProbe && trace->IsVisible())
+            title = GetTraceLegendText(i);
+    }
     if (title.empty())
         return false;
     m_pHint = new QLabel(kalvix::ui::ToQString(title), m_pGraph);

@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 
 namespace view_data_grid {
 
@@ -449,13 +450,33 @@ int CViewDataGrid::GetBadgeNumber(int column) const
     return runIndex + 2;
 }
 
-bool CViewDataGrid::GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& step) const
+void AddViewDataRowSteps(const CProbeResult& probe, const CMilliseconds& offset, std::int64_t& step,
+                         std::int64_t& last)
 {
-    start = end = step = CMilliseconds(0);
+    const int samples = probe.GetSampleCount();
+    CMilliseconds interval;
+    if (samples <= 0 || !probe.GetSampleInterval(0, interval) || interval.GetMilliseconds() <= 0)
+        return;
+    // Each stretch of the probe's own interval (a run of several events
+    // records each at its own).
+    step = std::gcd(step, static_cast<std::int64_t>(interval.GetMilliseconds()));
+    for (int i = 0; i < probe.GetSampleIntervalCount(); ++i)
+        if (const std::int64_t segment = probe.GetSegmentInterval(i).GetMilliseconds(); segment > 0)
+            step = std::gcd(step, segment);
+    CMilliseconds end(interval.GetMilliseconds() * static_cast<std::int64_t>(samples - 1));
+    probe.GetSampleTime(samples - 1, end);
+    last = std::max<std::int64_t>(last, offset.GetMilliseconds() + end.GetMilliseconds());
+}
+
+bool CViewDataGrid::GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMilliseconds& stepOut) const
+{
+    start = end = stepOut = CMilliseconds(0);
     if (m_run == nullptr)
         return false;
-    // The finest sample interval of the probes shown, over their extent.
-    std::int64_t finest = 0, last = 0;
+    // A step that meets every sample of the probes shown (the greatest
+    // common divisor of their intervals, as the printed table takes it),
+    // over their extent.
+    std::int64_t step = 0, last = 0;
     const int count = m_bSingleRun ? m_run->GetProbeCount() : m_run->GetProbeCount(false, true);
     for (int p = 0; p < count; ++p) {
         int local = p;
@@ -470,20 +491,15 @@ bool CViewDataGrid::GetTimeRange(CMilliseconds& start, CMilliseconds& end, CMill
                 probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
             }
         }
-        CMilliseconds interval;
-        if (probe == nullptr || probe->GetSampleCount() <= 0 || !probe->GetSampleInterval(0, interval)
-            || interval.GetMilliseconds() <= 0)
+        if (probe == nullptr)
             continue;
         CMilliseconds offset(0);
         owner->GetProbeTimeOffset(local, offset);
-        finest = finest == 0 ? static_cast<std::int64_t>(interval.GetMilliseconds())
-                            : std::min<std::int64_t>(finest, interval.GetMilliseconds());
-        last = std::max<std::int64_t>(last, offset.GetMilliseconds()
-                                  + interval.GetMilliseconds() * static_cast<std::int64_t>(probe->GetSampleCount() - 1));
+        AddViewDataRowSteps(*probe, offset, step, last);
     }
-    step = CMilliseconds(finest);
+    stepOut = CMilliseconds(step);
     end = CMilliseconds(last);
-    return finest != 0;
+    return step != 0;
 }
 
 bool CViewDataGrid::GetRowTime(std::int64_t row, CMilliseconds& time) const

@@ -66,6 +66,14 @@ CString ViewDataUnitText(const CUnitsFormatter* formatter, const std::vector<CAx
 CString FormatViewDataReading(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
                               const CVekfile* owner, const CProbeResult* probe, double value, int local, int sample);
 
+// A probe's samples taken into the rows of a table of readings: the step
+// becomes the greatest common divisor of it and each of the probe's
+// intervals, so that every sample lands on a row, and last the latest
+// sample time (offset: the probe's start in the table). A probe without
+// samples changes nothing.
+void AddViewDataRowSteps(const CProbeResult& probe, const CMilliseconds& offset, std::int64_t& step,
+                         std::int64_t& last);
+
 // The last plug-in, from the end of the graph's list, whose type is the
 // name; null without graph or such a plug-in.
 CGraphPlugin* FindGraphPlugin(const CGraph* graph, const char* typeName);

@@ -17,7 +17,6 @@
 #include "platform/ui/kit_text.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace view_data_report_grid {
 
@@ -207,14 +206,9 @@ int CViewDataReportGrid::SetupRows(int everyN)
         int local = 0;
         if (!ProbeAt(p, owner, local))
             continue;
-        const CProbeResult* probe = owner->GetProbeResult(local);
-        CMilliseconds interval, offset(0);
-        if (probe->GetSampleCount() <= 0 || !probe->GetSampleInterval(0, interval) || interval.GetMilliseconds() <= 0)
-            continue;
+        CMilliseconds offset(0);
         owner->GetProbeTimeOffset(local, offset);
-        step = std::gcd(step, static_cast<std::int64_t>(interval.GetMilliseconds()));
-        last = std::max<std::int64_t>(last, offset.GetMilliseconds()
-                                                + interval.GetMilliseconds() * (probe->GetSampleCount() - 1));
+        AddViewDataRowSteps(*owner->GetProbeResult(local), offset, step, last);
     }
     std::int64_t first = 0;
     if (m_bZoomed && step != 0) {

@@ -67,6 +67,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -118,6 +119,8 @@ void FollowVisibilityAndEnabling(QWidget* follower, QWidget* leader)
 }
 
 constexpr UINT kResetScreenPastStart = 1089;
+// The tip of a run's list of events.
+constexpr UINT kResetEventListTip = 33220;
 constexpr UINT kResetScreenHotData = 39864;
 constexpr UINT kResetScreenPassFailSet = 1632;
 constexpr UINT kResetScreenPassFailNone = 1633;
@@ -908,8 +911,14 @@ void CResetScreenDlg::SetIntervalLimits(int probeCount)
 
 void CResetScreenDlg::SetRadioMinimum(int probeCount)
 {
+    if (m_limits.radioFromModule)
+        m_limits.leastRadio = RadioMinimumFor(probeCount);
+}
+
+long long CResetScreenDlg::RadioMinimumFor(int probeCount) const
+{
     if (!m_limits.radioFromModule)
-        return;
+        return m_limits.leastRadio;
     const CRax21* settings = m_pTelemetrySettings;
     const CGlobalOptions* options = GetProgramOptions();
     // The Japanese library asks for slower radio telemetry unless the
@@ -917,10 +926,9 @@ void CResetScreenDlg::SetRadioMinimum(int probeCount)
     const bool japaneseLeast = (m_nLoggerType == 10 || m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType)) &&
                                IsJapaneseResourceLibraryLoaded() &&
                                !(options && options->GetVek21MinTelemetryIntervalOverride());
-    if (m_nLoggerType == 10) {
-        m_limits.leastRadio =
-            settings ? settings->GetMinimumInterval(probeCount, 1) : RaiseRadioLeastForLanguage(2000, japaneseLeast);
-    } else if (m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType)) {
+    if (m_nLoggerType == 10)
+        return settings ? settings->GetMinimumInterval(probeCount, 1) : RaiseRadioLeastForLanguage(2000, japaneseLeast);
+    if (m_nLoggerType == 15 || IsTVLoggerType(m_nLoggerType)) {
         SMultiTriggerRadioInput input;
         input.japaneseLeast = japaneseLeast;
         input.probeCount = probeCount;
@@ -929,13 +937,12 @@ void CResetScreenDlg::SetRadioMinimum(int probeCount)
         input.slotCount = settings ? settings->m_nByteSetting : 0;
         input.wideBand = settings && settings->IsChannelUnmasked();
         input.fasterNarrowBand = options && options->GetAllowFasterRax21NarrowBandSampleIntervals();
-        m_limits.leastRadio = GetMultiTriggerRadioLeast(input);
-    } else if (settings) {
-        const long long least = settings->GetMinimumInterval(probeCount, 0);
-        m_limits.leastRadio = m_nLoggerType == 22 ? std::max<long long>(least, 1000) : least;
-    } else {
-        m_limits.leastRadio = 1000;
+        return GetMultiTriggerRadioLeast(input);
     }
+    if (!settings)
+        return 1000;
+    const long long least = settings->GetMinimumInterval(probeCount, 0);
+    return m_nLoggerType == 22 ? std::max<long long>(least, 1000) : least;
 }
 
 void CResetScreenDlg::OnTelemetrySettings()
@@ -1146,7 +1153,7 @@ void CResetScreenDlg::UpdateSamplingModeAvailability()
         SetControlEnabled(IDC_RESET_MODE1, m_bMode1Allowed != 0);
         SetControlEnabled(IDC_RESET_MODE3, m_bMode3Allowed != 0);
     }
-    for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT})
+    for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT, IDC_RESET_START_TIME_HINT})
         SetControlEnabled(id, !repeated);
     OnStartTriggerChoice();
     if (repeated)
@@ -1159,9 +1166,12 @@ void CResetScreenDlg::UpdateStopTriggerAvailability()
     const bool repeated = m_nProfiles > 1;
     if (repeated && IsChecked(IDC_RESET_STOP_AT)) {
         Check(IDC_RESET_STOP_AT, false);
-        Check(IDC_RESET_STOP_MANUAL, true);
+        // A stop by hand where the options leave it, else on a rise.
+        const QWidget* manual = GetDlgItem(IDC_RESET_STOP_MANUAL);
+        Check(manual != nullptr && manual->isEnabled() ? IDC_RESET_STOP_MANUAL : IDC_RESET_STOP_RISE, true);
     }
     SetControlEnabled(IDC_RESET_STOP_AT, !repeated);
+    SetControlEnabled(IDC_RESET_STOP_TIME_HINT, !repeated);
     OnStopTriggerChoice();
 }
 
@@ -2305,6 +2315,11 @@ StructEventInformation ResetScreenEvent(long long interval, unsigned type, doubl
 
 } // namespace
 
+int CResetScreenDlg::CountEventProbes(const StructEventInformation& event)
+{
+    return std::popcount(event.m_probeMaskLow) + std::popcount(event.m_probeMaskHigh & 0x7FFFFFFFu);
+}
+
 void CResetScreenDlg::LoadEvents(int count, long long defaultIntervalMs)
 {
     if (!m_pResetParameters)
@@ -2405,8 +2420,13 @@ void CResetScreenDlg::StoreEvents()
         StructEventInformation& event = m_events[i];
         const unsigned mode = modeOf(i);
         const bool radioStarts = i == 0 || !radioAtStartOnly || (m_bPerEventModes && modeOf(i - 1) != 2);
-        if (mode == 2 && radioStarts && event.m_interval < m_limits.leastRadio)
-            event.m_interval = m_limits.leastRadio;
+        // Where each event records probes of its own, radio logging that
+        // begins on it is held to the least for those probes.
+        const long long radioLeast = radioAtStartOnly && m_bPerEventModes && m_bEventProbeMasks
+                                         ? RadioMinimumFor(CountEventProbes(event))
+                                         : m_limits.leastRadio;
+        if (mode == 2 && radioStarts && event.m_interval < radioLeast)
+            event.m_interval = radioLeast;
         else if ((mode == 1 || mode == 3) && event.m_interval < m_limits.leastLive)
             event.m_interval = m_limits.leastLive;
     }
@@ -2501,6 +2521,7 @@ void CResetScreenDlg::CreateEventButtonList()
     m_pEventList->m_nInnerBand = 2;
     m_pEventList->m_clrOnFrame = 0x80FFFF;
     m_pEventList->setMinimumWidth(60);
+    m_pEventList->setToolTip(kalvix::ui::ToQString(LoadCommsUiText(kResetEventListTip)));
     AddControl(m_pEventList, IDC_RESET_EVENT_LIST);
     // Beside the start it sets, above the buttons.
     if (auto* box = qobject_cast<QVBoxLayout*>(layout()))
@@ -2665,7 +2686,8 @@ void CResetScreenDlg::UpdateModeButtonsForEvents()
         const bool moved = IsChecked(IDC_RESET_START_NOW) || IsChecked(IDC_RESET_START_AT);
         for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT})
             Check(id, false);
-        for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME})
+        for (const int id : {IDC_RESET_START_NOW, IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME,
+                             IDC_RESET_START_TIME_HINT})
             SetControlEnabled(id, false);
         if (moved) {
             Check(first ? IDC_RESET_START_MANUAL : IDC_RESET_START_RISE, true);
@@ -2707,6 +2729,7 @@ void CResetScreenDlg::ShowEventTrigger()
     // after a delay or on a combined condition; any on a level.
     SetControlEnabled(IDC_RESET_START_NOW, firstOfOneRun);
     SetControlEnabled(IDC_RESET_START_AT, firstOfOneRun);
+    SetControlEnabled(IDC_RESET_START_TIME_HINT, firstOfOneRun);
     SetControlEnabled(IDC_RESET_START_MANUAL, first);
     SetControlEnabled(IDC_RESET_START_EXTERNAL, first);
     SetControlEnabled(IDC_RESET_START_DELAY, !first);
@@ -2753,6 +2776,8 @@ void CResetScreenDlg::OnAddEvent()
         m_pEventList->update();
     }
     UpdateEventButtons();
+    // The new event's button is marked when it records on radio.
+    UpdateEventButtonMarks();
     ReadIntervalEdit();
     ShowStopTriggerMessage();
 }
@@ -2761,18 +2786,23 @@ void CResetScreenDlg::OnRemoveEvent()
 {
     if (m_events.size() < 2)
         return;
-    // The last event goes; the one shown moves back when it was that one.
-    RemoveEvent();
-    if (m_pEventList) {
-        m_pEventList->DeleteItem(m_pEventList->GetItemCount() - 1);
-        FitEventList(m_pEventList);
-        if (m_nCurrentEvent >= static_cast<int>(m_events.size())) {
-            m_nCurrentEvent = static_cast<int>(m_events.size()) - 1;
-            m_pEventList->SelectOnly(m_nCurrentEvent);
-            SelectEvent();
-        }
-        m_pEventList->update();
+    if (!m_pEventList) {
+        RemoveEvent();
+        UpdateEventButtons();
+        ShowStopTriggerMessage();
+        return;
     }
+    // The event shown goes; the one after it takes its place and is shown
+    // (after the last, the one before). The buttons are numbered, so the
+    // last button goes.
+    const int removed = std::clamp(m_nCurrentEvent, 0, static_cast<int>(m_events.size()) - 1);
+    m_events.erase(m_events.begin() + removed);
+    m_pEventList->DeleteItem(m_pEventList->GetItemCount() - 1);
+    FitEventList(m_pEventList);
+    m_nCurrentEvent = std::min(removed, static_cast<int>(m_events.size()) - 1);
+    m_pEventList->SelectOnly(m_nCurrentEvent);
+    SelectEvent();
+    m_pEventList->update();
     UpdateEventButtons();
     ShowStopTriggerMessage();
 }

@@ -196,6 +196,10 @@ public:
     // The least interval of radio telemetry for the probes: from the
     // attached radio module settings, else the type's fixed least.
     void SetRadioMinimum(int probeCount);
+    // That least for a number of probes, the limits left as they are.
+    long long RadioMinimumFor(int probeCount) const;
+    // The probes an event's mask records (bits 0 to 62).
+    static int CountEventProbes(const StructEventInformation& event);
     // The attached radio module settings edited on a copy that replaces
     // them on OK; the interval is raised to the radio least they allow.
     void OnTelemetrySettings();
@@ -355,7 +359,8 @@ public:
     void UpdateModeButtonsForEvents();
     // The start radios the event shown may use, its start checked.
     void ShowEventTrigger();
-    // Add and remove (the last) with their list buttons.
+    // Add (after the last) and remove (the event shown; without a list,
+    // the last) with their list buttons.
     void OnAddEvent();
     void OnRemoveEvent();
     void UpdateEventButtons();
@@ -490,6 +495,8 @@ protected:
     int m_bPerEventModes = 0;
     // The event list marks the events in radio telemetry.
     int m_bEventModeMarks = 0;
+    // Each event records the probes of its own mask.
+    int m_bEventProbeMasks = 0;
 
 private:
     // The run's logging mode is chosen on its first event: while a later

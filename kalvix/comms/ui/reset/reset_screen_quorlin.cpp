@@ -63,6 +63,8 @@ CResetScreenQuorlinDlg::CResetScreenQuorlinDlg(QWidget* parent, ICommsLink* comm
     // those on radio telemetry.
     m_bPerEventModes = 1;
     m_bEventModeMarks = 1;
+    // Each event records the probes chosen for it.
+    m_bEventProbeMasks = 1;
     // The large pictures of the probes' types stand above their buttons;
     // the VT5's probes are all of one kind and show none.
     m_bProbeTypePictures = m_nLoggerType == 25 ? 0 : 1;
@@ -92,7 +94,7 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
     AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
     connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
     auto* add = new QPushButton(QStringLiteral("Add an event"), this);
-    auto* remove = new QPushButton(QStringLiteral("Remove the last event"), this);
+    auto* remove = new QPushButton(QStringLiteral("Remove this event"), this);
     AddControl(add, IDC_RESET_ADD_EVENT);
     AddControl(remove, IDC_RESET_REMOVE_EVENT);
     connect(add, &QPushButton::clicked, this, [this] {
@@ -101,6 +103,8 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
     });
     connect(remove, &QPushButton::clicked, this, [this] {
         OnRemoveEvent();
+        // The event now shown brings its own probes.
+        ShowEventProbes();
         ArrangeControls();
     });
     // The combined condition's date and time belongs to a run that does

@@ -119,7 +119,7 @@ BOOL CResetScreenTVek21Dlg::OnInitDialog()
         layout->addWidget(layoutSwitch);
     if (IsSeveralEventsLayout()) {
         auto* add = new QPushButton(QStringLiteral("Add an event"), this);
-        auto* remove = new QPushButton(QStringLiteral("Remove the last event"), this);
+        auto* remove = new QPushButton(QStringLiteral("Remove this event"), this);
         AddControl(add, IDC_RESET_ADD_EVENT);
         AddControl(remove, IDC_RESET_REMOVE_EVENT);
         connect(add, &QPushButton::clicked, this, [this] { OnAddEvent(); });

@@ -25,6 +25,7 @@
 #include "kalvix/analysis/results/wave_solder_analysis_results.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/analysisui/ui/pages/view_data_position.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
@@ -1340,6 +1341,48 @@ TEST_F(ViewDataGridTest, RowsFollowTheSamplesAndColumnsTheProbes)
     BuildSet({0, 4}, {new CMaximumMinimumAnalysis});
     EXPECT_EQ(Grid()->GetRowCount(), 0);
     EXPECT_TRUE(Grid()->GetCellText(0, 2).IsEmpty());
+}
+
+// Runs recorded at different intervals: the rows step by the greatest
+// common divisor of the intervals (as the printed table does), so every
+// sample of each has its row; an overlay at 1.5 s beside a run at 1 s
+// shows its sample at 1.5 s.
+TEST_F(ViewDataGridTest, ProbesAtDifferentIntervalsShowEverySample)
+{
+    SRunShape shape;
+    shape.overlays = {1};
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    CProbeResult* overlayProbe = run->GetOverlay(0)->GetProbeResult(0);
+    std::vector<double> values(40, 50.0);
+    overlayProbe->SetData(values.data(), 40, CMilliseconds(1500), 0);
+    Grid()->AttachRun(run.get(), 1, 1);
+    CMilliseconds time;
+    ASSERT_TRUE(Grid()->GetRowTime(3, time));
+    EXPECT_EQ(time.GetMilliseconds(), 1500);
+    EXPECT_EQ(Grid()->GetRowCount(), 239000 / 500 + 1);
+    // Probe 1 of the base run, then of the overlay.
+    const int overlayColumn = 3;
+    ASSERT_EQ(Grid()->GetProbeForColumn(overlayColumn), 7);
+    EXPECT_FALSE(Grid()->GetCellText(3, overlayColumn).IsEmpty()) << "the overlay's sample at 1.5 s";
+    EXPECT_TRUE(Grid()->GetCellText(3, 2).IsEmpty()) << "the run has no sample at 1.5 s";
+    EXPECT_FALSE(Grid()->GetCellText(2, 2).IsEmpty());
+    EXPECT_TRUE(Grid()->GetCellText(2, overlayColumn).IsEmpty());
+
+    // A probe whose second event records every 250 ms from 10 s: its rows
+    // come every 250 ms, the sample at 10.25 s in sight.
+    CProbeResult* events = run->GetProbeResult(0);
+    std::vector<double> readings(20, 60.0);
+    events->SetData(readings.data(), 20, CMilliseconds(1000), 0);
+    events->AddSampleInterval(CSampleInterval(CMilliseconds(250), 10, CMilliseconds(10000)));
+    CMilliseconds last;
+    ASSERT_TRUE(events->GetSampleTime(19, last));
+    ASSERT_EQ(last.GetMilliseconds(), 12250);
+    Grid()->AttachRun(run.get(), 0, 1);
+    ASSERT_TRUE(Grid()->GetRowTime(41, time));
+    EXPECT_EQ(time.GetMilliseconds(), 10250);
+    EXPECT_FALSE(Grid()->GetCellText(41, 2).IsEmpty()) << "the second event's sample at 10.25 s";
+    EXPECT_TRUE(Grid()->GetCellText(41, 3).IsEmpty()) << "probe 2 records every second";
 }
 
 TEST_F(ViewDataGridTest, ALiveRunFollowingItsNewestSamplesShowsTheLastPageCompact)

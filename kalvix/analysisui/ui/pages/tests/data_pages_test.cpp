@@ -261,6 +261,34 @@ TEST_F(DataPagesTest, TheDataChartsTracesTakeTheProbesLineLooks)
     EXPECT_TRUE(first && second);
 }
 
+// The hint over the data chart names the probe whose trace is under the
+// pointer, also past a switched-off probe (whose trace the chart keeps):
+// within 3 % of the value axis of probe 6's trace the hint says "#6".
+TEST_F(DataPagesTest, TheChartsHintNamesTheProbeUnderThePointer)
+{
+    BuildF0();
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* chart = DataItem(1)->GetDataGraph();
+    ASSERT_NE(chart, nullptr);
+    CVekfile* derived = chart->GetRun();
+    ASSERT_NE(derived, nullptr);
+    ASSERT_EQ(derived->GetProbeCount(), 6);
+    derived->GetProbeResult(4)->SetEnabled(0);
+    std::vector<double> values(240, 2000.0);
+    derived->GetProbeResult(5)->SetData(values.data(), 240, CMilliseconds(1000), 0);
+    ASSERT_EQ(chart->GetTrace(5)->GetProbeIndex(), 5);
+    double low = 0.0, high = 0.0;
+    ASSERT_TRUE(chart->GetAxes()->GetAxisRange(atLeft, low, high));
+    const double span = high - low;
+    ASSERT_GT(span, 0.0);
+    EXPECT_FALSE(chart->ShowProbeHint(60000.0, 2000.0 + 0.031 * span, 10, 10)) << "just beyond 3 %";
+    ASSERT_TRUE(chart->ShowProbeHint(60000.0, 2000.0 + 0.029 * span, 10, 10));
+    ASSERT_NE(chart->GetProbeHint(), nullptr);
+    EXPECT_NE(chart->GetProbeHint()->text().indexOf("#6"), -1) << chart->GetProbeHint()->text().toStdString();
+    chart->HideProbeHint();
+    EXPECT_EQ(chart->GetProbeHint(), nullptr);
+}
+
 // Over a run recorded by several loggers the data chart names the loggers'
 // traces by logger, and numbers the other overlays among themselves.
 TEST_F(DataPagesTest, TheDataChartNamesTheLoggersOfASetAndNumbersTheOtherRuns)

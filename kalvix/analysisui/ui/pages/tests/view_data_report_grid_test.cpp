@@ -8,6 +8,7 @@
 
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
@@ -130,6 +131,27 @@ TEST_F(ViewDataReportGridTest, ProbesOfDifferentIntervalsAllGetTheirRows)
     CMilliseconds time;
     ASSERT_TRUE(sampled->GetDataRowTime(2, time));
     EXPECT_EQ(time.GetMilliseconds(), 3000);
+}
+
+// A probe whose second event records every 500 ms from 10 s (the others
+// every second): the printed rows meet the faster event's samples too, up
+// to its last one.
+TEST_F(ViewDataReportGridTest, AnEventAtItsOwnIntervalGetsItsRows)
+{
+    BuildRun({30, 3}, [](CVekfile& each) {
+        std::vector<double> values(20, 100.0);
+        CProbeResult* events = each.GetProbeResult(0);
+        events->SetData(values.data(), 20, CMilliseconds(1000), 0);
+        events->AddSampleInterval(CSampleInterval(CMilliseconds(500), 10, CMilliseconds(10000)));
+    });
+    auto sampled = Report(dc.get(), 1, true);
+    EXPECT_EQ(sampled->GetRowStep().GetMilliseconds(), 500);
+    CMilliseconds time;
+    // 0 to 10 s every second, then 10.5 to 14.5 s every half second.
+    ASSERT_TRUE(sampled->GetDataRowTime(11, time));
+    EXPECT_EQ(time.GetMilliseconds(), 10500);
+    auto every = Report(dc.get(), 1);
+    EXPECT_EQ(every->GetDataRowCount(), 29000 / 500 + 1);
 }
 
 // Listed with its overlays, the table widens to a visible overlay that runs

@@ -1608,6 +1608,7 @@ void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mo
 // event as edited.
 TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
 {
+    CScopedStringTable tip{{{33220, "Click an event"}}};
     CUnitsFormatter units;
     services.unitsFormatter = &units;
     for (const int type : {15, 23}) {
@@ -1628,6 +1629,7 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
         CButtonListCtrl* list = screen->GetEventList();
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->toolTip(), QStringLiteral("Click an event")) << "the list says what a click on an event does";
         EXPECT_EQ(screen->GetCurrentEvent(), 0);
         // The first event: its level start as programmed; the starts of a
         // later event are there but not for it.
@@ -1677,6 +1679,7 @@ TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
         // A third event comes with its button and goes with it.
         screen->GetDlgItemAs<QPushButton>(IDC_RESET_ADD_EVENT)->click();
         EXPECT_EQ(list->GetItemCount(), 3);
+        ClickEvent(*screen, 2);
         screen->GetDlgItemAs<QPushButton>(IDC_RESET_REMOVE_EVENT)->click();
         EXPECT_EQ(list->GetItemCount(), 2);
         screen->OnOK();
@@ -2302,6 +2305,43 @@ TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
     EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
 }
 
+// Several runs take away the stop at a date and time (with its hint): a
+// chosen one gives way to the stop by hand, or, where the options keep the
+// stop button from the user, to the stop on a rise.
+TEST_F(ResetScreen, SeveralRunsMoveAStopAtATimeToOneTheOptionsLeave)
+{
+    for (const int buttonsOff : {0, 1}) {
+        SCOPED_TRACE(buttonsOff);
+        options.SetDisableStartAndStopButtonsDuringRun(buttonsOff);
+        CLogger* logger = Logger(26, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        screen.show();
+        ClickMode(screen, IDC_RESET_MODE_STOP);
+        ASSERT_EQ(screen.GetDlgItem(IDC_RESET_STOP_MANUAL)->isEnabled(), buttonsOff == 0);
+        Click(screen, IDC_RESET_STOP_AT);
+        ASSERT_TRUE(Checked(screen, IDC_RESET_STOP_AT));
+        EXPECT_TRUE(screen.GetDlgItem(IDC_RESET_STOP_TIME_HINT)->isEnabled());
+        ClickMode(screen, IDC_RESET_MODE_MULTI_RUN);
+        ASSERT_GT(screen.m_nProfiles, 1);
+        EXPECT_FALSE(Checked(screen, IDC_RESET_STOP_AT));
+        EXPECT_FALSE(screen.GetDlgItem(IDC_RESET_STOP_AT)->isEnabled());
+        EXPECT_FALSE(screen.GetDlgItem(IDC_RESET_STOP_TIME_HINT)->isEnabled());
+        EXPECT_FALSE(screen.GetDlgItem(IDC_RESET_START_TIME_HINT)->isEnabled());
+        EXPECT_EQ(Checked(screen, IDC_RESET_STOP_MANUAL), buttonsOff == 0);
+        EXPECT_EQ(Checked(screen, IDC_RESET_STOP_RISE), buttonsOff == 1);
+        EXPECT_EQ(screen.GetDlgItem(IDC_RESET_STOP_RISE_LEVEL)->isEnabled(), buttonsOff == 1);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+        const CTriggerDefinitions* plan =
+            logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+        ASSERT_NE(plan, nullptr);
+        EXPECT_EQ(plan->GetEndTrigger()->GetTriggerType(), buttonsOff ? 1 : 4);
+    }
+}
+
 // Several runs of several events persist like several runs of one: the
 // logger is held to one event per reset only while several runs are off,
 // and the screen opens again as it was left.
@@ -2406,6 +2446,134 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
     EXPECT_GT(samples->GetProbeSampleIntervals(1)->GetInterval(2)->GetInterval().GetMilliseconds(), 0);
     EXPECT_EQ(samples->GetProbeSampleIntervals(1)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
     EXPECT_GT(samples->GetProbeSampleIntervals(0)->GetInterval(3)->GetInterval().GetMilliseconds(), 0);
+}
+
+// Remove takes away the event shown, not the last one: the event after it
+// is shown in its place with its own start and probes, and OK programs the
+// events left in their order. An event added to a run on radio telemetry
+// is marked as such in the list.
+TEST_F(ResetScreen, RemoveTakesTheEventShownAndAddedEventsAreMarked)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
+    {
+        // Three events: every probe, the first two, the first three.
+        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
+        const int masks[] = {7, 7, 5, 1};
+        for (int p = 0; p < 4; ++p)
+            probes.GetProbe(p)->SetIntervalMask(masks[p]);
+        logger->GetResetParameters()->SetProbeProfile(probes);
+        AddRiseEvent(logger, 250);
+        AddRiseEvent(logger, 300);
+    }
+    {
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        screen.show();
+        ASSERT_TRUE(screen.m_bSeveralEvents);
+        CButtonListCtrl* list = screen.GetEventList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 3);
+        ClickEvent(screen, 1);
+        ASSERT_EQ(screen.GetCurrentEvent(), 1);
+        EXPECT_EQ(Text(screen, IDC_RESET_START_RISE_LEVEL), units.FormatTemperature(250));
+        EXPECT_EQ(screen.CountSelectedProbes(), 2);
+        screen.GetDlgItemAs<QPushButton>(IDC_RESET_REMOVE_EVENT)->click();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(screen.GetCurrentEvent(), 1);
+        EXPECT_EQ(list->GetItemState(1), 1) << "the list selects the event shown";
+        EXPECT_EQ(Text(screen, IDC_RESET_START_RISE_LEVEL), units.FormatTemperature(300)) << "the third moved up";
+        EXPECT_EQ(screen.CountSelectedProbes(), 3);
+        // The last one removed: the one before is shown.
+        screen.GetDlgItemAs<QPushButton>(IDC_RESET_ADD_EVENT)->click();
+        ClickEvent(screen, 2);
+        screen.GetDlgItemAs<QPushButton>(IDC_RESET_REMOVE_EVENT)->click();
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(screen.GetCurrentEvent(), 1);
+        EXPECT_EQ(Text(screen, IDC_RESET_START_RISE_LEVEL), units.FormatTemperature(300));
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+    }
+    const CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    ASSERT_NE(plan, nullptr);
+    ASSERT_EQ(plan->GetCount(), 2);
+    EXPECT_DOUBLE_EQ(plan->GetTriggerQuantity(1)->GetTriggerLevel(), 300.0);
+    const CProbeProfile* stored = logger->GetResetParameters()->GetProbeProfile();
+    const int masks[] = {3, 3, 3, 1};
+    for (int p = 0; p < 4; ++p)
+        EXPECT_EQ(stored->GetProbe(p)->GetIntervalMask(), masks[p]) << "probe " << p + 1;
+
+    // A run on radio telemetry: the event added records on radio too.
+    logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+    AddRiseEvent(logger, 250);
+    ProgramTwoEvents(logger, 3000, 4, 2);
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.EnsureInitialised();
+    screen.show();
+    ASSERT_TRUE(Checked(screen, IDC_RESET_MODE2));
+    screen.GetDlgItemAs<QPushButton>(IDC_RESET_ADD_EVENT)->click();
+    const SButtonListCtrlItem* added = screen.GetEventList()->GetItem(2);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added->mark, 0);
+}
+
+// A Quorlin run on radio telemetry whose second event records in the logger
+// only: the third, back on radio, is held to the radio's least for its own
+// two probes (3 s with two slots), not for the four the first event shown
+// records (4 s).
+TEST_F(ResetScreen, RadioLoggingBeginningOnALaterEventTakesTheLeastForItsOwnProbes)
+{
+    options.SetAllowFasterRax21NarrowBandSampleIntervals(1);
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+    AddRiseEvent(logger, 250);
+    AddRiseEvent(logger, 300);
+    CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
+    plan->GetTriggerQuantity(1)->m_nReserved = 1;
+    CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
+    const int masks[] = {7, 7, 3, 3};
+    for (int p = 0; p < 4; ++p)
+        probes.GetProbe(p)->SetIntervalMask(masks[p]);
+    logger->GetResetParameters()->SetProbeProfile(probes);
+    CSampleProfile programmed;
+    const long long intervals[] = {4000, 3000, 3000};
+    for (int event = 0; event < 3; ++event) {
+        CProbeSampleIntervals list;
+        for (int p = 0; p < 4; ++p)
+            list.AddInterval(CSampleInterval(CMilliseconds((masks[p] >> event) & 1 ? intervals[event] : 0), event,
+                                             CMilliseconds(0)));
+        programmed.AddProbeSampleIntervals(list);
+    }
+    programmed.SetSamplingMode(2);
+    logger->GetResetParameters()->SetSampleProfile(programmed);
+    CRax21 module;
+    module.m_nByteSetting = 2;
+    {
+        CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+        screen.m_bMultiEvent = 1;
+        screen.m_pTelemetrySettings = &module;
+        screen.EnsureInitialised();
+        screen.show();
+        ASSERT_EQ(screen.GetEvents().size(), 3u);
+        ASSERT_EQ(screen.CountSelectedProbes(), 4);
+        ASSERT_TRUE(Checked(screen, IDC_RESET_MODE2));
+        ASSERT_EQ(screen.GetIntervalLimits().leastRadio, 4000);
+        screen.OnOK();
+        ASSERT_EQ(screen.GetEndCode(), IDOK);
+    }
+    const CSampleProfile* samples = logger->GetResetParameters()->GetSampleProfile();
+    ASSERT_EQ(samples->GetCount(), 3);
+    for (int event = 0; event < 3; ++event)
+        EXPECT_EQ(samples->GetProbeSampleIntervals(event)->GetInterval(0)->GetInterval().GetMilliseconds(),
+                  intervals[event])
+            << "event " << event + 1;
 }
 
 // Each event of a Quorlin run records in a logging mode of its own: a run
