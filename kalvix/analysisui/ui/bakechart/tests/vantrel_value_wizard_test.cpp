@@ -50,7 +50,7 @@ protected:
     VantrelValueWizardTest()
         : texts({{1613, "times"}, {1614, "upper"}, {1615, "lower"}, {1617, ".vnv"}, {1618, "name"}, {1182, "title"},
                  {774, "confirm"}, {776, "differs"}, {1619, "replace"},
-                 {33913, "t[%1]=%2 T[%3]=%4"}, {33115, "\xB0"}})
+                 {33913, "t[%1]=%2 T[%3]=%4"}, {33115, "\xB0"}, {1610, "one so far"}, {1611, "two so far"}})
     {
         GXInitialize();
         EXPECT_TRUE(folder.isValid());
@@ -102,6 +102,34 @@ TEST_F(VantrelValueWizardTest, PointsInAnyOrderAreSortedHottestFirstOnTheLimitsP
     auto* limits = Shown<CVantrelValueWizardMinMaxTempDlg>();
     int error = 0;
     EXPECT_DOUBLE_EQ(limits->GetGrid()->GetCellDoubleValue(3, 1, error), 230.0);
+}
+
+// Points 2 and 1 list the points entered before them under a heading
+// that counts them; point 3, the first, has neither.
+TEST_F(VantrelValueWizardTest, EachPointPageHeadsThePointsEnteredBeforeIt)
+{
+    struct Case { int page; const char* heading; int rows; };
+    for (const Case& c : {Case{CVantrelValueWizardDlg::kPagePoint3, nullptr, 0},
+                          Case{CVantrelValueWizardDlg::kPagePoint2, "one so far", 1},
+                          Case{CVantrelValueWizardDlg::kPagePoint1, "two so far", 2}}) {
+        SCOPED_TRACE(c.page);
+        NextTo(c.page);
+        auto* page = Shown<CVantrelValueWizardTimeAtTempDlg>();
+        ASSERT_NE(page, nullptr);
+        auto* heading = page->GetDlgItemAs<QLabel>(CVantrelValueWizardTimeAtTempDlg::IDC_ENTERED);
+        if (c.heading == nullptr) {
+            EXPECT_EQ(heading, nullptr);
+            EXPECT_EQ(page->GetGrid(), nullptr);
+            continue;
+        }
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text().toStdString(), c.heading);
+        ASSERT_NE(page->GetGrid(), nullptr);
+        EXPECT_EQ(static_cast<int>(page->GetGrid()->GetRowCount()), c.rows);
+        QApplication::processEvents();
+        const QRect grid(page->GetGrid()->mapTo(page, QPoint(0, 0)), page->GetGrid()->size());
+        EXPECT_LE(heading->geometry().bottom(), grid.top()) << "the heading stands above the grid";
+    }
 }
 
 TEST_F(VantrelValueWizardTest, TimesThatDoNotRiseOrAFirstTimeOfZeroAreRefused)
