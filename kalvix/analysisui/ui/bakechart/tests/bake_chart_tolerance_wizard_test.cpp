@@ -87,6 +87,15 @@ protected:
     CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1182, "bad name"}, {1311, "outer"},
                               {1312, "inner"},
                               {1324, ".tol"}, {1326, "replace?"}, {2704, "Average"}, {33886, "#%1"}, {34018, "Average"}, {33123, "sec"}}};
+    // The wizard's pages made and its probe page shown going forward.
+    static CBakeChartTolWizSelectProbe* ShowProbePage(CBakeChartToleranceCurveWizard& wizard)
+    {
+        wizard.CreatePages();
+        auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+        if (page != nullptr)
+            page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
         messages.push_back(request.text);
@@ -184,10 +193,8 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
             analysis->SetDisplayOptions(options);
         }
         CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
-        wizard.CreatePages();
-        auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+        CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
         ASSERT_NE(page, nullptr);
-        page->OnActivatePage(TRUE, TRUE);
         CProbeColourComboBox* list = page->GetProbeList();
         CBakeChartGraph* chart = page->GetGraph();
         ASSERT_NE(chart, nullptr);
@@ -215,10 +222,8 @@ TEST_F(BakeChartToleranceWizardTest, TheProbePagesChartLiesBelowTheProbeListInsi
     // the window cut it off.
     SBakeChartRun source(3u);
     CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
-    wizard.CreatePages();
-    auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->resize(page->sizeHint());
     page->layout()->activate();
     QWidget* list = page->GetDlgItem(CBakeChartTolWizSelectProbe::IDC_PROBES);
@@ -341,10 +346,8 @@ TEST_F(BakeChartToleranceWizardTest, TheProbeListDrawsEachProbeAsItsLineAndTheCh
 {
     SBakeChartRun source(3u);
     CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
-    wizard.CreatePages();
-    auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     CProbeColourComboBox* list = page->GetProbeList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetRecordCount(), 3);   // #1, #3 and the average
