@@ -422,8 +422,10 @@ void CBakeChartTolWizSelectProbe::FillProbeList()
         const int runNumber = multi ? item.overlay + 2 : -1;
         const COLORREF runColour =
             multi && loggerColours != nullptr ? loggerColours->GetLoggerColour(item.overlay + 1) : kNoRunColour;
+        // The shade of the run number the entry names, as the chart outlines
+        // that run's lines.
         const COLORREF shade = item.isProbe && item.overlay >= 0 && !multi && colours->m_colouredOverlayBorders
-                                   ? colours->GetOverlayOutlineColour(item.overlay)
+                                   ? colours->GetOverlayOutlineColour(run->GetOverlayRunNumber(item.overlay) - 1)
                                    : static_cast<COLORREF>(-1);
         const COLORREF colour = item.probeNumber > 0
                                     ? colours->GetProbeColour(item.probeNumber - 1, item.isProbe ? item.overlay : -1)

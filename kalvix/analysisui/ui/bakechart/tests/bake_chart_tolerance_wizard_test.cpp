@@ -382,6 +382,42 @@ TEST_F(BakeChartToleranceWizardTest, TheProbeListDrawsEachProbeAsItsLineAndTheCh
     EXPECT_EQ(editChart->GetInnerToleranceText(), "inner");
 }
 
+// The shown run and its first overlay are loggers of one set; the second
+// overlay is a run of its own, listed as run 1 and shaded in run 1's
+// colour, as the chart outlines its lines.
+TEST_F(BakeChartToleranceWizardTest, AnOverlayBesideALoggerSetIsShadedInItsOwnRunsColour)
+{
+    SBakeChartRun base(3u);
+    std::vector<CVekfile*> overlays;
+    for (int i = 0; i < 2; ++i) {
+        SBakeChartRun other(3u);
+        overlays.push_back(other.run.run.release());
+        other.run.run = std::make_unique<CVekfile>(0);
+        ASSERT_GE(base.run->AddOverlay(overlays.back(), true), 0);
+    }
+    base.run->m_bMultiLogger = 1;
+    overlays[0]->m_bMultiLogger = 1;
+    CProbeColors& colours = *options.GetProbeColors();
+    colours.m_colouredOverlayBorders = 1;
+    ASSERT_NE(colours.GetOverlayOutlineColour(0), colours.GetOverlayOutlineColour(1));
+    CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
+    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
+    ASSERT_NE(page, nullptr);
+    CProbeColourComboBox* list = page->GetProbeList();
+    const std::vector<SBakeChartTolProbeItem>& items = page->GetItems();
+    ASSERT_EQ(list->GetRecordCount(), static_cast<int>(items.size()));
+    int shaded = 0;
+    for (int row = 0; row < list->GetRecordCount(); ++row) {
+        const SBakeChartTolProbeItem& item = items[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(item.text.GetString());
+        const COLORREF expected = item.overlay == 1 && item.isProbe ? colours.GetOverlayOutlineColour(0)
+                                                                    : static_cast<COLORREF>(-1);
+        EXPECT_EQ(list->GetRecord(row)->outlineColour, expected);
+        shaded += expected != static_cast<COLORREF>(-1) ? 1 : 0;
+    }
+    EXPECT_EQ(shaded, 2);
+}
+
 TEST_F(BakeChartToleranceWizardTest, AFixedToleranceFolderListsItsCurvesToSaveOver)
 {
     QTemporaryDir folder;
