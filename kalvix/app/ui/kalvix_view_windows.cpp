@@ -346,6 +346,9 @@ void CKalvixView::RefreshProbeWindow(int window)
     held->BeginUpdate();
     held->SetProduct(product);
     held->SetRun(run);
+    // The window opens at the time the graph's cursor stands at.
+    if (const CGraphView* graph = GetGraphView(); graph != nullptr && graph->GetRun() == run)
+        held->SetTime(graph->GetDataCursorTime());
     held->EndUpdate();
     held->Redraw();
     held->show();

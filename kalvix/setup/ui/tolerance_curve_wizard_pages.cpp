@@ -713,6 +713,10 @@ void CToleranceCurveWizardSelectBandError::DoDataExchange(CDataExchange* pDX)
         CUnitsExchange::DDX_Temperature(pDX, IDC_LOWER_OUTER, lowerOuter, false);
         return;
     }
+    // Without a band its widths are neither read nor checked: their fields
+    // are switched off and may hold what was typed for another choice.
+    if (GetDlgItem(IDC_NO_BAND) != nullptr && IsDlgButtonChecked(IDC_NO_BAND))
+        return;
     const CDegreesC zero(0.0, kUnitCelsius);
     const CDegreesC maximum = tolerance_curve_pages_local::MaximumTemperature();
     CUnitsExchange::DDX_Temperature(pDX, IDC_UPPER_OUTER, upperOuter, false);

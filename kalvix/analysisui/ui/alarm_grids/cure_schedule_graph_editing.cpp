@@ -9,6 +9,7 @@
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_vnv_editor.h"
+#include "kalvix/graph/ui/views/graph_border.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "platform/ui/qt_convert.h"
 
@@ -71,6 +72,13 @@ CCureScheduleGraphEditing::CCureScheduleGraphEditing() = default;
 
 CCureScheduleGraphEditing::~CCureScheduleGraphEditing() = default;
 
+void CCureScheduleGraphEditing::SetEditing(bool on)
+{
+    m_editing = on;
+    if (m_editor)
+        m_editor->m_editingEnabled = on ? 1 : 0;
+}
+
 bool CCureScheduleGraphEditing::IsCelsius() const
 {
     return m_pUnits == nullptr || m_pUnits->GetTemperatureUnit() != 1;
@@ -103,6 +111,8 @@ bool CCureScheduleGraphEditing::Create(QWidget* placeholder, COLORREF background
         delete layout->replaceWidget(placeholder, m_editor.get());
     }
     m_editor->raise();
+    SetGraphCustomBackground(m_editor.get());
+    m_editor->m_editingEnabled = m_editing ? 1 : 0;
     m_editor->SetAllowZooming(TRUE);
     m_editor->SetBackColour(background);
     if (m_pUnits != nullptr) {
@@ -116,6 +126,13 @@ bool CCureScheduleGraphEditing::Create(QWidget* placeholder, COLORREF background
             if (r.axis != atBottom || r.text == nullptr)
                 return 0;
             *r.text = units->FormatTime(static_cast<std::int64_t>(r.value));
+            return 2;
+        });
+        // Temperatures with one decimal, as the curve is rounded.
+        m_editor->SetLeftAxisLabelHandler([units](const SPreviewAxisLabelRequest& r) {
+            if (r.axis != atLeft || r.text == nullptr)
+                return 0;
+            *r.text = units->FormatValue(r.value, 1);
             return 2;
         });
     }

@@ -37,8 +37,9 @@ public:
     void SetSchedule(CCureSchedule* schedule) { m_pSchedule = schedule; }
     void SetUnits(const CUnitsFormatter* units) { m_pUnits = units; }
     void SetReadOut(QLabel* label) { m_pReadOut = label; }
-    // Off: the graph only shows the schedule.
-    void SetEditing(bool on) { m_editing = on; }
+    // Off: the graph only shows the schedule; neither its points nor its
+    // limit lines can be dragged.
+    void SetEditing(bool on);
     // Told after a point or a limit line moved the schedule.
     void SetChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
     bool IsEditing() const { return m_editing; }

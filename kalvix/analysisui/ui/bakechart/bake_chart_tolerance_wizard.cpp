@@ -16,6 +16,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/model/documents/document_files.h"
@@ -40,6 +41,7 @@
 #include <QRadioButton>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace bake_chart_tolerance_wizard_local {
@@ -205,13 +207,21 @@ std::vector<SBakeChartTolProbeItem> BuildBakeChartProbeList(const CVekfile& run,
         }
         return items;
     }
-    // By probe number over the runs.
+    // By probe number over the runs. Each entry highlights the chart's
+    // line of its probe: the chart makes its probes' lines run by run in
+    // probe order, then the averages over the runs.
     int highest = 0;
     for (const auto& entry : runs)
         for (const CProbeResult* probe : TemperatureProbes(*entry.second))
             highest = std::max(highest, probe->GetProbeNumber());
-    int trace = 0;
-    std::vector<SBakeChartTolProbeItem> averagesFound;
+    int lineCount = 0;
+    std::map<std::pair<int, int>, int> lines;   // (overlay, probe result) -> line
+    for (const auto& [overlay, listed] : runs) {
+        const std::vector<const CProbeResult*> probes = TemperatureProbes(*listed);
+        for (std::size_t i = 0; i < probes.size() && !leaveOutSingles; ++i)
+            if (probes[i]->IsEnabled() && HasValidResult(*listed, static_cast<int>(i)))
+                lines[{overlay, static_cast<int>(i)}] = lineCount++;
+    }
     for (int number = 1; number <= highest; ++number) {
         int found = 0;
         int firstOverlay = -1, firstIndex = -1;
@@ -227,26 +237,18 @@ std::vector<SBakeChartTolProbeItem> BuildBakeChartProbeList(const CVekfile& run,
                     firstIndex = index;
                 }
                 if (!leaveOutSingles)
-                    items.push_back({overlay, index, 0, trace, number, 1, EntryText(*probes[i], overlay, *listed)});
-                ++trace;
+                    items.push_back({overlay, index, 0, lines[{overlay, index}], number, 1,
+                                     EntryText(*probes[i], overlay, *listed)});
             }
         }
-        // The mean series is kept with the result of the first run that
-        // holds the probe number, so the entry names that run.
+        // The average follows its probe's entries. The mean series is kept
+        // with the result of the first run that holds the probe number, so
+        // the entry names that run; its line comes after the probes' lines.
         if (averages && found >= 2)
-            averagesFound.push_back({firstOverlay, firstIndex, 1, -1, number, 0,
-                                     ProbeText(number) + " " + LoadWizardString(kAverageWord)});
+            items.push_back({firstOverlay, firstIndex, 1, lineCount++, number, 0,
+                             ProbeText(number) + " " + LoadWizardString(kAverageWord)});
     }
-    // The average entries follow their probe's entries in the list, and are
-    // numbered after the last probe line.
-    std::vector<SBakeChartTolProbeItem> ordered;
-    for (const SBakeChartTolProbeItem& item : items)
-        ordered.push_back(item);
-    for (SBakeChartTolProbeItem average : averagesFound) {
-        average.traceIndex = trace++;
-        ordered.push_back(average);
-    }
-    return ordered;
+    return items;
 }
 
 // ---------------------------------------------------------------------------
@@ -420,8 +422,10 @@ void CBakeChartTolWizSelectProbe::FillProbeList()
         const int runNumber = multi ? item.overlay + 2 : -1;
         const COLORREF runColour =
             multi && loggerColours != nullptr ? loggerColours->GetLoggerColour(item.overlay + 1) : kNoRunColour;
+        // The shade of the run number the entry names, as the chart outlines
+        // that run's lines.
         const COLORREF shade = item.isProbe && item.overlay >= 0 && !multi && colours->m_colouredOverlayBorders
-                                   ? colours->GetOverlayOutlineColour(item.overlay)
+                                   ? colours->GetOverlayOutlineColour(run->GetOverlayRunNumber(item.overlay) - 1)
                                    : static_cast<COLORREF>(-1);
         const COLORREF colour = item.probeNumber > 0
                                     ? colours->GetProbeColour(item.probeNumber - 1, item.isProbe ? item.overlay : -1)
@@ -487,9 +491,18 @@ CBakeChartTolWizardSelectBandError::CBakeChartTolWizardSelectBandError(CBakeChar
         layout->addWidget(AddControl(radio, radios[k].first), 0, k);
         connect(radio, &QRadioButton::clicked, this, [this] { OnBandRadio(); });
     }
-    const int edits[4] = {IDC_OUTER_PLUS, IDC_OUTER_MINUS, IDC_INNER_PLUS, IDC_INNER_MINUS};
-    for (int k = 0; k < 4; ++k)
-        layout->addWidget(AddControl(new QLineEdit, edits[k]), 1 + k, 0);
+    // Each time with what it moves the line by and, beside it, the time
+    // format it is typed in.
+    const struct { int edit, unit; const char* caption; } rows[4] = {
+        {IDC_OUTER_PLUS, IDC_OUTER_PLUS_UNIT, "Outer band: time added"},
+        {IDC_OUTER_MINUS, IDC_OUTER_MINUS_UNIT, "Outer band: time taken off"},
+        {IDC_INNER_PLUS, IDC_INNER_PLUS_UNIT, "Inner band: time added"},
+        {IDC_INNER_MINUS, IDC_INNER_MINUS_UNIT, "Inner band: time taken off"}};
+    for (int k = 0; k < 4; ++k) {
+        layout->addWidget(new QLabel(QString::fromLatin1(rows[k].caption)), 1 + k, 0);
+        layout->addWidget(AddControl(new QLineEdit, rows[k].edit), 1 + k, 1);
+        layout->addWidget(AddControl(new QLabel, rows[k].unit), 1 + k, 2);
+    }
     layout->setRowStretch(5, 1);
 }
 
@@ -503,6 +516,9 @@ void CBakeChartTolWizardSelectBandError::OnActivatePage(BOOL show, BOOL forward)
 {
     if (!show || m_pTolWizard == nullptr)
         return;
+    const CString unit(TimeUnitLabel(CUnitsExchange::Formatter()).c_str());
+    for (int id : {IDC_OUTER_PLUS_UNIT, IDC_OUTER_MINUS_UNIT, IDC_INNER_PLUS_UNIT, IDC_INNER_MINUS_UNIT})
+        SetDlgItemText(id, unit);
     if (forward) {
         m_pTolWizard->ResetBandChoices();
         const int count = m_pTolWizard->m_nBandCount;

@@ -114,7 +114,9 @@ class CBakeChartTolWizardSelectBandError : public CWizardDlgBase
     Q_OBJECT
 public:
     enum { IDD = 893, IDC_NO_BAND = 4789, IDC_ONE_BAND = 2842, IDC_TWO_BANDS = 2843, IDC_OUTER_PLUS = 2846,
-           IDC_OUTER_MINUS = 2847, IDC_INNER_PLUS = 2844, IDC_INNER_MINUS = 2845 };
+           IDC_OUTER_MINUS = 2847, IDC_INNER_PLUS = 2844, IDC_INNER_MINUS = 2845,
+           IDC_OUTER_PLUS_UNIT = 2854, IDC_OUTER_MINUS_UNIT = 2855, IDC_INNER_PLUS_UNIT = 2856,
+           IDC_INNER_MINUS_UNIT = 2857 };
     explicit CBakeChartTolWizardSelectBandError(CBakeChartToleranceCurveWizard* wizard);
     int HideFinish() override { return 1; }
     int OnHelp() override;

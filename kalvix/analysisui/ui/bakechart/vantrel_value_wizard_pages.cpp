@@ -36,6 +36,8 @@ namespace vantrel_value_pages_local {
 constexpr UINT kTextVnvPoint3Title = 1607;
 constexpr UINT kTextVnvPoint2Title = 1608;
 constexpr UINT kTextVnvPoint1Title = 1609;
+constexpr UINT kTextVnvPointEntered = 1610;
+constexpr UINT kTextVnvPointsEntered = 1611;
 constexpr UINT kTextVnvLimitsTitle = 1606;
 constexpr UINT kTextVnvGraphTitle = 1612;
 constexpr UINT kTextVnvAlarmsTitle = 163;
@@ -106,8 +108,14 @@ BOOL CVantrelValueWizardTimeAtTempDlg::OnInitDialog()
     layout->addWidget(new QLabel(QStringLiteral("Time to cure"), this), 1, 0);
     layout->addWidget(AddControl(new QLineEdit(this), IDC_TIME), 1, 1);
     layout->addWidget(new QLabel(units ? kalvix::ui::ToQString(std::string_view(TimeUnitLabel(*units))) : QString(), this), 1, 2);
+    // Above the points entered so far (none before point 3).
+    if (m_nPoint > 0) {
+        auto* entered = new QLabel(
+            kalvix::ui::ToQString(LoadWizardString(m_nPoint == 1 ? kTextVnvPointEntered : kTextVnvPointsEntered)), this);
+        layout->addWidget(AddControl(entered, IDC_ENTERED), 2, 0, 1, 3);
+    }
     QWidget* place = MakeWizardPagePlace(this, 220, 90);
-    layout->addWidget(place, 2, 0, 1, 3);
+    layout->addWidget(place, 3, 0, 1, 3);
     CWizardDlgBase::OnInitDialog();
     SetHeaderText(GetPageTitle(), FALSE);
     if (units != nullptr && m_nPoint > 0) {

@@ -41,7 +41,7 @@ class CVantrelValueWizardTimeAtTempDlg : public CVantrelValueWizardPage
 {
     Q_OBJECT
 public:
-    enum { IDD = 5173, IDC_TEMPERATURE = 1007, IDC_TIME = 1009 };
+    enum { IDD = 5173, IDC_TEMPERATURE = 1007, IDC_TIME = 1009, IDC_ENTERED = 5265 };
     CVantrelValueWizardTimeAtTempDlg(CVantrelValueWizardDlg* wizard, int pointIndex);
     ~CVantrelValueWizardTimeAtTempDlg() override;
     BOOL OnInitDialog() override;

@@ -898,8 +898,10 @@ void CBakeChartGraph::BuildLines()
             if (result == nullptr || !result->IsValid() || (probe != nullptr && !probe->IsEnabled()))
                 continue;
             const int n = probe != nullptr ? probe->GetProbeNumber() : -1;
+            // An overlay is outlined in the colour of the run number its
+            // titles give it (a set's loggers are not counted).
             if (runIndex >= 0 && !multiMember && ProbeColours != nullptr && ProbeColours->m_colouredOverlayBorders)
-                outline = static_cast<int>(ProbeColours->GetOverlayOutlineColour(runIndex));
+                outline = static_cast<int>(ProbeColours->GetOverlayOutlineColour(m_pRun->GetOverlayRunNumber(runIndex) - 1));
             const COLORREF colour = ProbeColours != nullptr ? ProbeColours->GetProbeColour(n - 1, runIndex) : 0;
             if (averageSlot) {
                 if (takingPart < 2)

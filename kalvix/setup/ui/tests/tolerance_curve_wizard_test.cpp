@@ -461,6 +461,31 @@ TEST_F(ToleranceWizardTest, TheLiquidusAndBandWidthsHoldTheirRangesInEitherUnit)
     formatter.SetTemperatureUnit(0);
 }
 
+// The kiln's band page reads and checks only the widths of the bands in
+// use: with no band, widths typed for two bands (the inner beyond the outer)
+// neither stop the page nor reach the wizard.
+TEST_F(ToleranceWizardTest, TheKilnsNoBandChoiceLeavesItsSwitchedOffWidthsUnread)
+{
+    CKilnIdealCurveWizard wizard(nullptr, nullptr);
+    CKilnIdealCurveWizardSelectBandError bands(&wizard);
+    using B = CKilnIdealCurveWizardSelectBandError;
+    wizard.SetBandCount(2);
+    bands.OnActivatePage(TRUE, TRUE);
+    const double upperInner = wizard.GetUpperInnerWidth().GetCelsius();
+    const double upperOuter = wizard.GetUpperOuterWidth().GetCelsius();
+    bands.SetDlgItemText(B::IDC_UPPER_OUTER, "20");
+    EXPECT_FALSE(TypeAndSave(bands, B::IDC_UPPER_INNER, "30")) << "two bands: the inner may not pass the outer";
+    bands.CheckDlgButton(B::IDC_TWO_BANDS, 0);
+    bands.CheckDlgButton(B::IDC_NO_BAND, 1);
+    bands.OnBandCountRadio();
+    ASSERT_EQ(wizard.GetBandCount(), 0);
+    EXPECT_FALSE(bands.GetDlgItem(B::IDC_UPPER_INNER)->isEnabled());
+    EXPECT_FALSE(bands.GetDlgItem(B::IDC_UPPER_OUTER)->isEnabled());
+    EXPECT_TRUE(bands.UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(wizard.GetUpperInnerWidth().GetCelsius(), upperInner);
+    EXPECT_DOUBLE_EQ(wizard.GetUpperOuterWidth().GetCelsius(), upperOuter);
+}
+
 // The four width fields look alike: each is named in its row, before it,
 // and its unit follows it.
 TEST_F(ToleranceWizardTest, EachBandWidthIsNamedBeforeItsFieldAndItsUnitAfter)

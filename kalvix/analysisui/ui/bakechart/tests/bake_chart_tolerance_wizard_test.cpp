@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/bakechart/bake_chart_tolerance_wizard.h"
 
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/curves/bake_chart_tolerance_curve.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
@@ -11,10 +12,12 @@
 #include "kalvix/controls/ui/file_list_box.h"
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_simple_line.h"
 #include "kalvix/graph/ui/views/bake_chart_graph.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/window_services_fixture.h"
 #include "kalvix/foundation/ui/units_exchange.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
@@ -83,7 +86,16 @@ protected:
     }
     CScopedStringTable texts{{{1289, "no curve"}, {1227, "name needed"}, {1182, "bad name"}, {1311, "outer"},
                               {1312, "inner"},
-                              {1324, ".tol"}, {1326, "replace?"}, {2704, "Average"}, {33886, "#%1"}}};
+                              {1324, ".tol"}, {1326, "replace?"}, {2704, "Average"}, {33886, "#%1"}, {34018, "Average"}, {33123, "sec"}}};
+    // The wizard's pages made and its probe page shown going forward.
+    static CBakeChartTolWizSelectProbe* ShowProbePage(CBakeChartToleranceCurveWizard& wizard)
+    {
+        wizard.CreatePages();
+        auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+        if (page != nullptr)
+            page->OnActivatePage(TRUE, TRUE);
+        return page;
+    }
     std::vector<std::string> messages;
     CScopedMessageBoxHandler boxes{[this](const SMessageBoxRequest& request) {
         messages.push_back(request.text);
@@ -137,9 +149,9 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
         std::vector<int> acrossRuns;
     };
     const std::vector<Case> cases{
-        // By probe number: probe 1 of both runs, probe 3 of both, then the
-        // two averages naming the first run holding the number.
-        {0, {-1, 0, -1, 0, -1, -1}, {0, 0, 0, 0, 1, 1}},
+        // By probe number: probe 1 of both runs and their average (naming
+        // the first run holding the number), then probe 3 likewise.
+        {0, {-1, 0, -1, -1, 0, -1}, {0, 0, 1, 0, 0, 1}},
         // By run: the base run's probes and average, then the overlay's.
         {1, {-1, -1, -1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
     };
@@ -160,16 +172,58 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
     EXPECT_EQ(averages[1].probeResult, 2);
 }
 
+// Choosing an entry of the probe list marks its own line on the page's
+// chart, whichever order the list gives the runs' probes in.
+TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheChart)
+{
+    for (int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        SBakeChartRun base(3u);
+        CVekfile* overlay = nullptr;
+        {
+            SBakeChartRun second(3u);
+            overlay = second.run.run.release();
+            second.run.run = std::make_unique<CVekfile>(0);
+        }
+        ASSERT_GE(base.run->AddOverlay(overlay, true), 0);
+        for (CVekfile* run : {base.run.run.get(), overlay}) {
+            CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
+            auto* options = new CBakeChartAnalysisDisplayOptions;
+            options->SetGridOrientation(orientation);
+            analysis->SetDisplayOptions(options);
+        }
+        CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
+        CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
+        ASSERT_NE(page, nullptr);
+        CProbeColourComboBox* list = page->GetProbeList();
+        CBakeChartGraph* chart = page->GetGraph();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(list->count(), 6);   // probes 1 and 3 of both runs and two averages
+        for (int row = 0; row < list->count(); ++row) {
+            list->setCurrentIndex(row);
+            const std::string entry = list->itemText(row).toStdString();
+            SCOPED_TRACE(entry);
+            const CGSimpleLine* line = chart->GetCurve(chart->GetHighlightedLine());
+            ASSERT_NE(line, nullptr);
+            const std::string& title = line->GetTitle();
+            const bool average = entry.find("Average") != std::string::npos;
+            EXPECT_EQ(title.find("Average") != std::string::npos, average) << title;
+            EXPECT_EQ(title.find('(') != std::string::npos, entry.find('(') != std::string::npos) << title;
+            if (orientation == 0 || !average) {
+                EXPECT_NE(title.find(entry.substr(0, 2)), std::string::npos) << title;
+            }
+        }
+    }
+}
+
 TEST_F(BakeChartToleranceWizardTest, TheProbePagesChartLiesBelowTheProbeListInsideThePage)
 {
     // Placed over its placeholder once, the chart covered the probe list and
     // the window cut it off.
     SBakeChartRun source(3u);
     CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
-    wizard.CreatePages();
-    auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     page->resize(page->sizeHint());
     page->layout()->activate();
     QWidget* list = page->GetDlgItem(CBakeChartTolWizSelectProbe::IDC_PROBES);
@@ -216,6 +270,11 @@ TEST_F(BakeChartToleranceWizardTest, TheInnerBandMayNotReachBeyondTheOuterAndOne
     ASSERT_NE(band, nullptr);
     using B = CBakeChartTolWizardSelectBandError;
     band->OnActivatePage(TRUE, TRUE);
+    // Each time is shown beside the time format it is typed in.
+    const std::string unit = TimeUnitLabel(formatter);
+    ASSERT_FALSE(unit.empty());
+    for (int id : {B::IDC_OUTER_PLUS_UNIT, B::IDC_OUTER_MINUS_UNIT, B::IDC_INNER_PLUS_UNIT, B::IDC_INNER_MINUS_UNIT})
+        EXPECT_EQ(std::string(band->GetDlgItemText(id).GetString()), unit) << id;
     band->CheckDlgButton(B::IDC_NO_BAND, 0);
     band->CheckDlgButton(B::IDC_TWO_BANDS, 1);
     band->SetDlgItemText(B::IDC_OUTER_PLUS, "120");
@@ -287,10 +346,8 @@ TEST_F(BakeChartToleranceWizardTest, TheProbeListDrawsEachProbeAsItsLineAndTheCh
 {
     SBakeChartRun source(3u);
     CBakeChartToleranceCurveWizard wizard(nullptr, source.run.run.get(), nullptr);
-    wizard.CreatePages();
-    auto* page = dynamic_cast<CBakeChartTolWizSelectProbe*>(wizard.GetPage(0));
+    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
     ASSERT_NE(page, nullptr);
-    page->OnActivatePage(TRUE, TRUE);
     CProbeColourComboBox* list = page->GetProbeList();
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetRecordCount(), 3);   // #1, #3 and the average
@@ -323,6 +380,42 @@ TEST_F(BakeChartToleranceWizardTest, TheProbeListDrawsEachProbeAsItsLineAndTheCh
               static_cast<COLORREF>(options.GetGraphOptions().GetToleranceOuterColour(0)));
     EXPECT_EQ(editChart->GetOuterToleranceText(), "outer");
     EXPECT_EQ(editChart->GetInnerToleranceText(), "inner");
+}
+
+// The shown run and its first overlay are loggers of one set; the second
+// overlay is a run of its own, listed as run 1 and shaded in run 1's
+// colour, as the chart outlines its lines.
+TEST_F(BakeChartToleranceWizardTest, AnOverlayBesideALoggerSetIsShadedInItsOwnRunsColour)
+{
+    SBakeChartRun base(3u);
+    std::vector<CVekfile*> overlays;
+    for (int i = 0; i < 2; ++i) {
+        SBakeChartRun other(3u);
+        overlays.push_back(other.run.run.release());
+        other.run.run = std::make_unique<CVekfile>(0);
+        ASSERT_GE(base.run->AddOverlay(overlays.back(), true), 0);
+    }
+    base.run->m_bMultiLogger = 1;
+    overlays[0]->m_bMultiLogger = 1;
+    CProbeColors& colours = *options.GetProbeColors();
+    colours.m_colouredOverlayBorders = 1;
+    ASSERT_NE(colours.GetOverlayOutlineColour(0), colours.GetOverlayOutlineColour(1));
+    CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
+    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
+    ASSERT_NE(page, nullptr);
+    CProbeColourComboBox* list = page->GetProbeList();
+    const std::vector<SBakeChartTolProbeItem>& items = page->GetItems();
+    ASSERT_EQ(list->GetRecordCount(), static_cast<int>(items.size()));
+    int shaded = 0;
+    for (int row = 0; row < list->GetRecordCount(); ++row) {
+        const SBakeChartTolProbeItem& item = items[static_cast<std::size_t>(row)];
+        SCOPED_TRACE(item.text.GetString());
+        const COLORREF expected = item.overlay == 1 && item.isProbe ? colours.GetOverlayOutlineColour(0)
+                                                                    : static_cast<COLORREF>(-1);
+        EXPECT_EQ(list->GetRecord(row)->outlineColour, expected);
+        shaded += expected != static_cast<COLORREF>(-1) ? 1 : 0;
+    }
+    EXPECT_EQ(shaded, 2);
 }
 
 TEST_F(BakeChartToleranceWizardTest, AFixedToleranceFolderListsItsCurvesToSaveOver)

@@ -19,6 +19,7 @@
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
+#include "platform/chart/axis.h"
 #include "platform/chart/chart_values.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -50,7 +51,7 @@ protected:
     VantrelValueWizardTest()
         : texts({{1613, "times"}, {1614, "upper"}, {1615, "lower"}, {1617, ".vnv"}, {1618, "name"}, {1182, "title"},
                  {774, "confirm"}, {776, "differs"}, {1619, "replace"},
-                 {33913, "t[%1]=%2 T[%3]=%4"}, {33115, "\xB0"}})
+                 {33913, "t[%1]=%2 T[%3]=%4"}, {33115, "\xB0"}, {1610, "one so far"}, {1611, "two so far"}})
     {
         GXInitialize();
         EXPECT_TRUE(folder.isValid());
@@ -102,6 +103,34 @@ TEST_F(VantrelValueWizardTest, PointsInAnyOrderAreSortedHottestFirstOnTheLimitsP
     auto* limits = Shown<CVantrelValueWizardMinMaxTempDlg>();
     int error = 0;
     EXPECT_DOUBLE_EQ(limits->GetGrid()->GetCellDoubleValue(3, 1, error), 230.0);
+}
+
+// Points 2 and 1 list the points entered before them under a heading
+// that counts them; point 3, the first, has neither.
+TEST_F(VantrelValueWizardTest, EachPointPageHeadsThePointsEnteredBeforeIt)
+{
+    struct Case { int page; const char* heading; int rows; };
+    for (const Case& c : {Case{CVantrelValueWizardDlg::kPagePoint3, nullptr, 0},
+                          Case{CVantrelValueWizardDlg::kPagePoint2, "one so far", 1},
+                          Case{CVantrelValueWizardDlg::kPagePoint1, "two so far", 2}}) {
+        SCOPED_TRACE(c.page);
+        NextTo(c.page);
+        auto* page = Shown<CVantrelValueWizardTimeAtTempDlg>();
+        ASSERT_NE(page, nullptr);
+        auto* heading = page->GetDlgItemAs<QLabel>(CVantrelValueWizardTimeAtTempDlg::IDC_ENTERED);
+        if (c.heading == nullptr) {
+            EXPECT_EQ(heading, nullptr);
+            EXPECT_EQ(page->GetGrid(), nullptr);
+            continue;
+        }
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->text().toStdString(), c.heading);
+        ASSERT_NE(page->GetGrid(), nullptr);
+        EXPECT_EQ(static_cast<int>(page->GetGrid()->GetRowCount()), c.rows);
+        QApplication::processEvents();
+        const QRect grid(page->GetGrid()->mapTo(page, QPoint(0, 0)), page->GetGrid()->size());
+        EXPECT_LE(heading->geometry().bottom(), grid.top()) << "the heading stands above the grid";
+    }
 }
 
 TEST_F(VantrelValueWizardTest, TimesThatDoNotRiseOrAFirstTimeOfZeroAreRefused)
@@ -243,6 +272,37 @@ TEST_F(VantrelValueWizardTest, TheMouseReadOutFillsItsTextWithTheRoundedTimeAndT
     EXPECT_TRUE(readOut->text().contains(QChar(0xB0))) << "the degree sign of the unit kept";
 }
 
+// Until "Edit on the Graph" is pressed the limit lines stay where the
+// schedule has them: a drag moves neither the line nor the limit.
+TEST_F(VantrelValueWizardTest, TheLimitLinesMoveOnlyOnceEditingOnTheGraphIsOn)
+{
+    NextTo(CVantrelValueWizardDlg::kPageGraph);
+    auto* page = Shown<CVantrelValueWizardEditCureScheduleDlg>();
+    CGVNVEditor* editor = page->GetGraph()->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    // Drags the upper limit line ten degrees up; the limits after it.
+    auto dragUpper = [editor]() {
+        editor->GetPicture();
+        double upper = 0, lower = 0;
+        editor->GetLimits(upper, lower);
+        double left = 0, right = 0, bottom = 0, top = 0;
+        editor->GetVisibleRange(left, right, bottom, top);
+        const long x = editor->GetAxis(atBottom).CalcXPosValue(left + (right - left) * 0.9);
+        editor->ChartMouseDown(1, 0, x, editor->GetAxis(atLeft).CalcYPosValue(upper));
+        editor->ChartMouseMove(0, x, editor->GetAxis(atLeft).CalcYPosValue(upper + 10.0));
+        editor->ChartMouseUp(1, 0, x, editor->GetAxis(atLeft).CalcYPosValue(upper + 10.0));
+        editor->GetLimits(upper, lower);
+        return upper;
+    };
+    const double stored = Schedule().GetUpperTemperatureLimit().GetCelsius();
+    EXPECT_NEAR(dragUpper(), stored, 1e-9) << "the line stays";
+    EXPECT_DOUBLE_EQ(page->GetWorkingCopy().GetUpperTemperatureLimit().GetCelsius(), stored);
+    page->OnEditOnGraph();
+    const double moved = dragUpper();
+    EXPECT_NEAR(moved, stored + 10.0, 1.0) << "the line follows the mouse";
+    EXPECT_NEAR(page->GetWorkingCopy().GetUpperTemperatureLimit().GetCelsius(), moved, 1e-9);
+}
+
 TEST_F(VantrelValueWizardTest, TheGraphsAxesReachTwelvePercentPastTheCurveAndTheLimits)
 {
     NextTo(CVantrelValueWizardDlg::kPageGraph);
@@ -266,6 +326,12 @@ TEST_F(VantrelValueWizardTest, TheGraphsAxesReachTwelvePercentPastTheCurveAndThe
     EXPECT_EQ(label, units.FormatTime(600000));
     EXPECT_EQ(label.rfind("600", 0), 0u) << label;
     EXPECT_NE(label, "600000");
+    // Temperatures with one decimal, in the program's chart frame.
+    label = "212.4567";
+    EXPECT_EQ(graph->GetEditor()->DoOnGetAxisLabel(atLeft, 0, -1, &label), 2);
+    EXPECT_EQ(label, units.FormatValue(212.4567, 1));
+    EXPECT_TRUE(graph->GetEditor()->GetDrawBorder());
+    EXPECT_EQ(graph->GetEditor()->GetBorderColor(), static_cast<COLORREF>(0x99A8AC));
 }
 
 TEST_F(VantrelValueWizardTest, NoAlarmsSkipsTheAlarmPage)

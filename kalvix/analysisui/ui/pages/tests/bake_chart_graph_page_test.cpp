@@ -37,6 +37,7 @@
 #include "platform/ui/modal_loop.h"
 #include "kalvix/testing/model_a_fixture.h"
 #include "platform/chart/graph.h"
+#include "platform/chart/series.h"
 #include "platform/ui/dc.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/registered_message.h"
@@ -614,6 +615,36 @@ TEST_F(BakeChartLinesTest, TwoRunsDrawOneAverageAcrossRunsPerSharedProbe)
     EXPECT_EQ(std::count_if(titles.begin(), titles.end(),
                             [](const std::string& t) { return t.find("Average") != std::string::npos; }),
               2);
+}
+
+TEST_F(BakeChartLinesTest, AnOverlayBesideALoggerSetIsOutlinedInItsOwnRunsColour)
+{
+    // The shown run and its first overlay are loggers of one set; the
+    // second overlay is a run of its own, titled run 1 and outlined in run
+    // 1's colour (not the colour of the second overlay slot).
+    BuildBakeChart(1, 0, {2, 2});
+    probeColours.m_colouredOverlayBorders = 1;
+    run->m_bMultiLogger = 1;
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    ASSERT_NE(probeColours.GetOverlayOutlineColour(0), probeColours.GetOverlayOutlineColour(1));
+    graph->Refresh();
+    graph->UpdateLines(0);
+    int outlined = 0;
+    for (int i = 0; i < graph->GetLineCount(); ++i) {
+        const CGSimpleLine* line = graph->GetLine(i);
+        CTSeries series;
+        ASSERT_TRUE(line->GetSeries(series));
+        SCOPED_TRACE(line->GetTitle());
+        if (line->GetTitle().rfind("(Run ", 0) != 0) {
+            EXPECT_TRUE(line->GetTitle().rfind("[", 0) == 0) << "only the set's loggers go without a run number";
+            continue;
+        }
+        EXPECT_EQ(line->GetTitle().rfind("(Run 1) #", 0), 0u);
+        EXPECT_TRUE(series.GetOutlinePen().GetVisible());
+        EXPECT_EQ(series.GetOutlinePen().GetColor(), probeColours.GetOverlayOutlineColour(0));
+        ++outlined;
+    }
+    EXPECT_EQ(outlined, 2);
 }
 
 TEST_F(BakeChartLinesTest, LegendTitlesAndSymbolsStandOnTheSameRowsBelowTheHeading)

@@ -525,6 +525,27 @@ TEST_F(ViewWindowsTest, ProbeWindowsFollowTheCursorAndEachOther)
     EXPECT_EQ(second->GetTime().GetMilliseconds(), 1500);
 }
 
+// A probe window opened, or given its run again, starts at the time the
+// graph's cursor stands at, with its slider there.
+TEST_F(ViewWindowsTest, AProbeWindowOpensAtTheGraphsCursorTime)
+{
+    AddCurrentRun({});
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    for (const long long time : {5000LL, 12000LL}) {
+        SCOPED_TRACE(time);
+        graph->MoveDataCursor(CMilliseconds(time));
+        ASSERT_EQ(graph->GetDataCursorTime().GetMilliseconds(), time);
+        options.SetFirstProbeWindowRequest(1);
+        view->RefreshSideWindows(TRUE);
+        CProbeWindowDlg* window = view->GetProbeWindow(0);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->GetTime().GetMilliseconds(), time);
+        EXPECT_EQ(window->GetSliderPosition(),
+                  CProbeWindowDlg::SliderPositionOfTime(window->GetRangeStart(), window->GetRangeEnd(), time));
+    }
+}
+
 // The probe window's player drives the graph: each step, a jump to either
 // end, a playback tick and a slider move put the run's cursor and the
 // graph's time cursor at the window's time (the cursor on the nearest
