@@ -557,6 +557,16 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
         m_views->Save();
 }
 
+void CFurnaceSurveyPrintOptionsProbeMapDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(kTemplate);
+        return;
+    }
+    CPropertyPage::keyPressEvent(event);
+}
+
 void CFurnaceSurveyPrintOptionsProbeMapDlg::FitGridWidth()
 {
     // Every column shown beside the map, with room for the scroll bar.
