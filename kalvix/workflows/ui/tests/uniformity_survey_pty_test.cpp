@@ -4,13 +4,19 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/wizard_battery_page.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/wait_for_events.h"
 
@@ -110,8 +116,72 @@ TEST_P(UniformitySurveyLoggerOnPty, OnlyALiveSurveyOverTheConnectionKeepsTheLogg
     }
 }
 
+// The battery page's answer to the mains-rejection question reaches the
+// programming page: No keeps the logger's own and still lets the user go
+// on, Yes programs the options', for one logger and for a set alike.
+class UniformitySurveyProgrammingOnPty : public UniformitySurveyLoggerOnPty
+{};
+
+TEST_P(UniformitySurveyProgrammingOnPty, TheProgrammingPageTakesTheBatteryPagesMainsAnswer)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetWizardPauseFunction([](int) {});
+    CScopedProgramOptions programOptions(&options);
+    struct SCase
+    {
+        const char* name;
+        int multipleLoggers;
+        int answer;
+        int programmed;   // the mains rejection the logger is left with
+    };
+    const SCase cases[] = {
+        {"one logger, its own rejection kept", 0, IDNO, 0},
+        {"a set, its own rejection kept", 1, IDNO, 0},
+        {"a set, the options' rejection taken", 1, IDYES, 1},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        wizard.m_bMultipleLoggers = c.multipleLoggers;
+        CResetLoggerProgressDlg* identify = Identify(wizard);
+        ASSERT_NE(identify, nullptr);
+        ASSERT_EQ(identify->m_nResult, 1);
+        CLogger* logger = manager.GetLogger();
+        ASSERT_NE(logger, nullptr);
+        // The simulated logger rejects 50 Hz; the options ask for 60 Hz.
+        ASSERT_EQ(logger->GetCapabilities()->GetAttributes()->GetMainsRejection(), 0);
+        options.SetLastLoggersNoiseRejectionType(1);
+        options.SetVek21NoiseRejection60Hz(1);
+        int asked = 0;
+        CGlobalOptions::SetQuestionHandler([&](const CString&) {
+            ++asked;
+            return c.answer;
+        });
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(kTusPageBattery - 1));
+        ASSERT_NE(battery, nullptr);
+        battery->EnsureInitialised();
+        battery->OnActivatePage(TRUE, TRUE);
+        battery->OnEnterPage(TRUE);
+        EXPECT_EQ(battery->IsPageComplete(TRUE), 1) << "either answer lets the user go on";
+        CGlobalOptions::SetQuestionHandler(nullptr);
+        EXPECT_EQ(asked, 1);
+
+        auto* program = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageProgram - 1));
+        ASSERT_NE(program, nullptr);
+        program->OnEnterPage(TRUE);
+        kalvix::ui::test::ProcessEventsUntil([&] { return program->m_nResult == 1; }, 30000);
+        ASSERT_EQ(program->m_nResult, 1) << program->GetLastCommsError();
+        EXPECT_EQ(logger->GetCapabilities()->GetAttributes()->GetMainsRejection(), c.programmed);
+        manager.DisconnectLogger();
+    }
+    SetWizardPauseFunction(nullptr);
+}
+
 INSTANTIATE_TEST_SUITE_P(Personas, UniformitySurveyLoggerOnPty,
                          ::testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--persona", "vek21-16"}));
+// A logger that holds no run to download before it is programmed.
+INSTANTIATE_TEST_SUITE_P(EmptyLogger, UniformitySurveyProgrammingOnPty,
+                         ::testing::Values(std::vector<std::string>{"--persona", "vek21-16", "--hot-data", "0"}));
 
 } // namespace
 } // namespace uniformity_survey_pty_test
