@@ -208,6 +208,9 @@ int CTempUniformitySurveyWizardDlg::CreatePages()
         download->m_pMultiLogger = &m_bMultipleLoggers;
         download->m_pLoggerNames = &m_loggerSerials;
         download->m_pCurrentLogger = &m_nCurrentLogger;
+        // Once every logger of a set is read the set becomes one run, its
+        // probes numbered across the loggers when the survey asks for it.
+        download->m_pMergeArgument = &m_bContinuousProbeNumbering;
         download->m_pDeviceAddresses = m_bBluetoothTransport ? &m_loggerDeviceIds : nullptr;
         download->m_nHostKind = kSurveyWizardKind;
         add(download, IDD_DOWNLOAD_PROGRESS, 189);

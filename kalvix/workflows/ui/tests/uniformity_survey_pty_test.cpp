@@ -8,11 +8,16 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
+#include "kalvix/comms/ui/download_run_services.h"
+#include "kalvix/comms/ui/tests/fake_download_run_files.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard_battery_page.h"
@@ -175,6 +180,51 @@ TEST_P(UniformitySurveyProgrammingOnPty, TheProgrammingPageTakesTheBatteryPagesM
         manager.DisconnectLogger();
     }
     SetWizardPauseFunction(nullptr);
+}
+
+// The survey's loggers read one after the other go into one run file, and
+// once the last is read the set is merged into one run numbered across the
+// loggers, in the survey and in the download pass after a live survey.
+TEST_P(UniformitySurveyProgrammingOnPty, ASetOfLoggersDownloadedIsMergedIntoOneRun)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    CFakeRunFiles files;
+    SetDownloadRunFiles(&files);
+    SetDownloadExtrasCopier([](const SDownloadedRun&) { return CString(); });
+    manager.ConfigurePort();
+    files.FillFromEvents(manager);
+    for (const int downloadMode : {0, 1}) {
+        SCOPED_TRACE(downloadMode != 0 ? "download pass" : "survey");
+        files.runs.clear();
+        files.recalculated.clear();
+        CTempUniformitySurveyWizardDlg wizard(nullptr, nullptr, downloadMode);
+        wizard.m_bMultipleLoggers = 1;
+        wizard.m_loggerSerials = {CString("Logger 1"), CString("Logger 2")};
+        wizard.m_loggerProbeCounts = {3, 3};
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        CDownloadLoggerProgressDlg* download = nullptr;
+        for (int i = 0; i < wizard.GetPageCount() && download == nullptr; ++i)
+            download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetPage(i));
+        ASSERT_NE(download, nullptr);
+        for (int logger = 0; logger < 2; ++logger) {
+            download->OnEnterPage(TRUE);
+            kalvix::ui::test::ProcessEventsUntil([&] { return download->m_nResult == 1; }, 30000);
+            ASSERT_EQ(download->m_nResult, 1) << logger;
+        }
+        ASSERT_EQ(files.runs.size(), 1u) << "the second logger joins the first one's file";
+        CVekfile* base = files.runs[0].get();
+        ASSERT_EQ(base->GetOverlayCount(), 1);
+        EXPECT_TRUE(base->IsMultiLoggerRun());
+        ASSERT_EQ(files.recalculated.size(), 1u);
+        EXPECT_EQ(files.recalculated[0], base);
+        const CVekfile* member = base->GetOverlay(0);
+        ASSERT_GT(member->GetProbeCount(), 0);
+        EXPECT_EQ(member->GetProbeResult(0)->GetProbeNumber(), base->GetProbeCount() + 1)
+            << "numbered across the loggers";
+        manager.DisconnectLogger();
+    }
+    SetDownloadExtrasCopier(nullptr);
+    SetDownloadRunFiles(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Personas, UniformitySurveyLoggerOnPty,
