@@ -23,8 +23,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
-#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
+#include "kalvix/workflows/ui/tests/battery_page_answer.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/workflows/ui/operator_mode_logger_pages.h"
@@ -218,19 +218,11 @@ TEST_F(BaselineSurveyOnPty, TheBatteryPagesMainsAnswerDecidesWhatIsProgrammed)
         attributes->SetMainsRejection(own);
         options.SetLastLoggersNoiseRejectionType(1 - own);
         options.SetVek21NoiseRejection60Hz(1 - own);
-        int asked = 0;
-        CGlobalOptions::SetQuestionHandler([&](const CString&) {
-            ++asked;
-            return c.answer;
-        });
         auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard->GetPage(kBaselinePageBattery - 1));
         ASSERT_NE(battery, nullptr);
-        battery->EnsureInitialised();
-        battery->OnActivatePage(TRUE, TRUE);
-        battery->OnEnterPage(TRUE);
-        EXPECT_EQ(battery->IsPageComplete(TRUE), 1) << "either answer lets the user go on";
-        CGlobalOptions::SetQuestionHandler(nullptr);
-        EXPECT_EQ(asked, 1);
+        const SBatteryPageOutcome left = LeaveBatteryPageAnswering(*battery, c.answer);
+        EXPECT_EQ(left.complete, 1) << "either answer lets the user go on";
+        EXPECT_EQ(left.asked, 1);
         EXPECT_EQ(wizard->m_bLoggerAttributes, c.applied);
 
         if (!asReported)

@@ -31,8 +31,8 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
-#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
+#include "kalvix/workflows/ui/tests/battery_page_answer.h"
 #include "kalvix/workflows/char_oven_rules.h"
 #include "kalvix/workflows/ui/char_wizard_pages.h"
 #include "kalvix/workflows/ui/char_wizard_save_page.h"
@@ -177,19 +177,11 @@ TEST_F(CharacterisationOnPty, TheBatteryPagesMainsAnswerDecidesWhatIsProgrammed)
         const int own = attributes->GetMainsRejection() != 0 ? 1 : 0;
         options.SetLastLoggersNoiseRejectionType(1 - own);
         options.SetVek21NoiseRejection60Hz(1 - own);
-        int asked = 0;
-        CGlobalOptions::SetQuestionHandler([&](const CString&) {
-            ++asked;
-            return answer;
-        });
         auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(kCharPageBattery - 1));
         ASSERT_NE(battery, nullptr);
-        battery->EnsureInitialised();
-        battery->OnActivatePage(TRUE, TRUE);
-        battery->OnEnterPage(TRUE);
-        EXPECT_EQ(battery->IsPageComplete(TRUE), 1) << "either answer lets the user go on";
-        CGlobalOptions::SetQuestionHandler(nullptr);
-        EXPECT_EQ(asked, 1);
+        const SBatteryPageOutcome left = LeaveBatteryPageAnswering(*battery, answer);
+        EXPECT_EQ(left.complete, 1) << "either answer lets the user go on";
+        EXPECT_EQ(left.asked, 1);
         EXPECT_EQ(wizard.m_bApplyLoggerOption, answer == IDYES ? 1 : 0);
 
         auto* program = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kCharPageProgram - 1));

@@ -20,8 +20,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
-#include "kalvix/wizard/ui/wizard_battery_page.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
+#include "kalvix/workflows/ui/tests/battery_page_answer.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/wait_for_events.h"
 
@@ -157,19 +157,11 @@ TEST_P(UniformitySurveyProgrammingOnPty, TheProgrammingPageTakesTheBatteryPagesM
         ASSERT_EQ(logger->GetCapabilities()->GetAttributes()->GetMainsRejection(), 0);
         options.SetLastLoggersNoiseRejectionType(1);
         options.SetVek21NoiseRejection60Hz(1);
-        int asked = 0;
-        CGlobalOptions::SetQuestionHandler([&](const CString&) {
-            ++asked;
-            return c.answer;
-        });
         auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(kTusPageBattery - 1));
         ASSERT_NE(battery, nullptr);
-        battery->EnsureInitialised();
-        battery->OnActivatePage(TRUE, TRUE);
-        battery->OnEnterPage(TRUE);
-        EXPECT_EQ(battery->IsPageComplete(TRUE), 1) << "either answer lets the user go on";
-        CGlobalOptions::SetQuestionHandler(nullptr);
-        EXPECT_EQ(asked, 1);
+        const SBatteryPageOutcome left = LeaveBatteryPageAnswering(*battery, c.answer);
+        EXPECT_EQ(left.complete, 1) << "either answer lets the user go on";
+        EXPECT_EQ(left.asked, 1);
 
         auto* program = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kTusPageProgram - 1));
         ASSERT_NE(program, nullptr);
