@@ -92,6 +92,11 @@ bool CLoggerLinkAdapter::GetFirstTriggerCondition(SLoggerTriggerCondition& condi
     return true;
 }
 
+int CLoggerLinkAdapter::Get60HzRejection() const
+{
+    return m_pLogger->GetCapabilities()->GetAttributes()->GetMainsRejection() != 0 ? 1 : 0;
+}
+
 int CLoggerLinkAdapter::GetTelemetryModuleKind() const
 {
     // No module unless the logger records telemetry at all.

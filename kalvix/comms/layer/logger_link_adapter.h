@@ -27,6 +27,8 @@ public:
     // type, level and time; false without one.
     bool GetFirstTriggerCondition(SLoggerTriggerCondition& condition) const override;
     int GetTelemetryModuleKind() const override;
+    // As the logger reported it when identified: 1 for 60 Hz.
+    int Get60HzRejection() const override;
     CLogger* GetLoggerObject() const { return m_pLogger; }
 
 private:

@@ -638,6 +638,10 @@ CBaseLineSurveyResetLoggerProgressDlg::CBaseLineSurveyResetLoggerProgressDlg(CCo
 {
     const COperatorWizardSettings* settings = options != nullptr ? options->GetOperatorWizardSettings() : nullptr;
     m_sampleIntervalMs = settings != nullptr ? BaselineSampleInterval(settings->GetSampleInterval()) : 0;
+    // The battery page's answer: the options' mains rejection is programmed
+    // unless the user chose there to keep the logger's.
+    if (wizard != nullptr)
+        m_pChargeChoice = &wizard->m_bLoggerAttributes;
 }
 
 int CBaseLineSurveyResetLoggerProgressDlg::OnEnterPage(BOOL forward)

@@ -102,7 +102,9 @@ int CBaseLineSurveyWizard::CreatePages()
     add(new CProfileWizardConnectCommunicationsLead(this, 136, -1, 0, 3113, comms), 3113, 3113);
     add(new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true}), IDD_RESET_PROGRESS, 3113);
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, 16, 1, -1);
-    battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
+    // No to the mains-rejection question keeps the logger's own for the
+    // programming page.
+    battery->m_pNoiseRejectionAnswer = &m_bLoggerAttributes;
     add(battery, IDD_WIZARD_BATTERY, 102);
     add(new CBaseLineSurveyResetLoggerProgressDlg(this, comms, m_pOptions), IDD_RESET_PROGRESS, 3114);
     add(new CBaseLineSurveyInformLoggerReset(this, comms, kBaselineInformResetFormat), CBaseLineSurveyInformLoggerReset::IDD,

@@ -68,6 +68,8 @@ CCharWizardDlg::CCharWizardDlg(QWidget* parent, CCommsManager* commsManager, CCh
 {
     using namespace char_wizard;
     SetTitlePrefix(LoadWizardString(kCharTitlePrefix));
+    // Each page's heading in the band under the caption.
+    m_bShowSubHeader = 1;
     if (ovenToContinue != nullptr && ovenToContinue->GetArtefactRunCount() > 0) {
         m_bContinuing = 1;
         m_pCharOven = ovenToContinue;
@@ -356,7 +358,7 @@ int CCharWizardDlg::CreatePages()
     add(new CProfileWizardConnectCommunicationsLead(this, -1, -1, 0, IDD_CONNECT_LEAD, comms), IDD_CONNECT_LEAD);
     add(new CCharWizardResetLoggerProgressDlg(this, comms), IDD_RESET_PROGRESS);
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, kCharWizardKind, 1, -1);
-    battery->m_pOperatorModeFlag = &m_bApplyLoggerOption;
+    battery->m_pNoiseRejectionAnswer = &m_bApplyLoggerOption;
     battery->m_checkLogger = [this] { return CheckSensors(); };
     add(battery, IDD_WIZARD_BATTERY);
     add(new CCharWizardCheckSensorsDlg(this), IDD_CHAR_CHECK_SENSORS);

@@ -152,7 +152,9 @@ int COperatorWizard::CreatePages()
     identify->m_iWizardKind = kSurveyOperatorWizardKind;
     add(identify, IDD_RESET_PROGRESS, 103);
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, 16, 1, -1);
-    battery->m_pOperatorModeFlag = &m_bLoggerAttributes;
+    // No to the mains-rejection question keeps the logger's own for the
+    // programming page.
+    battery->m_pNoiseRejectionAnswer = &m_bLoggerAttributes;
     add(battery, IDD_WIZARD_BATTERY, 101);
     // Programmed, and told about, as the survey itself was recorded.
     auto* program = new CBaseLineSurveyResetLoggerProgressDlg(this, comms, m_pOptions);

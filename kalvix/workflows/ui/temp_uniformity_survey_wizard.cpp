@@ -208,6 +208,9 @@ int CTempUniformitySurveyWizardDlg::CreatePages()
         download->m_pMultiLogger = &m_bMultipleLoggers;
         download->m_pLoggerNames = &m_loggerSerials;
         download->m_pCurrentLogger = &m_nCurrentLogger;
+        // Once every logger of a set is read the set becomes one run, its
+        // probes numbered across the loggers when the survey asks for it.
+        download->m_pMergeArgument = &m_bContinuousProbeNumbering;
         download->m_pDeviceAddresses = m_bBluetoothTransport ? &m_loggerDeviceIds : nullptr;
         download->m_nHostKind = kSurveyWizardKind;
         add(download, IDD_DOWNLOAD_PROGRESS, 189);
@@ -231,6 +234,8 @@ int CTempUniformitySurveyWizardDlg::CreatePages()
     connect->m_pLoggerNames = &m_loggerSerials;
     add(connect, IDD_CONNECT_LEAD, 5269);
     auto* identify = new CResetLoggerProgressDlg(this, comms, {.identifyOnly = true, .pictureId = kSurveyLoggerPicture});
+    // Over USB the next logger of a set is one not programmed yet.
+    identify->m_pProgrammedLoggers = &m_loggerDeviceIds;
     add(identify, IDD_RESET_PROGRESS, 5269);
     auto* battery = new CWizardDisplayBatteryCharge(this, comms, kSurveyWizardKind, 1, kSurveyLoggerPicture);
     battery->m_pMultipleLoggers = &m_bMultipleLoggers;
@@ -240,10 +245,10 @@ int CTempUniformitySurveyWizardDlg::CreatePages()
     battery->m_pLoggerTypes = &m_loggerTypes;
     battery->m_ppRax21 = &m_pRadioModule;
     battery->m_pSamplingChoice = &m_nChosenSamplingMode;
-    battery->SetCompletionCallback([this](CWizardDlgBase*) {
-        m_nBatteryCheckResult = 1;
-        OnBatteryPageEvent(1);
-    });
+    // 1 when the page completes; 0 when the user keeps the logger's own
+    // mains rejection.
+    battery->m_pNoiseRejectionAnswer = &m_nBatteryCheckResult;
+    battery->SetCompletionCallback([this](CWizardDlgBase*) { OnBatteryPageEvent(1); });
     add(battery, IDD_WIZARD_BATTERY, 5250);
     add(new CTempUniformitySurveySelectTelemetryDlg(this, comms), IDD_SURVEY_SELECT_TELEMETRY, 0);
     auto* probes = new CProfileWizardProbeSelection(this, kSurveyLoggerPicture, IDD_PROBE_SELECTION, comms);
@@ -264,6 +269,15 @@ int CTempUniformitySurveyWizardDlg::CreatePages()
     // With the developer's wizard short-cut on, the survey goes through its
     // programming page without programming the logger.
     program->m_bDeveloperSkip = 1;
+    // Each logger of a set is let go once programmed and noted (its
+    // Bluetooth device leaves the list offered); the radio module the
+    // battery and telemetry pages set up is written; the battery page's
+    // answer decides whose mains rejection is programmed.
+    program->m_pMoreLoggersFollow = &m_bMultipleLoggers;
+    program->m_pProgrammedLoggers = &m_loggerDeviceIds;
+    program->m_pBluetoothDevices = &m_bluetoothDevices;
+    program->m_ppRadioModule = &m_pRadioModule;
+    program->m_pChargeChoice = &m_nBatteryCheckResult;
     add(program, IDD_RESET_PROGRESS, 5253);
     add(new CSurveyWizardInformLoggerReset(this, comms), IDD_WIZARD_RESET_SUMMARY, 5253);
     addInformDownload();

@@ -115,6 +115,16 @@ QString SurveyFileName(const CString& path)
     return kalvix::ui::ToQString(std::filesystem::path(std::string(path)).filename().string());
 }
 
+// F1 on a page of the sheet opens that page's help; true when it was F1.
+bool ShowSurveySheetHelpOnF1(const QKeyEvent* event, UINT topic)
+{
+    if (event->key() != Qt::Key_F1)
+        return false;
+    if (IAppServices* services = GetAppServices())
+        services->ShowDialogHelp(topic);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -223,12 +233,8 @@ void CFurnaceSurveyPrintOptionsMainDlg::LoadLogo(bool messages)
 
 void CFurnaceSurveyPrintOptionsMainDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1) {
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(kTemplate);
-        return;
-    }
-    CCustomPropertyPage::keyPressEvent(event);
+    if (!ShowSurveySheetHelpOnF1(event, kTemplate))
+        CCustomPropertyPage::keyPressEvent(event);
 }
 
 void CFurnaceSurveyPrintOptionsMainDlg::DoDataExchange(CDataExchange* pDX)
@@ -557,6 +563,12 @@ void CFurnaceSurveyPrintOptionsProbeMapDlg::DoDataExchange(CDataExchange* pDX)
         m_views->Save();
 }
 
+void CFurnaceSurveyPrintOptionsProbeMapDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (!ShowSurveySheetHelpOnF1(event, kTemplate))
+        CPropertyPage::keyPressEvent(event);
+}
+
 void CFurnaceSurveyPrintOptionsProbeMapDlg::FitGridWidth()
 {
     // Every column shown beside the map, with room for the scroll bar.
@@ -726,12 +738,8 @@ void CFurnaceSurveyPrintOptionsNotesDlg::DoDataExchange(CDataExchange* pDX)
 
 void CFurnaceSurveyPrintOptionsNotesDlg::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_F1) {
-        if (IAppServices* services = GetAppServices())
-            services->ShowDialogHelp(kTemplate);
-        return;
-    }
-    CPropertyPage::keyPressEvent(event);
+    if (!ShowSurveySheetHelpOnF1(event, kTemplate))
+        CPropertyPage::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------------------

@@ -150,6 +150,8 @@ class CFurnaceSurveyPrintOptionsProbeMapDlg : public CPropertyPage
 {
     Q_OBJECT
 public:
+    // Its help topic.
+    static constexpr UINT kTemplate = 1590;
     static constexpr int kMapEditor = 1000;
     static constexpr int kGrid = 101;
     static constexpr int kLoadProductButton = 4794;
@@ -192,6 +194,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // F1: the page's help.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // The controls as the editable switch says, then the alignment checks'

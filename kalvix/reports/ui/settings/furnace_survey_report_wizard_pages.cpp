@@ -484,6 +484,7 @@ CProbeMapEditor* CFurnaceSurveyReportWizardProbeMapDlg::GetEditor() const
 
 BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
 {
+    AddReportPicture();
     m_views = new CSurveyProbeMapViews(m_pRun, this, m_pSurveyWizard->GetFiles().formatter);
     m_views->choosePicture = [this] {
         const SReportWizardActions& actions = m_pReportWizard->GetActions();
@@ -517,7 +518,9 @@ BOOL CFurnaceSurveyReportWizardProbeMapDlg::OnInitDialog()
     connect(enlarge, &QPushButton::clicked, this, [this] { OnEnlarge(); });
     connect(pictures, &QPushButton::clicked, this, [this] { OnProbePictures(); });
     m_views->ShowPictureButtonBitmaps(this);
-    return CFurnaceSurveyReportPage::OnInitDialog();
+    const BOOL result = CFurnaceSurveyReportPage::OnInitDialog();
+    ShowReportPicture();
+    return result;
 }
 
 void CFurnaceSurveyReportWizardProbeMapDlg::OnRotate()

@@ -7,18 +7,24 @@
 #include "kalvix/workflows/ui/operator_wizard.h"
 
 #include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
+#include "kalvix/workflows/ui/tests/battery_page_answer.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/workflows/ui/baseline_survey_pages.h"
 #include "kalvix/workflows/ui/operator_mode_logger_pages.h"
@@ -30,6 +36,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <string>
 
 namespace baseline_survey_pty_test {
@@ -162,6 +169,72 @@ TEST_F(BaselineSurveyOnPty, TheOperatorRunIsRecordedWithTheSurveysSetUp)
     ASSERT_NE(RecordAndDownload(wizard), nullptr);
     ASSERT_NE(wizard.GetDownloadedRun(), nullptr);
     EXPECT_GT(wizard.GetDownloadedRun()->GetProbeCount(), 0);
+}
+
+// The battery page asks when the logger's mains rejection differs from the
+// options': Yes programs the options' value, No keeps the logger's own and
+// still lets the user go on, in the survey and in the operator's run alike.
+TEST_F(BaselineSurveyOnPty, TheBatteryPagesMainsAnswerDecidesWhatIsProgrammed)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetWizardPauseFunction([](int) {});
+    CScopedProgramOptions programOptions(&options);
+    // own: the logger's rejection as it reported it (1 for 60 Hz); the
+    // options hold the other.
+    struct Case {
+        const char* name;
+        bool operatorRun;
+        int own;
+        int answer;
+        int applied;
+    };
+    const Case cases[] = {{"survey, a 60 Hz logger kept", false, 1, IDNO, 0},
+                          {"survey, a 50 Hz logger kept", false, 0, IDNO, 0},
+                          {"survey, the options' taken", false, 0, IDYES, 1},
+                          {"operator run, the logger's kept", true, 0, IDNO, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        std::unique_ptr<CCommsWizard> wizard;
+        if (c.operatorRun)
+            wizard = std::make_unique<COperatorWizard>(nullptr, &manager, 0, 0, &options, nullptr);
+        else
+            wizard = std::make_unique<CBaseLineSurveyWizard>(nullptr, &manager, &options);
+        ASSERT_EQ(wizard->CreatePages(), 1);
+        ASSERT_EQ(wizard->DefineSequence(), 1);
+        auto* identify = dynamic_cast<CResetLoggerProgressDlg*>(wizard->GetPage(kBaselinePageIdentify - 1));
+        ASSERT_NE(identify, nullptr);
+        identify->OnEnterPage(TRUE);
+        WaitFor(identify);
+        ASSERT_EQ(identify->m_nResult, 1);
+        CLogger* logger = manager.GetCommsLink()->GetLoggerObject();
+        ASSERT_NE(logger, nullptr);
+        CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
+        // A logger reported otherwise than the simulator's is told so here;
+        // its programming reads the simulator's again.
+        const int own = c.own;
+        const bool asReported = (attributes->GetMainsRejection() != 0 ? 1 : 0) == own;
+        attributes->SetMainsRejection(own);
+        options.SetLastLoggersNoiseRejectionType(1 - own);
+        options.SetVek21NoiseRejection60Hz(1 - own);
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard->GetPage(kBaselinePageBattery - 1));
+        ASSERT_NE(battery, nullptr);
+        const SBatteryPageOutcome left = LeaveBatteryPageAnswering(*battery, c.answer);
+        EXPECT_EQ(left.complete, 1) << "either answer lets the user go on";
+        EXPECT_EQ(left.asked, 1);
+        EXPECT_EQ(wizard->m_bLoggerAttributes, c.applied);
+
+        if (!asReported)
+            continue;
+        auto* program = dynamic_cast<CBaseLineSurveyResetLoggerProgressDlg*>(wizard->GetPage(kBaselinePageProgram - 1));
+        ASSERT_NE(program, nullptr);
+        program->OnEnterPage(TRUE);
+        WaitFor(program);
+        EXPECT_EQ(program->m_nResult, 1);
+        EXPECT_EQ(attributes->GetMainsRejection(), c.applied ? 1 - own : own);
+    }
+    SetWizardPauseFunction(nullptr);
 }
 
 } // namespace

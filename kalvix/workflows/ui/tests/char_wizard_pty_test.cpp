@@ -15,6 +15,8 @@
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
+#include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -26,8 +28,11 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/program_options.h"
 #include "kalvix/prediction/oven/characterized_oven.h"
 #include "kalvix/prediction/oven/sample_oven.h"
+#include "kalvix/wizard/ui/wizard_pause.h"
+#include "kalvix/workflows/ui/tests/battery_page_answer.h"
 #include "kalvix/workflows/char_oven_rules.h"
 #include "kalvix/workflows/ui/char_wizard_pages.h"
 #include "kalvix/workflows/ui/char_wizard_save_page.h"
@@ -144,6 +149,50 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
     EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);
     EXPECT_EQ(download->GetNextChoice(), 0) << "a completed download goes on to the run's check";
     EXPECT_EQ(wizard.IsDownloadFailed(), 0);
+}
+
+// The battery page asks when the logger's mains rejection differs from the
+// options'; No keeps the logger's own for the artefact run and lets the
+// user go on, Yes programs the options'.
+TEST_F(CharacterisationOnPty, TheBatteryPagesMainsAnswerDecidesWhatIsProgrammed)
+{
+    ASSERT_FALSE(simulator.SlavePath().empty());
+    SetWizardPauseFunction([](int) {});
+    CScopedProgramOptions programOptions(&options);
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer);
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        ASSERT_EQ(wizard.DefineSequence(), 1);
+        auto* identify = dynamic_cast<CCharWizardResetLoggerProgressDlg*>(wizard.GetPage(kCharPageResetLogger - 1));
+        ASSERT_NE(identify, nullptr);
+        identify->OnEnterPage(TRUE);
+        WaitFor(identify);
+        ASSERT_EQ(identify->m_nResult, 1);
+        identify->OnLeavePage(TRUE);
+        ASSERT_NE(manager.GetLogger(), nullptr);
+        CLoggerAttributes* attributes = manager.GetLogger()->GetCapabilities()->GetAttributes();
+        const int own = attributes->GetMainsRejection() != 0 ? 1 : 0;
+        options.SetLastLoggersNoiseRejectionType(1 - own);
+        options.SetVek21NoiseRejection60Hz(1 - own);
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(kCharPageBattery - 1));
+        ASSERT_NE(battery, nullptr);
+        const SBatteryPageOutcome left = LeaveBatteryPageAnswering(*battery, answer);
+        EXPECT_EQ(left.complete, 1) << "either answer lets the user go on";
+        EXPECT_EQ(left.asked, 1);
+        EXPECT_EQ(wizard.m_bApplyLoggerOption, answer == IDYES ? 1 : 0);
+
+        auto* program = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(kCharPageProgram - 1));
+        ASSERT_NE(program, nullptr);
+        program->OnEnterPage(TRUE);
+        WaitFor(program);
+        ASSERT_EQ(program->m_nResult, 1) << program->GetLastCommsError();
+        attributes = manager.GetLogger()->GetCapabilities()->GetAttributes();
+        EXPECT_EQ(attributes->GetMainsRejection(), answer == IDYES ? 1 - own : own);
+    }
+    SetWizardPauseFunction(nullptr);
 }
 
 constexpr int kCharSensorsPort = 75;

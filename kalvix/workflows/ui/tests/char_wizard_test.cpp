@@ -6,6 +6,7 @@
 #include "grid/grid.h"
 #include "grid/tests/grid_typing.h"
 #include "kalvix/controls/ui/color_picker_combo.h"
+#include "kalvix/controls/ui/displays/text_displays.h"
 #include "kalvix/dialogs/ui/setup_file_list_boxes.h"
 #include "kalvix/dialogs/zone_error_text.h"
 #include "kalvix/comms/layer/logger_link.h"
@@ -170,6 +171,23 @@ TEST_F(CharWizardTest, WithoutRunsOrWithoutAPathANewCharacterisationStarts)
     EXPECT_EQ(wizard->GetCharOvenFileName(), CString());
     // The folder falls back to the options' oven folder.
     EXPECT_EQ(wizard->GetCharOvenFolder(), CString((Folder("ovens") + "/").c_str()));
+}
+
+// The band under the caption names the page shown, page after page.
+TEST_F(CharWizardTest, TheBandUnderTheCaptionNamesThePageShown)
+{
+    CScopedStringTable titles({{866, "New or continued characterisation"}});
+    auto wizard = Wizard(nullptr, CString());
+    ASSERT_NE(wizard->GetBanner(), nullptr);
+    auto* banner = qobject_cast<CSimpleTextControl*>(wizard->GetBanner());
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->GetText(), CString("New or continued characterisation"));
+    auto* first = PageOf<CCharWizardNewOrContinueDlg>(*wizard, kCharPageNewOrContinue);
+    ASSERT_NE(first, nullptr);
+    EXPECT_GE(first->pos().y(), wizard->GetBanner()->geometry().bottom()) << "the page sits below the band";
+    wizard->OnNext();
+    ASSERT_NE(wizard->GetShownPage(), first);
+    EXPECT_EQ(banner->GetText(), wizard->GetShownPage()->GetPageTitle());
 }
 
 TEST_F(CharWizardTest, SkippingLoggerProgrammingLeadsFromConnectToTheDownloadNotice)

@@ -954,6 +954,17 @@ TEST_F(SurveySheet, TheNotesPageWritesTheRunsNotesAndOpensItsHelp)
     EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CFurnaceSurveyPrintOptionsNotesDlg::kTemplate}));
 }
 
+// F1 on the probe map page opens the page's own help.
+TEST_F(SurveySheet, TheProbeMapPageOpensItsHelp)
+{
+    CFakeAppServices services;
+    CFurnaceSurveyPrintOptionsProbeMapDlg page(run.get(), nullptr);
+    page.EnsureBuilt();
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&page, &f1);
+    EXPECT_EQ(services.helpTopics, (std::vector<UINT>{CFurnaceSurveyPrintOptionsProbeMapDlg::kTemplate}));
+}
+
 // The sheet draws in the dialog font when the options force it.
 TEST_F(SurveySheet, TheSheetTakesTheForcedDialogFont)
 {

@@ -246,7 +246,7 @@ TEST_F(SurveyReportWizard, TheNotesPageWritesBothNotesAndThePagesShowTheReportPi
     for (int step = 0; step < 5; ++step)
         wizard->OnNext();
     ASSERT_EQ(CurrentPage(), 6);
-    for (int page : {4, 6}) {
+    for (int page : {4, 5, 6}) {
         SCOPED_TRACE(page);
         auto* picture = PageAt<CWizardDlgBase>(page)->GetDlgItemAs<QLabel>(
             CFurnaceSurveyReportWizardInstructionsDlg::kReportPicture);
