@@ -25,6 +25,7 @@
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
+#include "kalvix/comms/ui/reset/logger_setup_pages.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -32,6 +33,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/command.h"
 #include "platform/ui/html_help.h"
@@ -404,6 +406,40 @@ TEST_F(HelpKeyTest, F1OpensTheRealTimeToolsPage)
     radio.EnsureInitialised();
     EXPECT_EQ(PressF1(&radio), "realtime.html#real-time-tool");
     radio.hide();
+}
+
+// The pages that set a logger up before its probes and start (the logging
+// mode, and the pass/fail checks of a logger that grades its run) ask for
+// the help by ids of their own: each finds the place that is about it.
+TEST_F(HelpKeyTest, TheLoggerSetUpPagesHaveTopicsOfTheirOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    CHelpUtility* help = app->GetHelpUtility();
+    ASSERT_NE(help, nullptr);
+    struct Case
+    {
+        const char* what;
+        std::function<CWizardDlgBase*()> make;
+        const char* topic;
+    };
+    const Case cases[] = {
+        {"logging mode", [] { return new CProfileWizardSelectLoggingMode(nullptr, 0); },
+         "topics/logger_reset.html#logging-mode"},
+        {"pass/fail set-up", [] { return new CWizardBriskoSetupDlg(nullptr, nullptr); }, "topics/analysis.html#pass-fail"},
+        {"pass/fail file", [] { return new CWizardSelectBriskoFile(nullptr); },
+         "topics/operator.html#operator-pass-fail"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CWizardDlgBase> page(c.make());
+        EXPECT_TRUE(page->HasHelpTopic()) << c.what << ": Help greyed";
+        CString topic;
+        EXPECT_TRUE(help->LookupAlias(help->GetTopicName(page->m_nHelpId), topic)) << c.what;
+        EXPECT_EQ(topic.str(), c.topic) << c.what;
+    }
+    // The set-up page's own template id leads to the same place.
+    CString topic;
+    EXPECT_TRUE(help->LookupAlias(help->GetTopicName(IDD_WIZARD_BRISKO_SETUP), topic));
+    EXPECT_EQ(topic.str(), "topics/analysis.html#pass-fail");
 }
 
 // The wizards of each family as their commands open them: on the page they
