@@ -398,11 +398,15 @@ TEST_F(HelpKeyTest, F1OpensTheF0SettingsPage)
 TEST_F(HelpKeyTest, F1OpensTheRealTimeToolsPage)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    // Tool windows over the main window, as a live session shows them: F1
+    // is theirs, not the main window's (which opens the start page).
     CRealTimeToolDlg tool(app->GetUnitsFormatter(), frame);
+    tool.setWindowFlag(Qt::Tool);
     tool.EnsureInitialised();
     EXPECT_EQ(PressF1(&tool), "realtime.html#real-time-tool");
     tool.hide();
     CRealTimeToolRax21Dlg radio(app->GetUnitsFormatter(), nullptr, frame);
+    radio.setWindowFlag(Qt::Tool);
     radio.EnsureInitialised();
     EXPECT_EQ(PressF1(&radio), "realtime.html#real-time-tool");
     radio.hide();
