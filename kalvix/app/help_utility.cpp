@@ -648,6 +648,29 @@ std::string FolderOf(const CString& path)
     return slash == std::string::npos ? std::string(".") : text.substr(0, slash);
 }
 
+// The English help's alias file, which a language pack's falls back on,
+// and the name of a language's start page in it.
+constexpr const char* kEnglishAliasFile = "KalvixEN.ali";
+constexpr const char* kStartPageName = "HIDD_HELP_START";
+
+// Adds the file's "name=topic" lines to the aliases, a name already there
+// kept as it is; false when the file does not open.
+bool ReadAliasFile(const std::string& path, std::map<std::string, std::string>& aliases)
+{
+    std::ifstream in(kalvix::afx::ToFsPath(path));
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            aliases.emplace(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return true;
+}
+
 } // namespace
 
 CHelpUtility::CHelpUtility(const CString& helpFile, int productFamily)
@@ -664,33 +687,31 @@ CHelpUtility::Viewer CHelpUtility::SetViewer(Viewer viewer)
 
 BOOL CHelpUtility::LoadAliases()
 {
-    // The alias file lies beside the help file: the one of the help file's
-    // own name first ("KalvixDE.chm" reads "KalvixDE.ali", which a language
-    // pack brings), else the first of the folder's that opens, in name order.
+    // The alias files lie beside the help file. The one of the help file's
+    // own name is read first ("KalvixDE.chm" reads "KalvixDE.ali", which a
+    // language pack brings); the English help's then gives every topic the
+    // pack has no page of its own for. Without either, the first of the
+    // folder's that opens, in name order.
     const std::string helpFile = static_cast<const char*>(m_helpFile);
+    const std::string folder = FolderOf(m_helpFile);
     std::vector<std::string> candidates;
     const size_t dot = helpFile.find_last_of('.');
     if (dot != std::string::npos && dot > helpFile.find_last_of('/') + 1)
         candidates.push_back(helpFile.substr(0, dot) + ".ali");
-    CFileSearch search;
-    if (search.Search(FolderOf(m_helpFile).c_str(), "Kalvix**.ali", 0, 1, 1))
-        for (int i = 0; i < search.GetCount(); ++i)
-            candidates.emplace_back(static_cast<const char*>(search.GetAt(i)->m_szFullName));
-    for (const std::string& candidate : candidates) {
-        std::ifstream in(kalvix::afx::ToFsPath(candidate));
-        if (!in)
-            continue;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const size_t equals = line.find('=');
-            if (equals == std::string::npos)
-                continue;
-            m_aliases[line.substr(0, equals)] = line.substr(equals + 1);
-        }
+    const std::string english = folder + "/" + kEnglishAliasFile;
+    if (candidates.empty() || candidates.front() != english)
+        candidates.push_back(english);
+    m_aliases.clear();
+    bool read = false;
+    for (const std::string& candidate : candidates)
+        read = ReadAliasFile(candidate, m_aliases) || read;
+    if (read)
         return TRUE;
-    }
+    CFileSearch search;
+    if (search.Search(folder.c_str(), "Kalvix**.ali", 0, 1, 1))
+        for (int i = 0; i < search.GetCount(); ++i)
+            if (ReadAliasFile(static_cast<const char*>(search.GetAt(i)->m_szFullName), m_aliases))
+                return TRUE;
     return FALSE;
 }
 
@@ -746,8 +767,11 @@ void CHelpUtility::ShowTopic(const CString& topic)
 
 void CHelpUtility::ShowDefaultTopic()
 {
+    // The start page of the help's language when its alias file names one.
+    CString start;
+    LookupAlias(kStartPageName, start);
     if (HelpViewer())
-        HelpViewer()(m_helpFile, CString());
+        HelpViewer()(m_helpFile, start);
 }
 
 UINT GetThermocoupleCorrectionHelpId(int productFamily, bool zavSurveyActive, bool veradazActive)
