@@ -653,21 +653,24 @@ std::string FolderOf(const CString& path)
 constexpr const char* kEnglishAliasFile = "KalvixEN.ali";
 constexpr const char* kStartPageName = "HIDD_HELP_START";
 
-// Adds the file's "name=topic" lines to the aliases, a name already there
-// kept as it is; false when the file does not open.
+// Adds the file's "name=topic" lines to the aliases (of a name twice in the
+// file, its last line), a name an earlier file mapped kept as it is; false
+// when the file does not open.
 bool ReadAliasFile(const std::string& path, std::map<std::string, std::string>& aliases)
 {
     std::ifstream in(kalvix::afx::ToFsPath(path));
     if (!in)
         return false;
+    std::map<std::string, std::string> own;
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const size_t equals = line.find('=');
         if (equals != std::string::npos)
-            aliases.emplace(line.substr(0, equals), line.substr(equals + 1));
+            own[line.substr(0, equals)] = line.substr(equals + 1);
     }
+    aliases.merge(own);
     return true;
 }
 
