@@ -433,6 +433,10 @@ export_page_results() {
 help_title() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"; }
 help_shown() { wait_window "$(help_title "$1")" 20 >/dev/null; }
 help_closed() {
+    local id
+    # The help window takes the keys first: shown from a window that is not
+    # modal it stands alone, and may not have the focus yet.
+    id=$(wait_window "$(help_title "$1")" 5) && focus "$id" || true
     keys Escape
     wait_gone "$(help_title "$1")" || fail "the help window ($1) stayed open after Escape"
 }
