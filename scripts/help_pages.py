@@ -8,9 +8,17 @@ contents shown beside every page (contents.html), the help's index
 topic name to its page and anchor. The written files are kept in the tree
 beside the sources, so the program folder and the package carry plain pages.
 
-    scripts/help_pages.py            write the pages
+    scripts/help_pages.py            write the pages (English, then each pack)
     scripts/help_pages.py --check    fail when a page differs from its source
-    scripts/help_pages.py --help-dir DIR --alias NAME   another language's help
+    scripts/help_pages.py --help-dir DIR   the help of another folder
+
+A language's help beside the English one lies in a folder of its own, named
+after the language's help file in lower case ("de" for "KalvixDE.chm"), with
+its sources in de/source/ written the same way, their paths as the English
+ones' ("topics/survey.html"). Its pages go to de/, its alias file beside the
+English one (KalvixDE.ali, its topics naming de/ pages), and the program
+reads that file first and the English one for every topic the pack leaves
+out. A link to a page the pack does not have leads to the English page.
 
 A source file is a series of blocks:
 
@@ -170,7 +178,10 @@ def render_body(lines, page_path):
     return out
 
 
-def page_html(page, css):
+LINK = re.compile(r"\[\[([^|\]]+)\|")
+
+
+def page_html(page, css, home, index):
     parts = [
         "<!DOCTYPE html>",
         "<html><head><meta charset=\"utf-8\">",
@@ -188,41 +199,44 @@ def page_html(page, css):
     for t in page.topics:
         parts.append(f'<h2 id="{t.anchor}"><a name="{t.anchor}"></a>{html.escape(t.title, quote=False)}</h2>')
         parts += render_body(t.lines, page.path)
-    if page.path != "index.html":
-        parts.append(f'<hr><p><a href="{relative("index.html", page.path)}">Help start page</a> &middot; '
-                     f'<a href="{relative("helpindex.html", page.path)}">Index</a></p>')
+    if page.path != home:
+        parts.append(f'<hr><p><a href="{relative(home, page.path)}">Help start page</a> &middot; '
+                     f'<a href="{relative(index, page.path)}">Index</a></p>')
     parts.append("</body></html>")
     return "\n".join(parts) + "\n"
 
 
-def contents_html(pages):
+def contents_html(pages, folder, home):
+    here = folder + "contents.html"
     parts = ["<!DOCTYPE html>", "<html><head><meta charset=\"utf-8\"><title>Contents</title>",
-             '<link rel="stylesheet" href="help.css"></head><body>', "<h3>Contents</h3>",
-             '<p><a href="index.html">Start page</a><br><a href="helpindex.html">Index</a></p>']
+             f'<link rel="stylesheet" href="{relative("help.css", here)}"></head><body>', "<h3>Contents</h3>",
+             f'<p><a href="{relative(home, here)}">Start page</a><br>'
+             f'<a href="{relative(folder + "helpindex.html", here)}">Index</a></p>']
     groups = []
     for p in pages:
         if p.group and p.group not in groups:
             groups.append(p.group)
     for g in groups:
         parts.append(f"<p><b>{html.escape(g, quote=False)}</b><br>")
-        parts.append("<br>\n".join(f'<a href="{p.path}">{html.escape(p.title, quote=False)}</a>'
+        parts.append("<br>\n".join(f'<a href="{relative(p.path, here)}">{html.escape(p.title, quote=False)}</a>'
                                    for p in pages if p.group == g))
         parts.append("</p>")
     parts.append("</body></html>")
     return "\n".join(parts) + "\n"
 
 
-def index_html(pages):
+def index_html(pages, folder, home):
+    here = folder + "helpindex.html"
     entries = []
     for p in pages:
-        if p.path in ("index.html",):
+        if p.path == home:
             continue
-        entries.append((p.title, p.path))
+        entries.append((p.title, relative(p.path, here)))
         for t in p.topics:
-            entries.append((t.title, f"{p.path}#{t.anchor}"))
+            entries.append((t.title, f"{relative(p.path, here)}#{t.anchor}"))
     entries.sort(key=lambda e: (e[0].lower(), e[1]))
     parts = ["<!DOCTYPE html>", "<html><head><meta charset=\"utf-8\"><title>Index of the help</title>",
-             '<link rel="stylesheet" href="help.css"></head><body>', "<h1>Index of the help</h1>"]
+             f'<link rel="stylesheet" href="{relative("help.css", here)}"></head><body>', "<h1>Index of the help</h1>"]
     letter = None
     for title, href in entries:
         first = title[:1].upper()
@@ -234,13 +248,34 @@ def index_html(pages):
         parts.append(f'<li><a href="{href}">{html.escape(title, quote=False)}</a></li>')
     if letter is not None:
         parts.append("</ul>")
-    parts.append('<hr><p><a href="index.html">Help start page</a></p>')
+    parts.append(f'<hr><p><a href="{relative(home, here)}">Help start page</a></p>')
     parts.append("</body></html>")
     return "\n".join(parts) + "\n"
 
 
-def build(help_dir, alias_name):
-    pages = read_sources(os.path.join(help_dir, "source"))
+def alias_file_name(language):
+    return f"Kalvix{(language or 'en').upper()}.ali"
+
+
+def build(help_dir, language=""):
+    """The files of one language's help, by their paths in the help folder:
+    the English help's ("") or a pack's ("de")."""
+    folder = language + "/" if language else ""
+    pages = read_sources(os.path.join(help_dir, folder, "source"))
+    own = {p.path for p in pages}
+    # A pack's pages and its links to them move into its folder; a link to a
+    # page it does not have stays on the English page.
+    if folder:
+        def place(m):
+            path = m.group(1).partition("#")[0]
+            return f"[[{folder}{m.group(1)}|" if path in own else m.group(0)
+        for p in pages:
+            p.path = folder + p.path
+            p.lines = [LINK.sub(place, line) for line in p.lines]
+            for t in p.topics:
+                t.lines = [LINK.sub(place, line) for line in t.lines]
+    home = folder + "index.html" if "index.html" in own or not folder else "index.html"
+    index = folder + "helpindex.html"
     files = {}
     aliases = {}
     paths = set()
@@ -261,21 +296,30 @@ def build(help_dir, alias_name):
                 if name in aliases:
                     sys.exit(f"{p.source}: {name} is mapped twice ({aliases[name]})")
                 aliases[name] = f"{p.path}#{t.anchor}"
-        files[p.path] = page_html(p, "help.css")
-    files["contents.html"] = contents_html(pages)
-    files["helpindex.html"] = index_html(pages)
-    aliases.setdefault("HIDD_HELP_INDEX", "helpindex.html")
-    files[alias_name] = "".join(f"{k}={v}\n" for k, v in sorted(aliases.items()))
+        files[p.path] = page_html(p, "help.css", home, index)
+    files[folder + "contents.html"] = contents_html(pages, folder, home)
+    files[index] = index_html(pages, folder, home)
+    aliases.setdefault("HIDD_HELP_INDEX", index)
+    aliases.setdefault("HIDD_HELP_START", home)
+    files[alias_file_name(language)] = "".join(f"{k}={v}\n" for k, v in sorted(aliases.items()))
     return files
+
+
+def languages(help_dir):
+    """The English help, then every pack's folder that holds sources."""
+    packs = [name for name in sorted(os.listdir(help_dir))
+             if re.fullmatch(r"[a-z]{2,4}", name) and os.path.isdir(os.path.join(help_dir, name, "source"))]
+    return [""] + packs
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--check", action="store_true", help="compare, write nothing")
     parser.add_argument("--help-dir", default=DEFAULT_HELP)
-    parser.add_argument("--alias", default="KalvixEN.ali")
     args = parser.parse_args()
-    files = build(args.help_dir, args.alias)
+    files = {}
+    for language in languages(args.help_dir):
+        files.update(build(args.help_dir, language))
     stale = []
     for rel, text in sorted(files.items()):
         path = os.path.join(args.help_dir, rel)

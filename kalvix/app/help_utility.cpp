@@ -509,11 +509,13 @@ constexpr STopicRow kTopics[] = {
     {5180, "HIDD_REMOVE_LOGGER_CORRECTION_FACTORS_DLG"},
     {5181, "HIDD_WIZ_RECIPE_CALC_TEMP_DIFF"},
     {5182, "HIDD_WIZ_RECIPE_CALC_RAMP_UP"},
+    {5183, "HIDD_WIZARD_BRISKO_SETUP"},
     {5185, "HIDD_SURVEY_MAIN"},
     {5191, "HIDD_PROCESS_ANALYSIS_TEMP_DIFFERENCE"},
     {5192, "HIDD_REMOVE_THERMOCOUPLE_CORRECTION_FACTORS_DLG"},
     {5193, "HIDD_WIZ_LOGGER_MEASUREMENT_CONNECT"},
     {5194, "HIDD_WIZ_LOGGER_MEASUREMENT_CALI_INFORMATION"},
+    {5195, "HIDD_WIZARD_BRISKO_FILE"},
     {5196, "HIDD_SIMPLIFIED_PROCESS_FILE"},
     {5198, "HIDD_WIZ_OPERATOR_SELECT_BASELINE_SURVEY_ZAV"},
     {5199, "HIDD_WIZ_OPERATOR_RESULTS_ZAV"},
@@ -558,6 +560,7 @@ constexpr STopicRow kTopics[] = {
     {5253, "HIDD_WIZ_TEMP_UNIFORMITY_RESET_DONE"},
     {5267, "HIDD_SIMPLIFIED_PROCESS_FILE_REFLOW"},
     {5269, "HIDD_WIZ_TEMP_UNIFORMITY_CONNECT_COMMUNICATION_LEAD"},
+    {5272, "HIDD_SELECT_LOGGING_MODE"},
     {5273, "HIDD_PROCESS_ANALYSIS_F0"},
     {5274, "HIDD_WIZ_RECIPE_CALC_F0"},
     {5275, "HIDD_WIZ_SPECIFY_OVEN_PRODUCT_RECIPE_DLG"},
@@ -645,6 +648,32 @@ std::string FolderOf(const CString& path)
     return slash == std::string::npos ? std::string(".") : text.substr(0, slash);
 }
 
+// The English help's alias file, which a language pack's falls back on,
+// and the name of a language's start page in it.
+constexpr const char* kEnglishAliasFile = "KalvixEN.ali";
+constexpr const char* kStartPageName = "HIDD_HELP_START";
+
+// Adds the file's "name=topic" lines to the aliases (of a name twice in the
+// file, its last line), a name an earlier file mapped kept as it is; false
+// when the file does not open.
+bool ReadAliasFile(const std::string& path, std::map<std::string, std::string>& aliases)
+{
+    std::ifstream in(kalvix::afx::ToFsPath(path));
+    if (!in)
+        return false;
+    std::map<std::string, std::string> own;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const size_t equals = line.find('=');
+        if (equals != std::string::npos)
+            own[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    aliases.merge(own);
+    return true;
+}
+
 } // namespace
 
 CHelpUtility::CHelpUtility(const CString& helpFile, int productFamily)
@@ -661,33 +690,31 @@ CHelpUtility::Viewer CHelpUtility::SetViewer(Viewer viewer)
 
 BOOL CHelpUtility::LoadAliases()
 {
-    // The alias file lies beside the help file: the one of the help file's
-    // own name first ("KalvixDE.chm" reads "KalvixDE.ali", which a language
-    // pack brings), else the first of the folder's that opens, in name order.
+    // The alias files lie beside the help file. The one of the help file's
+    // own name is read first ("KalvixDE.chm" reads "KalvixDE.ali", which a
+    // language pack brings); the English help's then gives every topic the
+    // pack has no page of its own for. Without either, the first of the
+    // folder's that opens, in name order.
     const std::string helpFile = static_cast<const char*>(m_helpFile);
+    const std::string folder = FolderOf(m_helpFile);
     std::vector<std::string> candidates;
     const size_t dot = helpFile.find_last_of('.');
     if (dot != std::string::npos && dot > helpFile.find_last_of('/') + 1)
         candidates.push_back(helpFile.substr(0, dot) + ".ali");
-    CFileSearch search;
-    if (search.Search(FolderOf(m_helpFile).c_str(), "Kalvix**.ali", 0, 1, 1))
-        for (int i = 0; i < search.GetCount(); ++i)
-            candidates.emplace_back(static_cast<const char*>(search.GetAt(i)->m_szFullName));
-    for (const std::string& candidate : candidates) {
-        std::ifstream in(kalvix::afx::ToFsPath(candidate));
-        if (!in)
-            continue;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const size_t equals = line.find('=');
-            if (equals == std::string::npos)
-                continue;
-            m_aliases[line.substr(0, equals)] = line.substr(equals + 1);
-        }
+    const std::string english = folder + "/" + kEnglishAliasFile;
+    if (candidates.empty() || candidates.front() != english)
+        candidates.push_back(english);
+    m_aliases.clear();
+    bool read = false;
+    for (const std::string& candidate : candidates)
+        read = ReadAliasFile(candidate, m_aliases) || read;
+    if (read)
         return TRUE;
-    }
+    CFileSearch search;
+    if (search.Search(folder.c_str(), "Kalvix**.ali", 0, 1, 1))
+        for (int i = 0; i < search.GetCount(); ++i)
+            if (ReadAliasFile(static_cast<const char*>(search.GetAt(i)->m_szFullName), m_aliases))
+                return TRUE;
     return FALSE;
 }
 
@@ -743,8 +770,11 @@ void CHelpUtility::ShowTopic(const CString& topic)
 
 void CHelpUtility::ShowDefaultTopic()
 {
+    // The start page of the help's language when its alias file names one.
+    CString start;
+    LookupAlias(kStartPageName, start);
     if (HelpViewer())
-        HelpViewer()(m_helpFile, CString());
+        HelpViewer()(m_helpFile, start);
 }
 
 UINT GetThermocoupleCorrectionHelpId(int productFamily, bool zavSurveyActive, bool veradazActive)

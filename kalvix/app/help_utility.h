@@ -16,8 +16,10 @@ public:
     // family-dependent topic names.
     CHelpUtility(const CString& helpFile, int productFamily);
 
-    // Reads the first "Kalvix*.ali" file in the help file's folder that
-    // opens; TRUE when one was read.
+    // Reads the alias file of the help file's language ("KalvixDE.ali" for
+    // "KalvixDE.chm"), then the English help's ("KalvixEN.ali") for the names
+    // the first does not map; without either, the first "Kalvix*.ali" of the
+    // folder that opens. TRUE when one was read.
     BOOL LoadAliases();
     CString GetTopicName(UINT dialogId) const;
     // TRUE when the alias file maps the dialog's topic name to a topic.
@@ -28,6 +30,8 @@ public:
     // Shows the topic the alias file maps the name to ("HIDD_GETTING_STARTED");
     // FALSE, showing nothing, when the name is not mapped.
     BOOL ShowNamedTopic(const CString& name);
+    // The start page of the help's language ("HIDD_HELP_START" of the alias
+    // file), else the help folder's.
     void ShowDefaultTopic();
     bool LookupAlias(const CString& name, CString& topic) const;
 

@@ -236,6 +236,21 @@ std::string HelpTopicPage(const std::string& helpFile, const std::string& topic)
     return info.isFile() && info.isReadable() ? path : std::string();
 }
 
+namespace {
+
+// A language pack's pages lie in a folder of their own ("de/") with their own
+// contents and start page: the folder ("de/") of a page there, else empty.
+std::string LanguageFolderOf(const std::string& helpFile, const std::string& page)
+{
+    const size_t slash = page.find('/');
+    if (slash == std::string::npos)
+        return std::string();
+    const std::string folder = page.substr(0, slash + 1);
+    return HelpTopicPage(helpFile, folder + kContentsPane).empty() ? std::string() : folder;
+}
+
+} // namespace
+
 bool ShowHelpTopic(const std::string& helpFile, const std::string& topic, QWidget* owner)
 {
     const std::string path = HelpTopicPage(helpFile, topic);
@@ -261,8 +276,12 @@ bool ShowHelpTopic(const std::string& helpFile, const std::string& topic, QWidge
     QUrl url = QUrl::fromLocalFile(QString::fromStdString(kalvix::afx::ToSystemPath(path)));
     if (!fragment.empty())
         url.setFragment(QString::fromStdString(fragment));
-    const std::string home = HelpTopicPage(helpFile, std::string());
-    const std::string pane = HelpTopicPage(helpFile, kContentsPane);
+    // Beside a page, the contents of its language; Contents goes to its start page.
+    const std::string language = LanguageFolderOf(helpFile, page);
+    std::string home = HelpTopicPage(helpFile, language + kContentsPage);
+    if (home.empty())
+        home = HelpTopicPage(helpFile, std::string());
+    const std::string pane = HelpTopicPage(helpFile, language + kContentsPane);
     auto local = [](const std::string& file) {
         return file.empty() ? QUrl() : QUrl::fromLocalFile(QString::fromStdString(kalvix::afx::ToSystemPath(file)));
     };

@@ -108,6 +108,10 @@ analysis_page 68
 xdotool mousemove 20 565 click 1
 settings=$(wait_window '^Analysis Settings$' 20) || fail "the F0 settings did not open"
 wait_idle "$settings" || fail "the F0 settings closed at once"
+# --- F1 on the F0 settings page: the help's page of F0 and the food
+# processes.
+f1_help "$settings" 'F0, lethality and food processes' "the F0 settings"
+pass "F1 on the F0 settings page opens the help's page of F0"
 click_in "$settings" 41 532
 click_in "$settings" 276 532
 type_text 16

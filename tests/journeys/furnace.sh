@@ -139,6 +139,11 @@ in_wizard 25 311
 next_page
 # Stabilised ten minutes after the last probe arrived; half an hour each.
 wait_page "Stabilisation"
+# --- F1 on the survey wizard's stabilisation page: the help's page of the
+# furnace surveys (the wizard's pages).
+f1_help "$(wait_window "$WIZARD")" 'Furnace surveys' "the survey wizard's stabilisation page"
+wait_page "Stabilisation"
+pass "F1 on the survey wizard's stabilisation page opens the help's page of the surveys"
 next_page
 wait_page "Choose Thermocouple Correction Factors"
 in_wizard 23 166

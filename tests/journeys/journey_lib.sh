@@ -439,3 +439,27 @@ export_page_results() {
     click_in "$exporter" 416 495
     wait_gone '^Export Results$' || fail "Export Results stayed open"
 }
+
+# The help window on a page: its title is the page's. help_shown waits for
+# it, help_closed closes it with Escape, and f1_help presses F1 in a window
+# and checks the help comes up on that window's page, then closes it:
+#   f1_help WINDOW-ID "Page title" "what the window is"
+# A page title as the whole of a window-title pattern: "(", "." and the like
+# stand for themselves.
+help_title() { printf '^%s$' "$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')"; }
+help_shown() { wait_window "$(help_title "$1")" 20 >/dev/null; }
+help_closed() {
+    local id
+    # The help window takes the keys first: shown from a window that is not
+    # modal it stands alone, and may not have the focus yet.
+    id=$(wait_window "$(help_title "$1")" 5) && focus "$id" || true
+    keys Escape
+    wait_gone "$(help_title "$1")" || fail "the help window ($1) stayed open after Escape"
+}
+f1_help() {
+    focus "$1" || fail "$3 is gone before F1"
+    keys F1
+    help_shown "$2" || fail "F1 in $3 did not open its page of the help (\"$2\")"
+    help_closed "$2"
+    wait_idle
+}

@@ -416,23 +416,12 @@ pass "a report without its run details names the zoom on its results pages: $nam
 # --- The help: F1 in the main window opens the help's start page, Help >
 # Getting Started the guide's first page, and F1 in Tools > Options... the
 # page of the options, each in the help window (its title is the page's).
-help_shown() { wait_window "^$1\$" 20 >/dev/null; }
-help_closed() {
-    keys Escape
-    wait_gone "^$1\$" || fail "the help window ($1) stayed open after Escape"
-}
-focus "$main_window"
-keys F1
-help_shown 'Kalvix help' || fail "F1 in the main window did not open the help's start page"
-help_closed 'Kalvix help'
+f1_help "$main_window" 'Kalvix help' "the main window"
 menu h g
 help_shown 'Getting started' || fail "Help > Getting Started did not open the guide's first page"
 help_closed 'Getting started'
 options_sheet=$(menu_dialog '^Options$' t o)
-focus "$options_sheet"
-keys F1
-help_shown 'The options' || fail "F1 in the options did not open the options' page of the help"
-help_closed 'The options'
+f1_help "$options_sheet" 'The options' "Tools > Options"
 focus "$options_sheet" && keys Escape
 wait_idle
 pass "F1 and the Help menu open the installed help's pages: the start page, Getting Started, the options"

@@ -131,6 +131,9 @@ start_program
 # Logger > Reset Logger: the reset screen of the logger, then OK.
 screen=$(menu_dialog '^Reset ' l r)
 shot reset-screen
+# --- F1 in the reset screen: the help's page of the reset screens.
+f1_help "$screen" 'Programming (resetting) a logger' "the reset screen"
+pass "F1 in the reset screen opens the help's page of the reset screens"
 focus "$screen"
 keys Return
 # The question comes before anything is erased.
@@ -248,6 +251,15 @@ print(f"{name}: {len(good)} samples, none lost ({good[0]} to {good[-1]}), then {
 PY
 pass "the OPC UA client got every sample of the live session once and in order, then the logger's loss"
 shot session-lost
+
+# --- F1 in the real-time tool: Logger > Real-Time Tool Window shows it while
+# the session lasts, F1 opens the help's page of the live runs, and the menu
+# command hides it again.
+tool=$(menu_dialog '^Real-Time Tool$' l w)
+f1_help "$tool" 'Live runs and radio telemetry' "the real-time tool"
+menu l w
+wait_gone '^Real-Time Tool$' || fail "Logger > Real-Time Tool Window did not hide the tool again"
+pass "F1 in the real-time tool opens the help's page of the live runs"
 
 # Logger > Stop Monitoring ends the session.
 menu l t

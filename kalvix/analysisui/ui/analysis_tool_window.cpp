@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/settings/settings_page_controls.h"
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -22,11 +23,9 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 namespace analysis_tool_window {
@@ -91,7 +90,7 @@ CAnalysisToolWindow::CAnalysisToolWindow(UINT templateId, QWidget* parent, CVekf
     connect(m_pMoreLess, &QPushButton::clicked, this, [this] { OnMoreLess(); });
     // Help and F1: the window's own topic.
     connect(help, &QPushButton::clicked, this, [this] { OnHelp(); });
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, [this] { OnHelp(); });
+    ConnectHelpKey(this, [this] { OnHelp(); });
     for (int id : {int(IDC_TOOL_START), int(IDC_TOOL_END)})
         connect(GetDlgItemAs<QLineEdit>(id), &QLineEdit::textChanged, this, [this, id] { OnTimeEdited(id); });
     // A live run: the window gives up as Cancel does after two minutes.

@@ -28,9 +28,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QKeySequence>
+#include <QKeyEvent>
 #include <QLineEdit>
-#include <QShortcut>
 
 #include <gtest/gtest.h>
 
@@ -292,15 +291,21 @@ TEST_F(OptionWindowsTest, AOneRowAlarmGridStaysHiddenInTheAreaWindowButNotInTheS
     EXPECT_FALSE(reopened->IsAlarmSectionShown());
 }
 
-// Each window's Help button and F1 open its own help topic.
+// Each window's Help button and F1 open its own help topic (F1 pressed in
+// the tool window, where the main window's F1 is live too).
 TEST_F(OptionWindowsTest, HelpAndF1OpenEachWindowsHelp)
 {
     CFakeAppServices services;
     const auto press = [](CDialog& window) {
         window.GetDlgItemAs<QAbstractButton>(CAnalysisToolWindow::IDC_TOOL_HELP)->click();
-        for (QShortcut* key : window.findChildren<QShortcut*>())
-            if (key->key() == QKeySequence(QKeySequence::HelpContents))
-                emit key->activated();
+        // F1 at a control of the window, as the key comes: its override
+        // (which decides whether a shortcut takes it), then the key.
+        QWidget* control = window.GetDlgItem(CAnalysisToolWindow::IDC_TOOL_HELP);
+        for (const QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress}) {
+            QKeyEvent key(type, Qt::Key_F1, Qt::NoModifier);
+            QApplication::sendEvent(control, &key);
+            EXPECT_TRUE(key.isAccepted()) << "F1 left to the shortcuts";
+        }
     };
     ShowArea();
     auto area = Open<Area>(CAreaUnderCurveAnalysis::kType);

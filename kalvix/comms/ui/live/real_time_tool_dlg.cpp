@@ -10,6 +10,7 @@
 #include "kalvix/controls/ui/displays/real_time_led_control.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -28,7 +29,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,6 +94,8 @@ CRealTimeToolDlg::CRealTimeToolDlg(const CUnitsFormatter* units, QWidget* parent
     : CDialog(IDD, parent), m_pUnits(units)
 {
     using namespace real_time_tool;
+    // Named as the Logger menu names it, in the window list and its title bar.
+    setWindowTitle(QStringLiteral("Real-Time Tool"));
     auto* layout = new QVBoxLayout(this);
     auto* marks = new QHBoxLayout;
     const int typeIds[] = {IDC_TYPE1, IDC_TYPE2};
@@ -197,7 +199,7 @@ CRealTimeToolDlg::CRealTimeToolDlg(const CUnitsFormatter* units, QWidget* parent
             services->ShowDialogHelp(IDD);
     };
     connect(help, &QPushButton::clicked, this, showHelp);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
+    ConnectHelpKey(this, showHelp);
     connect(m_pPause, &QPushButton::clicked, this, [this] { TogglePause(); });
     connect(m_pReset, &QPushButton::clicked, this, [this] { RequestStatisticsReset(); });
     connect(m_pLayout, &QPushButton::clicked, this, [this] { ToggleLayout(); });

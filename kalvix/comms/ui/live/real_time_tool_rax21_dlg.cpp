@@ -9,6 +9,7 @@
 #include "kalvix/foundation/logger_temperature_limit.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -104,6 +104,8 @@ CRealTimeToolRax21Dlg::CRealTimeToolRax21Dlg(const CUnitsFormatter* units, CRadi
     : CDialog(IDD, parent), m_pUnits(units), m_pNetwork(network)
 {
     using namespace rax21_tool;
+    // Named as the Logger menu names it, in the window list and its title bar.
+    setWindowTitle(QStringLiteral("Real-Time Tool"));
     auto* networkCaption = new QLabel(kalvix::ui::ToQString(Text(kTextNetworkCaption)), this);
     AddControl(networkCaption, IDC_NETWORK_CAPTION);
     auto* loggersCaption = new QLabel(kalvix::ui::ToQString(Text(kTextLoggersCaption)), this);
@@ -136,7 +138,7 @@ CRealTimeToolRax21Dlg::CRealTimeToolRax21Dlg(const CUnitsFormatter* units, CRadi
             services->ShowDialogHelp(IDD);
     };
     connect(help, &QPushButton::clicked, this, showHelp);
-    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this, showHelp);
+    ConnectHelpKey(this, showHelp);
     connect(m_pToggleNetwork, &QPushButton::clicked, this, [this] { OnToggleNetwork(); });
     for (unsigned id : rax21_tool::kPanelIds) {
         auto* panel = new CLoggerInfoMimic(this, static_cast<int>(id));

@@ -25,6 +25,8 @@
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
+#include "kalvix/comms/ui/reset/logger_setup_pages.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -32,6 +34,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "platform/ui/command.h"
 #include "platform/ui/html_help.h"
@@ -240,28 +243,43 @@ TEST(HelpPages, TopicsByPathOpenTheirPages)
     EXPECT_EQ(kalvix::ui::HelpTopicPage(helpFile, "..\\Help\\index.html"), "");
 }
 
-// A language's help brings its own alias file: the one of the help file's
-// name is read, whatever the other files of the folder.
-TEST(HelpPages, TheAliasFileOfTheHelpFilesLanguageIsRead)
+// A language's help brings its own alias file, read first; the English
+// help's gives every topic the pack leaves out, and is the help of a
+// language that has none of its own.
+TEST(HelpPages, TheAliasFileOfTheHelpFilesLanguageComesFirstThenTheEnglishOne)
 {
     ScratchFolder folder;
-    std::ofstream(folder.Path("KalvixDE.ali")) << "HIDD_ABOUTBOX=de/about.html\n";
-    std::ofstream(folder.Path("KalvixEN.ali")) << "HIDD_ABOUTBOX=about.html\n";
+    std::ofstream(folder.Path("KalvixDE.ali")) << "HIDD_ABOUTBOX=de/about.html\r\nHIDD_HELP_START=de/index.html\r\n";
+    std::ofstream(folder.Path("KalvixEN.ali")) << "HIDD_ABOUTBOX=about.html\nHIDD_LOGGER_LEDS=leds.html\n"
+                                               << "HIDD_HELP_START=index.html\n";
     struct Case
     {
         const char* helpFile;
+        const char* name;
         const char* topic;
     };
-    // Without a file of its own the first of the folder is read.
-    const Case cases[] = {{"KalvixDE.chm", "de/about.html"}, {"KalvixEN.chm", "about.html"},
-                          {"KalvixFR.chm", "de/about.html"}};
+    const Case cases[] = {
+        {"KalvixDE.chm", "HIDD_ABOUTBOX", "de/about.html"},
+        {"KalvixDE.chm", "HIDD_HELP_START", "de/index.html"},
+        {"KalvixDE.chm", "HIDD_LOGGER_LEDS", "leds.html"},   // not translated
+        {"KalvixEN.chm", "HIDD_ABOUTBOX", "about.html"},
+        {"KalvixFR.chm", "HIDD_ABOUTBOX", "about.html"},      // no French help
+    };
     for (const Case& c : cases) {
         CHelpUtility help(CString(folder.Path(c.helpFile).c_str()), kProductOven);
         ASSERT_TRUE(help.LoadAliases()) << c.helpFile;
         CString topic;
-        ASSERT_TRUE(help.LookupAlias("HIDD_ABOUTBOX", topic)) << c.helpFile;
-        EXPECT_EQ(topic.str(), c.topic) << c.helpFile;
+        ASSERT_TRUE(help.LookupAlias(c.name, topic)) << c.helpFile << " " << c.name;
+        EXPECT_EQ(topic.str(), c.topic) << c.helpFile << " " << c.name;
     }
+    // A folder with another language's alias file only: that one is read.
+    fs::create_directories(folder.Path("other"));
+    std::ofstream(folder.Path("other/KalvixDE.ali")) << "HIDD_ABOUTBOX=de/about.html\n";
+    CHelpUtility help(CString(folder.Path("other/KalvixFR.chm").c_str()), kProductOven);
+    EXPECT_TRUE(help.LoadAliases());
+    CString topic;
+    EXPECT_TRUE(help.LookupAlias("HIDD_ABOUTBOX", topic));
+    EXPECT_EQ(topic.str(), "de/about.html");
 }
 
 class HelpKeyTest : public StartupTest
@@ -396,14 +414,119 @@ TEST_F(HelpKeyTest, F1OpensTheF0SettingsPage)
 TEST_F(HelpKeyTest, F1OpensTheRealTimeToolsPage)
 {
     ASSERT_NO_FATAL_FAILURE(Start());
+    // Tool windows over the main window, as a live session shows them: F1
+    // is theirs, not the main window's (which opens the start page).
     CRealTimeToolDlg tool(app->GetUnitsFormatter(), frame);
+    tool.setWindowFlag(Qt::Tool);
     tool.EnsureInitialised();
     EXPECT_EQ(PressF1(&tool), "realtime.html#real-time-tool");
     tool.hide();
     CRealTimeToolRax21Dlg radio(app->GetUnitsFormatter(), nullptr, frame);
+    radio.setWindowFlag(Qt::Tool);
     radio.EnsureInitialised();
     EXPECT_EQ(PressF1(&radio), "realtime.html#real-time-tool");
     radio.hide();
+}
+
+// The pages that set a logger up before its probes and start (the logging
+// mode, and the pass/fail checks of a logger that grades its run) ask for
+// the help by ids of their own: each finds the place that is about it.
+TEST_F(HelpKeyTest, TheLoggerSetUpPagesHaveTopicsOfTheirOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    CHelpUtility* help = app->GetHelpUtility();
+    ASSERT_NE(help, nullptr);
+    struct Case
+    {
+        const char* what;
+        std::function<CWizardDlgBase*()> make;
+        const char* topic;
+    };
+    const Case cases[] = {
+        {"logging mode", [] { return new CProfileWizardSelectLoggingMode(nullptr, 0); },
+         "topics/logger_reset.html#logging-mode"},
+        {"pass/fail set-up", [] { return new CWizardBriskoSetupDlg(nullptr, nullptr); }, "topics/analysis.html#pass-fail"},
+        {"pass/fail file", [] { return new CWizardSelectBriskoFile(nullptr); },
+         "topics/operator.html#operator-pass-fail"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CWizardDlgBase> page(c.make());
+        EXPECT_TRUE(page->HasHelpTopic()) << c.what << ": Help greyed";
+        CString topic;
+        EXPECT_TRUE(help->LookupAlias(help->GetTopicName(page->m_nHelpId), topic)) << c.what;
+        EXPECT_EQ(topic.str(), c.topic) << c.what;
+    }
+    // The set-up page's own template id leads to the same place.
+    CString topic;
+    EXPECT_TRUE(help->LookupAlias(help->GetTopicName(IDD_WIZARD_BRISKO_SETUP), topic));
+    EXPECT_EQ(topic.str(), "topics/analysis.html#pass-fail");
+}
+
+// A German installation: the help window shows the German pack's page of a
+// window, beside the pack's contents, and its start page for Help Topics;
+// a window the pack has no page for gets the English page, beside the
+// English contents. Back in English, the English pages.
+TEST_F(HelpKeyTest, AGermanInstallationShowsThePacksPagesAndTheEnglishOnesItLeavesOut)
+{
+    ASSERT_NO_FATAL_FAILURE(Start());
+    const fs::path help = fs::path(folder.Path("Help"));
+    const auto page = [&help](const std::string& path, const std::string& title) {
+        fs::create_directories((help / path).parent_path());
+        std::ofstream(help / path) << "<html><head><title>" << title << "</title></head><body>" << title
+                                   << "</body></html>";
+    };
+    page("index.html", "Kalvix help");
+    page("contents.html", "Contents");
+    page("about.html", "About Kalvix");
+    page("leds.html", "The logger's lights");
+    page("de/index.html", "Kalvix-Hilfe");
+    page("de/contents.html", "Inhalt");
+    page("de/about.html", "Über Kalvix");
+    std::ofstream(help / "KalvixEN.ali") << "HIDD_ABOUTBOX=about.html\nHIDD_LOGGER_LEDS_Korb3=leds.html\n"
+                                             << "HIDD_LOGGER_LEDS=leds.html\nHIDD_HELP_START=index.html\n";
+    std::ofstream(help / "KalvixDE.ali") << "HIDD_ABOUTBOX=de/about.html\nHIDD_HELP_START=de/index.html\n";
+    app->GetGlobalOptions()->SetHelpDir(help.string().c_str());
+    app->SetLanguage(5);
+    ASSERT_EQ(app->GetHelpFileName(), CString("KalvixDE.chm"));
+
+    // The page the help window shows and the contents beside it, by their
+    // paths in the help folder.
+    const auto shown = [&help] {
+        QWidget* window = kalvix::ui::GetHelpWindow();
+        auto* contents = window != nullptr ? window->findChild<QTextBrowser*>(QStringLiteral("HelpContents")) : nullptr;
+        if (window == nullptr || !window->isVisible() || contents == nullptr)
+            return std::string("(no help window)");
+        const auto inHelp = [&help](const QUrl& url) {
+            return fs::path(url.toLocalFile().toStdString()).lexically_relative(help).generic_string();
+        };
+        return inHelp(HelpBrowser()->source()) + " beside " + inHelp(contents->source());
+    };
+    IAppServices* services = GetAppServices();
+    ASSERT_NE(services, nullptr);
+    struct Case
+    {
+        UINT dialog;
+        const char* expected;
+    };
+    const Case german[] = {{100, "de/about.html beside de/contents.html"},
+                           {3393, "leds.html beside contents.html"}};
+    for (const Case& c : german) {
+        HideHelp();
+        services->ShowDialogHelp(c.dialog);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), c.expected) << "dialog " << c.dialog;
+    }
+    HideHelp();
+    EXPECT_TRUE(CCommandRouter::Instance().Execute(ID_HELP_FINDER));
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), "de/index.html beside de/contents.html") << "Help > Help Topics";
+
+    app->SetLanguage(2);
+    HideHelp();
+    services->ShowDialogHelp(100);
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), "about.html beside contents.html") << "in English again";
+    EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 // The wizards of each family as their commands open them: on the page they
