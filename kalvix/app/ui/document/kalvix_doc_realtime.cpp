@@ -1153,6 +1153,8 @@ int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)
         if (IsTransmitterIgnored(id))
             return 0;
         IgnoreTransmitter(id, code);
+        if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
+            m_appHooks.publishOpcStopped(id);
         if (GetCollectingLoggerCount() > 0)
             return 0;
     }

@@ -3195,10 +3195,14 @@ TEST_F(DocumentReset, ALoggerStoppingOnItsOwnTabEndsItsRunAlone)
 // keeps its own code, its later packets are not collected, and the session
 // goes on; the session's end gives its code to the loggers still
 // collecting, and a stop of the last one ends it with that one's code.
+// OPC clients hear of every logger's stop once.
 TEST_F(DocumentReset, ALoggerThatEndsAloneKeepsItsOwnCodeWhenTheSessionEndsOtherwise)
 {
     constexpr int kUnknownStopCode = 21;   // a session that just ends
     SLiveOvenInstallation installation{*this};
+    installation.options.SetEnableOPC(1);
+    std::vector<int> stoppedOnOpc;
+    doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
     // The user confirms stopping a logger; the runs are closed unsaved.
     int reply = IDYES;
     kalvix::ui::CScopedMessageBoxHandler answer{[&reply](const kalvix::ui::SMessageBoxRequest&) { return reply; }};
@@ -3235,6 +3239,7 @@ TEST_F(DocumentReset, ALoggerThatEndsAloneKeepsItsOwnCodeWhenTheSessionEndsOther
         reply = IDNO;
         ClearEntriesAndTabs();
         reply = IDYES;
+        stoppedOnOpc.clear();
         doc.m_runLiveLoop = [&](CLogger* logger) {
             for (const WORD id : {WORD{11}, WORD{22}, WORD{33}}) {
                 logger->ReportNewTransmitter(id);
@@ -3276,6 +3281,9 @@ TEST_F(DocumentReset, ALoggerThatEndsAloneKeepsItsOwnCodeWhenTheSessionEndsOther
         }
         EXPECT_EQ(codes, c.codes);
         EXPECT_EQ(samples, (std::vector<int>{1, 1, 1}));
+        // OPC clients hear of each logger's stop once.
+        std::sort(stoppedOnOpc.begin(), stoppedOnOpc.end());
+        EXPECT_EQ(stoppedOnOpc, (std::vector<int>{11, 22, 33}));
     }
     reply = IDNO;
     doc.CloseAllEntries();
