@@ -2089,8 +2089,12 @@ private:
     void StopLoggerRun(int index, int code);
     // Every run still live ends as stopped by the user.
     int MarkTelemetryRunsStopped();
-    // The loggers the user stopped alone during the session.
-    std::vector<unsigned short> UserStoppedTransmitters() const;
+    // The loggers that ended alone during the session (the user's stop of
+    // one logger, a logger's own stop while others collected), each with
+    // its code.
+    std::vector<std::pair<unsigned short, int>> TransmittersEndedAlone() const;
+    // The live run carries loggers laid over it.
+    bool LiveRunHasLoggerSet() const;
     // Runs whose thermocouples counted their use when their logger stopped
     // alone: the end of the session leaves them be.
     bool CountedWhenStopped(const CVekfile* run) const;

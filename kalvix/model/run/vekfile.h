@@ -446,6 +446,10 @@ public:
     bool FindMatchingBaseProbe(int probeIndex, int& baseIndex) const;
     bool FindProbeInsertPosition(int probeNumber, int& index) const;
     int GetFirstProbeNumberOffset() const;
+    // The number before the run's first probe when its probes are numbered
+    // on from the loggers before it in its set, else 0: the logger's
+    // channel c is then the probe numbered base + c + 1.
+    int GetProbeNumberBase() const;
     int GetLargestProbeNumber(bool withOverlays) const;
     int GetSmallestProbeNumber(bool withOverlays) const;
     bool LocateProbe(int& probeIndex, int& runIndex, int globalIndex, bool runOrder, bool includeUnnumbered = false,

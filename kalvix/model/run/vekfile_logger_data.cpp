@@ -90,7 +90,7 @@ bool CVekfile::BuildProbesFromLogger(const CProbeProfile* profile, const CSample
 {
     const int shownBefore = m_bShowBaseRun;
     m_bShowBaseRun = 1;
-    const int offset = m_bOffsetProbeNumbers ? GetFirstProbeNumberOffset() : 0;
+    const int offset = GetProbeNumberBase();
     const CMilliseconds startTime = GetFirstStartTime();
 
     // Channels: a probe for each one in use that the run does not have yet.
@@ -344,7 +344,7 @@ bool CVekfile::AppendLivePacket(const CPacketData* packet, int unit)
             return false;
         appended = AppendLiveReadings(probe, readings.data(), static_cast<int>(readings.size()), position, unit);
     } else if (packet->GetFormat() == CPacketData::formatSeveralProbes) {
-        const int offset = m_bOffsetProbeNumbers ? GetFirstProbeNumberOffset() : 0;
+        const int offset = GetProbeNumberBase();
         if (packet->GetPacketKind() == CPacketData::kindTelemetry) {
             for (std::size_t i = 0; i < readings.size(); ++i) {
                 CProbeResult* probe = FindProbeByNumber(offset + static_cast<int>(i) + 1);

@@ -343,6 +343,11 @@ int CVekfile::GetFirstProbeNumberOffset() const
     return first ? first->GetProbeNumber() - 1 : 0;
 }
 
+int CVekfile::GetProbeNumberBase() const
+{
+    return m_bOffsetProbeNumbers ? GetFirstProbeNumberOffset() : 0;
+}
+
 int CVekfile::GetLargestProbeNumber(bool withOverlays) const
 {
     int largest = 0;

@@ -569,6 +569,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
         CVekfile* run = CreateDownloadVekfile(1);
         if (run == nullptr)
             continue;
+        const CString provisionalTitle = run->GetFilename();
         CDownloadLoggerProgressDlg dialog(m_frame->GetWindow(), manager);
         dialog.SetOutputVekfile(run);
         dialog.SetRunIndex(i);
@@ -600,7 +601,11 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             AddDefaultAnalyses(run);
             RecalculateVekfile(run, {.renewZooms = true, .useProcessZoom = UseAnalysisZoom(run),
                                      .calculateResults = true});
+            // Until the runs are merged each keeps its provisional title,
+            // whatever the download named it.
+            run->SetFilename(provisionalTitle);
             UpdateEntryTitle(FALSE, EntryIndexOf(run));
+            UpdateAllViews(kHintRunRecalculated);
             downloaded.push_back(run);
         } else {
             const bool step = m_bTransferStep;
@@ -614,6 +619,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
     }
     const int k = static_cast<int>(downloaded.size());
     if (combine && k >= 1) {
+        CWaitCursorScope wait;
         m_nNextDownloadNumber -= k;
         int result = 0;
         std::unique_ptr<CVekfile> merged(CVekfile::CombineRuns(downloaded, kalvix_doc_download::CelsiusShown(), false, 0, 0, &result, false));

@@ -266,7 +266,7 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
     using namespace kalvix_doc_live_loggers;
     m_wLiveTransmitter = 0;
     if (CVekfile* base = GetEntryRun(baseIndex)) {
-        kalvix_doc_realtime::RecordLiveRunEndCode(*base, m_liveStopCode, UserStoppedTransmitters());
+        kalvix_doc_realtime::RecordLiveRunEndCode(*base, m_liveStopCode, TransmittersEndedAlone());
         // Members that heard nothing leave the set.
         for (int i = base->GetOverlayCount() - 1; i >= 0; --i) {
             CVekfile* overlay = base->GetOverlay(i);
@@ -302,7 +302,7 @@ void CKalvixDoc::FinishLiveLoggerRuns(int baseIndex)
             CloseEntry(index, TRUE, FALSE);
             continue;
         }
-        kalvix_doc_realtime::RecordLiveRunEndCode(*run, m_liveStopCode, UserStoppedTransmitters());
+        kalvix_doc_realtime::RecordLiveRunEndCode(*run, m_liveStopCode, TransmittersEndedAlone());
         FinishLiveRun(run, index == m_nCurrent);
         UpdateEntryTitle(TRUE, index);
     }

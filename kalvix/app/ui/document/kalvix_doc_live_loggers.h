@@ -3,6 +3,7 @@
 
 #include "platform/afx/afxstring.h"
 
+#include <utility>
 #include <vector>
 
 class CVekfile;
@@ -18,9 +19,12 @@ CString UnnamedLiveLoggerName(unsigned short transmitter);
 // code the session ended with (6 when the user stopped it). A logger that
 // stopped on its temperature limit keeps saying so unless the user
 // stopped the session; no code (the loop just ended) changes nothing. A
-// logger the user stopped alone (its transmitter listed) keeps the user's
-// stop whatever the session ended with.
-void RecordLiveRunEndCode(CVekfile& run, int code, const std::vector<unsigned short>& userStopped = {});
+// logger that ended alone before the session (its transmitter listed with
+// its code: the user's stop from the logger toolbar, or the logger's own
+// stop while others still collected) keeps that code whatever the session
+// ended with.
+void RecordLiveRunEndCode(CVekfile& run, int code,
+                          const std::vector<std::pair<unsigned short, int>>& endedAlone = {});
 // A run's smallest sample interval (ms; 0 while it has none).
 long long LiveRunInterval(const CVekfile& run);
 

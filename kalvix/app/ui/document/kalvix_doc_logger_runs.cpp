@@ -43,6 +43,17 @@ int CKalvixDoc::GetCollectingLoggerCount() const
     return count;
 }
 
+bool CKalvixDoc::LiveRunHasLoggerSet() const
+{
+    const CVekfile* run = GetLiveRun();
+    if (run == nullptr)
+        return false;
+    for (int i = 0; i < run->GetOverlayCount(); ++i)
+        if (const CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsLiveGroupMember())
+            return true;
+    return false;
+}
+
 void CKalvixDoc::InvalidateLiveDisplay()
 {
     CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow();

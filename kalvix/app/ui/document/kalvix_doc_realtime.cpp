@@ -177,12 +177,14 @@ void UpdateLiveTools(SLiveToolsUpdate update, const CGlobalOptions* options)
     CCommandRunners::Run(update);
 }
 
-void RecordLiveRunEndCode(CVekfile& run, int code, const std::vector<unsigned short>& userStopped)
+void RecordLiveRunEndCode(CVekfile& run, int code, const std::vector<std::pair<unsigned short, int>>& endedAlone)
 {
-    const auto record = [code, &userStopped](CVekfile& ended) {
+    const auto record = [code, &endedAlone](CVekfile& ended) {
         const int logger = ended.GetLoggerNumber();
-        if (logger != 0 && std::find(userStopped.begin(), userStopped.end(), logger) != userStopped.end()) {
-            ended.SetStopReason(kLiveUserStopCode);
+        const auto alone = std::find_if(endedAlone.begin(), endedAlone.end(),
+                                        [logger](const auto& e) { return e.first == logger; });
+        if (logger != 0 && alone != endedAlone.end()) {
+            ended.SetStopReason(alone->second);
             return;
         }
         if (code == 0 || (code != kLiveUserStopCode && ended.GetStopReason() == kOverTemperatureStopCode))
@@ -1142,6 +1144,19 @@ int CKalvixDoc::OnLoggerStopped(const SCommsManagerEvent& event)
                 return 0;
             }
         }
+    } else if (!m_bSeparateLoggerTabs && code != kalvix_doc_realtime::kLiveUserStopCode &&
+               code != kalvix_doc_realtime::kLiveSuspendCode && m_wLiveTransmitter != 0 && LiveRunHasLoggerSet()) {
+        // Loggers laid over one run: a logger that stops keeps its own code
+        // and is no longer collected; the run and the loggers still
+        // collecting go on, and only the last one's stop ends them.
+        const WORD id = m_wLiveTransmitter;
+        if (IsTransmitterIgnored(id))
+            return 0;
+        IgnoreTransmitter(id, code);
+        if (m_options != nullptr && m_options->GetEnableOPC() && m_appHooks.publishOpcStopped)
+            m_appHooks.publishOpcStopped(id);
+        if (GetCollectingLoggerCount() > 0)
+            return 0;
     }
     m_liveStopCode = code;
     return 1;
@@ -1228,7 +1243,8 @@ int CKalvixDoc::MarkTelemetryRunsStopped()
     // The user ended the session: every run still live says so.
     for (const int index : m_liveEntries)
         if (CVekfile* run = GetEntryRun(index); run != nullptr && run->IsRealTimeRun())
-            kalvix_doc_realtime::RecordLiveRunEndCode(*run, kalvix_doc_realtime::kLiveUserStopCode);
+            kalvix_doc_realtime::RecordLiveRunEndCode(*run, kalvix_doc_realtime::kLiveUserStopCode,
+                                                      TransmittersEndedAlone());
     return 1;
 }
 
@@ -1791,13 +1807,10 @@ bool CKalvixDoc::CountedWhenStopped(const CVekfile* run) const
     return std::find(m_liveRunsCounted.begin(), m_liveRunsCounted.end(), run) != m_liveRunsCounted.end();
 }
 
-std::vector<unsigned short> CKalvixDoc::UserStoppedTransmitters() const
+std::vector<std::pair<unsigned short, int>> CKalvixDoc::TransmittersEndedAlone() const
 {
-    std::vector<unsigned short> stopped;
-    for (const auto& [id, reason] : m_ignored)
-        if (reason == kalvix_doc_realtime::kLiveUserStopCode)
-            stopped.push_back(id);
-    return stopped;
+    // Every transmitter no longer collected, with the code it ended with.
+    return {m_ignored.begin(), m_ignored.end()};
 }
 
 void CKalvixDoc::RecordSessionThermocoupleUsage(int firstEntry)

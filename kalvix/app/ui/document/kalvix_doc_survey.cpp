@@ -987,6 +987,9 @@ CMeasurementCorrection* CKalvixDoc::GetStoredLoggerOffsetsForRun(const CVekfile*
 
 int CKalvixDoc::GetRenumberLiveProbesSetting() const
 {
+    // Runs carried on keep the numbers they were stored with.
+    if (m_bRealTimeWithoutRun)
+        return 0;
     if (IsUniformitySurveyRunning())
         return m_survey->renumberLiveProbes ? 1 : 0;
     return m_options != nullptr ? m_options->GetRenumberMultipleLoggerProbesSequentially() : 1;

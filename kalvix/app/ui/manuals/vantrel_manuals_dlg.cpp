@@ -4,14 +4,18 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/mdb_manuals_catalogue.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/storage/ui/folder_dialog.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -34,6 +38,19 @@ constexpr UINT kListTitles[kManualListCount] = {1937, 1940, 1941};
 constexpr UINT kPartNumberTitle = 1938;
 constexpr UINT kLanguageTitle = 1939;
 constexpr int kDefaultWidths[] = {22, 180, 80, 120, 25};
+constexpr UINT kPicture = 3191;
+// The dialog's own texts.
+constexpr UINT kWindowTitle = 46110;
+constexpr UINT kNothingFoundText = 46111;
+constexpr UINT kInstalledCaption = 46112;
+constexpr UINT kOtherCaption = 46113;
+constexpr UINT kInstalledText = 46114;
+constexpr UINT kLookElsewhereButton = 46115;
+constexpr UINT kOpenButton = 46116;
+constexpr UINT kCopyButton = 46117;
+constexpr UINT kCloseButton = 46118;
+// Column 2 is as wide as its widest title and this much more.
+constexpr int kTitleColumnMargin = 20;
 constexpr int kMostRowsShown = 30;
 constexpr const char* kDatabaseName = "ManualDB.mdb";
 
@@ -70,6 +87,16 @@ CString LoadText(UINT id)
     return text;
 }
 
+// A text of the language pack, else the English one the dialog was drawn
+// with.
+QString DialogText(UINT id, const char* english)
+{
+    CString text;
+    if (!text.LoadString(id) || text.IsEmpty())
+        return QString::fromLatin1(english);
+    return QString::fromLocal8Bit(static_cast<const char*>(text));
+}
+
 std::vector<CString> MountedOpticalMedia()
 {
     std::vector<CString> roots;
@@ -85,8 +112,8 @@ std::vector<CString> MountedOpticalMedia()
 CVantrelManualsDlg::CVantrelManualsDlg(SManualsBrowserSetup setup, const CString& otherRoot, QWidget* parent)
     : CDialog(IDD, parent), m_setup(std::move(setup)), m_otherRoot(otherRoot)
 {
-    setWindowTitle(QStringLiteral("Manuals"));
     using namespace vantrel_manuals_dlg;
+    setWindowTitle(DialogText(kWindowTitle, "Manuals"));
     if (!otherRoot.IsEmpty())
         m_viewMode = kOtherLocation;
     if (!m_setup.openCatalogue)
@@ -113,39 +140,40 @@ CVantrelManualsDlg::CVantrelManualsDlg(SManualsBrowserSetup setup, const CString
 
     // The template's texts.
     auto* layout = new QVBoxLayout(this);
-    auto label = [&](int id, const char* text) {
-        auto* caption = new QLabel(QString::fromLatin1(text));
+    auto label = [&](int id, UINT textId, const char* text) {
+        auto* caption = new QLabel(DialogText(textId, text));
         caption->setWordWrap(true);
         layout->addWidget(AddControl(caption, id));
         return caption;
     };
-    label(IDC_NOTHING_FOUND, "No manuals were found in the program's folders.");
-    label(IDC_INSTALLED_CAPTION, "Manuals installed with the program:");
-    label(IDC_OTHER_CAPTION, "Manuals found in the chosen place:");
+    label(IDC_NOTHING_FOUND, kNothingFoundText, "No manuals were found in the program's folders.");
+    label(IDC_INSTALLED_CAPTION, kInstalledCaption, "Manuals installed with the program:");
+    label(IDC_OTHER_CAPTION, kOtherCaption, "Manuals found in the chosen place:");
     m_grid = new CGXGrid(this);
     m_grid->Initialize();
     layout->addWidget(AddControl(m_grid, IDC_GRID));
     auto* picture = new QHBoxLayout;
     picture->addWidget(AddControl(new QLabel, IDC_PICTURE));
-    auto* installedText = new QLabel(QStringLiteral("More manuals may be on the installation DVD or in another folder."));
+    auto* installedText =
+        new QLabel(DialogText(kInstalledText, "More manuals may be on the installation DVD or in another folder."));
     installedText->setWordWrap(true);
     picture->addWidget(AddControl(installedText, IDC_INSTALLED_TEXT), 1);
     layout->addLayout(picture);
-    auto button = [this](QBoxLayout* row, int id, const char* text) {
-        auto* push = new QPushButton(QString::fromLatin1(text));
+    auto button = [this](QBoxLayout* row, int id, UINT textId, const char* text) {
+        auto* push = new QPushButton(DialogText(textId, text));
         row->addWidget(AddControl(push, id));
         return push;
     };
     auto* elsewhere = new QHBoxLayout;
-    connect(button(elsewhere, IDC_LOOK_ELSEWHERE, "Look elsewhere..."), &QPushButton::clicked, this,
+    connect(button(elsewhere, IDC_LOOK_ELSEWHERE, kLookElsewhereButton, "Look elsewhere..."), &QPushButton::clicked, this,
             [this] { OnLookElsewhere(); });
     elsewhere->addStretch(1);
     layout->addLayout(elsewhere);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    connect(button(buttons, IDC_OPEN, "Open"), &QPushButton::clicked, this, [this] { OnOpenManuals(); });
-    connect(button(buttons, IDC_COPY, "Copy"), &QPushButton::clicked, this, [this] { OnCopyManuals(); });
-    connect(button(buttons, IDCLOSE, "Close"), &QPushButton::clicked, this, [this] { OnCancel(); });
+    connect(button(buttons, IDC_OPEN, kOpenButton, "Open"), &QPushButton::clicked, this, [this] { OnOpenManuals(); });
+    connect(button(buttons, IDC_COPY, kCopyButton, "Copy"), &QPushButton::clicked, this, [this] { OnCopyManuals(); });
+    connect(button(buttons, IDCLOSE, kCloseButton, "Close"), &QPushButton::clicked, this, [this] { OnCancel(); });
     layout->addLayout(buttons);
     connect(m_grid, &CGXGrid::styleChangeNotification, this, [this](UINT, WPARAM, GX_STYLECHANGE* change, LRESULT*) {
         if (change != nullptr)
@@ -158,6 +186,7 @@ CVantrelManualsDlg::~CVantrelManualsDlg() = default;
 BOOL CVantrelManualsDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    m_picture = SetDlgItemBitmap(this, IDC_PICTURE, vantrel_manuals_dlg::kPicture, TRUE);
     LoadManualList();
     return FALSE;
 }
@@ -250,6 +279,14 @@ void CVantrelManualsDlg::BuildManualGrid()
             AddGroupRows(list, row, first);
             first = false;
         }
+    // The titles are read whole.
+    const QFontMetrics metrics(m_grid->font());
+    int widest = 0;
+    for (int r = 0; r <= m_grid->GetRowCount(); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLocal8Bit(static_cast<const char*>(
+                                      m_grid->GetCellCStringValue(static_cast<DWORD>(r), kColumnTitle)))));
+    if (widest + kTitleColumnMargin > m_grid->GetColWidth(kColumnTitle))
+        m_grid->SetColWidth(kColumnTitle, widest + kTitleColumnMargin);
     m_grid->EnableCells(0, 1, 0, 5, FALSE);
     m_grid->EnableColSizing(FALSE);
     m_grid->EnableRowSizing(FALSE);
@@ -267,6 +304,10 @@ void CVantrelManualsDlg::AddGroupRows(int list, int& row, bool first)
     if (!first) {
         ++row;
         m_grid->SetRowHeight(row, m_grid->GetRowHeight(0));
+        // Set out as the header row above it.
+        m_grid->SetCellsHorizontalAlignment(static_cast<DWORD>(row), 1, static_cast<DWORD>(row), 5, 1);
+        m_grid->SetCellsVerticalAlignment(static_cast<DWORD>(row), 1, static_cast<DWORD>(row), 5, 4);
+        m_grid->SetCellsTextFormatting(static_cast<DWORD>(row), 1, static_cast<DWORD>(row), 5, 1);
         for (int column = 1; column <= 5; ++column)
             m_grid->MakeCellAHeader(static_cast<DWORD>(row), static_cast<DWORD>(column), titles[column - 1]);
         m_grid->EnableCells(row, 1, row, 5, FALSE);
@@ -355,6 +396,9 @@ CString CVantrelManualsDlg::TickedRowFile(int row, const CString& root, int& lis
 void CVantrelManualsDlg::OnOpenManuals()
 {
     using namespace vantrel_manuals_dlg;
+    // A choice still in the cell being edited counts.
+    m_grid->TransferCurrentCell();
+    CWaitCursor wait;
     EnableDlgItem(IDC_OPEN, FALSE);
     const CString root = RootFolder();
     for (int row = 1; row <= m_grid->GetRowCount(); ++row) {
@@ -373,11 +417,13 @@ void CVantrelManualsDlg::OnCopyManuals()
     using namespace vantrel_manuals_dlg;
     if (m_viewMode != kOtherLocation)
         return;
+    m_grid->TransferCurrentCell();
     const CString program = WithSlash(m_setup.programFolder);
     if (!MakeFolder(program + "Manuals")) {
         ShowFormatted(kFolderNotMade, program + "Manuals", MB_ICONEXCLAMATION);
         return;
     }
+    CWaitCursor wait;
     EnableDlgItem(IDC_COPY, FALSE);
     const CString root = RootFolder();
     for (int row = 1; row <= m_grid->GetRowCount(); ++row) {

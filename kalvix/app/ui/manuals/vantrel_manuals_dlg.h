@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CBitmap;
 class CGXGrid;
 
 // What the browser takes from the program; every function has a default
@@ -88,6 +89,7 @@ private:
     SManualsBrowserSetup m_setup;
     SManualLists m_lists;
     CGXGrid* m_grid = nullptr;
+    std::unique_ptr<CBitmap> m_picture;
     int m_viewMode = kNothingFound;
     CString m_otherRoot;
     bool m_copied = false;

@@ -932,11 +932,14 @@ int CRealTimeToolDlg::AddReadings(const CVekfile* run, const CLoggerDataPacket* 
         }
     }
     double reference1 = real_time_tool::kNotSet, reference2 = real_time_tool::kNotSet;
+    // A logger of a set whose probes are numbered on from the loggers before
+    // it: its channel p is the probe numbered after theirs.
+    const int base = run ? run->GetProbeNumberBase() : 0;
     for (std::size_t i = 0; i < positions.size(); ++i) {
         double value = 0;
         packet->m_Readings.GetReading(static_cast<int>(i), &value);
         const int p = positions[i];
-        const int number = p + 1;
+        const int number = base + p + 1;
         int type = 0;
         if (run) {
             const int index = run->FindProbeIndex(number);

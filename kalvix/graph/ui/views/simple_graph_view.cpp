@@ -61,6 +61,14 @@ CSimpleGraphView::CSimpleGraphView()
     m_axes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnAxesZoom(e); });
     m_axes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnAxesScroll(e); });
     m_axes->SetAxisLabels(atBottom, TRUE, "###0.0##", [this](const SAxisLabelRequest& r) { return OnTimeAxisLabel(r); });
+    // A tenth of a degree and ten seconds are the finest steps labelled;
+    // the temperatures get 3 to 10 labels, the times 3 to 20.
+    m_axes->SetLabellerMinStep(atLeft, 0.1);
+    m_axes->SetLabellerMinLabels(atLeft, 3);
+    m_axes->SetLabellerMaxLabels(atLeft, 10);
+    m_axes->SetLabellerMinStep(atBottom, 10);
+    m_axes->SetLabellerMinLabels(atBottom, 3);
+    m_axes->SetLabellerMaxLabels(atBottom, 20);
     SetOnMouseUp([this](const SChartMouseEvent& e) { return OnChartMouseUp(e); });
     SetOnMouseDown([this](const SChartMouseEvent& e) { return OnChartMouseDown(e); });
     SetOnAfterDraw([this](CGraph*) {

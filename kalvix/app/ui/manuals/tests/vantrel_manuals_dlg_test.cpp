@@ -6,10 +6,17 @@
 #include "kalvix/app/tests/app_test_folder.h"
 #include "grid/grid.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "platform/gridkit/gx_combo_box.h"
 #include "platform/ui/message_box.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QWidget>
 
 namespace vantrel_manuals_dlg_test {
@@ -160,6 +167,89 @@ TEST_F(ManualsBrowserTest, ALanguagePickedFromTheListChangesThePartNumberAndTheF
     dialog.OnOpenManuals();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_NE(opened[0].Find("MAN2.pdf"), -1);
+}
+
+// The browser is laid out from the language pack: its captions and
+// buttons in the pack's words, its picture beside the installed manuals'
+// text, the titles' column wide enough for the longest title, and a later
+// list's title row set out as the header row.
+TEST_F(ManualsBrowserTest, TheBrowserTakesItsTextsPictureAndTitleWidthsFromThePack)
+{
+    CScopedStringTable texts{{{46111, "Keine Handbuecher."}, {46116, "Oeffnen"}, {46118, "Schliessen"}}};
+    kalvix::ui::CScopedBitmapSource pictures{[](UINT id, QImage& image) {
+        if (id != 3191)
+            return false;
+        image = QImage(12, 8, QImage::Format_RGB32);
+        image.fill(Qt::darkGreen);
+        return true;
+    }};
+    CMemoryManualsCatalogue catalogue = Catalogue();
+    catalogue.partNumbers[1].description = "Manuel du four, avec toutes ses annexes et les schemas de cablage";
+    CVantrelManualsDlg dialog(Setup(catalogue));
+    dialog.EnsureInitialised();
+    EXPECT_EQ(qobject_cast<QPushButton*>(dialog.GetDlgItem(CVantrelManualsDlg::IDC_OPEN))->text(), "Oeffnen");
+    EXPECT_EQ(qobject_cast<QPushButton*>(dialog.GetDlgItem(IDCLOSE))->text(), "Schliessen");
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(CVantrelManualsDlg::IDC_NOTHING_FOUND))->text(),
+              "Keine Handbuecher.");
+    // A text the pack lacks keeps the dialog's own.
+    EXPECT_EQ(qobject_cast<QPushButton*>(dialog.GetDlgItem(CVantrelManualsDlg::IDC_COPY))->text(), "Copy");
+    const auto* picture = qobject_cast<QLabel*>(dialog.GetDlgItem(CVantrelManualsDlg::IDC_PICTURE));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(12, 8));
+
+    CGXGrid* grid = dialog.GetGrid();
+    const QFontMetrics metrics(grid->font());
+    const int title = metrics.horizontalAdvance(QString::fromLatin1(static_cast<const char*>(catalogue.partNumbers[1].description)));
+    EXPECT_GE(grid->GetColWidth(CVantrelManualsDlg::kColumnTitle), title + 20);
+    // Row 2 titles the guides.
+    ASSERT_EQ(dialog.GetItemAtRow(2), nullptr);
+    for (DWORD column = 1; column <= 5; ++column) {
+        SCOPED_TRACE(column);
+        DWORD horizontal = GX_LEFT;
+        UINT bits = 0;
+        EXPECT_TRUE(grid->GetCellHorizontalAlignment(2, column, horizontal));
+        EXPECT_EQ(horizontal, GX_CENTER);
+        EXPECT_TRUE(grid->GetCellTextFormatting(2, column, bits));
+        EXPECT_EQ(bits & 1u, 1u) << "bold";
+    }
+    EXPECT_EQ(grid->GetRowHeight(2), grid->GetRowHeight(0));
+}
+
+// Open and Copy run under the wait cursor, which goes again afterwards.
+TEST_F(ManualsBrowserTest, OpeningAndCopyingShowTheWaitCursor)
+{
+    std::vector<bool> waiting;
+    const auto waits = [] {
+        const QCursor* cursor = QApplication::overrideCursor();
+        return cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    };
+    SManualsBrowserSetup setup = Setup();
+    setup.openFile = [&](const CString& path) {
+        opened.push_back(path);
+        waiting.push_back(waits());
+    };
+    CVantrelManualsDlg dialog(setup);
+    dialog.EnsureInitialised();
+    Tick(dialog, 1);
+    dialog.OnOpenManuals();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(waiting, std::vector<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The second browser asks before replacing a manual: the question comes
+    // while it waits.
+    Put(dvd / "Manuals" / "MAN1-FR.pdf");
+    std::vector<bool> asked;
+    kalvix::ui::CScopedMessageBoxHandler replace{[&](const kalvix::ui::SMessageBoxRequest&) {
+        asked.push_back(waits());
+        return IDNO;
+    }};
+    CVantrelManualsDlg second(Setup(), CString(dvd.string().c_str()));
+    second.EnsureInitialised();
+    Tick(second, 1);
+    second.OnCopyManuals();
+    EXPECT_EQ(asked, std::vector<bool>{true});
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(ManualsBrowserTest, NothingFoundAndUnreadableCatalogues)

@@ -316,6 +316,23 @@ protected:
     // A telemetry packet of several probes, as the logger's relay hands it
     // to the document.
     void SendLivePacket(std::initializer_list<double> values) { DispatchLivePacket(manager, values); }
+    // Loggers 1 and 2 (serials 1001 and 1002, type 23), two probes at 5 s,
+    // heard one after the other: their profiles, a packet, their details;
+    // after each one the test's own step.
+    void HearTwoLoggersOfTwoProbes(CLogger& logger, const std::function<void()>& afterEach = {})
+    {
+        for (WORD id : {1, 2}) {
+            logger.ReportNewTransmitter(id);
+            ReportLiveLoggerProfiles(logger, 2, 5000);
+            SendLivePacket({20.0 + id, 30.0 + id});
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString(id == 1 ? "1001" : "1002", 0);
+            attributes.SetLoggerType(23);
+            logger.ReportAttributesAndTrigger(&attributes, nullptr);
+            if (afterEach)
+                afterEach();
+        }
+    }
     // A telemetry status of the session's logger with that internal
     // temperature.
     void SendStatus(double celsius)
@@ -3173,35 +3190,102 @@ TEST_F(DocumentReset, ALoggerStoppingOnItsOwnTabEndsItsRunAlone)
     doc.CloseAllEntries();
 }
 
-// Loggers laid over one run: a logger the user stopped from the logger
-// toolbar keeps the user's stop when the session ends later with the
-// logger's own code; the loggers still collecting then take that code.
-TEST_F(DocumentReset, ALoggerTheUserStoppedKeepsTheUsersStopWhenTheSessionEndsOtherwise)
+// Loggers laid over one run: a logger that ends alone (the user's stop
+// from the logger toolbar, or its own stop while others still collect)
+// keeps its own code, its later packets are not collected, and the session
+// goes on; the session's end gives its code to the loggers still
+// collecting, and a stop of the last one ends it with that one's code.
+// OPC clients hear of every logger's stop once.
+TEST_F(DocumentReset, ALoggerThatEndsAloneKeepsItsOwnCodeWhenTheSessionEndsOtherwise)
 {
-    SLiveOvenInstallation installation{*this, IDYES};
+    constexpr int kUnknownStopCode = 21;   // a session that just ends
+    SLiveOvenInstallation installation{*this};
+    installation.options.SetEnableOPC(1);
+    std::vector<int> stoppedOnOpc;
+    doc.GetApplicationHooks().publishOpcStopped = [&](int transmitter) { stoppedOnOpc.push_back(transmitter); };
+    // The user confirms stopping a logger; the runs are closed unsaved.
+    int reply = IDYES;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&reply](const kalvix::ui::SMessageBoxRequest&) { return reply; }};
     SFrameContext context;
     context.options = &installation.options;
     CMainFrame mainFrame(&doc, context);
-    doc.m_runLiveLoop = [&](CLogger* logger) {
-        for (const WORD id : {WORD{11}, WORD{22}, WORD{33}}) {
-            logger->ReportNewTransmitter(id);
-            SendLivePacket({20.0 + id});
-        }
-        mainFrame.OnStopLoggerDataCollection(3);
-        EXPECT_EQ(doc.GetCollectingLoggerCount(), 2);
-        logger->ReportNewTransmitter(22);
-        logger->ReportStatusCode(3, nullptr);
-        return 1;
+    struct SStop
+    {
+        WORD id;
+        int code;   // 6: the user stops that logger from the toolbar
     };
-    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
-    EXPECT_FALSE(doc.IsRealTimeModeActive());
-    ASSERT_EQ(doc.GetEntryCount(), 1);
-    const CVekfile* run = doc.GetEntryRun(0);
-    ASSERT_EQ(run->GetOverlayCount(), 2);
-    std::vector<std::pair<int, int>> codes{{run->GetLoggerNumber(), run->GetStopReason()}};
-    for (int i = 0; i < run->GetOverlayCount(); ++i)
-        codes.emplace_back(run->GetOverlay(i)->GetLoggerNumber(), run->GetOverlay(i)->GetStopReason());
-    EXPECT_EQ(codes, (std::vector<std::pair<int, int>>{{11, 3}, {22, 3}, {33, 6}}));
+    const struct
+    {
+        const char* name;
+        std::vector<SStop> stops;
+        bool userEndsSession;
+        std::vector<std::pair<int, int>> codes;   // logger, end code
+    } cases[] = {
+        {"the user stops one, another stops itself, the loop ends",
+         {{33, 6}, {22, 3}},
+         false,
+         {{11, kUnknownStopCode}, {22, 3}, {33, 6}}},
+        {"two stop themselves, the user ends the session",
+         {{22, 3}, {33, 1}},
+         true,
+         {{11, 6}, {22, 3}, {33, 1}}},
+        {"every logger stops itself: the last one ends the session",
+         {{22, 3}, {33, 1}, {11, 1}},
+         false,
+         {{11, 1}, {22, 3}, {33, 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reply = IDNO;
+        ClearEntriesAndTabs();
+        reply = IDYES;
+        stoppedOnOpc.clear();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            for (const WORD id : {WORD{11}, WORD{22}, WORD{33}}) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({20.0 + id});
+            }
+            int collecting = 3;
+            for (const SStop& stop : c.stops) {
+                if (stop.code == 6) {
+                    mainFrame.OnStopLoggerDataCollection(stop.id == 33 ? 3 : stop.id == 22 ? 2 : 1);
+                } else {
+                    logger->ReportNewTransmitter(stop.id);
+                    logger->ReportStatusCode(stop.code, nullptr);
+                    // A second stop of the same logger changes nothing.
+                    logger->ReportStatusCode(5, nullptr);
+                }
+                --collecting;
+                EXPECT_EQ(doc.GetCollectingLoggerCount(), collecting);
+                if (collecting > 0) {
+                    EXPECT_TRUE(doc.IsRealTimeModeActive());
+                }
+                // Its packets are no longer collected.
+                logger->ReportNewTransmitter(stop.id);
+                SendLivePacket({90.0});
+            }
+            if (c.userEndsSession)
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        const CVekfile* run = doc.GetEntryRun(0);
+        ASSERT_EQ(run->GetOverlayCount(), 2);
+        std::vector<std::pair<int, int>> codes{{run->GetLoggerNumber(), run->GetStopReason()}};
+        std::vector<int> samples{run->GetProbeResult(0)->GetSampleCount()};
+        for (int i = 0; i < run->GetOverlayCount(); ++i) {
+            codes.emplace_back(run->GetOverlay(i)->GetLoggerNumber(), run->GetOverlay(i)->GetStopReason());
+            samples.push_back(run->GetOverlay(i)->GetProbeResult(0)->GetSampleCount());
+        }
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(samples, (std::vector<int>{1, 1, 1}));
+        // OPC clients hear of each logger's stop once.
+        std::sort(stoppedOnOpc.begin(), stoppedOnOpc.end());
+        EXPECT_EQ(stoppedOnOpc, (std::vector<int>{11, 22, 33}));
+    }
+    reply = IDNO;
     doc.CloseAllEntries();
 }
 
@@ -3749,15 +3833,7 @@ TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
         std::vector<int> numbers;
         doc.m_runLiveLoop = [&](CLogger* logger) {
             // At the loggers' 5 s each packet is written at once.
-            for (WORD id : {1, 2}) {
-                logger->ReportNewTransmitter(id);
-                ReportLiveLoggerProfiles(*logger, 2, 5000);
-                SendLivePacket({20.0 + id, 30.0 + id});
-                CLoggerAttributes attributes;
-                attributes.SetIdentityString(id == 1 ? "1001" : "1002", 0);
-                attributes.SetLoggerType(23);
-                logger->ReportAttributesAndTrigger(&attributes, nullptr);
-            }
+            HearTwoLoggersOfTwoProbes(*logger);
             for (WORD id : {1, 2}) {
                 logger->ReportNewTransmitter(id);
                 SendLivePacket({40.0 + id, 50.0 + id});
@@ -3800,6 +3876,49 @@ TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
         }
         EXPECT_EQ(recovered, expected);
     }
+}
+
+// A session that appends to the runs an earlier one left keeps their
+// probes' numbers: with "Renumber multiple logger probes sequentially"
+// turned on since, the second logger's probes stay numbered as the run
+// stored them.
+TEST_F(DocumentReset, AnAppendingSessionKeepsTheProbeNumbersOfTheRunItAppendsTo)
+{
+    SScopedAppendTestWallClock wallClock;
+    SLiveOvenInstallation installation{*this, IDYES};
+    CGlobalOptions& options = installation.options;
+    options.SetAllowContinuousRealTimeAppend(1);
+    const auto numbersOf = [](const CVekfile* run) {
+        std::vector<int> numbers;
+        for (const CVekfile* member : std::vector<const CVekfile*>{run, run->GetOverlay(0)})
+            for (int p = 0; member != nullptr && p < member->GetProbeCount(); ++p)
+                numbers.push_back(member->GetProbeResult(p)->GetProbeNumber());
+        return numbers;
+    };
+    std::vector<int> whileLive;
+    bool appending = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        appending = doc.IsAppendingLiveRuns();
+        HearTwoLoggersOfTwoProbes(*logger, [] { SScopedAppendTestWallClock::Advance(5000); });
+        whileLive = numbersOf(doc.GetLiveRun());
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    options.SetRenumberMultipleLoggerProbesSequentially(0);
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_FALSE(appending);
+    EXPECT_EQ(whileLive, (std::vector<int>{1, 2, 1, 2}));
+
+    options.SetRenumberMultipleLoggerProbesSequentially(1);
+    SScopedAppendTestWallClock::Advance(60000);
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(appending);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    EXPECT_EQ(whileLive, (std::vector<int>{1, 2, 1, 2}));
+    EXPECT_EQ(numbersOf(doc.GetEntryRun(0)), (std::vector<int>{1, 2, 1, 2}));
+    EXPECT_EQ(doc.GetEntryRun(0)->GetOverlay(0)->GetProbeResult(0)->GetSampleCount(), 2);
+    doc.CloseAllEntries();
 }
 
 // A radio receiver plugged in while a monitoring session still waits for

@@ -1653,21 +1653,65 @@ TEST_F(DownloadCommand, RunSlotsUnansweredAreSaidAsALoggerNotAnswering)
     }
 }
 
-// The user merges the three runs of the logger into one: one run file is
-// left, and the download counter moved on by one only.
+// Records each hint the document sends, with the number of its run files
+// and whether the wait cursor shows.
+class DownloadHintWatcher : public IDocumentView
+{
+public:
+    struct SSeen
+    {
+        int hint;
+        int entries;
+        bool waiting;
+    };
+    const CKalvixDoc* doc = nullptr;
+    std::vector<SSeen> seen;
+    void OnUpdate(int hint, const CHintFlag*) override
+    {
+        const QCursor* cursor = QApplication::overrideCursor();
+        seen.push_back({hint, doc != nullptr ? doc->GetEntryCount() : -1,
+                        cursor != nullptr && cursor->shape() == Qt::WaitCursor});
+    }
+};
+
+// The user merges the three runs of the logger into one: each run read is
+// shown recalculated under its provisional title before the next one is
+// read, the merge runs under the wait cursor, one run file is left and the
+// download counter moved on by one only.
 TEST_F(DownloadCommand, CombinedRunsLeaveOneRunFile)
 {
     CScopedStringTable texts(RunOfRunsTexts());
     DownloadApp app(folder.Folder());
     otherDialogs = [this](QDialog& shown) { return KeepRuns(shown, 0x7, 1); };
+    DownloadHintWatcher watcher;
     Download(app, {"--persona", "vek21-16", "--logger-type", "25", "--runs", "3"}, 1,
-             [](CGlobalOptions& options) { options.SetLogPreTriggerData(1); });
+             [&](CGlobalOptions& options) {
+                 options.SetLogPreTriggerData(1);
+                 watcher.doc = app.GetDocument();
+                 app.GetDocument()->AddView(&watcher);
+             });
     CKalvixDoc* doc = app.GetDocument();
+    doc->RemoveView(&watcher);
     EXPECT_EQ(dialogs, 3);
     ASSERT_EQ(doc->GetEntryCount(), 1);
     EXPECT_EQ(doc->GetNextDownloadNumber(), 2);
     ASSERT_NE(doc->GetVekfile(), nullptr);
     EXPECT_GT(doc->GetVekfile()->GetProbeCount(), 0);
+    // Each run, once read, is shown recalculated while the next ones are
+    // still to come; none of that waits.
+    std::vector<int> recalculatedWith;
+    for (const auto& s : watcher.seen)
+        if (s.hint == kHintRunRecalculated && !s.waiting)
+            recalculatedWith.push_back(s.entries);
+    for (const int entries : {1, 2, 3})
+        EXPECT_TRUE(std::find(recalculatedWith.begin(), recalculatedWith.end(), entries) != recalculatedWith.end())
+            << "no run recalculated with " << entries << " run files";
+    // The merge (the other run files closed, the merged one shown) waits.
+    const auto merged = std::find_if(watcher.seen.begin(), watcher.seen.end(), [](const auto& s) {
+        return s.hint == kHintDownloaded && s.entries == 1 && s.waiting;
+    });
+    EXPECT_TRUE(merged != watcher.seen.end()) << "the merged run is not shown under the wait cursor";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     app.ExitInstance();
 }
 

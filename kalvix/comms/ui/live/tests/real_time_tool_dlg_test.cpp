@@ -262,22 +262,47 @@ TEST_F(RealTimeToolTest, TheTemperatureBarFollowsTheLoggerTypeAndItsOwnLimit)
 
 namespace real_time_tool_dlg_test {
 
+// The humidity probe (the logger's last) is computed from its reference
+// readings of the same packet; for the second logger of a set whose probes
+// are numbered on from the first one's, the logger's channels are found by
+// their numbers in the set (its humidity channel is probe 5, not 3).
 TEST_F(RealTimeToolTest, HumidityIsComputedFromTheReferenceReadingsOfTheSamePacket)
 {
-    std::unique_ptr<CVekfile> run = MakeSampleRun(3, 1, [](int, int) { return 20.0; }, false);
-    run->GetProbeResult(2)->SetMeasurementType(3);
-    run->SetHumidityCompanionProbe(1);
-    tool.SetSingleLogger(3, 1000);
-    CTelemetryStatus status;
-    Good(status, 1);
-    CLoggerDataPacket packet;
-    for (double reading : {18.0, 25.0, 50.0})
-        packet.m_Readings.AddReading(reading);
-    ASSERT_EQ(tool.AddReadings(run.get(), &packet), 1);
-    CString text;
-    double value = 0;
-    tool.GetBank()->GetControl(2)->GetValue(text, value);
-    EXPECT_EQ(text.str(), units.FormatHumidity(50.0, 25.0, false, 0, 18.0, false, 0));
+    for (const bool secondLogger : {false, true}) {
+        SCOPED_TRACE(secondLogger ? "the set's second logger, renumbered" : "one logger");
+        const int firstProbes = secondLogger ? 2 : 3;
+        std::unique_ptr<CVekfile> run = MakeSampleRun(firstProbes, 1, [](int, int) { return 20.0; }, false);
+        run->m_nOrdinaryChannels = firstProbes;
+        run->SetLoggerNumber(1);
+        CVekfile* logger = run.get();
+        if (secondLogger) {
+            CVekfile* member = MakeSampleRun(3, 1, [](int, int) { return 20.0; }, false).release();
+            member->m_bMultiLogger = 1;
+            member->m_nOrdinaryChannels = 3;
+            member->SetLoggerNumber(2);
+            run->AddOverlay(member);
+            CVekfile::OffsetAllProbeNumbers(run.get(), false);
+            ASSERT_EQ(member->GetProbeResult(2)->GetProbeNumber(), 5);
+            logger = member;
+        }
+        logger->GetProbeResult(2)->SetMeasurementType(3);
+        logger->SetHumidityCompanionProbe(logger->GetProbeResult(0)->GetProbeNumber());
+        tool.SetSingleLogger(3, 1000);
+        tool.RebuildLoggerList(run.get());
+        if (secondLogger)
+            tool.GetLoggerCombo()->setCurrentIndex(1);
+        ASSERT_EQ(tool.GetSelectedLogger(), logger->GetLoggerNumber());
+        CTelemetryStatus status;
+        Good(status, 1);
+        CLoggerDataPacket packet;
+        for (double reading : {18.0, 25.0, 50.0})
+            packet.m_Readings.AddReading(reading);
+        ASSERT_EQ(tool.AddReadings(logger, &packet), 1);
+        CString text;
+        double value = 0;
+        tool.GetBank()->GetControl(2)->GetValue(text, value);
+        EXPECT_EQ(text.str(), units.FormatHumidity(50.0, 25.0, false, 0, 18.0, false, 0));
+    }
 }
 
 }  // namespace real_time_tool_dlg_test

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
+#include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
@@ -592,6 +593,29 @@ TEST_F(SimpleGraphViewOptionsTest, TheFirstToleranceCurveAndTheChartFollowTheGra
         ASSERT_TRUE(view.GetAxes()->GetAxisGrid(axis, visible, pen, minorPen, option));
         EXPECT_FALSE(visible) << axis;
     }
+}
+
+// A flat trace: its temperatures are labelled in steps of no less than a
+// tenth of a degree, however little the axis spans; a long run's time axis
+// gets at most 20 labels.
+TEST_F(SimpleGraphViewOptionsTest, TheAxesAreNotLabelledFinerThanATenthOfADegree)
+{
+    QWidget parent;
+    parent.resize(500, 400);
+    auto run = MakeRun(1, 3600);
+    CSimpleGraphView view;
+    ASSERT_TRUE(view.Create(&parent, 1));
+    view.resize(500, 400);
+    view.SetVekfile(run.get());
+    view.grab();
+    const SAxisLabellerRecord* temperatures = view.GetAxes()->GetLabellerRecord(atLeft);
+    const SAxisLabellerRecord* times = view.GetAxes()->GetLabellerRecord(atBottom);
+    ASSERT_NE(temperatures, nullptr);
+    ASSERT_NE(times, nullptr);
+    EXPECT_GT(temperatures->labelCount, 0);
+    EXPECT_GE(temperatures->step, 0.1 - 1e-9);
+    EXPECT_GE(times->step, 10.0);
+    EXPECT_LE(times->labelCount, 20);
 }
 
 TEST_F(SimpleGraphViewOptionsTest, StatusReadOutGoesThroughItsString)
