@@ -113,7 +113,8 @@ bool IsOPCUAListenAddress(const CString& address)
             return false;
         port = port * 10 + (text[i] - '0');
     }
-    return port >= 1 && port <= 65535;
+    // Port 0 has the server listen on a free port the system gives it.
+    return port <= 65535;
 }
 
 std::vector<SGeneralOptionRow> SelectGeneralOptionRows(const std::function<bool(int)>& featureShown,

@@ -606,6 +606,187 @@ for n in $(seq 1 "$downloaded"); do
 done
 timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-ctrl-w.png" 2>/dev/null || true
 pass "$downloaded runs of a download without a process file, chosen by their tabs and closed with Ctrl+W, each asked about; the program goes on"
+
+# ---------------------------------------------------------------------------
+# The survey corrected in °C and in °F (the sound survey, still open): Logger
+# > Start Survey on the run open, surveyed again with "Sample Thermocouple
+# Correction.tcf" chosen through the calibration page's Browse, the results
+# and the raw measurements exported, the report printed; then Fahrenheit on
+# the Units page of Tools > Options and the same again. Worked out here from
+# each unit's exported readings: every probe's Ppk in every window is the one
+# the program exports, the overall Ppk (the probes' mean of means against the
+# pooled deviation) the one it prints, and both are the same in °C and °F;
+# the °F readings are the °C ones converted (corrected once, in the run's
+# own unit), and they differ from the recorded trace by the correction.
+CORRECTED_SURVEY_TAB_X=68
+CORRECTION_FILE="$SAMPLES/Sample Thermocouple Correction.tcf"
+# The calibration page's "Apply a calibration file" and its Browse: lower
+# once the run carries a correction (its own choice comes first).
+CORRECTION_FILE_RADIO=(23 85)
+CORRECTION_BROWSE=(351 136)
+CORRECTION_CARRIED_FILE_RADIO=(23 175)
+CORRECTION_CARRIED_BROWSE=(351 228)
+corrected_survey() {   # UNIT (C or F) FILE_RADIO_X FILE_RADIO_Y BROWSE_X BROWSE_Y
+    local unit=$1 chooser exporter kind name
+    select_tab $CORRECTED_SURVEY_TAB_X
+    xdotool mousemove $SURVEY_TAB_X 829 click 1
+    wait_idle
+    menu_dialog "$WIZARD" l s >/dev/null
+    wait_page "Furnace Survey"
+    # "Use an existing run file": the run open.
+    in_wizard 23 91
+    next_page
+    wait_page "Survey Data"
+    next_page
+    local again
+    again=$(wait_window "$MESSAGE_TITLE" 10) || fail "surveying the surveyed run again asked nothing"
+    focus "$again"
+    keys y
+    wait_gone "$MESSAGE_TITLE" 10 || fail "the question on surveying the run again stayed open"
+    wait_page "Temperature Set Points"
+    next_page
+    wait_page "Stabilisation"
+    next_page
+    wait_page "Choose Thermocouple Correction Factors"
+    in_wizard "$2" "$3"
+    in_wizard "$4" "$5"
+    chooser=$(wait_window '^Open ' 20) || fail "Browse on the calibration page opened no file dialog ($unit)"
+    wait_idle "$chooser" || fail "the calibration file dialog closed at once"
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$CORRECTION_FILE"
+    keys Return
+    wait_gone '^Open ' || fail "the calibration file dialog stayed open on $CORRECTION_FILE"
+    next_page
+    wait_page "Survey Alerts"
+    next_page
+    wait_page "Logger measurement offsets"
+    in_wizard 23 164
+    next_page
+    wait_gone "$WIZARD" 20 || fail "the survey wizard stayed open on the run open ($unit)"
+    wait_idle
+    # The windows as found: Next, Next, Finish.
+    for _ in 1 2 3; do
+        click_in "$main_window" 1046 806
+    done
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-corrected-$unit.png" 2>/dev/null || true
+    # File > Export > Results: the analysis results, then the raw
+    # measurements, each to a file named here.
+    for kind in results raw; do
+        name="$OUT/corrected-$kind-$unit.csv"
+        rm -f "$name"
+        exporter=$(menu_dialog '^Export Results$' f e r)
+        if [ $kind = results ]; then
+            click_in "$exporter" 30 54
+        else
+            click_in "$exporter" 30 144
+        fi
+        click_in "$exporter" 30 364
+        click_in "$exporter" 227 423
+        keys ctrl+a
+        type_text "$name"
+        click_in "$exporter" 416 495
+        wait_gone '^Export Results$' || fail "Export Results stayed open ($kind, $unit)"
+        wait_file "$name" || fail "the corrected survey's $kind export in °$unit wrote no file"
+    done
+    rm -f "$work/home/Survey.pdf" "$OUT/Survey.pdf"
+    touch "$work/corrected-$unit"
+    local pdfdlg pdf=""
+    pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+    focus "$pdfdlg"
+    keys Return
+    wait_gone '^Print to PDF$' || fail "Print to PDF stayed open ($unit)"
+    local deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+        pdf=$(find "$work/home" "$OUT" -name '*.pdf' -newer "$work/corrected-$unit" 2>/dev/null | head -n 1)
+        sleep 0.2
+    done
+    [ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF of the corrected survey in °$unit wrote no report"
+    pdftotext -layout "$pdf" "$OUT/corrected-$unit.txt"
+}
+corrected_survey C "${CORRECTION_FILE_RADIO[@]}" "${CORRECTION_BROWSE[@]}"
+# Tools > Options, the Units page: Fahrenheit, OK.
+options_sheet=$(menu_dialog '^Options$' t o)
+click_in "$options_sheet" 117 26
+click_in "$options_sheet" 165 81
+click_in "$options_sheet" 503 615
+wait_gone '^Options$' || fail "the options stayed open (the Units page could not be reached?)"
+corrected_survey F "${CORRECTION_CARRIED_FILE_RADIO[@]}" "${CORRECTION_CARRIED_BROWSE[@]}"
+corrected_capability() {
+    "$PYTHON" - "$OUT" "$OUT/trace.txt" <<'PY'
+import re, sys
+import numpy as np
+import pandas as pd
+out, trace = sys.argv[1:3]
+recorded = np.array([[float(v) for v in line.split()] for line in open(trace) if not line.startswith('#')])
+problems = []
+found = {}
+for unit in ('C', 'F'):
+    deg = '°' + unit
+    raw = pd.read_csv(f'{out}/corrected-raw-{unit}.csv')
+    results = pd.read_csv(f'{out}/corrected-results-{unit}.csv')
+    report = open(f'{out}/corrected-{unit}.txt', encoding='utf-8').read()
+    times = raw.iloc[:, 0].astype(float).to_numpy()
+    readings = np.column_stack([raw[f'#{p} ({deg})'].to_numpy(dtype=float) for p in range(1, 9)])
+    celsius = readings if unit == 'C' else (readings - 32.0) * 5.0 / 9.0
+    found[unit] = {'celsius': celsius, 'probes': {}, 'overall': {}, 'exported': {}}
+    corrections = set(results['Thermocouple correction'].fillna(''))
+    if corrections != {'Sample Thermocouple Correction.tcf'}:
+        problems.append(f'°{unit}: the results export names the correction {corrections}')
+    # The printed overall Ppk of each set point, in the order of the
+    # results tables.
+    printed = [float(v) for v in re.findall(r'^\s*Overall Ppk\s+(-?\d+\.\d\d)\s*$', report, re.M)]
+    for n, (point, rows) in enumerate(results.groupby('Set point', sort=True)):
+        start, end = rows['Window start (s)'].iloc[0], rows['Window end (s)'].iloc[0]
+        sp = rows[f'Temperature ({deg})'].iloc[0]
+        low = sp + rows[f'Lower tolerance ({deg})'].iloc[0]
+        high = sp + rows[f'Upper tolerance ({deg})'].iloc[0]
+        inside = (times >= start - 1e-6) & (times <= end + 1e-6)
+        pooled, means = [], []
+        for _, row in rows.iterrows():
+            probe = int(row['Probe'])
+            values = readings[inside, probe - 1]
+            mean = values.mean()
+            ppk = min(high - mean, mean - low) / (3.0 * values.std(ddof=1))
+            found[unit]['probes'][(point, probe)] = ppk
+            found[unit]['exported'][(point, probe)] = row['Ppk']
+            if abs(ppk - row['Ppk']) > 0.005 + 1e-9:
+                problems.append(f'°{unit} set point {point} probe {probe}: Ppk exported {row["Ppk"]}, '
+                                f'the readings give {ppk:.4f}')
+            pooled.append(values)
+            means.append(mean)
+        grand = np.mean(means)
+        overall = min(high - grand, grand - low) / (3.0 * np.concatenate(pooled).std(ddof=1))
+        found[unit]['overall'][point] = overall
+        if n >= len(printed) or abs(printed[n] - overall) > 0.005 + 1e-9:
+            problems.append(f'°{unit} set point {point}: overall Ppk printed '
+                            f'{printed[n] if n < len(printed) else None}, the readings give {overall:.4f}')
+        print(f'°{unit} set point {point}: window {start:g}-{end:g} s, overall Ppk {overall:.4f}, '
+              f'probes {", ".join("%.2f" % found[unit]["probes"][(point, p)] for p in range(1, 9))}')
+c, f = found['C'], found['F']
+# The same corrected readings in both units, and not the recorded ones.
+if c['celsius'].shape != f['celsius'].shape or np.abs(c['celsius'] - f['celsius']).max() > 1e-6:
+    problems.append('the °F readings are not the °C ones converted')
+count = min(len(recorded), len(c['celsius']))
+if np.abs(c['celsius'][:count] - recorded[:count]).max() < 0.05:
+    problems.append('the exported readings are the recorded ones: no correction applied')
+# Every figure the same in both units.
+for key in c['probes']:
+    if key not in f['probes'] or abs(c['probes'][key] - f['probes'][key]) > 1e-6 or \
+            c['exported'][key] != f['exported'][key]:
+        problems.append(f'set point {key[0]} probe {key[1]}: Ppk {c["exported"][key]} in °C, '
+                        f'{f["exported"].get(key)} in °F')
+for point in c['overall']:
+    if abs(c['overall'][point] - f['overall'].get(point, 1e9)) > 1e-6:
+        problems.append(f'set point {point}: overall Ppk {c["overall"][point]:.4f} in °C, '
+                        f'{f["overall"].get(point)} in °F')
+if problems:
+    print('\n'.join(problems))
+    sys.exit(1)
+PY
+}
+check corrected-capability corrected_capability &&
+    pass "the survey corrected by the sample thermocouple correction gives each probe's Ppk and the overall Ppk of the readings, the same in °C and °F"
 fi
 
 # ---------------------------------------------------------------------------

@@ -43,6 +43,7 @@ void CGRanges::Rebuild()
 {
     m_hasSetPoints = FALSE;
     ClearTables();
+    m_minimumSurveyTime = m_parameters ? m_parameters->GetMinimumSurveyTime().GetMillisecondsAsDouble() : 0.0;
     const int n = m_parameters ? m_parameters->GetSetPointCount() : 0;
     if (n <= 0)
         return;
@@ -344,7 +345,7 @@ void CGRanges::DrawDuration(int i, long x1, long x2, bool)
     canvas.GetFont().SetHeight(11);
     canvas.GetFont().SetBold(FALSE);
     canvas.GetFont().SetCharset(GetUICharSet());
-    const bool tooShort = m_parameters && m_parameters->GetMinimumSurveyTime().GetMillisecondsAsDouble() > duration;
+    const bool tooShort = m_minimumSurveyTime > duration;
     canvas.GetFont().SetColor(tooShort ? RGB(0xFF, 0, 0) : RGB(0, 0, 0));
 
     std::string text = graph->GetAxis(atBottom).FormatValue(duration);

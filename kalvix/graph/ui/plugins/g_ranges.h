@@ -66,6 +66,10 @@ public:
     // Code 2 with (-1, double* degrees C), converted in place.
     void SetValueConverter(ValueConverter converter) { m_valueConverter = std::move(converter); }
 
+    // Reads the set points' windows, limits and the minimum survey time
+    // from the parameters. Drawing uses only what was read: the owner may
+    // replace or delete the parameters (a survey done again, its run
+    // closed) before it hands over the new ones.
     void Rebuild();
     // The set point's windows as its set point now holds them (the survey
     // stores a dragged window on the run's samples): the lines move there
@@ -137,6 +141,7 @@ private:
     std::vector<double> m_upperLimits;
     std::vector<double> m_setPoints;
     std::vector<double> m_lowerLimits;
+    double m_minimumSurveyTime = 0.0;  // in milliseconds
     BOOL m_showLimits = TRUE;
     BOOL m_movingCursors = FALSE;
     long m_startCursor = -1;

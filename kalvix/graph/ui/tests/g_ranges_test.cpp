@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <memory>
 #include <vector>
 
 namespace g_ranges_test {
@@ -214,7 +215,11 @@ TEST_F(GRangesTest, SelectedDurationTurnsRedBelowTheMinimumSurveyTime)
         bool red;
     };
     for (const SCase& c : {SCase{1800000, true}, SCase{30000, false}, SCase{1000, false}}) {
+        // Changed in place: the owner has the windows read again (and
+        // the selection, which the set points hold, given again).
         parameters.SetMinimumSurveyTime(CMilliseconds(c.minimum));
+        ranges.Rebuild();
+        ranges.SetSelectedSetPoint(1);
         graph.Repaint();
         // Text pixels may be smoothed: reddish and dark ones.
         const QImage& picture = graph.GetPicture();
@@ -232,6 +237,36 @@ TEST_F(GRangesTest, SelectedDurationTurnsRedBelowTheMinimumSurveyTime)
     ranges.SetSelectedFillColour(RGB(255, 255, 0));
     EXPECT_GT(CountColumn(X(75000), Y(900), Y(100), qRgb(255, 255, 0)), 100);
     EXPECT_GT(CountColumn(X(30000), Y(900), Y(100), kFill), 100);
+}
+
+// The chart draws the windows as they were last read: the survey done again
+// replaces its parameters (and closing the run deletes them) before the
+// chart is handed the new ones, and a paint in between reads nothing of the
+// parameters that are gone (the sanitizer build reports any such read).
+TEST_F(GRangesTest, AChartPaintedAfterItsParametersAreGoneDrawsTheWindowsLastRead)
+{
+    auto owned = std::make_unique<CFurnaceSurveyAnalysisParameters>();
+    AddSetPoint(*owned, {60000, 90000, 60000, 90000, 50000, 700, -10, 10});
+    owned->SetMinimumSurveyTime(CMilliseconds(1800000));
+    ASSERT_TRUE(graph.AttachPlugin(&ranges));
+    ranges.SetParameters(owned.get());
+    ranges.SetHighlightSelected(TRUE);
+    ranges.SetSelectedSetPoint(0);
+    ranges.SetSelectedFillColour(RGB(255, 255, 0));
+    graph.GetPicture();
+    owned.reset();
+    graph.Repaint();
+    const QImage& picture = graph.GetPicture();
+    EXPECT_GT(CountColumn(X(75000), Y(900), Y(100), qRgb(255, 255, 0)), 100) << "the window is still drawn";
+    // Its duration still red: 30 s against the 30 minutes read.
+    int red = 0;
+    for (long y = 0; y < graph.GetPlotRect().top; ++y)
+        for (long x = X(60000); x <= X(90000); ++x) {
+            const QRgb p = picture.pixel(static_cast<int>(x), static_cast<int>(y));
+            red += qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100;
+        }
+    EXPECT_GT(red, 0);
+    ranges.SetParameters(nullptr);
 }
 
 TEST_F(GRangesTest, TheAxesLabelCallbackMayRewriteTheDuration)

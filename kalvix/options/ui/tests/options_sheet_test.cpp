@@ -293,7 +293,8 @@ TEST_F(OptionsSheetTest, RealTimeShowsTheUnitsPageAloneAndCancelsItselfAfterTwoM
 
 // The General page says where the OPC UA server listens and how to choose
 // another port: a changed address is kept on OK, one that is no "host:port"
-// keeps the sheet open with a message.
+// keeps the sheet open with a message; port 0 (a free port, as the
+// journeys run the program) is an address.
 TEST_F(OptionsSheetTest, TheGeneralPageTakesTheOpcUaAddress)
 {
     EXPECT_EQ(options->GetOPCUAListenAddress(), "127.0.0.1:4840");
@@ -320,6 +321,9 @@ TEST_F(OptionsSheetTest, TheGeneralPageTakesTheOpcUaAddress)
     EXPECT_EQ(options->GetOPCUAListenAddress(), "0.0.0.0:4841");
     Run(type("[::1]:4842"), true);
     EXPECT_EQ(options->GetOPCUAListenAddress(), "[::1]:4842");
+    Run(type("127.0.0.1:0"), true);
+    EXPECT_FALSE(okRefused);
+    EXPECT_EQ(options->GetOPCUAListenAddress(), "127.0.0.1:0");
 }
 
 TEST_F(OptionsSheetTest, PasswordLocksEveryPageUntilGiven)
