@@ -9,6 +9,7 @@
 #include "kalvix/app/ui/document/kalvix_doc_live_loggers.h"
 
 #include "kalvix/reports/export/auto_export.h"
+#include "kalvix/analysis/alarm_description.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
@@ -16,6 +17,7 @@
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/document/kalvix_doc_realtime_alarms.h"
+#include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/comms/bluetooth/bluetooth_device.h"
 #include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/comms_manager.h"
@@ -1232,6 +1234,10 @@ void CKalvixDoc::StopLoggerRun(int index, int code)
     // when the session ends.
     if (index == m_liveRunIndex)
         return;
+    // A monitored logger that stopped by itself before sending anything
+    // is reported, as the session's own run is.
+    if (m_bMonitoringSession && code == kalvix_doc_realtime::kLiveLoggerStoppedCode)
+        ShowMessageBox(kalvix_doc_realtime::kMonitoringStoppedEmptyString, MB_OK | MB_ICONEXCLAMATION);
     std::erase(m_liveEntries, index);
     std::erase_if(m_entryTransmitters, [index](const std::pair<int, WORD>& e) { return e.first == index; });
     UpdateEntryTitle(FALSE, index);
@@ -1388,20 +1394,21 @@ void CKalvixDoc::FinishLiveSession()
     UpdateAllViews(kHintRunRecalculated);
 }
 
-// Whoever was at the program when the run ended recorded it.
-static void StampOperatorAtTheEnd(CVekfile* run)
+// Whoever was at the program when the run ended recorded it, at the
+// installation's site for its company (families without site keys leave
+// both alone), as a downloaded run is stamped.
+static void StampOperatorAtTheEnd(CVekfile* run, const CGlobalOptions* options)
 {
-    CString user = CVekfile::GetUserName();
-    user.MakeUpper();
-    if (!user.IsEmpty())
-        run->SetOperatorName(user.Left(256));
+    StampRunWithUser(run, options != nullptr && options->HasSiteKeys(),
+                     options != nullptr ? options->GetDefaultSite() : CString(),
+                     options != nullptr ? options->GetDefaultCompanyName() : CString());
 }
 
 void CKalvixDoc::FinishLiveRun(CVekfile* run, bool shown, CVekfile* checkHeir)
 {
     if (run == nullptr)
         return;
-    StampOperatorAtTheEnd(run);
+    StampOperatorAtTheEnd(run, m_options);
     if (m_pTelemetryAutoSave) {
         m_pTelemetryAutoSave->AddOperator(run->GetOperatorName());
         m_pTelemetryAutoSave->Flush();
@@ -1453,7 +1460,7 @@ void CKalvixDoc::FinishArchivedRun(CVekfile* run)
 {
     if (run == nullptr)
         return;
-    StampOperatorAtTheEnd(run);
+    StampOperatorAtTheEnd(run, m_options);
     if (!IsUniformitySurveyRunning())
         if (CRunCheck* check = GetRunCheckFor(run); check != nullptr && check->CheckFinishedRun(run) != 0)
             RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
@@ -1622,6 +1629,10 @@ void CKalvixDoc::StartMonitoring()
         return;
     CloseEditTools(TRUE, -1);
     UpdateAllViews(kHintPredictionLeft);
+    // A uniformity survey left unfinished is offered first: resumed or
+    // cancelled, nothing else is listened to.
+    if (SKalvixDocSurvey& survey = GetSurvey(); survey.offerResume && survey.offerResume())
+        return;
     IAppServices* services = GetAppServices();
     const CGlobalDebugOptions* debug = services != nullptr ? services->GetDebugOptions() : nullptr;
     const int outputPackets = m_options != nullptr ? m_options->GetOutputTelemetryPacketsToFile() : 0;

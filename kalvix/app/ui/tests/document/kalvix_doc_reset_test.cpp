@@ -9,6 +9,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/model/run/records/audit_trail.h"
@@ -1696,6 +1697,52 @@ TEST_F(DocumentReset, StartMonitoringListensThroughTheReceiverUntilStopped)
     doc.CloseAllEntries();
 }
 
+// Start Monitoring first offers a uniformity survey left unfinished: an
+// offer resumed or cancelled listens to nothing; one declined (or not made)
+// goes on to listen. Busy, nothing is offered.
+TEST_F(DocumentReset, StartMonitoringOffersAnUnfinishedSurveyFirst)
+{
+    SLiveOvenInstallation installation{*this};
+    host.settings.alwaysOverrideWithUsb = 0;
+    const struct
+    {
+        const char* name;
+        bool busy;
+        bool tookOver;
+        int offers;
+        bool listens;
+    } cases[] = {
+        {"resumed or cancelled", false, true, 1, false},
+        {"declined", false, false, 1, true},
+        {"busy", true, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int offers = 0;
+        doc.GetSurvey().offerResume = [&] {
+            ++offers;
+            EXPECT_FALSE(doc.IsBusy());
+            return c.tookOver;
+        };
+        bool looped = false;
+        doc.m_runLiveLoop = [&](CLogger*) {
+            looped = true;
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.SetBusy(c.busy);
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_EQ(offers, c.offers);
+        EXPECT_EQ(looped, c.listens);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_EQ(doc.IsBusy(), c.busy);
+        doc.SetBusy(false);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+    doc.GetSurvey().offerResume = nullptr;
+}
+
 // Every way a live session over Bluetooth with several loggers starts
 // listens to every logger the options know: Start Monitoring (without
 // asking for a device), and the profile wizard's live view of the loggers
@@ -3188,6 +3235,69 @@ TEST_F(DocumentReset, ALoggerStoppingOnItsOwnTabEndsItsRunAlone)
     }
     EXPECT_EQ(useCounts(), (std::vector<int>{1, 1}));
     doc.CloseAllEntries();
+}
+
+// With loggers on separate tabs, a logger's tab that received nothing goes
+// without a question when that logger stops; a monitored logger that
+// stopped by itself says so, the user's stop of that tab does not. The run
+// kept is the signed-in user's, of the installation's site and company.
+TEST_F(DocumentReset, AnEmptyLoggerTabGoesWhenItsLoggerStops)
+{
+    CScopedStringTable texts{{{2421, "stopped empty"}}};
+    SLiveOvenInstallation installation{*this};
+    installation.options.SetShowMultipleLoggersOnSeparateTabs(1);
+    installation.options.SetDefaultSite("Line 4");
+    installation.options.SetDefaultCompanyName("Ovenworks");
+    std::vector<std::string> boxes;
+    kalvix::ui::CScopedMessageBoxHandler answer{[&](const kalvix::ui::SMessageBoxRequest& request) {
+        boxes.emplace_back(request.text);
+        return IDNO;
+    }};
+    const struct
+    {
+        const char* name;
+        bool userStops;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {"the logger stops by itself", false, {"stopped empty"}},
+        {"the user stops its tab", true, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.clear();
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            logger->ReportNewTransmitter(11);
+            ReportLiveLoggerProfiles(*logger, 1, 1000);
+            SendLivePacket({21.0});
+            logger->ReportNewTransmitter(22);
+            if (doc.GetEntryCount() != 2) {
+                ADD_FAILURE() << "each logger has a tab of its own";
+                return 1;
+            }
+            if (c.userStops) {
+                doc.SetCurrentEntry(1);
+                doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            } else {
+                logger->ReportStatusCode(3, nullptr);
+            }
+            EXPECT_TRUE(doc.IsRealTimeModeActive());
+            EXPECT_EQ(doc.GetEntryCount(), 1);
+            EXPECT_EQ(boxes, c.boxes);
+            doc.SetCurrentEntry(0);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        const CVekfile* kept = doc.GetEntryRun(0);
+        EXPECT_EQ(kept->GetLoggerNumber(), 11);
+        EXPECT_EQ(kept->m_strSite, CString("Line 4"));
+        EXPECT_EQ(kept->m_strCompany, CString("Ovenworks"));
+        EXPECT_EQ(kept->GetOperatorName(), CVekfile::GetUserName());
+        EXPECT_EQ(boxes, c.boxes);
+        doc.CloseAllEntries();
+    }
 }
 
 // Loggers laid over one run: a logger that ends alone (the user's stop
