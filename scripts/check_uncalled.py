@@ -27,8 +27,9 @@ A backlog line whose function is now called is only reported: take it off.
 
 --list prints every uncalled function, the accepted ones too, and exits 0.
 --spec DIR names, beside each function, the sections of the design documents
-in DIR that name it in backticks. --write-backlog rewrites the backlog with
-every uncalled function the allow-list does not hold.
+in DIR that name it in backticks. --write-backlog takes off the backlog the
+functions that are now called or allow-listed (it writes every uncalled
+function the allow-list does not hold when there is no backlog yet).
 """
 import argparse
 import collections
@@ -246,7 +247,7 @@ def main():
     ap.add_argument("--spec", default="", help="name the documents' sections that name each function")
     ap.add_argument("--allow", default="", help="the allow-list (scripts/uncalled_allowed.txt)")
     ap.add_argument("--backlog", default="", help="the backlog (scripts/uncalled_backlog.txt)")
-    ap.add_argument("--write-backlog", action="store_true", help="rewrite the backlog from today's findings")
+    ap.add_argument("--write-backlog", action="store_true", help="take the functions dealt with off the backlog")
     a = ap.parse_args()
     root = os.path.abspath(a.root)
     allow_path = a.allow or os.path.join(root, "scripts", "uncalled_allowed.txt")
@@ -267,7 +268,9 @@ def main():
               f"{sum(r[0] == 'nowhere' for r in rows)} nowhere")
         return 0
     if a.write_backlog:
-        kept = [r for r in rows if r[3] not in allowed]
+        # The backlog only shrinks: once it exists, a rewrite keeps the lines
+        # still uncalled and adds none.
+        kept = [r for r in rows if r[3] not in allowed and (r[3] in backlog or not os.path.exists(backlog_path))]
         head = []
         if os.path.exists(backlog_path):
             for line in open(backlog_path, encoding="utf-8"):

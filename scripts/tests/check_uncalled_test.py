@@ -99,17 +99,28 @@ class UncalledCheckTest(unittest.TestCase):
                                    "    CProbe().Leftover();\n    CProbe().OnlyTests();\n}\n"}))
         self.assertEqual(code, 0, out)
 
-    def test_writing_the_backlog_keeps_its_head_and_leaves_out_the_allowed(self):
-        root = self.tree()
+    def test_rewriting_the_backlog_only_takes_lines_off(self):
+        root = self.tree({"scripts/uncalled_backlog.txt":
+                          BACKLOG_HEAD + "CProbe::Pending\nCProbe::Refresh\nCProbe::OnlyTests\n"})
         code, out = run(root, "--write-backlog")
         self.assertEqual(code, 0, out)
         with open(os.path.join(root, "scripts", "uncalled_backlog.txt"), encoding="utf-8") as f:
             lines = f.read().splitlines()
+        # Refresh is called, Kept allowed; Leftover is new and stays a failure.
         self.assertEqual(lines[0], BACKLOG_HEAD.strip())
-        self.assertEqual([line.split()[0] for line in lines[1:]],
-                         ["CProbe::Leftover", "CProbe::Pending", "CProbe::OnlyTests"])
-        self.assertEqual(run(root)[0], 0)
+        self.assertEqual([line.split()[0] for line in lines[1:]], ["CProbe::Pending", "CProbe::OnlyTests"])
+        code, out = run(root)
+        self.assertEqual(code, 1, out)
+        self.assertIn("CProbe::Leftover", out)
 
+    def test_the_first_backlog_holds_every_uncalled_function_not_allowed(self):
+        root = self.tree()
+        os.remove(os.path.join(root, "scripts", "uncalled_backlog.txt"))
+        self.assertEqual(run(root, "--write-backlog")[0], 0)
+        with open(os.path.join(root, "scripts", "uncalled_backlog.txt"), encoding="utf-8") as f:
+            names = [line.split()[0] for line in f]
+        self.assertEqual(names, ["CProbe::Leftover", "CProbe::Pending", "CProbe::OnlyTests"])
+        self.assertEqual(run(root)[0], 0)
 
 if __name__ == "__main__":
     unittest.main()

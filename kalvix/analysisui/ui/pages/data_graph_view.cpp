@@ -640,7 +640,7 @@ bool CDataGraphView::ShowProbeHint(double time, double value, long x, long y)
         return false;
     const double span = maximum - minimum;
     int best = -1, series = 0;
-    double bestDistance = 0.0;
+    double bestDistance = 0.0, bestValue = 0.0;
     for (int r = -1; r < m_pRun->GetOverlayCount(); ++r) {
         const CVekfile* shown = r < 0 ? m_pRun.get() : m_pRun->GetOverlay(r);
         if (shown == nullptr || (r < 0 && !m_pRun->IsBaseRunShown()) || (r >= 0 && !m_pRun->IsOverlayVisible(r)))
@@ -665,10 +665,11 @@ bool CDataGraphView::ShowProbeHint(double time, double value, long x, long y)
             if (best < 0 || distance < bestDistance) {
                 best = index;
                 bestDistance = distance;
+                bestValue = found;
             }
         }
     }
-    if (best < 0 || bestDistance > kHintDistance || best >= GetTraceCount())
+    if (best < 0 || !IsNearEnoughForHint(value, bestValue, span) || best >= GetTraceCount())
         return false;
     const std::string title = GetTraceLegendText(best);
     if (title.empty())
