@@ -166,14 +166,6 @@ void CBakeChartOverlayTargets::Align(const CBakeChartAnalysisParameters& paramet
     m_notes.resize(overlays);
 }
 
-int CBakeChartOverlayTargets::GetTargetCount(int overlay) const
-{
-    if (overlay < 1 || overlay > GetOverlayCount())
-        return 0;
-    const auto at = static_cast<std::size_t>(overlay - 1);
-    return static_cast<int>(m_points[at].size() + m_notes[at].size());
-}
-
 void CBakeChartOverlayTargets::AddOverlay(CBakeChartAnalysisParameters& parameters,
                                           const CBakeChartAnalysisParameters& loaded)
 {

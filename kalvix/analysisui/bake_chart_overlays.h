@@ -58,7 +58,6 @@ public:
     // taken out, those recorded then but taken out since come back.
     void RestoreTo(CBakeChartAnalysisParameters& parameters, const CBakeChartOverlayTargets& earlier);
     int GetOverlayCount() const { return static_cast<int>(m_points.size()); }
-    int GetTargetCount(int overlay) const;
 
 private:
     // Entry k - 1: overlay k's target points and target notes.

@@ -628,23 +628,6 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     return TRUE;
 }
 
-namespace {
-
-// The industry of a product family's texts and pictures.
-int IndustryOfProductFamily(int family)
-{
-    switch (family) {
-    case kProductFurnace: return 3;
-    case kProductKiln: return 2;
-    case kProductFood: return 4;
-    case kProductReflow: return 1;
-    case kProductSolar: return 5;
-    default: return 0;   // oven and the Ambrel line
-    }
-}
-
-}  // namespace
-
 void CKalvixApp::ApplyUnitsToFormatter()
 {
     if (!m_formatter || !m_options)
@@ -661,7 +644,7 @@ void CKalvixApp::ApplyUnitsToFormatter()
 
 void CKalvixApp::SelectIndustry()
 {
-    CreateIndustryCustomizer(IndustryOfProductFamily(m_profile.productFamily));
+    CreateIndustryCustomizer(IndustryOfFamily(m_profile.productFamily));
     m_ownsIndustry = true;
 }
 

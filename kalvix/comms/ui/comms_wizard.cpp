@@ -81,11 +81,6 @@ void CCommsWizard::SetDownloadedRun(std::unique_ptr<CVekfile> run)
     m_pDownloadedRun = std::move(run);
 }
 
-void CCommsWizard::SetSecondRun(std::unique_ptr<CVekfile> run)
-{
-    m_pSecondRun = std::move(run);
-}
-
 std::unique_ptr<CVekfile> CCommsWizard::TakeDownloadedRun()
 {
     return std::move(m_pDownloadedRun);

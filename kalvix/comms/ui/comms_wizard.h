@@ -102,7 +102,6 @@ public:
     int m_nProbesUsed = 0;
     CMilliseconds m_sampleInterval;
     int m_bExistingRun = 0;
-    void SetSecondRun(std::unique_ptr<CVekfile> run);
 
     // Cancel (the button, Escape) goes through OnCancel.
     void OnCommand(UINT id) override;

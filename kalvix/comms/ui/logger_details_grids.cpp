@@ -169,31 +169,6 @@ void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProf
     }
 }
 
-void FitReadingsGridColumns(CGXGrid* grid, const CUnitsFormatter* units)
-{
-    using namespace logger_details_grids;
-    if (grid == nullptr || grid->GetRowCount() < 1)
-        return;
-    constexpr int kMarkerRoom = 32;
-    constexpr int kMargin = 8;
-    const ROWCOL columns = grid->GetColCount();
-    for (ROWCOL column = 0; column <= columns; ++column) {
-        int width = CalcGridColumnTextWidth(grid, column) + kMargin;
-        if (column % 2 == 0) {
-            width += kMarkerRoom;
-        } else {
-            // The widest reading, measured in the first value cell, which
-            // the readings fill later.
-            const CString kept = grid->GetValueRowCol(1, column);
-            grid->SetValueRange(CGXRange(1, column),
-                                CString((TemperatureText(units, 2000.0) + " " + TemperatureUnit(units)).c_str()));
-            width = std::max(width, CalcGridCellTextWidth(grid, 1, column, FALSE) + kMargin);
-            grid->SetValueRange(CGXRange(1, column), kept);
-        }
-        grid->SetColWidth(column, column, width);
-    }
-}
-
 std::string FormatChannelReading(const CPacketData& readings, int channel, const CProbeProfile* profile,
                                  const CUnitsFormatter* units)
 {

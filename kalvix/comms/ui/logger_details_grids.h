@@ -35,10 +35,6 @@ void GetReadingCell(int channels, int index, int* row, int* column);
 // humidity pair names its trace colour and carries a marker in it.
 void BuildReadingsGrid(CGXGrid* grid, int channels, bool vek21, const CProbeProfile* profile,
                        const CUnitsFormatter* units, const CProbeColors* colours = nullptr);
-// Each column as wide as its texts: a label column with room for its
-// colour marker, a value column for its heading and a reading of four
-// digits and one decimal.
-void FitReadingsGridColumns(CGXGrid* grid, const CUnitsFormatter* units);
 // The reading of one channel as shown, with its unit: a humidity channel
 // with the temperature before it as its companion. profile null: every
 // channel is a temperature.

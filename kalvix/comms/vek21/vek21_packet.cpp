@@ -366,44 +366,9 @@ int CVek21Packet::SetCommandName(const char* name)
     return SetHeaderName(kVek21CommandHeader, NameFromText(name, bytes) ? bytes : nullptr);
 }
 
-int CVek21Packet::SetCommandCode(std::uint32_t code)
-{
-    unsigned char bytes[4];
-    WriteNameCode(code, bytes);
-    return SetHeaderName(kVek21CommandHeader, bytes);
-}
-
 int CVek21Packet::SetCommandDataLength(long n)
 {
     return SetHeaderDataLength(kVek21CommandHeader, n);
-}
-
-int CVek21Packet::SetResponseAccess(unsigned char access)
-{
-    return RewriteHeaderField(kVek21ResponseHeader.minimumLength, kVek21ResponseHeader.accessOffset, &access, 1);
-}
-
-int CVek21Packet::SetResponseStatus(unsigned char status)
-{
-    return RewriteHeaderField(kVek21ResponseHeader.minimumLength, 2, &status, 1);
-}
-
-int CVek21Packet::SetResponseName(const char* name)
-{
-    unsigned char bytes[4];
-    return SetHeaderName(kVek21ResponseHeader, NameFromText(name, bytes) ? bytes : nullptr);
-}
-
-int CVek21Packet::SetResponseCode(std::uint32_t code)
-{
-    unsigned char bytes[4];
-    WriteNameCode(code, bytes);
-    return SetHeaderName(kVek21ResponseHeader, bytes);
-}
-
-int CVek21Packet::SetResponseDataLength(long n)
-{
-    return SetHeaderDataLength(kVek21ResponseHeader, n);
 }
 
 // ------------------------------------------------- commands and responses

@@ -79,13 +79,7 @@ public:
     // too short for the field.
     int SetCommandAccess(unsigned char access);
     int SetCommandName(const char* name);
-    int SetCommandCode(std::uint32_t code);
     int SetCommandDataLength(long n);
-    int SetResponseAccess(unsigned char access);
-    int SetResponseStatus(unsigned char status);
-    int SetResponseName(const char* name);
-    int SetResponseCode(std::uint32_t code);
-    int SetResponseDataLength(long n);
 
 protected:
     // Frees an owned frame and takes a new owned one of length bytes, zeroed.

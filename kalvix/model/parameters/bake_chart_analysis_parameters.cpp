@@ -462,11 +462,6 @@ int CBakeChartAnalysisParameters::AddTargetNoteMemo(const CMemo& memo)
     return Append(m_targetNotes, memo);
 }
 
-int CBakeChartAnalysisParameters::InsertTargetNoteMemo(int index, const CMemo& memo)
-{
-    return InsertAt(m_targetNotes, index, memo);
-}
-
 int CBakeChartAnalysisParameters::SetTargetNoteMemo(int index, const CMemo& memo)
 {
     return SetAt(m_targetNotes, index, memo);

@@ -162,7 +162,6 @@ public:
     CMemo* GetTargetNoteMemo(int index);
     const CMemo* GetTargetNoteMemo(int index) const;
     int AddTargetNoteMemo(const CMemo& memo);
-    int InsertTargetNoteMemo(int index, const CMemo& memo);
     int SetTargetNoteMemo(int index, const CMemo& memo);
     int RemoveTargetNoteMemo(int index);
     void RemoveAllTargetNoteMemos() { m_targetNotes.clear(); }

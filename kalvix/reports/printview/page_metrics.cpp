@@ -136,11 +136,3 @@ const CRect& LitLamp(const SIndicatorLamps& lamps, int state)
         return lamps.middle;
     return lamps.right;
 }
-
-double RecordedShareShown(double percent)
-{
-    double shown = 100.0 - percent;
-    if (shown < 100.0 && shown >= 99.95)
-        shown -= 0.05;
-    return shown;
-}

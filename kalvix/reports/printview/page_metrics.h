@@ -69,7 +69,3 @@ struct SIndicatorLamps
 SIndicatorLamps ComputeIndicatorLamps(const CRect& pageRect, int lineHeight, int gap, int lampCount);
 // The lamp a state lights: 2 pass (left), 1 warning (middle), 0 fail (right).
 const CRect& LitLamp(const SIndicatorLamps& lamps, int state);
-
-// The recorded percentage line of the run details: 100 - percent with one
-// decimal; a value under 100 that would print as 100.0 is lowered first.
-double RecordedShareShown(double percent);

@@ -370,11 +370,6 @@ void CViewDataGrid::TakeCustomUnits(const CVekfile* base)
     m_customUnits = ViewDataCustomUnits(base);
 }
 
-const CAxisCustomUnits* CViewDataGrid::CustomUnitsFor(int measurementType) const
-{
-    return ViewDataCustomUnitsFor(m_customUnits, measurementType);
-}
-
 void CViewDataGrid::TakeSetPoints(const CVekfile* base)
 {
     m_bSetPointMode = false;

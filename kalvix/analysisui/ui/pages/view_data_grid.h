@@ -252,7 +252,6 @@ protected:
     void BuildColumnMap(int probes);
     void TakeCustomUnits(const CVekfile* base);
     void TakeSetPoints(const CVekfile* base);
-    const CAxisCustomUnits* CustomUnitsFor(int measurementType) const;
     // The probe columns' widths by measurement type, and the least width of
     // all of them.
     std::array<int, 9> ProbeKindWidths() const;

@@ -197,12 +197,6 @@ KIT_EXPORT int StandInDisconnectRequests()
     return Kit().disconnectRequests;
 }
 
-KIT_EXPORT int StandInItemCount()
-{
-    std::lock_guard lock(Kit().mutex);
-    return static_cast<int>(Kit().items.size());
-}
-
 KIT_EXPORT int StandInDeviceRead(OPCKitHandle handle, SOPCKitValue* value)
 {
     thread_local char text[512];

@@ -9,6 +9,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/string_ids.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/industry_customizer.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
@@ -32,8 +33,6 @@ constexpr int kOvenFileKind = 2;
 constexpr int kRecipeFileKind = 3;
 constexpr int kProductFileKind = 4;
 constexpr double kHeatedZoneLengthMm = 1000.0;
-constexpr UINT kBoardNotLoaded = 1308;
-constexpr UINT kBoardWithoutProfile = 1307;
 constexpr UINT kBoardProfileName = 1184;
 constexpr UINT kOvenFilter = 361;
 constexpr UINT kOvenExtension = 362;
@@ -186,18 +185,16 @@ void CKalvixDoc::OpenBoardProduct()
     ApplyFolderSettingsOfKind(prompt);
     if (!PromptFileName(prompt) || path.IsEmpty())
         return;
-    auto board = std::make_unique<CNodedPcb>();
     if (filter != 0) {
         // The second filter: the profile the board file keeps, as a new run.
-        if (!LoadProduct(board.get(), path, 1, 0)) {
-            ShowMessageBoxText(kalvix::ui::LoadKitString(kBoardNotLoaded), MB_ICONEXCLAMATION);
+        int found = 0;
+        CString error;
+        const std::unique_ptr<CVekfile> profile(LoadBoardProfile(&found, path, &error));
+        if (profile == nullptr) {
+            ShowMessageBoxText(error, MB_ICONEXCLAMATION);
             return;
         }
-        if (board->GetFitProfile() == nullptr) {
-            ShowMessageBoxText(kalvix::ui::LoadKitString(kBoardWithoutProfile), MB_ICONEXCLAMATION);
-            return;
-        }
-        CVekfile* run = AddVekfile(board->GetFitProfile());
+        CVekfile* run = AddVekfile(profile.get());
         if (run == nullptr || m_frame == nullptr)
             return;
         const CString name = kalvix::ui::LoadKitString(kBoardProfileName);
@@ -215,6 +212,7 @@ void CKalvixDoc::OpenBoardProduct()
         UpdateAllViews(kHintRedraw);
         return;
     }
+    auto board = std::make_unique<CNodedPcb>();
     if (!LoadProduct(board.get(), path, 1, 1))
         return;
     board->SetFilePath(path);

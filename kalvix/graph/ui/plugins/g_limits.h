@@ -33,7 +33,9 @@ protected:
     // Ready with the plot's pixels: false when there is nothing to draw.
     bool BeginDrawing(CGraph* chart, long& xL, long& yT, long& xR, long& yB) const
     {
-        return Ready(chart) && PlotPixels(chart, xL, yT, xR, yB);
+        if (!Ready(chart))
+            return false;
+        return PlotPixels(chart, xL, yT, xR, yB);
     }
     double Converted(double value) const;
 

@@ -4,12 +4,8 @@
 
 namespace {
 
-QWidget* (*g_timerMainWindowSource)() = nullptr;
-
 QWidget* TimerMainWindow()
 {
-    if (g_timerMainWindowSource)
-        return g_timerMainWindowSource();
     if (QWidget* active = QApplication::activeWindow())
         return active;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -29,11 +25,6 @@ CTimer::CTimer() : QWidget(nullptr, Qt::Tool)
 CTimer::~CTimer()
 {
     DestroyWindow();
-}
-
-void CTimer::SetMainWindowSource(QWidget* (*source)())
-{
-    g_timerMainWindowSource = source;
 }
 
 BOOL CTimer::CreateTimerWindow(QWidget* parent)

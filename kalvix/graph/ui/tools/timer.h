@@ -46,9 +46,6 @@ public:
     // The window's timer message: ticks of the held id reach the handler.
     void OnTimer(UINT_PTR id) override;
 
-    // Where the main window comes from (tests and the application set it).
-    static void SetMainWindowSource(QWidget* (*source)());
-
 private:
     UINT_PTR m_timerId = 0;
     UINT m_interval = 1000;

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 namespace {
 
 TEST(PageMetrics, PensLineHeightAndGap)
@@ -79,17 +77,12 @@ TEST(PageMetrics, MonochromeDecision)
     EXPECT_FALSE(IsMonochromeJob(true, 1, 2.0)) << "never into a PDF";
 }
 
-TEST(PageMetrics, FooterNumbersAndRecordedShare)
+TEST(PageMetrics, FooterNumbers)
 {
     EXPECT_EQ(FooterPageNumber(3, 5, REPORT_STANDARD), 7);
     EXPECT_EQ(FooterPageNumber(3, 5, REPORT_TREND), 3);
     EXPECT_EQ(FooterPageNumber(3, 5, REPORT_BASELINE_SURVEY), 3);
     EXPECT_EQ(FooterPageNumber(2, 0, REPORT_STANDARD), 2);
-    char text[16];
-    std::snprintf(text, sizeof text, "%0.1f %%", RecordedShareShown(0.04));
-    EXPECT_STREQ(text, "99.9 %");
-    std::snprintf(text, sizeof text, "%0.1f %%", RecordedShareShown(0.0));
-    EXPECT_STREQ(text, "100.0 %");
 }
 
 TEST(PageMetrics, IndicatorLamps)

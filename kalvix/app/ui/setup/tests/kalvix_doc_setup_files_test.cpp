@@ -296,6 +296,30 @@ TEST_F(SetUpFilesTest, BoardFilesOpenForEditingOrGiveTheirStoredProfile)
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_EQ(sheets[0].fileKind, 4);
     EXPECT_FALSE(sheets[0].boardPending);
+
+    // A board that keeps a profile gives a copy of it as a new run.
+    {
+        CNodedPcb board;
+        const std::unique_ptr<CVekfile> profile = MakeSampleRun(2, 10, [](int, int s) { return 20.0 + s; }, false);
+        board.SetFitProfile(profile.get());
+        ASSERT_TRUE(SaveProduct(&board, path.c_str()));
+    }
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path, asked = 0](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths,
+                           int& chosenFilter) mutable {
+            if (asked++ > 0)
+                return false;
+            paths = {CString(path.c_str())};
+            chosenFilter = 2;
+            return true;
+        });
+    doc.OnCmdMsg(ID_OPEN_BOARD_PRODUCT, nullptr);
+    EXPECT_EQ(told.size(), 1u);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* run = doc.GetEntryRun(0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetProbeCount(true), 2);
+    EXPECT_EQ(sheets.size(), 1u);
 }
 
 // Each set-up file command keeps to the folder of its kind while the
