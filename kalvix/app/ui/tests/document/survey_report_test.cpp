@@ -268,7 +268,9 @@ TEST_F(SurveyReport, TheSignedReportTellsOneCorrectionItsSignOffAndWhatItWasJudg
     // The thermocouple data: the correction by its spools and file, the
     // type its sets name, and nothing left of the first survey's answers.
     EXPECT_EQ(LinesWith(text, {"Thermocouple correction", "Spool 7, Spool 8"}).size(), 1u) << text;
-    EXPECT_EQ(LinesWith(text, {"Correction", "Furnace 4 spools.tcf"}).size(), 1u) << text;
+    // (The audit trail names the file by its path, whose scratch folder
+    // carries the test's name: the label is matched as a word.)
+    EXPECT_EQ(LinesWith(text, {" Correction ", "Furnace 4 spools.tcf"}).size(), 1u) << text;
     EXPECT_EQ(LinesWith(text, {"Thermocouple type", "N"}).size(), 1u) << text;
     EXPECT_TRUE(LinesWith(text, {"Thermocouple correction", "None"}).empty()) << text;
     EXPECT_TRUE(LinesWith(text, {"Thermocouple type", "K"}).empty()) << text;
