@@ -23,6 +23,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
 #include "kalvix/graph/ui/views/results_graph_view.h"
+#include "kalvix/prediction/product/noded_pcb.h"
 #include "kalvix/prediction/ui/g_noded_pcb_window.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -153,7 +154,10 @@ SReportFacts CPrintView::CollectFacts() const
         f.probePictureCount = CountProbePictures(m_run->GetProduct());
         while (m_run->GetCalCertInfo(f.runCertificates) != nullptr)
             ++f.runCertificates;
-        f.furnaceSurveyReady = HasSurveyProbes(m_run);
+        // A furnace survey report needs a survey run with probes, the
+        // process's set points and survey data to show.
+        f.furnaceSurveyReady = m_run->IsFurnaceSurveyRun() && m_run->GetProbeCount() > 0 &&
+                               GetFurnaceSurveySetPointCount(m_run->GetProcessFile()) > 0 && HasSurveyProbes(m_run);
         // The runs whose offsets (kind 0) and correction factors (kind 1)
         // the corrections section prints: the run and, of a survey of
         // several loggers, its loggers' runs.
@@ -179,6 +183,9 @@ bool CPrintView::HasNoProbeMapContent() const
     const CProduct* product = m_run != nullptr ? m_run->GetProduct() : nullptr;
     if (product == nullptr)
         return true;
+    // A board with its node model in use is drawn from the board itself.
+    if (const auto* board = dynamic_cast<const CNodedPcb*>(product); board != nullptr && board->IsNodeModelEnabled())
+        return board->GetPcb() == nullptr;
     if (product->GetImage() != nullptr || product->GetProbeBitmap(0) != nullptr)
         return false;
     const CMillimeters origin;

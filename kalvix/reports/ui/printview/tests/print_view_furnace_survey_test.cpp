@@ -57,6 +57,7 @@ using print_fixture::SPlannedJob;
 // furnace survey results set sized for its probes; the set's results.
 CFurnaceSurveyAnalysisResults* AddFurnaceSurvey(CVekfile& run, CFurnaceSurveyAnalysis& survey)
 {
+    run.SetRunType(1);
     if (run.GetProcessFile() == nullptr)
         run.SetProcessFile(new CProcessFile);
     if (run.GetRecipe() == nullptr)
@@ -108,6 +109,7 @@ std::unique_ptr<CVekfile> CalculatedSurveyRun(int probes, const std::function<do
 {
     namespace trace = survey_plateau_trace;
     std::unique_ptr<CVekfile> run = MakeSampleRun(probes, trace::kSamples, reading, true, trace::kIntervalMs);
+    run->SetRunType(1);
     run->GetProcessFile()->SetProduct(new CProduct);
     auto* parameters = new CFurnaceSurveyAnalysisParameters;
     for (const double t : setPoints) {
@@ -154,6 +156,44 @@ TEST_F(PrintFixture, FurnaceSurveyReportPrintsATablePerSetPoint)
     const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
     EXPECT_NE(text.find("Set point 1"), std::string::npos) << text;
     EXPECT_NE(text.find("Set point 2"), std::string::npos);
+}
+
+// A furnace installation prints the survey report only for a survey run
+// whose process has set points; any other run gets the graph report.
+TEST_F(PrintFixture, OnlyASurveyRunWithSetPointsGetsTheFurnaceSurveyReport)
+{
+    CFurnaceSurveyAnalysis survey;
+    survey.SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+    job.installation.furnaceFamily = true;
+    ASSERT_NE(AddFurnaceSurvey(*run, survey), nullptr);
+    auto* parameters =
+        dynamic_cast<CFurnaceSurveyAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(18, 0));
+    ASSERT_NE(parameters, nullptr);
+    const CFurnaceSurveyAnalysisParameters kept = *parameters;
+    struct SCase
+    {
+        const char* name;
+        int runType;
+        bool setPoints;
+        int printed;
+    };
+    const SCase cases[] = {
+        {"a survey run with set points", 1, true, REPORT_FURNACE_SURVEY},
+        {"not a survey run", 0, true, REPORT_GRAPH},
+        {"a survey run without set points", 1, false, REPORT_GRAPH},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetRunType(c.runType);
+        *parameters = kept;
+        if (!c.setPoints)
+            parameters->ClearSetPoints();
+        for (const int asked : {REPORT_STANDARD, REPORT_FURNACE_SURVEY}) {
+            options.GetPrintOptions().SetReportType(asked);
+            SPlannedJob planned(job);
+            EXPECT_EQ(planned.view.GetReportType(), c.printed) << "asked for " << asked;
+        }
+    }
 }
 
 // The printed tables of a survey calculated as the program does: the

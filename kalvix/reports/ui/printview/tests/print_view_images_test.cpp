@@ -3,6 +3,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/dialogs/ui/g3d_probe_window.h"
+#include "kalvix/foundation/ui/dib_bitmap.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -160,6 +161,49 @@ TEST_F(PrintImagesFixture, ProductTableGivesABoardsOutlineSize)
         const std::string text = print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null");
         EXPECT_EQ(text.find(outline) != std::string::npos, model) << text;
         EXPECT_EQ(text.find(stored) != std::string::npos, !model) << text;
+    }
+}
+
+// A board whose node model is in use prints its probe block from the board
+// alone, without a picture or probe positions; with the node model in use
+// but no board there is nothing to print, whatever picture it has.
+TEST_F(PrintImagesFixture, ABoardsNodeModelDecidesWhetherItsProbeBlockIsPrinted)
+{
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    struct SCase
+    {
+        const char* name;
+        bool imported;
+        bool model;
+        bool pictured;
+        bool printed;
+    };
+    const SCase cases[] = {
+        {"board, node model, nothing else", true, true, false, true},
+        {"no board, node model, a picture", false, true, true, false},
+        {"no board, no node model, a picture", false, false, true, true},
+        {"no board, no node model, nothing else", false, false, false, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* board = new CNodedPcb;
+        board->SetProbeCount(4, 1);
+        if (c.imported) {
+            ASSERT_EQ(ImportIdfIntoNodedPcb(board, KALVIX_SOURCE_DIR "/kalvix/prediction/tests/data/idf/sample_board.emn",
+                                            4.0, 0, 0, 0.0, 0),
+                      1);
+        }
+        for (int i = 0; i < board->GetProbeMapEntryCount(); ++i)
+            for (auto set : {&CProbeMapEntry::SetX, &CProbeMapEntry::SetY, &CProbeMapEntry::SetZ})
+                (board->GetProbeMapEntry(i)->*set)(CMillimeters());
+        board->SetNodeModelEnabled(c.model ? 1 : 0);
+        if (c.pictured)
+            board->SetImage(DibFromImage(picture));
+        run->GetProcessFile()->SetProduct(board);
+        SPlannedJob planned(job);
+        EXPECT_EQ((planned.view.GetItemsToInclude() & ITEM_PROBE_MAP) != 0, c.printed);
+        EXPECT_EQ(!planned.view.GetProbeMapRect().IsRectEmpty(), c.printed);
     }
 }
 
