@@ -185,7 +185,7 @@ int CGTimeLimits::DoOnAfterDraw(CGraph* chart)
     const SPixelBox box = GetPixelChartBox(chart);
     const long centre = PixelAt(chart, 0);
     for (int i = 3; i >= 0; --i) {
-        char text[8];
+        char text[12];
         std::snprintf(text, sizeof text, "%d", i + 1);
         const long w = canvas.TextWidth(text), x = centre - w / 2, level = levels[i];
         const CPoint a(x - 4, level - s - 6), b(x + w + 4, level - s - 6), c(x + w + 4, level - s + h - 4),
