@@ -3,6 +3,7 @@
 #include "kalvix/prediction/board/component_definition.h"
 #include "kalvix/prediction/board/entity.h"
 #include "kalvix/prediction/board/entity_properties.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/testing/archive_bytes.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -299,6 +300,97 @@ TEST(BoardRecords, MaterialRecordsAndHeatCapacityPoints)
     ar >> point;
     EXPECT_DOUBLE_EQ(point.GetValue(), 765);
     EXPECT_DOUBLE_EQ(point.GetTemperature().GetCelsius(), 20.5);
+}
+
+// The bytes each record writes, field by field: a reload alone would not
+// notice two fields written and read in the same wrong order, which files
+// of other writers would then misread.
+TEST(BoardRecords, EachRecordStoresItsFieldsInTheirStoredOrder)
+{
+    // A hole whose every entity field differs from its neighbours.
+    CDrilledHole hole;
+    hole.SetOwner("ECAD");
+    hole.SetName("H1");
+    hole.SetKind(1);
+    hole.SetHeight(CMillimeters(1.5, kLengthMillimeters));
+    hole.SetSide(2);
+    hole.SetFlag(7);
+    hole.SetUnits(3);
+    hole.SetMaterialClass(4);
+    hole.AddPoint(CMillimetersSize(10, 20), 45);
+    hole.AddPoint(CMillimetersSize(30, 5), 0);
+    hole.AddCutoutPoint(CMillimetersSize(12, 6), 0, 1);
+    hole.AddCutoutPoint(CMillimetersSize(14, 7), 0, 2);
+    hole.UpdateShapeClass();
+    hole.SetPlating("PTH");
+    hole.SetAssociatedPart("BOARD");
+    hole.SetHoleType("PIN");
+    hole.SetSpareText("X");
+    ArchiveBytes holeBytes;
+    holeBytes.Class("CDrilledHole", 2).Class("CEntity", 2).Str("ECAD").Str("H1");
+    holeBytes.I32(1).I32(3).I32(2).I32(0).F64(1.5);            // kind, shape, not-right, has270, height
+    holeBytes.I32(2).I32(7).I32(3).I32(4);                     // side, flag, units, material class
+    holeBytes.F64(30).F64(20).F64(10).F64(5);                  // extent: maximum, then minimum
+    holeBytes.I32(2).Class("CBoardPointSpecification", 2).ClassRef(4).F64(45).F64(10).F64(20);
+    holeBytes.ClassRef(4).ClassRef(4).F64(0).F64(30).F64(5);
+    holeBytes.I32(2);                                          // two cut-out lists of one point each
+    holeBytes.I32(1).ClassRef(4).ClassRef(4).F64(0).F64(12).F64(6);
+    holeBytes.I32(1).ClassRef(4).ClassRef(4).F64(0).F64(14).F64(7);
+    holeBytes.ClassRef(1).Str("PTH").Str("BOARD").Str("PIN").Str("X");
+
+    // The placement part of the current schema ends with the node cover.
+    CComponentPlacement placement;
+    placement.SetName("SOT23");
+    placement.AddPoint(CMillimetersSize(5, 6), 90);
+    placement.UpdateShapeClass();
+    placement.SetPlacementStatus(1);
+    placement.SetPartNumber("BC847");
+    placement.SetRefDes("Q1");
+    placement.BuildLibraryKey(TRUE);
+    placement.SetComponentShare(50);
+    placement.SetNodeCover(25);
+    ArchiveBytes placementBytes;
+    placementBytes.Class("CComponentPlacement", 3).Class("CEntity", 2).Str("").Str("SOT23");
+    placementBytes.I32(0).I32(2).I32(0).I32(0).F64(0).I32(0).I32(1).I32(0).I32(2);
+    placementBytes.F64(5).F64(6).F64(5).F64(6);
+    placementBytes.I32(1).Class("CBoardPointSpecification", 2).ClassRef(4).F64(90).F64(5).F64(6);
+    placementBytes.I32(0);
+    placementBytes.ClassRef(1).I32(1).Str("BC847").Str("Q1").Str("SOT23.BC847").F64(50).F64(25);
+
+    // A routing keep-out writes the outline's class record for its layers;
+    // a point of a section without loop numbers (label -1) is kept as the
+    // first counted cut-out list, so that it is stored with the board.
+    CRouteKeepout keepout;
+    keepout.SetLayers(5);
+    keepout.AddCutoutPoint(CMillimetersSize(2, 3), 0, -1);
+    ArchiveBytes keepoutBytes;
+    keepoutBytes.Class("CRouteKeepout", 2).Class("CEntity", 2).Str("").Str("");
+    keepoutBytes.I32(0).I32(0).I32(0).I32(0).F64(0).I32(0).I32(1).I32(0).I32(2);
+    keepoutBytes.F64(2).F64(3).F64(2).F64(3);
+    keepoutBytes.I32(0).I32(1).I32(1).Class("CBoardPointSpecification", 2).ClassRef(4).F64(0).F64(2).F64(3);
+    keepoutBytes.Class("CRouteOutline", 2).I32(5);
+
+    // A material record: its heat-capacity points are never written.
+    CEntityProperties material;
+    material.SetMaterialId(3);
+    material.SetDensity(1885);
+    material.SetConductivity(0.3);
+    material.AddSpecificHeat(CSpecificHeatCapacity(810, 20));
+    ArchiveBytes materialBytes;
+    materialBytes.Class("CEntityProperties", 2).ClassRef(1).I32(3);
+    materialBytes.F64(kUnsetInvalid).F64(1885).F64(0.3).I32(0);
+
+    const struct
+    {
+        const char* record;
+        const CObject* object;
+        const Bytes& expected;
+    } cases[] = {{"drilled hole", &hole, holeBytes.bytes},
+                 {"placement", &placement, placementBytes.bytes},
+                 {"routing keep-out", &keepout, keepoutBytes.bytes},
+                 {"material", &material, materialBytes.bytes}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StoreObject(*c.object), c.expected) << c.record;
 }
 
 TEST(BoardRecords, OutlinePointsStoreAngleThenCoordinates)
