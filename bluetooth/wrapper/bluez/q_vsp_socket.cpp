@@ -174,11 +174,15 @@ void QVSPSocket::onCharacteristicChanged(const QUuid& characteristic, const QByt
            value.toHex().constData());
     if (characteristic == m_rx) {
         if (qint64(m_readBuffer.size()) + value.size() + 1 > kMaxBufferSize) {
+            qDebug("VSP char changed: Internal read buffer overflow (max. size %d), data packet dropped, RTS clear",
+                   kMaxBufferSize);
             m_link->writeCharacteristic(m_rts, flowOff(m_manufacturer));
             fail(5, tr("Internal read buffer overflow (max. size %1), data packet dropped").arg(kMaxBufferSize));
             return;
         }
         m_readBuffer += value;
+        qDebug("QVSPSocket::onCharacteristicChanged(): Internal read buffer at %d (max. size %d)",
+               int(m_readBuffer.size()), kMaxBufferSize);
         if (m_readBuffer.size() + 51 >= kMaxBufferSize - 100) {
             qDebug("VSP char changed: Internal read buffer full (max. size %d), RTS clear", kMaxBufferSize);
             m_link->writeCharacteristic(m_rts, flowOff(m_manufacturer));
@@ -187,6 +191,7 @@ void QVSPSocket::onCharacteristicChanged(const QUuid& characteristic, const QByt
             emit readyRead();
         if (!m_cts) {
             m_cts = true;
+            qDebug("Data received: cts->%d", int(m_cts));
             writeInternal();
         }
     } else if (characteristic == m_ctsUuid) {
@@ -195,8 +200,10 @@ void QVSPSocket::onCharacteristicChanged(const QUuid& characteristic, const QByt
         writeInternal();
     } else if (characteristic == m_rts) {
         m_rtsOn = value == flowOn(m_manufacturer);
+        qDebug("VSP char changed: rts->%d", int(m_rtsOn));
         reassertRts();
         m_cts = true;
+        qDebug("VSP char written: cts->%d", int(m_cts));
     }
 }
 

@@ -205,6 +205,19 @@ bool CBrenholdExport::IsCounted(int probe) const
     return probe >= 0 && probe < static_cast<int>(m_counted.size()) && m_counted[static_cast<std::size_t>(probe)];
 }
 
+std::vector<int> CBrenholdExport::ProbeRows(const CAnalysisResults& results) const
+{
+    // The tables hold a row for each probe of the analysis's measurement
+    // type, in probe order: a probe of another type has none.
+    std::vector<int> rows(static_cast<std::size_t>(std::max(m_probeCount, 0)), -1);
+    std::vector<unsigned> probes;
+    results.SelectProbes(m_run, -1, probes);
+    for (std::size_t row = 0; row < probes.size(); ++row)
+        if (probes[row] < rows.size())
+            rows[probes[row]] = static_cast<int>(row);
+    return rows;
+}
+
 std::string CBrenholdExport::FormatTemperature(double celsius) const
 {
     return m_units->FormatTemperature(celsius, false, false, false, 0, true, kCelsius);
@@ -250,11 +263,13 @@ CBrenholdExport::SQuantity CBrenholdExport::TimeAbove(double level, const char* 
     if (!results || !results->HasResults())
         return q;
     const int column = type == 0 ? zone + m_firstHeatedZoneOffset : zone;
+    const std::vector<int> rows = ProbeRows(*results);
     SMean mean;
     for (int p = 0; p < m_probeCount; ++p) {
-        if (!IsCounted(p))
+        const int row = rows[static_cast<std::size_t>(p)];
+        if (!IsCounted(p) || row < 0)
             continue;
-        const CTimeAtMeasurementResult* r = results->GetResult(p, levelIndex, column);
+        const CTimeAtMeasurementResult* r = results->GetResult(row, levelIndex, column);
         if (r && r->IsValid() && IsSetTime(r->GetTime()))
             mean.AddTime(r->GetTime().GetMilliseconds());
     }
@@ -278,11 +293,13 @@ CBrenholdExport::SQuantity CBrenholdExport::TimeAbove(double level, const char* 
 
 bool CBrenholdExport::MeanMaximum(const CMaximumMinimumAnalysisResults& results, int column, double& mean) const
 {
+    const std::vector<int> rows = ProbeRows(results);
     SMean m;
     for (int p = 0; p < m_probeCount; ++p) {
-        if (!IsCounted(p))
+        const int row = rows[static_cast<std::size_t>(p)];
+        if (!IsCounted(p) || row < 0)
             continue;
-        const CMaximumMinimumResult* r = results.GetResult(p, column);
+        const CMaximumMinimumResult* r = results.GetResult(row, column);
         if (r && r->IsValid() && r->GetMaximum() < kUnsetGap)
             m.Add(r->GetMaximum());
     }
@@ -366,19 +383,12 @@ CBrenholdExport::SQuantity CBrenholdExport::ZoneMaximum(int which, const char* c
             zone = full;
         if (zone < 0)
             return q;
-        // The spread of the probes' maxima in that zone.
-        double highest = 0, lowest = 0;
-        int taken = 0;
-        for (int p = 0; p < m_probeCount; ++p) {
-            const CMaximumMinimumResult* r = IsCounted(p) ? results->GetResult(p, zone) : nullptr;
-            if (!r || !r->IsValid() || r->GetMaximum() >= kUnsetGap)
-                continue;
-            highest = taken ? std::max(highest, r->GetMaximum()) : r->GetMaximum();
-            lowest = taken ? std::min(lowest, r->GetMaximum()) : r->GetMaximum();
-            ++taken;
-        }
-        if (taken)
-            q.current = FormatDifference(highest - lowest);
+        // The spread the analysis holds for that zone: the highest probe
+        // maximum minus the lowest, difference probes left out, as the
+        // analysis view shows it.
+        const CMaximumMinimumOverallResult* overall = results->GetOverallResult(zone);
+        if (overall && overall->GetSpread() < kUnsetGap)
+            q.current = FormatDifference(overall->GetSpread());
     }
     const bool perZone = parameters->m_bAlarmsPerZone != 0;
     auto qualifies = [&](const CAlarmParameters& limit) {
@@ -436,11 +446,13 @@ CBrenholdExport::SQuantity CBrenholdExport::RiseFall(bool rate, double from, dou
         dynamic_cast<const CRiseFallAnalysisResults*>(m_run->GetAnalysisResults(0, 0, kRiseFallKind));
     if (!results || !results->HasResults())
         return q;
+    const std::vector<int> rows = ProbeRows(*results);
     SMean mean;
     for (int p = 0; p < m_probeCount; ++p) {
-        if (!IsCounted(p))
+        const int row = rows[static_cast<std::size_t>(p)];
+        if (!IsCounted(p) || row < 0)
             continue;
-        const CRiseFallResult* r = results->GetResult(p, range);
+        const CRiseFallResult* r = results->GetResult(row, range);
         if (!r || !r->IsValid())
             continue;
         if (rate && r->GetRiseRate() < kUnsetGap)
@@ -500,7 +512,7 @@ bool CBrenholdExport::BuildRecord(std::string& text)
         CMilliseconds at;
         if (probe->GetMaximum(highest, index, at, 1) && highest >= m_settings->deoilerLimitTemp)
             m_brazing = true;
-        m_counted[static_cast<std::size_t>(p)] = probe->HasData(0) != 0;
+        m_counted[static_cast<std::size_t>(p)] = probe->HasData(1) != 0;
     }
     m_separator = m_units->GetListSeparator();
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class CAnalysisParameters;
+class CAnalysisResults;
 class CMaximumMinimumAnalysisResults;
 class CUnitsFormatter;
 class CVekfile;
@@ -75,6 +76,8 @@ private:
     void Placeholders(const char* pattern);
     void Quantity(const SQuantity& q, const char* columns);
     bool IsCounted(int probe) const;
+    // The table row of each probe in the results (-1: none).
+    std::vector<int> ProbeRows(const CAnalysisResults& results) const;
 
     // Each computes one quantity for the columns the record writes ('c'
     // current, 'm' minimum, 'x' maximum).

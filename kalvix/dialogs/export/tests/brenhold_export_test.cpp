@@ -4,6 +4,9 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/export/brenhold_export.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/logger/probe.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
@@ -22,9 +25,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace brenhold_export_test {
 namespace {
@@ -73,6 +79,8 @@ protected:
     {
         m_run = MakeSampleRun(3, 1801, [peak](int p, int i) { return std::min(20.0 + 0.5 * i, peak - 5.0 * p); },
                               true);
+        if (m_adjustProbes)
+            m_adjustProbes(*m_run);
         m_run->SetStartDateTime(COleDateTime(2026, 5, 17, 7, 30, 0));
         m_run->SetFilename("C:\\runs\\line 2\\run 7.vek");
         m_run->GetOven()->SetManufacturer("Furnace 2");
@@ -89,6 +97,8 @@ protected:
         zones.AddRange(0, 3);   // the full calculation zone
         zones.AddRange(0, 0);
         zones.AddRange(2, 3);
+        for (auto [first, last] : m_extraRanges)
+            zones.AddRange(first, last);
         maxMin->GetZoneCalculation() = zones;
         maxMin->AddAlarmParameters(Limit(1, 650));
         maxMin->AddAlarmParameters(Limit(256, 150));
@@ -147,6 +157,10 @@ protected:
         return text;
     }
 
+    // A change to the probes made before the analyses run.
+    std::function<void(CVekfile&)> m_adjustProbes;
+    // Calculation zones stored after the fixture's own.
+    std::vector<std::pair<int, int>> m_extraRanges;
     CUnitsFormatter m_units;
     SBrenholdSettings m_settings;
     std::unique_ptr<CVekfile> m_run;
@@ -273,6 +287,57 @@ TEST_F(ExportTest, ZoneCalculationTypeOneLeavesTheZoneQuantitiesAtTheirDefaults)
     MakeRun(300, 1);
     // The deoiler's maximum temperature is still computed.
     EXPECT_NE(Record().find(",01:00,150.0,295.0,650.0,"), std::string::npos);
+}
+
+// The analyses keep a table row for each probe of their measurement type, and
+// their spread leaves difference probes out; the record reads each probe's
+// own row and the spread the analysis holds, as the analysis view shows them.
+TEST_F(ExportTest, QuantitiesFollowTheAnalysisOfEachProbe)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(CVekfile&)> adjust;
+        std::string tail;   // brazing temperature (36-38) and temperature difference (39-40)
+    };
+    const Case cases[] = {
+        {"every probe a temperature", {}, ",150.0,595.0,650.0,10.0,20.0,"},
+        // Probe 0 reads another quantity and probe 1 nothing: probe 2 alone
+        // (plateau 590 °C) counts.
+        {"probe of another quantity",
+         [](CVekfile& run) {
+             run.GetProbeResult(0)->SetMeasurementType(1);
+             run.GetProbeResult(1)->GetMeasurements()->RemoveAll();
+         },
+         ",150.0,590.0,650.0,0.0,20.0,"},
+        // Probe 2 is the difference of two others: the mean still takes it,
+        // the spread is that of probes 0 and 1.
+        {"difference probe", [](CVekfile& run) { run.GetProbeResult(2)->SetProbeType(kDifferenceProbeType); },
+         ",150.0,595.0,650.0,5.0,20.0,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_adjustProbes = c.adjust;
+        MakeRun(600);
+        const std::string text = Record();
+        ASSERT_GE(text.size(), c.tail.size());
+        EXPECT_EQ(text.substr(text.size() - c.tail.size()), c.tail) << text;
+    }
+}
+
+// Zones with the same first zone are tried latest stored first for the
+// dryer; the temperature difference then takes the first stored zone the
+// dryer and preheat left.
+TEST_F(ExportTest, ZonesSharingTheirFirstZoneAreTriedLatestFirst)
+{
+    m_extraRanges = {{0, 1}};   // after (0,0): zones 0-1 peak at 319.5 °C
+    MakeRun(600);
+    const std::string text = Record();
+    EXPECT_NE(text.find(",01:00,150.0,319.5,650.0,"), std::string::npos) << text;
+    // (0,0) is left: every probe peaks at 169.5 °C there.
+    const std::string tail = ",150.0,595.0,650.0,0.0,20.0,";
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
 }
 
 TEST_F(ExportTest, TheFileIsNamedAfterTheRunAndReplaced)
