@@ -45,7 +45,10 @@ trap 'kill -TERM "$program" 2>/dev/null' TERM INT HUP
 
 (
   # The watcher sleeps in a child of its own, so that ending it ends the sleep.
-  sleep "$limit" &
+  # The sleep holds none of ctest's output: when the program ends before the
+  # watcher has started it, it outlives the watcher, and one that held the
+  # output kept ctest waiting on the entry until it ended (280 s).
+  sleep "$limit" </dev/null >/dev/null 2>&1 &
   wait $!
   kill -0 "$program" 2>/dev/null && report "$program" "$1"
 ) &
