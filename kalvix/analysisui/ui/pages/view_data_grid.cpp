@@ -734,9 +734,12 @@ COLORREF CViewDataGrid::GetRowColour(std::int64_t row) const
                                                                                                   : m_cellColour;
 }
 
-void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const
+void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour,
+                                bool* emphasised) const
 {
     text.Empty();
+    if (emphasised != nullptr)
+        *emphasised = marker != 0;
     const COLORREF rowColour = GetRowColour(row);
     CMilliseconds time;
     if (m_run == nullptr || row < 0 || row >= m_nRowCount || !GetRowTime(row, time)) {
@@ -746,6 +749,10 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
     if (column <= 1) {
         colour = marker ? kViewDataZoneRowColour : rowColour;
         text = GetCellText(row, column);
+        // Positions past the end of the oven's last zone stand out.
+        if (column == 1 && emphasised != nullptr && !m_zoneStarts.empty() &&
+            time.GetMilliseconds() > m_zonesEnd.GetMilliseconds())
+            *emphasised = true;
         return;
     }
     const CVekfile* owner = nullptr;
@@ -762,11 +769,36 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
     colour = marker ? kViewDataZoneRowColour : rowColour;
     double value = 0.0;
     int sample = 0, isSample = 0;
-    if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
+    if ((!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample) &&
+        !MarkedReadingAt(owner, local, probe, time, value, sample))
         return;
-    if (!IsValidFiniteValue(value) && !marker)
-        colour = m_bShowAlarms ? m_alarmColour : m_cellColour;
+    if (!IsValidFiniteValue(value)) {
+        if (!marker)
+            colour = m_bShowAlarms ? m_alarmColour : m_cellColour;
+        if (emphasised != nullptr)
+            *emphasised = true;
+    }
     text = FormatValue(owner, probe, value, local, sample);
+}
+
+bool CViewDataGrid::MarkedReadingAt(const CVekfile* owner, int local, const CProbeResult* probe,
+                                    const CMilliseconds& time, double& value, int& sample)
+{
+    // The readings the logger marked (no reading, a broken connection) sit
+    // on their sample times as the others do, though no value is read
+    // through them.
+    CMilliseconds at = time;
+    CMilliseconds origin;
+    if (owner->GetProbeTimeOffset(local, origin, false, false, false, true))
+        at += origin;
+    double reading = 0.0;
+    int index = 0, exact = 0;
+    CMilliseconds sampleTime;
+    if (!probe->FindNearestSample(at, reading, index, sampleTime, exact) || !exact || IsValidFiniteValue(reading))
+        return false;
+    value = reading;
+    sample = index;
+    return true;
 }
 
 CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* probe, double value, int local,
@@ -814,6 +846,15 @@ COLORREF CViewDataGrid::GetCellColour(std::int64_t row, int column) const
     COLORREF colour = 0;
     CellContent(row, column, GetZoneMarker(row), text, colour);
     return colour;
+}
+
+bool CViewDataGrid::IsCellEmphasised(std::int64_t row, int column) const
+{
+    CString text;
+    COLORREF colour = 0;
+    bool emphasised = false;
+    CellContent(row, column, GetZoneMarker(row), text, colour, &emphasised);
+    return emphasised;
 }
 
 int CViewDataGrid::ShownColumnCount() const
@@ -1183,6 +1224,7 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     // Only the cells on the page are formatted and drawn: a column at a time
     // its backgrounds, its lines, then its texts.
     std::vector<CString> values(markers.size());
+    std::vector<char> emphasised(markers.size(), 0);
     int x = 0;
     const int room = ColumnRoom();
     for (const int column : GetPaintedColumns()) {
@@ -1194,7 +1236,10 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
         for (int r = 0; r < rows; ++r) {
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
             COLORREF colour = 0;
-            CellContent(firstRow + r, column, markers[static_cast<size_t>(r)], values[static_cast<size_t>(r)], colour);
+            bool strong = false;
+            CellContent(firstRow + r, column, markers[static_cast<size_t>(r)], values[static_cast<size_t>(r)], colour,
+                        &strong);
+            emphasised[static_cast<size_t>(r)] = strong ? 1 : 0;
             painter.fillRect(cell, column == 0 ? header : kalvix::ui::ToQColor(colour));
         }
         DrawColumnLines(painter, x, width, rows, line);
@@ -1227,7 +1272,8 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
             const int zone = markers[static_cast<size_t>(r)];
             const bool marker = zone != 0;
             painter.setPen(text);
-            DrawCellText(painter, cell, values[static_cast<size_t>(r)], marker ? boldCell : normalCell, column == 0);
+            DrawCellText(painter, cell, values[static_cast<size_t>(r)],
+                         emphasised[static_cast<size_t>(r)] != 0 ? boldCell : normalCell, column == 0);
             const int setPoint = column == 0 && !marker ? GetSetPointNumber(row) : 0;
             if (column == 0 && (marker || setPoint > 0)) {
                 // A zone entry shows its heated-zone number, the end of the

@@ -93,6 +93,7 @@ public:
     // The grid theme: alternate rows and line colour; off keeps the grid's own.
     void SetGridTheme(bool on, COLORREF shaded, COLORREF lines);
     COLORREF GetLineColour() const { return m_lineColour; }
+    COLORREF GetAlarmColour() const { return m_alarmColour; }
     COLORREF GetAlternateRowColour() const { return m_alternateColour; }
     void SetHeaderStyle(int style) { m_nHeaderStyle = style; }
     void SetShowAlarms(bool on) { m_bShowAlarms = on; }
@@ -146,6 +147,7 @@ public:
     // the row's time (or a cell outside the grid).
     CString GetCellText(std::int64_t row, int column) const;
     COLORREF GetCellColour(std::int64_t row, int column) const;
+    bool IsCellEmphasised(std::int64_t row, int column) const;
     // The zone (1 on) that starts exactly at the row's time, -99 for the
     // end of the last zone; 0 for none.
     int GetZoneMarker(std::int64_t row) const;
@@ -239,7 +241,14 @@ protected:
 protected:
     const CProbeResult* ColumnProbe(int column, const CVekfile** owner, int* local) const;
     // A cell's text and background, the row's zone marker given.
-    void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const;
+    // The cell's text and background; emphasised (bold) when it marks a
+    // zone, holds a reading that is not set, or is a position past the end
+    // of the last zone.
+    void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour,
+                     bool* emphasised = nullptr) const;
+    // A reading the logger marked as not taken exactly at the time.
+    static bool MarkedReadingAt(const CVekfile* owner, int local, const CProbeResult* probe, const CMilliseconds& time,
+                                double& value, int& sample);
     // A reading of probe (index local of owner, its sample) as the cell
     // shows it; a humidity reading goes through its bulb's and the
     // reference probe's temperatures and shows nothing without them.
