@@ -578,6 +578,25 @@ CString ViewDataUnitText(const CUnitsFormatter* formatter, const std::vector<CAx
     return formatter != nullptr ? CString(formatter->GetQuantityUnitText(measurementType).c_str()) : CString();
 }
 
+bool FindMarkedViewDataReading(const CVekfile* owner, int local, const CMilliseconds& time, double& value, int& sample)
+{
+    const CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
+    if (probe == nullptr)
+        return false;
+    CMilliseconds at = time;
+    CMilliseconds origin;
+    if (owner->GetProbeTimeOffset(local, origin, false, false, false, true))
+        at += origin;
+    double reading = 0.0;
+    int index = 0, exact = 0;
+    CMilliseconds sampleTime;
+    if (!probe->FindNearestSample(at, reading, index, sampleTime, exact) || !exact || IsValidFiniteValue(reading))
+        return false;
+    value = reading;
+    sample = index;
+    return true;
+}
+
 CString FormatViewDataReading(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
                               const CVekfile* owner, const CProbeResult* probe, double value, int local, int sample)
 {
@@ -770,7 +789,7 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
     double value = 0.0;
     int sample = 0, isSample = 0;
     if ((!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample) &&
-        !MarkedReadingAt(owner, local, probe, time, value, sample))
+        !FindMarkedViewDataReading(owner, local, time, value, sample))
         return;
     if (!IsValidFiniteValue(value)) {
         if (!marker)
@@ -779,26 +798,6 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
             *emphasised = true;
     }
     text = FormatValue(owner, probe, value, local, sample);
-}
-
-bool CViewDataGrid::MarkedReadingAt(const CVekfile* owner, int local, const CProbeResult* probe,
-                                    const CMilliseconds& time, double& value, int& sample)
-{
-    // The readings the logger marked (no reading, a broken connection) sit
-    // on their sample times as the others do, though no value is read
-    // through them.
-    CMilliseconds at = time;
-    CMilliseconds origin;
-    if (owner->GetProbeTimeOffset(local, origin, false, false, false, true))
-        at += origin;
-    double reading = 0.0;
-    int index = 0, exact = 0;
-    CMilliseconds sampleTime;
-    if (!probe->FindNearestSample(at, reading, index, sampleTime, exact) || !exact || IsValidFiniteValue(reading))
-        return false;
-    value = reading;
-    sample = index;
-    return true;
 }
 
 CString CViewDataGrid::FormatValue(const CVekfile* owner, const CProbeResult* probe, double value, int local,

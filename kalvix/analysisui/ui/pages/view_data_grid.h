@@ -63,6 +63,11 @@ CString ViewDataUnitText(const CUnitsFormatter* formatter, const std::vector<CAx
 // shows it, on screen and in print: in its type's custom unit when the run
 // has one, a humidity with the bulb and reference temperatures of its time,
 // else in the user's unit; empty for a run without oven.
+// A reading the logger marked as not taken (no reading, a broken
+// connection) on a sample of the probe exactly at the time: the value
+// lookups pass over them, View Data and its print show them by their marker.
+bool FindMarkedViewDataReading(const CVekfile* owner, int local, const CMilliseconds& time, double& value,
+                               int& sample);
 CString FormatViewDataReading(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
                               const CVekfile* owner, const CProbeResult* probe, double value, int local, int sample);
 
@@ -246,9 +251,6 @@ protected:
     // of the last zone.
     void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour,
                      bool* emphasised = nullptr) const;
-    // A reading the logger marked as not taken exactly at the time.
-    static bool MarkedReadingAt(const CVekfile* owner, int local, const CProbeResult* probe, const CMilliseconds& time,
-                                double& value, int& sample);
     // A reading of probe (index local of owner, its sample) as the cell
     // shows it; a humidity reading goes through its bulb's and the
     // reference probe's temperatures and shows nothing without them.
