@@ -1557,14 +1557,8 @@ TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
 // the end of the oven's last zone.
 TEST_F(ViewDataGridTest, MarkersReadingsNotSetAndPositionsPastTheZonesStandOut)
 {
-    BuildSet({}, {new CMaximumMinimumAnalysis}, [](CVekfile& each) {
-        CProbeResult* probe = each.GetProbeResult(0);
-        std::vector<double> values(static_cast<size_t>(probe->GetSampleCount()));
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = probe->GetValue(static_cast<unsigned>(i));
-        values[10] = kUnsetBrokenConnection;
-        probe->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 0);
-    });
+    BuildSet({}, {new CMaximumMinimumAnalysis},
+             [](CVekfile& each) { result_grid_fixture::MarkReading(each.GetProbeResult(0), 10, kUnsetBrokenConnection); });
     ASSERT_NE(Grid(), nullptr);
     ASSERT_GT(Grid()->GetRowCount(), 12);
     EXPECT_TRUE(Grid()->IsCellEmphasised(10, 2)) << "a broken connection";

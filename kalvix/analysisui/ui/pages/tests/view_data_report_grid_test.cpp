@@ -234,12 +234,7 @@ TEST_F(ViewDataReportGridTest, EachReadingPrintsAsViewDataShowsIt)
         each.GetProbeResult(1)->SetMeasurementType(6);
         each.SetAxisCustomUnits({&pressure});
         // A reading the logger marked at the row printed: a broken connection.
-        CProbeResult* marked = each.GetProbeResult(5);
-        std::vector<double> values(static_cast<size_t>(marked->GetSampleCount()));
-        for (size_t i = 0; i < values.size(); ++i)
-            values[i] = marked->GetValue(static_cast<unsigned>(i));
-        values[10] = kUnsetBrokenConnection;
-        marked->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 0);
+        result_grid_fixture::MarkReading(each.GetProbeResult(5), 10, kUnsetBrokenConnection);
     });
     run->m_nReferenceProbe = run->GetProbeResult(3)->GetProbeNumber();
     CViewDataGrid screen;
