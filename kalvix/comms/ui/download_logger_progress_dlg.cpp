@@ -82,6 +82,9 @@ constexpr UINT kLoggerNameString = 1501;
 constexpr UINT kLoggerPrefixString = 433;
 constexpr int kResetAndDownloadHost = 15;
 constexpr int kSurveyHost = 11;
+constexpr int kWaveSolderHost = 6;
+// The customisable feature of the process set-up (oven zones and positions).
+constexpr int kProcessSetupFeature = 368;
 constexpr int kRunFlagNotTriggered = 3;
 constexpr int kNotTriggeredCode = 1000;
 
@@ -1287,10 +1290,28 @@ void CDownloadLoggerProgressDlg::UpdateFinishButton()
     wizard->ShowNext(more ? TRUE : FALSE);
 }
 
+bool CDownloadLoggerProgressDlg::IsWaveSolderRunProgrammed() const
+{
+    return m_nHostKind == kWaveSolderHost && m_pHostRunFlag != nullptr && *m_pHostRunFlag != 0;
+}
+
 void CDownloadLoggerProgressDlg::DoDataExchange(CDataExchange* pDX)
 {
     CLoggerOperationPage::DoDataExchange(pDX);
-    if (m_bStandAlone || pDX == nullptr || !pDX->m_bSaveAndValidate || m_nHostKind != kSurveyHost)
+    if (m_bStandAlone || pDX == nullptr || !pDX->m_bSaveAndValidate)
+        return;
+    if (m_nHostKind == kWaveSolderHost) {
+        // A run the wizard programmed ends with its download, unless the
+        // run's oven, product and recipe are still to be chosen: process
+        // files off and the process set-up shown.
+        const CGlobalOptions* options = DownloadOptions();
+        const IAppServices* services = GetAppServices();
+        const bool setupToChoose = options != nullptr && options->GetUseProcessFile() == 0 &&
+                                   (services == nullptr || services->IsFeatureShown(kProcessSetupFeature));
+        m_bLastPage = IsWaveSolderRunProgrammed() && !setupToChoose ? 1 : 0;
+        return;
+    }
+    if (m_nHostKind != kSurveyHost)
         return;
     // The survey's download page leads back to its prompt for the next
     // logger; after the last one Next ends the wizard.
@@ -1304,5 +1325,8 @@ int CDownloadLoggerProgressDlg::GetNextChoice()
 {
     if (m_nHostKind == kResetAndDownloadHost)
         return AreAllLoggersDone() ? 1 : 0;
+    // A run only downloaded goes on to the choice of its wave and pallet.
+    if (m_nHostKind == kWaveSolderHost)
+        return m_pHostRunFlag != nullptr && *m_pHostRunFlag == 0 ? 1 : 0;
     return CLoggerOperationPage::GetNextChoice();
 }

@@ -95,7 +95,6 @@ public:
     int m_bSecondFlag = 0;
     int* m_pDownloadFlag = nullptr;
     int m_bNextAfterFailure = 0;
-    int m_nMode = 0;
     // The logger of the run file the page fills (0 the run itself).
     int GetLoggerNumber() const { return m_nLoggerNumber; }
     // The run the page made (or the member it added) last; null before.
@@ -130,6 +129,9 @@ public:
     std::vector<CString>* m_pDeviceAddresses = nullptr;
     int m_nHostKind = 16;
     int m_bFinishControl = 0;
+    // The wave solder wizard (host kind 6): its run flag, 1 when the user
+    // programmed the logger in the wizard, 0 when the wizard only downloads.
+    int* m_pHostRunFlag = nullptr;
     // A page shows Retry in its panel (else only for the small layout).
     int m_bShowRetryInPage = 1;
     // An active set of more than one logger.
@@ -152,6 +154,8 @@ public:
     // Host kind 15: 1 when the set is done (or there is none), else 0;
     // other hosts choose through the page's next choice.
     int GetNextChoice() override;
+    // In the wave solder wizard: the run was programmed in the wizard.
+    bool IsWaveSolderRunProgrammed() const;
     // "Downloading the logger", also once the download has finished.
     CString GetPageTitle() override;
     CCommsAnimation* GetAnimation() const { return m_pAnimation; }

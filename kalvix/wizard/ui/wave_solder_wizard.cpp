@@ -167,7 +167,8 @@ int CWaveSolderWizardDlg::CreatePages()
     add(new CWaveSolderWizardPositionProbesDlg(this), IDD_WAVE_POSITION_PROBES, IDD_WAVE_POSITION_PROBES);
     add(new CWizardInformDownloadLogger(this, m_pComms, picture), IDD_WIZARD_INFORM_DOWNLOAD, 5493);
     auto* download = new CDownloadLoggerProgressDlg(this, m_pComms, 1, 1, &m_bDownloaded, 0, picture, nullptr);
-    download->m_nMode = 6;
+    download->m_nHostKind = kWaveSolderWizardKind;
+    download->m_pHostRunFlag = &m_bRunFlag;
     add(download, IDD_DOWNLOAD_PROGRESS, 5494);
     if (GetFamily().choosesSetupAtDownload && m_pOptions->GetSpecifyOvenProductAndRecipeWhenDownloading()) {
         auto* setup = new CSpecifyOvenProductRecipeDlg(this, 1);

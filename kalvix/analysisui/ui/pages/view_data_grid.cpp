@@ -573,6 +573,25 @@ CString ViewDataUnitText(const CUnitsFormatter* formatter, const std::vector<CAx
     return formatter != nullptr ? CString(formatter->GetQuantityUnitText(measurementType).c_str()) : CString();
 }
 
+bool FindMarkedViewDataReading(const CVekfile* owner, int local, const CMilliseconds& time, double& value, int& sample)
+{
+    const CProbeResult* probe = owner != nullptr ? owner->GetProbeResult(local) : nullptr;
+    if (probe == nullptr)
+        return false;
+    CMilliseconds at = time;
+    CMilliseconds origin;
+    if (owner->GetProbeTimeOffset(local, origin, false, false, false, true))
+        at += origin;
+    double reading = 0.0;
+    int index = 0, exact = 0;
+    CMilliseconds sampleTime;
+    if (!probe->FindNearestSample(at, reading, index, sampleTime, exact) || !exact || IsValidFiniteValue(reading))
+        return false;
+    value = reading;
+    sample = index;
+    return true;
+}
+
 CString FormatViewDataReading(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
                               const CVekfile* owner, const CProbeResult* probe, double value, int local, int sample)
 {
@@ -729,9 +748,12 @@ COLORREF CViewDataGrid::GetRowColour(std::int64_t row) const
                                                                                                   : m_cellColour;
 }
 
-void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const
+void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour,
+                                bool* emphasised) const
 {
     text.Empty();
+    if (emphasised != nullptr)
+        *emphasised = marker != 0;
     const COLORREF rowColour = GetRowColour(row);
     CMilliseconds time;
     if (m_run == nullptr || row < 0 || row >= m_nRowCount || !GetRowTime(row, time)) {
@@ -741,6 +763,10 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
     if (column <= 1) {
         colour = marker ? kViewDataZoneRowColour : rowColour;
         text = GetCellText(row, column);
+        // Positions past the end of the oven's last zone stand out.
+        if (column == 1 && emphasised != nullptr && !m_zoneStarts.empty() &&
+            time.GetMilliseconds() > m_zonesEnd.GetMilliseconds())
+            *emphasised = true;
         return;
     }
     const CVekfile* owner = nullptr;
@@ -757,10 +783,15 @@ void CViewDataGrid::CellContent(std::int64_t row, int column, int marker, CStrin
     colour = marker ? kViewDataZoneRowColour : rowColour;
     double value = 0.0;
     int sample = 0, isSample = 0;
-    if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
+    if ((!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample) &&
+        !FindMarkedViewDataReading(owner, local, time, value, sample))
         return;
-    if (!IsValidFiniteValue(value) && !marker)
-        colour = m_bShowAlarms ? m_alarmColour : m_cellColour;
+    if (!IsValidFiniteValue(value)) {
+        if (!marker)
+            colour = m_bShowAlarms ? m_alarmColour : m_cellColour;
+        if (emphasised != nullptr)
+            *emphasised = true;
+    }
     text = FormatValue(owner, probe, value, local, sample);
 }
 
@@ -809,6 +840,15 @@ COLORREF CViewDataGrid::GetCellColour(std::int64_t row, int column) const
     COLORREF colour = 0;
     CellContent(row, column, GetZoneMarker(row), text, colour);
     return colour;
+}
+
+bool CViewDataGrid::IsCellEmphasised(std::int64_t row, int column) const
+{
+    CString text;
+    COLORREF colour = 0;
+    bool emphasised = false;
+    CellContent(row, column, GetZoneMarker(row), text, colour, &emphasised);
+    return emphasised;
 }
 
 int CViewDataGrid::ShownColumnCount() const
@@ -1178,6 +1218,7 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
     // Only the cells on the page are formatted and drawn: a column at a time
     // its backgrounds, its lines, then its texts.
     std::vector<CString> values(markers.size());
+    std::vector<char> emphasised(markers.size(), 0);
     int x = 0;
     const int room = ColumnRoom();
     for (const int column : GetPaintedColumns()) {
@@ -1189,7 +1230,10 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
         for (int r = 0; r < rows; ++r) {
             const QRect cell(x, kViewDataHeaderHeight + r * kViewDataRowHeight, width, kViewDataRowHeight);
             COLORREF colour = 0;
-            CellContent(firstRow + r, column, markers[static_cast<size_t>(r)], values[static_cast<size_t>(r)], colour);
+            bool strong = false;
+            CellContent(firstRow + r, column, markers[static_cast<size_t>(r)], values[static_cast<size_t>(r)], colour,
+                        &strong);
+            emphasised[static_cast<size_t>(r)] = strong ? 1 : 0;
             painter.fillRect(cell, column == 0 ? header : kalvix::ui::ToQColor(colour));
         }
         DrawColumnLines(painter, x, width, rows, line);
@@ -1222,7 +1266,8 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
             const int zone = markers[static_cast<size_t>(r)];
             const bool marker = zone != 0;
             painter.setPen(text);
-            DrawCellText(painter, cell, values[static_cast<size_t>(r)], marker ? boldCell : normalCell, column == 0);
+            DrawCellText(painter, cell, values[static_cast<size_t>(r)],
+                         emphasised[static_cast<size_t>(r)] != 0 ? boldCell : normalCell, column == 0);
             const int setPoint = column == 0 && !marker ? GetSetPointNumber(row) : 0;
             if (column == 0 && (marker || setPoint > 0)) {
                 // A zone entry shows its heated-zone number, the end of the

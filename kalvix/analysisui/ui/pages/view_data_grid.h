@@ -63,6 +63,11 @@ CString ViewDataUnitText(const CUnitsFormatter* formatter, const std::vector<CAx
 // shows it, on screen and in print: in its type's custom unit when the run
 // has one, a humidity with the bulb and reference temperatures of its time,
 // else in the user's unit; empty for a run without oven.
+// A reading the logger marked as not taken (no reading, a broken
+// connection) on a sample of the probe exactly at the time: the value
+// lookups pass over them, View Data and its print show them by their marker.
+bool FindMarkedViewDataReading(const CVekfile* owner, int local, const CMilliseconds& time, double& value,
+                               int& sample);
 CString FormatViewDataReading(const CUnitsFormatter* formatter, const std::vector<CAxisCustomUnits>& units,
                               const CVekfile* owner, const CProbeResult* probe, double value, int local, int sample);
 
@@ -93,6 +98,7 @@ public:
     // The grid theme: alternate rows and line colour; off keeps the grid's own.
     void SetGridTheme(bool on, COLORREF shaded, COLORREF lines);
     COLORREF GetLineColour() const { return m_lineColour; }
+    COLORREF GetAlarmColour() const { return m_alarmColour; }
     COLORREF GetAlternateRowColour() const { return m_alternateColour; }
     void SetHeaderStyle(int style) { m_nHeaderStyle = style; }
     void SetShowAlarms(bool on) { m_bShowAlarms = on; }
@@ -146,6 +152,7 @@ public:
     // the row's time (or a cell outside the grid).
     CString GetCellText(std::int64_t row, int column) const;
     COLORREF GetCellColour(std::int64_t row, int column) const;
+    bool IsCellEmphasised(std::int64_t row, int column) const;
     // The zone (1 on) that starts exactly at the row's time, -99 for the
     // end of the last zone; 0 for none.
     int GetZoneMarker(std::int64_t row) const;
@@ -239,7 +246,11 @@ protected:
 protected:
     const CProbeResult* ColumnProbe(int column, const CVekfile** owner, int* local) const;
     // A cell's text and background, the row's zone marker given.
-    void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour) const;
+    // The cell's text and background; emphasised (bold) when it marks a
+    // zone, holds a reading that is not set, or is a position past the end
+    // of the last zone.
+    void CellContent(std::int64_t row, int column, int marker, CString& text, COLORREF& colour,
+                     bool* emphasised = nullptr) const;
     // A reading of probe (index local of owner, its sample) as the cell
     // shows it; a humidity reading goes through its bulb's and the
     // reference probe's temperatures and shows nothing without them.

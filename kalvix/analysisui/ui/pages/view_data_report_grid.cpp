@@ -170,7 +170,8 @@ bool CViewDataReportGrid::EnabledValueAt(int probe, const CMilliseconds& time, d
     if (!ProbeAt(probe, owner, local) || !owner->GetProbeResult(local)->IsEnabled())
         return false;
     int sample = 0, isSample = 0;
-    if (!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample)
+    if ((!owner->GetProbeValueAtTime(local, time, value, sample, isSample, false, true) || !isSample) &&
+        !FindMarkedViewDataReading(owner, local, time, value, sample))
         return false;
     if (place != nullptr)
         *place = {owner, local, sample};

@@ -405,18 +405,14 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
                                 minimumColumn);
                 grid->SetHorizontalRangeMode(6, 1, TRUE, left == minimumColumn);
                 // The maximum spread: the highest maximum less the lowest
-                // minimum of the probes' valid results.
-                double highest = -kUnsetValue, lowest = kUnsetValue;
-                for (int i = 0; i < results->GetRowCount(); ++i)
-                    if (const CFurnaceSurveyResult* each = results->GetSurveyResult(i, m_nSetPoint);
-                        each != nullptr && each->IsValid()) {
-                        highest = std::max(highest, each->GetMaximum());
-                        lowest = std::min(lowest, each->GetMinimum());
-                    }
-                const double spread = highest >= lowest ? highest - lowest : 0.0;
+                // minimum of the probes in the survey, over every logger of
+                // a multi-logger set, as the overall result holds it.
+                const double spread = overall->GetUniformity();
                 std::string text;
-                units->FormatTemperatureDifferenceEx(text, spread, true);
-                grid->SetValueRange(CGXRange(6, 1), CString(text.c_str()), gxOverride, 0);
+                if (IsValidValue(spread))
+                    units->FormatTemperatureDifferenceEx(text, spread, true);
+                grid->SetValueRange(CGXRange(6, 1), IsValidValue(spread) ? CString(text.c_str()) : invalid, gxOverride,
+                                    0);
             } else {
                 grid->SetHorizontalRangeLeftRight(6, 1, 0, 0);
                 grid->SetValueRange(CGXRange(6, 1), invalid, gxOverride, 0);

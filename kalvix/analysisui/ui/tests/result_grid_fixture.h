@@ -60,6 +60,17 @@ inline void LoadEnglishTexts()
     kalvix::ui::SetTextSource([](UINT id, std::string& out) { return CStringTable::Instance().Lookup(id, out); });
 }
 
+// The probe's reading at the sample replaced by a marker the logger writes
+// (kUnsetBrokenConnection, say).
+inline void MarkReading(CProbeResult* probe, int sample, double marker)
+{
+    std::vector<double> values(static_cast<size_t>(probe->GetSampleCount()));
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = probe->GetValue(static_cast<unsigned>(i));
+    values[static_cast<size_t>(sample)] = marker;
+    probe->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 0);
+}
+
 // A probe's readings: an oven profile a little lower for each number.
 inline CProbeResult* MakeTrace(int number, int samples, int measurementType = 0, int probeType = 2)
 {

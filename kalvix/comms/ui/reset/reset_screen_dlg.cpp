@@ -67,6 +67,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -121,6 +122,9 @@ void FollowVisibilityAndEnabling(QWidget* follower, QWidget* leader)
 constexpr UINT kResetScreenPastStart = 1089;
 // The tip of a run's list of events.
 constexpr UINT kResetEventListTip = 33220;
+// The width of the event list's buttons, a number of pixels in a text of the
+// language pack.
+constexpr UINT kResetEventButtonWidthText = 1871;
 constexpr UINT kResetScreenHotData = 39864;
 constexpr UINT kResetScreenPassFailSet = 1632;
 constexpr UINT kResetScreenPassFailNone = 1633;
@@ -1127,8 +1131,10 @@ void CResetScreenDlg::SelectLoggingMode(int mode)
         SetControlEnabled(IDC_RESET_MODE3, false);
     static constexpr int kModeIds[] = {IDC_RESET_MODE0, IDC_RESET_MODE1, IDC_RESET_MODE2, IDC_RESET_MODE3};
     Check(kModeIds[std::clamp(chosen, 0, 3)], true);
-    // The radio module settings belong to radio telemetry.
-    ShowControl(IDC_RESET_TELEMETRY_SETTINGS, m_bRadioModeAllowed && m_pTelemetrySettings != nullptr);
+    // The radio module's settings button is there whenever the module's
+    // settings are; it is usable only in radio telemetry (below), so on a
+    // logger that may not send by radio it stays in sight, disabled.
+    ShowControl(IDC_RESET_TELEMETRY_SETTINGS, m_pTelemetrySettings != nullptr);
     ApplyLoggingModeLimits();
 }
 
@@ -2500,6 +2506,12 @@ namespace {
 constexpr int kResetEventButtonHeight = 24;
 constexpr int kResetEventButtonGap = 4;
 
+// The buttons are as wide as the language pack says, 16 to 40 pixels.
+int EventButtonWidth()
+{
+    return std::clamp(std::atoi(LoadCommsUiText(kResetEventButtonWidthText).GetString()), 16, 40);
+}
+
 void FitEventList(CButtonListCtrl* list)
 {
     if (list != nullptr)
@@ -2520,7 +2532,7 @@ void CResetScreenDlg::CreateEventButtonList()
     m_pEventList->m_nOuterBand = 2;
     m_pEventList->m_nInnerBand = 2;
     m_pEventList->m_clrOnFrame = 0x80FFFF;
-    m_pEventList->setMinimumWidth(60);
+    m_pEventList->setFixedWidth(EventButtonWidth() + 2 * m_pEventList->m_nSideMargin);
     m_pEventList->setToolTip(kalvix::ui::ToQString(LoadCommsUiText(kResetEventListTip)));
     AddControl(m_pEventList, IDC_RESET_EVENT_LIST);
     // Beside the start it sets, above the buttons.

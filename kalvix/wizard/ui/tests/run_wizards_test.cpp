@@ -734,10 +734,27 @@ TEST_F(WaveSolderWizard, HelpShowsTheTopicOfThePageInFront)
     EXPECT_EQ(m_app.helpTopics, (std::vector<UINT>{page->GetTemplateId(), page->GetTemplateId()}));
 }
 
-TEST_F(WaveSolderWizard, DownloadOnlyGoesToTheDownloadAndTheDownloadPageChoosesTheEnd)
+// After the download a run only downloaded goes on to the choice of its
+// wave and then to its set-up; a run the wizard programmed goes straight to
+// its set-up, and its download ends the wizard unless the run's oven,
+// product and recipe are still to be chosen (process files off and the
+// process set-up shown).
+TEST_F(WaveSolderWizard, TheDownloadPageLeadsOnByWhatTheWizardDid)
 {
-    for (const int downloadChoice : {0, 1}) {
-        SCOPED_TRACE(downloadChoice);
+    m_app.options = &m_options;
+    const struct
+    {
+        int runFlag;
+        int useProcessFile;
+        bool setupShown;
+        int next;   // the page Next shows after the download, 0: the wizard ends
+    } cases[] = {
+        {0, 0, true, 10}, {0, 1, true, 10}, {1, 0, true, 9}, {1, 1, true, 0}, {1, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.runFlag << " " << c.useProcessFile << " " << c.setupShown);
+        m_options.SetUseProcessFile(c.useProcessFile);
+        m_app.hiddenFeatures = c.setupShown ? std::vector<int>{} : std::vector<int>{368};
         CWaveSolderWizardDlg wizard(nullptr, &m_comms, &m_options, &m_debug);
         ASSERT_EQ(StartWizard(wizard), 1);
         auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(3));
@@ -760,10 +777,17 @@ TEST_F(WaveSolderWizard, DownloadOnlyGoesToTheDownloadAndTheDownloadPageChoosesT
         EXPECT_EQ(wizard.m_bRunFlag, 0);
         wizard.OnNext();
         ASSERT_EQ(ShownNumber(wizard), 8);
-        wizard.GetPage(7)->m_nNextChoice = downloadChoice;
+        // A run the wizard programmed reaches the same page after the
+        // logger's reset and its run.
+        wizard.m_bRunFlag = c.runFlag;
         wizard.OnNext();
-        EXPECT_EQ(ShownNumber(wizard), downloadChoice == 0 ? 9 : 10);
-        if (downloadChoice == 1) {
+        if (c.next == 0) {
+            EXPECT_EQ(wizard.GetEndCode(), IDOK) << "the download ends the wizard";
+            continue;
+        }
+        EXPECT_EQ(wizard.GetEndCode(), 0);
+        EXPECT_EQ(ShownNumber(wizard), c.next);
+        if (c.next == 10) {
             // Download only: the wave-type page leads to the set-up page.
             wizard.GetPage(9)->CheckDlgButton(IDC_WAVE_TYPE5, 1);
             wizard.GetPage(9)->CheckDlgButton(IDC_WAVE_TYPE3, 0);

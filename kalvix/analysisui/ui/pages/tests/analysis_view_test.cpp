@@ -1552,6 +1552,41 @@ TEST_F(ViewDataGridTest, ZoneMarkersSitOnlyOnExactSampleTimes)
         EXPECT_EQ(Grid()->GetZoneMarker(row), 0);
 }
 
+// Bold stands out: a zone's marker row, a reading the logger marked as not
+// taken (a broken connection, on the alarm colour) and the positions past
+// the end of the oven's last zone.
+TEST_F(ViewDataGridTest, MarkersReadingsNotSetAndPositionsPastTheZonesStandOut)
+{
+    BuildSet({}, {new CMaximumMinimumAnalysis},
+             [](CVekfile& each) { result_grid_fixture::MarkReading(each.GetProbeResult(0), 10, kUnsetBrokenConnection); });
+    ASSERT_NE(Grid(), nullptr);
+    ASSERT_GT(Grid()->GetRowCount(), 12);
+    EXPECT_TRUE(Grid()->IsCellEmphasised(10, 2)) << "a broken connection";
+    EXPECT_FALSE(Grid()->GetCellText(10, 2).IsEmpty()) << "the marker's text";
+    EXPECT_EQ(Grid()->GetCellColour(10, 2), Grid()->GetAlarmColour());
+    EXPECT_FALSE(Grid()->IsCellEmphasised(11, 2));
+    EXPECT_FALSE(Grid()->IsCellEmphasised(10, 3)) << "the other probes' readings of that time";
+
+    std::vector<CZoom> windows;
+    ASSERT_TRUE(run->GetZoneWindows(windows, 0));
+    ASSERT_FALSE(windows.empty());
+    const long long end = windows.back().GetEndTime().GetMilliseconds();
+    bool before = false, after = false;
+    for (std::int64_t row = 0; row < Grid()->GetRowCount(); ++row) {
+        CMilliseconds time;
+        ASSERT_TRUE(Grid()->GetRowTime(row, time));
+        const bool marker = Grid()->GetZoneMarker(row) != 0;
+        const bool past = time.GetMilliseconds() > end;
+        EXPECT_EQ(Grid()->IsCellEmphasised(row, 1), marker || past) << row;
+        if (marker) {
+            EXPECT_TRUE(Grid()->IsCellEmphasised(row, 3)) << row;
+        }
+        before = before || !past;
+        after = after || past;
+    }
+    EXPECT_TRUE(before && after) << "rows on both sides of the last zone's end";
+}
+
 TEST_F(ViewDataGridTest, WithoutTheThemeTheGridKeepsItsOwnLines)
 {
     BuildSet({}, {new CMaximumMinimumAnalysis});

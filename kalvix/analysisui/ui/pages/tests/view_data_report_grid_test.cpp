@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/oven.h"
@@ -232,6 +233,8 @@ TEST_F(ViewDataReportGridTest, EachReadingPrintsAsViewDataShowsIt)
         each.GetProbeResult(2)->SetMeasurementType(3);  // a humidity after its bulb
         each.GetProbeResult(1)->SetMeasurementType(6);
         each.SetAxisCustomUnits({&pressure});
+        // A reading the logger marked at the row printed: a broken connection.
+        result_grid_fixture::MarkReading(each.GetProbeResult(5), 10, kUnsetBrokenConnection);
     });
     run->m_nReferenceProbe = run->GetProbeResult(3)->GetProbeNumber();
     CViewDataGrid screen;
@@ -248,7 +251,7 @@ TEST_F(ViewDataReportGridTest, EachReadingPrintsAsViewDataShowsIt)
             screenRow = r;
     }
     ASSERT_GE(screenRow, 0);
-    for (const int probe : {0, 1, 2}) {
+    for (const int probe : {0, 1, 2, 5}) {
         SCOPED_TRACE(probe);
         const CString printed = report->GetCell(CViewDataReportGrid::kHeaderRows + dataRow, probe + 2)->text;
         EXPECT_FALSE(printed.IsEmpty());

@@ -19,6 +19,7 @@
 namespace analysis_furnace_survey_grid_test {
 
 using result_grid_fixture::CResultGridTest;
+using result_grid_fixture::SRunShape;
 
 constexpr int kTable = CAnalysisFurnaceSurveyGrid::kFirstTableRow;
 
@@ -39,6 +40,11 @@ protected:
         // Flat readings of the base run's temperature probes 1, 2, 4 and 6
         // (3 of type 7 and 5 switched off keep their traces).
         std::vector<double> readings{235.0, 239.00009, 239.0002, 230.0};
+        // Flat readings of the probes of a second logger of a multi-logger
+        // set (none: the run is one logger's).
+        std::vector<double> secondLogger{};
+        // Base-run probes (by index) excluded from the survey.
+        std::vector<int> excluded{};
     };
     void BuildSurvey(const SSurvey& survey)
     {
@@ -61,11 +67,33 @@ protected:
         for (unsigned bit = 1; survey.checks && bit <= CFurnaceSurveyAnalysisResults::checkDuration; bit <<= 1)
             parameters->SetCheckEnabled(static_cast<int>(bit), (*survey.checks & bit) != 0 ? 1 : 0);
         parameters->m_nShowApproachStart = 0;
-        Build({}, analysis, parameters, [&](CVekfile& each) {
+        SRunShape shape;
+        if (!survey.secondLogger.empty())
+            shape.overlays = {static_cast<int>(survey.secondLogger.size())};
+        // A survey's results set, as the program files it: the loggers of a
+        // multi-logger set find one another's by it.
+        MakeRun(shape);
+        recipe->AddAnalysisParameters(parameters);
+        prototypeSet = std::make_unique<CResultsSet>();
+        prototypeSet->SetCategory(2);
+        prototypeSet->AddAnalysis(analysis);
+        prototype.reset(analysis);
+        ShowWithSet([&](CVekfile& each) {
             const int probes[4] = {0, 1, 3, 5};
             for (int i = 0; i < 4; ++i) {
                 std::vector<double> values(240, survey.readings[static_cast<size_t>(i)]);
                 each.GetProbeResult(probes[i])->SetData(values.data(), 240, CMilliseconds(1000), 0);
+            }
+            for (const int probe : survey.excluded)
+                each.GetProbeResult(probe)->SetProbeFlags(1);
+            if (survey.secondLogger.empty())
+                return;
+            each.m_bMultiLogger = 1;
+            CVekfile* second = each.GetOverlay(0);
+            second->m_bMultiLogger = 1;
+            for (size_t i = 0; i < survey.secondLogger.size(); ++i) {
+                std::vector<double> values(240, survey.secondLogger[i]);
+                second->GetProbeResult(static_cast<int>(i))->SetData(values.data(), 240, CMilliseconds(1000), 0);
             }
         });
     }
@@ -90,6 +118,33 @@ TEST_F(FurnaceSurveyGridTest, ThirteenResultRowsTheCorrectionsHiddenWithoutCorre
     EXPECT_FALSE(Grid()->IsRowHidden(2));
     EXPECT_EQ(Text(Grid(), 0, 0), CString("Survey"));
     EXPECT_TRUE(Grid()->IsProbeButton(0, 1));
+}
+
+// The maximum-spread row gives the highest maximum less the lowest minimum
+// of the probes in the survey, over every logger of a multi-logger set: a
+// probe excluded from the survey does not enter it, a second logger's probe
+// below the base run's lowest reading widens it.
+TEST_F(FurnaceSurveyGridTest, TheMaximumSpreadTakesTheSurveysProbesOfEveryLogger)
+{
+    // Probe 3 (index 2) reads far below the others until it is excluded.
+    const struct
+    {
+        const char* name;
+        std::vector<double> secondLogger;
+        double spread;
+    } cases[] = {
+        {"one logger", {}, 239.0002 - 230.0},
+        {"a second logger reading lower", {227.0, 236.0}, 239.0002 - 227.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BuildSurvey({.secondLogger = c.secondLogger, .excluded = {2}});
+        ASSERT_NE(Survey(), nullptr);
+        ASSERT_FALSE(Grid()->IsRowHidden(6));
+        std::string spread;
+        units.FormatTemperatureDifferenceEx(spread, c.spread, true);
+        EXPECT_EQ(Text(Grid(), 6, 1), CString(spread.c_str()));
+    }
 }
 
 // Below the result rows the set point's verdict, in the printed report's

@@ -318,6 +318,34 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
     }
 }
 
+// A logger that may not send by radio still shows its radio module's settings
+// button when the module's settings came with it, but the button cannot be
+// used: radio telemetry is not on offer.
+TEST_F(ResetScreen, TheRadioModuleSettingsStayInSightDisabledWithoutRadioTelemetry)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    for (const bool attached : {false, true}) {
+        SCOPED_TRACE(attached ? "with settings" : "without");
+        Logger(16, 8);
+        CRax21 module;
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        if (attached)
+            screen->m_pTelemetrySettings = &module;
+        screen->EnsureInitialised();
+        auto* radio = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_MODE2);
+        ASSERT_NE(radio, nullptr);
+        EXPECT_FALSE(radio->isEnabled()) << "the logger has no radio telemetry";
+        auto* settings = screen->GetDlgItemAs<QPushButton>(IDC_RESET_TELEMETRY_SETTINGS);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->isVisibleTo(screen.get()), attached);
+        EXPECT_FALSE(settings->isEnabled());
+        Click(*screen, IDC_RESET_MODE1);
+        EXPECT_FALSE(settings->isEnabled());
+    }
+}
+
 // What reading the logger's radio module found (its frequency plan not the
 // receiver's, or the module unreadable) is told once the screen is up, not
 // while it is being made; no warning shows nothing.
@@ -1598,6 +1626,35 @@ void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mo
     }
     programmed.SetSamplingMode(mode);
     logger->GetResetParameters()->SetSampleProfile(programmed);
+}
+
+// The event list's buttons are as wide as the language pack's number says,
+// kept between 16 and 40 pixels; clicks land on them at that width.
+TEST_F(ResetScreen, TheEventButtonsAreAsWideAsTheLanguagePackSays)
+{
+    CUnitsFormatter units;
+    services.unitsFormatter = &units;
+    const struct
+    {
+        const char* text;
+        int width;
+    } cases[] = {{"30", 30}, {"8", 16}, {"55", 40}, {"none", 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CScopedStringTable width{{{1871, c.text}}};
+        CLogger* logger = Logger(23, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        AddDelayedEvent(logger, 600000.0);
+        auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, manager->GetCommsLink());
+        screen->m_bMultiEvent = 1;
+        screen->EnsureInitialised();
+        CButtonListCtrl* list = screen->GetEventList();
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), 2);
+        EXPECT_EQ(list->ButtonRect(1).Width(), c.width);
+        ClickEvent(*screen, 1);
+        EXPECT_EQ(screen->GetCurrentEvent(), 1);
+    }
 }
 
 // The screens of several events (TVek21, Quorlin) list their events: a
