@@ -191,11 +191,15 @@ void C3DGraphView::BuildSurface()
     m_pSurface->SetUnitsFormatter(m_pFormatter);
     m_pSurface->SetNoDataText(m_strNoData);
     m_pSurface->SetZoneMarkers(m_pOptions->AreOvenZonesVisible(), m_pOptions->m_bZoneLabelsVertical);
+    // Drawn through OpenGL the surface takes its denser presentation, whose
+    // zoom follows the window's height.
+    m_pSurface->SetCompact(m_pOptions->m_b3DOpenGL ? TRUE : FALSE);
     if (!m_pSurface->IsAttached())
         m_pGraph->AttachPlugin(m_pSurface.get());
     ApplySurfaceSettings();
     m_pSurface->SetVekfile(m_pRun, TRUE);
     m_pSurface->SetZoom(80);
+    m_pSurface->SetZoom(m_pSurface->CalculateZoomForHeight(CRect(0, 0, width(), height())));
     m_pSurface->SetVisible(TRUE);
 }
 
@@ -274,6 +278,8 @@ void C3DGraphView::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (m_pGraph == nullptr || event->size().height() <= 0)
         return;
+    if (m_pSurface)
+        m_pSurface->SetZoom(m_pSurface->CalculateZoomForHeight(CRect(0, 0, event->size().width(), event->size().height())));
     m_pGraph->setGeometry(0, 0, event->size().width(), event->size().height());
     m_pGraph->ChartRepaint();
 }

@@ -110,7 +110,7 @@ void CGProbeResult::CreateSeries()
 {
     if (!IsValid())
         return;
-    if (PiAddSeries(GetSeriesName(), g_useFastLineSeries ? scFastLine : scLine) >= 0)
+    if (PiAddSeries(GetSeriesName(), IsFastLineSeries() ? scFastLine : scLine) >= 0)
         FillSeries();
     PlaceOnAxis(GetProbe());
     // One legend entry per series; the text style stays.

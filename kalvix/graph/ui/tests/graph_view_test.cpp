@@ -476,6 +476,26 @@ TEST(GraphViewTraces, NamesTitlesAndSkippedProbes)
     EXPECT_FALSE(view.HasProbeSeries());
 }
 
+// The program-wide fast-line switch (the options' "UseFastLineSeries")
+// picks the series class of every trace the view builds after it is set.
+TEST(GraphViewTraces, TheFastLineSwitchPicksTheTraceSeriesClass)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}});
+    for (const BOOL fast : {TRUE, FALSE}) {
+        SCOPED_TRACE(fast);
+        CGProbeResult::SetUseFastLineSeries(fast);
+        CViewSetUp s(kFamilyOven);
+        s.SetRun(2, 50);
+        CGraphView& view = s.Make();
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1"));
+        ASSERT_NE(trace, nullptr);
+        CTSeries series;
+        ASSERT_TRUE(trace->GetSeries(series));
+        EXPECT_EQ(series.GetSeriesClass(), fast ? scFastLine : scLine);
+    }
+}
+
 // A multi-logger set: the base run's traces carry logger tag [1], a member
 // overlay's [2] (by its overlay index + 2, hidden overlays counted), before
 // the probe number; an overlay outside the set is numbered among the
@@ -2049,6 +2069,34 @@ TEST(GraphViewLayout, TheDeviationGraphLinesUpWithTheProfile)
         EXPECT_GT(own, other->GetMeasuredLabelWidth(atLeft));
         EXPECT_EQ(profile->GetAxis(atLeft).GetLabelsSize(), own);
         EXPECT_EQ(deviation->GetAxis(atLeft).GetLabelsSize(), own);
+    }
+}
+
+// Painted, the deviation graph takes for its right margin the share of the
+// profile chart's width right of the profile's plot, so that the two plots
+// end at the same place; once aligned, painting again changes nothing.
+TEST(GraphViewLayout, TheDeviationGraphEndsWhereTheProfileEnds)
+{
+    SComparison comparison;
+    ASSERT_NO_FATAL_FAILURE(comparison.Show());
+    CGraph* profile = comparison.view->GetProfileChart();
+    CSimpleGraphView* deviation = comparison.deviation;
+    for (const long profileRight : {25L, 4L}) {
+        SCOPED_TRACE(profileRight);
+        long l = 0, t = 0, r = 0, b = 0;
+        profile->GetPanelMargin(l, t, r, b);
+        profile->SetPanelMargin(l, t, profileRight, b);
+        profile->GetPicture();
+        ASSERT_GT(profile->width(), 0);
+        const long expected = static_cast<long>(
+            (profile->width() - profile->GetPlotRect().right) / static_cast<double>(profile->width()) * 100 + 0.5);
+        deviation->grab();
+        deviation->GetPanelMargin(l, t, r, b);
+        EXPECT_EQ(r, expected);
+        deviation->grab();
+        long again = 0;
+        deviation->GetPanelMargin(l, t, again, b);
+        EXPECT_EQ(again, expected);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
+#include "grid/probe_button_bank.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
@@ -134,6 +135,41 @@ TEST_F(VirtualProbeDlgTest, AddAndDeleteFollowTheOvenAndTheRows)
 
 // 25 probes: ten to a bank line. The time window: ten shortest intervals,
 // 10 s without samples, and under 50 ms refused.
+// Ticking or clearing a definition's check box in any of the three grids
+// enables or disables the probe bank of that grid's row, and of no other
+// grid: the click reaches the grid it was made in.
+TEST_F(VirtualProbeDlgTest, ACheckBoxClickReachesItsOwnGrid)
+{
+    run.AddProbeResult(VirtualTestProbe(1));
+    run.AddProbeResult(VirtualTestProbe(2));
+    CVirtualProbeDlg dialog(&run, &colours, &formatter);
+    const auto bankOn = [&dialog](int kind) {
+        DWORD bits = 0;
+        EXPECT_TRUE(dialog.GetGrid(kind)->GetProbeButtonBankProperties(1, 2, bits));
+        return (bits & GX_BANK_DISABLED) == 0;
+    };
+    Run(dialog, [&] {
+        for (int kind = 0; kind < CVirtualProbeDlg::kKinds; ++kind) {
+            SCOPED_TRACE(kind);
+            CVirtualProbesGrid* grid = dialog.GetGrid(kind);
+            ASSERT_NE(grid, nullptr);
+            for (const BOOL ticked : {TRUE, FALSE}) {
+                std::vector<bool> before;
+                for (int other = 0; other < CVirtualProbeDlg::kKinds; ++other)
+                    before.push_back(bankOn(other));
+                grid->SetCheck(1, 1, ticked);
+                grid->OnClickedButtonRowCol(1, 1);
+                EXPECT_EQ(bankOn(kind), ticked != FALSE);
+                for (int other = 0; other < CVirtualProbeDlg::kKinds; ++other) {
+                    if (other != kind) {
+                        EXPECT_EQ(bankOn(other), before[static_cast<size_t>(other)]) << other;
+                    }
+                }
+            }
+        }
+    }, false);
+}
+
 TEST_F(VirtualProbeDlgTest, TheBankAndTheTimeWindow)
 {
     for (int n = 1; n <= 25; ++n)

@@ -977,8 +977,20 @@ void CSimpleGraphView::AlignRightMarginWithPartner()
     if (!m_partner || m_partner->width() <= 0)
         return;
     const CRect plot = m_partner->GetPlotRect();
-    m_margins[2] = static_cast<long>((m_partner->width() - plot.right) / static_cast<double>(m_partner->width()) * 100 + 0.5);
+    const long right =
+        static_cast<long>((m_partner->width() - plot.right) / static_cast<double>(m_partner->width()) * 100 + 0.5);
+    // Applying an unchanged margin would only ask for another paint.
+    long left = 0, top = 0, shown = 0, bottom = 0;
+    if (GetPanelMargin(left, top, shown, bottom) && right == shown && right == m_margins[2])
+        return;
+    m_margins[2] = right;
     SetPanelMargin(m_margins[0], m_margins[1], m_margins[2], m_margins[3]);
+}
+
+void CSimpleGraphView::paintEvent(QPaintEvent* event)
+{
+    CGraph::paintEvent(event);
+    AlignRightMarginWithPartner();
 }
 
 void CSimpleGraphView::DrawFrameAndLegendBox()

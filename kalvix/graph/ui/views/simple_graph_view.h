@@ -197,6 +197,10 @@ public:
     int GetTraceCount() const { return static_cast<int>(m_traces.size()); }
     CGProbeResult* GetTrace(int index) const;
 
+protected:
+    // Paints the chart, then lines its right margin up with the partner's.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void TellHeightChanged(int large);
     void RemoveTraces();

@@ -252,17 +252,21 @@ void CVirtualProbeDlg::CreateKindGrid(int kind)
     grid->m_nMaxVisibleRows = kind == 0 ? 0 : 1;
     grid->m_rcFit = CRect(0, 0, 280, 120);
     grid->FillGrid();
-    connect(grid.get(), &CGXGrid::buttonNotification, this, [this, kind](UINT, WPARAM, GX_BUTTON* button, LRESULT* result) {
-        if (button != nullptr && static_cast<int>(button->nCol) == kVpdCheckColumn) {
-            m_grids[kind]->OnAlarmCheckChanged(static_cast<int>(button->nRow), kVpdCheckColumn, kVpdProbeColumn);
+    // A notification names its grid by the grid's control id.
+    connect(grid.get(), &CGXGrid::buttonNotification, this, [this](UINT, WPARAM id, GX_BUTTON* button, LRESULT* result) {
+        CVirtualProbesGrid* target = GetGridById(static_cast<int>(id));
+        if (target != nullptr && button != nullptr && static_cast<int>(button->nCol) == kVpdCheckColumn) {
+            target->OnAlarmCheckChanged(static_cast<int>(button->nRow), kVpdCheckColumn, kVpdProbeColumn);
             if (result != nullptr)
                 *result = 1;
         }
     });
-    connect(grid.get(), &CGXGrid::mouseNotification, this, [this, kind](UINT msg, WPARAM, GX_MOUSE* mouse, LRESULT* result) {
-        if (msg != GXN_LBUTTONCLICKED || mouse == nullptr || static_cast<int>(mouse->nCol) != kVpdProbeColumn)
+    connect(grid.get(), &CGXGrid::mouseNotification, this, [this](UINT msg, WPARAM id, GX_MOUSE* mouse, LRESULT* result) {
+        CVirtualProbesGrid* target = GetGridById(static_cast<int>(id));
+        if (target == nullptr || msg != GXN_LBUTTONCLICKED || mouse == nullptr ||
+            static_cast<int>(mouse->nCol) != kVpdProbeColumn)
             return;
-        m_grids[kind]->EditAlarmProbes(static_cast<int>(mouse->nRow), kVpdCheckColumn, kVpdProbeColumn);
+        target->EditAlarmProbes(static_cast<int>(mouse->nRow), kVpdCheckColumn, kVpdProbeColumn);
         if (result != nullptr)
             *result = 1;
     });

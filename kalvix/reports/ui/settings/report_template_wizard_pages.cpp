@@ -196,7 +196,7 @@ void CReportTemplateWizardSelectReportType::DoDataExchange(CDataExchange* pDX)
                 checked = i;
                 break;
             }
-        m_radios[checked]->setChecked(true);
+        ChooseType(m_codes[checked]);
         return;
     }
     int chosen = 0;

@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMenu>
+#include <QResizeEvent>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +156,34 @@ TEST_F(SolarPageTest, TheRightClickMenuCopiesThePicture)
         ASSERT_FALSE(copied.isNull()) << openGL;
         // Either way the picture is the whole view (the chart fills it).
         EXPECT_EQ(copied.size() / copied.devicePixelRatio(), view3D->size()) << openGL;
+    }
+}
+
+// Drawn through OpenGL the surface takes its dense presentation, whose zoom
+// follows the window's height when it is built and on every resize (the
+// taller the window, the closer the zoom comes to 36); otherwise the zoom
+// stays 80 whatever the size.
+TEST_F(SolarPageTest, TheOpenGLSurfaceZoomFollowsTheWindowHeight)
+{
+    BuildSolar({});
+    const struct
+    {
+        int openGL;
+        int height;
+        long zoom;
+    } cases[] = {{1, 300, 85}, {1, 900, 36}, {1, 90, 220}, {0, 300, 80}, {0, 900, 80}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "OpenGL " << c.openGL << ", height " << c.height);
+        view.GetViewOptions()->m_b3DOpenGL = c.openGL;
+        view.Rebuild(1);
+        view.ShowPage(0, 0);
+        C3DGraphView* view3D = view.Get3DView();
+        ASSERT_NE(view3D, nullptr);
+        ASSERT_NE(view3D->GetSurface(), nullptr);
+        view3D->resize(view3D->width(), c.height);
+        QResizeEvent resized(QSize(view3D->width(), c.height), QSize(view3D->width(), c.height + 1));
+        QApplication::sendEvent(view3D, &resized);
+        EXPECT_EQ(view3D->GetSurface()->GetZoom(), c.zoom);
     }
 }
 
