@@ -22,6 +22,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace char_wizard_zone_settings_page {
 namespace {
 
@@ -194,13 +196,11 @@ void CCharWizardZoneSettingsDlg::RenumberHeatedZones()
     const COven* oven = m_pProcessFile != nullptr ? m_pProcessFile->GetOven() : nullptr;
     if (oven == nullptr)
         return;
-    int number = 0;
-    for (int row = 1; row <= static_cast<int>(m_pGrid->GetRowCount()); ++row) {
-        CString label;
-        if (oven->IsZoneHeated(row))
-            label.Format("%d", ++number);
-        m_pGrid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), label);
-    }
+    std::vector<bool> heated;
+    for (int row = 1; row <= static_cast<int>(m_pGrid->GetRowCount()); ++row)
+        heated.push_back(oven->IsZoneHeated(row) != 0);
+    COvenSetupMarkerGrid markers(m_pGrid);
+    FillHeatedZoneNumbers(&markers, heated, 1);
 }
 
 void CCharWizardZoneSettingsDlg::FillGrid()
