@@ -239,7 +239,7 @@ double SurveyTemperatureToSubtract(bool fahrenheit, bool overrideOn, double opti
 {
     if (overrideOn)
         return optionValue;
-    return fahrenheit ? 55.6 : 55.0;
+    return CFurnaceSurveyAnalysisParameters::GetDefaultApproachBand(fahrenheit ? 0 : 1).GetCelsius();
 }
 
 const CFurnaceSurveyAnalysisParameters* RunSurveyParameters(const CVekfile* run)
