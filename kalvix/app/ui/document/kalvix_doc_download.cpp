@@ -90,8 +90,6 @@ int CelsiusShown()
     return units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0;
 }
 
-bool IsSlotListType(int type) { return type == 23 || type == 24 || type == 26; }
-
 // The logger's attributes an attributes-and-trigger event carries.
 const CLoggerAttributes* DetailsAttributes(const SCommsManagerEvent& event)
 {
@@ -731,7 +729,7 @@ bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* co
     const bool multiRun =
         *count > 0 && attributes->GetSingleRunFlag() == 0 && IsLoggerType10Or19Or23To26(type);
     runs->clear();
-    if (multiRun && kalvix_doc_download::IsSlotListType(type)) {
+    if (multiRun && HasRunDirectory(type)) {
         // The slots are asked over a connection of their own (the logger
         // was let go once its attributes were read).
         const bool connected = logger->IsConnected();
