@@ -27,6 +27,8 @@ bool IsVT5LoggerType(int type);
 // Older loggers whose run data has 0.5 °C resolution (0 to 12 except 10).
 bool IsHalfDegreeResolutionType(int type);
 bool IsLoggerTypeAbove22(int type);
+// The logger families whose runs are downloaded one by one when the logger
+// keeps several (10, 19, 23 to 26).
 bool IsLoggerType10Or19Or23To26(int type);
 bool IsLoggerType19Or24(int type);
 // Loggers whose temperature trigger fires on any probe (7, 23 to 26).

@@ -5,6 +5,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,12 +14,6 @@
 namespace uniformity_survey {
 
 namespace {
-constexpr double kSurveyFahrenheitDifference = 5.0 / 9.0;
-
-double SurveyFahrenheitToCelsius(double fahrenheit)
-{
-    return (fahrenheit - 32.0) * kSurveyFahrenheitDifference;
-}
 
 // Forward pass from row `from`: each later row wider than the one above.
 void WidenDownwards(std::vector<SFurnaceClassRow>& rows, int from, bool upper, double maximum)
@@ -63,17 +58,16 @@ long long RoundToInterval(long long value, long long interval)
 
 SSetPointDefaults FirstSetPoint(bool fahrenheit)
 {
-    if (!fahrenheit)
-        return {100.0, 10.0, -10.0};
-    const double band = 20.0 * kSurveyFahrenheitDifference;
-    return {SurveyFahrenheitToCelsius(200.0), band, -band};
+    const int celsiusDisplay = fahrenheit ? 0 : 1;
+    const double band = GetDefaultTolerance(celsiusDisplay).GetCelsius();
+    return {GetDefaultFirstSetPoint(celsiusDisplay).GetCelsius(), band, -band};
 }
 
 SSetPointDefaults AddedSetPoint(const SSetPointDefaults* previous, bool fahrenheit)
 {
     SSetPointDefaults added = FirstSetPoint(fahrenheit);
     if (previous != nullptr) {
-        added.temperature = previous->temperature + (fahrenheit ? 200.0 * kSurveyFahrenheitDifference : 100.0);
+        added.temperature = previous->temperature + GetDefaultSetPointStep(fahrenheit ? 0 : 1).GetCelsius();
         added.tolerance = previous->tolerance;
         added.lowerTolerance = NonPositiveTolerance(previous->lowerTolerance);
     }
@@ -245,7 +239,7 @@ double SurveyTemperatureToSubtract(bool fahrenheit, bool overrideOn, double opti
 {
     if (overrideOn)
         return optionValue;
-    return fahrenheit ? 55.6 : 55.0;
+    return CFurnaceSurveyAnalysisParameters::GetDefaultApproachBand(fahrenheit ? 0 : 1).GetCelsius();
 }
 
 const CFurnaceSurveyAnalysisParameters* RunSurveyParameters(const CVekfile* run)

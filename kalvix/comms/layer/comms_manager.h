@@ -184,6 +184,7 @@ private:
 // a null logger.
 int LoggerGetRadioReceivers(CLogger* logger, std::vector<CRadioReceiver>* receivers, int full, int region);
 int LoggerGetReceiverConfiguration(CLogger* logger, CRadioReceiver* receiver, int id, int full, int region);
+// Sampling modes that send readings live: 1 (radio) and 3 (Bluetooth).
 int IsTelemetryType1Or3(int type);
 // The product id of a USB device path: the four hexadecimal digits 13
 // characters after "vid_"; 0 without "vid_".

@@ -24,6 +24,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_statistics.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/probe_profile.h"
 #include "platform/afx/datetime.h"
 #include "platform/ui/gdi_objects.h"
@@ -962,7 +963,7 @@ int CCommunicationsSetupDlg::FullDetailsRead()
         level = state->GetBatteryState();
         if (m_loggerType == 2 || m_loggerType == 9)
             batteryType = 15;
-        charging = m_loggerType == 25 && state->m_nChargerState != 0;
+        charging = IsVT5LoggerType(m_loggerType) && state->m_nChargerState != 0;
     }
     const double maximum = GetMaximumInternalTemperature(
         m_loggerType, batteryType, attributes->GetMaximumWorkingTemperature()->GetCelsius());

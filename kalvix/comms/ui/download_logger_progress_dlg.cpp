@@ -19,6 +19,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
@@ -88,10 +89,8 @@ constexpr int kProcessSetupFeature = 368;
 constexpr int kRunFlagNotTriggered = 3;
 constexpr int kNotTriggeredCode = 1000;
 
-bool DownloadGroupA(int type) { return type >= 16 && type <= 26 && type != 21; }
 bool DownloadGroupB(int type) { return type == 23 || type == 24 || type == 26; }
 constexpr int kUnknownLoggerType = 27;
-bool DownloadGroupD(int type) { return type > 22; }
 
 CString DownloadText(UINT id)
 {
@@ -427,7 +426,7 @@ CString CDownloadLoggerProgressDlg::FinishPageRun(CLogger* logger)
     if (m_bReadExtras && (downloaded.loggerType == 19 || DownloadGroupB(downloaded.loggerType)))
         logger->GetNumberOfTIs(&downloaded.numberOfTIs);
     const CString warning = copier(downloaded);
-    if (DownloadGroupA(downloaded.loggerType))
+    if (IsVek21NewSeriesType(downloaded.loggerType))
         run->StoreMaximumInternalTemperature();
     return warning;
 }
@@ -625,7 +624,7 @@ void CDownloadLoggerProgressDlg::ApplyDownloadOptions(CLogger* logger)
 {
     const int type = m_nLoggerType;
     CGlobalOptions* options = DownloadOptions();
-    if (DownloadGroupA(type)) {
+    if (IsVek21NewSeriesType(type)) {
         logger->SetDownloadInternalTemperature(1);
         if (DownloadGroupB(type) || type == 25 || (options != nullptr && options->GetAlwaysDownloadBatteryVoltage()))
             logger->SetDownloadBatteryVoltage(1);
@@ -633,7 +632,7 @@ void CDownloadLoggerProgressDlg::ApplyDownloadOptions(CLogger* logger)
             logger->SetDownloadBatteryPercent(1);
         if (options != nullptr && options->GetSkipBadBlocksWhenDownloading())
             logger->SetSkipBadBlocks(1);
-        if (DownloadGroupD(type) && options != nullptr && options->GetFastDownload() != 0)
+        if (IsLoggerTypeAbove22(type) && options != nullptr && options->GetFastDownload() != 0)
             logger->SetFastDownload(options->GetFastDownload());
     }
     if ((type == 19 || DownloadGroupB(type) || type == 25) && options != nullptr)
@@ -816,7 +815,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
         Sleep(200);
         // The run keeps the hottest the logger got inside, as its own
         // temperature channel recorded it.
-        if (m_pOutputRun != nullptr && DownloadGroupA(m_nLoggerType))
+        if (m_pOutputRun != nullptr && IsVek21NewSeriesType(m_nLoggerType))
             m_pOutputRun->StoreMaximumInternalTemperature();
         UpdateOptionsAfterDownload(logger);
         m_bDownloadPending = 0;

@@ -7,6 +7,7 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
@@ -261,7 +262,7 @@ CString GetBatteryText(bool vek21, int loggerType, int batteryType, int level, b
         char number[16];
         std::snprintf(number, sizeof number, "%d", level);
         text = number;
-        const bool unitShown = !(batteryType == 15 && (loggerType == 23 || loggerType == 25 || loggerType == 26));
+        const bool unitShown = batteryType != 15 || IsNotLoggerType23Or25Or26(loggerType);
         if (unitShown)
             text += DetailsText(kBatteryPercentString);
         const std::string name = GetBatteryTypeName(batteryType);

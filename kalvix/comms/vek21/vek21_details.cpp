@@ -74,11 +74,6 @@ std::int32_t TiField(const unsigned char* bytes)
     return static_cast<std::int32_t>(Vek21Read32(bytes));
 }
 
-bool IsTiLoggerType(std::uint32_t type)
-{
-    return type == 19 || type == 23 || type == 24 || type == 26;
-}
-
 }  // namespace
 
 // ---- the details record
@@ -332,7 +327,7 @@ int CVek21Protocol::UpdateLoggerAttributes(int eventIndex)
                   static_cast<long>(d.m_analogBoards[1][1]));
     a.SetVersionText(CString(text));
     a.SetHotDataFlag((d.m_statusWord & kStatusHotData) != 0 ? 1 : 0);
-    if (IsTiLoggerType(d.m_loggerType) && d.m_tiTable[0].serialNumber != 0) {
+    if (HasTransducerInterfaces(static_cast<int>(d.m_loggerType)) && d.m_tiTable[0].serialNumber != 0) {
         std::snprintf(text, sizeof text, "%d", static_cast<int>(d.m_tiTable[0].serialNumber));
         a.SetIdentityString(CString(text), 1);
         a.SetLowestTriggerTemperature(DetailsCelsius(d.m_tiTable[0].minimumTemperature));

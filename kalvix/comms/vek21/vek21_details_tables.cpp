@@ -6,6 +6,7 @@
 
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "kalvix/logger/logger_types.h"
 
 #include <algorithm>
 #include <vector>
@@ -17,11 +18,6 @@ constexpr int kVek21ModuleCalibrationBlock = 17;
 constexpr int kVek21ModuleRecordBytes = 3264;
 // Two-digit TI numbers.
 constexpr int kVek21MaxTiCount = 99;
-
-bool HasVek21TransducerInterfaces(std::uint32_t type)
-{
-    return type == 19 || type == 23 || type == 24 || type == 26;
-}
 
 // A temperature in 1/16 degree as the configuration table holds it.
 std::uint16_t ConfigTemperatureCode(const unsigned char* bytes)
@@ -42,7 +38,7 @@ void CVek21Protocol::ApplyConfigTable(const unsigned char* table, SVek21LoggerDe
 
 void CVek21Protocol::ReadDetailsTables(SVek21LoggerDetails* details)
 {
-    if (HasVek21TransducerInterfaces(details->m_loggerType)) {
+    if (HasTransducerInterfaces(static_cast<int>(details->m_loggerType))) {
         int count = 0;
         if (!GetNumberOfTIs(&count) || count < 1)
             return;

@@ -427,16 +427,9 @@ bool CVekfile::FindStepStart(const double* values, int count, bool rising, doubl
 bool CVekfile::FindStep(const double* values, int count, int& index, double stepFraction, double endFraction,
                         int runLength, int direction)
 {
-    if (!values || count <= 0)
-        return false;
-    double largestRise = -DBL_MAX;
-    double largestFall = DBL_MAX;
-    for (int i = 1; i < count; ++i) {
-        const double d = values[i] - values[i - 1];
-        largestRise = std::max(largestRise, d);
-        largestFall = std::min(largestFall, d);
-    }
-    if (count < 2)
+    double largestRise = 0.0;
+    double largestFall = 0.0;
+    if (count <= 0 || GetStepRange(values, count, &largestRise, &largestFall) != kMathOk || count < 2)
         return false;
     const bool rising = direction == 1 || (direction == 0 && IsRisingSeries(values, count));
     const double g = rising ? largestRise : largestFall;

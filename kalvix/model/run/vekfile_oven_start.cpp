@@ -356,7 +356,7 @@ bool CVekfile::ApplyTriggerAsOvenStart(int direction, const CResetParameters* gi
     const bool rising = direction != 0;
     CMilliseconds start(0);
     const int type = m_nLoggerType;
-    if (type == 7 || (type >= 16 && type <= 20) || (type >= 22 && type <= 26)) {
+    if (IsLoggerType7Or16To26Except21(type)) {
         if (!GetEarliestTimeAtTemperature(level, start, rising, true))
             return false;
     } else if (type != 15 && type != 21) {

@@ -396,7 +396,7 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
     const int type = m_nLoggerType;
     const int charge = state.batteryCharge;
     const int kind = type == 2 || type == 9 ? 15 : state.batteryKind;
-    const bool chargerMark = type == 25 && state.charger > 0;
+    const bool chargerMark = IsVT5LoggerType(type) && state.charger > 0;
     m_nBatteryCharge = charge;
     m_nBatteryKind = kind;
 

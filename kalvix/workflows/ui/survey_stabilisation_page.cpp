@@ -35,7 +35,6 @@ constexpr UINT kTemperatureRule = 41802;
 constexpr long long kMinuteMs = 60000;
 // The criteria grid grows to this many rows, then scrolls.
 constexpr int kShownCriteriaRows = 14;
-constexpr long long kDefaultSurveyMs = 1800000;
 
 CGlobalOptions* StabilisationOptions()
 {
@@ -142,7 +141,7 @@ void CTemperatureUniformitySurveyStabilizationDlg::DoDataExchange(CDataExchange*
         CheckDlgButton(IDC_PER_SET_POINT, p.m_nAdvancedStabilisation ? 1 : 0);
         CMilliseconds minimum = p.GetMinimumSurveyTime();
         if (minimum.GetMilliseconds() == 0)
-            minimum = CMilliseconds(kDefaultSurveyMs);
+            minimum = GetDefaultMinimumSurveyTime();
         CUnitsExchange::DDX_Time(pDX, IDC_MINIMUM_SURVEY_TIME, minimum);
         CheckDlgButton(IDC_CHECK_MINIMUM, p.IsCheckEnabled(kMinimumSurveyCheckBit) ? 1 : 0);
         return;
@@ -175,8 +174,8 @@ void CTemperatureUniformitySurveyStabilizationDlg::DoDataExchange(CDataExchange*
     }
     CMilliseconds minimum;
     CUnitsExchange::DDX_Time(pDX, IDC_MINIMUM_SURVEY_TIME, minimum);
-    CUnitsExchange::DDV_Time(pDX, minimum.GetMilliseconds(), CMilliseconds(kShortestSurveyMs),
-                             CMilliseconds(kLongestSurveyMs));
+    CUnitsExchange::DDV_Time(pDX, minimum.GetMilliseconds(), GetMinimumSurveyTimeLowerBound(),
+                             GetMinimumSurveyTimeUpperBound());
     p.SetMinimumSurveyTime(minimum);
     p.SetCheckEnabled(kMinimumSurveyCheckBit, IsDlgButtonChecked(IDC_CHECK_MINIMUM) == 1 ? 1 : 0);
 }

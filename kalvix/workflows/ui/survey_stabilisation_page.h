@@ -35,8 +35,6 @@ public:
         IDC_TEMPERATURE_RULE = 5615,
     };
     static constexpr int kMostStabilisationMinutes = 180;
-    static constexpr long long kShortestSurveyMs = 5000;
-    static constexpr long long kLongestSurveyMs = 18000000;
 
     CTemperatureUniformitySurveyStabilizationDlg(CTempUniformitySurveyWizardDlg* wizard,
                                                  CFurnaceSurveyAnalysisParameters* parameters);

@@ -85,7 +85,7 @@ CTempUniformitySurveyWizardDlg::CTempUniformitySurveyWizardDlg(QWidget* parent, 
     point.SetUpperTolerance(CDegreesC(first.tolerance, kUnitCelsius));
     point.SetLowerTolerance(CDegreesC(-first.tolerance, kUnitCelsius));
     m_pSurveyParameters->AddSetPoint(point);
-    m_pSurveyParameters->SetMinimumSurveyTime(CMilliseconds(1800000));
+    m_pSurveyParameters->SetMinimumSurveyTime(GetDefaultMinimumSurveyTime());
     ApplyOptionDefaults();
     if (!downloadMode)
         OfferSurveyOf(currentRun);

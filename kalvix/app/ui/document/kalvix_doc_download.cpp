@@ -32,6 +32,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/model/process/process_file.h"
@@ -88,15 +89,6 @@ int CelsiusShown()
     CUnitsFormatter* units = services != nullptr ? services->GetUnitsFormatter() : nullptr;
     return units == nullptr || units->GetTemperatureUnit() == 0 ? 1 : 0;
 }
-
-// The logger types whose runs are downloaded one by one when the logger
-// keeps several.
-bool IsMultiRunType(int type)
-{
-    return type == 10 || type == 19 || type == 23 || type == 24 || type == 25 || type == 26;
-}
-
-bool IsSlotListType(int type) { return type == 23 || type == 24 || type == 26; }
 
 // The logger's attributes an attributes-and-trigger event carries.
 const CLoggerAttributes* DetailsAttributes(const SCommsManagerEvent& event)
@@ -741,9 +733,9 @@ bool CKalvixDoc::ListLoggerRuns(CCommsManager* manager, CLogger* logger, int* co
     const int type = attributes->GetLoggerType();
     *count = attributes->GetRecordedRunCount();
     const bool multiRun =
-        *count > 0 && attributes->GetSingleRunFlag() == 0 && kalvix_doc_download::IsMultiRunType(type);
+        *count > 0 && attributes->GetSingleRunFlag() == 0 && IsLoggerType10Or19Or23To26(type);
     runs->clear();
-    if (multiRun && kalvix_doc_download::IsSlotListType(type)) {
+    if (multiRun && HasRunDirectory(type)) {
         // The slots are asked over a connection of their own (the logger
         // was let go once its attributes were read).
         const bool connected = logger->IsConnected();
@@ -870,7 +862,7 @@ int CKalvixDoc::DownloadPlusRun(const CString& setUpName, int* runIndex, int* ru
     if (CLogger* logger = ReachLoggerForDownload(manager, false)) {
         const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
         const bool multiRun = attributes->GetRecordedRunCount() > 0 && attributes->GetSingleRunFlag() == 0 &&
-                              kalvix_doc_download::IsMultiRunType(attributes->GetLoggerType());
+                              IsLoggerType10Or19Or23To26(attributes->GetLoggerType());
         if (multiRun && *runIndex == 0)
             ListLoggerRuns(manager, logger, runCount, runs);
         CVekfile* run = CreateDownloadVekfile(0);

@@ -18,6 +18,7 @@
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/logger/logger_communication_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/model/process/family_choices.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
@@ -579,7 +580,7 @@ int CResetLoggerProgressDlg::RunIdentifyRoad(CLogger* logger)
     const bool radioCapable = m_nLoggerType == 10 || (m_nLoggerType > 14 && m_nLoggerType != 22) ||
                               (m_nLoggerType == 22 && options && options->GetNivo12RadioTelemetry());
     if (m_bPageMode) {
-        if ((m_nLoggerType == 19 || m_nLoggerType == 24) && m_ppPassFailParameters) {
+        if (IsLoggerType19Or24(m_nLoggerType) && m_ppPassFailParameters) {
             delete *m_ppPassFailParameters;
             *m_ppPassFailParameters = new COvenPassFailParameters;
             if (IAppServices* app = GetAppServices())

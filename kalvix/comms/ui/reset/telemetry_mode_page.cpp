@@ -1,5 +1,6 @@
 #include "kalvix/comms/ui/reset/telemetry_mode_page.h"
 
+#include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
@@ -72,7 +73,7 @@ int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telem
 {
     if (wizardKind != 3 || !IsLiveOnlyLoggerType(loggerType))
         return TelemetryTypeIn(loggerType, {11, 18, 19, 24}) ? 1 : 0;
-    if (mode != 1 && mode != 3)
+    if (!IsTelemetryType1Or3(mode))
         return 2;
     if (telemetryOut != nullptr)
         *telemetryOut = 1;
@@ -81,7 +82,7 @@ int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telem
 
 int TelemetryPageModeButton(int samplingMode, bool liveEnabled, bool radioEnabled)
 {
-    if (samplingMode == 1 || samplingMode == 3)
+    if (IsTelemetryType1Or3(samplingMode))
         return liveEnabled ? IDC_TELEMETRY_LIVE : radioEnabled ? IDC_TELEMETRY_RADIO : IDC_TELEMETRY_NONE;
     if (samplingMode == 2)
         return radioEnabled ? IDC_TELEMETRY_RADIO : liveEnabled ? IDC_TELEMETRY_LIVE : IDC_TELEMETRY_NONE;

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace vekfile_alignment_test {
@@ -174,7 +175,9 @@ TEST(StepSearch, FindsTheStartOfARiseOrFall)
     ASSERT_TRUE(CVekfile::FindStep(fall, 8, index, 0.1, 0.05, 3, 0));
     EXPECT_EQ(index, 2);
     EXPECT_FALSE(CVekfile::FindStepStart(rise, 10, true, 1.0, 0.5, 0, index));
-    EXPECT_FALSE(CVekfile::FindStep(rise, 0, index, 0.1, 0.05, 3, 0));
+    // No values, no buffer, or one value: no step to measure.
+    for (const auto& [values, count] : {std::pair<const double*, int>{rise, 0}, {nullptr, 10}, {rise, 1}})
+        EXPECT_FALSE(CVekfile::FindStep(values, count, index, 0.1, 0.05, 3, 0)) << count;
     EXPECT_TRUE(IsRisingSeries(rise, 10));
     EXPECT_FALSE(IsRisingSeries(fall, 8));
 }

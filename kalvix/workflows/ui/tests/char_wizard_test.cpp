@@ -451,10 +451,10 @@ TEST_F(CharWizardTest, ZoneSettingsAreRepairedAndHeatedZonesStayOneBlock)
     EXPECT_EQ(oven->IsZoneHeated(2), 1);
     page->OnMarkerClicked(3, 1);
     EXPECT_EQ(oven->IsZoneHeated(3), 0);
-    // The marker column numbers the heated zones again.
-    EXPECT_EQ(page->GetGrid()->GetValueRowCol(1, 1), CString("1"));
-    EXPECT_EQ(page->GetGrid()->GetValueRowCol(2, 1), CString("2"));
-    EXPECT_EQ(page->GetGrid()->GetValueRowCol(3, 1), CString());
+    // The marker column numbers the heated zones again, the unheated left blank.
+    const char* numbers[] = {"1", "2", "", ""};
+    for (DWORD row = 1; row <= 4; ++row)
+        EXPECT_EQ(page->GetGrid()->GetCellCStringValue(row, 1), CString(numbers[row - 1])) << row;
 
     // A protected, locked oven: nothing editable and the notice shown.
     oven->SetPassword("secret");

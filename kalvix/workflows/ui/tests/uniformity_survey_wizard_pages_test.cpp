@@ -768,6 +768,15 @@ TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesA
         survey->SetMinimumSurveyTime(CMilliseconds(4000));
         page->UpdateData(FALSE);
         EXPECT_FALSE(page->UpdateData(TRUE)) << "4 s is shorter than any survey";
+        // The bounds themselves are accepted, a second beyond either is not.
+        const struct {
+            std::int64_t ms;
+            bool accepted;
+        } bounds[] = {{5000, true}, {18000000, true}, {18001000, false}};
+        for (const auto& bound : bounds) {
+            page->SetDlgItemText(Page::IDC_MINIMUM_SURVEY_TIME, written(bound.ms));
+            EXPECT_EQ(page->UpdateData(TRUE) != 0, bound.accepted) << bound.ms;
+        }
     }
 }
 
