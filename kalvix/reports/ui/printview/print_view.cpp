@@ -1079,16 +1079,16 @@ void CPrintView::PlanFollowingSections(CDC& dc)
         PlanSurveyFactorPages(dc, firstPage, y);
     }
     PlanAuditTrail(firstPage, y);
-    // The analysis pane's temperature difference chart and its bake chart
-    // get a page of their own after everything else; the bake chart table
-    // starts on a page of its own after that.
+    // The analysis pane's bake chart gets a page of its own after everything
+    // else, its table starts on the page after that, and the temperature
+    // difference chart takes the last page.
+    if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
+        m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
+    PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
     if (m_temperatureDifferenceGraph != nullptr && m_report.reportType == REPORT_STANDARD &&
         (m_report.items & ITEM_TEMPERATURE_DIFFERENCE_GRAPH) != 0 && m_run != nullptr &&
         RunHasAnalysisOfType(*m_run, kTemperatureDifferenceAnalysisType))
         m_pageCount = m_temperatureDifferenceGraphPage = m_pageCount + 1;
-    if (m_bakeChartGraph != nullptr && m_report.reportType == REPORT_STANDARD)
-        m_pageCount = m_bakeChartGraphPage = m_pageCount + 1;
-    PlanBakeChartPages(m_pageCount + 1, m_pageRect.top + m_metrics.lineHeight);
 }
 
 int CPrintView::GetLastResultsPage(int* bottom) const

@@ -63,8 +63,6 @@ constexpr UINT kWaveCentreText = 33585;
 constexpr UINT kWaveTrailText = 33586;
 constexpr UINT kWaveProbeHeadingText = 33605;
 constexpr UINT kWaveOverlayRunText = 33653;
-// The run's designated probes: lead, centre and trail (result indices).
-constexpr std::array<int, 3> kWaveDesignatedProbes = {3, 5, 4};
 
 CString WaveText(UINT id)
 {
@@ -183,17 +181,20 @@ void SetWaveRowSeparator(CReportGrid& grid, const SWaveRow& row, const SWaveRow*
 // "#n" with the probe's place among the designated ones or its channel
 // label, and the temperature unit. The split layout (splitLayout) cuts the
 // channel label to 20 characters; the full-row layout prints it whole.
-CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const std::string& temperatureUnit,
-                       const CString& runText, bool splitLayout)
+CString WaveProbeLabel(const CProbeResult& probe, int resultIndex, const CVekfile& run,
+                       const std::string& temperatureUnit, const CString& runText, bool splitLayout)
 {
     CString label;
     label.Format("#%d", probe.GetProbeNumber());
     CString channel;
-    if (resultIndex == kWaveDesignatedProbes[1]) {
+    // The run's lead, centre and trail probes (the contact probe and the two
+    // speed probes of its probe layout) are named by their role.
+    const bool designated = resultIndex >= 0;
+    if (designated && resultIndex == run.GetWaveMarkerProbe(2)) {
         label += " " + WaveText(kWaveTrailText);
-    } else if (resultIndex == kWaveDesignatedProbes[2]) {
+    } else if (designated && resultIndex == run.GetWaveMarkerProbe(1)) {
         label += " " + WaveText(kWaveCentreText);
-    } else if (resultIndex == kWaveDesignatedProbes[0]) {
+    } else if (designated && resultIndex == run.GetWaveMarkerProbe(0)) {
         label += " " + WaveText(kWaveLeadText);
     } else {
         channel = probe.GetLabel();
@@ -225,7 +226,7 @@ void SetWaveLabelCell(CReportGrid& grid, int column, const SWaveRow& row, const 
         runText.Format(LoadStringText(kWaveOverlayRunText).c_str(), std::to_string(number).c_str());
     }
     CString label =
-        WaveProbeLabel(*row.probe, splitLayout ? row.place.resultIndex : -1, temperatureUnit, runText, splitLayout);
+        WaveProbeLabel(*row.probe, splitLayout ? row.place.resultIndex : -1, run, temperatureUnit, runText, splitLayout);
     if (label.GetLength() > kWaveLabelMaxChars)
         label = label.Left(kWaveLabelMaxChars);
     grid.SetCellText(row.row, column, label, 1, kWaveLabelFormat);
@@ -269,10 +270,13 @@ void WaveGroupTitle(CReportGrid& grid, int first, int last, const CString& title
     if (grid.IsColumnVisible(first))
         return;
     int shown = -1;
+    int count = 0;
     for (int c = first + 1; c <= last; ++c)
-        if (grid.IsColumnVisible(c))
-            shown = shown < 0 ? c : -2;
-    if (shown > 0) {
+        if (grid.IsColumnVisible(c)) {
+            shown = c;
+            ++count;
+        }
+    if (count == 1) {
         grid.SetCellText(1, shown, title, 1, kWaveGroupTitleFormat);
         grid.SetCellText(1, shown, CString(" "), 1, kWaveGroupTitleFormat);
     }
@@ -365,7 +369,10 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
     // The three leading probes of each run in the left block, its board
     // probes beside them from the same row: run after run (sortBy 1), or
     // interleaved by probe number in one block of each (sortBy 0).
+    // A probe whose run holds no wave-solder results takes no row.
     std::vector<SWaveRow> probes = WaveGridRows(context, setIndex, analysisIndex, false);
+    probes.erase(std::remove_if(probes.begin(), probes.end(), [](const SWaveRow& row) { return row.results == nullptr; }),
+                 probes.end());
     struct SWaveBlock
     {
         int first = kWaveHeadingRows;
@@ -450,6 +457,12 @@ SResultGrid BuildWaveSolderGrid(const SResultGridContext& context, int setIndex,
     if (!shown[0] && !wave1 && !secondWave && (!speed || (!time && !length && !runTime)))
         return {};
     WaveGroupTitle(*grid, 1, 5, WaveText(kWavePreheatText), false);
+    // Only the mean slope and the rise time left of the group: the rise time
+    // column is made as wide as the group's title.
+    if (!a.slope1 && a.slope2 && !a.peak && !a.delta && a.rise) {
+        grid->SetCellText(1, 5, WaveText(kWavePreheatText), 1, kWaveGroupTitleFormat);
+        grid->SetCellText(1, 5, CString(" "), 1, kWaveGroupTitleFormat);
+    }
     WaveGroupTitle(*grid, 8, 10, WaveText(kWaveMainWaveText), false);
     WaveGroupTitle(*grid, 11, 13, WaveText(kWaveChipWaveText), false);
 

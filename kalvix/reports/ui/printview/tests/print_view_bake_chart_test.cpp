@@ -503,4 +503,38 @@ TEST_F(BakeChartReportFixture, TheKeyMarksTheProbesAsTheChartDoesAndListsItsOver
     ExpectTexts(FirstPageText("bake_chart_overlaps.pdf"), {overlap + " 2"});
 }
 
+// The analysis pane's bake chart and its temperature difference chart both
+// asked for: the bake chart's graph page and table come first, the
+// difference chart takes the last page.
+TEST_F(BakeChartReportFixture, TheTemperatureDifferenceChartFollowsTheBakeChartPages)
+{
+    AddBakeChartResults(10);
+    CGraph bakeChart;
+    DrawBlueCure(bakeChart);
+    job.bakeChartGraph = &bakeChart;
+    CGraph differences;
+    DrawBlueCure(differences);
+    job.temperatureDifferenceGraph = &differences;
+    CTemperatureDifferenceAnalysis analysis;
+    CResultsSet set;
+    set.SetName("Differences");
+    set.AddAnalysis(&analysis);
+    run->AddResultsSet(set);
+    CPrintOptions& print = options.GetPrintOptions();
+    print.ReportType = print.JobReportType = REPORT_STANDARD;
+    print.ItemsToInclude = ITEM_RUN_DETAILS | ITEM_BAKE_CHART_DATA | ITEM_TEMPERATURE_DIFFERENCE_GRAPH;
+    SPlannedJob planned(job);
+    EXPECT_EQ(planned.view.GetBakeChartGraphPage(), 2);
+    ASSERT_FALSE(planned.view.GetBakeChartSlices().empty());
+    EXPECT_EQ(planned.view.GetBakeChartSlices().back().page, 3);
+    EXPECT_EQ(planned.view.GetTemperatureDifferenceGraphPage(), 4);
+    EXPECT_EQ(planned.view.GetPageCount(), 4);
+    planned.Print(3);
+    EXPECT_FALSE(planned.view.IsReportComplete()) << "the difference chart is still to come";
+    planned.Print(4);
+    EXPECT_TRUE(planned.view.IsReportComplete());
+    EXPECT_GT(CountBakeChartBluePixels(planned.image), 50);
+    EXPECT_EQ(CPrintManager::PrintToPdf(job, PathIn("bake_chart_then_differences.pdf")), 4);
+}
+
 } // namespace print_view_bake_chart_test

@@ -99,6 +99,104 @@ TEST_F(WaveSolderGridsTest, LeadingProbesBesideTheBoardProbes)
     EXPECT_FALSE(grid.IsColumnVisible(15));
 }
 
+// The lead, centre and trail probes are those of the run's probe layout:
+// a run laid out with its speed probes last names those, and the probes
+// 5 and 6 show their channel labels instead.
+TEST_F(WaveSolderGridsTest, TheRunsProbeLayoutNamesTheLeadCentreAndTrail)
+{
+    run->GetOven()->SetOvenTypeCode(3);
+    for (int p = 3; p < 10; ++p)
+        run->GetProbeResult(p)->SetLabel(("board " + std::to_string(p + 1)).c_str());
+    const CString lead(LoadStringText(33584).c_str());
+    const CString centre(LoadStringText(33585).c_str());
+    const CString trail(LoadStringText(33586).c_str());
+    struct SCase
+    {
+        bool speedProbesLast;
+        int row;   // of the right block, probe #(row + 1)
+        CString named;   // empty: the channel label
+    };
+    for (const SCase& c : {SCase{false, 3, lead}, SCase{false, 4, centre}, SCase{false, 5, trail},
+                           SCase{false, 8, CString()}, SCase{true, 3, lead}, SCase{true, 4, CString()},
+                           SCase{true, 5, CString()}, SCase{true, 8, trail}, SCase{true, 9, centre}}) {
+        SCOPED_TRACE(testing::Message() << c.speedProbesLast << ", row " << c.row);
+        if (c.speedProbesLast)
+            run->SetWaveSolderProbeLayout(1, 10);
+        SResultGrid entry = Build();
+        ASSERT_NE(entry.grid, nullptr);
+        const CString label = entry.grid->GetCell(c.row, 7)->text;
+        const CString number = CString("#") + std::to_string(c.row + 1).c_str();
+        EXPECT_EQ(label.Find(number + " "), 0) << label;
+        for (const CString& role : {lead, centre, trail})
+            EXPECT_EQ(label.Find(role) >= 0, role == c.named) << label;
+        EXPECT_EQ(label.Find(CString("board ") + std::to_string(c.row + 1).c_str()) >= 0, c.named.IsEmpty())
+            << label;
+    }
+}
+
+// An overlaid run without wave-solder results: its probes take no rows in
+// the split layout, and rows without figures in the full-row layout.
+TEST_F(WaveSolderGridsTest, AnOverlayWithoutResultsTakesNoSplitRows)
+{
+    std::unique_ptr<CVekfile> second = MakeSampleRun(
+        10, 120, [](int p, int i) { return 60.0 + i + p; }, true);
+    second->SetRunType(2);
+    run->AddOverlay(second.release(), true);
+    CVekfile* overlay = run->GetOverlay(0);
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_GT(overlay->GetResultsSetCount(), 0);
+    ASSERT_NE(overlay->GetResultsSet(0)->GetAnalysis(0), nullptr);
+    overlay->GetResultsSet(0)->GetAnalysis(0)->SetResults(nullptr);
+    context.sortBy = 1;
+    run->GetOven()->SetOvenTypeCode(3);
+    SResultGrid split = Build();
+    ASSERT_NE(split.grid, nullptr);
+    EXPECT_EQ(split.grid->GetRowCount(), 3 + 7);
+    EXPECT_EQ(split.grid->GetCell(9, 7)->text.Find("#10 "), 0);
+    EXPECT_EQ(split.grid->GetCell(9, 7)->text.Find("(run"), -1);
+    run->GetOven()->SetOvenTypeCode(5);
+    SResultGrid full = Build();
+    ASSERT_NE(full.grid, nullptr);
+    ASSERT_EQ(full.grid->GetRowCount(), 3 + 20);
+    EXPECT_NE(full.grid->GetCell(13, 0)->text.Find("(run 1)"), -1);
+    EXPECT_TRUE(full.grid->GetCell(13, 7)->text.IsEmpty()) << "no figures for the overlay's probes";
+    EXPECT_FALSE(full.grid->GetCell(3, 7)->text.IsEmpty());
+}
+
+// The preheat title widens the one column of its group that shows when
+// the first is hidden, and the rise time column when only the mean slope
+// and the rise time show.
+TEST_F(WaveSolderGridsTest, APreheatGroupOfFewColumnsCarriesItsTitle)
+{
+    run->GetOven()->SetOvenTypeCode(3);
+    auto* parameters = dynamic_cast<CWaveSolderAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(23, 0));
+    ASSERT_NE(parameters, nullptr);
+    parameters->m_nRiseTimeSwitch = 1;
+    auto* display = dynamic_cast<CWaveSolderAnalysisDisplayOptions*>(wave.GetDisplayOptions());
+    ASSERT_NE(display, nullptr);
+    using Show = CWaveSolderAnalysisDisplayOptions;
+    struct SCase
+    {
+        bool slope1, slope2, peak, delta, rise;
+        int widened;   // the column whose heading cell carries the title (-1: none)
+    };
+    for (const SCase& c : {SCase{false, true, false, false, false, 2}, SCase{false, true, false, false, true, 5},
+                           SCase{true, true, false, false, true, -1}, SCase{false, true, true, false, true, -1},
+                           SCase{false, false, false, true, false, 4}}) {
+        SCOPED_TRACE(testing::Message() << c.slope1 << c.slope2 << c.peak << c.delta << c.rise);
+        display->SetSwitch(Show::kShowMaxSlope, c.slope1);
+        display->SetSwitch(Show::kShowMeanSlope, c.slope2);
+        display->SetSwitch(Show::kShowPeakTemp, c.peak);
+        display->SetSwitch(Show::kShowDeltaT, c.delta);
+        display->SetSwitch(Show::kShowRiseTime, c.rise);
+        SResultGrid entry = Build();
+        ASSERT_NE(entry.grid, nullptr);
+        for (int column = 2; column <= 5; ++column)
+            EXPECT_EQ(!entry.grid->GetCell(1, column)->text.IsEmpty(), column == c.widened)
+                << column << " [" << entry.grid->GetCell(1, column)->text.GetString() << "]";
+    }
+}
+
 // A long channel label is cut to 20 characters in the split layout and
 // printed whole, after one blank, in the full-row layout.
 TEST_F(WaveSolderGridsTest, OnlyTheSplitLayoutCutsLongChannelLabels)
