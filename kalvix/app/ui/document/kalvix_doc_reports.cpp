@@ -224,6 +224,11 @@ CString CKalvixDoc::FindRecentFilePath(const CString& fileName) const
 {
     if (m_options == nullptr)
         return CString();
+    // The run name the file was listed under first, then the file name of
+    // each listed path.
+    const CString listed = m_options->FindRecentFilePathByName(fileName);
+    if (listed.FindOneOf("/\\") >= 0)
+        return listed;
     const std::vector<CString>& paths = m_options->GetRecentFilePaths();
     for (const CString& recent : paths)
         if (recent.FindOneOf("/\\") >= 0 && GetFileNameFromPath(recent).CompareNoCase(fileName) == 0)

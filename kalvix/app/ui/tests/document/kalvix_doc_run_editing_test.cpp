@@ -731,6 +731,16 @@ TEST_F(RunEditingTest, SendingARunOpenedByItsBareName)
     doc.SendCurrentFile();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_NE(std::find(sent[0].begin(), sent[0].end(), full), sent[0].end());
+
+    // A file listed under the run's name wins over a path that only ends in it.
+    const std::string listed = folder.Path("renamed.vek");
+    std::ofstream(listed) << "run";
+    options.AddRecentFile(listed.c_str(), "bare.vek");
+    options.AddRecentFile(full.c_str(), "bare");
+    doc.SendCurrentFile();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(std::find(sent[1].begin(), sent[1].end(), listed), sent[1].end());
+    EXPECT_EQ(std::find(sent[1].begin(), sent[1].end(), full), sent[1].end());
 }
 
 } // namespace kalvix_doc_run_editing_test
