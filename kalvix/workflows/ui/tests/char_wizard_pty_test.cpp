@@ -86,6 +86,19 @@ protected:
     {
         kalvix::ui::test::ProcessEventsUntil([&] { return page->m_nResult == 1; }, 30000);
     }
+    // The wizard's pages made and the logger identified on its identify
+    // page, as the wizard does first: the page, or null when it failed.
+    static CCharWizardResetLoggerProgressDlg* IdentifyLogger(CCharWizardDlg& wizard)
+    {
+        if (wizard.CreatePages() != 1 || wizard.DefineSequence() != 1)
+            return nullptr;
+        auto* identify = dynamic_cast<CCharWizardResetLoggerProgressDlg*>(wizard.GetPage(kCharPageResetLogger - 1));
+        if (identify == nullptr)
+            return nullptr;
+        identify->OnEnterPage(TRUE);
+        WaitFor(identify);
+        return identify->m_nResult == 1 ? identify : nullptr;
+    }
 
     CGlobalOptions options;
     CGlobalDebugOptions debug;
@@ -101,14 +114,8 @@ TEST_F(CharacterisationOnPty, TheLoggerIsSetUpForTheArtefactAndItsRunDownloadedI
     CCommsManager manager(0, &host);
     manager.ConfigurePort();
     CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
-    ASSERT_EQ(wizard.CreatePages(), 1);
-    ASSERT_EQ(wizard.DefineSequence(), 1);
-
-    auto* identify = dynamic_cast<CCharWizardResetLoggerProgressDlg*>(wizard.GetPage(kCharPageResetLogger - 1));
-    ASSERT_NE(identify, nullptr);
-    identify->OnEnterPage(TRUE);
-    WaitFor(identify);
-    ASSERT_EQ(identify->m_nResult, 1);
+    CCharWizardResetLoggerProgressDlg* identify = IdentifyLogger(wizard);
+    ASSERT_NE(identify, nullptr) << "the identify page did not identify the logger";
     EXPECT_FALSE(Received("MODE")) << "identifying programs nothing";
     // Left forward, the logger's set-up becomes that of an artefact run.
     identify->OnLeavePage(TRUE);
@@ -164,13 +171,8 @@ TEST_F(CharacterisationOnPty, TheBatteryPagesMainsAnswerDecidesWhatIsProgrammed)
         CCommsManager manager(0, &host);
         manager.ConfigurePort();
         CCharWizardDlg wizard(nullptr, &manager, nullptr, CString());
-        ASSERT_EQ(wizard.CreatePages(), 1);
-        ASSERT_EQ(wizard.DefineSequence(), 1);
-        auto* identify = dynamic_cast<CCharWizardResetLoggerProgressDlg*>(wizard.GetPage(kCharPageResetLogger - 1));
-        ASSERT_NE(identify, nullptr);
-        identify->OnEnterPage(TRUE);
-        WaitFor(identify);
-        ASSERT_EQ(identify->m_nResult, 1);
+        CCharWizardResetLoggerProgressDlg* identify = IdentifyLogger(wizard);
+        ASSERT_NE(identify, nullptr) << "the identify page did not identify the logger";
         identify->OnLeavePage(TRUE);
         ASSERT_NE(manager.GetLogger(), nullptr);
         CLoggerAttributes* attributes = manager.GetLogger()->GetCapabilities()->GetAttributes();

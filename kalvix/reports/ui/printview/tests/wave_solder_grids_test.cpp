@@ -45,6 +45,16 @@ protected:
     ~WaveSolderGridsTest() override { dc.Detach(); }
 
     SResultGrid Build() { return BuildWaveSolderGrid(context, 0, 0, 23); }
+    // A second board run (readings 40 degrees above the run's) laid over
+    // the run; the overlay as the run holds it.
+    CVekfile* AddSecondBoardRun()
+    {
+        std::unique_ptr<CVekfile> second = MakeSampleRun(
+            10, 120, [](int p, int i) { return 60.0 + i + p; }, true);
+        second->SetRunType(2);
+        run->AddOverlay(second.release(), true);
+        return run->GetOverlay(0);
+    }
 
     CWaveSolderAnalysis wave;
     QImage image;
@@ -138,11 +148,7 @@ TEST_F(WaveSolderGridsTest, TheRunsProbeLayoutNamesTheLeadCentreAndTrail)
 // the split layout, and rows without figures in the full-row layout.
 TEST_F(WaveSolderGridsTest, AnOverlayWithoutResultsTakesNoSplitRows)
 {
-    std::unique_ptr<CVekfile> second = MakeSampleRun(
-        10, 120, [](int p, int i) { return 60.0 + i + p; }, true);
-    second->SetRunType(2);
-    run->AddOverlay(second.release(), true);
-    CVekfile* overlay = run->GetOverlay(0);
+    CVekfile* overlay = AddSecondBoardRun();
     ASSERT_NE(overlay, nullptr);
     ASSERT_GT(overlay->GetResultsSetCount(), 0);
     ASSERT_NE(overlay->GetResultsSet(0)->GetAnalysis(0), nullptr);
@@ -260,11 +266,7 @@ TEST_F(WaveSolderGridsTest, APartialRiseTimeIsStarred)
 // multi-logger set shows its badge instead of its run number.
 TEST_F(WaveSolderGridsTest, AnOverlaysProbesTakeRowsOfTheirOwn)
 {
-    std::unique_ptr<CVekfile> second = MakeSampleRun(
-        10, 120, [](int p, int i) { return 60.0 + i + p; }, true);
-    second->SetRunType(2);
-    run->AddOverlay(second.release(), true);
-    CVekfile* overlay = run->GetOverlay(0);
+    CVekfile* overlay = AddSecondBoardRun();
     ASSERT_NE(overlay, nullptr);
     ASSERT_GT(overlay->GetResultsSetCount(), 0);
     // Preheat peaks of 100 + p in the run and 200 + p in the overlay.
