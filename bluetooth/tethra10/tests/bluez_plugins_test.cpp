@@ -362,6 +362,42 @@ TEST(BluezPlugin, TheServiceSearchKeepsEachDevicesServicesAndWhetherItIsInRange)
     }
 }
 
+// A stop that comes while a device is queried lets that device's answer be
+// stored; the devices after it are not queried, and the end is reported.
+TEST(BluezPlugin, AStopDuringTheServiceSearchFinishesTheDeviceUnderQuery)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    const char* const addresses[] = {"00:11:22:33:44:11", "00:11:22:33:44:12", "00:11:22:33:44:13"};
+    for (const char* address : addresses)
+        host.Add(address, qPrintable(QString("VT5_00000001%1").arg(QString(address).right(1))),
+                 BluetoothDeviceInfo::Classic, BluetoothDeviceInfo::Unavailable);
+    QList<quint64> asked;
+    plugin.setServiceProbe([&](quint64 address) {
+        asked << address;
+        plugin.stopClassicServiceDiscovery();
+        return QList<BluetoothServiceInfo>{ServiceRecord(0x1101, true)};
+    });
+    QSignalSpy done(&plugin, SIGNAL(serviceDiscoveryCompleted()));
+    ASSERT_TRUE(plugin.startServiceDiscovery());
+    ASSERT_TRUE(SpinFor([&] { return done.size() == 1; }, 5000));
+    ASSERT_EQ(asked.size(), 1);
+    const int first = host.list.indexOfAddress(QString(addresses[0]));
+    EXPECT_EQ(host.list.findByIndex(first).serviceUuidsCompleteness(), int(BluetoothDeviceInfo::Complete))
+        << "the device under query is stored in range";
+    for (const char* address : {addresses[1], addresses[2]}) {
+        const int index = host.list.indexOfAddress(QString(address));
+        EXPECT_EQ(host.list.findByIndex(index).serviceUuidsCompleteness(), int(BluetoothDeviceInfo::Unavailable))
+            << address << " was not queried and stays off-line";
+    }
+    // A new search runs again from the first device.
+    ASSERT_TRUE(plugin.startServiceDiscovery());
+    ASSERT_TRUE(SpinFor([&] { return done.size() == 2; }, 5000));
+    EXPECT_EQ(asked.size(), 2);
+}
+
 TEST(FakeBluez, NoAdapterMeansNoRadio)
 {
     if (!FakeBluez::Available())
