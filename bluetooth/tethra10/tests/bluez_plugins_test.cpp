@@ -7,6 +7,7 @@
 #include "bluetooth/wrapper/master_device_list.h"
 
 #include <QBluetoothAddress>
+#include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -233,6 +234,51 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
     plugin.onNewDevInfo(again);
     EXPECT_TRUE(traces.Has("QBTWin10Plugin::handleNewDevInfo - Existing Classic device index = 1 - Completeness = 2"));
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
+}
+
+// A low-energy search says in the log how it started and ended, and why it
+// failed; its end is reported once however many ways the agent reports it.
+TEST(Tethra10, TheLowEnergySearchReportsItsEndOnceAndSaysWhyItFailed)
+{
+    // The search asks the stand-in BlueZ, which has no adapter: it fails at
+    // once.
+    if (!FakeBluez::Available())
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
+    FakeBluez::Reset();
+    const struct {
+        QBluetoothDeviceDiscoveryAgent::Error error;
+        const char* said;
+    } kinds[] = {
+        {QBluetoothDeviceDiscoveryAgent::PoweredOffError,
+         "The Bluetooth adaptor is powered off, power it on before doing discovery."},
+        {QBluetoothDeviceDiscoveryAgent::InputOutputError, "Writing or reading from the device resulted in an error."},
+        {QBluetoothDeviceDiscoveryAgent::InvalidBluetoothAdapterError, "Error: InvalidBluetoothAdapterError"},
+    };
+    for (const auto& kind : kinds)
+        EXPECT_EQ(QBTWin10Plugin::BLEScanErrorText(kind.error).toStdString(), kind.said);
+
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    QSignalSpy done(&plugin, SIGNAL(bleDiscoveryCompleted()));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        STraces traces;
+        ASSERT_TRUE(plugin.startBLEDeviceDiscovery());
+        ASSERT_TRUE(plugin.startBLEDeviceDiscovery()) << "a second start leaves the first search running";
+        EXPECT_EQ(std::count(traces.lines.begin(), traces.lines.end(),
+                             "QBTWin10Plugin::startBLEDeviceDiscovery() returning 1"),
+                  2);
+        EXPECT_TRUE(plugin.stopBLEDiscovery());
+        EXPECT_TRUE(traces.Has("QBTWin10Plugin::stopBLEDiscovery called"));
+        ASSERT_TRUE(SpinFor([&] { return done.size() == round; }, 10000));
+        SpinFor([] { return false; }, 200);
+        EXPECT_EQ(done.size(), round) << "the end is reported once";
+        EXPECT_FALSE(plugin.isBLEDiscoveryRunning());
+        EXPECT_EQ(std::count(traces.lines.begin(), traces.lines.end(),
+                             "QBTWin10Plugin::onBLEDeviceDiscoveryCompleted() valid"),
+                  1);
+    }
 }
 
 // Each connection the plug-in registers is named in the log with its
