@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QLowEnergyController>
 #include <QLowEnergyService>
+#include <QMetaEnum>
 #include <QThread>
 #include <QTimer>
 
@@ -48,46 +49,88 @@ QBTWin10Plugin::~QBTWin10Plugin()
 bool QBTWin10Plugin::startBLEDeviceDiscovery()
 {
     qDebug("QBTWin10Plugin::startBLEDeviceDiscovery() entered");
-    if (m_pBLEAgent != nullptr)
-        return true;  // one runs already
-    m_pBLEAgent = new QBluetoothDeviceDiscoveryAgent(this);
-    m_bBLEDiscoveryRunning = true;
-    m_pBLEAgent->setLowEnergyDiscoveryTimeout(bleScanTime());
-    connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QBTWin10Plugin::onNewDevInfo);
-    connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, &QBTWin10Plugin::onBLEFinished,
-            Qt::QueuedConnection);
-    connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::canceled, this, &QBTWin10Plugin::onBLEFinished,
-            Qt::QueuedConnection);
-    connect(m_pBLEAgent, QOverload<QBluetoothDeviceDiscoveryAgent::Error>::of(&QBluetoothDeviceDiscoveryAgent::error),
-            this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
-    m_pBLEAgent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
-    if (!m_pBLEAgent->isActive()) {
-        qDebug("QBTWin10Plugin::startBLEDeviceDiscovery - discovery agent did not start (%s)",
-               qPrintable(m_pBLEAgent->errorString()));
-        QMetaObject::invokeMethod(this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
+    if (m_pBLEAgent == nullptr) {
+        m_pBLEAgent = new QBluetoothDeviceDiscoveryAgent(this);
+        m_bBLEDiscoveryRunning = true;
+        m_pBLEAgent->setLowEnergyDiscoveryTimeout(bleScanTime());
+        qDebug("Device: LowEnergyDiscoveryTimeout = %d", m_pBLEAgent->lowEnergyDiscoveryTimeout());
+        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::deviceDiscovered, this, &QBTWin10Plugin::onNewDevInfo);
+        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::deviceUpdated, this,
+                [](const QBluetoothDeviceInfo& info, QBluetoothDeviceInfo::Fields fields) {
+                    // A known logger's signal strength or maker data: the log
+                    // notes it, the list keeps what it has.
+                    qDebug("QBTWin10BLEDeviceDiscoveryRunnable::onDeviceUpdated - %s [%s], %d", qPrintable(info.name()),
+                           qPrintable(info.address().toString()), int(fields));
+                    if (fields & QBluetoothDeviceInfo::Field::RSSI)
+                        qDebug("rssi updated %d", int(info.rssi()));
+                    if (fields & QBluetoothDeviceInfo::Field::ManufacturerData)
+                        qDebug("ManufData updated");
+                });
+        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, &QBTWin10Plugin::onBLEFinished,
+                Qt::QueuedConnection);
+        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::canceled, this, &QBTWin10Plugin::onBLEFinished,
+                Qt::QueuedConnection);
+        connect(m_pBLEAgent,
+                QOverload<QBluetoothDeviceDiscoveryAgent::Error>::of(&QBluetoothDeviceDiscoveryAgent::error), this,
+                [this](QBluetoothDeviceDiscoveryAgent::Error error) {
+                    qDebug("%s", qPrintable(BLEScanErrorText(error)));
+                    QMetaObject::invokeMethod(this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
+                });
+        m_pBLEAgent->start(QBluetoothDeviceDiscoveryAgent::LowEnergyMethod);
+        if (!m_pBLEAgent->isActive()) {
+            qDebug("QBTWin10Plugin::startBLEDeviceDiscovery - discovery agent did not start (%s)",
+                   qPrintable(m_pBLEAgent->errorString()));
+            QMetaObject::invokeMethod(this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
+        }
     }
+    // One search at a time: a start while one runs leaves it running.
+    qDebug("QBTWin10Plugin::startBLEDeviceDiscovery() returning %d", 1);
     return true;
+}
+
+QString QBTWin10Plugin::BLEScanErrorText(int error)
+{
+    switch (error) {
+    case QBluetoothDeviceDiscoveryAgent::PoweredOffError:
+        return QStringLiteral("The Bluetooth adaptor is powered off, power it on before doing discovery.");
+    case QBluetoothDeviceDiscoveryAgent::InputOutputError:
+        return QStringLiteral("Writing or reading from the device resulted in an error.");
+    default: {
+        const QMetaEnum kinds = QMetaEnum::fromType<QBluetoothDeviceDiscoveryAgent::Error>();
+        const char* key = kinds.valueToKey(error);
+        return QStringLiteral("Error: %1").arg(key != nullptr ? QString::fromLatin1(key) : QString::number(error));
+    }
+    }
 }
 
 void QBTWin10Plugin::onBLEFinished()
 {
-    if (m_pBLEAgent == nullptr)
-        return;  // reported once
+    qDebug("BLE slot QBTWin10Plugin::onBLEDeviceDiscoveryCompleted() entered");
+    if (m_pBLEAgent == nullptr) {
+        // A search reports its end once; a second report comes too late.
+        qDebug("QBTWin10Plugin::onBLEDeviceDiscoveryCompleted() NOT valid");
+        return;
+    }
+    qDebug("QBTWin10Plugin::onBLEDeviceDiscoveryCompleted() valid");
     m_pBLEAgent->deleteLater();
     m_pBLEAgent = nullptr;
     m_bBLEDiscoveryRunning = false;
+    qDebug("QBTWin10Plugin::onBLEDeviceDiscoveryCompleted exit");
     emit bleDiscoveryCompleted();
 }
 
 bool QBTWin10Plugin::stopBLEDiscovery()
 {
+    qDebug("QBTWin10Plugin::stopBLEDiscovery called");
     // Called from other threads too: the agent is looked at and stopped on
     // the plug-in's own thread, where it is also deleted.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (m_pBLEAgent != nullptr)
+            if (m_pBLEAgent != nullptr) {
+                qDebug("Calling m_pDiscoveryAgentBLE->stop()");
                 m_pBLEAgent->stop();
+            }
         },
         Qt::QueuedConnection);
     return true;

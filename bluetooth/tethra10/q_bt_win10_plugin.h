@@ -39,6 +39,8 @@ public:
     virtual bool QuickBLEScan(quint64 address);
     // Stores a low-energy sighting.
     void onNewDevInfo(const QBluetoothDeviceInfo& info);
+    // The log's line for a search that failed: the kind of failure.
+    static QString BLEScanErrorText(int error);
 
 protected:
     void handleNewDevInfo(BluetoothDeviceInfo info) override;

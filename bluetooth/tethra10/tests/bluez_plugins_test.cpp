@@ -7,6 +7,7 @@
 #include "bluetooth/wrapper/master_device_list.h"
 
 #include <QBluetoothAddress>
+#include <QBluetoothDeviceDiscoveryAgent>
 #include <QBluetoothDeviceInfo>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -235,6 +236,51 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
     EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), 2);
 }
 
+// A low-energy search says in the log how it started and ended, and why it
+// failed; its end is reported once however many ways the agent reports it.
+TEST(Tethra10, TheLowEnergySearchReportsItsEndOnceAndSaysWhyItFailed)
+{
+    // The search asks the stand-in BlueZ, which has no adapter: it fails at
+    // once.
+    if (!FakeBluez::Available())
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
+    FakeBluez::Reset();
+    const struct {
+        QBluetoothDeviceDiscoveryAgent::Error error;
+        const char* said;
+    } kinds[] = {
+        {QBluetoothDeviceDiscoveryAgent::PoweredOffError,
+         "The Bluetooth adaptor is powered off, power it on before doing discovery."},
+        {QBluetoothDeviceDiscoveryAgent::InputOutputError, "Writing or reading from the device resulted in an error."},
+        {QBluetoothDeviceDiscoveryAgent::InvalidBluetoothAdapterError, "Error: InvalidBluetoothAdapterError"},
+    };
+    for (const auto& kind : kinds)
+        EXPECT_EQ(QBTWin10Plugin::BLEScanErrorText(kind.error).toStdString(), kind.said);
+
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    QSignalSpy done(&plugin, SIGNAL(bleDiscoveryCompleted()));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        STraces traces;
+        ASSERT_TRUE(plugin.startBLEDeviceDiscovery());
+        ASSERT_TRUE(plugin.startBLEDeviceDiscovery()) << "a second start leaves the first search running";
+        EXPECT_EQ(std::count(traces.lines.begin(), traces.lines.end(),
+                             "QBTWin10Plugin::startBLEDeviceDiscovery() returning 1"),
+                  2);
+        EXPECT_TRUE(plugin.stopBLEDiscovery());
+        EXPECT_TRUE(traces.Has("QBTWin10Plugin::stopBLEDiscovery called"));
+        ASSERT_TRUE(SpinFor([&] { return done.size() == round; }, 10000));
+        SpinFor([] { return false; }, 200);
+        EXPECT_EQ(done.size(), round) << "the end is reported once";
+        EXPECT_FALSE(plugin.isBLEDiscoveryRunning());
+        EXPECT_EQ(std::count(traces.lines.begin(), traces.lines.end(),
+                             "QBTWin10Plugin::onBLEDeviceDiscoveryCompleted() valid"),
+                  1);
+    }
+}
+
 // Each connection the plug-in registers is named in the log with its
 // handle, device and address, the low-energy ones as the serial port's; the
 // service list names what it hands out.
@@ -360,6 +406,42 @@ TEST(BluezPlugin, TheServiceSearchKeepsEachDevicesServicesAndWhetherItIsInRange)
         delete listed;
         EXPECT_EQ(host.list.findByIndex(index).serviceUuidsCompleteness() == BluetoothDeviceInfo::Complete, c.inRange);
     }
+}
+
+// A stop that comes while a device is queried lets that device's answer be
+// stored; the devices after it are not queried, and the end is reported.
+TEST(BluezPlugin, AStopDuringTheServiceSearchFinishesTheDeviceUnderQuery)
+{
+    EnsureBluezTestApplication();
+    SHost host;
+    QBTWin10Plugin plugin;
+    plugin.setServiceDialog(&host);
+    const char* const addresses[] = {"00:11:22:33:44:11", "00:11:22:33:44:12", "00:11:22:33:44:13"};
+    for (const char* address : addresses)
+        host.Add(address, qPrintable(QString("VT5_00000001%1").arg(QString(address).right(1))),
+                 BluetoothDeviceInfo::Classic, BluetoothDeviceInfo::Unavailable);
+    QList<quint64> asked;
+    plugin.setServiceProbe([&](quint64 address) {
+        asked << address;
+        plugin.stopClassicServiceDiscovery();
+        return QList<BluetoothServiceInfo>{ServiceRecord(0x1101, true)};
+    });
+    QSignalSpy done(&plugin, SIGNAL(serviceDiscoveryCompleted()));
+    ASSERT_TRUE(plugin.startServiceDiscovery());
+    ASSERT_TRUE(SpinFor([&] { return done.size() == 1; }, 5000));
+    ASSERT_EQ(asked.size(), 1);
+    const int first = host.list.indexOfAddress(QString(addresses[0]));
+    EXPECT_EQ(host.list.findByIndex(first).serviceUuidsCompleteness(), int(BluetoothDeviceInfo::Complete))
+        << "the device under query is stored in range";
+    for (const char* address : {addresses[1], addresses[2]}) {
+        const int index = host.list.indexOfAddress(QString(address));
+        EXPECT_EQ(host.list.findByIndex(index).serviceUuidsCompleteness(), int(BluetoothDeviceInfo::Unavailable))
+            << address << " was not queried and stays off-line";
+    }
+    // A new search runs again from the first device.
+    ASSERT_TRUE(plugin.startServiceDiscovery());
+    ASSERT_TRUE(SpinFor([&] { return done.size() == 2; }, 5000));
+    EXPECT_EQ(asked.size(), 2);
 }
 
 TEST(FakeBluez, NoAdapterMeansNoRadio)

@@ -289,4 +289,75 @@ TEST(ToleranceImport, OneThreeAndFiveColumns)
     EXPECT_EQ(timed->GetProbeResult(0)->GetSampleCount(), 4) << "a time that runs backwards ends the lines";
 }
 
+// What the header says about reading the lines: the list separator by its
+// character code, the temperature unit by "C" alone in either case, the
+// user's settings where the header is silent.
+TEST(TextImport, HeaderSeparatorsAndTemperatureUnit)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    const struct
+    {
+        const char* keys;
+        char list;
+        int celsius;
+    } cases[] = {
+        {"#list separator = 9\r\n#temperature unit = c\r\n", '\t', 1},
+        {"#list separator = 59\r\n#temperature unit = Celsius\r\n", ';', 0},
+        {"#temperature unit = F\r\n", ',', 0},
+        {"", ',', formatter->GetTemperatureUnit() == 0 ? 1 : 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        model_a::ScratchDir dir;
+        const std::string path = dir.File("head.txt");
+        std::ofstream(path, std::ios::binary) << "#interval = 00:00:10\r\n#time length format = hh:mm:ss\r\n"
+                                              << c.keys << "#title = Oven;;;;\r\n1\r\n";
+        CCSVImport import(CString(path.c_str()));
+        import.SetUnitsFormatter(formatter.get());
+        ASSERT_TRUE(import.ReadHeader());
+        SCSVHeader header;
+        ASSERT_TRUE(import.EvaluateHeader(CCSVImport::kRunHeader, header)) << import.GetErrorText().str();
+        EXPECT_EQ(header.listSeparator, c.list);
+        EXPECT_EQ(header.celsius, c.celsius);
+        EXPECT_EQ(header.interval.GetMilliseconds(), 10000);
+        CString title;
+        ASSERT_TRUE(import.FindKeyValue(kCsvKeyTitle, title));
+        EXPECT_EQ(title, CString(c.list == ';' ? "Oven" : "Oven;;;;")) << "only the file's own separator pads";
+    }
+}
+
+// Time-of-day stamps as the time since the run's start: a stamp without a
+// date takes the start's date; a day later counts 24 hours on.
+TEST(TextImport, TimeOfDayStampsSinceTheStart)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    CCSVImport import;
+    import.SetUnitsFormatter(formatter.get());
+    CVekfile run;
+    run.SetStartDateTime(COleDateTime(2024, 2, 25, 10, 20, 30));
+    const CString datePattern(formatter->GetShortDateFormat().c_str());
+    const std::string today = formatter->FormatDate(COleDateTime(2024, 2, 25, 0, 0, 0));
+    const std::string tomorrow = formatter->FormatDate(COleDateTime(2024, 2, 26, 0, 0, 0));
+    const struct
+    {
+        std::string stamp;
+        long long since;
+    } cases[] = {
+        {today + " 10:20:35", 5000},
+        {"10:20:45", 15000},
+        {tomorrow + " 10:20:35", 86405000},
+        {today + " 10:20:00", -30000},
+    };
+    for (const auto& c : cases) {
+        CMilliseconds time;
+        ASSERT_TRUE(import.ParseTimeOfDayStamp(run, CString(c.stamp.c_str()), time, datePattern)) << c.stamp;
+        EXPECT_EQ(time.GetMilliseconds(), c.since) << c.stamp;
+    }
+    CMilliseconds kept(777);
+    EXPECT_FALSE(import.ParseTimeOfDayStamp(run, CString((today + " later").c_str()), kept, datePattern));
+    EXPECT_EQ(kept.GetMilliseconds(), 777) << "a stamp that does not read leaves the output alone";
+}
+
 }  // namespace csv_import_run_test
