@@ -277,8 +277,13 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     auto* last = new QRadioButton(QStringLiteral("The last"), this);
     AddControl(last, IDC_SPC_LAST_PERIOD);
     auto* dates = new QButtonGroup(this);
-    for (QRadioButton* radio : {all, between, last})
+    for (QRadioButton* radio : {all, between, last}) {
         dates->addButton(radio);
+        connect(radio, &QRadioButton::toggled, this, [this](bool checked) {
+            if (checked)
+                OnDateModeChanged();
+        });
+    }
     m_count = new QLineEdit(QStringLiteral("1"), this);
     m_count->setMaximumWidth(60);
     AddControl(m_count, IDC_SPC_PERIOD_COUNT);
@@ -415,6 +420,9 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         m_references->Fill(wizard->GetOptions()->GetVekfileDir(), pattern, 0, true);
         connect(m_references, &QListWidget::currentRowChanged, this, [this] { OnReferenceChanged(); });
         if (!m_strReferencePath.IsEmpty()) {
+            // The trend's own reference is shown, not chosen anew: its runs
+            // stay listed.
+            const QSignalBlocker quiet(m_references);
             m_references->AddFile(m_strReferencePath, true);
         } else if (m_references->count() > 0) {
             m_references->setCurrentRow(0);
@@ -439,6 +447,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         pickRuns->setChecked(true);
     if (kind == 0)
         OnSearchMethodChanged();
+    else
+        OnDateModeChanged();
     ShowRuns();
 }
 
@@ -585,6 +595,21 @@ void CSPCWizFileSelectionDlg::OnSearchMethodChanged()
         EnableDlgItem(id, !picking);
     EnableDlgItem(IDC_SPC_ADD_RUNS, picking);
     m_pSpc->GetSearch().m_bManualSelection = picking ? 1 : 0;
+    if (!picking)
+        OnDateModeChanged();
+}
+
+void CSPCWizFileSelectionDlg::OnDateModeChanged()
+{
+    // Picked runs keep every criterion off.
+    if (ListKind() == 0 && IsDlgButtonChecked(IDC_SPC_PICK_RUNS))
+        return;
+    const bool window = IsDlgButtonChecked(IDC_SPC_BETWEEN_DATES) != 0;
+    const bool period = IsDlgButtonChecked(IDC_SPC_LAST_PERIOD) != 0;
+    EnableDlgItem(IDC_SPC_FROM_DATE, window);
+    EnableDlgItem(IDC_SPC_TO_DATE, window);
+    EnableDlgItem(IDC_SPC_PERIOD_COUNT, period);
+    EnableDlgItem(IDC_SPC_PERIOD_UNIT, period);
 }
 
 void CSPCWizFileSelectionDlg::OnAddFiles()

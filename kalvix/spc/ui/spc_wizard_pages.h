@@ -136,6 +136,9 @@ public:
     // Folder search (4831) or runs picked one by one (1708): the criteria
     // controls or the add button.
     void OnSearchMethodChanged();
+    // The date choice: the from and to dates for a date window, the count
+    // and unit for the last period, neither for all dates.
+    void OnDateModeChanged();
     // Runs picked one by one: asks for run files and adds them.
     void OnAddFiles();
     // Adds the runs of the paths, the last first, that are not listed, not

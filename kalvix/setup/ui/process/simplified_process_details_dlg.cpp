@@ -27,6 +27,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
 #include "kalvix/model/parameters/wave_solder_analysis_parameters.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -186,6 +187,34 @@ std::optional<double>& RememberedSpeed()
     return value;
 }
 
+// The type-10 value of a recipe in minutes: a kiln recipe keeps it as the
+// push rate of its first line-speed entry (car length per interval).
+double Type10Minutes(const CRecipe& recipe)
+{
+    double minutes = 0.0;
+    if (const auto* kiln = dynamic_cast<const CKilnRecipe*>(&recipe))
+        return kiln->GetPushInterval(0, minutes) ? minutes : 0.0;
+    return recipe.GetLineSpeed().GetSpeed(0);
+}
+
+// Sets the type-10 value of the first entry; a kiln recipe's entry keeps
+// its car.
+void SetType10Minutes(CRecipe& recipe, double minutes)
+{
+    auto* kiln = dynamic_cast<CKilnRecipe*>(&recipe);
+    if (kiln == nullptr || kiln->GetRecipeType() != CKilnRecipe::kKilnRecipeType) {
+        recipe.GetLineSpeed().SetFirstSpeed(minutes);
+        return;
+    }
+    if (kiln->GetLineSpeed().GetSpeedCount() == 0)
+        kiln->GetLineSpeed().Initialise(kiln->GetLineSpeed().GetMode(), 1);
+    double shown = 0.0;
+    int car = 1;
+    if (!kiln->GetPushIntervalAndCar(0, shown, car) || car < 1)
+        car = 1;
+    kiln->SetPushInterval(0, minutes, car);
+}
+
 // The picture at the size a product keeps; the picture given is freed.
 HDIB ScaledProductPicture(HDIB picture)
 {
@@ -230,6 +259,11 @@ CSimplifiedProcessDetailsDlg::CSimplifiedProcessDetailsDlg(QWidget* parent, CVek
     layout->addWidget(AddControl(m_scale, IDC_SCALE), 2, 1);
     layout->addWidget(AddControl(m_countLabel, IDC_COUNT_LABEL), 2, 2);
     layout->addWidget(AddControl(m_count, IDC_COUNT), 2, 3);
+    // Only the compact layout edits a kiln's scale and count.
+    if (m_nTemplate != IDD_COMPACT)
+        for (QWidget* control : {static_cast<QWidget*>(m_scaleLabel), static_cast<QWidget*>(m_scale),
+                                 static_cast<QWidget*>(m_countLabel), static_cast<QWidget*>(m_count)})
+            control->hide();
     m_grid = new CGXGrid(this);
     m_grid->setMinimumSize(420, 160);
     layout->addWidget(AddControl(m_grid, IDC_ZONE_GRID), 3, 0, 1, 4);
@@ -537,7 +571,7 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     const int before = recipe->GetRecipeType();
     CLineSpeed& speed = recipe->GetLineSpeed();
     if (before == 10 && type != kDetailsKilnOvenType)
-        RememberedType10Value() = speed.GetSpeed(0);
+        RememberedType10Value() = Type10Minutes(*recipe);
     else if (before != 10 && type == kDetailsKilnOvenType)
         RememberedSpeed() = speed.GetSpeed(0);
     oven->SetOvenTypeCode(type);
@@ -548,7 +582,7 @@ void CSimplifiedProcessDetailsDlg::OnOvenTypeChanged(bool rebuildPages)
     if (before == 10 && after != 10 && RememberedSpeed())
         recipe->GetLineSpeed().SetFirstSpeed(*RememberedSpeed());
     else if (before != 10 && after == 10 && RememberedType10Value())
-        recipe->GetLineSpeed().SetFirstSpeed(*RememberedType10Value());
+        SetType10Minutes(*recipe, *RememberedType10Value());
     if (IsWaveSolderType(type))
         m_file->SetUpWaveSolder();
     if (m_nTemplate == IDD_COMPACT)
@@ -871,8 +905,12 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     }
     const int type = recipe->GetRecipeType();
 
-    // The oven: a kiln's scale and count.
-    if (oven->GetOvenTypeCode() == kDetailsKilnOvenType) {
+    const bool ovenSection = !saving || (m_nExchangeSections & 1) != 0;
+    const bool recipeSection = !saving || (m_nExchangeSections & 2) != 0;
+    const bool productSection = !saving || (m_nExchangeSections & 4) != 0;
+
+    // The oven: a kiln's scale and count (compact layout).
+    if (ovenSection && m_nTemplate == IDD_COMPACT && oven->GetOvenTypeCode() == kDetailsKilnOvenType) {
         double scale = oven->GetScale();
         int count = oven->GetCount();
         CUnitsExchange::DDX_Double(pDX, IDC_SCALE, scale, 2);
@@ -891,13 +929,13 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
     }
 
     // The recipe: the analysis page on show must accept its data first.
-    if (saving && m_shownPage != nullptr && !m_shownPage->UpdateData(TRUE)) {
+    if (saving && recipeSection && m_shownPage != nullptr && !m_shownPage->UpdateData(TRUE)) {
         pDX->Fail();
         return;
     }
     // The recipe: its time, type-10 value or line speed.
     const CProductLimits* limits = m_units->GetProductLimits();
-    if (type == 8) {
+    if (recipeSection && type == 8) {
         std::int64_t ms = recipe->GetLegacyTime().GetMilliseconds();
         CUnitsExchange::DDX_Time(pDX, IDC_SPEED, ms);
         if (saving && m_speed->isEnabled()) {
@@ -905,8 +943,8 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
                                      CMilliseconds(kDetailsLongestRecipeTimeMs));
             recipe->SetLegacyTime(CMilliseconds(ms));
         }
-    } else if (type == 10) {
-        double minutes = recipe->GetLineSpeed().GetSpeed(0);
+    } else if (recipeSection && type == 10) {
+        double minutes = Type10Minutes(*recipe);
         if (!saving && !IsType10MinutesAccepted(minutes))
             minutes = 500.0;
         CUnitsExchange::DDX_Double(pDX, IDC_SPEED, minutes, 2);
@@ -918,9 +956,18 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
                     pDX->Fail();
                 }
             }
-            recipe->GetLineSpeed().SetFirstSpeed(minutes);
+            // A kiln's car length and car positions follow its scale and
+            // count before the push rate is taken from the car length.
+            if (auto* kiln = dynamic_cast<CKilnRecipe*>(recipe);
+                kiln != nullptr && oven->GetScale() > 0.0 && oven->GetCount() > 0) {
+                kiln->SetCarLength(CMillimeters(oven->GetLength().GetMillimeters() / oven->GetScale() /
+                                                    oven->GetCount(),
+                                                kLengthMillimeters));
+                kiln->SetCarPositions(static_cast<int>(oven->GetCount() * oven->GetScale()));
+            }
+            SetType10Minutes(*recipe, minutes);
         }
-    } else {
+    } else if (recipeSection) {
         double speed = recipe->GetLineSpeed().GetSpeed(0);
         CUnitsExchange::DDX_LineSpeed(pDX, IDC_SPEED, speed);
         if (saving && m_speed->isEnabled()) {
@@ -935,6 +982,8 @@ void CSimplifiedProcessDetailsDlg::DoDataExchange(CDataExchange* pDX)
         }
     }
 
+    if (!productSection)
+        return;
     // The product's probe alignment.
     int align = product->GetProbeAlignmentMode() != 0 || product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
     int parameter = product->GetProbeAlignmentParameter() != 0 ? 1 : 0;
@@ -982,6 +1031,14 @@ void CSimplifiedProcessDetailsDlg::OnOK()
     if (oven != nullptr && recipe != nullptr && !recipe->IsCompatibleWithOven(oven, 1))
         recipe->AdaptToOven(*oven);
     EndDialog(IDOK);
+}
+
+bool CSimplifiedProcessDetailsDlg::UpdateSection(int section)
+{
+    m_nExchangeSections = section;
+    const BOOL taken = UpdateData(TRUE);
+    m_nExchangeSections = 7;
+    return taken != FALSE;
 }
 
 bool CSimplifiedProcessDetailsDlg::HasChanges() const
@@ -1154,7 +1211,7 @@ void CSimplifiedProcessDetailsDlg::OnLoadOven()
 void CSimplifiedProcessDetailsDlg::OnSaveOven()
 {
     COven* oven = m_file != nullptr ? m_file->GetOven() : nullptr;
-    if (oven == nullptr || !UpdateData(TRUE))
+    if (oven == nullptr || !UpdateSection(1))
         return;
     CString path;
     if (!PromptPartPath(kSetUpOvenFile, 0, path, ProposedName(oven->GetFilePath(), oven->GetManufacturer())))
@@ -1187,7 +1244,7 @@ void CSimplifiedProcessDetailsDlg::OnLoadRecipe()
 void CSimplifiedProcessDetailsDlg::OnSaveRecipe()
 {
     CRecipe* recipe = m_file != nullptr ? m_file->GetRecipe() : nullptr;
-    if (recipe == nullptr || !UpdateData(TRUE))
+    if (recipe == nullptr || !UpdateSection(2))
         return;
     CString path;
     if (!PromptPartPath(kSetUpRecipeFile, 0, path, ProposedName(recipe->GetFilePath(), recipe->GetName())))
@@ -1219,7 +1276,7 @@ void CSimplifiedProcessDetailsDlg::OnLoadProduct()
 void CSimplifiedProcessDetailsDlg::OnSaveProduct()
 {
     CProduct* product = m_file != nullptr ? m_file->GetProduct() : nullptr;
-    if (product == nullptr || !UpdateData(TRUE))
+    if (product == nullptr || !UpdateSection(4))
         return;
     CString path;
     if (!PromptPartPath(kSetUpProductFile, 0, path, ProposedName(product->GetFilePath(), product->GetProductName())))

@@ -217,6 +217,9 @@ private:
     void UpdateCaption();
     void UpdateSpeedLabel();
     void UpdateZoneButtons();
+    // The data exchange of one section only (1 oven, 2 recipe, 4 product),
+    // as a save of that part needs it.
+    bool UpdateSection(int section);
     bool HasChanges() const;
     // In process-file mode: the edits committed and, when they changed the
     // file, saved or dropped as the user says; false keeps the dialog.
@@ -245,6 +248,8 @@ private:
     bool m_bConvertedRun = false;
     bool m_bNoZonesRow = false;
     bool m_bFilling = false;
+    // The sections the data exchange takes: 1 oven, 2 recipe, 4 product.
+    int m_nExchangeSections = 7;
     // The file was editable at some time while the dialog was open: OK
     // hands it back even when it is locked now.
     bool m_bWasEditable = false;

@@ -56,6 +56,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -960,6 +961,45 @@ TEST(SpcWizard, TheResultPageWritesItsTemperaturesWithTheUsersDecimalSeparator)
     }
 }
 
+// The date choice opens only its own fields, on every kind of run page;
+// picking runs one by one closes them all, and the folder search gives back
+// those of the date choice made.
+TEST(SpcWizard, TheDateChoiceEnablesOnlyItsOwnFields)
+{
+    kalvix::ui::test::App();
+    struct SDateCase
+    {
+        int radio;
+        bool window, period;
+    } const cases[] = {
+        {IDC_SPC_ALL_DATES, false, false},
+        {IDC_SPC_BETWEEN_DATES, true, false},
+        {IDC_SPC_LAST_PERIOD, false, true},
+    };
+    for (int pageMode : {0, 3, 6}) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        CSPCWizFileSelectionDlg page(&wizard, pageMode);
+        const auto expectFields = [&page, pageMode](bool window, bool period, const char* when) {
+            EXPECT_EQ(page.GetDlgItem(IDC_SPC_FROM_DATE)->isEnabled(), window) << pageMode << when;
+            EXPECT_EQ(page.GetDlgItem(IDC_SPC_TO_DATE)->isEnabled(), window) << pageMode << when;
+            EXPECT_EQ(page.GetDlgItem(IDC_SPC_PERIOD_COUNT)->isEnabled(), period) << pageMode << when;
+            EXPECT_EQ(page.GetDlgItem(IDC_SPC_PERIOD_UNIT)->isEnabled(), period) << pageMode << when;
+        };
+        expectFields(false, false, " at the start (all dates)");
+        for (const SDateCase& c : cases) {
+            dynamic_cast<QRadioButton*>(page.GetDlgItem(c.radio))->setChecked(true);
+            expectFields(c.window, c.period, " after a date choice");
+        }
+        if (pageMode != 0)
+            continue;
+        dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_PICK_RUNS))->setChecked(true);
+        expectFields(false, false, " while picking runs");
+        dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_SEARCH_FOLDER))->setChecked(true);
+        expectFields(false, true, " back at the folder search");
+    }
+}
+
 // Runs picked one by one: the folder search's controls step aside, the
 // temporary run (in any case), a run already listed and a file that does not
 // read are left out, the runs come newest choice first and go with one undo.
@@ -1801,6 +1841,40 @@ TEST(SpcWizard, ChangingSurveyRunsReadsEachRunsHeader)
         EXPECT_EQ(runs[i].m_date.GetHour(), 9);
     }
     EXPECT_EQ(runs[2].m_nRunType, 12) << "a run that does not load stays of unknown kind";
+}
+
+// Changing the runs of a survey-family trend shows its reference run
+// selected among the reference runs of the run folder and keeps the
+// trend's runs listed, also when that reference is not the first one.
+TEST(SpcWizard, ChangingSurveyRunsKeepsThemWithTheirReferenceSelected)
+{
+    kalvix::ui::test::App();
+    SScratchOptions settings("kalvix-spc-survey-edit");
+    const fs::path dir = settings.folder.Path("runs");
+    fs::create_directories(dir);
+    settings.options.SetVekfileDir(dir.string().c_str());
+    // Baseline runs as the folder keeps them, under their own extension.
+    std::vector<std::string> baselines;
+    for (const char* name : {"a-baseline", "b-baseline"}) {
+        const std::string written = WriteRunOfType(dir, (std::string(name) + ".vek").c_str(), 4);
+        ASSERT_FALSE(written.empty());
+        baselines.push_back((dir / (std::string(name) + ".vkb")).string());
+        fs::rename(written, baselines.back());
+    }
+    const std::string& second = baselines[1];
+    CSimpleTrendAnalysis trend;
+    for (const char* name : {"one.vek", "two.vek"})
+        ASSERT_TRUE(trend.AddFile(CString(WriteRunOfType(dir, name, 5).c_str())));
+    trend.SetSearchStringCount(1);
+    trend.SetSearchString(0, CString(second.c_str()));
+    CSPCWizard wizard(nullptr, &trend, 7, &settings.options);
+    CSPCWizFileSelectionDlg page(&wizard, 7);
+    EXPECT_EQ(wizard.GetRunCount(), 2);
+    EXPECT_EQ(page.GetReferencePath(), CString(second.c_str()));
+    auto* references = dynamic_cast<QListWidget*>(page.GetDlgItem(IDC_SPC_REFERENCE_LIST));
+    ASSERT_NE(references, nullptr);
+    ASSERT_NE(references->currentItem(), nullptr);
+    EXPECT_EQ(references->currentItem()->text(), QString("b-baseline"));
 }
 
 // The survey runs a search finds show, as runs already listed do, the

@@ -12,6 +12,7 @@
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
+#include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/setup/ui/recipe/process_analysis_page.h"
@@ -230,6 +231,74 @@ TEST(SimplifiedProcessDetailsTest, AType10ValueBelowTenSecondsIsRefused)
     EXPECT_DOUBLE_EQ(file->GetRecipe()->GetLineSpeed().GetSpeed(0), 0.2);
 }
 
+// A kiln recipe keeps its type-10 value as the push rate of its first
+// entry: the edit shows the push interval in minutes, OK keeps it as it
+// was, and a new value is stored with the car length of the oven's scale
+// and count.
+TEST(SimplifiedProcessDetailsTest, AKilnRecipeShowsAndStoresItsPushInterval)
+{
+    kalvix::ui::test::App();
+    auto file = ProcessWithZones(2, 4);
+    file->GetOven()->SetScale(2.0);
+    file->GetOven()->SetCount(10);
+    file->GetOven()->SetLength(file->GetOven()->GetZonesLength(1, 1));
+    auto* kiln = new CKilnRecipe;
+    kiln->SetRecipeType(CKilnRecipe::kKilnRecipeType);
+    kiln->AdaptToOven(*file->GetOven());
+    kiln->ResetKilnSpeeds();
+    file->SetRecipe(kiln, 1);
+    const double length = file->GetOven()->GetLength().GetMillimeters();
+    ASSERT_GT(length, 0.0);
+    double minutes = 0;
+    ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
+    ASSERT_NEAR(minutes, 50.0, 1e-9);
+
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    auto* value = static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_SPEED));
+    EXPECT_EQ(value->text().toDouble(), 50.0);
+    dialog.OnOK();
+    ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
+    EXPECT_NEAR(minutes, 50.0, 1e-9);
+
+    Dlg again(nullptr, &run, file.get());
+    again.OnInitDialog();
+    static_cast<QLineEdit*>(again.GetDlgItem(Dlg::IDC_SCALE))->setText(QStringLiteral("1"));
+    static_cast<QLineEdit*>(again.GetDlgItem(Dlg::IDC_COUNT))->setText(QStringLiteral("4"));
+    static_cast<QLineEdit*>(again.GetDlgItem(Dlg::IDC_SPEED))->setText(QStringLiteral("25"));
+    again.OnOK();
+    EXPECT_NEAR(kiln->GetCarLength().GetMillimeters(), length / 4.0, 1e-9);
+    EXPECT_EQ(kiln->GetCarPositions(), 4);
+    ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
+    EXPECT_NEAR(minutes, 25.0, 1e-9);
+    EXPECT_NEAR(kiln->GetLineSpeed().GetSpeed(0), length / 4.0 / (25.0 * 60000.0), 1e-12);
+}
+
+// A kiln's scale and count are edited on the compact layout only; the
+// sized layout leaves the oven's own values alone.
+TEST(SimplifiedProcessDetailsTest, OnlyTheCompactLayoutEditsAKilnsScaleAndCount)
+{
+    kalvix::ui::test::App();
+    for (int templateId : {static_cast<int>(Dlg::IDD_COMPACT), static_cast<int>(Dlg::IDD_SIZED)}) {
+        SCOPED_TRACE(templateId);
+        const bool compact = templateId == Dlg::IDD_COMPACT;
+        auto file = ProcessWithZones(2, 4);
+        file->GetOven()->SetScale(2.0);
+        file->GetOven()->SetCount(3);
+        CVekfile run;
+        Dlg dialog(nullptr, &run, file.get(), templateId);
+        dialog.OnInitDialog();
+        for (int id : {Dlg::IDC_SCALE_LABEL, Dlg::IDC_SCALE, Dlg::IDC_COUNT_LABEL, Dlg::IDC_COUNT})
+            EXPECT_EQ(Shown(dialog, id), compact) << id;
+        static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_SCALE))->setText(QStringLiteral("5"));
+        static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_COUNT))->setText(QStringLiteral("7"));
+        EXPECT_TRUE(dialog.UpdateData(TRUE));
+        EXPECT_EQ(file->GetOven()->GetScale(), compact ? 5.0 : 2.0);
+        EXPECT_EQ(file->GetOven()->GetCount(), compact ? 7 : 3);
+    }
+}
+
 TEST(SimplifiedProcessDetailsTest, AProcessFileOnItsOwnHasNoOkAndAsksBeforeLosingChanges)
 {
     kalvix::ui::test::App();
@@ -439,6 +508,51 @@ TEST(SimplifiedProcessDetailsTest, PartsAreSavedToTheirFilesAndLoadedFromThem)
     EXPECT_EQ(target->GetProduct()->GetProbeMapEntryCount(), 5);
     EXPECT_EQ(loading.GetZoneGrid()->GetRowCount(), 4u);
     EXPECT_EQ(loading.GetProbeGrid()->GetRowCount(), 5u);
+}
+
+// Saving a part takes the dialog's edits of that part only: a type-10 value
+// out of range stops the recipe from being saved, not the oven or product.
+TEST(SimplifiedProcessDetailsTest, SavingAPartChecksOnlyThatPartsEdits)
+{
+    kalvix::ui::test::App();
+    std::vector<std::string> messages;
+    CScopedMessageBoxHandler boxes([&messages](const SMessageBoxRequest& request) {
+        messages.emplace_back(request.text);
+        return IDOK;
+    });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base = folder.path().toStdString();
+    auto file = ProcessWithZones(2, 4);
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_SCALE))->setText(QStringLiteral("3"));
+    static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_SPEED))->setText(QStringLiteral("0.1"));
+    CString chosen;
+    SetUpFileUser chooser([&chosen](CString& path, bool, const CString&) {
+        path = chosen;
+        return true;
+    });
+    struct SSaveCase
+    {
+        const char* file;
+        void (Dlg::*save)();
+        bool saved;
+    } const cases[] = {
+        {"/a.ovn", &Dlg::OnSaveOven, true},
+        {"/a.recipe", &Dlg::OnSaveRecipe, false},
+        {"/a.product", &Dlg::OnSaveProduct, true},
+    };
+    for (const SSaveCase& c : cases) {
+        messages.clear();
+        chosen = CString((base + c.file).c_str());
+        (dialog.*c.save)();
+        EXPECT_EQ(QFileInfo::exists(QString::fromStdString(base + c.file)), c.saved) << c.file;
+        EXPECT_EQ(messages.empty(), c.saved) << c.file;
+    }
+    EXPECT_EQ(file->GetOven()->GetScale(), 3.0);
+    EXPECT_FALSE(dialog.UpdateData(TRUE)) << "the whole exchange still refuses the value";
 }
 
 TEST(SimplifiedProcessDetailsTest, ANewProcessKeepsOnlyTheOvensEntryAndExitAndNoProbePlaces)
