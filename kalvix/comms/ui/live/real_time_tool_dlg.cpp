@@ -771,11 +771,6 @@ void CRealTimeToolDlg::SetInternalTemperatureLimits(int type, int variant)
         m_pTemperature->SetWarningLevel(warning);
 }
 
-CString CRealTimeToolDlg::GetStatisticsText() const
-{
-    return kalvix::ui::ToCString(m_pStatistics->text());
-}
-
 int CRealTimeToolDlg::UpdateTelemetryStatus(const CVekfile* run, CTelemetryStatus* status)
 {
     using namespace real_time_tool;

@@ -113,7 +113,6 @@ public:
     long GetGraphPoints() const { return m_nGraphPoints; }
     int GetGraphMode() const { return m_nGraphMode; }
     int GetPacketRows() const { return m_nPacketRows; }
-    CString GetStatisticsText() const;
     int GetBeepCounter() const { return m_nBeepCounter; }
 
     // The temperature bar's scale and zones for a logger type and variant.
