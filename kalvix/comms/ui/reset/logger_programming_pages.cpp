@@ -376,16 +376,6 @@ int CResetLoggerProgressDlg::OnEnterPage(BOOL forward)
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
     if (!m_bSecondFlag && logger)
         m_pResetParameters = std::make_unique<CResetParameters>(*logger->GetResetParameters());
-    // The page talks to the logger on a fresh logger object, on the port as
-    // the settings give it now (the user may have changed it on an earlier
-    // page); a program page keeps a Bluetooth link the identify page left
-    // open.
-    const bool keepLink = !m_bSecondFlag && logger && logger->GetTransportType() == kResetPageBluetooth &&
-                          logger->IsConnected();
-    if (logger && !keepLink) {
-        m_pComms->CreateLogger();
-        m_pComms->ConfigurePort();
-    }
     return CLoggerOperationPage::OnEnterPage(forward);
 }
 

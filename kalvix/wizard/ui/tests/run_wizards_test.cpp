@@ -531,9 +531,6 @@ TEST_F(TestProfileWizard, TheResetProgramsTheOptionsMainsRejectionUnlessKept)
         page.OnEnterPage(TRUE);
         CSessionTransport::s_onSend = nullptr;
         EXPECT_EQ(page.m_nResult, 1);
-        // The page talked to the logger on a fresh logger object.
-        ASSERT_NE(link.GetLoggerObject(), nullptr);
-        attributes = link.GetLoggerObject()->GetCapabilities()->GetAttributes();
         EXPECT_EQ(attributes->GetMainsRejection(), c.rejection);
         EXPECT_NE(sent.find("MODE"), std::string::npos);
     }
@@ -833,9 +830,6 @@ TEST_F(WaveSolderWizard, TheResetPageProgramsTheLoggerForTheWave)
     EXPECT_GT(attributes->GetTriggerOptionB(), 1);
 
     page.OnEnterPage(TRUE);
-    // The page talked to the logger on a fresh logger object.
-    ASSERT_NE(link.GetLoggerObject(), nullptr);
-    attributes = link.GetLoggerObject()->GetCapabilities()->GetAttributes();
 
     EXPECT_EQ(page.m_nLoggerType, 16);
     // A multi-run 21-series logger may start on either trigger option.
@@ -843,7 +837,7 @@ TEST_F(WaveSolderWizard, TheResetPageProgramsTheLoggerForTheWave)
     EXPECT_EQ(attributes->GetTriggerOptionB(), 1);
     EXPECT_EQ(page.m_nResult, 1);
     EXPECT_FALSE(page.IsRunning());
-    const CSampleProfile* samples = link.GetLoggerObject()->GetResetParameters()->GetSampleProfile();
+    const CSampleProfile* samples = session.logger.GetResetParameters()->GetSampleProfile();
     ASSERT_EQ(samples->GetCount(), 1);
     EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetIntervalCount(), 8);
     EXPECT_EQ(samples->GetProbeSampleIntervals(0)->GetInterval(0)->GetInterval().GetMilliseconds(), 50);

@@ -432,33 +432,6 @@ TEST_F(ResetPageOnPty, ALoggerOfType0IsAskedAgainAndTakenOnTheLastAttempt)
     }
 }
 
-// The user changed the port after the logger object was set up (on a
-// wizard's communications page): entering the page, the identify page and
-// the program page alike, talks to the logger on a fresh logger object on
-// the port as it stands now, and reaches it at the first attempt.
-TEST_F(ResetPageOnPty, EnteringThePageTakesThePortAsItStandsNow)
-{
-    constexpr int kNoDevicePort = 64;
-    SetSerialDevicePath(kNoDevicePort, "/nonexistent/kalvix-tty");
-    StartSimulator({"--persona", "vek21-16"});
-    for (const bool identify : {true, false}) {
-        SCOPED_TRACE(identify ? "identify page" : "program page");
-        host.settings.port = kNoDevicePort;
-        CCommsManager manager(0, &host);
-        manager.ConfigurePort();
-        *manager.GetLogger()->GetResetParameters() = ProgrammableParameters(1, {4});
-        host.settings.port = kResetTestPort;
-        CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {.identifyOnly = identify});
-        page.resize(400, 300);
-        page.OnEnterPage(TRUE);
-        EXPECT_EQ(page.m_nResult, 1);
-        EXPECT_EQ(page.GetIdentifyAttempts(), 1);
-        EXPECT_EQ(page.GetIdentifiedLoggerType(), 16);
-    }
-    EXPECT_TRUE(Received("MODE")) << "the program page programmed the logger";
-    SetSerialDevicePath(kNoDevicePort, "");
-}
-
 // A wizard that holds the page without showing it.
 class CResetHostWizard : public CWizard
 {
