@@ -22,12 +22,11 @@ for a free function) a line, '#' starting a comment:
 Any other uncalled function fails the check, named with where it is defined.
 A backlog line whose function is now called is only reported: take it off.
 
-    scripts/check_uncalled.py [SOURCE_ROOT] [--list] [--spec DIR]
+    scripts/check_uncalled.py [SOURCE_ROOT] [--list]
         [--allow FILE] [--backlog FILE] [--write-backlog]
 
 --list prints every uncalled function, the accepted ones too, and exits 0.
---spec DIR names, beside each function, the sections of the design documents
-in DIR that name it in backticks. --write-backlog takes off the backlog the
+--write-backlog takes off the backlog the
 functions that are now called or allow-listed (it writes every uncalled
 function the allow-list does not hold when there is no backlog yet).
 """
@@ -155,21 +154,6 @@ def read_list(path):
     return names
 
 
-def spec_sections(folder):
-    """Function name -> the numbered sections of the documents in `folder` naming it in backticks."""
-    named = collections.defaultdict(set)
-    if not folder or not os.path.isdir(folder):
-        return named
-    for fn in sorted(os.listdir(folder)):
-        if fn.endswith(".md"):
-            text = open(os.path.join(folder, fn), encoding="utf-8", errors="replace").read()
-            for section in re.split(r"(?m)^# Part ", text)[1:]:
-                number = section.split(":", 1)[0].strip()
-                for n in set(re.findall(r"`(?:\w+::)?(~?[A-Za-z_]\w*)\s*(?:\([^`]*\))?`", section)):
-                    named[n].add(number)
-    return named
-
-
 # Every character that cannot stand in a name, as a space: the words of a
 # text are then its split().
 _NOT_IN_NAMES = str.maketrans({c: " " for c in map(chr, range(128)) if not (c.isalnum() or c == "_")})
@@ -244,7 +228,6 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n", 1)[0])
     ap.add_argument("root", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
     ap.add_argument("--list", action="store_true", help="print every uncalled function and exit 0")
-    ap.add_argument("--spec", default="", help="name the documents' sections that name each function")
     ap.add_argument("--allow", default="", help="the allow-list (scripts/uncalled_allowed.txt)")
     ap.add_argument("--backlog", default="", help="the backlog (scripts/uncalled_backlog.txt)")
     ap.add_argument("--write-backlog", action="store_true", help="take the functions dealt with off the backlog")
@@ -254,12 +237,10 @@ def main():
     backlog_path = a.backlog or os.path.join(root, "scripts", "uncalled_backlog.txt")
     allowed, backlog = read_list(allow_path), read_list(backlog_path)
     rows = uncalled(root)
-    sections = spec_sections(a.spec)
 
     def describe(row):
         kind, f, line, fn = row
-        parts = sorted(sections.get(fn.split("::")[-1], ()), key=lambda p: [int(x) for x in re.findall(r"\d+", p)])
-        return f"  {kind:10} {f}:{line}  {fn}" + (f"  (named in {', '.join(parts)})" if parts else "")
+        return f"  {kind:10} {f}:{line}  {fn}"
 
     if a.list:
         for row in rows:
