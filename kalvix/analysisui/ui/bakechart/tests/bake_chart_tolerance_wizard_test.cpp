@@ -190,7 +190,10 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
             CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
             auto* options = new CBakeChartAnalysisDisplayOptions;
             options->SetGridOrientation(orientation);
+            // The run's analysis is a copy that only points at options;
+            // these are its own.
             analysis->SetDisplayOptions(options);
+            analysis->SetOwnsDisplayOptions(1);
         }
         CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
         CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
