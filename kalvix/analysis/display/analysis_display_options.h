@@ -225,6 +225,12 @@ struct CRangeDisplayOptions
     enum { kShowRiseTime, kShowRisingSlope, kShowMaxPositiveSlope, kShowFallTime, kShowFallingSlope,
            kShowMaxNegativeSlope, kShowTimeBetween, kSwitches };
     int m_show[kSwitches] = {1, 1, 1, 1, 1, 1, 1};
+
+    // Whether the switch's column is printed: the steepest rising and
+    // falling slopes need the analysis to calculate them as well.
+    bool IsColumnShown(int which, bool risingAllowed, bool fallingAllowed) const;
+    // The number of the range's printed columns.
+    int GetShownColumnCount(bool risingAllowed, bool fallingAllowed) const;
 };
 
 class CProcessFile;

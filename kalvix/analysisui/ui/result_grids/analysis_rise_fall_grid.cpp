@@ -70,10 +70,10 @@ void CAnalysisRiseFallGrid::PlanBlocks()
 {
     m_blocks.clear();
     auto* options = dynamic_cast<CRiseFallAnalysisDisplayOptions*>(m_pOwner->GetAnalysis()->GetDisplayOptions());
+    const CRangeDisplayOptions everyValue;
     auto shown = [&](int value, const CRangeDisplayOptions* range) {
-        if ((value == 2 && !m_bSecondRiseValue) || (value == 5 && !m_bSecondFallValue))
-            return false;
-        return range == nullptr || range->m_show[value] != 0;
+        return (range != nullptr ? *range : everyValue)
+            .IsColumnShown(value, m_bSecondRiseValue != 0, m_bSecondFallValue != 0);
     };
     for (int i = 0; i < m_pParameters->GetRangeCount(); ++i) {
         const CRangeDisplayOptions* range = options != nullptr ? options->GetRangeDisplayOptions(i) : nullptr;

@@ -108,6 +108,13 @@ CString Text(UINT id)
     return CString(LoadStringText(id).c_str());
 }
 
+// The language pack's text, or the report's own when the pack has none.
+CString TextOr(UINT id, const char* builtIn)
+{
+    std::string text;
+    return CString(CStringTable::Instance().Lookup(id, text) ? text.c_str() : builtIn);
+}
+
 // A heading text with its inserts ("%s" in order).
 template <class... TArgs>
 CString Heading(UINT id, const TArgs&... args)
@@ -623,26 +630,17 @@ SResultGrid BuildRiseFallGrid(const SResultGridContext& context, int setIndex, i
     const bool rising = (flags & kRisingSlopeFlag) != 0;
     const bool falling = (flags & kFallingSlopeFlag) != 0;
     using Show = CRangeDisplayOptions;
-    // The shown columns of each range, in switch order.
-    std::vector<std::vector<int>> rangeColumns;
+    // The switches of each range; a range with no shown column is left out.
+    std::vector<const CRangeDisplayOptions*> rangeSwitches;
     const CRangeDisplayOptions defaults;
+    int valueColumns = 0;
     for (int r = 0; r < parameters->GetRangeCount(); ++r) {
         const CRangeDisplayOptions* options = display->GetRangeDisplayOptions(r);
-        const CRangeDisplayOptions& show = options != nullptr ? *options : defaults;
-        std::vector<int> columns;
-        for (int s = 0; s < Show::kSwitches; ++s) {
-            if (show.m_show[s] == 0)
-                continue;
-            if ((s == Show::kShowMaxPositiveSlope && !rising) || (s == Show::kShowMaxNegativeSlope && !falling))
-                continue;
-            columns.push_back(s);
-        }
-        rangeColumns.push_back(std::move(columns));
+        rangeSwitches.push_back(options != nullptr ? options : &defaults);
+        const int shown = rangeSwitches.back()->GetShownColumnCount(rising, falling);
+        if (shown > 0)
+            valueColumns += (valueColumns > 0 ? 1 : 0) + shown;
     }
-    int valueColumns = 0;
-    for (const std::vector<int>& columns : rangeColumns)
-        if (!columns.empty())
-            valueColumns += (valueColumns > 0 ? 1 : 0) + static_cast<int>(columns.size());
     if (valueColumns == 0)
         return {};
     auto grid = std::make_unique<CReportGrid>(context.dc);
@@ -672,8 +670,12 @@ SResultGrid BuildRiseFallGrid(const SResultGridContext& context, int setIndex, i
         0u};
     const std::vector<SProbeRow> rows = ListProbeRows(context, in.probes);
     int column = 1;
-    for (int r = 0; r < static_cast<int>(rangeColumns.size()); ++r) {
-        const std::vector<int>& columns = rangeColumns[static_cast<std::size_t>(r)];
+    for (int r = 0; r < static_cast<int>(rangeSwitches.size()); ++r) {
+        const CRangeDisplayOptions& show = *rangeSwitches[static_cast<std::size_t>(r)];
+        std::vector<int> columns;
+        for (int s = 0; s < Show::kSwitches; ++s)
+            if (show.IsColumnShown(s, rising, falling))
+                columns.push_back(s);
         if (columns.empty())
             continue;
         if (column > 1) {
@@ -684,10 +686,11 @@ SResultGrid BuildRiseFallGrid(const SResultGridContext& context, int setIndex, i
         const int last = first + static_cast<int>(columns.size()) - 1;
         const CRiseFallRange* range = parameters->GetRange(r);
         if (range != nullptr) {
-            const bool lowFirst = std::any_of(columns.begin(), columns.end(), [](int s) {
-                return s == Show::kShowRiseTime || s == Show::kShowRisingSlope || s == Show::kShowMaxPositiveSlope ||
-                       s == Show::kShowTimeBetween;
-            });
+            // The range reads upwards while a rising switch is on, even one
+            // whose column the analysis does not calculate.
+            const bool lowFirst = show.m_show[Show::kShowRiseTime] != 0 || show.m_show[Show::kShowRisingSlope] != 0 ||
+                                  show.m_show[Show::kShowMaxPositiveSlope] != 0 ||
+                                  show.m_show[Show::kShowTimeBetween] != 0;
             const double from = lowFirst ? range->GetLow() : range->GetHigh();
             const double to = lowFirst ? range->GetHigh() : range->GetLow();
             const CString caption = range->GetName() + " (" + ToText(units.FormatTemperature(from)) + " " +
@@ -850,7 +853,7 @@ SResultGrid BuildRampUpGrid(const SResultGridContext& context, int setIndex, int
             }
         }
     } else if (periodsShown) {
-        grid->SetCellText(1, 1, Text(kNoPeriodsCaption), 1, kHeadingFormat);
+        grid->SetCellText(1, 1, TextOr(kNoPeriodsCaption, "No Time Periods Selected"), 1, kHeadingFormat);
         grid->SetCellBold(1, 1, 1);
         grid->SetCellText(2, 1, Heading(kPeriodHeading, "1", invalid.c_str(), invalid.c_str()), 0, kHeadingFormat);
         grid->SetCellBold(2, 1, 1);
@@ -859,7 +862,7 @@ SResultGrid BuildRampUpGrid(const SResultGridContext& context, int setIndex, int
     }
     if (cureShown) {
         const int c = periodColumns + 1;
-        grid->SetCellText(1, c, Text(kNominalCureCaption), 1, kHeadingFormat);
+        grid->SetCellText(1, c, TextOr(kNominalCureCaption, "Nominal Cure"), 1, kHeadingFormat);
         grid->SetCellBold(1, c, 1);
         const std::string cure = units.FormatDegreesC(parameters->GetNominalCureTemperature());
         grid->SetCellText(2, c,

@@ -58,6 +58,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <cctype>
+
 namespace result_grids_builder_test {
 
 using print_fixture::PrintFixture;
@@ -873,6 +876,142 @@ TEST_F(ResultGridsTest, RampUpGridAColumnAPeriodAndTheNominalCure)
     EXPECT_EQ(CellText(*grid, 1, 1), "No time periods selected");
     for (int row = 3; row < grid->GetRowCount(); ++row)
         EXPECT_EQ(CellText(*grid, row, 1), units.GetInvalidValueText()) << row;
+}
+
+// The run written to a PDF of that name, all its pages' text with every
+// run of blanks and line ends made one blank (captions wrap in their cells).
+std::string PrintedWords(const SPrintJob& job, const std::string& path)
+{
+    if (CPrintManager::PrintToPdf(job, path) < 1)
+        return std::string();
+    std::string words;
+    for (char c : print_fixture::CommandOutput("pdftotext '" + path + "' - 2>/dev/null")) {
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!blank)
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    }
+    return words;
+}
+
+// The printed rise/fall grid gives each range the columns its switches and
+// the analysis allow: a steepest-slope switch whose slope the analysis does
+// not calculate adds no column, a range left with none is not printed (no
+// caption, no gap column), and a range reads from its low temperature up
+// while any rising switch is on, even the one that adds no column.
+TEST_F(ResultGridsTest, PrintedRiseFallRangesTakeTheColumnsTheirSwitchesAllow)
+{
+    using Show = CRangeDisplayOptions;
+    struct SRange
+    {
+        const char* name;
+        double low;
+        double high;
+        std::vector<int> switches;
+    };
+    const std::vector<SRange> ranges = {
+        {"Warm-up", 50.0, 150.0, {Show::kShowMaxPositiveSlope, Show::kShowFallTime}},
+        {"Blocked", 60.0, 160.0, {Show::kShowMaxPositiveSlope}},
+        {"Cool-down", 70.0, 170.0, {Show::kShowFallTime, Show::kShowFallingSlope, Show::kShowMaxNegativeSlope}},
+    };
+    CRiseFallAnalysis riseFall;
+    auto* display = new CRiseFallAnalysisDisplayOptions;
+    auto* parameters = new CRiseFallAnalysisParameters;
+    display->SetRangeDisplayCount(static_cast<int>(ranges.size()));
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+        CRiseFallRange range;
+        range.SetName(ranges[r].name);
+        range.SetLow(ranges[r].low);
+        range.SetHigh(ranges[r].high);
+        parameters->AddRange(range);
+        Show& show = *display->GetRangeDisplayOptions(static_cast<int>(r));
+        for (int s = 0; s < Show::kSwitches; ++s)
+            show.m_show[s] = std::count(ranges[r].switches.begin(), ranges[r].switches.end(), s) > 0 ? 1 : 0;
+    }
+    // The analysis calculates the steepest falling slope (0x40), not the
+    // rising one.
+    AddCalculatedSet(*run, riseFall, display, parameters, 0x0F | 0x40);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+
+    const std::string words = PrintedWords(job, PathIn("rise_fall.pdf"));
+    ExpectTexts(words, {"Rise/Fall", "Warm-up (", "Cool-down (", "Fall time", "Max. falling slope"},
+                {"Blocked", "Rise time", "Max. rising slope"});
+
+    print_fixture::SPlannedJob planned(job);
+    ASSERT_EQ(planned.view.GetResultGridCount(), 1);
+    CReportGrid& grid = *planned.view.GetResultGrid(0);
+    // Warm-up's fall time, the gap, Cool-down's three falling columns.
+    ASSERT_EQ(grid.GetColumnCount(), 1 + 1 + 1 + 3);
+    EXPECT_TRUE(grid.HasColumnGap(2));
+    const std::string unit = units.GetTemperatureUnitText();
+    EXPECT_EQ(CellText(grid, 1, 1), "Warm-up (" + units.FormatTemperature(50.0) + " to " +
+                                        units.FormatTemperature(150.0) + " " + unit + ")");
+    EXPECT_EQ(CellText(grid, 1, 3), "Cool-down (" + units.FormatTemperature(170.0) + " to " +
+                                        units.FormatTemperature(70.0) + " " + unit + ")");
+    EXPECT_EQ(CellText(grid, 2, 1).rfind("Fall time", 0), 0u) << CellText(grid, 2, 1);
+    EXPECT_EQ(CellText(grid, 2, 5).rfind("Max. falling slope", 0), 0u) << CellText(grid, 2, 5);
+}
+
+// A grid has a row for every enabled temperature probe, and a run whose
+// probes are all switched off prints no maximum/minimum grid at all.
+TEST_F(ResultGridsTest, AGridRowAnEnabledProbeAndNoGridWithoutOne)
+{
+    struct SCase
+    {
+        const char* name;
+        int enabledProbes;
+    };
+    for (const SCase& c : {SCase{"one probe left on", 1}, SCase{"every probe off", 0}}) {
+        SCOPED_TRACE(c.name);
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            run->GetProbeResult(p)->SetEnabled(p < c.enabledProbes ? 1 : 0);
+        const std::vector<SResultGrid> grids = BuildResultGrids(context, true);
+        if (c.enabledProbes == 0) {
+            EXPECT_TRUE(grids.empty());
+            continue;
+        }
+        ASSERT_EQ(grids.size(), 1u);
+        EXPECT_EQ(grids[0].grid->GetRowCount(), 3 + c.enabledProbes);
+    }
+}
+
+// The ramp-up grid's two captions come from the language pack, or are the
+// report's own where the pack has none: over the one column of an analysis
+// without time periods and over the nominal cure column.
+TEST_F(ResultGridsTest, APrintedRampUpGridCaptionsItsColumnsWithoutTheLanguagePacksTexts)
+{
+    CRampUpAnalysis rampUp;
+    auto* parameters = new CRampUpAnalysisParameters;
+    parameters->SetNominalCureTemperature(CDegreesC(150.0, kUnitCelsius));
+    AddCalculatedSet(*run, rampUp, new CRampUpAnalysisDisplayOptions, parameters, 0x3);
+    CScopedResultGridBuilder noMaxMin(2, nullptr);
+    struct SCase
+    {
+        const char* name;
+        bool packHasCaptions;
+        std::vector<std::string> captions;
+    };
+    for (const SCase& c : {SCase{"the pack's", true, {"No time periods selected", "Nominal cure"}},
+                           SCase{"the report's own", false, {"No Time Periods Selected", "Nominal Cure"}}}) {
+        SCOPED_TRACE(c.name);
+        CStringTable::Texts pack = print_fixture::EnglishTexts();
+        if (!c.packHasCaptions) {
+            pack.erase(33494);
+            pack.erase(33486);
+        }
+        CScopedStringTable language(pack);
+        const std::string words = PrintedWords(job, PathIn(c.packHasCaptions ? "pack.pdf" : "built_in.pdf"));
+        ExpectTexts(words, c.captions);
+        print_fixture::SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetResultGridCount(), 1);
+        CReportGrid& grid = *planned.view.GetResultGrid(0);
+        ASSERT_EQ(grid.GetColumnCount(), 1 + 1 + 1);
+        EXPECT_EQ(CellText(grid, 1, 1), c.captions[0]);
+        EXPECT_EQ(CellText(grid, 1, 2), c.captions[1]);
+        for (int row = 3; row < grid.GetRowCount(); ++row)
+            EXPECT_EQ(CellText(grid, row, 1), units.GetInvalidValueText()) << "row " << row;
+    }
 }
 
 TEST_F(ResultGridsTest, SolarGridNineColumnsByTheAnalysisFlagsAndTheRunsSpread)
