@@ -130,6 +130,9 @@ BOOL COperatorWizardGraphResultsDlg::OnInitDialog()
     m_pChart->raise();
     // The page keeps the range itself: zooms, unzooms and releases come here.
     m_pChart->GetAxes()->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnAxesZoom(e); });
+    // The page is tall: its temperatures get up to 25 labels (3 at least).
+    m_pChart->GetAxes()->SetLabellerMinLabels(atLeft, 3);
+    m_pChart->GetAxes()->SetLabellerMaxLabels(atLeft, 25);
     m_pChart->SetOnMouseUp([this](const SChartMouseEvent& e) {
         if (e.button == 1 && m_pChart != nullptr) {
             const double time = m_pChart->GetAxis(atBottom).CalcPosPoint(e.x);

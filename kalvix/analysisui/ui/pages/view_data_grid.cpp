@@ -1255,6 +1255,9 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
                                                            : 0xFFFFFF));
             painter.setPen(QColor(128, 128, 128));
             painter.drawRect(box.adjusted(0, 0, -1, -1));
+            // Lighter corners round the box off.
+            for (const QPoint& corner : {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()})
+                painter.fillRect(QRect(corner, QSize(1, 1)), QColor(192, 192, 192));
             painter.drawText(box, Qt::AlignCenter, number);
             painter.setPen(kalvix::ui::ToQColor(headerText == 0xFFFFFF ? 0 : headerText));
             titleRect.setTop(box.bottom() + 1);
@@ -1290,6 +1293,16 @@ void CViewDataGrid::paintEvent(QPaintEvent*)
                 DrawPressedHeader(painter, cell, column == 0);
         }
         x += width;
+    }
+    // Too short for a data row: the header stands framed alone, the rest of
+    // the window in the button face.
+    if (rows == 0 && x > 0) {
+        const int right = std::min(x, room);
+        painter.fillRect(QRect(right, 0, width() - right, height()), header);
+        painter.fillRect(QRect(0, kViewDataHeaderHeight, right, height() - kViewDataHeaderHeight), header);
+        painter.setPen(Qt::black);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(0, 0, right - 1, kViewDataHeaderHeight - 1));
     }
 }
 

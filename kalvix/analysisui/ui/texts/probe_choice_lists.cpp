@@ -84,8 +84,10 @@ void FillFromRun(CProbeColourComboBox& combo, const CProbeColors& probeColours, 
             loggerNumber = runIndex + 2;
             loggerColour = loggerColours.GetLoggerColour(runIndex + 1);
         }
-        const COLORREF shade = probeColours.m_colouredOverlayBorders && runIndex >= 0
-                                   ? probeColours.GetOverlayOutlineColour(runIndex)
+        // An overlay is outlined as its traces are: in the colour of the run
+        // number its titles give it; a logger of a set has its number box.
+        const COLORREF shade = probeColours.m_colouredOverlayBorders && runIndex >= 0 && loggerNumber < 0
+                                   ? probeColours.GetOverlayOutlineColour(run.GetOverlayRunNumber(runIndex) - 1)
                                    : static_cast<COLORREF>(-1);
         const int entry = combo.AddItem(EntryText(run, *owner, runIndex, *probe, multiLoggerRuns),
                                         probeColours.GetProbeColour(probe->GetProbeNumber() - 1, runIndex),

@@ -1419,9 +1419,18 @@ void CResetScreenDlg::LoadStartTrigger()
     for (const SResetStartRadio& radio : kResetStartRadios)
         if (radio.type == a)
             id = radio.id;
-    // A start this screen does not offer is a start by hand.
-    if (const QWidget* radio = GetDlgItem(id); radio == nullptr || radio->isHidden())
+    // A start this screen does not offer: the first start it does offer, by
+    // hand before at a time, on a rise, on a fall, at once, from outside.
+    if (const QWidget* radio = GetDlgItem(id); radio == nullptr || radio->isHidden()) {
         id = IDC_RESET_START_MANUAL;
+        for (const int candidate : {IDC_RESET_START_MANUAL, IDC_RESET_START_AT, IDC_RESET_START_RISE,
+                                    IDC_RESET_START_FALL, IDC_RESET_START_NOW, IDC_RESET_START_EXTERNAL})
+            if (const QWidget* offered = GetDlgItem(candidate);
+                offered != nullptr && !offered->isHidden() && offered->isEnabled()) {
+                id = candidate;
+                break;
+            }
+    }
     Check(id, true);
     SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_startRiseLevel).c_str()));
     SetEditText(IDC_RESET_START_FALL_LEVEL, CString(ResetScreenUnits().FormatTemperature(m_startFallLevel).c_str()));

@@ -557,6 +557,47 @@ TEST(GraphViewTraces, MultiLoggerTagsBeforeTheProbeNumber)
     }
 }
 
+// With coloured overlay borders an overlay keeps its probe colours and is
+// outlined in the colour of the run number its title gives it; a logger of
+// a set has no outline.
+TEST(GraphViewTraces, AnOverlaysOutlineIsTheColourOfTheRunItsTitleNumbers)
+{
+    CScopedStringTable texts({{156, "Probe %ld"}, {1569, "Run"}});
+    CViewSetUp s(kFamilyOven);
+    s.options->GetGraphOptions().DrawColoredBorderForOverlayTraces = 1;
+    CVekfile* run = s.SetRun(1, 100);
+    run->m_bMultiLogger = 1;
+    for (int k = 0; k < 4; ++k)
+        run->AddOverlay(MakeSampleRun(1, 100, [](int, int i) { return 20.0 + i; }, false).release());
+    run->GetOverlay(0)->m_bMultiLogger = 1;
+    run->GetOverlay(2)->m_bMultiLogger = 1;
+    CGraphView& view = s.Make();
+    const CProbeColors& colours = view.GetProbeColors();
+    ASSERT_NE(colours.GetOverlayOutlineColour(1), colours.GetOverlayOutlineColour(3));
+    const COLORREF none = static_cast<COLORREF>(-1);
+    struct Case {
+        bool set;
+        const char* element;
+        const char* title;
+        COLORREF outline;
+    };
+    for (const Case& c : std::vector<Case>{{true, "Probe 1_Overlay00", "[2] #1", none},
+                                           {true, "Probe 1_Overlay01", "(Run 1) #1", colours.GetOverlayOutlineColour(0)},
+                                           {true, "Probe 1_Overlay03", "(Run 2) #1", colours.GetOverlayOutlineColour(1)},
+                                           {false, "Probe 1_Overlay00", "(Run 1) #1", colours.GetOverlayOutlineColour(0)},
+                                           {false, "Probe 1_Overlay03", "(Run 4) #1", colours.GetOverlayOutlineColour(3)}}) {
+        SCOPED_TRACE(std::string(c.element) + (c.set ? " in a set" : ""));
+        run->m_bMultiLogger = c.set ? 1 : 0;
+        run->GetOverlay(0)->m_bMultiLogger = c.set ? 1 : 0;
+        run->GetOverlay(2)->m_bMultiLogger = c.set ? 1 : 0;
+        view.OnUpdate(kHintRedraw, DWORD(0));
+        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), c.element));
+        ASSERT_NE(trace, nullptr);
+        EXPECT_EQ(trace->GetTitle(), c.title);
+        EXPECT_EQ(trace->GetOutlineColour(), c.outline);
+    }
+}
+
 // A rate-of-change trace names the probe it is taken from after its own
 // number (with the run's logger tag or the overlay's prefix before it and
 // its label after); one without a source is named by its number alone; a

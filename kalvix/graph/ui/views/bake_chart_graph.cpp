@@ -1050,7 +1050,13 @@ void CBakeChartGraph::FitCureScheduleToCureWindow(CCureSchedule& schedule)
         FitCureScheduleToWindow(Parameters->GetCureWindow(0), &schedule);
         return;
     }
+    // The area the plug-in numbers highest, the first when none is above 0.
     const CGEditableLine* area = m_pAreas->GetArea(0);
+    for (int i = 1; i < m_pAreas->GetAreaCount(); ++i) {
+        const CGEditableLine* candidate = m_pAreas->GetArea(i);
+        if (candidate != nullptr && candidate->m_ownerTag > std::max(area->m_ownerTag, 0))
+            area = candidate;
+    }
     int count = 0;
     const double *x = nullptr, *y = nullptr;
     area->GetPoints(count, x, y);

@@ -216,7 +216,7 @@ void CGraphView::AddProbeSeries(CVekfile* run)
             const bool outlined = outlines && !multiLogger;
             CGProbeResult* trace = MakeTrace(overlay, number - 1, outlined ? -1 : k, name, title, type);
             if (outlined)
-                trace->SetOutlineColour(GetProbeColors().GetOverlayOutlineColour(k));
+                trace->SetOutlineColour(GetProbeColors().GetOverlayOutlineColour(run->GetOverlayRunNumber(k) - 1));
             trace->SetMode(1);
             trace->SetEmphasis(FALSE);
             trace->SetProbeIndex(j);

@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/colored_button.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
@@ -692,6 +693,23 @@ TEST(SpcWizard, BrowsingRunsPrintsTheListedRunsAsTheFileListReport)
     CSPCWizard making(nullptr, &trend, 0, &options);
     CSPCWizFileSelectionDlg ordinary(&making, 0);
     EXPECT_EQ(ordinary.GetDlgItem(IDC_SPC_PRINT_LIST), nullptr);
+}
+
+// The run browser's two tools are captioned in the user's language.
+TEST(SpcWizard, TheRunBrowsersToolsSpeakTheUsersLanguage)
+{
+    kalvix::ui::test::App();
+    CSimpleTrendAnalysis trend;
+    CGlobalOptions options;
+    const CScopedStringTable texts({{46947, "Liste drucken"}, {46948, "Lauf anzeigen"}});
+    CSPCWizard browsing(nullptr, &trend, 9, &options);
+    CSPCWizFileSelectionDlg page(&browsing, 6);
+    const auto* print = page.GetDlgItemAs<QPushButton>(IDC_SPC_PRINT_LIST);
+    const auto* open = page.GetDlgItemAs<QPushButton>(IDC_SPC_OPEN_RUN);
+    ASSERT_NE(print, nullptr);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(print->text(), QStringLiteral("Liste drucken"));
+    EXPECT_EQ(open->text(), QStringLiteral("Lauf anzeigen"));
 }
 
 // Mode 6 through the real wizard: the family page's choice decides which

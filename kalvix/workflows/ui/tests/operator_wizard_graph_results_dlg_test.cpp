@@ -195,6 +195,21 @@ TEST_F(GraphResultsPageTest, ZoomsTooSmallAreRefusedAndTheRangeComesBack)
     EXPECT_EQ(page->GetCurrentRange(), full);
 }
 
+// The page is tall enough for finer temperature labels than the small
+// graph's ten: up to 25 where they fit.
+TEST_F(GraphResultsPageTest, TheTemperatureAxisTakesUpToTwentyFiveLabels)
+{
+    auto page = ShownPage();
+    page->resize(640, 1000);
+    page->GetChart()->setGeometry(0, 0, 640, 950);
+    page->GetChart()->GetAxes()->SetAxisRange(atLeft, 0.0, 240.0);
+    page->GetChart()->grab();
+    const SAxisLabellerRecord* labels = page->GetChart()->GetAxes()->GetLabellerRecord(atLeft);
+    ASSERT_NE(labels, nullptr);
+    EXPECT_GT(labels->labelCount, 10);
+    EXPECT_LE(labels->labelCount, 25);
+}
+
 // A page that keeps its zooms in the run: a zoom becomes the run's user
 // zoom, and zooming out gives the run its whole window back as user zoom
 // (the results are calculated over the user zoom).

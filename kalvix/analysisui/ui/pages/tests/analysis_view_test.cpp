@@ -49,6 +49,7 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
+#include "platform/ui/sys_colors.h"
 #include "platform/ui/registered_message.h"
 
 #include <QFontMetrics>
@@ -2065,6 +2066,54 @@ TEST_F(ViewDataGridTest, CustomUnitsAndOverlayRunsShowInCellsAndHeaders)
     // Header colours are the probes' own, shaded by the run they come from.
     EXPECT_EQ(Grid()->GetProbeHeaderColour(2), probeColours.GetProbeColour(0, -1));
     EXPECT_EQ(Grid()->GetProbeHeaderColour(overlayColumn), probeColours.GetProbeColour(0, 0));
+}
+
+TEST_F(ViewDataGridTest, TheRunBadgeHasLightCornersAndAGridWithoutRowsFramesItsHeader)
+{
+    SRunShape shape;
+    shape.overlays = {2};
+    BuildSet(shape, {new CMaximumMinimumAnalysis});
+    ASSERT_NE(Grid(), nullptr);
+    Grid()->AttachRun(run.get(), 1, 1);
+    const int overlayColumn = 3;
+    ASSERT_EQ(Grid()->GetBadgeNumber(overlayColumn), 2);
+    Grid()->resize(900, 300);
+    const QRgb outline = qRgb(128, 128, 128), corner = qRgb(192, 192, 192);
+    {
+        const QImage image = Grid()->grab().toImage();
+        const QPoint head = HeaderOf(overlayColumn);
+        ASSERT_GE(head.x(), 0);
+        const int left = head.x() - 5, right = left + Grid()->GetColumnWidth(overlayColumn) - 1;
+        // The badge's top edge is the first grey run inside the header.
+        int top = -1, first = -1, last = -1;
+        for (int y = 1; y < kViewDataHeaderHeight - 2 && top < 0; ++y)
+            for (int x = left + 1; x < right; ++x)
+                if (image.pixel(x, y) == outline) {
+                    top = y;
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
+        ASSERT_GT(top, 0);
+        EXPECT_EQ(image.pixel(first - 1, top), corner);
+        EXPECT_EQ(image.pixel(last + 1, top), corner);
+        int bottom = top + 1;
+        while (bottom < kViewDataHeaderHeight && image.pixel(first - 1, bottom) == outline)
+            ++bottom;
+        EXPECT_GT(bottom, top + 5) << "the badge's left edge";
+        EXPECT_EQ(image.pixel(first - 1, bottom), corner);
+        EXPECT_EQ(image.pixel(last + 1, bottom), corner);
+        EXPECT_EQ(image.pixel(first, bottom), outline);
+    }
+    // Too short for one row: a black frame round the header, the button
+    // face below it.
+    Grid()->resize(900, kViewDataHeaderHeight + 8);
+    ASSERT_EQ(Grid()->GetRowsOnPage(), 0);
+    const QImage image = Grid()->grab().toImage();
+    const QRgb black = qRgb(0, 0, 0), face = kalvix::ui::ToQColor(GetSysColor(COLOR_BTNFACE)).rgb();
+    EXPECT_EQ(image.pixel(0, kViewDataHeaderHeight / 2), black);
+    EXPECT_EQ(image.pixel(20, 0), black);
+    EXPECT_EQ(image.pixel(20, kViewDataHeaderHeight - 1), black);
+    EXPECT_EQ(image.pixel(20, kViewDataHeaderHeight + 3), face);
 }
 
 // --- the view-data page: its run selector, run switch and note

@@ -423,6 +423,44 @@ TEST_F(BakeChartPageWindowsTest, OverlaySheetHoldsTheOverlayAndTolerancePages)
     });
 }
 
+TEST_F(BakeChartPageWindowsTest, TheChosenScheduleStartsFittedToTheLastCureWindow)
+{
+    // Two windows on the chart: the one the chart numbers highest gives the
+    // schedule its points; alone, the first does.
+    auto window = [](double hottest, double coolest, long long startMinutes) {
+        CCureWindow made;
+        for (const auto& [minutes, degrees] : std::vector<std::pair<long long, double>>{
+                 {startMinutes, hottest}, {startMinutes + 60, hottest}, {startMinutes + 60, coolest},
+                 {startMinutes, coolest}})
+            made.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
+        return made;
+    };
+    parameters->RemoveAllCureWindows();
+    parameters->AddCureWindow(window(180.0, 120.0, 10));
+    for (const int windows : {1, 2}) {
+        SCOPED_TRACE(windows);
+        if (windows == 2)
+            parameters->AddCureWindow(window(150.0, 90.0, 30));
+        item->GetBakeChart()->Refresh();
+        CCureSchedule offered;
+        ASSERT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
+                                       [&](CIsoCureDlg& dialog) {
+                                           offered = *dialog.m_pSource->GetCureSchedule(0);
+                                           return IDCANCEL;
+                                       }),
+                  1);
+        const double hottest = windows == 1 ? 180.0 : 150.0, coolest = windows == 1 ? 120.0 : 90.0;
+        const long long start = windows == 1 ? 10 : 30;
+        EXPECT_NEAR(offered.GetTemperature1().GetCelsius(), hottest, 1e-6);
+        EXPECT_NEAR(offered.GetTemperature3().GetCelsius(), coolest, 1e-6);
+        EXPECT_EQ(offered.GetTime1().GetMilliseconds(), start * 60000);
+        // The limits span every window on the chart.
+        EXPECT_NEAR(offered.GetUpperTemperatureLimit().GetCelsius(), 190.0, 1e-6);
+        EXPECT_NEAR(offered.GetLowerTemperatureLimit().GetCelsius(), windows == 1 ? 120.0 : 90.0, 1e-6);
+    }
+    EXPECT_EQ(parameters->GetShowIsoCureLines(), 0);
+}
+
 TEST_F(BakeChartPageWindowsTest, AChosenCureScheduleIsUsedUntilStopped)
 {
     // Without a value analysis the dialog starts from a schedule fitted to

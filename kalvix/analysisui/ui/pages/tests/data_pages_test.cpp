@@ -44,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace data_pages_test {
 
 using result_grid_fixture::CResultGridTest;
@@ -349,6 +351,18 @@ TEST_F(DataPagesTest, TheDataChartOutlinesOverlaysInTheirRunsColour)
                     k = o;
             EXPECT_EQ(trace->GetOutlineColour(), byRun && k >= 0 ? expected[k] : none) << i;
         }
+        // The page's probe list shows each overlay's entries as its traces.
+        CProbeColourComboBox* probes = DataPage(1)->GetProbeSelector();
+        ASSERT_NE(probes, nullptr);
+        std::set<int> outlined;
+        for (int row = 0; row < probes->GetRecordCount(); ++row) {
+            int local = 0, k = -1;
+            ASSERT_TRUE(run->LocateProbe(local, k, probes->itemData(row).toInt(), true));
+            EXPECT_EQ(probes->GetRecord(row)->outlineColour, byRun && k >= 0 ? expected[k] : none) << row;
+            if (probes->GetRecord(row)->outlineColour != none)
+                outlined.insert(k);
+        }
+        EXPECT_EQ(outlined, (byRun ? std::set<int>{1, 2} : std::set<int>{}));
     }
 }
 
