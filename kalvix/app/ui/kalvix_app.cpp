@@ -1165,11 +1165,13 @@ BOOL CKalvixApp::FinishStartup()
     const BOOL result = CheckDisplayColourDepth();
     // 32
     ResumeUniformitySurvey();
-    // 33
+    // 33; a resumed survey whose set-point window is open keeps the
+    // start-up page away.
     if (!m_commandLine.verb.IsEmpty()) {
         Trace("verb");
         RunCommandLineVerb(m_commandLine.verb);
-    } else if (!m_document->IsBusy() && m_options->GetShowWizardsOnStartup() && m_hooks.showStartupPage) {
+    } else if (!m_document->IsBusy() && !m_document->IsSetPointSelectionOpen() && m_options->GetShowWizardsOnStartup()
+               && m_hooks.showStartupPage) {
         Trace("startup page");
         m_hooks.showStartupPage();
     }

@@ -75,6 +75,10 @@ void CKalvixDoc::RegisterStartupCommands()
         if (m_bBusy)
             return;
         CloseEditTools();
+        // A report wizard left open keeps the screen away: its tasks would
+        // open a second wizard beside it.
+        if (IsReportWizardOpen())
+            return;
         ShowStartupScreen();
     });
     m_continueDownload = [this] { ContinueDownloadAfterOvenStart(); };

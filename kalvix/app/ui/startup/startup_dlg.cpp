@@ -33,7 +33,9 @@ SStartupDlgContext MakeStartupDlgContext(CKalvixApp& app)
     if (context.options != nullptr)
         context.allowMultipleFilesInRealTime = context.options->GetAllowMultipleFilesInRealTime() != 0;
     SStartupButtonConditions& c = context.conditions;
-    if (CCustomizeableFeatures* features = app.GetCustomizeableFeatures()) {
+    CCustomizeableFeatures* features = app.GetCustomizeableFeatures();
+    context.ready = features != nullptr && app.GetDocument() != nullptr;
+    if (features != nullptr) {
         c.processSetup = features->IsFeatureShown(368) != 0;
         c.trendAnalysis = features->IsFeatureShown(2705) != 0;
         c.toleranceCurves = features->IsFeatureShown(2585) != 0;
@@ -102,6 +104,8 @@ BOOL CStartupDlg::OnInitDialog()
             "Version " + ProgramVersionText(services != nullptr ? services->GetUnitsFormatter() : nullptr)));
         version->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
+    if (!m_context.ready)
+        return TRUE;
     MakeButtons(StartupScreenButtons(m_context.mode, m_context.conditions));
     LayOut();
     return TRUE;

@@ -25,6 +25,9 @@ struct SStartupDlgContext
     bool allowMultipleFilesInRealTime = true;
     // The options password (null: none).
     const CGlobalOptions* options = nullptr;
+    // The application has its document and customisation: without them the
+    // screen offers nothing.
+    bool ready = true;
     // The new oven, product or recipe chooser (empty: the chooser dialog).
     std::function<int(QWidget* parent)> chooseNewSetUp;
 };

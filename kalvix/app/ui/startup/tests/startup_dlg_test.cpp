@@ -229,6 +229,25 @@ TEST(StartupDlg, ResultCodes)
     EXPECT_EQ(screen->GetEndCode(), IDOK);
 }
 
+// An application that has no document yet gives a screen without tasks:
+// nothing is built or laid out, and OK and Cancel still end it.
+TEST(StartupDlg, WithoutADocumentTheScreenOffersNoTasks)
+{
+    CKalvixApp app("/nonexistent-program-folder");
+    const SStartupDlgContext context = MakeStartupDlgContext(app);
+    EXPECT_FALSE(context.ready);
+    for (const int end : {IDOK, IDCANCEL}) {
+        CStartupDlg screen("Title");
+        screen.SetContext(context);
+        const QSize before = screen.size();
+        screen.EnsureInitialised();
+        EXPECT_TRUE(screen.GetButtons().empty());
+        EXPECT_EQ(screen.size(), before) << "no layout without buttons";
+        screen.OnButtonCommand(end);
+        EXPECT_EQ(screen.GetEndCode(), end);
+    }
+}
+
 TEST(StartupDlg, TheRealChooserEndsWithTheKindChosen)
 {
     CStartupDlg screen("Title");

@@ -18,6 +18,8 @@
 #include "platform/ui/message_box.h"
 #include "kalvix/testing/scoped_string_loader.h"
 
+#include <functional>
+#include <memory>
 #include <set>
 
 namespace kalvix_doc_startup_test {
@@ -136,16 +138,41 @@ TEST_F(StartupScreenDocTest, EveryButtonOfEveryInstallationsScreenHasSomethingTo
     }
 }
 
-TEST_F(StartupScreenDocTest, BusyDocumentShowsNoScreen)
+// The start-up command shows nothing while the document is busy or while a
+// report wizard it opened (the report template command) is still open; the
+// screen comes again once that is over.
+TEST_F(StartupScreenDocTest, ABusyDocumentOrAnOpenReportWizardShowsNoScreen)
 {
-    int shown = 0;
-    CScopedCommandRunner<SStartupDlgRequest> screen([&](SStartupDlgRequest&) { return ++shown, IDCANCEL; });
-    doc.SetBusy(true);
-    doc.OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
-    EXPECT_EQ(shown, 0);
-    doc.SetBusy(false);
-    doc.OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
-    EXPECT_EQ(shown, 1);
+    struct ReportWizard : IReportWizardWindow
+    {
+        bool IsFurnaceSurveyReport() const override { return false; }
+        bool WasFinished() const override { return false; }
+    };
+    CScopedCommandRunner<SReportWindowRequest> reports([](SReportWindowRequest& request) {
+        request.wizard = std::make_unique<ReportWizard>();
+        return IDOK;
+    });
+    struct Case
+    {
+        const char* name;
+        std::function<void()> hold, release;
+    };
+    const Case cases[] = {
+        {"busy", [this] { doc.SetBusy(true); }, [this] { doc.SetBusy(false); }},
+        {"report wizard open", [this] { doc.OnCmdMsg(ID_NEW_REPORT_TEMPLATE, nullptr); },
+         [this] { doc.CloseReportWizard(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int shown = 0;
+        CScopedCommandRunner<SStartupDlgRequest> screen([&](SStartupDlgRequest&) { return ++shown, IDCANCEL; });
+        c.hold();
+        doc.OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
+        EXPECT_EQ(shown, 0);
+        c.release();
+        doc.OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
+        EXPECT_EQ(shown, 1);
+    }
 }
 
 TEST_F(StartupScreenDocTest, ResetAndDownloadWizardGetsItsSubstitutionsInOrder)

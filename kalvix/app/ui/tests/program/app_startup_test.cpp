@@ -22,6 +22,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/startup/startup_dlg.h"
 #include "kalvix/app/ui/startup/startup_screen_loop.h"
 #include "kalvix/dialogs/ui/selection/select_oven_product_recipe_dlg.h"
 #include "kalvix/workflows/ui/variant_startup_menus.h"
@@ -40,6 +41,10 @@
 #include "kalvix/controls/ui/hover_control.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/foundation/degrees_c.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "platform/opc/ua_client.h"
 #include "platform/opc/ua_status_codes.h"
 #include "kalvix/app/ui/kalvix_view.h"
@@ -632,6 +637,63 @@ TEST_F(StartupTest, TheInstallationsStartupMenuStandsInForTheStartupScreen)
     }
 }
 
+// The start-up command of a running program shows the screen of its
+// installation with what its document holds: the predictions from a run are
+// offered only while a measured run is open; OK keeps the check box as the
+// show-at-start-up option, a task does not.
+TEST_F(StartupTest, TheStartupCommandOffersThePredictionsFromARunOnlyWithARunOpen)
+{
+    std::ofstream(folder.Path("Installation.ini"))
+        << "[INSTALLATION]\nProductFamily=" << kProductReflow << "\nStartupMode=0\nOvenSetupWorkflow=" << kOvenSetupMorvenda
+        << "\n";
+    WriteStartOptions(folder, false);
+    const std::string runPath = WriteRunFile(folder.Path("measured.vek"), 3, 50);
+    std::vector<int> offered;
+    int endWith = IDCANCEL;
+    bool tick = false;
+    kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+        auto* screen = qobject_cast<CStartupDlg*>(&dialog);
+        if (screen == nullptr)
+            return static_cast<int>(IDCANCEL);
+        screen->EnsureInitialised();
+        offered.clear();
+        for (const CHoverControl* button : screen->GetButtons())
+            offered.push_back(button->GetCommandId());
+        if (tick)
+            screen->GetDlgItemAs<QCheckBox>(CStartupDlg::IDC_SHOW_AT_STARTUP)->click();
+        screen->OnButtonCommand(endWith);
+        return screen->GetEndCode();
+    });
+    CCommandRunners::Unregister<SStartupDlgRequest>();
+    {
+        FakeApp app(folder.Folder());
+        InstallStartupScreens(app);
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_TRUE(offered.empty()) << "no screen at start-up with the option off";
+        CKalvixDoc* document = app.GetDocument();
+        ASSERT_NE(document, nullptr);
+        const auto offers = [&offered](int id) { return std::count(offered.begin(), offered.end(), id) == 1; };
+        document->OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
+        ASSERT_FALSE(offered.empty());
+        EXPECT_TRUE(offers(188));
+        EXPECT_FALSE(offers(189));
+        EXPECT_FALSE(offers(190));
+        ASSERT_TRUE(app.OpenDocumentFile(runPath.c_str()));
+        // Cancel with the box ticked: the option stays off.
+        tick = true;
+        document->OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
+        EXPECT_TRUE(offers(189));
+        EXPECT_TRUE(offers(190));
+        EXPECT_EQ(app.GetGlobalOptions()->GetShowWizardsOnStartup(), 0);
+        // OK with the box ticked: the screen comes at the next start.
+        endWith = IDOK;
+        document->OnCmdMsg(ID_STARTUP_WIZARDS, nullptr);
+        EXPECT_EQ(app.GetGlobalOptions()->GetShowWizardsOnStartup(), 1);
+        app.ExitInstance();
+    }
+    CCommandRunners::Unregister<SStartupDlgRequest>();
+}
+
 TEST_F(StartupTest, FurnaceSurveyingChoiceAndItsPassword)
 {
     struct Case
@@ -760,6 +822,61 @@ TEST_F(StartupTest, CalibrationExpiryAndSurveyResume)
     app.CheckCalibrationExpiry();
     EXPECT_TRUE(warned.empty());
     app.ExitInstance();
+}
+
+// A survey resumed at start-up whose set-point window is left open keeps
+// the start-up page away; a survey that ends, or one the user does not
+// resume, lets the page come as usual.
+TEST_F(StartupTest, AResumedSurveysOpenSetPointWindowKeepsTheStartupPageAway)
+{
+    SetFamily(kProductFurnace, kStartupVeradaz);
+    WriteStartOptions(folder, true);
+    const std::string runPath = WriteRunFile(folder.Path("survey.vek"), 3, 50);
+    struct Case
+    {
+        const char* name;
+        int answer;
+        bool windowLeftOpen;
+        int pages;
+    };
+    for (const Case& c : {Case{"window open", IDYES, true, 0}, Case{"survey ended", IDYES, false, 1},
+                          Case{"not resumed", IDNO, false, 1}}) {
+        SCOPED_TRACE(c.name);
+        FakeApp app(folder.Folder());
+        SStartupHooks& hooks = app.GetStartupHooks();
+        hooks.selectFurnaceSurveying = [] { return 5243; };
+        hooks.hasUnfinishedSurvey = [] { return true; };
+        hooks.deleteSurveyState = [] {};
+        int pages = 0;
+        hooks.showStartupPage = [&pages] { ++pages; };
+        hooks.resumeSurvey = [&app, &runPath, &c] {
+            CKalvixDoc* document = app.GetDocument();
+            if (!c.windowLeftOpen || document == nullptr || !app.OpenDocumentFile(runPath.c_str()))
+                return true;
+            CVekfile* run = document->GetVekfile();
+            CRecipe* recipe = run != nullptr ? run->GetRecipe() : nullptr;
+            if (recipe == nullptr)
+                return true;
+            // The survey the furnace installation gave the run, with its set
+            // points.
+            auto* survey = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(recipe->FindAnalysisParameters(18, 0));
+            if (survey == nullptr)
+                recipe->AddAnalysisParameters(survey = new CFurnaceSurveyAnalysisParameters);
+            for (const double t : {100.0, 200.0}) {
+                CFurnaceSurveyAnalysisSetPoint point;
+                point.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+                survey->AddSetPoint(point);
+            }
+            document->m_setPointSelectionFactory = [](int, bool, bool) {};
+            document->OpenSetPointSelection(0, TRUE);
+            return true;
+        };
+        answers = {c.answer};
+        ASSERT_TRUE(app.InitInstance({}));
+        EXPECT_EQ(app.GetDocument()->IsSetPointSelectionOpen(), c.windowLeftOpen);
+        EXPECT_EQ(pages, c.pages);
+        app.ExitInstance();
+    }
 }
 
 // Without hooks of its own the start-up offer asks the document about the

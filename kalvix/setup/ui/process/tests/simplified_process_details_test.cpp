@@ -205,6 +205,33 @@ TEST(SimplifiedProcessDetailsTest, WaveSolderOvensForceProbeAlignmentAndHideItsB
     }
 }
 
+// On a reflow line the probe grid lists at most three probes of a pallet
+// (the product type that the wave-solder oven type 3 gives its product);
+// oven type 5 and the conveyor oven list every probe.
+TEST(SimplifiedProcessDetailsTest, AWaveSolderPalletOfAReflowLineListsItsFirstThreeProbes)
+{
+    kalvix::ui::test::App();
+    CGlobalOptions options(kFamilyReflow);
+    CFakeAppServices app;
+    app.options = &options;
+    struct Case {
+        int ovenType;
+        int productType;
+        int rows;
+    };
+    for (const Case& c : {Case{3, 1, 3}, Case{5, 2, 5}, Case{0, 0, 5}}) {
+        SCOPED_TRACE(c.ovenType);
+        auto file = ProcessWithZones(2, c.ovenType);
+        file->GetProduct()->SetProbeCount(5, 1);
+        CVekfile run;
+        Dlg dialog(nullptr, &run, file.get());
+        dialog.OnInitDialog();
+        EXPECT_EQ(file->GetProduct()->GetProductType(), c.productType);
+        EXPECT_EQ(dialog.GetProbeGrid()->GetVisibleRowCount(), c.rows);
+        EXPECT_EQ(dialog.GetProbeGrid()->GetRowCount(), 5u) << "the probes beyond stay in the product";
+    }
+}
+
 TEST(SimplifiedProcessDetailsTest, AType10ValueBelowTenSecondsIsRefused)
 {
     kalvix::ui::test::App();
@@ -273,6 +300,107 @@ TEST(SimplifiedProcessDetailsTest, AKilnRecipeShowsAndStoresItsPushInterval)
     ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
     EXPECT_NEAR(minutes, 25.0, 1e-9);
     EXPECT_NEAR(kiln->GetLineSpeed().GetSpeed(0), length / 4.0 / (25.0 * 60000.0), 1e-12);
+}
+
+// A kiln process of two zones on a track of that scale and count, its push
+// interval and its zones' set temperatures.
+std::unique_ptr<CProcessFile> KilnProcess(double scale, int count, double pushMinutes, double firstTemperature)
+{
+    auto file = ProcessWithZones(2, CKilnRecipe::kKilnOvenType);
+    COven* oven = file->GetOven();
+    oven->SetScale(scale);
+    oven->SetCount(count);
+    oven->SetLength(oven->GetZonesLength(1, 1));
+    auto* kiln = new CKilnRecipe;
+    kiln->SetRecipeType(CKilnRecipe::kKilnRecipeType);
+    kiln->AdaptToOven(*oven);
+    kiln->ResetKilnSpeeds();
+    kiln->SetPushInterval(0, pushMinutes, 0);
+    for (int zone = 1; zone <= 2; ++zone)
+        kiln->GetOvenSettings().SetZoneTemperatures(zone, CDegreesC(firstTemperature + zone, kUnitCelsius),
+                                                    CDegreesC(firstTemperature + zone, kUnitCelsius));
+    file->SetRecipe(kiln, 1);
+    return file;
+}
+
+// Loading a kiln recipe from its file on a kiln process, as the user does it
+// with the load-recipe button: the process keeps a kiln recipe, which takes
+// the file's line speed and zone temperatures and lies on the process's own
+// car track, so a recipe written for cars five times as long is pushed five
+// times as often (20 minutes there, 4 here); the dialog shows that and OK
+// keeps it. A recipe of another oven type is refused and changes nothing.
+TEST(SimplifiedProcessDetailsTest, LoadingAKilnRecipeOnAKilnProcessKeepsItsLineSpeedOnTheProcesssTrack)
+{
+    kalvix::ui::test::App();
+    CScopedMessageBoxHandler boxes([](const SMessageBoxRequest&) { return IDOK; });
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string base = folder.path().toStdString();
+    const CString kilnPath((base + "/fast.rcx").c_str());
+    const CString otherPath((base + "/conveyor.rcx").c_str());
+    {
+        // Written on a kiln of another track.
+        auto source = KilnProcess(1.0, 4, 20.0, 900.0);
+        source->GetRecipe()->SetName("Fast firing");
+        ASSERT_TRUE(SaveRecipe(source->GetRecipe(), kilnPath));
+        CRecipe conveyor;
+        for (int zone = 0; zone < 4; ++zone)
+            conveyor.GetOvenSettings().AddZone(CDegreesC(200.0, kUnitCelsius), CDegreesC(200.0, kUnitCelsius));
+        ASSERT_TRUE(SaveRecipe(&conveyor, otherPath));
+    }
+    auto file = KilnProcess(2.0, 10, 50.0, 600.0);
+    const double length = file->GetOven()->GetLength().GetMillimeters();
+    CString chosen;
+    SetUpFileUser chooser([&chosen](CString& path, bool, const CString&) {
+        path = chosen;
+        return true;
+    });
+    CVekfile run;
+    Dlg dialog(nullptr, &run, file.get());
+    dialog.OnInitDialog();
+    auto* speed = static_cast<QLineEdit*>(dialog.GetDlgItem(Dlg::IDC_SPEED));
+    auto* load = static_cast<QPushButton*>(dialog.GetDlgItem(Dlg::IDC_LOAD_RECIPE));
+    ASSERT_NE(load, nullptr);
+    ASSERT_EQ(speed->text().toDouble(), 50.0);
+
+    chosen = otherPath;
+    load->click();
+    EXPECT_EQ(file->GetRecipe()->GetFilePath(), CString()) << "a conveyor recipe is no kiln's";
+    EXPECT_EQ(speed->text().toDouble(), 50.0);
+
+    chosen = kilnPath;
+    load->click();
+    auto* kiln = dynamic_cast<CKilnRecipe*>(file->GetRecipe());
+    ASSERT_NE(kiln, nullptr) << "the process keeps a kiln recipe";
+    EXPECT_EQ(kiln->GetRecipeType(), CKilnRecipe::kKilnRecipeType);
+    EXPECT_EQ(kiln->GetFilePath(), kilnPath);
+    EXPECT_EQ(kiln->GetName(), CString("Fast firing"));
+    // The file's cars: the oven's length over scale 1 and count 4.
+    const double fileSpeed = length / 4.0 / (20.0 * 60000.0);
+    EXPECT_NEAR(kiln->GetLineSpeed().GetSpeed(0), fileSpeed, 1e-12);
+    EXPECT_EQ(kiln->GetCarPositions(), 20);
+    EXPECT_NEAR(kiln->GetCarLength().GetMillimeters(), length / 2.0 / 10.0, 1e-9);
+    double minutes = 0;
+    ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
+    EXPECT_NEAR(minutes, 4.0, 1e-9);
+    EXPECT_EQ(speed->text().toDouble(), 4.0);
+    CGXGrid* grid = dialog.GetZoneGrid();
+    for (int zone = 1; zone <= 2; ++zone) {
+        CDegreesC first, second;
+        ASSERT_TRUE(kiln->GetOvenSettings().GetZoneTemperatures(zone, first, second));
+        EXPECT_NEAR(first.GetCelsius(), 900.0 + zone, 1e-9) << zone;
+        EXPECT_EQ(grid->GetCellCStringValue(static_cast<ROWCOL>(zone), Dlg::kZoneFirstColumn).Left(3),
+                  CString(std::to_string(900 + zone).c_str()))
+            << zone;
+    }
+    EXPECT_GT(kiln->GetAnalysisParametersCount(), 0);
+
+    // OK writes the shown interval back over the same track: nothing moves.
+    dialog.OnOK();
+    ASSERT_TRUE(kiln->GetPushInterval(0, minutes));
+    EXPECT_NEAR(minutes, 4.0, 1e-9);
+    EXPECT_EQ(kiln->GetCarPositions(), 20);
+    EXPECT_NEAR(kiln->GetLineSpeed().GetSpeed(0), fileSpeed, 1e-12);
 }
 
 // A kiln's scale and count are edited on the compact layout only; the
