@@ -270,6 +270,9 @@ void CDownloadLoggerProgressDlg::PrepareRunFile()
         const int number = base->GetRunCount(false) + 1;
         member->SetLoggerNumber(static_cast<WORD>(number));
         member->m_bMultiLogger = 1;
+        // Its readings are corrected as the set's are (rounded to whole
+        // degrees or not), and it is the same kind of run.
+        member->SetRoundValues(base->GetRoundValues(), false);
         member->SetRunType(base->GetRunType());
         if (base->AddOverlay(member) < 0) {
             delete member;

@@ -113,7 +113,8 @@ CSpecifyTemperatureSetPointsDlg::CSpecifyTemperatureSetPointsDlg(CTempUniformity
     connect(import, &QPushButton::clicked, this, [this] { OnImportFurnaceClass(); });
     layout->addWidget(AddControl(new QCheckBox(OperatorModeLabel(41788, "Include the tolerance in the furnace class")),
                                  IDC_INCLUDE_TOLERANCE));
-    auto* correction = new QCheckBox(OperatorModeLabel(41789, "Apply the measurement corrections to the survey run"));
+    auto* correction = new QCheckBox(
+        OperatorModeLabel(41789, "Set-point mode: round the corrected readings of the survey run to whole degrees"));
     layout->addWidget(AddControl(correction, IDC_RUN_CORRECTION));
     layout->addWidget(AddControl(new QLabel, IDC_CORRECTION_PICTURE));
     layout->addWidget(AddControl(new QLabel, IDC_CORRECTION_TEXT));

@@ -666,8 +666,10 @@ void CAnalysisReflowResultsSetGrid::FillSpecification(bool probesInRows, int lin
     if (IsItemShown(8))
         if (const CAnalysis* maxMin = analysisOf(2))
             if (const auto* parameters = dynamic_cast<const CMaximumMinimumAnalysisParameters*>(maxMin->GetParameters()))
+                // The peak the set was built to aim for (the prediction's
+                // target), in the user's unit.
                 WriteCell(probesInRows, line, start + 8,
-                          CString(m_pFormatter->FormatTemperature(parameters->m_dNominal).c_str()), false);
+                          CString(m_pFormatter->FormatTemperature(parameters->GetTargetPeak()).c_str()), false);
     bool limitsRead = false;
     double positive = 0.0, negative = 0.0;
     if (const CAnalysis* slopeAnalysis = analysisOf(5); slopeAnalysis != nullptr && slopeAnalysis->GetParameters() != nullptr) {

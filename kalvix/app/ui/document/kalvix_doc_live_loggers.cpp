@@ -181,6 +181,8 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     run->SetRunId(base->GetRunId());
     run->SetRealTime(1, false);
     SetInternalTemperatureChannels(run);
+    // A member of the session's set: its readings rounded as the set's are.
+    run->SetRoundValues(base->GetRoundValues(), false);
     run->SetRunType(base->GetRunType());
     run->SetStartDateTime(base->GetStartDateTime());
     run->SetLiveGroupMember(1);

@@ -26,6 +26,7 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/model/run/records/thermocouple_usage.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_audit.h"
@@ -130,6 +131,18 @@ std::vector<CVekfile*> SurveyRunSet(CVekfile* run)
         if (CVekfile* member = run->GetOverlay(i); member != nullptr && member->IsMultiLoggerRun())
             runs.push_back(member);
     return runs;
+}
+
+// The survey's set-point mode on the run and the members of its logger set
+// (their corrected readings rounded to whole degrees); switched on, each
+// run's trail says who switched it on and when.
+void GiveSurveySetPointMode(CVekfile* run, int mode, const COleDateTime& when)
+{
+    run->SetRoundValues(mode, true);
+    if (mode == 0)
+        return;
+    for (CVekfile* member : SurveyRunSet(run))
+        member->AddAuditTrailEntry(CAuditTrailEntry::eventRoundingOn, CVekfile::GetUserName(), when);
 }
 
 // The thermocouples the survey found failed (the logger's open-circuit or
@@ -664,11 +677,14 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     std::unique_ptr<CFurnaceSurveyAnalysisParameters> surveyedBefore;
     if (const CFurnaceSurveyAnalysisParameters* surveyed = run->IsFurnaceSurveyRun() ? SurveyParametersOf(run) : nullptr)
         surveyedBefore = std::make_unique<CFurnaceSurveyAnalysisParameters>(*surveyed);
+    const COleDateTime now = COleDateTime::GetCurrentTime();
+    // Set before the corrections are applied again below: the mode decides
+    // how they are applied.
+    GiveSurveySetPointMode(run, how.setPointMode, now);
     run->SetFurnaceSurveyRun(true, true);
     if (details)
         run->SetFurnaceSurveyDetails(details.release());
     AddDefaultAnalyses(run);
-    const COleDateTime now = COleDateTime::GetCurrentTime();
     std::size_t position = 0;
     // The correction files before and after, per member, for their usage
     // totals.
@@ -781,6 +797,7 @@ void CKalvixDoc::PrepareSurveyLiveRun(CVekfile* run)
         check->SetAddMarkers(m_options != nullptr ? m_options->GetAddTUSVerticalMarkersInRealtime() : 0);
         check->SetCheckingEnabled(0);
     }
+    GiveSurveySetPointMode(run, survey.setPointMode, COleDateTime::GetCurrentTime());
     PutSurveyParameters(run, survey.parameters);
     run->SetMeasurementCorrection(survey.correction ? new CMeasurementCorrection(*survey.correction) : nullptr, false);
     run->ApplyMeasurementCorrections(SurveyCorrectionUnit());

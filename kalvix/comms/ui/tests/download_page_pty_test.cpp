@@ -124,6 +124,10 @@ TEST_F(DownloadPageOnPty, TwoLoggersGoIntoOneRunFileMergedAtTheEnd)
     EXPECT_FALSE(options.GetLastLoggerID().IsEmpty());
     EXPECT_EQ(options.GetLastLoggerID(), attributes->GetIdentityString(0));
     EXPECT_EQ(options.GetDefaultNumberOfProbes(), attributes->GetProbeCount());
+    // The first logger's run rounds its readings and is a survey's run: the
+    // second logger's run is corrected the same way and is of that kind.
+    base->SetRoundValues(1, false);
+    base->SetRunType(1);
 
     page.OnEnterPage(TRUE);
     ASSERT_EQ(files.runs.size(), 1u) << "the second logger joins the first one's file";
@@ -133,6 +137,8 @@ TEST_F(DownloadPageOnPty, TwoLoggersGoIntoOneRunFileMergedAtTheEnd)
     EXPECT_EQ(member->GetLoggerNumber(), 2);
     EXPECT_EQ(files.logger, 2);
     EXPECT_EQ(page.GetPageRun(), member);
+    EXPECT_EQ(member->GetRoundValues(), 1);
+    EXPECT_EQ(member->GetRunType(), 1);
     ASSERT_GT(member->GetProbeCount(), 0);
     EXPECT_GT(member->GetProbeResult(0)->GetSampleCount(), 0);
     EXPECT_EQ(current, 2);

@@ -82,6 +82,9 @@ CUniformitySurveyData SurveySetUp(int source, int mode, std::initializer_list<do
     setup.m_nSurveySource = source;
     setup.m_nTelemetryMode = mode;
     setup.m_nCalibrationMode = 0;
+    // As the wizard hands it on unless its box is ticked: no set-point
+    // mode, the readings stay as recorded.
+    setup.m_nRunCorrection = 0;
     auto mark = done.begin();
     for (const double t : setPoints) {
         CFurnaceSurveyAnalysisSetPoint point;
@@ -1775,11 +1778,100 @@ TEST_F(DocumentSurvey, TheTrailSaysWhenTheCalibrationIsMissingOrShortOfTheSetPoi
     }
 }
 
+// The survey's set-point mode (the set-up's run correction flag) goes to
+// the surveyed run and to every logger's run of its set: on, their
+// corrected readings are whole degrees and each run's trail says who
+// switched it on; off, a run that rounded its readings no longer does.
+TEST_F(DocumentSurvey, TheSurveysSetPointModeGoesToEveryLoggersRun)
+{
+    struct SCase
+    {
+        const char* name;
+        int mode;
+        int roundedBefore;
+    };
+    const SCase cases[] = {{"switched on", 1, 0}, {"switched off on a run that rounded", 0, 1}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile* run = OpenRunAlone();
+        std::unique_ptr<CVekfile> logger = MakeRun(3, 40);
+        CVekfile* second = logger.get();
+        run->m_bMultiLogger = 1;
+        second->m_bMultiLogger = 1;
+        ASSERT_GE(run->AddOverlay(logger.release()), 0);
+        run->SetRoundValues(c.roundedBefore, true);
+        for (CVekfile* each : {run, second})
+            each->ApplyMeasurementCorrections(1);
+        CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+            CUniformitySurveyData setup = SurveySetUp(1, 0, {350.0});
+            setup.m_nRunCorrection = c.mode;
+            *request.setup = setup;
+            return IDOK;
+        });
+        doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+        doc.CloseSetPointSelection();
+        ASSERT_EQ(doc.GetVekfile(), run);
+        for (CVekfile* each : {run, second}) {
+            EXPECT_EQ(each->GetRoundValues(), c.mode);
+            // Recorded 22.5 degrees at the second sample.
+            const double reading = each->GetProbeResult(0)->GetValue(1);
+            EXPECT_NEAR(reading, 22.5, 0.5);
+            EXPECT_EQ(reading == std::floor(reading), c.mode != 0) << reading;
+            int switchedOn = 0;
+            for (int i = 0; each->GetAuditTrail() != nullptr && i < each->GetAuditTrail()->GetCount(); ++i)
+                if (each->GetAuditTrail()->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventRoundingOn)
+                    ++switchedOn;
+            EXPECT_EQ(switchedOn, c.mode);
+        }
+    }
+}
+
+// A live survey gives its set-point mode to the session's run when the
+// session starts (its trail says so), and every logger heard later that
+// joins the run's set takes it too.
+TEST_F(DocumentSurvey, ALiveSurveysSetPointModeGoesToTheSessionsRunAndTheLoggersThatJoinIt)
+{
+    doc.CloseAllEntries();
+    frame.tabs.clear();
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0});
+        setup.m_loggerSerials = {"1234", "5678"};
+        setup.m_loggerProbeCounts = {3, 3};
+        setup.m_nMultipleLoggers = 1;
+        setup.m_nRunCorrection = 1;
+        *request.setup = setup;
+        return IDOK;
+    });
+    int duringSession = -1;
+    ScriptLiveSession(0, [&] {
+        for (const WORD id : {1234, 5678}) {
+            manager.GetLogger()->ReportNewTransmitter(id);
+            SendLivePacket(300.0);
+        }
+        if (const CVekfile* live = doc.GetLiveRun())
+            duringSession = live->GetRoundValues();
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(duringSession, 1);
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* base = doc.GetEntryRun(0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetOverlayCount(), 1);
+    EXPECT_EQ(base->GetRoundValues(), 1);
+    EXPECT_EQ(base->GetOverlay(0)->GetRoundValues(), 1) << "the logger that joined";
+    int switchedOn = 0;
+    for (int i = 0; base->GetAuditTrail() != nullptr && i < base->GetAuditTrail()->GetCount(); ++i)
+        if (base->GetAuditTrail()->GetEntry(i)->GetEventCode() == CAuditTrailEntry::eventRoundingOn)
+            ++switchedOn;
+    EXPECT_EQ(switchedOn, 1);
+}
+
 // A surveyed run saved, opened again and surveyed again: its report's
 // details stay, and the wizard on it offers the survey it was set up with
 // (set points, the corrections flag, the calibration file, the logger
 // offsets). The audit trail says what the survey did to the readings: the
-// probe calibration attached, no rounding.
+// probe calibration attached, and the readings rounded (the set-up's
+// set-point mode).
 TEST_F(DocumentSurvey, ASavedSurveyRunSurveyedAgainKeepsItsDetailsAndIsOfferedItsSettings)
 {
     const kalvix::test::SScopedEnglishTexts english;
@@ -1872,7 +1964,7 @@ TEST_F(DocumentSurvey, ASavedSurveyRunSurveyedAgainKeepsItsDetailsAndIsOfferedIt
     };
     EXPECT_TRUE(said("Probe calibration correction")) << "the calibration file attached";
     EXPECT_TRUE(said("Logger measurement correction")) << "the logger's offsets attached";
-    EXPECT_FALSE(said("rounded")) << "nothing was rounded";
+    EXPECT_TRUE(said("rounded")) << "the survey's set-point mode rounds the readings";
 }
 
 // Several loggers in one live survey: each transmitter announced fills a
