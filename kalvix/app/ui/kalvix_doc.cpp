@@ -1181,6 +1181,11 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
         const int remembered = m_nCurrent;
         m_nCurrent = -1;
         SetCurrentEntry(remembered);
+    } else if (m_nCurrent >= 0) {
+        // The tab strip kept its place, which is now another run's tab: the
+        // current entry's is the one selected, so the next command acts on
+        // the run whose tab is shown.
+        m_frame->SelectRunTab(m_nCurrent, FALSE);
     }
     return 1;
 }
