@@ -898,6 +898,12 @@ void CKalvixDoc::SetCurrentPath(const CString& path)
         entry->SetPath(path);
 }
 
+void CKalvixDoc::SetEntryPath(const CObject* object, const CString& path)
+{
+    if (CFileManager* entry = GetEntry(EntryIndexOf(object)))
+        entry->SetPath(path);
+}
+
 CVekfile* CKalvixDoc::GetVekfile(WORD logger, int index) const
 {
     if (index < 0)
@@ -994,8 +1000,12 @@ BOOL CKalvixDoc::SetCurrentEntry(int index)
     // could be closed under it.
     if (m_bSetPointSelectionOpen && m_files[static_cast<size_t>(index)].GetObject() != m_pSetPointSelectionRun)
         DiscardSetPointSelection();
-    if (index == m_nCurrent)
+    if (index == m_nCurrent) {
+        // The entry may have been made current before its tab was selected
+        // (a new run's entry is current before its tab exists).
+        m_frame->SelectRunTab(index, FALSE);
         return TRUE;
+    }
     m_nCurrent = index;
     m_frame->SelectRunTab(index, FALSE);
     // The views leave the prediction's own display when another entry
@@ -1171,6 +1181,11 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
         const int remembered = m_nCurrent;
         m_nCurrent = -1;
         SetCurrentEntry(remembered);
+    } else if (m_nCurrent >= 0) {
+        // The tab strip kept its place, which is now another run's tab: the
+        // current entry's is the one selected, so the next command acts on
+        // the run whose tab is shown.
+        m_frame->SelectRunTab(m_nCurrent, FALSE);
     }
     return 1;
 }

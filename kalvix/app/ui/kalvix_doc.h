@@ -984,6 +984,8 @@ public:
     CObject* GetCurrentObject() const;
     CString GetCurrentPath() const;
     void SetCurrentPath(const CString& path);
+    // The path of the entry holding the object, current or not.
+    void SetEntryPath(const CObject* object, const CString& path);
     // The run at an index (negative: the current entry); logger 0 is the run
     // itself, a logger on the ignore list gives null.
     CVekfile* GetVekfile(WORD logger = 0, int index = -1) const;

@@ -24,6 +24,32 @@ using kalvix::afx::DaysFromCivil;
 
 const long long kOleEpochDays = DaysFromCivil(1899, 12, 30);
 
+// A reading shown in °F at the digits its °C reading has and one more (nine
+// fifths of a number of n decimals has at most n + 1), trailing zeros dropped
+// down to the user's decimals: 397.7 °C is 747.86, not the conversion's
+// 747.8599999999999. Null for a reading of more digits than a logger gives.
+char* WriteFahrenheitAtReadingDigits(char* at, char* last, double celsius, double fahrenheit, int fewest)
+{
+    constexpr int kMostDecimals = 6;
+    char reading[64];
+    const auto own = std::to_chars(reading, reading + sizeof reading, celsius, std::chars_format::fixed);
+    if (own.ec != std::errc())
+        return nullptr;
+    const char* point = std::find(reading, own.ptr, '.');
+    const int decimals = point == own.ptr ? 1 : static_cast<int>(own.ptr - point - 1) + 1;
+    if (decimals > kMostDecimals)
+        return nullptr;
+    const auto written = std::to_chars(at, last, fahrenheit, std::chars_format::fixed, decimals);
+    if (written.ec != std::errc())
+        return nullptr;
+    char* end = written.ptr;
+    for (int kept = decimals; kept > fewest && end[-1] == '0'; --kept)
+        --end;
+    if (end[-1] == '.')
+        --end;
+    return end;
+}
+
 struct Fields
 {
     int year, month, day, hour, minute, second;
@@ -148,6 +174,15 @@ char* CTemperatureTextWriter::Write(char* at, double celsius) const
         double read = 0.0;
         const auto parsed = end ? std::from_chars(at, end, read) : std::from_chars_result{at, std::errc::invalid_argument};
         if (parsed.ec != std::errc() || parsed.ptr != end || read != shown) {
+            // A °F reading: the digits of the reading, not those of its
+            // conversion's rounding error.
+            if (char* converted = m_fahrenheit ? WriteFahrenheitAtReadingDigits(at, at + kRoom, celsius, shown,
+                                                                                std::max(m_decimals, 0))
+                                               : nullptr) {
+                if (m_decimal != 0 && m_decimal != '.')
+                    std::replace(at, converted, '.', m_decimal);
+                return converted;
+            }
             auto written = std::to_chars(at, at + kRoom, shown, std::chars_format::fixed);
             if (written.ec != std::errc())
                 written = std::to_chars(at, at + kRoom, shown);

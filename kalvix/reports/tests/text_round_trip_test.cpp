@@ -248,6 +248,66 @@ TEST(TextRoundTrip, ExportsReadByNameByAScriptAndByTheImporter)
     }
 }
 
+// The raw readings exported in °F: each reading at the digits its °C
+// reading has and one more (397.7 °C is 747.86, never the conversion's
+// 747.8599999999999), and the importer gives the °C readings back, in both
+// decimal marks.
+TEST(TextRoundTrip, FahrenheitReadingsGoOutAtTheirOwnDigitsAndComeBack)
+{
+    LoadEnglishTexts();
+    model_a::ScratchDir dir;
+    // A logger's readings of 0.1 and 0.01 °C (each the nearest double to
+    // its decimal, as read from the logger) and a plateau around 397.7.
+    const auto reading = [](int p, int i) {
+        const int hundredths = p == 0 ? 39770 + 10 * (i % 3) : p == 1 ? 2000 + 37 * i : 39766 - i;
+        return hundredths / 100.0;
+    };
+    for (const auto& [list, decimal] : {std::pair{',', '.'}, std::pair{';', ','}}) {
+        SCOPED_TRACE(std::string("decimal mark ") + decimal);
+        auto formatter = MakeFormatter(list, decimal);
+        formatter->SetTemperatureUnit(1);
+        auto run = MakeSampleRun(3, 30, reading, false);
+        run->SetStartDateTime(COleDateTime(2024, 3, 4, 8, 30, 0));
+        const std::string base = dir.File(decimal == '.' ? "fahrenheit-uk" : "fahrenheit-de");
+        {
+            CProbeResultsExport exporter(nullptr, formatter.get(), 1);
+            exporter.Init(run.get(), 1, nullptr, {});
+            exporter.SetFileName(base);
+            exporter.m_bFile = 1;
+            ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
+        }
+        std::ifstream in(base + ".csv", std::ios::binary);
+        std::stringstream whole;
+        whole << in.rdbuf();
+        const std::string text = whole.str();
+        const std::string plateau = std::string("747") + decimal + "86";
+        EXPECT_NE(text.find(plateau), std::string::npos) << text.substr(0, 600);
+        // No reading carries a conversion's rounding error: at most three
+        // decimals (the 0.01 °C readings' one more) anywhere in the data.
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            if (line.empty() || line.front() == '#')
+                continue;
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, list);)
+                if (const auto mark = cell.find(decimal); mark != std::string::npos) {
+                    EXPECT_LE(cell.size() - mark - 1, 3u) << line;
+                }
+        }
+        CCSVImport import(CString((base + ".csv").c_str()));
+        import.SetUnitsFormatter(formatter.get());
+        std::unique_ptr<CVekfile> back = import.ImportRun();
+        ASSERT_NE(back, nullptr) << import.GetErrorText().str();
+        ASSERT_EQ(back->GetProbeCount(true), 3);
+        for (int p = 0; p < 3; ++p)
+            for (int i = 0; i < 30; ++i)
+                ASSERT_NEAR(back->GetProbeResult(p)->GetValue(static_cast<unsigned>(i)), reading(p, i), 1e-9)
+                    << "probe " << p << " sample " << i;
+    }
+}
+
 // The program's exports of a run with an overlay whose readings were lost at
 // one time in every probe (a dropped radio packet), in every layout the
 // importer reads, imported again: the lost readings were written as empty

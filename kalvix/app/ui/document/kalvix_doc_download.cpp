@@ -294,14 +294,19 @@ bool CKalvixDoc::SetUpRunFile(CVekfile* run, CProcessFile* file, const CString& 
 CVekfile* CKalvixDoc::CreateDownloadVekfile(int multiRun)
 {
     m_wDownloadLogger = 0;
+    const int shown = m_nCurrent;
     CVekfile* run = AddVekfile(nullptr);
     if (run == nullptr)
         return nullptr;
     const int index = m_nCurrent;
     if (!SetUpRunFile(run, nullptr, CString(), 1, 0, 1) || !AddDefaultAnalyses(run)) {
+        // The run never had a tab: the entry whose tab is selected stays
+        // the current one.
         RemoveEntry(index);
         delete run;
-        m_nCurrent = GetEntryCount() - 1;
+        m_nCurrent = shown >= 0 && shown < GetEntryCount() ? shown : GetEntryCount() - 1;
+        if (m_frame != nullptr && m_nCurrent >= 0)
+            m_frame->SelectRunTab(m_nCurrent, FALSE);
         return nullptr;
     }
     CString title;
@@ -472,10 +477,11 @@ void CKalvixDoc::NameDownloadedRun(CVekfile* run, bool keepName)
         }
     }
     run->SetFilename(name);
-    // Only a name in a folder is a path to save to.
+    // Only a name in a folder is a path to save to: the path of the run's
+    // own entry, whichever is current.
     if (fallback || (name.Find('/') < 0 && name.Find('\\') < 0))
         return;
-    SetCurrentPath(name);
+    SetEntryPath(run, name);
     AddToRecentFiles(name, name);
 }
 
@@ -926,7 +932,7 @@ void CKalvixDoc::OnDownloadPlusManager()
         return DownloadPlusRun(processFile, position, &runCount, runMap) == 1;
     };
     operations.currentRun = [this] { return GetVekfile(); };
-    operations.nameRun = [this](CVekfile*, const CString& path) { SetCurrentPath(path); };
+    operations.nameRun = [this](CVekfile* run, const CString& path) { SetEntryPath(run, path); };
     operations.save = [this, window](CVekfile* run, bool prompting) {
         if (prompting) {
             CString path = run->GetFilename();
@@ -937,13 +943,16 @@ void CKalvixDoc::OnDownloadPlusManager()
         return SaveVekfileVerified(run, 0, prompting ? 1 : 0, 12, window, 1) ? 1 : 0;
     };
     operations.saved = [this](CVekfile* run) {
-        SetCurrentPath(run->GetFilename());
+        SetEntryPath(run, run->GetFilename());
         AddToRecentFiles(run->GetFilename(), run->GetFilename());
-        UpdateEntryTitle(FALSE, m_nCurrent);
+        UpdateEntryTitle(FALSE, EntryIndexOf(run));
         UpdateAllViews(kHintRedraw);
     };
     operations.print = [] { PrintCurrentVekfileDirect(); };
-    operations.markModified = [this](CVekfile*) { UpdateEntryTitle(TRUE, m_nCurrent); };
+    operations.markModified = [this](CVekfile* run) {
+        if (const int entry = EntryIndexOf(run); entry >= 0)
+            UpdateEntryTitle(TRUE, entry);
+    };
     operations.tell = [](UINT id) {
         AfxMessageBox(kalvix_doc_download::LoadText(id, ""), MB_OK | MB_ICONEXCLAMATION);
     };

@@ -116,7 +116,8 @@ TEST_F(UnitsTest, TheTemperatureWriterWritesWhatFormatTemperatureWrites)
 
 // The exact writer of an export that is read again: the user's decimals
 // where they give the reading back, else the fewest digits that do (a
-// reading near a half included); a marker is no number.
+// reading near a half included); in °F the reading's own digits and one
+// more, never the conversion's rounding error; a marker is no number.
 TEST_F(UnitsTest, ExactReadingsComeBackWhenRead)
 {
     const struct
@@ -128,7 +129,9 @@ TEST_F(UnitsTest, ExactReadingsComeBackWhenRead)
     } cases[] = {
         {22.0, 0, '.', "22.0"},   {41.85, 0, '.', "41.85"}, {45.55, 0, ',', "45,55"},
         {-3.25, 0, '.', "-3.25"}, {0.1 + 0.2, 0, '.', "0.30000000000000004"},
-        {100.0, 1, '.', "212.0"}, {25.37, 1, '.', nullptr},
+        {100.0, 1, '.', "212.0"}, {25.37, 1, '.', "77.666"},  {397.7, 1, '.', "747.86"},
+        {397.66, 1, ',', "747,788"}, {22.0, 1, '.', "71.6"},   {-40.0, 1, '.', "-40.0"},
+        {21.35, 1, '.', "70.43"},  {0.1 + 0.2, 1, '.', nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.celsius);
@@ -145,8 +148,14 @@ TEST_F(UnitsTest, ExactReadingsComeBackWhenRead)
             EXPECT_EQ(written, c.text);
         }
         std::replace(written.begin(), written.end(), c.decimal, '.');
-        const double shown = c.unit == 1 ? c.celsius * 9.0 / 5.0 + 32.0 : c.celsius;
-        EXPECT_EQ(std::strtod(written.c_str(), nullptr), shown) << written;
+        const double read = std::strtod(written.c_str(), nullptr);
+        if (c.unit == 1) {
+            // Read back as the importer reads °F.
+            EXPECT_NEAR((read - 32.0) * 5.0 / 9.0, c.celsius, 1e-12) << written;
+            EXPECT_LE(written.size(), 20u) << written;
+        } else {
+            EXPECT_EQ(read, c.celsius) << written;
+        }
         EXPECT_EQ(CTemperatureTextWriter(formatter, true).Write(text, kUnsetNoValueAtTime), nullptr);
     }
 }

@@ -747,5 +747,98 @@ TEST(DownloadedRunFinish, TheSimplifiedReflowVariantCarriesNamesAndLimitsFromRun
     }
 }
 
+// The run whose tab is shown is the document's current entry after every
+// step of a download: the new run's entry made (its tab selected), a run
+// that could not be set up dropped (the tab the user had stays current),
+// the downloaded run named while another tab was clicked (the name is the
+// path of the downloaded run's own entry, not of the run shown); File >
+// Close then closes the run whose tab is shown, and each closing leaves the
+// tab shown the current entry.
+TEST(DownloadedRunEntry, TheTabShownIsTheCurrentEntryAfterEveryDownloadStep)
+{
+    kalvix::ui::test::App();
+    int questions = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes([&questions](const kalvix::ui::SMessageBoxRequest&) {
+        ++questions;
+        return IDNO;
+    });
+    ScratchFolder folder;
+    CGlobalOptions options{kProductOven};
+    options.SetIniFile(folder.Path("Vantrel.ini"));
+    CCustomizeableFeatures features{kProductOven};
+    SFinishingDocument finishing(options, features, kProductOven);
+    CKalvixDoc& doc = finishing.doc;
+    FakeFrame& frame = finishing.frame;
+    doc.BuildAnalysisCatalogue();
+    std::vector<CVekfile*> open;
+    for (int i = 0; i < 3; ++i) {
+        std::unique_ptr<CVekfile> made = MakeRun(2, 10);
+        const std::string path = folder.Path("open" + std::to_string(i) + ".vek");
+        made->SetFilename(path.c_str());
+        open.push_back(made.get());
+        doc.AppendEntry(path.c_str(), made.release());
+        frame.AddRunTab("x", "", TRUE, FALSE, -1);
+    }
+    const auto shownIsCurrent = [&](const char* step) {
+        EXPECT_EQ(frame.tabs.size(), static_cast<size_t>(doc.GetEntryCount())) << step;
+        EXPECT_EQ(frame.selected, doc.GetCurrentIndex()) << step;
+    };
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    shownIsCurrent("a run clicked");
+
+    // A run that cannot be set up (no features to set it up by): no entry,
+    // no tab, the run clicked still current.
+    doc.SetCustomizeableFeatures(nullptr);
+    EXPECT_EQ(doc.CreateDownloadVekfile(0), nullptr);
+    doc.SetCustomizeableFeatures(&features);
+    EXPECT_EQ(doc.GetEntryCount(), 3);
+    EXPECT_EQ(doc.GetVekfile(), open[1]);
+    shownIsCurrent("a failed download run");
+
+    // The downloaded run: its own tab, shown and current.
+    CVekfile* run = doc.CreateDownloadVekfile(0);
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(doc.GetCurrentIndex(), 3);
+    EXPECT_EQ(doc.GetVekfile(), run);
+    shownIsCurrent("the downloaded run's entry");
+    // Named by the rule while the user had clicked the first run's tab.
+    CProcessFile setUp;
+    doc.FillDefaultProcessFile(&setUp, 2, false);
+    const std::string process = folder.Path("Line A.pro");
+    ASSERT_TRUE(SaveProcessFile(&setUp, CString(process.c_str())));
+    options.SetAutoGenerateFilename(1);
+    options.SetVekfileDir(folder.Folder().c_str());
+    std::unique_ptr<CVekfile> readings = MakeRun(2, 20);
+    *run = *readings;
+    run->SetStartDateTime(COleDateTime(2024, 3, 3, 14, 5, 0));
+    ASSERT_TRUE(doc.SetCurrentEntry(0));
+    doc.FinishDownloadedRun(run, 1, 0, CString(process.c_str()), 0, 0);
+    const CString named = folder.Path("Line A 2024-03-03 14-05").c_str();
+    EXPECT_EQ(run->GetFilename(), named);
+    EXPECT_EQ(doc.GetEntry(3)->GetPath(), named) << "the downloaded run's entry has no path to save to";
+    EXPECT_EQ(doc.GetEntry(0)->GetPath(), CString(folder.Path("open0.vek").c_str()))
+        << "the run shown took the downloaded run's name";
+    EXPECT_TRUE(doc.IsEntryModified(3));
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    shownIsCurrent("the downloaded run named");
+
+    // File > Close, tab by tab: the run shown goes, the others stay.
+    questions = 0;
+    ASSERT_TRUE(doc.SetCurrentEntry(1));
+    doc.OnCmdMsg(ID_FILE_CLOSE, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 3);
+    EXPECT_EQ(doc.GetEntryRun(0), open[0]);
+    EXPECT_EQ(doc.GetEntryRun(1), open[2]);
+    EXPECT_EQ(doc.GetEntryRun(2), run);
+    EXPECT_EQ(questions, 0) << "an unchanged run was asked about";
+    shownIsCurrent("a run closed");
+    ASSERT_TRUE(doc.SetCurrentEntry(2));
+    doc.OnCmdMsg(ID_FILE_CLOSE, nullptr);
+    ASSERT_EQ(doc.GetEntryCount(), 2);
+    EXPECT_EQ(questions, 1) << "the downloaded run went unasked";
+    EXPECT_EQ(doc.GetEntryRun(1), open[2]);
+    shownIsCurrent("the downloaded run closed");
+}
+
 } // namespace
 } // namespace kalvix_doc_download_test

@@ -1027,6 +1027,38 @@ TEST_F(DocumentTest, ClosingKeepsTheCurrentObject)
     EXPECT_EQ(doc.CloseEntry(9, TRUE, FALSE), 0);
 }
 
+// Whichever entry closes, and whether or not the next one is made current,
+// the tab left selected is the current entry's: the next File > Close
+// closes the run whose tab is shown.
+TEST_F(DocumentTest, ClosingLeavesTheCurrentEntrysTabSelected)
+{
+    const struct
+    {
+        int current;
+        int closed;
+        BOOL selectNext;
+    } cases[] = {{2, 2, FALSE}, {2, 0, FALSE}, {3, 3, FALSE}, {1, 3, FALSE}, {2, 2, TRUE}, {2, 0, TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "current " << c.current << " closed " << c.closed << " next "
+                                        << c.selectNext);
+        doc.CloseAllEntries();
+        AddRuns(4);
+        ASSERT_TRUE(doc.SetCurrentEntry(c.current));
+        const CVekfile* shownBefore = doc.GetVekfile();
+        ASSERT_EQ(doc.CloseEntry(c.closed, c.selectNext, FALSE), 1);
+        ASSERT_EQ(frame.tabs.size(), 3u);
+        EXPECT_EQ(frame.selected, doc.GetCurrentIndex());
+        if (c.closed != c.current) {
+            EXPECT_EQ(doc.GetVekfile(), shownBefore);
+        }
+        const CVekfile* shown = doc.GetEntryRun(frame.selected);
+        Run(ID_FILE_CLOSE);
+        ASSERT_EQ(doc.GetEntryCount(), 2);
+        for (int e = 0; e < doc.GetEntryCount(); ++e)
+            EXPECT_NE(doc.GetEntryRun(e), shown) << "File > Close closed another run than the one shown";
+    }
+}
+
 // Closing every entry during a live session keeps the live runs; the last
 // of them becomes current.
 TEST_F(DocumentTest, ClosingEverythingKeepsTheLiveRuns)

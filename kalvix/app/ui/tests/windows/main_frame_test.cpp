@@ -23,7 +23,9 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
+#include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -2027,6 +2029,8 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
     CGraphView* graph = ShowInGraph(doc, *frame, made.get(), &shown);
     ASSERT_NE(graph, nullptr);
     graph->resize(400, 300);
+    // Its tab, as opening it gives it one.
+    frame->AddRunTab("shown", "", TRUE, FALSE, -1);
 
     // 3600 s from 100 to 700 degrees, as a file, the clipboard or a logger
     // hands it over.
@@ -2102,6 +2106,31 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
              fill(run);
              doc.FinishDownloadedRun(run, 0, 0, CString(), 0, 0);
          }, 100.0, 702.0, 3600000.0},
+        {"downloaded with its process file",
+         [&] {
+             CProcessFile setUp;
+             doc.FillDefaultProcessFile(&setUp, 3, false);
+             const std::string process = folder.Path("Line B.pro");
+             ASSERT_TRUE(SaveProcessFile(&setUp, CString(process.c_str())));
+             CVekfile* run = doc.CreateDownloadVekfile(0);
+             fill(run);
+             doc.FinishDownloadedRun(run, 0, 0, CString(process.c_str()), 0, 0);
+             EXPECT_EQ(std::string(run->GetProcessFile()->GetProcessName()), process);
+         }, 100.0, 702.0, 3600000.0},
+        // Asked for its process file, the user cancels: the default set-up.
+        {"downloaded, the process file question cancelled",
+         [&] {
+             int asked = 0;
+             doc.GetSetUpHooks().selectProcessFile = [&asked](SProcessChoice&) {
+                 ++asked;
+                 return static_cast<int>(IDCANCEL);
+             };
+             CVekfile* run = doc.CreateDownloadVekfile(0);
+             fill(run);
+             doc.FinishDownloadedRun(run, 1, 1, CString(), 1, 0);
+             doc.GetSetUpHooks().selectProcessFile = nullptr;
+             EXPECT_EQ(asked, 1) << "the process file was not asked for";
+         }, 100.0, 702.0, 3600000.0},
         {"downloaded by the survey wizard",
          [&] {
              CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
@@ -2152,6 +2181,11 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
         CVekfile* run = doc.GetVekfile();
         ASSERT_NE(run, nullptr);
         ASSERT_NE(run, shown);
+        // The new run's tab is the one shown.
+        CVantrelTabControl* strip = frame->GetRunTabStrip();
+        ASSERT_NE(strip, nullptr);
+        ASSERT_EQ(strip->count(), doc.GetEntryCount());
+        EXPECT_EQ(strip->GetSelected(), doc.GetCurrentIndex());
         // The run's own range: as long as its readings, from the coolest to
         // the hottest of them.
         const double duration = way.durationMs;
@@ -2203,6 +2237,10 @@ TEST_F(MainFrameTest, ANewRunIsShownOnItsOwnAxesWhicheverWayItCame)
         doc.OnCmdMsg(ID_FILE_CLOSE, nullptr);
         EXPECT_EQ(messages.size(), asked) << "a saved run closes unasked";
         ASSERT_EQ(doc.GetEntryCount(), entries);
+        for (int e = 0; e < doc.GetEntryCount(); ++e)
+            EXPECT_NE(doc.GetEntryRun(e), run) << "File > Close closed another run than the one shown";
+        EXPECT_EQ(strip->count(), doc.GetEntryCount());
+        EXPECT_EQ(strip->GetSelected(), doc.GetCurrentIndex());
         doc.SetCurrentEntry(0);
         EXPECT_EQ(doc.GetVekfile(), shown);
         graph->grab();
