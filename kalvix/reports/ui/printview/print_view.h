@@ -652,6 +652,9 @@ private:
     void LayoutRightColumn(int top, int bottom);
     void BuildResultGrids(CDC& dc);
     void FitFirstPageResults(CDC& dc);
+    // Page 1's results of a survey compared with a profile, above its
+    // reference grid (room: where they start); false when they go to page 2.
+    bool FitSurveyResultsAboveReference(CDC& dc, int room);
     void PlanPages(CDC& dc);
     // The last page that carries result grids (0: none) and, when asked,
     // the bottom of the results on it.

@@ -251,6 +251,18 @@ TEST_F(LethalityTableFixture, TablePrintsAfterTheResultGridsOfAnF0Run)
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
     SPlannedJob without(job);
     EXPECT_EQ(without.view.GetLethalityGrid(), nullptr);
+
+    // An installation whose customisation hides the F0 analysis prints no
+    // lethality sets, whatever the items ask.
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_F0_PARAMETERS;
+    job.installation.f0AnalysisShown = false;
+    SPlannedJob hidden(job);
+    EXPECT_EQ(hidden.view.GetLethalityGrid(), nullptr);
+    EXPECT_EQ(hidden.view.GetItemsToInclude() & ITEM_F0_PARAMETERS, 0u);
+    const std::string hiddenPath = PathIn("lethality_hidden.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, hiddenPath), 1) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(CommandOutput("pdftotext '" + hiddenPath + "' - 2>/dev/null").find("Lethality parameters"),
+              std::string::npos);
 }
 
 struct AlarmLimitsTableFixture : LethalityTableFixture
