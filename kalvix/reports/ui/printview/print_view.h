@@ -911,6 +911,8 @@ private:
     void DrawPassFailBlock(CDC& dc, int page);
     // The limit tables (print_view_limit_tables.cpp).
     void BuildLethalityTable(CDC& dc);
+    // The report's frame pen, result colours and black-and-white flag.
+    void ApplyGridColours(CReportGrid& grid) const;
     void BuildAlarmLimitsTable(CDC& dc);
     // The F0 report's parameter blocks (print_view_f0.cpp): built, laid out
     // below the run details or moved to the next page, and drawn on theirs.

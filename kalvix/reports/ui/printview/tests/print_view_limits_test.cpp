@@ -367,6 +367,30 @@ TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)
     EXPECT_LT(results, table);
 }
 
+// Both limit tables draw their frames with the report's pen (the thin one
+// of a PDF) and mark in the user's alarm colour, like the result grids.
+TEST_F(AlarmLimitsTableFixture, LimitTablesTakeTheReportsPenAndColours)
+{
+    AddPeakAlarms(CZoneCalculation::typeWholeRun);
+    AddF0Parameters(*run->GetRecipe(), 3);
+    CF0Analysis f0;
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    options.SetAlarmResultColor(RGB(201, 17, 33));
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARM_LIMITS | ITEM_F0_PARAMETERS;
+    SPlannedJob planned(job);
+    const int pen = planned.view.GetMetrics().thickPen;
+    ASSERT_EQ(pen, 1) << "a PDF's pens are thin";
+    for (CReportGrid* grid : {planned.view.GetAlarmLimitsGrid(), planned.view.GetLethalityGrid()}) {
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetFramePenWidth(), pen);
+        EXPECT_EQ(grid->GetHighlightColour(), RGB(201, 17, 33));
+    }
+}
+
 // The analyses the alarm table lists follow the installation: its product
 // family (humidity in the food, kiln and oven families, the rising
 // temperature analysis in food and oven, the cook value only where it is
