@@ -216,6 +216,9 @@ public:
     CRect GetChartRect() const { return m_chartRect; }
     double GetAxisScalesMin(long code) const;
     double GetAxisScalesMax(long code) const;
+    // Gives the automatic axes the ranges of the series shown now, as the
+    // next drawing will (a chart not drawn yet keeps its first ranges).
+    void UpdateAutomaticAxes() { AutoScaleAxes(); }
     // The pixel position of the axis line at the last layout: x of the left
     // and right axes, y of the top and bottom axes (0 for another code).
     long GetAxisPosition(long code) const;

@@ -71,6 +71,7 @@ constexpr UINT kZoneAveragesCaption = 745;
 constexpr int kProbesInAShortList = 16;
 
 constexpr int kTemperatureDifferenceAnalysisType = 25;
+constexpr int kLethalityAnalysisType = 10;
 
 CString MessageText(UINT id)
 {
@@ -779,6 +780,11 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     if (type == REPORT_FURNACE_SURVEY || type == REPORT_STANDARD || type == REPORT_CO || type == REPORT_LMO) {
         BuildSurveyOffsetTables(dc);
         BuildSurveyFactorTables(dc);
+        // Corrections of which nothing prints (no set covers the run's
+        // probes) leave no section behind.
+        if ((type == REPORT_STANDARD || type == REPORT_FURNACE_SURVEY) && m_surveyOffsetTables.empty() &&
+            m_surveyFactorTables.empty())
+            m_report.items &= ~(ITEM_CORRECTIONS | ITEM_SURVEY_CORRECTIONS);
     }
     LayOutF0ParameterGrids(dc);
     BuildF0DataGrids(dc);
@@ -809,12 +815,13 @@ void CPrintView::PrepareFirstPage(CDC& dc)
     }
     m_lethalityGrid.reset();
     m_lethalityPages.clear();
-    // The F0 report always lists the lethality sets beside the one it prints.
-    if ((type == REPORT_STANDARD && (m_report.items & ITEM_F0_PARAMETERS)) || type == REPORT_F0) {
+    // The F0 report always lists the lethality sets beside the one it prints;
+    // the run report lists them when the F0 analysis is shown.
+    const bool hasF0 = m_installation.f0AnalysisShown && RunHasAnalysisType(kLethalityAnalysisType);
+    if ((type == REPORT_STANDARD && hasF0 && (m_report.items & ITEM_F0_PARAMETERS)) || type == REPORT_F0)
         BuildLethalityTable(dc);
-        if (!m_lethalityGrid)
-            m_report.items &= ~ITEM_F0_PARAMETERS;
-    }
+    if (!m_lethalityGrid)
+        m_report.items &= ~ITEM_F0_PARAMETERS;
     m_auditTrailGrid.reset();
     m_auditTrailPages.clear();
     if (((type == REPORT_STANDARD || type == REPORT_FURNACE_SURVEY) && (m_report.items & ITEM_AUDIT_TRAIL)) ||
@@ -855,12 +862,15 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     if (!m_report.pictures.planned && m_pagination.GetGridCount() > 0)
         fits = m_pagination.PlanGridPage(1, first, last, false, true, true);
     m_currentY = saved;
-    const bool onPageOne = fits && first >= 0 && first == last;
+    bool onPageOne = fits && first >= 0 && first == last;
     const int twoGaps = 2 * m_metrics.gap;
-    if (onPageOne) {
+    if (onPageOne && type == REPORT_SURVEY && m_surveyReferenceGrid) {
         const int d = m_pagination.GetBandHeight(first);
-        const int bottom = m_surveyReferenceGrid ? m_surveyReferenceRect.top : m_contentRect.bottom;
-        const int room = bottom - twoGaps - d - m_pagination.Layout().resultsNoteHeight;
+        const int room = m_surveyReferenceRect.top - twoGaps - d - m_pagination.Layout().resultsNoteHeight;
+        onPageOne = FitSurveyResultsAboveReference(dc, room);
+    } else if (onPageOne) {
+        const int d = m_pagination.GetBandHeight(first);
+        const int room = m_contentRect.bottom - twoGaps - d - m_pagination.Layout().resultsNoteHeight;
         if (type == REPORT_TREND || type == REPORT_SURVEY) {
             m_graphRect.bottom = room;
             m_currentY = m_resultsTop = room;
@@ -879,7 +889,8 @@ void CPrintView::FitFirstPageResults(CDC& dc)
         const bool editedRun = type == REPORT_STANDARD && m_run != nullptr && m_run->GetSourceType() == 1 &&
                                m_run->GetRunType() == 11;
         m_pagination.PlanGridPage(1, first, last, !editedRun, true, false);
-    } else {
+    }
+    if (!onPageOne) {
         m_pagination.Reset();
         const int height = m_ovenSettingsRect.Height();
         // The survey report's reference grid keeps its corner: the graph, or
@@ -898,6 +909,40 @@ void CPrintView::FitFirstPageResults(CDC& dc)
     }
     if (type == REPORT_STANDARD)
         LayoutRightColumn(m_rightColumnTop, m_ovenSettingsRect.bottom);
+}
+
+bool CPrintView::FitSurveyResultsAboveReference(CDC& dc, int room)
+{
+    // Page 1's results sit on the reference grid in the bottom left corner;
+    // the process settings keep the bottom right corner unless they reach
+    // over the reference grid, then they stand on it. Settings that run into
+    // the results send the results to page 2.
+    m_pagination.Reset();
+    PreparePagination(dc);
+    int first = -1;
+    int last = -1;
+    m_pagination.PlanGridPage(1, first, last, false, true, false);
+    const CRect& reference = m_surveyReferenceRect;
+    const int height = m_ovenSettingsRect.Height();
+    if (height > 0) {
+        const bool overReference =
+            m_ovenSettingsRect.left < reference.right && reference.left < m_ovenSettingsRect.right;
+        const int bottom = overReference ? static_cast<int>(reference.top) : static_cast<int>(m_contentRect.bottom);
+        m_ovenSettingsRect.bottom = bottom;
+        m_ovenSettingsRect.top = bottom - height;
+        const auto slices = m_pagination.GetBandSlices(first);
+        for (int i = slices.first; i >= 0 && i <= slices.second; ++i) {
+            CRect overlap;
+            if (overlap.IntersectRect(&m_ovenSettingsRect,
+                                      &m_pagination.GetSlices()[static_cast<std::size_t>(i)].rect))
+                return false;
+        }
+    } else {
+        m_ovenSettingsRect = CRect(m_graphRect.left, room, m_graphRect.right, room);
+    }
+    m_graphRect.bottom = std::min(room, static_cast<int>(m_ovenSettingsRect.top));
+    m_currentY = m_resultsTop = room;
+    return true;
 }
 
 void CPrintView::FitBaselineSurveyFirstPageResults()
@@ -1430,8 +1475,12 @@ void CPrintView::DrawSurveyFirstPageBlocks(CDC& dc, int page)
         DrawNotesBlock(dc, page);
     if (!m_probeMapRect.IsRectEmpty())
         DrawProductBlock(dc, false, kSurveyProductPicture);
-    if (items & ITEM_OVEN_SETTINGS)
+    if (items & ITEM_OVEN_SETTINGS) {
+        // The graph stays clear of page 1's results above the settings.
+        const int graphBottom = m_graphRect.bottom;
         PlaceProcessSettingsGrid(dc);
+        m_graphRect.bottom = std::min(graphBottom, static_cast<int>(m_graphRect.bottom));
+    }
 }
 
 void CPrintView::EndPrinting()

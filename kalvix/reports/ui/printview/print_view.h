@@ -652,6 +652,9 @@ private:
     void LayoutRightColumn(int top, int bottom);
     void BuildResultGrids(CDC& dc);
     void FitFirstPageResults(CDC& dc);
+    // Page 1's results of a survey compared with a profile, above its
+    // reference grid (room: where they start); false when they go to page 2.
+    bool FitSurveyResultsAboveReference(CDC& dc, int room);
     void PlanPages(CDC& dc);
     // The last page that carries result grids (0: none) and, when asked,
     // the bottom of the results on it.
@@ -908,6 +911,8 @@ private:
     void DrawPassFailBlock(CDC& dc, int page);
     // The limit tables (print_view_limit_tables.cpp).
     void BuildLethalityTable(CDC& dc);
+    // The report's frame pen, result colours and black-and-white flag.
+    void ApplyGridColours(CReportGrid& grid) const;
     void BuildAlarmLimitsTable(CDC& dc);
     // The F0 report's parameter blocks (print_view_f0.cpp): built, laid out
     // below the run details or moved to the next page, and drawn on theirs.

@@ -1841,6 +1841,9 @@ void CPrintView::PrintGraph(CDC& dc, CGraph* chart, const CRect& givenTarget, in
             }
         } ticksKept{valueAxis, valueAxis.GetIncrement(), valueAxis.GetMinorTickCount()};
         if (!valueAxis.IsEmpty()) {
+            // The range the chart is about to draw, also when the screen has
+            // not drawn the chart since its data changed.
+            chart->UpdateAutomaticAxes();
             const double span = chart->GetAxisScalesMax(atLeft) - chart->GetAxisScalesMin(atLeft);
             if (span > 0.0)
                 valueAxis.SetIncrement(span / 10.0);

@@ -4,6 +4,7 @@
 #include "kalvix/reports/ui/printview/print_view.h"
 
 #include "kalvix/controls/ui/grids/report_grid.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/reports/ui/printview/grids/alarm_limits_table.h"
 #include "kalvix/reports/ui/printview/grids/lethality_parameters_table.h"
 #include "kalvix/reports/printview/report_types.h"
@@ -34,6 +35,8 @@ void CPrintView::BuildLethalityTable(CDC& dc)
         source.usedSet = GetShownLethalitySet();
     m_lethalityGrid = ::BuildLethalityParametersGrid(&dc, source);
     if (m_lethalityGrid)
+        ApplyGridColours(*m_lethalityGrid);
+    if (m_lethalityGrid)
         m_lethalityGridPages = std::make_unique<CReportGridPages>(m_lethalityGrid.get());
 }
 
@@ -53,7 +56,21 @@ void CPrintView::BuildAlarmLimitsTable(CDC& dc)
     m_alarmLimitsGrid = ::BuildAlarmLimitsGrid(
         &dc, source, CRect(m_contentRect.left + gap, m_pageRect.top, m_contentRect.right - gap, m_pageRect.bottom));
     if (m_alarmLimitsGrid)
+        ApplyGridColours(*m_alarmLimitsGrid);
+    if (m_alarmLimitsGrid)
         m_alarmLimitsGridPages = std::make_unique<CReportGridPages>(m_alarmLimitsGrid.get());
+}
+
+void CPrintView::ApplyGridColours(CReportGrid& grid) const
+{
+    // The report's frame pen and the user's result colours, or none on a
+    // black-and-white printer.
+    grid.SetFramePenWidth(m_metrics.thickPen);
+    grid.SetMonochrome(m_monochrome ? 1 : 0);
+    if (m_globalOptions != nullptr) {
+        grid.SetHighlightColour(m_globalOptions->GetAlarmResultColor());
+        grid.SetWarningColour(m_globalOptions->GetWarningColor());
+    }
 }
 
 bool CPrintView::DrawGridSlicePage(CDC& dc, int page, CReportGridPages* pages,

@@ -251,6 +251,18 @@ TEST_F(LethalityTableFixture, TablePrintsAfterTheResultGridsOfAnF0Run)
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS;
     SPlannedJob without(job);
     EXPECT_EQ(without.view.GetLethalityGrid(), nullptr);
+
+    // An installation whose customisation hides the F0 analysis prints no
+    // lethality sets, whatever the items ask.
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_F0_PARAMETERS;
+    job.installation.f0AnalysisShown = false;
+    SPlannedJob hidden(job);
+    EXPECT_EQ(hidden.view.GetLethalityGrid(), nullptr);
+    EXPECT_EQ(hidden.view.GetItemsToInclude() & ITEM_F0_PARAMETERS, 0u);
+    const std::string hiddenPath = PathIn("lethality_hidden.pdf");
+    ASSERT_GE(CPrintManager::PrintToPdf(job, hiddenPath), 1) << (messages.empty() ? "" : messages.front());
+    EXPECT_EQ(CommandOutput("pdftotext '" + hiddenPath + "' - 2>/dev/null").find("Lethality parameters"),
+              std::string::npos);
 }
 
 struct AlarmLimitsTableFixture : LethalityTableFixture
@@ -353,6 +365,30 @@ TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)
     ASSERT_NE(results, std::string::npos);
     ASSERT_NE(table, std::string::npos);
     EXPECT_LT(results, table);
+}
+
+// Both limit tables draw their frames with the report's pen (the thin one
+// of a PDF) and mark in the user's alarm colour, like the result grids.
+TEST_F(AlarmLimitsTableFixture, LimitTablesTakeTheReportsPenAndColours)
+{
+    AddPeakAlarms(CZoneCalculation::typeWholeRun);
+    AddF0Parameters(*run->GetRecipe(), 3);
+    CF0Analysis f0;
+    CResultsSet set;
+    set.SetName("Lethality");
+    set.AddAnalysis(&f0);
+    run->AddResultsSet(set);
+    options.SetAlarmResultColor(RGB(201, 17, 33));
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARM_LIMITS | ITEM_F0_PARAMETERS;
+    SPlannedJob planned(job);
+    const int pen = planned.view.GetMetrics().thickPen;
+    ASSERT_EQ(pen, 1) << "a PDF's pens are thin";
+    for (CReportGrid* grid : {planned.view.GetAlarmLimitsGrid(), planned.view.GetLethalityGrid()}) {
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetFramePenWidth(), pen);
+        EXPECT_EQ(grid->GetHighlightColour(), RGB(201, 17, 33));
+    }
 }
 
 // The analyses the alarm table lists follow the installation: its product

@@ -72,6 +72,26 @@ TEST_F(PrintProductFixture, ABoardShowsItsFirstThreeProbesWhereTheFamilyLimitsIt
     }
 }
 
+// The product's picture alone gives the block something to show, however
+// the picture is turned, with every probe still at the origin.
+TEST_F(PrintProductFixture, APictureShowsTheBlockInEveryTurn)
+{
+    QImage board(40, 20, QImage::Format_RGB32);
+    board.fill(Qt::green);
+    product->SetImage(DibFromImage(board));
+    CProbeMapEntry unplaced;
+    unplaced.SetProbeNumber(1);
+    product->AddProbeMapEntry(unplaced);
+    for (const int turn : {0, 1, 2, 3}) {
+        SCOPED_TRACE(turn);
+        product->SetPictureType(turn);
+        SPlannedJob planned(job);
+        EXPECT_NE(planned.view.GetItemsToInclude() & ITEM_PROBE_MAP, 0u);
+        EXPECT_FALSE(planned.view.GetProbeMapRect().IsRectEmpty());
+        EXPECT_FALSE(planned.view.GetProbeMapDrawing().picture.IsRectEmpty());
+    }
+}
+
 TEST_F(PrintProductFixture, MarkersByProbeState)
 {
     SPlannedJob nothing(job);

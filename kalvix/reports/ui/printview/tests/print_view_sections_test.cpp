@@ -140,4 +140,43 @@ TEST_F(PrintFixture, EverySectionOfARunReportInThePlansPageOrder)
     EXPECT_EQ(lastEdit, pages) << "the audit trail ends the report";
 }
 
+// Corrections whose probe sets cover none of the run's probes print nothing:
+// the audit trail after the results starts where it starts without them.
+TEST_F(PrintFixture, CorrectionsOfOtherProbesLeaveNoSectionBehind)
+{
+    for (int n = 1; n <= 3; ++n)
+        run->AddAuditTrailEntry(1, "ANNA", COleDateTime(2026, 1, 12, 10, n, 0), nullptr);
+    options.GetPrintOptions().JobReportType = REPORT_STANDARD;
+    // Results in several bands: they start on page 2 and the audit trail
+    // follows them there.
+    for (const char* name : {"Second", "Third", "Fourth"}) {
+        CResultsSet set;
+        set.SetName(name);
+        set.AddAnalysis(&maxMin);
+        run->AddResultsSet(set);
+        run->GetResultsSet(run->GetResultsSetCount() - 1)->SetVekfile(run.get());
+    }
+    run->CalculateRun(true, false, 99);
+    options.GetPrintOptions().ItemsToInclude = ITEM_AUDIT_TRAIL | ITEM_CORRECTIONS;
+    auto auditTop = [this]() {
+        options.GetPrintOptions().SetReportType(REPORT_STANDARD);
+        SPlannedJob planned(job);
+        EXPECT_EQ(planned.view.GetSurveyOffsetTableCount(), 0);
+        EXPECT_EQ(planned.view.GetItemsToInclude() & ITEM_CORRECTIONS, 0u);
+        for (const SGridSlicePageInfo& slice : planned.view.GetAuditTrailPages())
+            if (slice.startRow >= 0)
+                return static_cast<int>(slice.rect.top);
+        ADD_FAILURE() << "no audit trail printed";
+        return -1;
+    };
+    const int without = auditTop();
+    auto* offsets = new CMeasurementCorrection;
+    CMeasurementCorrectionProbes other;
+    other.AddProbe(99);
+    other.AddSetPoint(CMeasurementCorrectionSetPoint(100.0, 99.5, 99.75));
+    offsets->AddCorrectionProbes(&other);
+    run->SetMeasurementCorrection(offsets, false);
+    EXPECT_EQ(auditTop(), without);
+}
+
 } // namespace print_view_sections_test

@@ -17,7 +17,9 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/reports/printview/report_types.h"
+#include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
+#include "platform/chart/graph_plugin.h"
 #include "platform/chart/series.h"
 
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -115,6 +117,81 @@ TEST_F(SurveyReferenceFixture, ProfileRunGetsTheGridAtTheBottomOfPageOne)
     const std::string text = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
     for (UINT id : {2723u, 1423u, 1425u})
         EXPECT_NE(text.find(LoadStringText(id)), std::string::npos) << id;
+}
+
+// A run compared with a profile, with the oven's settings from files: the
+// settings grid keeps the bottom right corner beside the reference grid, or
+// stands on the reference grid when it reaches over it; the graph ends above
+// both; settings that would cover page 1's results send them to page 2.
+TEST_F(SurveyReferenceFixture, ProcessSettingsShareTheFirstPageWithTheReference)
+{
+    run->SetRunType(6);
+    COven* oven = run->GetOven();
+    ASSERT_NE(oven, nullptr);
+    oven->SetFilePath("/ovens/Line 3.ovn");
+    run->GetRecipe()->SetFilePath("/recipes/Lead free.rcp");
+    // Page 1's results: the thermocouples' usage.
+    options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_NOTES | ITEM_SURVEY_OPERATOR;
+    CMeasurementCorrection correction;
+    correction.m_nUsagePerGroup = 1;
+    for (int j = 0; j < run->GetProbeCount(); ++j) {
+        CMeasurementCorrectionProbes set;
+        set.AddProbe(static_cast<unsigned>(run->GetProbeResult(j)->GetProbeNumber()));
+        set.m_strGroupText.Format("TC-%d", 40 + j);
+        set.m_usageTime = CMilliseconds(3600000);
+        correction.AddCorrectionProbes(&set);
+    }
+    run->SetMeasurementCorrection(new CMeasurementCorrection(correction), false);
+    struct SCase
+    {
+        const char* name;
+        int heatedZones;
+    };
+    for (const SCase& c : {SCase{"four zones", 4}, SCase{"twenty zones", 20}}) {
+        SCOPED_TRACE(c.name);
+        while (oven->GetZoneCount() < c.heatedZones + 2) {
+            CZone zone;
+            zone.SetHeated(1);
+            zone.SetDuration(CMilliseconds(20000));
+            oven->InsertZone(1, zone);
+        }
+        options.GetPrintOptions().SetReportType(REPORT_SURVEY);
+        SPlannedJob planned(job);
+        ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
+        ASSERT_NE(planned.view.GetItemsToInclude() & ITEM_OVEN_SETTINGS, 0u);
+        const CRect reference = planned.view.GetSurveyReferenceRect();
+        const CRect settings = planned.view.GetOvenSettingsPrinted();
+        const CRect graph = planned.view.GetGraphRect();
+        ASSERT_FALSE(reference.IsRectEmpty());
+        ASSERT_FALSE(settings.IsRectEmpty()) << "the settings are printed";
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(&settings, &reference)) << "the settings keep off the reference";
+        EXPECT_LE(graph.bottom, settings.top);
+        if (settings.left < reference.right) {
+            EXPECT_EQ(settings.bottom, reference.top) << "standing on the reference";
+        } else {
+            EXPECT_EQ(settings.bottom, planned.view.GetContentRect().bottom) << "in the bottom right corner";
+        }
+        const CResultsPagination& pages = planned.view.GetPagination();
+        const bool resultsOnPageOne = pages.GetResultsPageRange(1).first >= 0;
+        for (const SAnalysisResultsInfo& slice : pages.GetSlices()) {
+            if (!resultsOnPageOne || slice.band > pages.GetResultsPageRange(1).second)
+                continue;
+            EXPECT_FALSE(overlap.IntersectRect(&settings, &slice.rect)) << "the settings keep off the results";
+            EXPECT_LE(graph.bottom, slice.rect.top) << "the graph ends above the results";
+            EXPECT_LE(slice.rect.bottom, reference.top);
+        }
+        if (!resultsOnPageOne) {
+            EXPECT_GE(pages.GetResultsPageRange(2).first, 0) << "the results begin on page 2";
+        }
+        EXPECT_EQ(resultsOnPageOne, c.heatedZones == 4);
+
+        const std::string path = PathIn("survey_settings.pdf");
+        ASSERT_EQ(CPrintManager::PrintToPdf(job, path), resultsOnPageOne ? 1 : 2);
+        const std::string first = CommandOutput("pdftotext -f 1 -l 1 '" + path + "' - 2>/dev/null");
+        EXPECT_NE(first.find("Zone"), std::string::npos) << "the settings on page 1";
+        EXPECT_EQ(first.find("Total usage") != std::string::npos, resultsOnPageOne);
+    }
 }
 
 TEST_F(SurveyReferenceFixture, RunComparedWithARunListsTheReferenceRun)
@@ -222,9 +299,29 @@ TEST_F(SurveyReferenceFixture, ALongRunDetailsBlockPushesTheNotesDown)
     }
 }
 
+// Notes the value axis' steps each time the chart draws its axes.
+class CValueAxisRecorder : public CGraphPlugin
+{
+public:
+    int DoOnBeforeDrawAxes(CGraph* chart) override
+    {
+        CTAxis axis = chart->GetAxis(atLeft);
+        span = chart->GetAxisScalesMax(atLeft) - chart->GetAxisScalesMin(atLeft);
+        increment = axis.GetIncrement();
+        minor = axis.GetMinorTickCount();
+        ++draws;
+        return 0;
+    }
+    int draws = 0;
+    double span = 0.0;
+    double increment = 0.0;
+    long minor = 0;
+};
+
 // A compared survey run: the screen's second chart prints in the bottom
-// fifth of the graph with the run's chart above it; the second chart's
-// value axis is its own again after the print.
+// fifth of the graph with the run's chart above it, its value axis in
+// tenths of its range split five times; the axis is its own again after the
+// print.
 TEST_F(SurveyReferenceFixture, ACompareRunsSecondChartPrintsUnderTheRunsChart)
 {
     run->SetRunType(7);
@@ -235,10 +332,18 @@ TEST_F(SurveyReferenceFixture, ACompareRunsSecondChartPrintsUnderTheRunsChart)
     for (int i = 0; i < 600; i += 5)
         line.AddXY(i, 5.0 + (i % 50) / 10.0);
     CTAxis axis = second.GetAxis(atLeft);
+    axis.SetMinorTickCount(2);
     const double increment = axis.GetIncrement();
     const long minor = axis.GetMinorTickCount();
+    CValueAxisRecorder recorder;
+    ASSERT_TRUE(second.AttachPlugin(&recorder));
     job.secondGraph = &second;
     SPlannedJob planned(job);
+    second.DetachPlugin(&recorder);
+    ASSERT_GT(recorder.draws, 0) << "the second chart was printed";
+    ASSERT_GT(recorder.span, 0.0);
+    EXPECT_DOUBLE_EQ(recorder.increment, recorder.span / 10.0) << "ten steps over the range";
+    EXPECT_EQ(recorder.minor, 5);
     ASSERT_EQ(planned.view.GetReportType(), REPORT_SURVEY);
     const CRect g = planned.view.GetGraphRect();
     const int split = static_cast<int>(g.bottom - g.Height() / 5) / 8;
