@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
@@ -387,6 +388,22 @@ TEST_F(KalvixViewTest, ARunShowsItsProbesAndResultsSetsAfterHintOne)
     view->OnUpdate(1, nullptr);
     EXPECT_EQ(analysis->GetVekfile(), nullptr);
     EXPECT_EQ(Tabs(), 0);
+}
+
+// The View Data table of the run shown is handed the main graph's profile
+// chart, whose data cursor it follows.
+TEST_F(KalvixViewTest, TheViewDataTableFollowsTheProfileChartOfTheMainGraph)
+{
+    OpenRun("a.vek");
+    view->OnUpdate(1, nullptr);
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(graph->GetProfileChart(), nullptr);
+    EXPECT_EQ(analysis->GetGraphViewChart(), graph->GetProfileChart());
+    ASSERT_NE(analysis->GetViewDataPage(), nullptr);
+    const CViewDataGrid* table = analysis->GetViewDataPage()->GetViewDataGrid();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetGraph(), graph->GetProfileChart());
 }
 
 // Which side-window steps each hint takes with a run current.
