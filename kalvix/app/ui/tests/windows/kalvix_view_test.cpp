@@ -32,6 +32,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
@@ -401,9 +402,26 @@ TEST_F(KalvixViewTest, TheViewDataTableFollowsTheProfileChartOfTheMainGraph)
     ASSERT_NE(graph->GetProfileChart(), nullptr);
     EXPECT_EQ(analysis->GetGraphViewChart(), graph->GetProfileChart());
     ASSERT_NE(analysis->GetViewDataPage(), nullptr);
-    const CViewDataGrid* table = analysis->GetViewDataPage()->GetViewDataGrid();
+    CViewDataGrid* table = analysis->GetViewDataPage()->GetViewDataGrid();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetGraph(), graph->GetProfileChart());
+    // Shown, the table scrolls to where the chart's data cursor is dragged.
+    frame->resize(800, 600);
+    frame->show();
+    analysis->ShowPage(analysis->GetViewDataPageIndex(), 0);
+    auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(graph->GetProfileChart(), "CGViewDataCursor"));
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(table->isVisible());
+    // What a drag on the chart ends with: the cursor's time, then its
+    // observers told.
+    struct SDragEnd : CGDraggableCursor
+    {
+        static void Of(CGDraggableCursor& dragged) { (dragged.*(&SDragEnd::NotifyObservers))(0); }
+    };
+    cursor->SetCursorTime(CMilliseconds(30000), FALSE, 0);
+    SDragEnd::Of(*cursor);
+    EXPECT_EQ(table->GetTopRow(), 30u);
+    frame->hide();
 }
 
 // Which side-window steps each hint takes with a run current.
