@@ -38,7 +38,7 @@ import re
 import subprocess
 import sys
 
-SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".inl")
+SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 SKIP_DIRS = {".git", "__pycache__"}
 
 # 'Type Class::Name(' at the start of a line, the line not ending in ';'.

@@ -30,15 +30,6 @@ std::vector<int> GraphLevelLineIndices(int levels)
     return lines;
 }
 
-int PickNearestGraphTrace(const std::vector<double>& distances)
-{
-    int best = -1;
-    for (size_t i = 0; i < distances.size(); ++i)
-        if (best < 0 || distances[i] < distances[static_cast<size_t>(best)])
-            best = static_cast<int>(i);
-    return best >= 0 && distances[static_cast<size_t>(best)] <= kGraphNearestTraceLimit ? best : -1;
-}
-
 SGraphResultsRange WidenGraphRange(const SGraphResultsRange& range, bool limitRaisedTop)
 {
     using namespace graph_results_rules;

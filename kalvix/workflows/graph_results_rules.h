@@ -1,8 +1,8 @@
 #pragma once
 // The rules of the wizards' results chart that need no window: which zooms
-// are accepted, where the level lines go, which trace the mouse rests on,
-// the displayed range with its margins, and how far a tolerance point may be
-// dragged and a segment split or merged.
+// are accepted, where the level lines go, the displayed range with its
+// margins, and how far a tolerance point may be dragged and a segment split
+// or merged.
 
 #include <vector>
 
@@ -21,10 +21,6 @@ bool IsAcceptedGraphZoom(const SGraphResultsRange& zoom);
 // for fewer than 20 levels, the first 20 levels otherwise.
 std::vector<int> GraphLevelLineIndices(int levels);
 inline constexpr int kGraphLevelLines = 20;
-// The trace whose distance (a share of its axis span) is smallest, the
-// earlier one on a tie, when it is at most 0.03; -1 otherwise.
-int PickNearestGraphTrace(const std::vector<double>& distances);
-inline constexpr double kGraphNearestTraceLimit = 0.03;
 // Margins: 5% of the value span below and above (twice above when a
 // temperature limit raised the top), 3% of the time span before and after.
 SGraphResultsRange WidenGraphRange(const SGraphResultsRange& range, bool limitRaisedTop);

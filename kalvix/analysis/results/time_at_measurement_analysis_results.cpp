@@ -871,11 +871,7 @@ void CTimeAtMeasurementAnalysisResults::CheckEntryAlarms(CVekfile* run,
                 const CTimeAtConditionalParameters* conditional = rule->GetConditionalParameters();
                 if (conditional == nullptr || conditional->GetKind() != 1 || IsUnsetValue(trackedMaximum))
                     continue;
-                int entryIndex = -1;
-                if (trackedMaximum > conditional->GetTemperature(1).GetCelsius())
-                    entryIndex = 1;
-                else if (trackedMaximum > conditional->GetTemperature(0).GetCelsius())
-                    entryIndex = 0;
+                const int entryIndex = conditional->ChooseEntry(trackedMaximum);
                 if (entryIndex < 0)
                     continue;
                 const int threshold = conditional->GetThresholdIndex(entryIndex);

@@ -6,6 +6,7 @@
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/process/memo.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
@@ -22,11 +23,6 @@ constexpr int kConfigWordAt = 196;
 constexpr unsigned kConfigTriggerBit = 0x1000;
 constexpr int kRunFlagConfig = 4;
 constexpr int kDebugLogRunBase = 990;
-
-bool InGroupA(int type) { return type >= 16 && type <= 26 && type != 21; }
-bool InGroupB(int type) { return type == 23 || type == 24 || type == 26; }
-bool InGroupC(int type) { return type == 23 || type == 26; }
-bool InGroupF(int type) { return (type >= 16 && type <= 20) || (type >= 22 && type <= 26); }
 
 bool ReadPassFail(CCommsManager* manager, CVekfile* run, int position, const CGlobalOptions* options)
 {
@@ -117,25 +113,25 @@ SDownloadExtrasResult CopyLoggerExtras(CCommsManager* manager, CVekfile* run, co
             result.debugLogMissing = !ReadLoggerDebugLog(manager, run, kDebugLogRecord);
         logger->RestoreBaudRate();
         correctionsAllowed = true;
-    } else if (InGroupB(type) && request.readExtras) {
+    } else if (HasRunDirectory(type) && request.readExtras) {
         logger->RaiseBaudRate();
         if (type == 24)
             result.passFailMissing = !ReadPassFail(manager, run, request.position, options);
         if (request.numberOfTIs > 0)
             result.certificatesMissing = !ReadLoggerCalibrations(manager, request.numberOfTIs, certificates, type,
                                                                  request.firmwareMajor, request.firmwareMinor);
-        if (InGroupC(type))
+        if (IsTVLoggerType(type))
             ReadEventMarks(manager, request.loggerRun, run, request.formatter);
         if (debugLog)
             result.debugLogMissing = !ReadLoggerDebugLog(manager, run, kDebugLogRecord);
         logger->RestoreBaudRate();
         correctionsAllowed = true;
-    } else if (!InGroupB(type) && type != 19) {
+    } else if (!HasRunDirectory(type) && type != 19) {
         logger->RaiseBaudRate();
-        if (InGroupF(type))
+        if (IsVek21NewSeriesType(type))
             result.certificatesMissing = !ReadLoggerCalibrations(manager, 0, certificates, type, request.firmwareMajor,
                                                                  request.firmwareMinor);
-        if (debugLog && InGroupA(type)) {
+        if (debugLog && IsVek21NewSeriesType(type)) {
             const int record = type == 25 && request.runMapEntries > 0 ? kDebugLogRunBase - request.position
                                                                         : kDebugLogRecord;
             result.debugLogMissing = !ReadLoggerDebugLog(manager, run, record);
@@ -167,7 +163,7 @@ SDownloadExtrasResult CopyLoggerExtras(CCommsManager* manager, CVekfile* run, co
 
 int StoreConfigTable(CCommsManager* manager, CVekfile* run, int loggerType)
 {
-    if (manager == nullptr || run == nullptr || !InGroupA(loggerType))
+    if (manager == nullptr || run == nullptr || !IsVek21NewSeriesType(loggerType))
         return 0;
     unsigned char table[kConfigTableSize] = {};
     if (!manager->GetVek21ConfigTable(table))

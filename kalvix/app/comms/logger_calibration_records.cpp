@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/model/recipes/logger_pass_fail_block.h"
 #include "kalvix/model/recipes/oven_pass_fail_parameters.h"
 #include "kalvix/model/run/records/cal_cert_records.h"
@@ -37,8 +38,6 @@ void PutLe32(unsigned char* bytes, std::uint32_t value)
     for (int i = 0; i < 4; ++i)
         bytes[i] = static_cast<unsigned char>(value >> (8 * i));
 }
-
-bool IsTIType(int type) { return type == 19 || type == 23 || type == 24 || type == 26; }
 
 bool IsFirmware10(int major, int minor) { return major == 1 && minor == 0; }
 
@@ -210,7 +209,7 @@ int ReadLoggerCalibrations(CCommsManager* manager, int count, std::vector<CCalCe
     std::vector<CalCertRecord> records;
     int expected = 1;
     bool failed = false;
-    if (IsTIType(loggerType)) {
+    if (HasTransducerInterfaces(loggerType)) {
         expected = count;
         for (int ti = 0; ti < count; ++ti) {
             CalCertRecord record(kCertificateRecordSize, 0);

@@ -5,6 +5,7 @@
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
@@ -23,8 +24,6 @@ constexpr int kSlotHoldsRun = 0x4000;
 constexpr int kSlotHasSecondDate = 8;
 constexpr long long kThumbnailIntervalMs = 1000;
 constexpr std::uint16_t kFastPeriodCode = 0xFFFE;
-
-bool IsThumbnailType(int type) { return type == 23 || type == 24 || type == 26; }
 
 // Probes 1 to n, each sampled every interval from the run's start.
 void PrepareSampledProbes(CVekfile* run, int count, long long intervalMs)
@@ -167,7 +166,8 @@ int SampledDownloadRun(CLogger* logger, int loggerRun, CVekfile* run, const int*
         return 0;
     auto* protocol = static_cast<CVek21Protocol*>(raw);
     const int type = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
-    if (IsThumbnailType(type))
+    // The loggers with a run directory keep a thumbnail of each run.
+    if (HasRunDirectory(type))
         return ReadThumbnailRun(logger, protocol, loggerRun, run, settings.celsius);
     return ReadPointRun(protocol, type, loggerRun, run, cancel, settings);
 }

@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/options/global_options.h"
 #include "platform/ui/message_box.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kFetchBluetoothTransport = 1;
 
-bool HasThermocoupleInterfaces(int type) { return type == 19 || type == 23 || type == 24 || type == 26; }
-bool SupportsCertificates(int type) { return (type >= 16 && type <= 20) || (type >= 22 && type <= 26); }
 
 void TellFetchFailure(UINT id) { AfxMessageBox(id, MB_OK | MB_ICONEXCLAMATION); }
 
@@ -81,11 +80,11 @@ int FetchLoggerCalibrations(CCommsManager* manager, std::vector<CCalCertInfo*>& 
     options->SetLastLoggerType(type);
     int tis = 0;
     bool tisRead = true;
-    if (HasThermocoupleInterfaces(type))
+    if (HasTransducerInterfaces(type))
         tisRead = logger->GetNumberOfTIs(&tis) != 0;
-    if (SupportsCertificates(type) && (!HasThermocoupleInterfaces(type) || (tisRead && tis > 0))) {
+    if (IsVek21NewSeriesType(type) && (!HasTransducerInterfaces(type) || (tisRead && tis > 0))) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const int fetched = ReadLoggerCalibrations(manager, HasThermocoupleInterfaces(type) ? tis : 0, list, type,
+        const int fetched = ReadLoggerCalibrations(manager, HasTransducerInterfaces(type) ? tis : 0, list, type,
                                                    attributes->GetFirmwareMajor(), attributes->GetFirmwareMinor());
         QApplication::restoreOverrideCursor();
         logger->Disconnect();

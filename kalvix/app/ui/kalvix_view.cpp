@@ -355,6 +355,8 @@ void CKalvixView::UpdateForRunOrTrend(int hint)
     CKalvixViewWaitCursor wait;
     m_pAnalysisView->SetViewDataParameters(m_document->GetViewDataParameters());
     m_pAnalysisView->SetGraphViewWindow(GetGraphView());
+    // The View Data table follows the data cursor of the profile chart.
+    m_pAnalysisView->SetGraphViewChart(GetGraphView() != nullptr ? GetGraphView()->GetProfileChart() : nullptr);
     // The graph is told after this view: another run's tab chosen while the
     // live run shows its notice is drawn by the graph, so its pages are shown.
     const CGraphView* graph = GetGraphView();

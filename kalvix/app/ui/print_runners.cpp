@@ -199,7 +199,13 @@ SPrintJob MakePrintJob(const SPrintRequest& request, QWidget* mainWindow, CPrint
     }
     if (frame != nullptr) {
         if (CGraphView* view = frame->GetGraphView()) {
-            job.graph = request.run != nullptr ? view->GetProfileChart() : view->GetTrendChart();
+            // A run prints the chart the graph shows (its 3-D or thermal
+            // picture too), the profile when it shows none.
+            CGraph* shown = view->GetVisibleChart();
+            if (request.run != nullptr)
+                job.graph = shown != nullptr && shown != view->GetTrendChart() ? shown : view->GetProfileChart();
+            else
+                job.graph = view->GetTrendChart();
             job.graphContext = &view->GetContext();
             job.graphView = view;
             job.secondGraph = request.run != nullptr ? view->GetSecondGraph() : nullptr;

@@ -14,6 +14,7 @@
 #include "kalvix/foundation/member_ptr.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/trigger_profile.h"
@@ -34,7 +35,6 @@ constexpr int kLastRunSlot = 9;
 constexpr int kRunSlotHoldsRun = 0x4000;
 constexpr int kUsbRadioReceiverProductId = 0x000A;
 
-bool IsStoredRunLoggerType(int type) { return type == 23 || type == 24 || type == 26; }
 
 } // namespace
 
@@ -248,7 +248,7 @@ int CCommsManager::GetStoredRuns(int loggerType, std::vector<unsigned>* slots, b
 {
     if (unanswered != nullptr)
         *unanswered = false;
-    if (!m_logger || !IsStoredRunLoggerType(loggerType))
+    if (!m_logger || !HasRunDirectory(loggerType))
         return 0;
     int count = 0;
     for (int slot = 0; slot <= kLastRunSlot; ++slot) {
@@ -276,7 +276,7 @@ std::vector<int> CCommsManager::ListRunsHeld()
         return held;
     const CLoggerAttributes* attributes = m_logger->GetCapabilities()->GetAttributes();
     const int type = attributes->GetLoggerType();
-    if (IsStoredRunLoggerType(type)) {
+    if (HasRunDirectory(type)) {
         std::vector<unsigned> slots;
         GetStoredRuns(type, &slots);
         held.assign(slots.begin(), slots.end());
@@ -570,28 +570,23 @@ void CCommsManager::InstallRelays()
     });
 }
 
-void CCommsManager::EnableRawTelemetryEvents(int on)
-{
-    if (!m_logger)
-        return;
-    if (!on) {
-        m_logger->SetTelemetryPacketHandler(LoggerEventHandler<SLoggerTelemetryPacketEvent>());
-        return;
-    }
-    m_logger->SetTelemetryPacketHandler([this](const SLoggerTelemetryPacketEvent& e) {
-        SCommsManagerEvent event;
-        event.mask = kCommsEventRawTelemetry;
-        event.count = 7;
-        event.logger = e.logger;
-        event.first = e.packet;
-        Dispatch(event);
-        return 1;
-    });
-}
-
 void CCommsManager::EnableRawTelemetry(int on)
 {
     m_rawTelemetryOn = on != 0;
+    // Each telemetry packet the logger frames reaches the handlers of the
+    // raw telemetry event while delivery is on.
+    if (m_logger && !m_rawTelemetryOn)
+        m_logger->SetTelemetryPacketHandler(LoggerEventHandler<SLoggerTelemetryPacketEvent>());
+    else if (m_logger)
+        m_logger->SetTelemetryPacketHandler([this](const SLoggerTelemetryPacketEvent& e) {
+            SCommsManagerEvent event;
+            event.mask = kCommsEventRawTelemetry;
+            event.count = 7;
+            event.logger = e.logger;
+            event.first = e.packet;
+            Dispatch(event);
+            return 1;
+        });
     if (!m_rawTelemetryOn || m_host == nullptr) {
         SetRawTelemetrySink(RawTelemetrySink());
         return;

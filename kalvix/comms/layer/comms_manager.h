@@ -110,10 +110,10 @@ public:
     // mask holds all bits of mask.
     void EnableEventHandlers(int mask, int enable);
     void RemoveAllEventHandlers();
-    void EnableRawTelemetryEvents(int on);
     // The bytes of each telemetry frame the reader takes, with the frame's
     // first and last index in them (-1: none), handed to the handler on the
-    // user-interface thread while delivery is on.
+    // user-interface thread while delivery is on; each packet the logger
+    // frames goes to the handlers of the raw telemetry event meanwhile.
     using RawTelemetryHandler = std::function<void(const std::vector<unsigned char>& bytes, int start, int end)>;
     void SetRawTelemetryHandler(RawTelemetryHandler handler) { m_rawTelemetryHandler = std::move(handler); }
     void EnableRawTelemetry(int on);

@@ -2,6 +2,7 @@
 
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/vek21/vek21_service_records.h"
+#include "kalvix/logger/logger_types.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,6 @@ namespace {
 constexpr int kAreaFlash = 0;
 constexpr int kAreaMain = 2;
 
-bool IsFileSystemType(int type) { return type == 23 || type == 24 || type == 26; }
 bool HasMainMemory(int type) { return type >= 23 && type <= 26; }
 bool HasFlash(int type) { return type == 10 || (type >= 15 && type <= 20) || type == 22 || type == 25; }
 bool HasMemoryAreas(int type) { return type == 10 || (type >= 15 && type <= 20) || (type >= 22 && type <= 26); }
@@ -63,7 +63,7 @@ void GetDefaultMemoryArea(unsigned* size, unsigned* address, int loggerType, int
     } else if (loggerType == 25) {
         s = main ? 0x80000u : 0x800000u;
         a = main ? 0x80000u : 0x60000000u;
-    } else if (IsFileSystemType(loggerType)) {
+    } else if (HasRunDirectory(loggerType)) {
         s = main ? 0x80000u : 0x2000000u;
         a = main ? 0x80000u : 0x80000000u;
     }
@@ -183,7 +183,7 @@ bool CLoggerDumpReader::Read()
     const bool flash = HasFlash(m_loggerType);
     SetWindow(0, 100);
     bool result = true;
-    if (IsFileSystemType(m_loggerType)) {
+    if (HasRunDirectory(m_loggerType)) {
         SetWindow(0, 10);
         result = ReadFiles();
         SetWindow(10, 100);

@@ -68,9 +68,3 @@ double MaxLocationOffsetKhz(double baseMegahertz)
 {
     return (kHighestLocationBaseMhz - baseMegahertz) / 10.0 * 1000.0;
 }
-
-bool IsLocationInRange(double baseMegahertz, double offsetKhz)
-{
-    return baseMegahertz >= kLowestLocationBaseMhz && baseMegahertz <= kHighestLocationBaseMhz && offsetKhz >= 1.0 &&
-           offsetKhz <= MaxLocationOffsetKhz(baseMegahertz) + kTolerance;
-}

@@ -45,5 +45,3 @@ inline constexpr double kHighestLocationBaseMhz = 470.0;
 // The largest offset (kHz) a programmable group may have above a base
 // frequency (MHz): ten channels below 470 MHz.
 double MaxLocationOffsetKhz(double baseMegahertz);
-// Base 402 to 470 MHz, offset 1 kHz to that largest one.
-bool IsLocationInRange(double baseMegahertz, double offsetKhz);

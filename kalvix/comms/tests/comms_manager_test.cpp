@@ -298,7 +298,7 @@ TEST(CommsManagerFunctions, UsbProductIdIsReadAfterTheVendorId)
 
 TEST_F(CommsManagerTest, RawTelemetryFromAnotherThreadMeetsRegistrationsSafely)
 {
-    manager.EnableRawTelemetryEvents(1);
+    manager.EnableRawTelemetry(1);
     std::atomic<int> heard{0};
     std::atomic<bool> stop{false};
     CDegreesC packet;
@@ -315,7 +315,7 @@ TEST_F(CommsManagerTest, RawTelemetryFromAnotherThreadMeetsRegistrationsSafely)
     }
     stop = true;
     telemetry.join();
-    manager.EnableRawTelemetryEvents(0);
+    manager.EnableRawTelemetry(0);
     const int before = heard;
     manager.RegisterEventHandler(kCommsEventRawTelemetry, [&](const SCommsManagerEvent&) {
         ++heard;

@@ -57,10 +57,6 @@ TEST(RadioFrequencyChoice, AProgrammablePlanAndItsLimits)
     const CRadioReceiver coarse = OnChannel(35, 434.04, 0.025);
     EXPECT_EQ(CRadioFrequencyChoice(&coarse).GetDecimals(), 3);
     EXPECT_DOUBLE_EQ(MaxLocationOffsetKhz(460.0), 1000.0);
-    EXPECT_TRUE(IsLocationInRange(460.0, 1000.0));
-    EXPECT_FALSE(IsLocationInRange(460.0, 1000.1));
-    EXPECT_FALSE(IsLocationInRange(401.9, 10.0));
-    EXPECT_FALSE(IsLocationInRange(434.0, 0.9));
 }
 
 } // namespace

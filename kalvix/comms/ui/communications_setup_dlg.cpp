@@ -1106,7 +1106,7 @@ void CCommunicationsSetupDlg::OnDiagnostics()
     using namespace comms_setup_dlg;
     if (ReadTypeForCommand(m_transportMode, 0)) {
         const int type = m_loggerType;
-        const bool supported = type == 10 || type == 15 || (type >= 16 && type <= 20) || (type >= 22 && type <= 26);
+        const bool supported = IsVek21TypeExcept21(type);
         if (!supported)
             AfxMessageBox(LoadCommsUiText(kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);
         else if (m_diagnostics)

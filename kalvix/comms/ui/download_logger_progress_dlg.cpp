@@ -89,7 +89,6 @@ constexpr int kProcessSetupFeature = 368;
 constexpr int kRunFlagNotTriggered = 3;
 constexpr int kNotTriggeredCode = 1000;
 
-bool DownloadGroupB(int type) { return type == 23 || type == 24 || type == 26; }
 constexpr int kUnknownLoggerType = 27;
 
 CString DownloadText(UINT id)
@@ -124,7 +123,7 @@ void NoteRunDownloaded(CCommsManager* manager, CLogger* logger, int loggerRun, b
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     const CString identity = attributes->GetIdentityString(0);
     CDownloadedRuns& downloaded = manager->GetDownloadedRuns();
-    if (allHeld || (!DownloadGroupB(attributes->GetLoggerType()) &&
+    if (allHeld || (!HasRunDirectory(attributes->GetLoggerType()) &&
                     (attributes->GetSingleRunFlag() != 0 || attributes->GetRecordedRunCount() <= 1))) {
         for (int run = 0; run < std::max(attributes->GetRecordedRunCount(), 1); ++run)
             downloaded.NoteDownloaded(identity, run);
@@ -358,7 +357,7 @@ int CDownloadLoggerProgressDlg::RunOperation()
     if (result)
         NoteRunDownloaded(m_pComms->GetCommsManager(), logger, loggerRun, !selectedRun);
     if (selectedRun) {
-        if (result && DownloadGroupB(m_nLoggerType)) {
+        if (result && HasRunDirectory(m_nLoggerType)) {
             logger->FinishRuns();
             if (loggerRun > 0)
                 logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
@@ -426,7 +425,7 @@ CString CDownloadLoggerProgressDlg::FinishPageRun(CLogger* logger)
     downloaded.readExtras = m_bReadExtras;
     downloaded.firmwareMajor = attributes->GetFirmwareMajor();
     downloaded.firmwareMinor = attributes->GetFirmwareMinor();
-    if (m_bReadExtras && (downloaded.loggerType == 19 || DownloadGroupB(downloaded.loggerType)))
+    if (m_bReadExtras && (downloaded.loggerType == 19 || HasRunDirectory(downloaded.loggerType)))
         logger->GetNumberOfTIs(&downloaded.numberOfTIs);
     const CString warning = copier(downloaded);
     if (IsVek21NewSeriesType(downloaded.loggerType))
@@ -629,7 +628,7 @@ void CDownloadLoggerProgressDlg::ApplyDownloadOptions(CLogger* logger)
     CGlobalOptions* options = DownloadOptions();
     if (IsVek21NewSeriesType(type)) {
         logger->SetDownloadInternalTemperature(1);
-        if (DownloadGroupB(type) || type == 25 || (options != nullptr && options->GetAlwaysDownloadBatteryVoltage()))
+        if (HasRunDirectory(type) || type == 25 || (options != nullptr && options->GetAlwaysDownloadBatteryVoltage()))
             logger->SetDownloadBatteryVoltage(1);
         if (type > 15 && options != nullptr && options->GetDownloadBatteryPercent())
             logger->SetDownloadBatteryPercent(1);
@@ -638,7 +637,7 @@ void CDownloadLoggerProgressDlg::ApplyDownloadOptions(CLogger* logger)
         if (IsLoggerTypeAbove22(type) && options != nullptr && options->GetFastDownload() != 0)
             logger->SetFastDownload(options->GetFastDownload());
     }
-    if ((type == 19 || DownloadGroupB(type) || type == 25) && options != nullptr)
+    if ((type == 19 || HasRunDirectory(type) || type == 25) && options != nullptr)
         logger->SetLogPreTriggerData(options->GetLogPreTriggerData());
 }
 
@@ -663,7 +662,7 @@ int CDownloadLoggerProgressDlg::SelectRunToRead(CLogger* logger, int* loggerRun)
     // type its attributes hold.
     if (m_nLoggerType == kUnknownLoggerType)
         m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
-    if (!DownloadGroupB(m_nLoggerType))
+    if (!HasRunDirectory(m_nLoggerType))
         return m_nRunIndex;
     if (m_pRunMap != nullptr && m_nRunIndex >= 0 && m_nRunIndex < static_cast<int>(m_pRunMap->size()))
         *loggerRun = static_cast<int>((*m_pRunMap)[static_cast<size_t>(m_nRunIndex)]);
@@ -783,7 +782,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
         CString warning;
         if (m_pOutputRun != nullptr) {
             int tis = 0;
-            if (m_bReadExtras && (m_nLoggerType == 19 || DownloadGroupB(m_nLoggerType)))
+            if (m_bReadExtras && (m_nLoggerType == 19 || HasRunDirectory(m_nLoggerType)))
                 logger->GetNumberOfTIs(&tis);
             if (const DownloadExtrasCopier& copier = GetDownloadExtrasCopier()) {
                 SDownloadedRun downloadedRun;
@@ -808,7 +807,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
                 m_pOutputRun->AddDebugLogBytes(bytes.data(), static_cast<int>(bytes.size()));
             }
         }
-        if (DownloadGroupB(m_nLoggerType)) {
+        if (HasRunDirectory(m_nLoggerType)) {
             logger->FinishRuns();
             if (loggerRun > 0)
                 logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
@@ -854,7 +853,7 @@ void CDownloadLoggerProgressDlg::RunDownload()
         return;
     }
     m_bDownloadPending = 1;
-    if (DownloadGroupB(m_nLoggerType) && loggerRun > 0)
+    if (HasRunDirectory(m_nLoggerType) && loggerRun > 0)
         logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
     logger->Disconnect();
     // A download that ended unread with no error of its own (a warning

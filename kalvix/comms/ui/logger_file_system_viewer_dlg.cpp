@@ -9,6 +9,7 @@
 #include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/qt_convert.h"
@@ -298,7 +299,7 @@ bool CViewLoggerFileSystemDlg::EnsureLoggerConnected()
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     m_strIdentity = attributes->GetIdentityString(0);
     const int type = attributes->GetLoggerType();
-    if (type == 23 || type == 24 || type == 26)
+    if (HasRunDirectory(type))
         return true;
     logger->Disconnect();
     AfxMessageBox(LoadCommsUiText(type == 27 ? kNoLoggerString : kNotSupportedString), MB_OK | MB_ICONEXCLAMATION);

@@ -166,10 +166,6 @@ void CRetryDlg::SetMessage(const CString& text)
         SetLineText(0, text, kMessageColour);
 }
 
-void CRetryDlg::SetNote(const CString& text)
-{
-    m_pNote->setText(kalvix::ui::ToQString(text));
-}
 
 void CRetryDlg::SetCompactLayout(BOOL compact)
 {

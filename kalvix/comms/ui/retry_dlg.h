@@ -53,7 +53,6 @@ public:
     bool IsLineShown(int index) const;
     // The first line takes the text, in red; nothing without lines.
     void SetMessage(const CString& text);
-    void SetNote(const CString& text);
 
     // Compact: 3 pixels between lines, pictures flush left 5 pixels before
     // their text, bulleted text indented 14 and 18 after the bullet, a right

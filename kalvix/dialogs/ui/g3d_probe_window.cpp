@@ -567,14 +567,13 @@ void CG3DProbeWindow::BuildMarkers()
                                           ? product->GetProbeMapEntry(i)
                                           : nullptr;
         const int number = entry != nullptr && entry->GetProbeNumber() > 0 ? entry->GetProbeNumber() : i + 1;
-        // With the run shown, a probe it does not have is left out, and a
-        // disabled one too unless disabled probes are shown (in grey).
+        // With the run shown, a probe it does not have is left out and a
+        // disabled one is drawn grey.
         const CProbeResult* measured = m_run != nullptr && m_runDisplay && m_model != nullptr
                                            ? m_run->FindProbeByNumber(number)
                                            : nullptr;
         const bool disabled = measured != nullptr && !measured->IsEnabled();
-        if ((m_run != nullptr && m_runDisplay && m_model != nullptr && measured == nullptr) ||
-            (disabled && !m_showDisabledProbes)) {
+        if (m_run != nullptr && m_runDisplay && m_model != nullptr && measured == nullptr) {
             m_markers.push_back({});
             continue;
         }
@@ -681,14 +680,6 @@ void CG3DProbeWindow::SetBackgroundColour(COLORREF colour)
 {
     m_background = colour;
     update();
-}
-
-void CG3DProbeWindow::SetShowDisabledProbes(int on)
-{
-    if (m_showDisabledProbes == (on ? 1 : 0))
-        return;
-    m_showDisabledProbes = on ? 1 : 0;
-    RebuildMarkers();
 }
 
 void CG3DProbeWindow::SetShelfShape(int shape)

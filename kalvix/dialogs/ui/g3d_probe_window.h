@@ -105,10 +105,6 @@ public:
     void GetView(Vector3& eye, Vector3& direction) const;
     void SetView(const Vector3& eye, const Vector3& direction);
     void Redraw() { update(); }
-    // With the run shown, its disabled probes are drawn grey (on) or left
-    // out; a probe the run does not have is always left out.
-    void SetShowDisabledProbes(int on);
-    int GetShowDisabledProbes() const { return m_showDisabledProbes; }
     // A kiln's shelves: 0 rectangular, 1 round, 2 hexagonal (a furnace
     // model's shape is the product's own).
     void SetShelfShape(int shape);
@@ -190,7 +186,6 @@ private:
 
     int m_arrowVisible = 1;
     int m_shelfShape = 0;
-    int m_showDisabledProbes = 1;
     COLORREF m_background = 0x6E6E6E;
     int m_font = 0;
     // The scene, its groups and each shown probe's marker nodes (null for

@@ -319,7 +319,7 @@ void DarkenBitmap(CBitmap* bitmap, const COLORREF* transparent)
         }
 }
 
-QCursor CDragCursor::ToQCursor() const
+QImage CDragCursor::ToImage() const
 {
     QImage argb(colour.size(), QImage::Format_ARGB32);
     for (int y = 0; y < argb.height(); ++y)
@@ -328,7 +328,12 @@ QCursor CDragCursor::ToQCursor() const
             QRgb c = colour.pixel(x, y);
             argb.setPixel(x, y, opaque ? (c | 0xFF000000u) : 0u);
         }
-    return QCursor(QPixmap::fromImage(argb), hotSpot.x(), hotSpot.y());
+    return argb;
+}
+
+QCursor CDragCursor::ToQCursor() const
+{
+    return QCursor(QPixmap::fromImage(ToImage()), hotSpot.x(), hotSpot.y());
 }
 
 std::unique_ptr<CDragCursor> CreateCursorFromBitmap(const CBitmap* bitmap, COLORREF transparent, BOOL copyMark,

@@ -53,6 +53,8 @@ struct CDragCursor {
     QImage colour;
     QImage mask;
     QPoint hotSpot{16, 2};
+    // The picture as one ARGB32 image, transparent where the mask is white.
+    QImage ToImage() const;
     QCursor ToQCursor() const;
 };
 std::unique_ptr<CDragCursor> CreateCursorFromBitmap(const CBitmap* bitmap, COLORREF transparent, BOOL copyMark,

@@ -33,14 +33,6 @@ TEST(GraphResultsRules, LevelLinesFillTheLastLinesAndStopAtTwenty)
     EXPECT_TRUE(GraphLevelLineIndices(0).empty());
 }
 
-TEST(GraphResultsRules, TheNearestTraceWithinThreePercentShowsItsTip)
-{
-    EXPECT_EQ(PickNearestGraphTrace({0.2, 0.03, 0.5}), 1) << "exactly 0.03 still shows";
-    EXPECT_EQ(PickNearestGraphTrace({0.2, 0.0301}), -1);
-    EXPECT_EQ(PickNearestGraphTrace({0.01, 0.01}), 0) << "a tie keeps the earlier trace";
-    EXPECT_EQ(PickNearestGraphTrace({}), -1);
-}
-
 TEST(GraphResultsRules, MarginsWidenTheRange)
 {
     const SGraphResultsRange range{0, 10000, 100, 200};

@@ -555,10 +555,9 @@ QLineEdit* CBaseLineSurveyWizardToleranceDlg::GetField(int id) const
     return id == IDC_BAND_START ? m_pFields[0] : id == IDC_BAND_END ? m_pFields[1] : id == IDC_LEVEL ? m_pFields[2] : nullptr;
 }
 
-void CBaseLineSurveyWizardToleranceDlg::SetBrazingCurve(CCABFurnaceSurveyToleranceCurve* curve)
+CCABFurnaceSurveyToleranceCurve* CBaseLineSurveyWizardToleranceDlg::BrazingCurve() const
 {
-    m_pBrazingCurve = curve;
-    SetToleranceCurve(curve);
+    return dynamic_cast<CCABFurnaceSurveyToleranceCurve*>(GetToleranceCurve());
 }
 
 void CBaseLineSurveyWizardToleranceDlg::OnActivatePage(BOOL activate, BOOL forward)
@@ -609,10 +608,10 @@ void CBaseLineSurveyWizardToleranceDlg::OnFieldChanged(int id)
         return;
     double& member = id == IDC_BAND_START ? m_bandStart : id == IDC_BAND_END ? m_bandEnd : m_level;
     member = celsius;
-    if (m_pBrazingCurve != nullptr) {
-        double& curveValue = id == IDC_BAND_START ? m_pBrazingCurve->m_tempBandStart
-                             : id == IDC_BAND_END ? m_pBrazingCurve->m_tempBandEnd
-                                                  : m_pBrazingCurve->m_tempMarkerLine;
+    if (CCABFurnaceSurveyToleranceCurve* brazing = BrazingCurve()) {
+        double& curveValue = id == IDC_BAND_START ? brazing->m_tempBandStart
+                             : id == IDC_BAND_END ? brazing->m_tempBandEnd
+                                                  : brazing->m_tempMarkerLine;
         curveValue = celsius;
     }
     if (GetChart() != nullptr && GetChart()->IsCreated()) {
@@ -638,8 +637,8 @@ void CBaseLineSurveyWizardToleranceDlg::OnFit()
         return;
     if (GetRun() != nullptr)
         GetRun()->UpdateFullZoom();
-    if (m_pBrazingCurve != nullptr)
-        m_pBrazingCurve->UpdateFullZoom();
+    if (CCABFurnaceSurveyToleranceCurve* brazing = BrazingCurve())
+        brazing->UpdateFullZoom();
     ApplyGraphRange(1, 1, 0);
 }
 
@@ -667,9 +666,9 @@ void CBaseLineSurveyWizardToleranceDlg::DoDataExchange(CDataExchange* pDX)
             pDX->Fail();
         }
     }
-    if (pDX->m_bSaveAndValidate && m_pBrazingCurve != nullptr) {
-        m_pBrazingCurve->m_tempBandStart = m_bandStart;
-        m_pBrazingCurve->m_tempBandEnd = m_bandEnd;
-        m_pBrazingCurve->m_tempMarkerLine = m_level;
+    if (CCABFurnaceSurveyToleranceCurve* brazing = BrazingCurve(); pDX->m_bSaveAndValidate && brazing != nullptr) {
+        brazing->m_tempBandStart = m_bandStart;
+        brazing->m_tempBandEnd = m_bandEnd;
+        brazing->m_tempMarkerLine = m_level;
     }
 }

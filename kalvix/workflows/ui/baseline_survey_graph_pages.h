@@ -110,8 +110,6 @@ public:
     // The chart above the results grid; in edit mode the three fields
     // above the chart, else hidden.
     void OnActivatePage(BOOL activate, BOOL forward) override;
-    // The brazing curve shown (not owned); its temperatures follow the fields.
-    void SetBrazingCurve(CCABFurnaceSurveyToleranceCurve* curve);
     // Fields changed: a value within the product limits is taken; a new
     // band start or end fits the axes to the curve again.
     void OnFieldChanged(int id);
@@ -130,7 +128,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    CCABFurnaceSurveyToleranceCurve* m_pBrazingCurve = nullptr;
+    // The tolerance curve shown when it is a brazing curve (not owned): its
+    // temperatures follow the fields.
+    CCABFurnaceSurveyToleranceCurve* BrazingCurve() const;
     CBaseLineSurveyResultsGrid* m_pGrid = nullptr;
     QLineEdit* m_pFields[3] = {nullptr, nullptr, nullptr};
     QPushButton* m_pFit = nullptr;

@@ -569,10 +569,6 @@ CString CBaseLineSurveyWizardCorrectionFactors::GetPageTitle()
                                                    "Apply Thermocouple Correction Factors");
 }
 
-void CBaseLineSurveyWizardCorrectionFactors::SetApply(bool apply)
-{
-    (apply ? m_pApply : m_pDoNotApply)->setChecked(true);
-}
 
 bool CBaseLineSurveyWizardCorrectionFactors::ChooseFile(const CString& path)
 {

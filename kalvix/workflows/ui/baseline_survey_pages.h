@@ -145,7 +145,6 @@ public:
     int HideFinish() override { return 1; }
     int IsPageComplete(BOOL isCurrent) override;
 
-    void SetApply(bool apply);
     // A chosen file: kept when it holds thermocouple correction factors.
     bool ChooseFile(const CString& path);
     const CString& GetFile() const { return m_strFile; }

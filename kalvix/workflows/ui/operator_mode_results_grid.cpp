@@ -295,24 +295,20 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             SetStyleRange(CGXRange(row, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_RIGHT));
 }
 
+CProbeResult* COperatorModeWizardResultsGrid::ClickedProbe(ROWCOL row, ROWCOL column, int& index) const
+{
+    index = static_cast<int>(row) - kHeaderRows;
+    return GetRun() != nullptr && column == 0 && index >= 0 ? GetRun()->GetProbeResult(index) : nullptr;
+}
+
 int COperatorModeWizardResultsGrid::OnProbeButtonClick(ROWCOL row, ROWCOL column, bool right)
 {
-    const int index = static_cast<int>(row) - kHeaderRows;
-    CProbeResult* clicked = GetRun() != nullptr && column == 0 && index >= 0 ? GetRun()->GetProbeResult(index) : nullptr;
+    int index = -1;
+    CProbeResult* clicked = ClickedProbe(row, column, index);
     if (clicked == nullptr)
         return 0;
-    if (!right) {
-        if (!SwitchProbe(clicked, index))
-            return 0;
-    } else {
-        bool onlyThis = clicked->IsEnabled() != 0;
-        for (int p = 0; p < GetRun()->GetProbeCount() && onlyThis; ++p)
-            if (const CProbeResult* probe = GetRun()->GetProbeResult(p); probe != nullptr && probe != clicked)
-                onlyThis = probe->IsEnabled() == 0;
-        for (int p = 0; p < GetRun()->GetProbeCount(); ++p)
-            if (CProbeResult* probe = GetRun()->GetProbeResult(p))
-                probe->SetEnabled(onlyThis || probe == clicked ? 1 : 0);
-    }
+    if (!(right ? OnProbeButtonSolo(row, column) : SwitchProbe(clicked, index)))
+        return 0;
     if (m_probesChanged)
         m_probesChanged();
     else

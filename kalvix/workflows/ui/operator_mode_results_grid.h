@@ -54,6 +54,8 @@ public:
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
 
 protected:
+    // The probe whose name the cell of column 0 shows.
+    CProbeResult* ClickedProbe(ROWCOL row, ROWCOL column, int& index) const override;
     const CUnitsFormatter* GetFormatter() const { return m_pFormatter; }
     // Column 0: each probe's name, grey for a probe switched off.
     void FillProbeColumn();

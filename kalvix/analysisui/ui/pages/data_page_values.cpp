@@ -114,14 +114,6 @@ QRect DataGraphRect(int clientRight, int clientBottom, int split, int top)
     return QRect(split, top, width, height);
 }
 
-bool SeriesValueAt(const std::vector<double>& series, int64_t sampleIndex, double& value)
-{
-    if (sampleIndex < 0 || sampleIndex >= static_cast<int64_t>(series.size()))
-        return false;
-    value = series[static_cast<size_t>(sampleIndex)];
-    return value != kUnsetValue;
-}
-
 bool IsTemperatureDifferenceAlarm(bool alarmOn, double limit, double difference)
 {
     return alarmOn && std::fabs(difference) > limit;

@@ -44,10 +44,6 @@ void VnvDataValues(const double* from, double* to, int count);
 // unless the 390 minimum says otherwise.
 QRect DataGraphRect(int clientRight, int clientBottom, int split, int top);
 
-// The value a data grid cell shows from a derived series at a sample index:
-// false when the index lies outside the series (the cell is left without a
-// value rather than reading past it) or the value is not set.
-bool SeriesValueAt(const std::vector<double>& series, int64_t sampleIndex, double& value);
 
 // A temperature difference raises its alarm only above the limit, by its
 // absolute value; a difference equal to the limit is no alarm.

@@ -73,8 +73,10 @@ public:
 
 protected:
     // The probe of a probe button cell when the grid may switch it (null
-    // otherwise); index receives the button's probe index over all runs.
-    CProbeResult* ClickedProbe(ROWCOL row, ROWCOL column, int& index) const;
+    // otherwise); index receives the button's probe index over all runs. A
+    // grid whose probes are clicked on other cells says which probe a cell
+    // stands for.
+    virtual CProbeResult* ClickedProbe(ROWCOL row, ROWCOL column, int& index) const;
     // Switches a probe of the run (index over all its runs) on or off; the
     // last probe on stays on. The recipe's peak difference includes the
     // probes that are on. 1 when the probe changed.

@@ -114,13 +114,6 @@ std::vector<UINT> LiveModeCommands(int productFamily)
     return commands;
 }
 
-// Logger types that answer on the receiver's port without being a logger
-// plugged in directly.
-bool IsReceiverSideLoggerType(int type)
-{
-    return type == 19 || type == 23 || type == 24 || type == 26;
-}
-
 // A live run without probes (a monitoring session knows no reset) takes one
 // probe per channel of its first packet.
 int ProbesInLivePacket(const CPacketData& packet)
@@ -940,14 +933,8 @@ void CKalvixDoc::CloseLiveLoggerSetUpQuestion(bool askAgain)
 
 namespace kalvix_doc_realtime {
 
-// The slot-list loggers keep every profile of a run in that run.
-bool KeepsProfilesInOneRun(int type)
-{
-    return type == 23 || type == 24 || type == 26;
-}
-
-// A profile skipped by a slot-list logger: its segment samples at most
-// this often.
+// A profile skipped by a logger with a run directory: its segment samples
+// at most this often.
 constexpr long long kSkippedProfileIntervalMs = 1000;
 
 } // namespace kalvix_doc_realtime
@@ -978,10 +965,11 @@ int CKalvixDoc::OnProfileStarted(const SCommsManagerEvent& event)
     const int type = base != nullptr ? base->GetLoggerType() : 0;
     // A logger's new profile without trigger definitions of its own is a
     // run of its own: the run so far is finished and the readings go on in
-    // a new one. A run of several loggers goes on as it is, so does one
-    // that has no readings yet (the first profile of the session), and a
-    // uniformity survey keeps its set of runs.
-    if (base != nullptr && event.first == nullptr && !base->IsLiveGroupMember() && !KeepsProfilesInOneRun(type) &&
+    // a new one. A run of several loggers goes on as it is, so does the run
+    // of a logger with a run directory (it keeps every profile of a run in
+    // that run) and one that has no readings yet (the first profile of the
+    // session), and a uniformity survey keeps its set of runs.
+    if (base != nullptr && event.first == nullptr && !base->IsLiveGroupMember() && !HasRunDirectory(type) &&
         LiveRunHasReadings(base) && !IsUniformitySurveyRunning()) {
         ContinueLiveRunInNewRun(base, baseIndex);
         return 0;
@@ -989,10 +977,10 @@ int CKalvixDoc::OnProfileStarted(const SCommsManagerEvent& event)
     if (!m_bMonitoringSession || !LiveRunHasReadings(run))
         return 0;
     // A monitored run's readings of the new profile start a segment of
-    // their own; after a skipped profile a slot-list logger's at no more
-    // than 1 s.
+    // their own; after a skipped profile, those of a logger with a run
+    // directory at no more than 1 s.
     const bool skipped = logger->GetCurrentRun() + 1 < profile;
-    if (skipped && KeepsProfilesInOneRun(type)) {
+    if (skipped && HasRunDirectory(type)) {
         const CMilliseconds wanted(kSkippedProfileIntervalMs);
         StartIntervalSegment(run, &wanted);
     } else {
@@ -1717,8 +1705,10 @@ void CKalvixDoc::StartMonitoring()
 bool CKalvixDoc::IsLoggerAnswering(CLogger* logger)
 {
     CLoggerCapabilities* capabilities = logger->GetCapabilities();
+    // The loggers with transducer interfaces answer on the receiver's port
+    // without being a logger plugged in directly.
     const bool answered = logger->ReadAttributes(capabilities, CString()) != 0 &&
-                          !kalvix_doc_realtime::IsReceiverSideLoggerType(capabilities->GetAttributes()->GetLoggerType());
+                          !HasTransducerInterfaces(capabilities->GetAttributes()->GetLoggerType());
     logger->Disconnect();
     return answered;
 }

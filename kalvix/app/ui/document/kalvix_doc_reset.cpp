@@ -24,6 +24,7 @@
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/rax21.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
@@ -60,26 +61,6 @@ constexpr int kResetSimulatedDefaultProbes = 6;
 constexpr UINT kResetPassFailNotWrittenString = 1999;
 // The logger object's transport code of a Bluetooth link.
 constexpr int kResetBluetoothTransport = 1;
-
-bool IsQuorlinResetType(int loggerType)
-{
-    return loggerType == 23 || loggerType == 25 || loggerType == 26;
-}
-
-// Loggers that start sending by radio once unplugged from USB.
-bool IsUnpluggedRadioResetType(int loggerType)
-{
-    switch (loggerType) {
-    case 10:
-    case 15:
-    case 16:
-    case 22:
-    case 23:
-    case 25:
-    case 26: return true;
-    default: return false;
-    }
-}
 
 // The radio module settings of the logger being reset from the main
 // window, read before its screen opens: every screen of the reset shows
@@ -262,7 +243,7 @@ CKalvixDoc::SResetScreenAnswer CKalvixDoc::ShowResetScreen(int loggerType, IComm
         }
         choice.acceptedByOkOnly = false;
         choice.interval = EResetLiveInterval::zeroIsTwoSeconds;
-    } else if (IsQuorlinResetType(loggerType)) {
+    } else if (IsLoggerType23Or25Or26(loggerType)) {
         // One screen, two layouts: the extended one first when the logger
         // holds several runs or events, or its first event has a second
         // condition; the screen ends without its close flag to switch.
@@ -429,7 +410,7 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     // The logger is asked to be unplugged only when it will send by radio
     // and still hangs on the USB lead.
     const int type = attributes->GetLoggerType();
-    const int unplug = kalvix_doc_reset::IsUnpluggedRadioResetType(type) &&
+    const int unplug = IsTelemetryLoggerType(type) &&
                        logger->GetResetParameters()->GetSampleProfile()->GetSamplingMode() == 2 &&
                        logger->GetTransportType() == 0;
     // The dialog tells of the radio when the logger's own radio settings
@@ -495,7 +476,7 @@ int CKalvixDoc::ResetSimulatedLogger(CCommsManager* manager)
     }
     // The Quorlin screen opens on several events when the parameters hold
     // more than one, and the logger counts them.
-    if (IsQuorlinResetType(type) && parameters->GetTriggerProfile()->GetCount() > 1)
+    if (IsLoggerType23Or25Or26(type) && parameters->GetTriggerProfile()->GetCount() > 1)
         attributes->SetTriggerOptionB(parameters->GetTriggerProfile()->GetCount());
     CCommsManagerLink link(manager);
     SResetScreenAnswer answer;

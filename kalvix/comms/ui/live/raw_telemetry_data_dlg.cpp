@@ -374,10 +374,6 @@ void CRawTelemetryDataDlg::AppendToLogFile(const std::string& text)
     std::fclose(file);
 }
 
-void CRawTelemetryDataDlg::SetLogging(bool on)
-{
-    m_pLogCheck->setChecked(on);
-}
 
 void CRawTelemetryDataDlg::ShowTelemetryStatus(const CTelemetryStatus* status, const CString& runFileName)
 {

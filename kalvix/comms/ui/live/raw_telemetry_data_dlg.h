@@ -69,7 +69,6 @@ public:
     void ToggleGrids();
     bool AreGridsShown() const { return m_bGridsShown != 0; }
     void ClearAll();
-    void SetLogging(bool on);
     // A new log file name is taken with the next write (the document calls
     // it each time it hides the window).
     void ResetLogFileName() { m_strLogFileName.Empty(); }

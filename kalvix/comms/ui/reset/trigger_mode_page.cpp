@@ -404,7 +404,7 @@ void CProfileWizardSelectTriggerMode::AdaptToLoggerType(CLogger& logger)
         break;
     }
     // Without the first trigger option these loggers wait for their button.
-    if ((type == 23 || type == 25 || type == 26) && optionAOff) {
+    if (IsLoggerType23Or25Or26(type) && optionAOff) {
         if (IsChecked(immediate) || IsChecked(atTime))
             Check(manual);
         for (int id : {immediate, atTime, IDC_TRIGGER_MODE_DATE, IDC_TRIGGER_MODE_TIME_UNIT, IDC_TRIGGER_MODE_TIME})
@@ -531,7 +531,7 @@ int CProfileWizardSelectTriggerMode::GetNextChoice()
         return 0;
     switch (m_iWizardKind) {
     case 3:
-        return (type == 19 || type == 24) && mode == 0 ? 2 : 1;
+        return IsLoggerType19Or24(type) && mode == 0 ? 2 : 1;
     case 14:
         return type == 19 ? 2 : 1;
     case 15:

@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "platform/ui/registered_message.h"
+#include "platform/ui/dialog.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
@@ -110,7 +111,7 @@ TEST_F(RetryPrompt, FillModeKeepsTheButtonsAtTheBottomAndCentresALoneRetry)
 TEST_F(RetryPrompt, LayoutPromptCentresThePairUnderTheNote)
 {
     prompt->SetShowCancel(1);
-    prompt->SetNote(CString("Check the cable."));
+    qobject_cast<QLabel*>(kalvix::ui::FindControl(prompt, IDC_RETRY_NOTE))->setText("Check the cable.");
     prompt->resize(320, 10);
     prompt->LayoutPrompt(1);
     QPushButton* retry = prompt->GetRetryButton();

@@ -356,11 +356,6 @@ int CImportFromClipBoardVekfileInfoWz::OnHelp()
     return ShowHelp(IDD);
 }
 
-void CImportFromClipBoardVekfileInfoWz::SelectFahrenheit(bool on)
-{
-    m_unit->setCurrentIndex(on ? 1 : 0);
-    CheckRange();
-}
 
 CString CImportFromClipBoardVekfileInfoWz::GetRangeText() const
 {

@@ -93,7 +93,6 @@ public:
 
     // Every number of the table lies in the range of the unit chosen.
     bool CheckRange();
-    void SelectFahrenheit(bool on);
     CString GetRangeText() const;
     QLineEdit* GetIntervalEdit() const { return m_interval; }
     QLineEdit* GetDateEdit() const { return m_date; }

@@ -148,10 +148,6 @@ CVekfile* CAdjustOverlayAlignmentDlg::GetEntry(int index) const
     return index >= 0 && index < GetEntryCount() ? m_entries[static_cast<size_t>(index)] : nullptr;
 }
 
-void CAdjustOverlayAlignmentDlg::SelectEntry(int index)
-{
-    m_runs->setCurrentIndex(index);
-}
 
 void CAdjustOverlayAlignmentDlg::OnSpin(int delta, bool fast)
 {

@@ -62,7 +62,6 @@ public:
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
     CVekfile* GetEntry(int index) const;
     const CMilliseconds& GetStep() const { return m_step; }
-    void SelectEntry(int index);
     CMultipleLoggerComboBox* GetRunList() const { return m_runs; }
 
 private:

@@ -724,8 +724,6 @@ TEST_F(ProbeRackTest, WithItsRunShownTheWindowLeavesOutProbesTheRunLacksAndGreys
     // A colour for the grey one waits until it is enabled again.
     window.SetProbeColour(1, RGB(0, 0, 255));
     EXPECT_EQ(MarkerColour(scene, 1), qRgb(0x98, 0x98, 0x98));
-    window.SetShowDisabledProbes(0);
-    EXPECT_EQ(scene.FindNodeByName("Probe: 1", scene.FindNodeByName("Probes", nullptr)), nullptr);
     // Without the run shown every probe of the product has its marker.
     window.SetRunFile(run.get(), 0);
     probes = scene.FindNodeByName("Probes", nullptr);

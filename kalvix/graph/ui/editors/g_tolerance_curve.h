@@ -179,7 +179,6 @@ public:
     bool FindBandOfSeries(long seriesIndex, int& band) const;
     CTSeries FindBandSeries(int band) const;
     static long NearestPointByX(const CTSeries& series, long pixel, const CTAxis& axis);
-    static long NearestPointByY(const CTSeries& series, long pixel, const CTAxis& axis);
     // The point nearest the pixel position on the screen, in both
     // directions (a profile that rises and falls has several points at one
     // value, and may have several at one time); ties go to the preferred

@@ -62,11 +62,6 @@ long CGToleranceCurve::NearestPointByX(const CTSeries& series, long pixel, const
     return NearestPoint(series, pixel, [&](long i) { return axis.CalcXPosValue(series.GetXValue(i)); });
 }
 
-long CGToleranceCurve::NearestPointByY(const CTSeries& series, long pixel, const CTAxis& axis)
-{
-    return NearestPoint(series, pixel, [&](long i) { return axis.CalcYPosValue(series.GetYValue(i)); });
-}
-
 long CGToleranceCurve::NearestPointAt(const CTSeries& series, long x, long y, const CTAxis& bottom, const CTAxis& left,
                                       long preferred)
 {

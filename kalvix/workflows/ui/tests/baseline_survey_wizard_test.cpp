@@ -49,6 +49,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/storage/ui/path_window.h"
 #include "kalvix/workflows/ui/tests/support/wizard_download_run.h"
@@ -387,7 +388,7 @@ TEST_F(BaselineSurveyWizardTest, PeakLimitsOfANewSurveyComeFromTheCorrectedReadi
     ASSERT_TRUE(SaveMeasurementCorrection(&low, path));
     auto* correction = Page<CBaseLineSurveyWizardCorrectionFactors>(*wizard, kBaselinePageCorrection);
     correction->EnsureInitialised();
-    correction->SetApply(true);
+    correction->GetDlgItemAs<QRadioButton>(CBaseLineSurveyWizardCorrectionFactors::IDC_APPLY)->click();
     ASSERT_TRUE(correction->ChooseFile(path));
     ASSERT_EQ(correction->IsPageComplete(TRUE), 1);
 
@@ -757,7 +758,7 @@ TEST_F(BaselineSurveyWizardTest, CorrectionFactorsNeedAThermocoupleFileWhenAppli
     ASSERT_NE(page, nullptr);
     page->EnsureInitialised();
     EXPECT_EQ(page->IsPageComplete(TRUE), 1) << "not applied: nothing needed";
-    page->SetApply(true);
+    page->GetDlgItemAs<QRadioButton>(CBaseLineSurveyWizardCorrectionFactors::IDC_APPLY)->click();
     {
         SBaselineBoxes boxes;
         EXPECT_EQ(page->IsPageComplete(TRUE), 0);
@@ -775,7 +776,7 @@ TEST_F(BaselineSurveyWizardTest, CorrectionFactorsNeedAThermocoupleFileWhenAppli
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     ASSERT_NE(wizard->GetMeasurementCorrection(), nullptr);
     EXPECT_EQ(wizard->GetMeasurementCorrection()->GetFilePath(), path);
-    page->SetApply(false);
+    page->GetDlgItemAs<QRadioButton>(CBaseLineSurveyWizardCorrectionFactors::IDC_DO_NOT_APPLY)->click();
     EXPECT_EQ(page->IsPageComplete(TRUE), 1);
     EXPECT_EQ(wizard->GetMeasurementCorrection(), nullptr) << "switched back: cleared";
 }
@@ -850,7 +851,7 @@ TEST_F(BaselineSurveyWizardTest, TheTolerancePageTakesTemperaturesWithinTheProdu
     CBaseLineSurveyWizardToleranceDlg page(3118, wizard.get(), nullptr);
     page.EnsureInitialised();
     CCABFurnaceSurveyToleranceCurve curve;
-    page.SetBrazingCurve(&curve);
+    page.SetToleranceCurve(&curve);
     page.GetField(CBaseLineSurveyWizardToleranceDlg::IDC_LEVEL)->setText("abc");
     EXPECT_DOUBLE_EQ(page.m_level, 0.0) << "no number counts as 0";
     EXPECT_DOUBLE_EQ(curve.m_tempMarkerLine, 0.0);

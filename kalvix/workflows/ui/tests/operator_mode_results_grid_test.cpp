@@ -713,10 +713,11 @@ TEST_F(OperatorResultsGridTest, ThePageShowsAtMostTenProbesUnscrolled)
 }
 
 // The left button switches a probe, never the last one on, off; the right
-// one shows it alone or every probe again.
+// one shows it alone or every probe again. The recipe's peak difference
+// takes in the probes left on either way.
 TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
 {
-    std::unique_ptr<CVekfile> run = MaxMinRun(3);
+    std::unique_ptr<CVekfile> run = MaxMinRun(3, true);
     UseAnalyses(options, 2, {2});
     Show(run.get(), options);
     int changes = 0;
@@ -726,6 +727,15 @@ TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
         for (int p = 0; p < run->GetProbeCount(); ++p)
             on.push_back(run->GetProbeResult(p)->IsEnabled() ? 1 : 0);
         return on;
+    };
+    const auto* peak =
+        dynamic_cast<const CPeakDifferenceAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(6, 0));
+    ASSERT_NE(peak, nullptr);
+    auto included = [&] {
+        std::vector<int> in;
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            in.push_back(p < peak->GetProbeFlagCount() ? peak->IsProbeIncluded(p) : 1);
+        return in;
     };
     struct SClick
     {
@@ -747,6 +757,7 @@ TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
             grid.OnLButtonClickedRowCol(c.row, c.column, 0, CPoint());
         EXPECT_EQ(changes - before, c.changed);
         EXPECT_EQ(enabled(), c.after);
+        EXPECT_EQ(included(), c.after);
     }
 }
 

@@ -157,23 +157,6 @@ TEST(DataPageValuesTest, GraphRectangleKeepsItsMinimumAndAspect)
             << c.right << "x" << c.bottom << " split " << c.split << " top " << c.top;
 }
 
-TEST(DataPageValuesTest, SeriesCellsOutsideTheSeriesStayEmpty)
-{
-    const std::vector<double> series = {1.5, kUnsetValue, 3.0};
-    double value = -7.0;
-    EXPECT_TRUE(SeriesValueAt(series, 0, value));
-    EXPECT_EQ(value, 1.5);
-    EXPECT_TRUE(SeriesValueAt(series, 2, value));
-    EXPECT_EQ(value, 3.0);
-    EXPECT_FALSE(SeriesValueAt(series, 1, value)) << "not set counts as missing";
-    value = -7.0;
-    for (const int64_t outside : {int64_t{-1}, int64_t{3}, int64_t{1} << 40}) {
-        EXPECT_FALSE(SeriesValueAt(series, outside, value)) << outside;
-        EXPECT_EQ(value, -7.0) << "nothing read for " << outside;
-    }
-    EXPECT_FALSE(SeriesValueAt({}, 0, value));
-}
-
 TEST(DataPageValuesTest, TemperatureDifferenceAlarmOnlyAboveTheLimit)
 {
     EXPECT_FALSE(IsTemperatureDifferenceAlarm(true, 5.0, 5.0));

@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/view_data_analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
@@ -31,6 +32,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/graph/graph_options.h"
+#include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
@@ -387,6 +389,39 @@ TEST_F(KalvixViewTest, ARunShowsItsProbesAndResultsSetsAfterHintOne)
     view->OnUpdate(1, nullptr);
     EXPECT_EQ(analysis->GetVekfile(), nullptr);
     EXPECT_EQ(Tabs(), 0);
+}
+
+// The View Data table of the run shown is handed the main graph's profile
+// chart, whose data cursor it follows.
+TEST_F(KalvixViewTest, TheViewDataTableFollowsTheProfileChartOfTheMainGraph)
+{
+    OpenRun("a.vek");
+    view->OnUpdate(1, nullptr);
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    ASSERT_NE(graph->GetProfileChart(), nullptr);
+    EXPECT_EQ(analysis->GetGraphViewChart(), graph->GetProfileChart());
+    ASSERT_NE(analysis->GetViewDataPage(), nullptr);
+    CViewDataGrid* table = analysis->GetViewDataPage()->GetViewDataGrid();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetGraph(), graph->GetProfileChart());
+    // Shown, the table scrolls to where the chart's data cursor is dragged.
+    frame->resize(800, 600);
+    frame->show();
+    analysis->ShowPage(analysis->GetViewDataPageIndex(), 0);
+    auto* cursor = dynamic_cast<CGDraggableCursor*>(FindGraphPlugin(graph->GetProfileChart(), "CGViewDataCursor"));
+    ASSERT_NE(cursor, nullptr);
+    ASSERT_TRUE(table->isVisible());
+    // What a drag on the chart ends with: the cursor's time, then its
+    // observers told.
+    struct SDragEnd : CGDraggableCursor
+    {
+        static void Of(CGDraggableCursor& dragged) { (dragged.*(&SDragEnd::NotifyObservers))(0); }
+    };
+    cursor->SetCursorTime(CMilliseconds(30000), FALSE, 0);
+    SDragEnd::Of(*cursor);
+    EXPECT_EQ(table->GetTopRow(), 30u);
+    frame->hide();
 }
 
 // Which side-window steps each hint takes with a run current.

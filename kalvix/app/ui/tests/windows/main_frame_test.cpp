@@ -1814,6 +1814,65 @@ TEST_F(MainFrameTest, TheThreeDSurfaceCommandSwitchesTheGraphViewToItsSurfaceAnd
     }
 }
 
+// A run prints the chart the graph shows: its 3-D surface while that is
+// shown, the profile again once the graph is back on it.
+TEST_F(MainFrameTest, APrintedRunShowsTheChartTheGraphShows)
+{
+    std::unique_ptr<CVekfile> made = MakeRun(3, 200);
+    doc.AddVekfile(made.get());
+    doc.UpdateAllViews(kHintRedraw);
+    frame->resize(640, 480);
+    CGraphView* graph = frame->GetGraphView();
+    ASSERT_NE(graph, nullptr);
+    graph->resize(400, 300);
+    graph->grab();
+    struct CDrawings : CGraphPlugin
+    {
+        CDrawings() : CGraphPlugin("CDrawings") {}
+        int DoOnAfterDraw(CGraph*) override
+        {
+            ++count;
+            return 0;
+        }
+        int count = 0;
+    };
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    services.options = &options;
+    services.unitsFormatter = &units;
+    CScopedCommandRunner<SPrintToPdfRequest> pdf([this](SPrintToPdfRequest& request) {
+        request.folder = CString((folder.Folder() + "/").c_str());
+        request.fileName = "run.pdf";
+        return 5351;   // the dialog's "write the PDF"
+    });
+    CScopedCommandRunner<SPrintRequest> engine(
+        [this](SPrintRequest& request) { return RunPrintRequest(request, frame.get()); });
+    // How often each chart was drawn while the run printed.
+    auto printed = [&] {
+        graph->grab();
+        CDrawings profile, surface;
+        EXPECT_TRUE(graph->GetProfileChart()->AttachPlugin(&profile));
+        EXPECT_TRUE(graph->Get3DChart()->AttachPlugin(&surface));
+        std::filesystem::remove(folder.Path("run.pdf"));
+        doc.OnCmdMsg(ID_PRINT_TO_PDF, nullptr);
+        EXPECT_TRUE(std::filesystem::exists(folder.Path("run.pdf"))) << (messages.empty() ? "" : messages.back());
+        graph->GetProfileChart()->DetachPlugin(&profile);
+        graph->Get3DChart()->DetachPlugin(&surface);
+        return std::pair{profile.count, surface.count};
+    };
+    doc.OnCmdMsg(ID_GRAPH_TEMPERATURE, nullptr);
+    ASSERT_TRUE(graph->Is3DChartVisible());
+    ASSERT_NE(graph->Get3DChart(), nullptr);
+    const auto [profileIn3D, surfaceIn3D] = printed();
+    EXPECT_GT(surfaceIn3D, 0) << "the surface shown is printed";
+    EXPECT_EQ(profileIn3D, 0);
+    doc.OnCmdMsg(ID_GRAPH_OVERVIEW, nullptr);
+    ASSERT_TRUE(graph->IsProfileChartVisible());
+    const auto [profileShown, surfaceHidden] = printed();
+    EXPECT_GT(profileShown, 0);
+    EXPECT_EQ(surfaceHidden, 0);
+}
+
 // With the developer's node-profile export the animation offers its
 // predicted run for saving as it opens: Yes names it by the time it was
 // made ("Pred " and the date and minute) and the save asks where to put it;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -156,7 +157,7 @@ TEST_F(RawTelemetryWindowTest, TheLogHoldsTheChunkInLinesOfTwentyBytesAndItsStat
 {
     EXPECT_EQ(CRawTelemetryDataDlg::HexDumpText(Chunk(25).data(), 25, 20),
               "30 31 32 33 34 35 36 37 38 39 3A 3B 3C 3D 3E 3F 40 41 42 43 \r\n44 45 46 47 48 \r\n");
-    window.SetLogging(true);
+    window.GetDlgItemAs<QCheckBox>(CRawTelemetryDataDlg::IDC_LOG_CHECK)->click();
     const std::vector<unsigned char> chunk = Chunk(25);
     window.ShowRawData(chunk.data(), 25, -1, -1);
     const QStringList files = QDir(folder.path()).entryList({"Packet_Info *.txt"});

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -138,10 +139,10 @@ TEST_F(ClipboardImportWizard, TheRangeFollowsTheUnit)
     wizard.OnNext();
     CImportFromClipBoardVekfileInfoWz* info = wizard.GetInfoPage();
     ASSERT_EQ(wizard.GetShownPage(), info);
-    info->SelectFahrenheit(false);
+    info->GetDlgItemAs<QComboBox>(CImportFromClipBoardVekfileInfoWz::IDC_UNIT)->setCurrentIndex(0);
     EXPECT_FALSE(info->CheckRange());
     EXPECT_FALSE(info->GetRangeText().IsEmpty());
-    info->SelectFahrenheit(true);
+    info->GetDlgItemAs<QComboBox>(CImportFromClipBoardVekfileInfoWz::IDC_UNIT)->setCurrentIndex(1);
     EXPECT_TRUE(info->CheckRange());
     EXPECT_TRUE(info->GetRangeText().IsEmpty());
 }

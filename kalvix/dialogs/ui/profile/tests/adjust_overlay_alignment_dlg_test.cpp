@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -57,10 +59,10 @@ TEST(OverlayAlignmentBestFit, AnOverlaidRunIsRefinedByItsAlarmsAndACurveIsNot)
     ASSERT_EQ(dialog.GetEntryCount(), 2);
     ASSERT_EQ(dialog.GetEntry(1), curve);
 
-    dialog.SelectEntry(1);
+    dialog.GetDlgItemAs<QComboBox>(CAdjustOverlayAlignmentDlg::IDC_RUNS)->setCurrentIndex(1);
     dialog.OnFindBestAlignment();
     EXPECT_TRUE(refined.empty()) << "a tolerance curve aligns without the refinement";
-    dialog.SelectEntry(0);
+    dialog.GetDlgItemAs<QComboBox>(CAdjustOverlayAlignmentDlg::IDC_RUNS)->setCurrentIndex(0);
     dialog.OnFindBestAlignment();
     ASSERT_EQ(refined.size(), 1u);
     EXPECT_EQ(refined[0], run.get()) << "the run is judged by its own analyses";
