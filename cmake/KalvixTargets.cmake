@@ -324,7 +324,7 @@ function(kalvix_tests name dir)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${KALVIX_TEST_COMPILE_OPTIONS} ${KALVIX_TEST_WARNING_OPTIONS})
   kalvix_fast_build(${name} TESTS)
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} kalvix_test_folder GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KALVIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KALVIX_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}/tests/data")
