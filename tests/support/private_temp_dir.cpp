@@ -3,8 +3,8 @@
 // programs running at once (the shards of one test program, two test runs
 // on one machine) must not write or delete each other's files. The folder
 // is made under TEST_TMPDIR (or TMPDIR, or /tmp) before the tests start,
-// given to them as TEST_TMPDIR (what testing::TempDir() returns) and as
-// TMPDIR, and removed when the program ends; KALVIX_KEEP_TEST_TMPDIR=1 keeps it.
+// given to them as TEST_TMPDIR (what testing::TempDir() returns) and
+// removed when the program ends; KALVIX_KEEP_TEST_TMPDIR=1 keeps it.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -32,14 +32,12 @@ public:
         std::string pattern = BaseFolder();
         while (pattern.size() > 1 && pattern.back() == '/')
             pattern.pop_back();
-        pattern += "/kalvix-test-XXXXXX";
+        // Short: a test's local sockets live in it too.
+        pattern += "/kx-XXXXXX";
         if (mkdtemp(pattern.data()) == nullptr)
             return; // the tests keep the shared folder
         m_path = pattern;
         setenv("TEST_TMPDIR", (m_path + "/").c_str(), 1);
-        // What the tests make through the library's and Qt's temporary
-        // paths goes there too.
-        setenv("TMPDIR", m_path.c_str(), 1);
     }
     ~CPrivateTestFolder()
     {
