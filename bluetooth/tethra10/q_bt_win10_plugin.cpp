@@ -46,6 +46,15 @@ QBTWin10Plugin::~QBTWin10Plugin()
     delete m_pBLEAgent;
 }
 
+const BluezPlugin::SSearchWords& QBTWin10Plugin::searchWords() const
+{
+    static const SSearchWords kWords{"QBTWin10ClassicDeviceDiscoveryRunnable",  "discoveryTaskClassicDevice",
+                                     "QBTWin10ClassicServiceDiscoveryRunnable", "QBTWin10ClassicServiceDiscoveryRunnable",
+                                     "QBTWin10ServiceDiscoveryRunnable",        "discoveryTaskClassicService",
+                                     "win-bluetooth"};
+    return kWords;
+}
+
 bool QBTWin10Plugin::startBLEDeviceDiscovery()
 {
     qDebug("QBTWin10Plugin::startBLEDeviceDiscovery() entered");
