@@ -216,7 +216,9 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
     const auto both = QBluetoothDeviceInfo::BaseRateCoreConfiguration | QBluetoothDeviceInfo::LowEnergyCoreConfiguration;
     const SCase cases[] = {
         {"Korb6_000000001", QBluetoothDeviceInfo::BaseRateCoreConfiguration,
-         {"QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le.",
+         {"QBTWin10BLEDeviceDiscoveryRunnable::onDeviceDiscovered - Korb6_000000001 [00:00:00:00:00:01], 2",
+          "emit newDevInfo - Korb6_000000001 [00:00:00:00:00:01], 2", "BLE slot QBTWin10Plugin::onNewDevInfo entered.",
+          "QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le.",
           "QBTWin10Plugin::handleNewDevInfo - new BLE device - assume on-line"},
          "New classic device"},
         {"VT5_000000002", QBluetoothDeviceInfo::LowEnergyCoreConfiguration,
@@ -285,6 +287,8 @@ TEST(Tethra10, TheLowEnergySearchReportsItsEndOnceAndSaysWhyItFailed)
                   2);
         EXPECT_TRUE(plugin.stopBLEDiscovery());
         EXPECT_TRUE(traces.Has("QBTWin10Plugin::stopBLEDiscovery called"));
+        EXPECT_TRUE(traces.Has("QBTWin10Plugin::stopBLEDiscovery calling discoveryTaskBLEDevice stop()"));
+        EXPECT_TRUE(traces.Has("QBTWin10BLEDeviceDiscoveryRunnable::stop() called."));
         ASSERT_TRUE(SpinFor([&] { return done.size() == round; }, 10000));
         SpinFor([] { return false; }, 200);
         EXPECT_EQ(done.size(), round) << "the end is reported once";
