@@ -46,6 +46,15 @@ QBTWin10Plugin::~QBTWin10Plugin()
     delete m_pBLEAgent;
 }
 
+const BluezPlugin::SSearchWords& QBTWin10Plugin::searchWords() const
+{
+    static const SSearchWords kWords{"QBTWin10ClassicDeviceDiscoveryRunnable",  "discoveryTaskClassicDevice",
+                                     "QBTWin10ClassicServiceDiscoveryRunnable", "QBTWin10ClassicServiceDiscoveryRunnable",
+                                     "QBTWin10ServiceDiscoveryRunnable",        "discoveryTaskClassicService",
+                                     "win-bluetooth"};
+    return kWords;
+}
+
 bool QBTWin10Plugin::startBLEDeviceDiscovery()
 {
     qDebug("QBTWin10Plugin::startBLEDeviceDiscovery() entered");
@@ -65,11 +74,19 @@ bool QBTWin10Plugin::startBLEDeviceDiscovery()
                         qDebug("rssi updated %d", int(info.rssi()));
                     if (fields & QBluetoothDeviceInfo::Field::ManufacturerData)
                         qDebug("ManufData updated");
+                    qDebug("BLE slot QBTWin10Plugin::onUpdatedDevInfo entered.");
                 });
-        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, &QBTWin10Plugin::onBLEFinished,
-                Qt::QueuedConnection);
-        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::canceled, this, &QBTWin10Plugin::onBLEFinished,
-                Qt::QueuedConnection);
+        // The agent's error code says how a search that ended by itself or
+        // by a stop went.
+        QBluetoothDeviceDiscoveryAgent* agent = m_pBLEAgent;
+        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::finished, this, [this, agent] {
+            qDebug("QBTWin10BLEDeviceDiscoveryRunnable::onScanFinished - error = %d", int(agent->error()));
+            QMetaObject::invokeMethod(this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
+        });
+        connect(m_pBLEAgent, &QBluetoothDeviceDiscoveryAgent::canceled, this, [this, agent] {
+            qDebug("QBTWin10BLEDeviceDiscoveryRunnable::onScanCanceled - error = %d", int(agent->error()));
+            QMetaObject::invokeMethod(this, &QBTWin10Plugin::onBLEFinished, Qt::QueuedConnection);
+        });
         connect(m_pBLEAgent,
                 QOverload<QBluetoothDeviceDiscoveryAgent::Error>::of(&QBluetoothDeviceDiscoveryAgent::error), this,
                 [this](QBluetoothDeviceDiscoveryAgent::Error error) {
@@ -122,6 +139,10 @@ void QBTWin10Plugin::onBLEFinished()
 bool QBTWin10Plugin::stopBLEDiscovery()
 {
     qDebug("QBTWin10Plugin::stopBLEDiscovery called");
+    if (m_bBLEDiscoveryRunning) {
+        qDebug("QBTWin10Plugin::stopBLEDiscovery calling discoveryTaskBLEDevice stop()");
+        qDebug("QBTWin10BLEDeviceDiscoveryRunnable::stop() called.");
+    }
     // Called from other threads too: the agent is looked at and stopped on
     // the plug-in's own thread, where it is also deleted.
     QMetaObject::invokeMethod(
@@ -138,6 +159,16 @@ bool QBTWin10Plugin::stopBLEDiscovery()
 
 void QBTWin10Plugin::onNewDevInfo(const QBluetoothDeviceInfo& info)
 {
+    const QString address = info.address().toString();
+    QBluetoothDeviceInfo::DataCompleteness seen;
+    const int services = int(info.serviceUuids(&seen).size());
+    qDebug("QBTWin10BLEDeviceDiscoveryRunnable::onDeviceDiscovered - %s [%s], %d", qPrintable(info.name()),
+           qPrintable(address), int(info.coreConfigurations()));
+    qDebug("                                                       - %d services, completeness %d", services,
+           int(seen));
+    qDebug("emit newDevInfo - %s [%s], %d", qPrintable(info.name()), qPrintable(address),
+           int(info.coreConfigurations()));
+    qDebug("BLE slot QBTWin10Plugin::onNewDevInfo entered.");
     BluetoothDeviceInfo device(BluetoothAddress(info.address().toUInt64()), info.name(),
                                ((info.minorDeviceClass() | (info.majorDeviceClass() << 6)) << 2));
     device.setRssi(info.rssi());

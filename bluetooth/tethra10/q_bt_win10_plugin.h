@@ -43,6 +43,7 @@ public:
     static QString BLEScanErrorText(int error);
 
 protected:
+    const SSearchWords& searchWords() const override;
     void handleNewDevInfo(BluetoothDeviceInfo info) override;
     // Opens the virtual serial port; the socket or null.
     virtual BTDeviceSocket* openLowEnergy(quint64 address);

@@ -9,6 +9,15 @@ QString QBTWin8Plugin::pluginName()
     return QString("libTethra%1.so").arg(m_version);
 }
 
+const BluezPlugin::SSearchWords& QBTWin8Plugin::searchWords() const
+{
+    static const SSearchWords kWords{"QBTWin8DeviceDiscoveryRunnable",  "discoveryTaskDevice",
+                                     "QBTWin8ServiceDiscoveryRunnable", "QBTWin8ClassicServiceDiscoveryRunnable",
+                                     "QBTWin8ServiceDiscoveryRunnable", "discoveryTaskService",
+                                     nullptr};
+    return kWords;
+}
+
 bool QBTWin8Plugin::isClassicDiscoveryRunning()
 {
     // One flag for both searches.

@@ -27,6 +27,7 @@ public:
     int WriteCharacteristic(int, QString, QString, QByteArray) override { return kBtNotSupported; }
 
 protected:
+    const SSearchWords& searchWords() const override;
     QString invalidDeviceName() const override { return QStringLiteral("*** Invalid index ***"); }
     bool listsLowEnergy() const override { return false; }
     bool removesOnlyConnectedDevices() const override { return true; }

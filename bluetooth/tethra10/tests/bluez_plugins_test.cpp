@@ -20,6 +20,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -167,9 +170,11 @@ TEST(Tethra10, DiscoveredDevicesTakeTheirModelsKind)
 // stack reported the other kind is named, a new classic logger is off-line
 // until a service search finds it, a low-energy one on-line when seen.
 std::vector<std::string>* g_traces = nullptr;
+std::mutex g_tracesMutex;  // the searches write from pool threads
 
 void KeepTrace(QtMsgType, const QMessageLogContext&, const QString& text)
 {
+    std::lock_guard<std::mutex> guard(g_tracesMutex);
     if (g_traces != nullptr)
         g_traces->push_back(text.toStdString());
 }
@@ -184,7 +189,16 @@ struct STraces {
         qInstallMessageHandler(previous);
         g_traces = nullptr;
     }
-    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool Has(const std::string& line) const { return At(line) >= 0; }
+    // The place of the first line that begins with text, -1 when none.
+    int At(const std::string& text, bool whole = true) const
+    {
+        std::lock_guard<std::mutex> guard(g_tracesMutex);
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (whole ? lines[i] == text : lines[i].rfind(text, 0) == 0)
+                return int(i);
+        return -1;
+    }
 };
 
 TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
@@ -202,7 +216,9 @@ TEST(Tethra10, TheLogSaysWhyEachDiscoveredLoggerIsListedAsItIs)
     const auto both = QBluetoothDeviceInfo::BaseRateCoreConfiguration | QBluetoothDeviceInfo::LowEnergyCoreConfiguration;
     const SCase cases[] = {
         {"Korb6_000000001", QBluetoothDeviceInfo::BaseRateCoreConfiguration,
-         {"QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le.",
+         {"QBTWin10BLEDeviceDiscoveryRunnable::onDeviceDiscovered - Korb6_000000001 [00:00:00:00:00:01], 2",
+          "emit newDevInfo - Korb6_000000001 [00:00:00:00:00:01], 2", "BLE slot QBTWin10Plugin::onNewDevInfo entered.",
+          "QBTWin10Plugin::handleNewDevInfo - Korb6 not le. Have made le.",
           "QBTWin10Plugin::handleNewDevInfo - new BLE device - assume on-line"},
          "New classic device"},
         {"VT5_000000002", QBluetoothDeviceInfo::LowEnergyCoreConfiguration,
@@ -271,6 +287,8 @@ TEST(Tethra10, TheLowEnergySearchReportsItsEndOnceAndSaysWhyItFailed)
                   2);
         EXPECT_TRUE(plugin.stopBLEDiscovery());
         EXPECT_TRUE(traces.Has("QBTWin10Plugin::stopBLEDiscovery called"));
+        EXPECT_TRUE(traces.Has("QBTWin10Plugin::stopBLEDiscovery calling discoveryTaskBLEDevice stop()"));
+        EXPECT_TRUE(traces.Has("QBTWin10BLEDeviceDiscoveryRunnable::stop() called."));
         ASSERT_TRUE(SpinFor([&] { return done.size() == round; }, 10000));
         SpinFor([] { return false; }, 200);
         EXPECT_EQ(done.size(), round) << "the end is reported once";
@@ -665,4 +683,110 @@ TEST(FakeBluez, APluginGoesOnlyAfterItsSearchHasEnded)
     EXPECT_GE(timer.elapsed(), 200);
     SpinFor([] { return false; }, 50);
     BluezPlugin::setInquiryTime(100);
+}
+
+// The classic and service searches say in the log, in each plug-in's own
+// words, how they started, what they found, whom they skipped, where a stop
+// ended them, and that each device was stored before the end was reported.
+TEST(FakeBluez, TheSearchesSayInTheLogHowTheyRan)
+{
+    if (!FakeBluez::Available())
+        FAIL() << "dbus-daemon or python3-dbusmock is missing (scripts/deps.sh installs them)";
+    struct SCase {
+        const char* plugin;
+        std::function<BluezPlugin*()> make;
+        std::vector<std::string> classicLines;
+        std::string took;
+        std::string deviceTask;
+        std::string stopLine;
+        std::string quitLine;
+    };
+    const SCase cases[] = {
+        {"QBTWin10Plugin",
+         [] { return new QBTWin10Plugin; },
+         {"QBTWin10ClassicDeviceDiscoveryRunnable: entry", "Doing Classic disco: win-bluetooth discovery too.",
+          "Classic disco: win-bluetooth: discovered 1 devices", "QBTWin10ClassicDeviceDiscoveryRunnable: exit"},
+         "Classic win-bluetooth device discovery took ",
+         "QBTWin10ClassicServiceDiscoveryRunnable",
+         "QBTWin10Plugin::stopClassicServiceDiscovery calling discoveryTaskClassicService stop()",
+         "QBTWin10ServiceDiscoveryRunnable::run() m_bEnableDiscovery = 1, m_bStop = 1. Quitting Classic Service Scan."},
+        {"QBTWin8Plugin",
+         [] { return new QBTWin8Plugin; },
+         {"QBTWin8DeviceDiscoveryRunnable: entry", "Classic disco: discovered 1 devices",
+          "QBTWin8DeviceDiscoveryRunnable: exit"},
+         "Classic device discovery took ",
+         "QBTWin8ClassicServiceDiscoveryRunnable",
+         "QBTWin8Plugin::stopClassicServiceDiscovery calling discoveryTaskService stop()",
+         "QBTWin8ServiceDiscoveryRunnable::run() m_bEnableDiscovery = 1, m_bStop = 1. Quitting Classic Service Scan."},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.plugin);
+        const std::string plugin = c.plugin;
+        FakeBluez::Reset();
+        FakeBluez::AddAdapter("hci0");
+        FakeBluez::AddDevice("hci0", "00:11:22:33:44:55", "VT5_123456789");
+        BluezPlugin::setInquiryTime(100);
+        SHost host;
+        // Listed first, a low-energy logger that the service search skips;
+        // the last classic one is never asked, as the stop comes first.
+        host.Add("00:00:00:00:00:01", "Korb6_000000001", BluetoothDeviceInfo::LowEnergy, 1);
+        std::unique_ptr<BluezPlugin> owner(c.make());
+        BluezPlugin& p = *owner;
+        p.setServiceDialog(&host);
+        ASSERT_TRUE(p.isLocalRadioValid());
+        STraces traces;
+        // Nothing runs: a stop says only that it was called.
+        EXPECT_TRUE(p.stopClassicDiscovery());
+        EXPECT_TRUE(traces.Has(plugin + "::stopClassicDiscovery called"));
+        EXPECT_LT(traces.At(plugin + "::stopClassicDiscovery calling", false), 0);
+
+        QSignalSpy classicDone(&p, SIGNAL(classicDiscoveryCompleted()));
+        ASSERT_TRUE(p.startClassicDeviceDiscovery());
+        EXPECT_FALSE(p.startClassicDeviceDiscovery());
+        ASSERT_TRUE(SpinFor([&] { return classicDone.size() == 1; }, 5000));
+        for (const std::string& line :
+             {plugin + "::startClassicDeviceDiscovery() entered", plugin + "::startClassicDeviceDiscovery() returning 1",
+              plugin + "::startClassicDeviceDiscovery() returning 0", plugin + "::onClassicDeviceDiscoveryCompleted() exit"})
+            EXPECT_TRUE(traces.Has(line)) << line;
+        for (const std::string& line : c.classicLines)
+            EXPECT_TRUE(traces.Has(line)) << line;
+        EXPECT_GE(traces.At(c.took, false), 0);
+        const int found = traces.At("Classic slot " + plugin + "::onNewClassicDevInfo entered.");
+        ASSERT_GE(found, 0);
+        EXPECT_LT(found, traces.At(plugin + "::onClassicDeviceDiscoveryCompleted() entered"))
+            << "the device is stored before the end is reported";
+        host.Add("00:11:22:33:44:77", "VT5_123456780", BluetoothDeviceInfo::Classic, 2);
+
+        QList<quint64> asked;
+        p.setServiceProbe([&](quint64 address) {
+            asked << address;
+            p.stopClassicServiceDiscovery();
+            return QList<BluetoothServiceInfo>{};
+        });
+        QSignalSpy serviceDone(&p, SIGNAL(serviceDiscoveryCompleted()));
+        ASSERT_TRUE(p.startServiceDiscovery());
+        ASSERT_TRUE(SpinFor([&] { return serviceDone.size() == 1; }, 5000));
+        EXPECT_EQ(asked, QList<quint64>{0x001122334455ull});
+        const std::string& task = c.deviceTask;
+        const std::vector<std::string> serviceLines = {
+            plugin + "::startServiceDiscovery() returning 1",
+            task + " - device Korb6_000000001, config = 1",
+            task + " - Skipping service disco.",
+            task + " - classic service discovery for VT5_123456789 [00:11:22:33:44:55]",
+            plugin + "::stopClassicServiceDiscovery called",
+            c.stopLine,
+            "DEVICE: 00:11:22:33:44:55",
+            task + " - device is NOT in range.",
+            c.quitLine,
+            plugin + "::onServiceDiscoveryCompleted() entered",
+        };
+        int previous = -1;
+        for (const std::string& line : serviceLines) {
+            const int at = traces.At(line);
+            EXPECT_GT(at, previous) << line;
+            previous = std::max(previous, at);
+        }
+        EXPECT_LT(traces.At(task + " - classic service discovery for VT5_123456780", false), 0);
+        EXPECT_EQ(host.list.findByIndex(1).serviceUuidsCompleteness(), int(BluetoothDeviceInfo::Unavailable));
+    }
 }

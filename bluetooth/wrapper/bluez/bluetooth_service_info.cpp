@@ -135,7 +135,11 @@ QList<BluetoothServiceInfo> BluetoothServiceInfo::discoverServices(const Bluetoo
     QEventLoop loop;
     QObject::connect(&agent, &QBluetoothServiceDiscoveryAgent::finished, &loop, &QEventLoop::quit);
     QObject::connect(&agent, QOverload<QBluetoothServiceDiscoveryAgent::Error>::of(&QBluetoothServiceDiscoveryAgent::error),
-                     &loop, &QEventLoop::quit);
+                     &loop, [&loop](QBluetoothServiceDiscoveryAgent::Error error) {
+                         qDebug("BluetoothServiceInfo::discoverServices - classic service discovery error %d",
+                                int(error));
+                         loop.quit();
+                     });
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     agent.start(QBluetoothServiceDiscoveryAgent::FullDiscovery);
     loop.exec();

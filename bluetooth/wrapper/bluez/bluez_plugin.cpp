@@ -56,34 +56,63 @@ bool BluezPlugin::isAddressPaired(quint64 address)
 
 bool BluezPlugin::startClassicDeviceDiscovery()
 {
-    qDebug("%s::startClassicDeviceDiscovery() entered", metaObject()->className());
-    if (m_bClassicDiscoveryRunning || m_bServiceDiscoveryRunning)
-        return false;
-    m_bClassicDiscoveryRunning = true;
-    m_bStopClassic = false;
-    m_classicTask = QtConcurrent::run([this] {
-        if (!m_bStopClassic) {
-            QElapsedTimer timer;
-            timer.start();
-            const QList<SBluezDevice> devices = BluezStack::instance().inquiry();
+    const char* plugin = metaObject()->className();
+    qDebug("%s::startClassicDeviceDiscovery() entered", plugin);
+    // One search at a time on the one adapter: the service search too.
+    const bool start = !m_bClassicDiscoveryRunning && !m_bServiceDiscoveryRunning;
+    if (start) {
+        m_bClassicDiscoveryRunning = true;
+        m_bStopClassic = false;
+        const SSearchWords* words = &searchWords();
+        m_classicTask = QtConcurrent::run([this, words] { classicSearch(*words); });
+    }
+    qDebug("%s::startClassicDeviceDiscovery() returning %d", plugin, int(start));
+    return start;
+}
+
+void BluezPlugin::classicSearch(const SSearchWords& words)
+{
+    qDebug("%s: entry", words.classicTask);
+    if (m_bStopClassic) {
+        if (words.stack != nullptr)
+            qDebug("Not Doing Classic disco: %s discovery, because the Stop flag is set.", words.stack);
+    } else {
+        if (words.stack != nullptr)
+            qDebug("Doing Classic disco: %s discovery too.", words.stack);
+        QElapsedTimer timer;
+        timer.start();
+        const QList<SBluezDevice> devices = BluezStack::instance().inquiry();
+        if (words.stack != nullptr)
+            qInfo("Classic disco: %s: discovered %d devices", words.stack, int(devices.size()));
+        else
             qInfo("Classic disco: discovered %d devices", int(devices.size()));
-            for (const SBluezDevice& device : devices) {
-                BluetoothDeviceInfo info(BluetoothAddress(device.address), device.name, device.classOfDevice);
-                info.setCoreConfigurations(BluetoothDeviceInfo::Classic);
-                emit classicDeviceFound(info);
-            }
-            qDebug("Classic device discovery took %lld milliseconds", static_cast<long long>(timer.elapsed()));
+        for (const SBluezDevice& device : devices) {
+            BluetoothDeviceInfo info(BluetoothAddress(device.address), device.name, device.classOfDevice);
+            info.setCoreConfigurations(BluetoothDeviceInfo::Classic);
+            emit classicDeviceFound(info);
         }
-        QMetaObject::invokeMethod(this, [this] {
-            m_bClassicDiscoveryRunning = false;
-            emit classicDiscoveryCompleted();
-        }, Qt::QueuedConnection);
-    });
-    return true;
+        qDebug("Classic %s%sdevice discovery took %lld milliseconds", words.stack != nullptr ? words.stack : "",
+               words.stack != nullptr ? " " : "", static_cast<long long>(timer.elapsed()));
+    }
+    qDebug("%s: exit", words.classicTask);
+    // Queued behind the devices found: each is stored before the end.
+    QMetaObject::invokeMethod(
+        this, [this] { endSearch("onClassicDeviceDiscoveryCompleted", &m_bClassicDiscoveryRunning,
+                                 &BTPluginBase::classicDiscoveryCompleted); },
+        Qt::QueuedConnection);
+}
+
+void BluezPlugin::endSearch(const char* slot, std::atomic<bool>* running, void (BTPluginBase::*completed)())
+{
+    qDebug("%s::%s() entered", metaObject()->className(), slot);
+    *running = false;
+    qDebug("%s::%s() exit", metaObject()->className(), slot);
+    (this->*completed)();
 }
 
 void BluezPlugin::onClassicDeviceFound(BluetoothDeviceInfo info)
 {
+    qDebug("Classic slot %s::onNewClassicDevInfo entered.", metaObject()->className());
     handleNewDevInfo(info);
 }
 
@@ -111,56 +140,99 @@ void BluezPlugin::handleNewDevInfo(BluetoothDeviceInfo info)
 
 bool BluezPlugin::startServiceDiscovery()
 {
-    qDebug("%s::startServiceDiscovery() entered", metaObject()->className());
-    if (m_bServiceDiscoveryRunning || m_bClassicDiscoveryRunning)
-        return false;
-    m_bServiceDiscoveryRunning = true;
-    m_bStopService = false;
-    MasterDeviceList* list = m_pDeviceList;
-    const ServiceProbe probe = m_serviceProbe;
-    m_serviceTask = QtConcurrent::run([this, list, probe] {
-        QElapsedTimer timer;
-        timer.start();
-        const int n = list->count();
-        for (int i = 0; i < n && !m_bStopService; ++i) {
-            const BluetoothDeviceInfo entry = list->findByIndex(i);
-            if (!entry.isValid() || !(entry.coreConfigurations() & BluetoothDeviceInfo::Classic))
-                continue;
-            // The device is in range when a complete service answers; its
-            // services' UUIDs are kept with it.
-            QList<QUuid> uuids;
-            bool inRange = false;
-            for (const BluetoothServiceInfo& service : probe(entry.address().toUInt64())) {
-                qInfo("Service name: %s Desc: %s UUID: %s Complete: %d Valid: %d Channel: %d",
-                      qPrintable(service.serviceName()), qPrintable(service.serviceDescription()),
-                      qPrintable(service.serviceUuid().toString()), int(service.isComplete()), int(service.isValid()),
-                      service.serverChannel());
-                uuids << service.serviceUuid();
-                inRange = inRange || service.isComplete();
+    const char* plugin = metaObject()->className();
+    qDebug("%s::startServiceDiscovery() entered", plugin);
+    const bool start = !m_bServiceDiscoveryRunning && !m_bClassicDiscoveryRunning;
+    if (start) {
+        m_bServiceDiscoveryRunning = true;
+        m_bStopService = false;
+        MasterDeviceList* list = m_pDeviceList;
+        const ServiceProbe probe = m_serviceProbe;
+        const SSearchWords* words = &searchWords();
+        m_serviceTask = QtConcurrent::run([this, list, probe, words] { serviceSearch(list, probe, *words); });
+    }
+    qDebug("%s::startServiceDiscovery() returning %d", plugin, int(start));
+    return start;
+}
+
+void BluezPlugin::serviceSearch(MasterDeviceList* list, const ServiceProbe& probe, const SSearchWords& words)
+{
+    const char* task = words.serviceDeviceTask;
+    qDebug("%s: entry", words.serviceTask);
+    QElapsedTimer timer;
+    timer.start();
+    const int n = list->count();
+    for (int i = 0; i < n; ++i) {
+        const BluetoothDeviceInfo entry = list->findByIndex(i);
+        if (entry.isValid()) {
+            const QString address = entry.address().toString();
+            qDebug("%s - device %s, config = %d", task, qPrintable(entry.name()), entry.coreConfigurations());
+            if (entry.coreConfigurations() & BluetoothDeviceInfo::Classic) {
+                qDebug("%s - classic service discovery for %s [%s]", task, qPrintable(entry.name()),
+                       qPrintable(address));
+                // The device is in range when a complete service answers;
+                // its services' UUIDs are kept with it.
+                const QList<BluetoothServiceInfo> services = probe(entry.address().toUInt64());
+                qInfo("DEVICE: %s", qPrintable(address));
+                QList<QUuid> uuids;
+                bool inRange = false;
+                for (const BluetoothServiceInfo& service : services) {
+                    qInfo("Service name: %s Desc: %s UUID: %s Complete: %d Valid: %d Channel: %d",
+                          qPrintable(service.serviceName()), qPrintable(service.serviceDescription()),
+                          qPrintable(service.serviceUuid().toString()), int(service.isComplete()),
+                          int(service.isValid()), service.serverChannel());
+                    uuids << service.serviceUuid();
+                    inRange = inRange || service.isComplete();
+                }
+                qDebug("%s - device is %sin range.", task, inRange ? "" : "NOT ");
+                list->setServiceUuids(i, uuids,
+                                      inRange ? BluetoothDeviceInfo::Complete : BluetoothDeviceInfo::Unavailable);
+                if (inRange)
+                    list->touch(i);
+            } else {
+                qDebug("%s - Skipping service disco.", task);
             }
-            qDebug("ServiceDiscovery - device %s is %sin range.", qPrintable(entry.name()), inRange ? "" : "NOT ");
-            list->setServiceUuids(i, uuids, inRange ? BluetoothDeviceInfo::Complete : BluetoothDeviceInfo::Unavailable);
-            if (inRange)
-                list->touch(i);
         }
-        qDebug("Classic service discovery took %lld milliseconds", static_cast<long long>(timer.elapsed()));
-        QMetaObject::invokeMethod(this, [this] {
-            m_bServiceDiscoveryRunning = false;
-            emit serviceDiscoveryCompleted();
-        }, Qt::QueuedConnection);
-    });
-    return true;
+        if (m_bStopService) {
+            qDebug("%s::run() m_bEnableDiscovery = %d, m_bStop = %d. Quitting Classic Service Scan.",
+                   words.serviceQuitTask, 1, int(bool(m_bStopService)));
+            break;
+        }
+    }
+    qDebug("Classic service discovery took %lld milliseconds", static_cast<long long>(timer.elapsed()));
+    qDebug("%s: exit", words.serviceTask);
+    QMetaObject::invokeMethod(
+        this, [this] { endSearch("onServiceDiscoveryCompleted", &m_bServiceDiscoveryRunning,
+                                 &BTPluginBase::serviceDiscoveryCompleted); },
+        Qt::QueuedConnection);
+}
+
+void BluezPlugin::stopSearch(const char* operation, bool running, const char* target, const char* task,
+                             std::atomic<bool>* stop)
+{
+    // Called from other threads too (the server's shutdown): it only sets
+    // the flag the search looks at.
+    qDebug("%s::%s called", metaObject()->className(), operation);
+    if (running) {
+        qDebug("%s::%s calling %s stop()", metaObject()->className(), operation, target);
+        qDebug("%s::stop() called.", task);
+    }
+    *stop = true;
 }
 
 bool BluezPlugin::stopClassicDiscovery()
 {
-    m_bStopClassic = true;
+    const SSearchWords& words = searchWords();
+    stopSearch("stopClassicDiscovery", m_bClassicDiscoveryRunning, words.classicStopTarget, words.classicTask,
+               &m_bStopClassic);
     return true;
 }
 
 bool BluezPlugin::stopClassicServiceDiscovery()
 {
-    m_bStopService = true;
+    const SSearchWords& words = searchWords();
+    stopSearch("stopClassicServiceDiscovery", m_bServiceDiscoveryRunning, words.serviceStopTarget, words.serviceTask,
+               &m_bStopService);
     return true;
 }
 

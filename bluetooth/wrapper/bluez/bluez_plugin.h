@@ -49,10 +49,25 @@ public:
 signals:
     void classicDeviceFound(BluetoothDeviceInfo info);
 
+public:
+    // How the log names a plug-in's searches: the task of each, the stop
+    // request's target, and the stack the classic enumeration asks (null
+    // when the lines name none).
+    struct SSearchWords {
+        const char* classicTask;
+        const char* classicStopTarget;
+        const char* serviceTask;
+        const char* serviceDeviceTask;
+        const char* serviceQuitTask;
+        const char* serviceStopTarget;
+        const char* stack;
+    };
+
 protected slots:
     void onClassicDeviceFound(BluetoothDeviceInfo info);
 
 protected:
+    virtual const SSearchWords& searchWords() const = 0;
     bool isAddressPaired(quint64 address) override;
     // Stores a discovered device by the list's rules; the plug-in's own
     // corrections of the kind of device come first.
@@ -73,6 +88,17 @@ public:
 protected:
 
 private:
+    // A search's end on the plug-in's thread: its flag cleared, then its
+    // signal; slot names it in the log.
+    void endSearch(const char* slot, std::atomic<bool>* running, void (BTPluginBase::*completed)());
+    // A stop request: the log says whether a search ran to hear it.
+    void stopSearch(const char* operation, bool running, const char* target, const char* task,
+                    std::atomic<bool>* stop);
+    // The searches' pool tasks; they take the words on the plug-in's thread,
+    // as the plug-in may be going while they end.
+    void classicSearch(const SSearchWords& words);
+    void serviceSearch(MasterDeviceList* list, const ServiceProbe& probe, const SSearchWords& words);
+
     std::atomic<bool> m_bClassicDiscoveryRunning{false};
     std::atomic<bool> m_bServiceDiscoveryRunning{false};
     std::atomic<bool> m_bStopClassic{false};

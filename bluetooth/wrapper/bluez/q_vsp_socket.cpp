@@ -249,11 +249,14 @@ void QVSPSocket::writeInternal()
 
 qint64 QVSPSocket::readData(char* data, qint64 maxSize)
 {
+    // Notifications already queued are taken in first; the link may drop
+    // among them, and then nothing is read or written to it.
+    if (isOpen())
+        QCoreApplication::processEvents();
     if (!isOpen()) {
-        setErrorString(tr("Cannot read while not connected"));
+        fail(1, tr("Cannot read while not connected"));
         return -1;
     }
-    QCoreApplication::processEvents();
     const qint64 n = qMin<qint64>(maxSize, m_readBuffer.size());
     memcpy(data, m_readBuffer.constData(), size_t(n));
     m_readBuffer.remove(0, int(n));
@@ -263,11 +266,14 @@ qint64 QVSPSocket::readData(char* data, qint64 maxSize)
 
 qint64 QVSPSocket::writeData(const char* data, qint64 size)
 {
+    // A link that drops while queued events are taken in refuses the
+    // bytes: none are kept for a later connection.
+    if (isOpen())
+        QCoreApplication::processEvents();
     if (!isOpen()) {
-        setErrorString(tr("Cannot write while not connected"));
+        fail(1, tr("Cannot write while not connected"));
         return -1;
     }
-    QCoreApplication::processEvents();
     if (qint64(m_writeBuffer.size()) + size + 1 > kMaxBufferSize) {
         fail(1, tr("Internal write buffer overflow (max. size %1), write failed").arg(kMaxBufferSize));
         return -1;

@@ -1,4 +1,6 @@
+#include "bluetooth/tethra10/q_bt_win10_plugin.h"
 #include "bluetooth/wrapper/bluez/q_vsp_socket.h"
+#include "bluetooth/wrapper/master_device_list.h"
 #include "bluez_test_support.h"
 
 #include <QSignalSpy>
@@ -67,6 +69,37 @@ struct SVsp {
         QSignalSpy connected(&socket, &BTDeviceSocket::connected);
         socket.connectToDevice(0x42);
         return SpinFor([&] { return connected.size() == 1; }, 1000);
+    }
+    // The module goes out of reach: the controller's loss of the link is
+    // queued behind what the thread is doing now.
+    void DropLinkSoon() { QMetaObject::invokeMethod(link, &VspLink::disconnected, Qt::QueuedConnection); }
+};
+
+// Tethra10 whose low-energy logger is in reach and answers on a fake module.
+class SVspWin10Plugin : public QBTWin10Plugin, public BTServiceHost
+{
+public:
+    MasterDeviceList list;
+    FakeVspLink* link = nullptr;
+
+    SVspWin10Plugin()
+    {
+        list.setPrefixes({"Korb6_"});
+        setServiceDialog(this);
+    }
+    MasterDeviceList* deviceList() override { return &list; }
+    int bleScanTime() const override { return 5000; }
+    bool QuickBLEScan(quint64) override { return true; }
+
+protected:
+    BTDeviceSocket* openLowEnergy(quint64 address) override
+    {
+        link = new FakeVspLink;
+        auto* socket = new QVSPSocket(link);
+        if (waitForConnection(socket, [socket, address] { socket->connectToDevice(address); }, 1000, "VSP "))
+            return socket;
+        delete socket;
+        return nullptr;
     }
 };
 
@@ -162,4 +195,61 @@ TEST(QVSPSocket, CloseSignalsInOrder)
     vsp.socket.close();
     EXPECT_EQ(order, (QStringList{"state 6", "finished", "state 0", "disconnected"}));
     EXPECT_EQ(vsp.socket.write("x"), -1);
+}
+
+// A link that drops while a read or write takes in the queued events (a
+// logger carried out of reach during a download) refuses that read or
+// write: it says why, sends nothing to the gone module, and keeps no bytes
+// for the socket's next connection.
+TEST(QVSPSocket, ALinkThatDropsDuringAReadOrWriteRefusesIt)
+{
+    for (const bool writing : {true, false}) {
+        SCOPED_TRACE(writing ? "write" : "read");
+        SVsp vsp;
+        ASSERT_TRUE(vsp.Open());
+        QSignalSpy errors(&vsp.socket, &QVSPSocket::error);
+        QSignalSpy dropped(&vsp.socket, &BTDeviceSocket::disconnected);
+        vsp.link->writes.clear();
+        vsp.DropLinkSoon();
+        char byte = 0;
+        EXPECT_EQ(writing ? vsp.socket.write("hello", 5) : vsp.socket.read(&byte, 1), -1);
+        EXPECT_EQ(dropped.size(), 1);
+        EXPECT_EQ(vsp.socket.errorString(),
+                  writing ? "Cannot write while not connected" : "Cannot read while not connected");
+        ASSERT_EQ(errors.size(), 1);
+        EXPECT_EQ(errors[0][0].toInt(), 1);
+        EXPECT_EQ(vsp.socket.serviceError(), 1);
+        EXPECT_TRUE(vsp.link->writes.isEmpty()) << "nothing goes to a module out of reach";
+        EXPECT_EQ(vsp.socket.bytesToWrite(), 0);
+        // Connected again, the socket sends only what is written then.
+        ASSERT_TRUE(vsp.Open());
+        vsp.link->writes.clear();
+        EXPECT_EQ(vsp.socket.write("x", 1), 1);
+        EXPECT_EQ(vsp.link->TxSizes(), QList<int>{1});
+    }
+}
+
+// Through the plug-in: a client's write during which the logger's link
+// drops fails (not a success of the bytes it handed over), and the server
+// hears of the lost connection.
+TEST(QVSPSocket, APluginWriteDuringALinkDropFails)
+{
+    EnsureBluezTestApplication();
+    SVspWin10Plugin plugin;
+    BluetoothDeviceInfo logger(BluetoothAddress(quint64(0x42)), "Korb6_000000001", 0);
+    logger.setCoreConfigurations(BluetoothDeviceInfo::LowEnergy);
+    ASSERT_TRUE(plugin.list.addOrUpdate(logger));
+    const int index = plugin.list.indexOfAddress(quint64(0x42));
+    ASSERT_EQ(plugin.openSocket(7, index), 0);
+    ASSERT_NE(plugin.link, nullptr);
+    EXPECT_EQ(plugin.writeSocket(7, index, "ok", 0), 2);
+    EXPECT_EQ(plugin.lastError(), int(kBtOk));
+
+    QSignalSpy lost(&plugin, SIGNAL(deviceDisconnected(int, quint64)));
+    plugin.link->writes.clear();
+    QMetaObject::invokeMethod(plugin.link, &VspLink::disconnected, Qt::QueuedConnection);
+    EXPECT_EQ(plugin.writeSocket(7, index, "lost", 0), -1);
+    EXPECT_EQ(plugin.lastError(), int(kBtNotConnected));
+    EXPECT_EQ(plugin.link->TxSizes(), QList<int>{});
+    EXPECT_EQ(lost.size(), 1);
 }
