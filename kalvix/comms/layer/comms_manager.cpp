@@ -144,6 +144,18 @@ int CCommsManager::ConfigurePort()
     return 1;
 }
 
+void CCommsManager::ReopenLogger()
+{
+    if (!m_logger)
+        return;
+    if (m_pollTimer && m_pollTimer->IsRunning())
+        m_pollTimer->Stop();
+    m_logger->Disconnect();
+    ConfigurePort();
+    if (m_interpreter)
+        m_interpreter->Clear();
+}
+
 CString CCommsManager::GetPortName() const
 {
     SCommsManagerSettings settings;

@@ -64,6 +64,12 @@ public:
     virtual void CreateLogger();
     // The port settings from the options (serial port 1 at 9600 without).
     virtual int ConfigurePort();
+    // The same logger object on the port as the options now give it: its
+    // link is closed, the port settings are taken again and the record of
+    // status codes is cleared, while the object keeps what it holds (reset
+    // parameters, capabilities, device names), so whoever holds it goes on
+    // holding a live object.
+    void ReopenLogger();
     virtual int IsPortPresent();
     virtual void SetTransportType(int code);
     virtual void SetDeviceName(const CString& name);

@@ -101,6 +101,8 @@ void CCommsManagerLink::CreateLogger()
 
 void CCommsManagerLink::ConfigurePort() { m_pManager->ConfigurePort(); }
 
+void CCommsManagerLink::ReopenLogger() { m_pManager->ReopenLogger(); }
+
 int CCommsManagerLink::ChooseTransport(int flag, int option) { return m_pManager->ChooseTransport(flag, option); }
 
 bool CCommsManagerLink::ReadRadioReceiverSettings(CRax21& module)

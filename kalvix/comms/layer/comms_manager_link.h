@@ -26,6 +26,7 @@ public:
     int GetTransportType() const override;
     void CreateLogger() override;
     void ConfigurePort() override;
+    void ReopenLogger() override;
     int ChooseTransport(int flag, int option) override;
     // Through a receiver link of their own, and the logger's module
     // against the wanted settings.

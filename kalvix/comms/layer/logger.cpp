@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 CLogger::CLogger(int owner) : m_owner(owner), m_pLayer(std::make_unique<CCommsLayer>(this)) {}
 
@@ -131,6 +132,16 @@ void CLogger::SetPortList(const std::vector<CString>& ports)
 {
     m_portList = ports;
     m_pLayer->SetPortList(ports);
+}
+
+void CLogger::SetProgrammedLoggerList(const std::vector<CString>& names)
+{
+    m_programmedLoggers = names;
+    std::vector<std::string> layerNames;
+    layerNames.reserve(names.size());
+    for (const CString& name : names)
+        layerNames.push_back(name.str());
+    m_pLayer->SetBluetoothDeviceNames(layerNames);
 }
 
 void CLogger::SetPortSettings(int port, int baud, int autobauding, int binary, int stopBits, int byteSize,

@@ -86,6 +86,11 @@ public:
     void SetDeviceName(const CString& name);
     CString GetDeviceName() const { return m_deviceName; }
     void SetPortList(const std::vector<CString>& ports);
+    // The Bluetooth loggers a series programmed: a live connection without
+    // a device name listens to these (the communications layer's device
+    // names).
+    void SetProgrammedLoggerList(const std::vector<CString>& names);
+    const std::vector<CString>& GetProgrammedLoggerList() const { return m_programmedLoggers; }
     void SetPortSettings(int port, int baud, int autobauding, int binary, int stopBits, int byteSize,
                          int flowControl);
     void SetLookForVek21First(int flag);
@@ -304,6 +309,7 @@ private:
     int m_transportType = 2;
     CString m_deviceName;
     std::vector<CString> m_portList;
+    std::vector<CString> m_programmedLoggers;
     CResetParameters m_resetParameters;
     CLoggerCapabilities m_capabilities;
     CVolatile m_volatile;

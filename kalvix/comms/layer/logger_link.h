@@ -146,6 +146,9 @@ public:
     // Bluetooth, 2 serial), which is returned.
     virtual void CreateLogger() {}
     virtual void ConfigurePort() {}
+    // The same logger object, its link closed, on the port settings as they
+    // stand now.
+    virtual void ReopenLogger() { ConfigurePort(); }
     virtual int ChooseTransport(int /*flag*/, int /*option*/) { return GetTransportType(); }
     // The logger object itself, for what the link does not carry; null when
     // there is none (an in-process logger of the tests).

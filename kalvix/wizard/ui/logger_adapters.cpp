@@ -149,6 +149,13 @@ void CLoggerCommsLink::ConfigurePort()
         m_pLogger->SetPortSettings(1, 9600, 0, 0, 0, 8, 0);
 }
 
+void CLoggerCommsLink::ReopenLogger()
+{
+    if (m_pLogger)
+        m_pLogger->Disconnect();
+    ConfigurePort();
+}
+
 int CLoggerCommsLink::ChooseTransport(int /*flag*/, int /*option*/)
 {
     if (m_pLogger)

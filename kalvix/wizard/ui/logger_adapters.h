@@ -37,6 +37,8 @@ public:
     void CreateLogger() override;
     // Serial port 1 at 9600 baud, 8 data bits.
     void ConfigurePort() override;
+    // The logger object's link closed, the port settings taken again.
+    void ReopenLogger() override;
     // Hands the chosen transport to the logger object and returns it.
     int ChooseTransport(int flag, int option) override;
 

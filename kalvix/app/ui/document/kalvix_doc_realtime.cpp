@@ -217,15 +217,20 @@ bool SeveralBluetoothLoggers(const CGlobalOptions* options)
            (options->GetAllowBluetoothMultipleLogger() || options->GetResetMultipleLoggersInResetWizard());
 }
 
-// A session that listens to several loggers over Bluetooth listens to every
-// logger the options know: no one device is named, and the logger object's
-// connection is handed all their addresses. Every way a live session starts
-// comes through here, so none of them listens to one logger only.
+// A session that listens to several loggers over Bluetooth listens to the
+// loggers a wizard's series just programmed on this logger object, else to
+// every logger the options know: no one device is named, and the logger
+// object's connection is handed their addresses. Every way a live session
+// starts comes through here, so none of them listens to one logger only.
 void ListenToKnownBluetoothLoggers(CCommsManager& manager, CLogger& logger, const CGlobalOptions* options)
 {
     if (logger.GetTransportType() != kMonitoringBluetoothTransport || !SeveralBluetoothLoggers(options))
         return;
     manager.SetDeviceName(CString());
+    if (!logger.GetProgrammedLoggerList().empty()) {
+        logger.SetProgrammedLoggerList(logger.GetProgrammedLoggerList());
+        return;
+    }
     std::vector<std::string> known;
     for (const SBluetoothDevice& device : options->GetBluetoothDevices())
         known.push_back(device.m_address);

@@ -53,6 +53,13 @@ public:
         if (s_setup)
             s_setup(Logger());
     }
+    // The device each connection was opened to, in order.
+    static inline std::vector<std::string> s_connectedDevices;
+    int Connect(int port, int flag, int deviceKind, const char* deviceName, int* cancelFlag) override
+    {
+        s_connectedDevices.emplace_back(deviceName != nullptr ? deviceName : "");
+        return CSimulatedTransport::Connect(port, flag, deviceKind, deviceName, cancelFlag);
+    }
     int SendPacket(const char* data, int length) override
     {
         if (s_onSend)
@@ -96,6 +103,7 @@ public:
         CSessionTransport::s_onSend = nullptr;
         CSessionTransport::s_lastCommands.clear();
         CSessionTransport::s_lastWritten.clear();
+        CSessionTransport::s_connectedDevices.clear();
         CVek21Protocol::m_bStaticCancelOperation = 0;
     }
     CLoggerSession(const CLoggerSession&) = delete;

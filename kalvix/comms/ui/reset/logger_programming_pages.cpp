@@ -376,6 +376,15 @@ int CResetLoggerProgressDlg::OnEnterPage(BOOL forward)
     CLogger* logger = m_pComms ? m_pComms->GetLoggerObject() : nullptr;
     if (!m_bSecondFlag && logger)
         m_pResetParameters = std::make_unique<CResetParameters>(*logger->GetResetParameters());
+    // The page talks to the logger on the port as the settings give it now
+    // (they may have changed since an earlier page opened the link): the
+    // same logger object, so the wizard, its other pages and everything the
+    // earlier pages set on it stay as they are, reopened on that port. A
+    // program page keeps a Bluetooth link the identify page left open.
+    const bool keepLink =
+        !m_bSecondFlag && logger && logger->GetTransportType() == kResetPageBluetooth && logger->IsConnected();
+    if (logger && !keepLink)
+        m_pComms->ReopenLogger();
     return CLoggerOperationPage::OnEnterPage(forward);
 }
 
@@ -690,6 +699,10 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
     if (m_pMoreLoggersFollow && *m_pMoreLoggersFollow) {
         logger->Disconnect();
         logger->SetDeviceName(CString());
+        // The live view after the series listens to the Bluetooth loggers
+        // programmed in it.
+        if (logger->GetTransportType() == kResetPageBluetooth && m_pProgrammedLoggers)
+            logger->SetProgrammedLoggerList(*m_pProgrammedLoggers);
     } else if (options) {
         options->SetDisableOpenCircuitDetection(0); // it applies to one programming
     }

@@ -118,9 +118,10 @@ private:
 };
 
 // The logger programming page, or the same as a dialog of its own. As a
-// page, entered going forward it identifies the logger (a fresh logger
-// object, up to 2 attempts, 4 over Bluetooth, where type 0 is accepted on
-// the last one), refuses a type outside the supported list when asked to,
+// page, entered going forward it identifies the logger (the logger object
+// reopened on the port as the settings now give it, a fresh object after a
+// failed attempt; up to 2 attempts, 4 over Bluetooth, where type 0 is
+// accepted on the last one), refuses a type outside the supported list when asked to,
 // and then runs its road; the dialog alone runs its road when it is shown.
 // The identify road reads the logger's set-up and remembers the logger in
 // the options (and, for a wizard, its pass/fail parameters, thermocouple
@@ -164,7 +165,8 @@ public:
     int GetNextChoice() override;
     int OnHelp() override;
     // Going forward: the program road keeps the logger object's reset
-    // parameters first; then the page identifies the logger and runs.
+    // parameters first; the logger object is reopened on the port as the
+    // settings now give it; then the page identifies the logger and runs.
     int OnEnterPage(BOOL forward) override;
     // While the page talks to the logger, Cancel stops the exchange and the
     // wizard stays.

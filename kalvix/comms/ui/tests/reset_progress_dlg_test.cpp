@@ -1,6 +1,8 @@
 // The logger programming dialog and page against the in-process simulator:
 // the dialog alone, the records written beside the programming, the
 // file-system check of a type-26 logger and a series of USB loggers.
+#include "kalvix/comms/bluetooth/bluetooth_device.h"
+#include "kalvix/comms/layer/comms_layer.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
@@ -645,6 +647,53 @@ TEST_F(ResetProgressInProcess, AUsbSeriesTakesTheFirstLoggerNotYetProgrammed)
         EXPECT_EQ(manager->GetLogger()->GetDeviceName(), CString()) << "let go for the next logger";
     }
     SetUsbDeviceEnumerator(nullptr);
+}
+
+// A series of Bluetooth loggers: each page adds the logger it programmed to
+// the series, takes it off the wizard's device list, lets it go for the
+// next one and leaves the series on the logger object and its link, which
+// a live connection without a device name listens to.
+TEST_F(ResetProgressInProcess, ABluetoothSeriesLeavesItsLoggersForTheLiveView)
+{
+    const char* kEarlier = "66:77:88:99:AA:BB";
+    const char* kThisOne = "00:11:22:33:44:55";
+    CLoggerSession session("vek21-16");
+    SetTransportMaker(kTransportBluetooth, &CSessionTransport::Make);
+    host.settings.enableBluetooth = 1;
+    host.settings.connectionMethod = 1;
+    host.settings.bluetoothAddress = kThisOne;
+    host.settings.alwaysOverrideWithUsb = 0;
+    for (const int moreFollow : {1, 0}) {
+        SCOPED_TRACE(moreFollow);
+        std::vector<CString> programmed{CString(kEarlier)};
+        std::vector<SBluetoothDevice> devices(2);
+        devices[0].m_address = kThisOne;
+        devices[1].m_address = kEarlier;
+        auto manager = Manager(16, kTransportBluetooth);
+        CResetLoggerProgressDlg page(nullptr, manager->GetCommsLink(), {});
+        page.m_pProgrammedLoggers = &programmed;
+        page.m_pBluetoothDevices = &devices;
+        int follows = moreFollow;
+        page.m_pMoreLoggersFollow = &follows;
+        page.OnEnterPage(TRUE);
+        ASSERT_EQ(page.m_nResult, 1);
+        EXPECT_TRUE(Sent("MODE"));
+        ASSERT_EQ(programmed.size(), 2u);
+        EXPECT_EQ(programmed[1], CString(kThisOne));
+        ASSERT_EQ(devices.size(), 1u);
+        EXPECT_EQ(devices[0].m_address, kEarlier);
+        CLogger* logger = manager->GetLogger();
+        if (moreFollow) {
+            EXPECT_EQ(logger->GetDeviceName(), CString()) << "let go for the next logger";
+            EXPECT_EQ(logger->GetProgrammedLoggerList(), programmed);
+            EXPECT_EQ(logger->GetCommsLayer()->GetBluetoothDeviceNames(),
+                      (std::vector<std::string>{kEarlier, kThisOne}));
+        } else {
+            EXPECT_TRUE(logger->GetProgrammedLoggerList().empty()) << "one logger: nothing to hand on";
+            EXPECT_TRUE(logger->GetCommsLayer()->GetBluetoothDeviceNames().empty());
+        }
+    }
+    SetTransportMaker(kTransportBluetooth, nullptr);
 }
 
 // After programming, a wizard that offers the live view goes to it when

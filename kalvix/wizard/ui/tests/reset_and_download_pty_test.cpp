@@ -33,8 +33,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace reset_and_download_pty_test {
@@ -174,6 +177,56 @@ TEST_F(ResetAndDownloadOnPty, OneLoggerIsProgrammedThenDownloadedInOnePass)
     CVekfile* run = files.runs[0].get();
     ASSERT_GT(run->GetProbeCount(), 0);
     EXPECT_GT(run->GetProbeResult(0)->GetSampleCount(), 0);
+}
+
+// The wizard opened its logger object on a port with no logger; the user
+// changes the port while on the connect page. The identify page and the
+// program page reach the logger there at their first attempt, on the
+// logger object the wizard opened, and the logger is programmed with what
+// that object holds.
+TEST_F(ResetAndDownloadOnPty, APortChangedOnTheConnectPageIsTheOneTheLoggerPagesTalkOn)
+{
+    constexpr int kNoDevicePort = 65;
+    SetSerialDevicePath(kNoDevicePort, "/nonexistent/kalvix-tty");
+    StartSimulator({"--persona", "vek21-16"});
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
+        return (request.type & MB_YESNO) ? IDYES : IDOK;
+    });
+    host.settings.port = kNoDevicePort;
+    CCommsManager manager(0, &host);
+    manager.ConfigurePort();
+    CResetAndDownloadWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
+    wizard.EnsureInitialised();
+    wizard.show();
+    QApplication::processEvents();
+    CLogger* opened = manager.GetLogger();
+    ASSERT_NE(opened, nullptr);
+
+    const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, [&](int page) {
+        if (page == 1)
+            host.settings.port = kResetAndDownloadPort;
+    });
+    ASSERT_NE(std::find(shown.begin(), shown.end(), 17), shown.end()) << "programmed, on to the download";
+    // Page, identification attempts, result of the two logger pages.
+    std::vector<std::tuple<int, int, int>> runs;
+    for (int index = 0; index < wizard.GetPageCount(); ++index)
+        if (auto* logger = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(index)))
+            runs.emplace_back(wizard.GetPageNumber(logger), logger->GetIdentifyAttempts(), logger->m_nResult);
+    EXPECT_EQ(runs, (std::vector<std::tuple<int, int, int>>{{2, 1, 1}, {9, 1, 1}}));
+    EXPECT_EQ(manager.GetLogger(), opened) << "the pages kept the wizard's logger object";
+    EXPECT_TRUE(Received("MODE"));
+    const CProbeSampleIntervals* chosen = opened->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+    ASSERT_NE(chosen, nullptr);
+    const std::int64_t chosenInterval = chosen->GetInterval(0)->GetInterval().GetMilliseconds();
+    manager.GetLogger()->Disconnect();
+    CCommsManager fresh(0, &host);
+    fresh.ConfigurePort();
+    ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+    const CProbeSampleIntervals* back = fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetInterval(0)->GetInterval().GetMilliseconds(), chosenInterval);
+    fresh.GetLogger()->Disconnect();
+    SetSerialDevicePath(kNoDevicePort, "");
 }
 
 } // namespace

@@ -6,8 +6,11 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/pty_usb_device.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
+#include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/download_run_services.h"
 #include "kalvix/comms/ui/tests/fake_download_run_files.h"
@@ -16,6 +19,9 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
+#include "kalvix/logger/rax21.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_profile.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -29,6 +35,8 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +225,169 @@ TEST_P(UniformitySurveyProgrammingOnPty, ASetOfLoggersDownloadedIsMergedIntoOneR
     }
     SetDownloadExtrasCopier(nullptr);
     SetDownloadRunFiles(nullptr);
+}
+
+// The survey's logger pages against a simulator of their own, over the
+// transport a test chooses: the serial lead, or the maker's USB devices
+// (every one of them the simulator's terminal).
+class UniformitySurveyHandOffsOnPty : public ::testing::Test
+{
+protected:
+    // The attached USB loggers, by path.
+    class CUsbLoggers : public IUsbDeviceEnumerator
+    {
+    public:
+        std::vector<std::string> EnumerateDevicePaths() override { return paths; }
+        bool GetDriverGeneration(const std::string& /*path*/, int* generation) override
+        {
+            *generation = 3;
+            return true;
+        }
+        std::vector<std::string> paths;
+    };
+
+    UniformitySurveyHandOffsOnPty() : programOptions(&options)
+    {
+        kalvix::ui::test::App();
+        services.options = &options;
+        services.unitsFormatter = &units;
+        services.commsManager = &manager;
+        host.settings.port = kSurveyPtyPort;
+        host.settings.binary = 0;
+        host.settings.lookForVek21First = 1;
+        SetWizardPauseFunction([](int) {});
+    }
+    ~UniformitySurveyHandOffsOnPty() override
+    {
+        SetWizardPauseFunction(nullptr);
+        SetUsbDeviceEnumerator(nullptr);
+        SetSerialDevicePath(kSurveyPtyPort, "");
+    }
+    void StartSimulator(std::vector<std::string> args)
+    {
+        // The logger's runs were downloaded: the resets ask nothing.
+        args.insert(args.end(), {"--log", log.path, "--hot-data", "0"});
+        simulator = std::make_unique<SimulatorProcess>(args);
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    }
+    // A USB logger's device path as the maker's driver names it.
+    static std::string UsbLoggerPath(const char* bus)
+    {
+        int product = 0;
+        for (const SUsbDeviceEntry* e = GetUsbDeviceTable(); e->productId != 0; ++e)
+            if (e->kind == kUsbDeviceLogger) {
+                product = static_cast<int>(e->productId);
+                break;
+            }
+        char text[80];
+        std::snprintf(text, sizeof text, "usb-00%s-1#vid_%04x&pid_%04x", bus, GetUsbMakerVendorId(), product);
+        return text;
+    }
+    // The wizard's logger page of that number entered going forward and
+    // waited for; its result.
+    static int Run(CTempUniformitySurveyWizardDlg& wizard, int pageNumber)
+    {
+        auto* page = dynamic_cast<CResetLoggerProgressDlg*>(wizard.GetPage(pageNumber - 1));
+        if (page == nullptr)
+            return -2;
+        page->OnEnterPage(TRUE);
+        kalvix::ui::test::ProcessEventsUntil([&] { return page->m_nResult == 1; }, 30000);
+        return page->m_nResult;
+    }
+    // How many times the simulator was sent the command since line `from`
+    // of its log.
+    int Count(const std::string& command, std::size_t from) const
+    {
+        const std::vector<std::string> lines = log.Lines();
+        int count = 0;
+        for (std::size_t i = from; i < lines.size(); ++i)
+            count += lines[i] == command ? 1 : 0;
+        return count;
+    }
+
+    CGlobalOptions options;
+    CScopedProgramOptions programOptions;
+    CUnitsFormatter units;
+    CFakeAppServices services;
+    CFakeCommsHost host;
+    CCommsManager manager{0, &host};
+    SSimulatorLog log;
+    std::unique_ptr<SimulatorProcess> simulator;
+};
+
+// A survey of USB loggers: each logger's read-logger page takes an attached
+// logger the survey has not programmed yet, the programming page notes it
+// in the survey's device list and, when the survey spreads its probes over
+// several loggers, lets it go for the next one; one logger is kept.
+TEST_F(UniformitySurveyHandOffsOnPty, EachUsbLoggerOfTheSurveyIsTakenOnceAndNoted)
+{
+    StartSimulator({"--persona", "vek21-16"});
+    CUsbLoggers attached;
+    attached.paths = {UsbLoggerPath("1"), UsbLoggerPath("2")};
+    SetUsbDeviceEnumerator(&attached);
+    CScopedPtyUsbDevice usb{simulator->SlavePath()};
+    host.usbLogger = true;
+    for (const int several : {1, 0}) {
+        SCOPED_TRACE(several ? "several loggers" : "one logger");
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        wizard.m_bMultipleLoggers = several;
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        ASSERT_EQ(wizard.DefineSequence(), 1);
+        std::vector<CString> noted;
+        for (std::size_t logger = 0; logger < (several ? 2u : 1u); ++logger) {
+            SCOPED_TRACE(logger);
+            const CString path(attached.paths[logger].c_str());
+            ASSERT_EQ(Run(wizard, kTusPageReadLogger), 1);
+            EXPECT_EQ(manager.GetLogger()->GetTransportType(), kTransportUsb);
+            EXPECT_EQ(manager.GetLogger()->GetDeviceName(), path) << "an attached logger not programmed yet";
+            const std::size_t before = log.Lines().size();
+            ASSERT_EQ(Run(wizard, kTusPageProgram), 1);
+            EXPECT_GE(Count("MODE", before), 1) << "programmed";
+            noted.push_back(path);
+            EXPECT_EQ(wizard.m_loggerDeviceIds, noted);
+            if (several) {
+                EXPECT_EQ(manager.GetLogger()->GetDeviceName(), CString()) << "let go for the next logger";
+                EXPECT_FALSE(manager.IsLoggerConnected());
+            } else {
+                EXPECT_EQ(manager.GetLogger()->GetDeviceName(), path) << "kept";
+            }
+        }
+        manager.DisconnectLogger();
+    }
+}
+
+// A logger with a radio module: the battery page reads the module's
+// settings into the survey, the settings the survey then chooses for it
+// (its channel) are what the programming page writes to the module when
+// the logger is to send by radio, and nothing is written otherwise.
+TEST_F(UniformitySurveyHandOffsOnPty, TheRadioModuleTheSurveySetUpIsProgrammedForARadioSurvey)
+{
+    StartSimulator({"--persona", "vek21-16", "--radio-module", "5"});
+    for (const int samplingMode : {1, 2}) {
+        SCOPED_TRACE(samplingMode == 2 ? "by radio" : "over the connection");
+        CTempUniformitySurveyWizardDlg wizard(nullptr);
+        ASSERT_EQ(wizard.CreatePages(), 1);
+        ASSERT_EQ(wizard.DefineSequence(), 1);
+        ASSERT_EQ(Run(wizard, kTusPageReadLogger), 1);
+        auto* battery = dynamic_cast<CWizardDisplayBatteryCharge*>(wizard.GetPage(kTusPageBattery - 1));
+        ASSERT_NE(battery, nullptr);
+        LeaveBatteryPageAnswering(*battery, IDYES);
+        ASSERT_NE(wizard.m_pRadioModule, nullptr) << "the module's settings are the survey's";
+        EXPECT_EQ(wizard.m_pRadioModule->m_nChannel, 5);
+        // What the telemetry page chooses: the sending and the channel.
+        wizard.m_pRadioModule->m_nChannel = 7;
+        manager.GetLogger()->GetResetParameters()->GetSampleProfile()->SetSamplingMode(samplingMode);
+        const std::size_t before = log.Lines().size();
+        ASSERT_EQ(Run(wizard, kTusPageProgram), 1);
+        EXPECT_GE(Count("MODE", before), 1);
+        EXPECT_EQ(Count("RACH", before) > 0, samplingMode == 2) << "the channel is written by radio only";
+        int channel = -1;
+        BYTE power = 0;
+        ASSERT_EQ(manager.GetLogger()->GetRax21Status(&channel, &power), 1);
+        EXPECT_EQ(channel, samplingMode == 2 ? 7 : 5);
+        manager.DisconnectLogger();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Personas, UniformitySurveyLoggerOnPty,

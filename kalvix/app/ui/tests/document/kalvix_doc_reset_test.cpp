@@ -1746,8 +1746,10 @@ TEST_F(DocumentReset, StartMonitoringOffersAnUnfinishedSurveyFirst)
 // Every way a live session over Bluetooth with several loggers starts
 // listens to every logger the options know: Start Monitoring (without
 // asking for a device), and the profile wizard's live view of the loggers
-// it programmed. A session over a logger's lead keeps the one device it
-// has; with one logger at a time Start Monitoring asks for the device.
+// it programmed; after a series of Bluetooth loggers the live view listens
+// to the loggers of the series. A session over a logger's lead keeps the
+// one device it has; with one logger at a time Start Monitoring asks for
+// the device.
 TEST_F(DocumentReset, EveryWayALiveSessionStartsListensToEveryKnownBluetoothLogger)
 {
     SDocOvenInstallation installation{doc};
@@ -1766,11 +1768,13 @@ TEST_F(DocumentReset, EveryWayALiveSessionStartsListensToEveryKnownBluetoothLogg
         int several;          // several loggers allowed
         bool everyKnown;
         int deviceChoices;    // the user was asked for the device
+        bool series = false;  // the wizard programmed a series of Bluetooth loggers
     };
     const SCase cases[] = {
         {"Start Monitoring, several loggers", false, 1, 1, true, 0},
         {"Start Monitoring, one logger", false, 1, 0, false, 1},
         {"profile wizard over Bluetooth, several loggers", true, 1, 1, true, 0},
+        {"profile wizard over Bluetooth, a series programmed", true, 1, 1, false, 0, true},
         {"profile wizard over Bluetooth, one logger allowed", true, 1, 0, false, 0},
         {"profile wizard over the lead, several loggers", true, 2, 1, false, 0},
     };
@@ -1794,6 +1798,9 @@ TEST_F(DocumentReset, EveryWayALiveSessionStartsListensToEveryKnownBluetoothLogg
             logger->SetTransportType(c.transport);
             logger->SetDeviceName("66:77:88:99:AA:BB");
             logger->GetCommsLayer()->SetBluetoothDeviceNames({});
+            // A series' program pages leave the loggers they programmed.
+            logger->SetProgrammedLoggerList(c.series ? std::vector<CString>{CString(second.m_address.c_str())}
+                                                     : std::vector<CString>{});
             logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
             request.multipleLoggers = 1;
             return IDOK;
@@ -1801,7 +1808,10 @@ TEST_F(DocumentReset, EveryWayALiveSessionStartsListensToEveryKnownBluetoothLogg
         doc.OnCmdMsg(c.profileWizard ? ID_RESET_WIZARD : ID_START_MONITORING, nullptr);
         ASSERT_NE(listened, std::vector<std::string>{"not listened"});
         EXPECT_EQ(choices, c.deviceChoices);
-        if (c.everyKnown) {
+        if (c.series) {
+            EXPECT_EQ(listened, std::vector<std::string>{second.m_address}) << "the series' loggers only";
+            EXPECT_TRUE(deviceName.IsEmpty());
+        } else if (c.everyKnown) {
             EXPECT_EQ(listened, known);
             EXPECT_TRUE(deviceName.IsEmpty());
         } else {

@@ -1,5 +1,5 @@
 // The logger programming page against the simulator program on a
-// pseudo-terminal: it identifies the logger on a fresh logger object,
+// pseudo-terminal: it identifies the logger on the port as it stands,
 // refuses types outside its list, programs the values it was entered with
 // (also when Retry runs it again after a logger that did not answer) and
 // shapes a type-25 logger's triggers and interval sets.
@@ -60,16 +60,16 @@ namespace {
 constexpr int kResetTestPort = 63;
 
 // What a reset screen leaves for an 8-probe logger: `sets` interval sets,
-// set i at (i + 1) seconds on every probe, and one event whose conditions
-// are of the types given.
-CResetParameters ProgrammableParameters(int sets, const std::vector<int>& conditions)
+// set i at (i + 1) times `seconds` on every probe, and one event whose
+// conditions are of the types given.
+CResetParameters ProgrammableParameters(int sets, const std::vector<int>& conditions, int seconds = 1)
 {
     CResetParameters parameters;
     CSampleProfile samples;
     for (int i = 0; i < sets; ++i) {
         CProbeSampleIntervals list;
         for (int probe = 0; probe < 8; ++probe)
-            list.AddInterval(CSampleInterval(CMilliseconds(1000 * (i + 1)), 0, CMilliseconds()));
+            list.AddInterval(CSampleInterval(CMilliseconds(1000 * seconds * (i + 1)), 0, CMilliseconds()));
         samples.AddProbeSampleIntervals(list);
     }
     samples.m_nGroupSetting = 1;
@@ -430,6 +430,57 @@ TEST_F(ResetPageOnPty, ALoggerOfType0IsAskedAgainAndTakenOnTheLastAttempt)
         EXPECT_EQ(page.GetIdentifyAttempts(), c.attempts);
         EXPECT_EQ(page.GetIdentifiedLoggerType(), std::atoi(c.type));
     }
+}
+
+// The user changed the port after the logger object was set up (and had
+// tried the old port): entering the page, the identify page and the
+// program page alike, reaches the logger on the port as it stands now at
+// the first attempt, on the same logger object, so what the wizard and
+// its earlier pages hold of it stays live and the program page programs
+// the values the earlier pages set.
+TEST_F(ResetPageOnPty, EnteringThePageTakesThePortAsItStandsNow)
+{
+    constexpr int kNoDevicePort = 64;
+    SetSerialDevicePath(kNoDevicePort, "/nonexistent/kalvix-tty");
+    StartSimulator({"--persona", "vek21-16"});
+    for (const bool identify : {true, false}) {
+        SCOPED_TRACE(identify ? "identify page" : "program page");
+        host.settings.port = kNoDevicePort;
+        CCommsManager manager(0, &host);
+        manager.ConfigurePort();
+        CLogger* held = manager.GetLogger();
+        const CLoggerAttributes* attributes = held->GetCapabilities()->GetAttributes();
+        CResetParameters* parameters = held->GetResetParameters();
+        *parameters = ProgrammableParameters(1, {4}, 7);
+        EXPECT_EQ(held->ReadLoggerDetails(CString()), 0) << "nothing on the old port";
+        host.settings.port = kResetTestPort;
+        const std::size_t before = log.Lines().size();
+        CResetLoggerProgressDlg page(nullptr, manager.GetCommsLink(), {.identifyOnly = identify});
+        page.resize(400, 300);
+        page.OnEnterPage(TRUE);
+        EXPECT_EQ(page.m_nResult, 1);
+        EXPECT_EQ(page.GetIdentifyAttempts(), 1);
+        EXPECT_EQ(page.GetIdentifiedLoggerType(), 16);
+        ASSERT_EQ(manager.GetLogger(), held) << "the same logger object";
+        EXPECT_EQ(attributes->GetLoggerType(), 16);
+        if (identify)
+            continue;
+        const std::vector<std::string> lines = log.Lines();
+        bool programmed = false;
+        for (std::size_t i = before; i < lines.size(); ++i)
+            programmed = programmed || lines[i].find("MODE") != std::string::npos;
+        EXPECT_TRUE(programmed);
+        // What the earlier pages set is what the logger holds now.
+        manager.GetLogger()->Disconnect();
+        CCommsManager fresh(0, &host);
+        fresh.ConfigurePort();
+        ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
+        const CProbeSampleIntervals* back = fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->GetInterval(0)->GetInterval().GetMilliseconds(), 7000);
+        fresh.GetLogger()->Disconnect();
+    }
+    SetSerialDevicePath(kNoDevicePort, "");
 }
 
 // A wizard that holds the page without showing it.
