@@ -1861,6 +1861,9 @@ private:
     SApplicationHooks m_appHooks;
     std::unique_ptr<IReportWizardWindow> m_pReportWizard;
     bool m_bStoppingRealTime = false;
+    // The last telemetry status counted more than one packet still queued:
+    // the graph does not follow each packet until the queue is worked off.
+    bool m_bTelemetryBacklog = false;
     // Sends the main window its close again while a session it stopped for
     // closing ends.
     std::unique_ptr<QTimer> m_closeRetryTimer;

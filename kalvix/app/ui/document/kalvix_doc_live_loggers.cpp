@@ -154,6 +154,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetRealTime(1, false);
         run->SetSeparateLoggerTabs(1, false);
         SetInternalTemperatureChannels(run);
+        ApplyAxisCustomUnits(run);
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
@@ -181,6 +182,8 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     run->SetRunId(base->GetRunId());
     run->SetRealTime(1, false);
     SetInternalTemperatureChannels(run);
+    // Its channels show in the units the graph options give their kind.
+    ApplyAxisCustomUnits(run);
     run->SetRunType(base->GetRunType());
     run->SetStartDateTime(base->GetStartDateTime());
     run->SetLiveGroupMember(1);

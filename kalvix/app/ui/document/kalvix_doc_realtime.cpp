@@ -454,6 +454,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             PrepareSurveyLiveRun(run);
         else
             StartLiveRunCheck(run);
+        // The live channels show in the units the graph options give their
+        // kind from the first packet, not only once the run is finished.
+        ApplyAxisCustomUnits(run);
         m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
         SetCurrentEntry(index);
         // With a tab per logger each tab shows its logger's number, the
@@ -476,6 +479,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_bRealTime = !monitoring;
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
+    m_bTelemetryBacklog = false;
     // With "SaveDataPeriodically" the live runs are saved at the options'
     // period and recorded afresh, so a crash loses at most one period.
     GetArchiveManager().Start();
@@ -650,8 +654,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     readingsShown.packet = packet;
     readingsShown.transmitter = run->GetLoggerNumber();
     UpdateLiveTools(readingsShown, m_options);
-    // The graph follows the newest readings of the run shown.
-    if (shown)
+    // The graph follows the newest readings of the run shown, except while
+    // packets queue up: the backlog is worked off without redrawing.
+    if (shown && !m_bTelemetryBacklog)
         UpdateAllViews(kHintLiveRunChanged);
     return 0;
 }
@@ -1050,6 +1055,7 @@ int CKalvixDoc::ContinueLiveRunInNewRun(CVekfile* base, int baseIndex)
         fresh->SetRealTime(1, false);
         fresh->SetStartDateTime(COleDateTime::GetCurrentTime());
         SetInternalTemperatureChannels(fresh);
+        ApplyAxisCustomUnits(fresh);
         // After a reset the logger's programmed probes, with the product's
         // labels.
         if (m_bRealTime && logger != nullptr) {

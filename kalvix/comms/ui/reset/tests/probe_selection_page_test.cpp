@@ -32,8 +32,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPoint>
 
 #include <memory>
@@ -263,6 +265,58 @@ TEST_F(ProbeSelectionPage, LeavingStoresTheChannelsAndTheInterval)
     const bool recording[] = {false, false, true, true};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Parameters().GetProbeProfile()->GetProbe(i)->IsIntervalMaskBitSet(0) != 0, recording[i]) << i;
+}
+
+// Type 22 and the TV loggers show the picture of each probe's type above
+// its button, the TV loggers' large set and type 22's small one, clear of
+// the buttons also between two rows; other types show none. The pictures
+// take no button: leaving the page, each probe records as its own button
+// says.
+TEST_F(ProbeSelectionPage, TheProbeTypePicturesOfType22AndTheTVLoggersLeaveTheChannelsToTheirButtons)
+{
+    struct Case {
+        int type;
+        int probes;
+        int pictureHeight;   // 0: no pictures
+    };
+    const Case cases[] = {{23, 4, 16}, {26, 14, 16}, {22, 4, 12}, {21, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // K, J, a voltage input, K again.
+        CLogger* logger = Logger(c.type, c.probes, 2000, -1, {0, 0, 5, 0});
+        logger->GetResetParameters()->GetProbeProfile()->GetProbe(1)->SetProbeType(9);
+        auto page = Page();
+        CProbeButtonBank* bank = page->GetProbeButtons();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_EQ(bank->GetButtonCount(), c.probes);
+        const QLabel* firstCell = page->findChild<QLabel*>(QStringLiteral("ProbeTypePicture1"));
+        if (c.pictureHeight == 0) {
+            EXPECT_EQ(firstCell, nullptr);
+        } else {
+            std::vector<QImage> pictures;
+            for (int k = 0; k < c.probes; ++k) {
+                const QLabel* cell = page->findChild<QLabel*>(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
+                ASSERT_NE(cell, nullptr) << k;
+                const QRect button = bank->GetButton(k)->geometry().translated(bank->pos());
+                EXPECT_EQ(cell->geometry().left(), button.left()) << k;
+                EXPECT_LT(cell->geometry().bottom(), button.top()) << k;
+                EXPECT_GE(cell->geometry().top(), 0) << k;
+                for (int other = 0; other < c.probes; ++other)
+                    EXPECT_FALSE(cell->geometry().intersects(bank->GetButton(other)->geometry().translated(bank->pos())))
+                        << k << " covers " << other;
+                pictures.push_back(cell->pixmap(Qt::ReturnByValue).toImage());
+            }
+            for (int k : {0, 1, 2})
+                EXPECT_EQ(pictures[static_cast<size_t>(k)].height(), c.pictureHeight) << k;
+            EXPECT_NE(pictures[0], pictures[1]) << "K and J look alike";
+            EXPECT_NE(pictures[0], pictures[2]) << "a thermocouple and a voltage input look alike";
+        }
+        // The third probe left out: it alone records no more.
+        bank->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+        page->OnActivatePage(FALSE, TRUE);
+        for (int i = 0; i < c.probes; ++i)
+            EXPECT_EQ(Parameters().GetProbeProfile()->GetProbe(i)->IsIntervalMaskBitSet(0) != 0, i != 2) << i;
+    }
 }
 
 TEST_F(ProbeSelectionPage, ARunOfSeveralLoggersSharesTheFirstLoggersInterval)
