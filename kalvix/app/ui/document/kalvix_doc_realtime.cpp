@@ -476,6 +476,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_livePacketsSinceFlush = 0;
     m_liveStopCode = 0;
     m_liveRunsCounted.clear();
+    m_liveRunsAskedCorrections.clear();
     m_bRealTime = !monitoring;
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
@@ -710,6 +711,12 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
     const CSampleInterval* shortest = samples != nullptr ? samples->GetShortestSampleInterval() : nullptr;
     const long long intervalMs = shortest != nullptr ? shortest->GetInterval().GetMilliseconds() : 0;
     const bool received = LiveRunHasReadings(run);
+    // The logger's probes known before its first readings: with one tab
+    // for the session, its corrections are asked for now, as a download
+    // asks for them (once per run, while the logger is at its first
+    // profile).
+    const bool askCorrections = !received && !m_bSeparateLoggerTabs && !IsUniformitySurveyRunning() &&
+                                event.second != nullptr && (event.logger == nullptr || event.logger->GetCurrentRun() == 0);
     if (!received && LiveRunInterval(*run) == 0) {
         // Before its first readings the run takes the logger's probes and
         // time base (the profile's interval for every probe when the
@@ -735,6 +742,8 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
         if (m_pTelemetryAutoSave)
             m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
     }
+    if (askCorrections)
+        AskLiveRunCorrections(run);
     if (intervalMs <= 0)
         return 0;
     if (received)
@@ -747,6 +756,20 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
     shown.intervalMs = intervalMs;
     UpdateLiveTools(shown, m_options);
     return 0;
+}
+
+void CKalvixDoc::AskLiveRunCorrections(CVekfile* run)
+{
+    if (run == nullptr || std::find(m_liveRunsAskedCorrections.begin(), m_liveRunsAskedCorrections.end(), run) !=
+                              m_liveRunsAskedCorrections.end())
+        return;
+    m_liveRunsAskedCorrections.push_back(run);
+    const bool step = m_bTransferStep;
+    m_bTransferStep = true;
+    PromptForCorrectionFactors(run, FALSE, FALSE, LiveEntryOf(run), nullptr);
+    m_bTransferStep = step;
+    if (run->GetProbeCalibrationOffsets() != nullptr || run->GetLoggerMeasurementOffsets() != nullptr)
+        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
 }
 
 int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)

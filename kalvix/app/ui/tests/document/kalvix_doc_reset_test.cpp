@@ -336,6 +336,14 @@ protected:
                 afterEach();
         }
     }
+    // Live checks that watch the loggers' internal temperature (60 degrees
+    // C), without a beep.
+    static void WatchInternalTemperature(CGlobalOptions& options)
+    {
+        options.SetAlarmBeep(0);
+        options.SetInternalTempCheckCount(1);
+        options.SetInternalTempCheck(0, 60.0, 0);
+    }
     // A telemetry status of the session's logger with that internal
     // temperature.
     void SendStatus(double celsius)
@@ -2561,9 +2569,7 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     CGlobalOptions options;
     // The loggers' internal temperature is watched, so the run's check keeps
     // a state per logger name.
-    options.SetAlarmBeep(0);
-    options.SetInternalTempCheckCount(1);
-    options.SetInternalTempCheck(0, 60.0, 0);
+    WatchInternalTemperature(options);
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     CCustomizeableFeatures features{kProductOven};
     options.SetEnableOPC(1);
@@ -2705,9 +2711,7 @@ TEST_F(DocumentReset, ATelemetryStatusIsCheckedAgainstTheLoggerThatSentIt)
 {
     CScopedStringTable texts{{{1525, "stop?"}}};
     CGlobalOptions options;
-    options.SetAlarmBeep(0);
-    options.SetInternalTempCheckCount(1);
-    options.SetInternalTempCheck(0, 60.0, 0);
+    WatchInternalTemperature(options);
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     CCustomizeableFeatures features{kProductOven};
     doc.SetOptions(&options);
@@ -2823,6 +2827,66 @@ TEST_F(DocumentReset, EveryLiveRunShowsItsChannelsInTheGraphOptionsUnits)
         EXPECT_TRUE(looped);
     EXPECT_TRUE(looped);
         EXPECT_FALSE(doc.IsRealTimeModeActive());
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+}
+
+// With "PromptForCorrectionFactorsWhenDownloading" a monitoring session on
+// one tab asks for the live run's corrections as soon as the logger's
+// probes are known, once per run: the offer names the logger and its probe
+// count, and a correction chosen is the run's before its first readings.
+// A cancelled offer leaves the run as it was.
+TEST_F(DocumentReset, AMonitoringSessionAsksForTheLiveRunsCorrectionsOnceItsProbesAreKnown)
+{
+    SDocOvenInstallation installation{doc};
+    installation.options.SetPromptForCorrectionFactorsWhenDownloading(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    AppTestFolder folder;
+    const std::string correctionPath = folder.Path("probes.tcf");
+    {
+        CMeasurementCorrection empty;
+        ASSERT_TRUE(SaveMeasurementCorrection(&empty, correctionPath.c_str()));
+    }
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        std::vector<SApplyCorrectionFactorsRequest> offers;
+        CScopedCommandRunner<SApplyCorrectionFactorsRequest> offer([&](SApplyCorrectionFactorsRequest& request) {
+            offers.push_back(request);
+            if (!accept)
+                return IDCANCEL;
+            request.measurementCorrectionFile = correctionPath.c_str();
+            return IDOK;
+        });
+        bool looped = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            looped = true;
+            logger->ReportNewTransmitter(11);
+            EXPECT_TRUE(offers.empty()) << "nothing is asked before the probes are known";
+            ReportLiveLoggerProfiles(*logger, 3, 2000);
+            const CVekfile* run = doc.GetLiveRun();
+            if (offers.size() != 1 || run == nullptr) {
+                ADD_FAILURE() << "one offer for the live run";
+                return 1;
+            }
+            EXPECT_EQ(offers[0].probeCounts, std::vector<int>{3});
+            EXPECT_EQ(offers[0].presetLogger, run->GetLoggerName());
+            EXPECT_EQ(run->GetProbeCalibrationOffsets() != nullptr, accept);
+            // The logger's profiles again, and after its first readings:
+            // nothing more is asked.
+            ReportLiveLoggerProfiles(*logger, 3, 2000);
+            SendLivePacket({20.0, 21.0, 22.0});
+            ReportLiveLoggerProfiles(*logger, 3, 2000);
+            EXPECT_EQ(offers.size(), 1u);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_TRUE(looped);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        EXPECT_EQ(doc.GetEntryRun(0)->GetProbeCalibrationOffsets() != nullptr, accept);
         doc.CloseAllEntries();
         frame.tabs.clear();
     }

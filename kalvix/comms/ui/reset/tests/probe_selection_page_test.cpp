@@ -9,6 +9,7 @@
 #include "kalvix/comms/ui/tests/logger_page_fixture.h"
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/tests/probe_type_picture_checks.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/string_table.h"
@@ -32,10 +33,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPoint>
 
 #include <memory>
@@ -293,19 +292,10 @@ TEST_F(ProbeSelectionPage, TheProbeTypePicturesOfType22AndTheTVLoggersLeaveTheCh
         if (c.pictureHeight == 0) {
             EXPECT_EQ(firstCell, nullptr);
         } else {
-            std::vector<QImage> pictures;
-            for (int k = 0; k < c.probes; ++k) {
-                const QLabel* cell = page->findChild<QLabel*>(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
-                ASSERT_NE(cell, nullptr) << k;
-                const QRect button = bank->GetButton(k)->geometry().translated(bank->pos());
-                EXPECT_EQ(cell->geometry().left(), button.left()) << k;
-                EXPECT_LT(cell->geometry().bottom(), button.top()) << k;
-                EXPECT_GE(cell->geometry().top(), 0) << k;
-                for (int other = 0; other < c.probes; ++other)
-                    EXPECT_FALSE(cell->geometry().intersects(bank->GetButton(other)->geometry().translated(bank->pos())))
-                        << k << " covers " << other;
-                pictures.push_back(cell->pixmap(Qt::ReturnByValue).toImage());
-            }
+            const std::vector<QImage> pictures =
+                probe_type_picture_checks::PicturesAboveButtons(*bank, c.probes, [&page](int k) {
+                    return page->findChild<QLabel*>(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
+                });
             for (int k : {0, 1, 2})
                 EXPECT_EQ(pictures[static_cast<size_t>(k)].height(), c.pictureHeight) << k;
             EXPECT_NE(pictures[0], pictures[1]) << "K and J look alike";
