@@ -781,8 +781,13 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     LiveRunRenamed(run, oldName);
     // A logger of a session with a tab per logger has its set-up asked for
     // once it is named.
-    if (run != nullptr && result == 0 && run->GetLoggerName() != oldName)
+    if (run != nullptr && result == 0 && run->GetLoggerName() != oldName) {
         QueueLiveLoggerSetUp(run);
+        // So are its corrections, unless the session carries on earlier
+        // runs.
+        if (m_bSeparateLoggerTabs && !m_bRealTimeWithoutRun && run->IsRealTime())
+            AskLiveRunCorrections(run);
+    }
     // The reset that started the session programmed the program's mains
     // rejection: the live run records that, not what the details still say.
     if (run != nullptr && result == 0 && event.second != nullptr && run->IsRealTime() && m_bRealTime &&

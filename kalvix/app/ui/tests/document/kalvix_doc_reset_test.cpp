@@ -2836,7 +2836,8 @@ TEST_F(DocumentReset, EveryLiveRunShowsItsChannelsInTheGraphOptionsUnits)
 // one tab asks for the live run's corrections as soon as the logger's
 // probes are known, once per run: the offer names the logger and its probe
 // count, and a correction chosen is the run's before its first readings.
-// A cancelled offer leaves the run as it was.
+// A cancelled offer leaves the run as it was. With a tab per logger each
+// logger's run is asked about once the logger has named itself.
 TEST_F(DocumentReset, AMonitoringSessionAsksForTheLiveRunsCorrectionsOnceItsProbesAreKnown)
 {
     SDocOvenInstallation installation{doc};
@@ -2890,6 +2891,44 @@ TEST_F(DocumentReset, AMonitoringSessionAsksForTheLiveRunsCorrectionsOnceItsProb
         doc.CloseAllEntries();
         frame.tabs.clear();
     }
+
+    installation.options.SetShowMultipleLoggersOnSeparateTabs(1);
+    installation.options.SetAllowMultipleFilesInRealTime(1);
+    std::vector<std::string> askedFor;
+    CScopedCommandRunner<SApplyCorrectionFactorsRequest> offer([&](SApplyCorrectionFactorsRequest& request) {
+        askedFor.emplace_back(request.presetLogger.GetString());
+        request.measurementCorrectionFile = correctionPath.c_str();
+        return IDOK;
+    });
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        looped = true;
+        for (const WORD id : {WORD{11}, WORD{22}}) {
+            logger->ReportNewTransmitter(id);
+            ReportLiveLoggerProfiles(*logger, 2, 2000);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        }
+        EXPECT_TRUE(askedFor.empty()) << "nothing is asked before a logger names itself";
+        const auto identify = [&](WORD id, const char* serial) {
+            logger->ReportNewTransmitter(id);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString(serial, 0);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+        };
+        identify(11, "4711");
+        identify(22, "4722");
+        identify(22, "4799");
+        EXPECT_EQ(askedFor, (std::vector<std::string>{"Logger #4711", "Logger #4722"}));
+        for (int i = 0; i < doc.GetEntryCount(); ++i)
+            EXPECT_NE(doc.GetEntryRun(i)->GetProbeCalibrationOffsets(), nullptr) << i;
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    doc.CloseAllEntries();
+    frame.tabs.clear();
 }
 
 // While the radio module reports packets still queued, the graph does not
