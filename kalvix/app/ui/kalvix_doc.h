@@ -1863,6 +1863,9 @@ private:
     SApplicationHooks m_appHooks;
     std::unique_ptr<IReportWizardWindow> m_pReportWizard;
     bool m_bStoppingRealTime = false;
+    // The last telemetry status counted more than one packet still queued:
+    // the graph does not follow each packet until the queue is worked off.
+    bool m_bTelemetryBacklog = false;
     // Sends the main window its close again while a session it stopped for
     // closing ends.
     std::unique_ptr<QTimer> m_closeRetryTimer;
@@ -1980,6 +1983,7 @@ private:
     // The logger's details during a live session: into the run, and its
     // name to the real-time tool.
     int OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event);
+    void AskLiveRunCorrections(CVekfile* run);
     // The real-time tool in use gets a line for a transmitter's run, and a
     // transmitter's status.
     void ShowLiveTransmitter(const CVekfile* run);
@@ -2101,6 +2105,8 @@ private:
     // alone: the end of the session leaves them be.
     bool CountedWhenStopped(const CVekfile* run) const;
     std::vector<const CVekfile*> m_liveRunsCounted;
+    // The live runs whose corrections were asked for this session.
+    std::vector<const CVekfile*> m_liveRunsAskedCorrections;
     int m_livePacketsSinceFlush = 0;
     int m_liveStopCode = 0;
     // The checks of the live runs, each built from its run's recipe; the

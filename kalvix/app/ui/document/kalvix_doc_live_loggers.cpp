@@ -154,6 +154,7 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
         run->SetRealTime(1, false);
         run->SetSeparateLoggerTabs(1, false);
         SetInternalTemperatureChannels(run);
+        ApplyAxisCustomUnits(run);
         run->SetRunType(base->GetRunType());
         run->SetStartDateTime(COleDateTime::GetCurrentTime());
         m_frame->AddRunTab(title, CString(), FALSE, FALSE, -1);
@@ -183,6 +184,8 @@ CVekfile* CKalvixDoc::AddLiveLoggerRun(CVekfile* base, WORD id)
     SetInternalTemperatureChannels(run);
     // A member of the session's set: its readings rounded as the set's are.
     run->SetRoundValues(base->GetRoundValues(), false);
+    // Its channels show in the units the graph options give their kind.
+    ApplyAxisCustomUnits(run);
     run->SetRunType(base->GetRunType());
     run->SetStartDateTime(base->GetStartDateTime());
     run->SetLiveGroupMember(1);

@@ -452,6 +452,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
             PrepareSurveyLiveRun(run);
         else
             StartLiveRunCheck(run);
+        // The live channels show in the units the graph options give their
+        // kind from the first packet, not only once the run is finished.
+        ApplyAxisCustomUnits(run);
         m_frame->AddRunTab(title, CString(), TRUE, TRUE, -1);
         SetCurrentEntry(index);
         // With a tab per logger each tab shows its logger's number, the
@@ -471,9 +474,11 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_livePacketsSinceFlush = 0;
     m_liveStopCode = 0;
     m_liveRunsCounted.clear();
+    m_liveRunsAskedCorrections.clear();
     m_bRealTime = !monitoring;
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
+    m_bTelemetryBacklog = false;
     // With "SaveDataPeriodically" the live runs are saved at the options'
     // period and recorded afresh, so a crash loses at most one period.
     GetArchiveManager().Start();
@@ -648,8 +653,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     readingsShown.packet = packet;
     readingsShown.transmitter = run->GetLoggerNumber();
     UpdateLiveTools(readingsShown, m_options);
-    // The graph follows the newest readings of the run shown.
-    if (shown)
+    // The graph follows the newest readings of the run shown, except while
+    // packets queue up: the backlog is worked off without redrawing.
+    if (shown && !m_bTelemetryBacklog)
         UpdateAllViews(kHintLiveRunChanged);
     return 0;
 }
@@ -703,6 +709,12 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
     const CSampleInterval* shortest = samples != nullptr ? samples->GetShortestSampleInterval() : nullptr;
     const long long intervalMs = shortest != nullptr ? shortest->GetInterval().GetMilliseconds() : 0;
     const bool received = LiveRunHasReadings(run);
+    // The logger's probes known before its first readings: with one tab
+    // for the session, its corrections are asked for now, as a download
+    // asks for them (once per run, while the logger is at its first
+    // profile).
+    const bool askCorrections = !received && !m_bSeparateLoggerTabs && !IsUniformitySurveyRunning() &&
+                                event.second != nullptr && (event.logger == nullptr || event.logger->GetCurrentRun() == 0);
     if (!received && LiveRunInterval(*run) == 0) {
         // Before its first readings the run takes the logger's probes and
         // time base (the profile's interval for every probe when the
@@ -728,6 +740,8 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
         if (m_pTelemetryAutoSave)
             m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
     }
+    if (askCorrections)
+        AskLiveRunCorrections(run);
     if (intervalMs <= 0)
         return 0;
     if (received)
@@ -742,6 +756,20 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
     return 0;
 }
 
+void CKalvixDoc::AskLiveRunCorrections(CVekfile* run)
+{
+    if (run == nullptr || std::find(m_liveRunsAskedCorrections.begin(), m_liveRunsAskedCorrections.end(), run) !=
+                              m_liveRunsAskedCorrections.end())
+        return;
+    m_liveRunsAskedCorrections.push_back(run);
+    const bool step = m_bTransferStep;
+    m_bTransferStep = true;
+    PromptForCorrectionFactors(run, FALSE, FALSE, LiveEntryOf(run), nullptr);
+    m_bTransferStep = step;
+    if (run->GetProbeCalibrationOffsets() != nullptr || run->GetLoggerMeasurementOffsets() != nullptr)
+        run->ApplyMeasurementCorrections(GetTemperatureUnit() == 0 ? 1 : 0);
+}
+
 int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
 {
     using namespace kalvix_doc_realtime;
@@ -751,8 +779,13 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
     LiveRunRenamed(run, oldName);
     // A logger of a session with a tab per logger has its set-up asked for
     // once it is named.
-    if (run != nullptr && result == 0 && run->GetLoggerName() != oldName)
+    if (run != nullptr && result == 0 && run->GetLoggerName() != oldName) {
         QueueLiveLoggerSetUp(run);
+        // So are its corrections, unless the session carries on earlier
+        // runs.
+        if (m_bSeparateLoggerTabs && !m_bRealTimeWithoutRun && run->IsRealTime())
+            AskLiveRunCorrections(run);
+    }
     // The reset that started the session programmed the program's mains
     // rejection: the live run records that, not what the details still say.
     if (run != nullptr && result == 0 && event.second != nullptr && run->IsRealTime() && m_bRealTime &&
@@ -1043,6 +1076,7 @@ int CKalvixDoc::ContinueLiveRunInNewRun(CVekfile* base, int baseIndex)
         fresh->SetRealTime(1, false);
         fresh->SetStartDateTime(COleDateTime::GetCurrentTime());
         SetInternalTemperatureChannels(fresh);
+        ApplyAxisCustomUnits(fresh);
         // After a reset the logger's programmed probes, with the product's
         // labels.
         if (m_bRealTime && logger != nullptr) {

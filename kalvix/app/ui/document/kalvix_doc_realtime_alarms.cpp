@@ -298,14 +298,19 @@ int CKalvixDoc::OnTelemetryStatus(const SCommsManagerEvent& event)
     CVekfile* run = GetLiveRun();
     if (status == nullptr || run == nullptr)
         return -1;
-    CRunCheck* check = GetRunCheckFor(run);
-    if (check != nullptr && check->CheckTelemetryStatus(run, status))
-        RaiseRealTimeAlarms(run, TakeRunCheckAlarms(*check));
+    m_bTelemetryBacklog = status->GetQueuedPackets() > 1;
+    // A status that names its transmitter is that logger's: its run and
+    // its name are checked, and a logger no longer collected raises
+    // nothing.
+    const WORD from = status->GetTransmitter();
+    CVekfile* sender = from != 0 ? LiveRunForTransmitter(from, false) : run;
+    if (CRunCheck* check = sender != nullptr ? GetRunCheckFor(sender) : nullptr;
+        check != nullptr && check->CheckTelemetryStatus(sender, status))
+        RaiseRealTimeAlarms(sender, TakeRunCheckAlarms(*check));
     // The live readings show the internal temperature of the logger shown;
     // the real-time tool its transmitter's battery, reception and sequence.
     if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
         readings->UpdateInternalTemperature(*status);
-    CVekfile* sender = status->GetTransmitter() != 0 ? LiveRunForTransmitter(status->GetTransmitter(), false) : run;
     // The status the session's own stop leaves is no word from the logger.
     if (sender != nullptr && m_bStoppingRealTime)
         sender = nullptr;

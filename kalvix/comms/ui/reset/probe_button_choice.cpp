@@ -1,11 +1,20 @@
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 
+#include "kalvix/comms/ui/probe_type_picture.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
+#include "kalvix/storage/path_functions.h"
+#include "platform/ui/qt_convert.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
 
 int CountProfileChannels(const CProbeProfile& profile)
 {
@@ -99,4 +108,52 @@ bool IsProbeButtonSelected(const CProbeButtonBank& bank, const CProbeProfile& pr
     if (button >= bank.GetButtonCount())
         return true;
     return bank.GetButton(button)->GetState() == CEnhancedButton::StateNormal;
+}
+
+void PlaceProbeTypePictures(QWidget& place, CProbeButtonBank& bank, int rows, bool largeSet,
+                            std::vector<QLabel*>& cells)
+{
+    for (QLabel* cell : cells)
+        delete cell;
+    cells.clear();
+    const int cellHeight = largeSet ? 16 : 12;
+    const int room = cellHeight + 2;
+    for (int row = 0; row + 1 < rows; ++row)
+        bank.SetRowVerticalGap(row, static_cast<UINT>(2 + room));
+    bank.move(0, room);
+    bank.ArrangeButtons();
+    place.setMinimumHeight(room + bank.GetHeight() + 2);
+    place.setMinimumWidth(bank.GetWidth() + 2);
+    for (int k = 0; k < bank.GetButtonCount(); ++k) {
+        const QRect button = bank.GetButton(k)->geometry().translated(bank.pos());
+        auto* cell = new QLabel(&place);
+        cell->setObjectName(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
+        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
+        cell->setAlignment(Qt::AlignCenter);
+        cell->setGeometry(button.x(), button.y() - cellHeight - 1, button.width(), cellHeight);
+        cell->show();
+        cells.push_back(cell);
+    }
+}
+
+void ShowProbeTypePictures(const CProbeProfile* profile, bool largeSet, const std::vector<QLabel*>& cells)
+{
+    int m = 0;
+    for (QLabel* cell : cells) {
+        const CProbe* probe = profile != nullptr && m < profile->GetProbeCount() ? profile->GetProbe(m) : nullptr;
+        const int measurement = probe != nullptr ? probe->GetMeasurementType() : 0;
+        m += measurement == kHumidityMeasurement ? 2 : 1;
+        const UINT id = probe != nullptr ? GetProbeTypeBitmapId(measurement, probe->GetProbeType(), largeSet) : 0;
+        // A voltage or current input shows as such whatever its probe type.
+        const int code = measurement == 5   ? 100
+                         : measurement == 6 ? 101
+                         : probe != nullptr ? GetThermocoupleTypeCode(probe->GetProbeType(), measurement)
+                                            : 0;
+        const QImage picture = ProbeTypePicture(id, code, kalvix::ui::ToQString(GetThermocoupleTypeLetter(code)),
+                                                QSize(cell->width() - 2, cell->height()));
+        if (picture.isNull())
+            cell->clear();
+        else
+            cell->setPixmap(QPixmap::fromImage(picture));
+    }
 }

@@ -4,8 +4,12 @@
 // normal state and a left-out one latched.
 #pragma once
 
+#include <vector>
+
 class CProbeButtonBank;
 class CProbeProfile;
+class QLabel;
+class QWidget;
 
 // The buttons the profile needs: temperature, voltage and current channels
 // one each, a humidity probe one for its two channels.
@@ -26,3 +30,15 @@ bool HasSelectedHumidityButton(const CProbeButtonBank& bank);
 // buttons in order, a humidity probe's second channel the button of its
 // first. Without a button the probe records.
 bool IsProbeButtonSelected(const CProbeButtonBank& bank, const CProbeProfile& profile, int probe);
+
+// The pictures of the probes' types over the buttons of the bank, which
+// fills `place`: a cell above each button, the first row's in the room above
+// the bank, the others' in the gap below the row before (the large pictures
+// with largeSet). The bank is moved down and arranged and `place` sized to
+// hold both; the cells replace those given. A click on a cell is no click on
+// the probe.
+void PlaceProbeTypePictures(QWidget& place, CProbeButtonBank& bank, int rows, bool largeSet,
+                            std::vector<QLabel*>& cells);
+// Each cell shows the type of its button's probe: the buttons' probes in
+// order, a humidity probe's one button its first channel's.
+void ShowProbeTypePictures(const CProbeProfile* profile, bool largeSet, const std::vector<QLabel*>& cells);

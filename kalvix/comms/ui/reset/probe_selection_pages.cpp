@@ -312,6 +312,15 @@ void CProfileWizardProbeSelection::BuildButtons(int firstProbe)
     const bool twoRows = m_nButtons >= 13;
     m_pProbeButtons->SetRowCount(twoRows ? 2 : 1);
     m_pProbeButtons->SetButtonsPerRow(twoRows ? (m_nButtons + 1) / 2 : std::max(1, m_nButtons));
+    if (m_bTwoRowButtons) {
+        PlaceProbeTypePictures(*place, *m_pProbeButtons, twoRows ? 2 : 1, IsTVLoggerType(m_nLoggerType),
+                               m_probeTypeCells);
+        return;
+    }
+    for (QLabel* cell : m_probeTypeCells)
+        delete cell;
+    m_probeTypeCells.clear();
+    m_pProbeButtons->move(0, 0);
     m_pProbeButtons->ArrangeButtons();
     place->setMinimumHeight(m_pProbeButtons->GetHeight() + 2);
     place->setMinimumWidth(m_pProbeButtons->GetWidth() + 2);
@@ -375,6 +384,7 @@ int CProfileWizardProbeSelection::OnPrepareLayout(BOOL forward)
     BuildButtons(firstProbe);
     LoadProbeButtonStates(*m_pProbeButtons, *parameters->GetProbeProfile(), m_nLoggerType == 7,
                           !options->GetAllowProbeOneToBeDisabled());
+    ShowProbeTypePictures(parameters->GetProbeProfile(), IsTVLoggerType(m_nLoggerType), m_probeTypeCells);
 
     // The logger's channel groups: consecutive probes of one probe type and
     // one measurement type.

@@ -90,7 +90,10 @@ private:
     int m_nLoggingMode = 0;
     int m_nProbes = 0;
     int m_nButtons = 0;
+    // Type 22 and the TV loggers show the pictures of their probes' types
+    // above their buttons, the TV loggers the large ones.
     int m_bTwoRowButtons = 0;
+    std::vector<QLabel*> m_probeTypeCells;
     int m_bReactToEdit = 1;
     long long m_interval = 2000;
     long long m_firstLoggerInterval = 0;

@@ -1279,58 +1279,27 @@ void CResetScreenDlg::BuildProbeButtons(int rows, int perRow, int count)
 void CResetScreenDlg::MakeProbeTypeCells(int rows)
 {
     QWidget* place = GetDlgItem(IDC_RESET_PROBES);
-    for (QLabel* cell : m_probeTypeCells)
-        delete cell;
-    m_probeTypeCells.clear();
-    // A row of picture cells stands above each row of buttons: the first in
-    // the room above the bank, the others in the gap below the row before.
-    const int cellHeight = m_bProbeTypePictures ? (m_nProbePictureSet == 1 ? 16 : 12) : 0;
-    const int room = m_bProbeTypePictures ? cellHeight + 2 : 0;
-    for (int row = 0; row + 1 < rows; ++row)
-        m_pProbeButtons->SetRowVerticalGap(row, static_cast<UINT>(2 + room));
-    m_pProbeButtons->move(0, room);
-    m_pProbeButtons->ArrangeButtons();
-    place->setMinimumHeight(room + m_pProbeButtons->GetHeight() + 2);
-    place->setMinimumWidth(m_pProbeButtons->GetWidth() + 2);
-    if (!m_bProbeTypePictures)
+    if (!m_bProbeTypePictures) {
+        for (QLabel* cell : m_probeTypeCells)
+            delete cell;
+        m_probeTypeCells.clear();
+        for (int row = 0; row + 1 < rows; ++row)
+            m_pProbeButtons->SetRowVerticalGap(row, 2);
+        m_pProbeButtons->move(0, 0);
+        m_pProbeButtons->ArrangeButtons();
+        place->setMinimumHeight(m_pProbeButtons->GetHeight() + 2);
+        place->setMinimumWidth(m_pProbeButtons->GetWidth() + 2);
         return;
-    for (int k = 0; k < m_pProbeButtons->GetButtonCount(); ++k) {
-        const QRect button = m_pProbeButtons->GetButton(k)->geometry().translated(m_pProbeButtons->pos());
-        // Only a picture: a click on it is no click on the probe.
-        auto* cell = new QLabel(place);
-        cell->setObjectName(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
-        cell->setAttribute(Qt::WA_TransparentForMouseEvents);
-        cell->setAlignment(Qt::AlignCenter);
-        cell->setGeometry(button.x(), button.y() - cellHeight - 1, button.width(), cellHeight);
-        cell->show();
-        m_probeTypeCells.push_back(cell);
     }
+    // A row of picture cells stands above each row of buttons.
+    PlaceProbeTypePictures(*place, *m_pProbeButtons, rows, m_nProbePictureSet == 1, m_probeTypeCells);
     ShowProbeTypePictures();
 }
 
 void CResetScreenDlg::ShowProbeTypePictures()
 {
-    const CProbeProfile* profile = m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr;
-    for (int k = 0; k < static_cast<int>(m_probeTypeCells.size()); ++k) {
-        const CProbe* probe = profile != nullptr && k < profile->GetProbeCount() ? profile->GetProbe(k) : nullptr;
-        QLabel* cell = m_probeTypeCells[static_cast<size_t>(k)];
-        const UINT id = probe != nullptr ? GetProbeTypeBitmapId(probe->GetMeasurementType(), probe->GetProbeType(),
-                                                                m_nProbePictureSet == 1)
-                                         : 0;
-        // A voltage or current input shows as such whatever its probe type,
-        // as its picture does.
-        const int measurement = probe != nullptr ? probe->GetMeasurementType() : 0;
-        const int code = measurement == 5   ? 100
-                         : measurement == 6 ? 101
-                         : probe != nullptr ? GetThermocoupleTypeCode(probe->GetProbeType(), measurement)
-                                            : 0;
-        const QImage picture = ProbeTypePicture(id, code, kalvix::ui::ToQString(GetThermocoupleTypeLetter(code)),
-                                                QSize(cell->width() - 2, cell->height()));
-        if (picture.isNull())
-            cell->clear();
-        else
-            cell->setPixmap(QPixmap::fromImage(picture));
-    }
+    ::ShowProbeTypePictures(m_pResetParameters ? m_pResetParameters->GetProbeProfile() : nullptr,
+                            m_nProbePictureSet == 1, m_probeTypeCells);
 }
 
 QLabel* CResetScreenDlg::GetProbeTypeCell(int probe) const

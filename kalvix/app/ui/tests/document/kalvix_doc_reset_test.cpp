@@ -34,6 +34,7 @@
 #include "kalvix/comms/ui/live/tests/live_alarm_fixture.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/run/records/alarm.h"
+#include "kalvix/model/run/records/custom_units.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
@@ -122,6 +123,7 @@
 #include <iterator>
 #include <memory>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -333,6 +335,14 @@ protected:
             if (afterEach)
                 afterEach();
         }
+    }
+    // Live checks that watch the loggers' internal temperature (60 degrees
+    // C), without a beep.
+    static void WatchInternalTemperature(CGlobalOptions& options)
+    {
+        options.SetAlarmBeep(0);
+        options.SetInternalTempCheckCount(1);
+        options.SetInternalTempCheck(0, 60.0, 0);
     }
     // A telemetry status of the session's logger with that internal
     // temperature.
@@ -2569,9 +2579,7 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     CGlobalOptions options;
     // The loggers' internal temperature is watched, so the run's check keeps
     // a state per logger name.
-    options.SetAlarmBeep(0);
-    options.SetInternalTempCheckCount(1);
-    options.SetInternalTempCheck(0, 60.0, 0);
+    WatchInternalTemperature(options);
     kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
     CCustomizeableFeatures features{kProductOven};
     options.SetEnableOPC(1);
@@ -2703,6 +2711,282 @@ TEST_F(DocumentReset, TheLoggerToolBarCommandsActOnTheLoggersOfALiveSession)
     doc.CloseAllEntries();
     doc.SetCustomizeableFeatures(nullptr);
     doc.SetOptions(nullptr);
+}
+
+// A radio status names its logger: the internal-temperature check of a
+// session whose loggers share one run alarms under that logger's name, a
+// logger the user stopped raises nothing any more, and a status naming no
+// transmitter is the session's own logger's.
+TEST_F(DocumentReset, ATelemetryStatusIsCheckedAgainstTheLoggerThatSentIt)
+{
+    CScopedStringTable texts{{{1525, "stop?"}}};
+    CGlobalOptions options;
+    WatchInternalTemperature(options);
+    kalvix::ui::CScopedBeepHandler beeps{[](UINT) {}};
+    CCustomizeableFeatures features{kProductOven};
+    doc.SetOptions(&options);
+    doc.SetCustomizeableFeatures(&features);
+    SFrameContext context;
+    context.options = &options;
+    CMainFrame mainFrame(&doc, context);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
+    host.settings.enableBluetooth = 0;
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        looped = true;
+        for (const WORD id : {WORD{11}, WORD{22}, WORD{33}}) {
+            logger->ReportNewTransmitter(id);
+            SendLivePacket({20.0 + id, 21.0 + id});
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString(std::to_string(4700 + id).c_str(), 0);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+        }
+        CVekfile* run = doc.GetVekfile();
+        if (run == nullptr || run->GetOverlayCount() != 2 || run->GetRunCheck() == nullptr ||
+            run->GetRunCheck()->GetInternalTemperatureCheck(0) == nullptr) {
+            ADD_FAILURE() << "the session's run holds the other two loggers and watches their temperature";
+            return 1;
+        }
+        const CInternalLoggerTemperatureCheck* watched = run->GetRunCheck()->GetInternalTemperatureCheck(0);
+        const std::string first = run->GetLoggerName().GetString();
+        const std::string second = run->GetOverlay(0)->GetLoggerName().GetString();
+        const std::string third = run->GetOverlay(1)->GetLoggerName().GetString();
+        EXPECT_EQ(std::set<std::string>({first, second, third}).size(), 3u);
+        const auto sendStatus = [&](WORD transmitter, double celsius) {
+            CTelemetryStatus status;
+            status.SetTransmitter(transmitter);
+            status.SetInternalTemperature(CDegreesC(celsius, kUnitCelsius));
+            DispatchTelemetryStatus(manager, status);
+        };
+        const auto raised = [&] {
+            std::vector<std::string> names;
+            for (const std::string& name : {first, second, third})
+                if (watched->FindLoggerAlarm(name) >= 0 && watched->IsAlarmRaised(name) == 1)
+                    names.push_back(name);
+            return names;
+        };
+        // Logger 22 stopped by the user: its hot status alarms for nobody.
+        mainFrame.OnStopLoggerDataCollection(2);
+        EXPECT_EQ(doc.GetCollectingLoggerCount(), 2);
+        sendStatus(22, 75.0);
+        EXPECT_TRUE(raised().empty());
+        // Logger 33 runs hot: its own alarm, the first logger's stays clear.
+        sendStatus(33, 70.0);
+        EXPECT_EQ(raised(), (std::vector<std::string>{third}));
+        EXPECT_EQ(run->GetOverlay(1)->GetAlarmCount(), 1);
+        EXPECT_EQ(run->GetAlarmCount(), 0);
+        // A status naming no transmitter: the session's own logger.
+        sendStatus(0, 70.0);
+        EXPECT_EQ(raised(), (std::vector<std::string>{first, third}));
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(looped);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    doc.CloseAllEntries();
+    doc.SetCustomizeableFeatures(nullptr);
+    doc.SetOptions(nullptr);
+}
+
+// The units the graph options give a kind of channel reach every live run
+// of a monitoring session from its first packet, the session's own run and
+// each further logger's, whether laid over it or on a tab of its own.
+TEST_F(DocumentReset, EveryLiveRunShowsItsChannelsInTheGraphOptionsUnits)
+{
+    constexpr int kPressureKind = 8;
+    SDocOvenInstallation installation{doc};
+    CGlobalOptions& options = installation.options;
+    CAxisCustomUnits bar;
+    bar.SensorType = kPressureKind;
+    bar.Use = 1;
+    bar.Name = "Pressure";
+    bar.Unit = "bar";
+    options.GetGraphOptions().AxisCustomUnitsList = {bar};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    const auto inBar = [&](const CVekfile* run) {
+        const CAxisCustomUnits* units = run != nullptr ? run->FindAxisCustomUnits(kPressureKind) : nullptr;
+        return units != nullptr && units->Unit == "bar";
+    };
+    for (const int separateTabs : {0, 1}) {
+        SCOPED_TRACE(separateTabs);
+        options.SetShowMultipleLoggersOnSeparateTabs(separateTabs);
+        options.SetAllowMultipleFilesInRealTime(separateTabs);
+        bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        looped = true;
+            for (const WORD id : {WORD{11}, WORD{22}}) {
+                logger->ReportNewTransmitter(id);
+                SendLivePacket({20.0 + id, 21.0 + id});
+            }
+            const CVekfile* first = doc.GetLiveRun();
+            EXPECT_TRUE(inBar(first));
+            const CVekfile* second = nullptr;
+            for (int i = 0; i < doc.GetEntryCount(); ++i)
+                if (const CVekfile* run = doc.GetEntryRun(i); run != nullptr && run->GetLoggerNumber() == 22)
+                    second = run;
+            if (separateTabs == 0 && first != nullptr && first->GetOverlayCount() == 1)
+                second = first->GetOverlay(0);
+            EXPECT_NE(second, nullptr);
+            EXPECT_TRUE(inBar(second));
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_TRUE(looped);
+    EXPECT_TRUE(looped);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+}
+
+// With "PromptForCorrectionFactorsWhenDownloading" a monitoring session on
+// one tab asks for the live run's corrections as soon as the logger's
+// probes are known, once per run: the offer names the logger and its probe
+// count, and a correction chosen is the run's before its first readings.
+// A cancelled offer leaves the run as it was. With a tab per logger each
+// logger's run is asked about once the logger has named itself.
+TEST_F(DocumentReset, AMonitoringSessionAsksForTheLiveRunsCorrectionsOnceItsProbesAreKnown)
+{
+    SDocOvenInstallation installation{doc};
+    installation.options.SetPromptForCorrectionFactorsWhenDownloading(1);
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    AppTestFolder folder;
+    const std::string correctionPath = folder.Path("probes.tcf");
+    {
+        CMeasurementCorrection empty;
+        ASSERT_TRUE(SaveMeasurementCorrection(&empty, correctionPath.c_str()));
+    }
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        std::vector<SApplyCorrectionFactorsRequest> offers;
+        CScopedCommandRunner<SApplyCorrectionFactorsRequest> offer([&](SApplyCorrectionFactorsRequest& request) {
+            offers.push_back(request);
+            if (!accept)
+                return IDCANCEL;
+            request.measurementCorrectionFile = correctionPath.c_str();
+            return IDOK;
+        });
+        bool looped = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            looped = true;
+            logger->ReportNewTransmitter(11);
+            EXPECT_TRUE(offers.empty()) << "nothing is asked before the probes are known";
+            ReportLiveLoggerProfiles(*logger, 3, 2000);
+            const CVekfile* run = doc.GetLiveRun();
+            if (offers.size() != 1 || run == nullptr) {
+                ADD_FAILURE() << "one offer for the live run";
+                return 1;
+            }
+            EXPECT_EQ(offers[0].probeCounts, std::vector<int>{3});
+            EXPECT_EQ(offers[0].presetLogger, run->GetLoggerName());
+            EXPECT_EQ(run->GetProbeCalibrationOffsets() != nullptr, accept);
+            // The logger's profiles again, and after its first readings:
+            // nothing more is asked.
+            ReportLiveLoggerProfiles(*logger, 3, 2000);
+            SendLivePacket({20.0, 21.0, 22.0});
+            ReportLiveLoggerProfiles(*logger, 3, 2000);
+            EXPECT_EQ(offers.size(), 1u);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_TRUE(looped);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        EXPECT_EQ(doc.GetEntryRun(0)->GetProbeCalibrationOffsets() != nullptr, accept);
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+
+    installation.options.SetShowMultipleLoggersOnSeparateTabs(1);
+    installation.options.SetAllowMultipleFilesInRealTime(1);
+    std::vector<std::string> askedFor;
+    CScopedCommandRunner<SApplyCorrectionFactorsRequest> offer([&](SApplyCorrectionFactorsRequest& request) {
+        askedFor.emplace_back(request.presetLogger.GetString());
+        request.measurementCorrectionFile = correctionPath.c_str();
+        return IDOK;
+    });
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        looped = true;
+        for (const WORD id : {WORD{11}, WORD{22}}) {
+            logger->ReportNewTransmitter(id);
+            ReportLiveLoggerProfiles(*logger, 2, 2000);
+            SendLivePacket({20.0 + id, 21.0 + id});
+        }
+        EXPECT_TRUE(askedFor.empty()) << "nothing is asked before a logger names itself";
+        const auto identify = [&](WORD id, const char* serial) {
+            logger->ReportNewTransmitter(id);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString(serial, 0);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+        };
+        identify(11, "4711");
+        identify(22, "4722");
+        identify(22, "4799");
+        EXPECT_EQ(askedFor, (std::vector<std::string>{"Logger #4711", "Logger #4722"}));
+        for (int i = 0; i < doc.GetEntryCount(); ++i)
+            EXPECT_NE(doc.GetEntryRun(i)->GetProbeCalibrationOffsets(), nullptr) << i;
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(looped);
+    EXPECT_EQ(doc.GetEntryCount(), 2);
+    doc.CloseAllEntries();
+    frame.tabs.clear();
+}
+
+// While the radio module reports packets still queued, the graph does not
+// follow each packet: the backlog is worked off without redrawing, and the
+// graph follows again once the queue is down to one.
+TEST_F(DocumentReset, ATelemetryBacklogIsWorkedOffWithoutRedrawingTheGraph)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    RecordingView view;
+    doc.AddView(&view);
+    bool looped = false;
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        looped = true;
+        logger->ReportNewTransmitter(11);
+        SendLivePacket({20.0, 21.0});
+        const CVekfile* run = doc.GetLiveRun();
+        if (run == nullptr) {
+            ADD_FAILURE() << "the session has its run";
+            return 1;
+        }
+        const struct
+        {
+            long queued;
+            int redraws;
+        } cases[] = {{0, 1}, {5, 0}, {2, 0}, {1, 1}, {0, 1}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.queued);
+            CTelemetryStatus status;
+            status.SetTransmitter(11);
+            status.SetQueuedPackets(c.queued);
+            DispatchTelemetryStatus(manager, status);
+            const int before = run->GetProbeResult(0)->GetSampleCount();
+            view.Clear();
+            SendLivePacket({22.0, 23.0});
+            // The readings are kept either way.
+            EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), before + 1);
+            EXPECT_EQ(view.Count(kHintLiveRunChanged), c.redraws);
+        }
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    EXPECT_TRUE(looped);
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
+    doc.RemoveView(&view);
+    doc.CloseAllEntries();
 }
 
 // With loggers on separate tabs, the run tab's menu brings back a logger

@@ -9,6 +9,7 @@
 #include "kalvix/comms/ui/tests/logger_page_fixture.h"
 #include "kalvix/comms/ui/reset/probe_selection_pages.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/tests/probe_type_picture_checks.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/string_table.h"
@@ -263,6 +264,49 @@ TEST_F(ProbeSelectionPage, LeavingStoresTheChannelsAndTheInterval)
     const bool recording[] = {false, false, true, true};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(Parameters().GetProbeProfile()->GetProbe(i)->IsIntervalMaskBitSet(0) != 0, recording[i]) << i;
+}
+
+// Type 22 and the TV loggers show the picture of each probe's type above
+// its button, the TV loggers' large set and type 22's small one, clear of
+// the buttons also between two rows; other types show none. The pictures
+// take no button: leaving the page, each probe records as its own button
+// says.
+TEST_F(ProbeSelectionPage, TheProbeTypePicturesOfType22AndTheTVLoggersLeaveTheChannelsToTheirButtons)
+{
+    struct Case {
+        int type;
+        int probes;
+        int pictureHeight;   // 0: no pictures
+    };
+    const Case cases[] = {{23, 4, 16}, {26, 14, 16}, {22, 4, 12}, {21, 4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        // K, J, a voltage input, K again.
+        CLogger* logger = Logger(c.type, c.probes, 2000, -1, {0, 0, 5, 0});
+        logger->GetResetParameters()->GetProbeProfile()->GetProbe(1)->SetProbeType(9);
+        auto page = Page();
+        CProbeButtonBank* bank = page->GetProbeButtons();
+        ASSERT_NE(bank, nullptr);
+        ASSERT_EQ(bank->GetButtonCount(), c.probes);
+        const QLabel* firstCell = page->findChild<QLabel*>(QStringLiteral("ProbeTypePicture1"));
+        if (c.pictureHeight == 0) {
+            EXPECT_EQ(firstCell, nullptr);
+        } else {
+            const std::vector<QImage> pictures =
+                probe_type_picture_checks::PicturesAboveButtons(*bank, c.probes, [&page](int k) {
+                    return page->findChild<QLabel*>(QStringLiteral("ProbeTypePicture%1").arg(k + 1));
+                });
+            for (int k : {0, 1, 2})
+                EXPECT_EQ(pictures[static_cast<size_t>(k)].height(), c.pictureHeight) << k;
+            EXPECT_NE(pictures[0], pictures[1]) << "K and J look alike";
+            EXPECT_NE(pictures[0], pictures[2]) << "a thermocouple and a voltage input look alike";
+        }
+        // The third probe left out: it alone records no more.
+        bank->GetButton(2)->SetState(CEnhancedButton::StateLatched);
+        page->OnActivatePage(FALSE, TRUE);
+        for (int i = 0; i < c.probes; ++i)
+            EXPECT_EQ(Parameters().GetProbeProfile()->GetProbe(i)->IsIntervalMaskBitSet(0) != 0, i != 2) << i;
+    }
 }
 
 TEST_F(ProbeSelectionPage, ARunOfSeveralLoggersSharesTheFirstLoggersInterval)

@@ -54,6 +54,8 @@
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/wait_for_events.h"
 
+#include "kalvix/comms/ui/reset/tests/probe_type_picture_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -1475,19 +1477,8 @@ TEST_F(ResetScreen, TheProbeTypePicturesStandAboveTheProbeButtons)
             EXPECT_EQ(screen->GetProbeTypeCell(0), nullptr);
             continue;
         }
-        std::vector<QImage> pictures;
-        for (int k = 0; k < c.probes; ++k) {
-            const QLabel* cell = screen->GetProbeTypeCell(k);
-            ASSERT_NE(cell, nullptr) << k;
-            const QRect button = bank->GetButton(k)->geometry().translated(bank->pos());
-            EXPECT_EQ(cell->geometry().left(), button.left()) << k;
-            EXPECT_LT(cell->geometry().bottom(), button.top()) << k;
-            EXPECT_GE(cell->geometry().top(), 0) << k;
-            for (int other = 0; other < c.probes; ++other)
-                EXPECT_FALSE(cell->geometry().intersects(bank->GetButton(other)->geometry().translated(bank->pos())))
-                    << k << " covers " << other;
-            pictures.push_back(cell->pixmap(Qt::ReturnByValue).toImage());
-        }
+        const std::vector<QImage> pictures = probe_type_picture_checks::PicturesAboveButtons(
+            *bank, c.probes, [&screen](int k) { return screen->GetProbeTypeCell(k); });
         for (int k : {0, 1, 2})
             EXPECT_EQ(pictures[static_cast<size_t>(k)].height(), c.pictureHeight) << k;
         EXPECT_NE(pictures[0], pictures[1]) << "K and J look alike";
