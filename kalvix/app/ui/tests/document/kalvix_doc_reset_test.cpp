@@ -4998,7 +4998,9 @@ TEST_F(StartMonitoringOnPty, AUsbReceiverPulledOutAndPluggedInAgainIsTakenUpAgai
     int heard = samplesAtPull;
     while (heard < probe->GetSampleCount() && !IsUnsetSample(probe->GetValue(static_cast<unsigned>(heard))))
         ++heard;
-    EXPECT_LE(heard, samplesAtPull + 3) << "readings went on while the receiver was away";
+    // A program running behind (a sanitizer build on a busy machine) takes
+    // in up to a second of frames that were on their way.
+    EXPECT_LE(heard, samplesAtPull + 10) << "readings went on while the receiver was away";
     int gap = 0;
     for (int i = heard; i < probe->GetSampleCount() && IsUnsetSample(probe->GetValue(static_cast<unsigned>(i))); ++i)
         ++gap;

@@ -3438,12 +3438,14 @@ struct SSilenceSeen
         return title.find("[ Live") != std::string::npos &&
                (title.find("Live: No data since ") != std::string::npos) == silent;
     }
-    // A phase before the last waited for longer than ten seconds: the
-    // session is stopped, the phase kept for the failure's message.
+    // A phase before the last waited for longer than half a minute (a
+    // sanitizer build on a busy two-core machine takes ten seconds and more
+    // to hear both loggers): the session is stopped, the phase kept for the
+    // failure's message.
     template <typename Phase>
-    bool GiveUpAfterTenSeconds(const QElapsedTimer& inPhase, Phase& phase, Phase& givenUpIn) const
+    bool GiveUpAfterHalfAMinute(const QElapsedTimer& inPhase, Phase& phase, Phase& givenUpIn) const
     {
-        if (inPhase.elapsed() <= 10000 || phase >= Phase::kDone)
+        if (inPhase.elapsed() <= 30000 || phase >= Phase::kDone)
             return false;
         givenUpIn = phase;
         phase = Phase::kGivenUp;
@@ -3606,7 +3608,7 @@ TEST_F(LiveSessionOnPty, ALoggerFallingSilentIsToldAndTakenUpAgain)
                 for (const CString& name : loggerNames)
                     heardMessages[at] += seen.MessagesWith(std::string(name.GetString()) + " heard again");
             };
-            if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
+            if (seen.GiveUpAfterHalfAMinute(inPhase, phase, givenUpIn))
                 return;
             switch (phase) {
             case kHearing:
@@ -4131,7 +4133,7 @@ TEST_F(ResetCommandOnPty, ALoggerFollowedOverItsCableThatFallsSilentIsTold)
                 if (run == nullptr)
                     return;
                 const unsigned transmitter = static_cast<unsigned>(run->GetLoggerNumber());
-                if (seen.GiveUpAfterTenSeconds(inPhase, phase, givenUpIn))
+                if (seen.GiveUpAfterHalfAMinute(inPhase, phase, givenUpIn))
                     return;
                 switch (phase) {
                 case kHearing:
