@@ -131,6 +131,18 @@ protected:
         logger->GetResetParameters()->SetTriggerProfile(plan);
         return logger;
     }
+
+    // The several-events screens' logger: four probes, a plan of one start
+    // of condition type 1, and the later events' start conditions offered.
+    CLogger* EventsLogger(int type)
+    {
+        CLogger* logger = Logger(type, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        return logger;
+    }
+
+    // The screens format their values with the fixture's units formatter.
+    void UseUnitsFormatter() { services.unitsFormatter = &units; }
     // The family screen of the logger, initialised.
     std::unique_ptr<CResetScreenDlg> Screen()
     {
@@ -169,6 +181,7 @@ protected:
 
     CGlobalOptions options;
     CScopedProgramOptions scope;
+    CUnitsFormatter units;
     CFakeAppServices services;
     CFakeCommsHost host;
     std::vector<std::unique_ptr<CCommsManager>> earlierManagers;
@@ -274,8 +287,7 @@ TEST_F(ResetScreen, ProbesAndModesRaiseTheInterval)
 // usable in radio mode, changes them when their dialog ends with OK.
 TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     options.SetMaxNumberOfInterleaves(4);
     for (const bool attached : {false, true}) {
         SCOPED_TRACE(attached ? "with settings" : "without");
@@ -323,8 +335,7 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
 // used: radio telemetry is not on offer.
 TEST_F(ResetScreen, TheRadioModuleSettingsStayInSightDisabledWithoutRadioTelemetry)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     for (const bool attached : {false, true}) {
         SCOPED_TRACE(attached ? "with settings" : "without");
         Logger(16, 8);
@@ -1632,8 +1643,7 @@ void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mo
 // kept between 16 and 40 pixels; clicks land on them at that width.
 TEST_F(ResetScreen, TheEventButtonsAreAsWideAsTheLanguagePackSays)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     const struct
     {
         const char* text;
@@ -1642,8 +1652,7 @@ TEST_F(ResetScreen, TheEventButtonsAreAsWideAsTheLanguagePackSays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         CScopedStringTable width{{{1871, c.text}}};
-        CLogger* logger = Logger(23, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        CLogger* logger = EventsLogger(23);
         AddDelayedEvent(logger, 600000.0);
         auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, manager->GetCommsLink());
         screen->m_bMultiEvent = 1;
@@ -1666,12 +1675,10 @@ TEST_F(ResetScreen, TheEventButtonsAreAsWideAsTheLanguagePackSays)
 TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
 {
     CScopedStringTable tip{{{33220, "Click an event"}}};
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     for (const int type : {15, 23}) {
         SCOPED_TRACE(type);
-        CLogger* logger = Logger(type, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        CLogger* logger = EventsLogger(type);
         AddDelayedEvent(logger, 600000.0);
         std::unique_ptr<CResetScreenDlg> screen;
         if (type == 15) {
@@ -1784,8 +1791,7 @@ TEST_F(ResetScreen, RadioTelemetryIsShownOnlyWhereTheLoggerTypeCanHaveIt)
 // later event keeps its faster interval; before 3.99 every event takes it.
 TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     const struct
     {
         const char* name;
@@ -2227,10 +2233,8 @@ TEST_F(ResetScreen, TheQuorlinScreenStandsInColumnsAndFitsWhatIsShown)
 // level stop, and the later events' delays reach a stop after a run time.
 TEST_F(ResetScreen, TheStopWarningLooksAtEveryEvent)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
-    CLogger* logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    UseUnitsFormatter();
+    CLogger* logger = EventsLogger(23);
     // The first event starts on a rise above 200 degrees, the second ten
     // minutes after it.
     AddDelayedEvent(logger, 600000.0);
@@ -2296,8 +2300,7 @@ TEST_F(ResetScreen, TheStopWarningLooksAtEveryEvent)
 // event, shown with its own start.
 TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     CLogger* logger = Logger(23, 4, 1);
     CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     attributes->SetSingleRunFlag(0);
@@ -2459,8 +2462,7 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
         QWidget* control = screen.GetDlgItem(id);
         return control != nullptr && control->isVisibleTo(&screen);
     };
-    CLogger* logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    CLogger* logger = EventsLogger(23);
     {
         // The second event records the first two probes only.
         CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
@@ -2511,8 +2513,7 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
 // is marked as such in the list.
 TEST_F(ResetScreen, RemoveTakesTheEventShownAndAddedEventsAreMarked)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     CLogger* logger = Logger(23, 4, 1);
     logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
     {
@@ -2564,8 +2565,7 @@ TEST_F(ResetScreen, RemoveTakesTheEventShownAndAddedEventsAreMarked)
         EXPECT_EQ(stored->GetProbe(p)->GetIntervalMask(), masks[p]) << "probe " << p + 1;
 
     // A run on radio telemetry: the event added records on radio too.
-    logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    logger = EventsLogger(23);
     logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
     AddRiseEvent(logger, 250);
     ProgramTwoEvents(logger, 3000, 4, 2);
@@ -2647,8 +2647,7 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsInItsOwnLoggingMode)
         const SButtonListCtrlItem* item = screen.GetEventList()->GetItem(event);
         return item != nullptr && item->mark != 0;
     };
-    CLogger* logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    CLogger* logger = EventsLogger(23);
     logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
     AddRiseEvent(logger, 250);
     ProgramTwoEvents(logger, 3000, 4, 2);
@@ -2777,8 +2776,7 @@ TEST_F(ResetScreen, TheProbeRowsAndTheRadioLeastFollowTheLogger)
 // events of the mode shown record no faster than the new least interval.
 TEST_F(ResetScreen, AProbeChosenBringsTheOtherEventsIntervalsAlong)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     const struct
     {
         const char* name;
@@ -2951,8 +2949,7 @@ TEST_F(ResetScreen, ALoggerWithoutAMemorySizeIsTakenToHold57336Readings)
 // programs it without the user typing.
 TEST_F(ResetScreen, ALaterEventsNewDelayStartsAtTenHours)
 {
-    CLogger* logger = Logger(15, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    CLogger* logger = EventsLogger(15);
     auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, manager->GetCommsLink(),
                                                           IDD_RESET_SCREEN_TVEK21_EVENTS);
     screen->EnsureInitialised();
