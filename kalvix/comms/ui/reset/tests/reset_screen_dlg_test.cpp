@@ -143,6 +143,35 @@ protected:
 
     // The screens format their values with the fixture's units formatter.
     void UseUnitsFormatter() { services.unitsFormatter = &units; }
+
+    // Which events each probe records (bit n: event n), in probe order.
+    static void SetProbeEventMasks(CLogger* logger, const std::vector<unsigned>& masks)
+    {
+        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
+        for (size_t p = 0; p < masks.size(); ++p)
+            probes.GetProbe(static_cast<int>(p))->SetIntervalMask(masks[p]);
+        logger->GetResetParameters()->SetProbeProfile(probes);
+    }
+
+    // The current logger's own reset screen, opened with the radio module's
+    // settings (none: without them).
+    std::unique_ptr<CResetScreenDlg> ScreenWithRadioSettings(CRax21* module)
+    {
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        if (screen) {
+            screen->m_pTelemetrySettings = module;
+            screen->EnsureInitialised();
+        }
+        return screen;
+    }
+
+    // A Quorlin screen opened on its several-events layout, shown.
+    static void ShowSeveralEvents(CResetScreenQuorlinDlg& screen)
+    {
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        screen.show();
+    }
     // The family screen of the logger, initialised.
     std::unique_ptr<CResetScreenDlg> Screen()
     {
@@ -296,11 +325,8 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
         CRax21 module;
         module.m_nChannel = 12;
         module.m_nInterleaveCount = 1;
-        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        std::unique_ptr<CResetScreenDlg> screen = ScreenWithRadioSettings(attached ? &module : nullptr);
         ASSERT_NE(screen, nullptr);
-        if (attached)
-            screen->m_pTelemetrySettings = &module;
-        screen->EnsureInitialised();
         auto* settings = screen->GetDlgItemAs<QPushButton>(IDC_RESET_TELEMETRY_SETTINGS);
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(settings->isVisibleTo(screen.get()), attached);
@@ -340,11 +366,8 @@ TEST_F(ResetScreen, TheRadioModuleSettingsStayInSightDisabledWithoutRadioTelemet
         SCOPED_TRACE(attached ? "with settings" : "without");
         Logger(16, 8);
         CRax21 module;
-        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        std::unique_ptr<CResetScreenDlg> screen = ScreenWithRadioSettings(attached ? &module : nullptr);
         ASSERT_NE(screen, nullptr);
-        if (attached)
-            screen->m_pTelemetrySettings = &module;
-        screen->EnsureInitialised();
         auto* radio = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_MODE2);
         ASSERT_NE(radio, nullptr);
         EXPECT_FALSE(radio->isEnabled()) << "the logger has no radio telemetry";
@@ -2186,9 +2209,7 @@ TEST_F(ResetScreen, TheQuorlinScreenStandsInColumnsAndFitsWhatIsShown)
             EXPECT_FALSE(shown(basic, id)) << id;
     }
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-    screen.m_bMultiEvent = 1;
-    screen.EnsureInitialised();
-    screen.show();
+    ShowSeveralEvents(screen);
     CButtonListCtrl* modes = screen.GetModeList();
     ASSERT_NE(modes, nullptr);
     ASSERT_EQ(modes->GetItemCount(), 3);
@@ -2376,9 +2397,7 @@ TEST_F(ResetScreen, SeveralRunsMoveAStopAtATimeToOneTheOptionsLeave)
         CLogger* logger = Logger(26, 4, 1);
         logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
         CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-        screen.m_bMultiEvent = 1;
-        screen.EnsureInitialised();
-        screen.show();
+        ShowSeveralEvents(screen);
         ClickMode(screen, IDC_RESET_MODE_STOP);
         ASSERT_EQ(screen.GetDlgItem(IDC_RESET_STOP_MANUAL)->isEnabled(), buttonsOff == 0);
         Click(screen, IDC_RESET_STOP_AT);
@@ -2465,16 +2484,11 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
     CLogger* logger = EventsLogger(23);
     {
         // The second event records the first two probes only.
-        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
-        for (int p = 0; p < 4; ++p)
-            probes.GetProbe(p)->SetIntervalMask(p < 2 ? 3 : 1);
-        logger->GetResetParameters()->SetProbeProfile(probes);
+        SetProbeEventMasks(logger, {3, 3, 1, 1});
         AddRiseEvent(logger, 250);
     }
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-    screen.m_bMultiEvent = 1;
-    screen.EnsureInitialised();
-    screen.show();
+    ShowSeveralEvents(screen);
     ASSERT_TRUE(screen.m_bSeveralEvents);
     EXPECT_EQ(screen.CountSelectedProbes(), 4);
     EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE)) << "the events record different probes";
@@ -2518,19 +2532,13 @@ TEST_F(ResetScreen, RemoveTakesTheEventShownAndAddedEventsAreMarked)
     logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
     {
         // Three events: every probe, the first two, the first three.
-        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
-        const int masks[] = {7, 7, 5, 1};
-        for (int p = 0; p < 4; ++p)
-            probes.GetProbe(p)->SetIntervalMask(masks[p]);
-        logger->GetResetParameters()->SetProbeProfile(probes);
+        SetProbeEventMasks(logger, {7, 7, 5, 1});
         AddRiseEvent(logger, 250);
         AddRiseEvent(logger, 300);
     }
     {
         CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-        screen.m_bMultiEvent = 1;
-        screen.EnsureInitialised();
-        screen.show();
+        ShowSeveralEvents(screen);
         ASSERT_TRUE(screen.m_bSeveralEvents);
         CButtonListCtrl* list = screen.GetEventList();
         ASSERT_NE(list, nullptr);
@@ -2570,9 +2578,7 @@ TEST_F(ResetScreen, RemoveTakesTheEventShownAndAddedEventsAreMarked)
     AddRiseEvent(logger, 250);
     ProgramTwoEvents(logger, 3000, 4, 2);
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-    screen.m_bMultiEvent = 1;
-    screen.EnsureInitialised();
-    screen.show();
+    ShowSeveralEvents(screen);
     ASSERT_TRUE(Checked(screen, IDC_RESET_MODE2));
     screen.GetDlgItemAs<QPushButton>(IDC_RESET_ADD_EVENT)->click();
     const SButtonListCtrlItem* added = screen.GetEventList()->GetItem(2);
@@ -2594,11 +2600,8 @@ TEST_F(ResetScreen, RadioLoggingBeginningOnALaterEventTakesTheLeastForItsOwnProb
     AddRiseEvent(logger, 300);
     CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
     plan->GetTriggerQuantity(1)->m_nReserved = 1;
-    CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
-    const int masks[] = {7, 7, 3, 3};
-    for (int p = 0; p < 4; ++p)
-        probes.GetProbe(p)->SetIntervalMask(masks[p]);
-    logger->GetResetParameters()->SetProbeProfile(probes);
+    const std::vector<unsigned> masks{7, 7, 3, 3};
+    SetProbeEventMasks(logger, masks);
     CSampleProfile programmed;
     const long long intervals[] = {4000, 3000, 3000};
     for (int event = 0; event < 3; ++event) {
@@ -2654,9 +2657,7 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsInItsOwnLoggingMode)
     long long fast = 0;
     {
         CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-        screen.m_bMultiEvent = 1;
-        screen.EnsureInitialised();
-        screen.show();
+        ShowSeveralEvents(screen);
         ASSERT_TRUE(screen.m_bSeveralEvents);
         ASSERT_NE(screen.GetEventList(), nullptr);
         EXPECT_TRUE(Checked(screen, IDC_RESET_MODE2)) << "the run starts on radio";
