@@ -101,6 +101,23 @@ constexpr UINT kRunBrowserTitle = 2797;
 constexpr UINT kRunBrowserNote = 32985;
 constexpr UINT kPrintListText = 46947;
 constexpr UINT kOpenRunText = 46948;
+// The run page's own captions.
+constexpr UINT kSearchFolderText = 46960;
+constexpr UINT kPickRunsText = 46961;
+constexpr UINT kRunFolderLabel = 46962;
+constexpr UINT kReferenceRunLabel = 46963;
+constexpr UINT kBrowseText = 46964;
+constexpr UINT kSubFoldersText = 46965;
+constexpr UINT kAllDatesText = 46966;
+constexpr UINT kFromDateText = 46967;
+constexpr UINT kToDateText = 46968;
+constexpr UINT kLastPeriodText = 46969;
+constexpr UINT kSearchText = 46970;
+constexpr UINT kAdvancedText = 46971;
+constexpr UINT kAddRunsText = 46972;
+constexpr UINT kRemoveText = 46973;
+constexpr UINT kRemoveAllText = 46974;
+constexpr UINT kUndoText = 46975;
 constexpr UINT kRunPagePicture = 3113;
 constexpr UINT kPeriodCountRange = 39202;
 constexpr UINT kLimitNotNumber = 39204;
@@ -212,8 +229,8 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     QRadioButton* pickRuns = nullptr;
     if (kind == 0) {
         auto* methodRow = new QHBoxLayout;
-        searchFolder = new QRadioButton(QStringLiteral("Search a folder"), this);
-        pickRuns = new QRadioButton(QStringLiteral("Choose runs one by one"), this);
+        searchFolder = new QRadioButton(LoadWizardText(kSearchFolderText), this);
+        pickRuns = new QRadioButton(LoadWizardText(kPickRunsText), this);
         AddControl(searchFolder, IDC_SPC_SEARCH_FOLDER);
         AddControl(pickRuns, IDC_SPC_PICK_RUNS);
         // The search method and the dates are two choices of their own.
@@ -230,7 +247,7 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     auto* folderRow = new QHBoxLayout;
     m_folder = new QLineEdit(this);
     AddControl(m_folder, IDC_SPC_FOLDER);
-    auto* browse = new QPushButton(QStringLiteral("Browse..."), this);
+    auto* browse = new QPushButton(LoadWizardText(kBrowseText), this);
     AddControl(browse, IDC_SPC_BROWSE);
     if (kind == 2) {
         // The survey's reference runs of the run-file folder.
@@ -243,7 +260,7 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         folderRow->addWidget(m_folder, 1);
     }
     folderRow->addWidget(browse);
-    form->addRow(kind == 0 ? QStringLiteral("Folder of the runs:") : QStringLiteral("Reference run:"), folderRow);
+    form->addRow(LoadWizardText(kind == 0 ? kRunFolderLabel : kReferenceRunLabel), folderRow);
     if (kind == 1) {
         // The reference run's path, shortened to the field; whole in its tip.
         m_folder->setReadOnly(true);
@@ -251,18 +268,18 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         AddToolTip(m_folder, CString());
         m_folder->installEventFilter(this);
     }
-    auto* sub = new QCheckBox(QStringLiteral("Include its sub-folders"), this);
+    auto* sub = new QCheckBox(LoadWizardText(kSubFoldersText), this);
     AddControl(sub, IDC_SPC_SUBFOLDERS);
     if (kind == 0)
         form->addRow(QString(), sub);
     else
         sub->hide();
     layout->addLayout(form);
-    auto* all = new QRadioButton(QStringLiteral("All dates"), this);
+    auto* all = new QRadioButton(LoadWizardText(kAllDatesText), this);
     AddControl(all, IDC_SPC_ALL_DATES);
     layout->addWidget(all);
     auto* betweenRow = new QHBoxLayout;
-    auto* between = new QRadioButton(QStringLiteral("From"), this);
+    auto* between = new QRadioButton(LoadWizardText(kFromDateText), this);
     AddControl(between, IDC_SPC_BETWEEN_DATES);
     m_from = new QLineEdit(this);
     m_to = new QLineEdit(this);
@@ -270,13 +287,13 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     AddControl(m_to, IDC_SPC_TO_DATE);
     betweenRow->addWidget(between);
     betweenRow->addWidget(m_from);
-    betweenRow->addWidget(new QLabel(QStringLiteral("to"), this));
+    betweenRow->addWidget(new QLabel(LoadWizardText(kToDateText), this));
     betweenRow->addWidget(m_to);
     betweenRow->addWidget(new QLabel(spc_wizard_pages::DateHint(), this));
     betweenRow->addStretch();
     layout->addLayout(betweenRow);
     auto* periodRow = new QHBoxLayout;
-    auto* last = new QRadioButton(QStringLiteral("The last"), this);
+    auto* last = new QRadioButton(LoadWizardText(kLastPeriodText), this);
     AddControl(last, IDC_SPC_LAST_PERIOD);
     auto* dates = new QButtonGroup(this);
     for (QRadioButton* radio : {all, between, last}) {
@@ -299,13 +316,13 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
     periodRow->addStretch();
     layout->addLayout(periodRow);
     auto* searchRow = new QHBoxLayout;
-    auto* search = new QPushButton(QStringLiteral("Search"), this);
+    auto* search = new QPushButton(LoadWizardText(kSearchText), this);
     AddControl(search, IDC_SPC_SEARCH);
     searchRow->addWidget(search);
     if (kind == 0) {
-        auto* advanced = new QPushButton(QStringLiteral("Advanced..."), this);
+        auto* advanced = new QPushButton(LoadWizardText(kAdvancedText), this);
         AddControl(advanced, IDC_SPC_ADVANCED);
-        auto* add = new QPushButton(QStringLiteral("Add Runs..."), this);
+        auto* add = new QPushButton(LoadWizardText(kAddRunsText), this);
         AddControl(add, IDC_SPC_ADD_RUNS);
         searchRow->addWidget(advanced);
         searchRow->addWidget(add);
@@ -351,9 +368,9 @@ CSPCWizFileSelectionDlg::CSPCWizFileSelectionDlg(CSPCWizard* wizard, int pageMod
         layout->addWidget(m_list, 1);
     }
     auto* buttons = new QHBoxLayout;
-    auto* remove = new QPushButton(QStringLiteral("Remove"), this);
-    auto* removeAll = new QPushButton(QStringLiteral("Remove All"), this);
-    auto* undo = new QPushButton(QStringLiteral("Undo"), this);
+    auto* remove = new QPushButton(LoadWizardText(kRemoveText), this);
+    auto* removeAll = new QPushButton(LoadWizardText(kRemoveAllText), this);
+    auto* undo = new QPushButton(LoadWizardText(kUndoText), this);
     AddControl(remove, IDC_SPC_REMOVE);
     AddControl(removeAll, IDC_SPC_REMOVE_ALL);
     AddControl(undo, IDC_SPC_UNDO);

@@ -5,6 +5,7 @@
 
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 
 #include "kalvix/model/run/sample_run.h"
@@ -147,6 +148,24 @@ struct CViewSetUp
             view->Create("Graph");
         view->resize(width, height);
         return *view;
+    }
+
+    // Makes the view over a run of two probes and fifty samples and draws
+    // it.
+    CGraphView& MakeDrawnTwoProbeRun()
+    {
+        SetRun(2, 50);
+        CGraphView& made = Make();
+        made.OnUpdate(kHintRedraw, DWORD(0));
+        return made;
+    }
+
+    // The element of that name on the drawn view's profile chart, when it
+    // is of that kind.
+    template <class T>
+    T* ProfileElement(const char* name) const
+    {
+        return view ? dynamic_cast<T*>(view->FindElement(view->GetProfileChart(), name)) : nullptr;
     }
 
     // Makes the view (800 x 500) showing the run `shown` points at, which

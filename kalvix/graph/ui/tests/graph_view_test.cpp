@@ -408,10 +408,8 @@ TEST(GraphViewHints, InitialRunZoom)
     for (int family : {kFamilyOven, kFamilySolar}) {
         SCOPED_TRACE(family);
         CViewSetUp s(family);
-        s.SetRun(2, 50);
-        CGraphView& view = s.Make();
-        view.OnUpdate(kHintRedraw, DWORD(0));
-        CGAxes* axes = dynamic_cast<CGAxes*>(view.FindElement(view.GetProfileChart(), "2DGraphAxes"));
+        CGraphView& view = s.MakeDrawnTwoProbeRun();
+        CGAxes* axes = s.ProfileElement<CGAxes>("2DGraphAxes");
         ASSERT_NE(axes, nullptr);
         double low = 0, high = 0;
         axes->GetAxisRange(atLeft, low, high);
@@ -485,10 +483,8 @@ TEST(GraphViewTraces, TheFastLineSwitchPicksTheTraceSeriesClass)
         SCOPED_TRACE(fast);
         CGProbeResult::SetUseFastLineSeries(fast);
         CViewSetUp s(kFamilyOven);
-        s.SetRun(2, 50);
-        CGraphView& view = s.Make();
-        view.OnUpdate(kHintRedraw, DWORD(0));
-        auto* trace = dynamic_cast<CGProbeResult*>(view.FindElement(view.GetProfileChart(), "Probe 1"));
+        s.MakeDrawnTwoProbeRun();
+        auto* trace = s.ProfileElement<CGProbeResult>("Probe 1");
         ASSERT_NE(trace, nullptr);
         CTSeries series;
         ASSERT_TRUE(trace->GetSeries(series));

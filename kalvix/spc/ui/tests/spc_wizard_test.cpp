@@ -8,6 +8,7 @@
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
@@ -70,6 +71,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 namespace spc_wizard_test {
@@ -1015,6 +1018,82 @@ TEST(SpcWizard, TheDateChoiceEnablesOnlyItsOwnFields)
         expectFields(false, false, " while picking runs");
         dynamic_cast<QRadioButton*>(page.GetDlgItem(IDC_SPC_SEARCH_FOLDER))->setChecked(true);
         expectFields(false, true, " back at the folder search");
+    }
+}
+
+// The run page's choices, fields and list buttons are captioned from the
+// language pack: the English pack gives the words the page always showed,
+// another language its own on every kind of run page.
+TEST(SpcWizard, TheRunPagesControlsSpeakTheUsersLanguage)
+{
+    kalvix::ui::test::App();
+    struct SCaption
+    {
+        int control;   // 0: a label without an id of its own
+        UINT text;
+        const char* english;
+        bool ordinaryOnly;
+    } const captions[] = {
+        {IDC_SPC_SEARCH_FOLDER, 46960, "Search a folder", true},
+        {IDC_SPC_PICK_RUNS, 46961, "Choose runs one by one", true},
+        {0, 46962, "Folder of the runs:", true},
+        {IDC_SPC_BROWSE, 46964, "Browse...", false},
+        {IDC_SPC_SUBFOLDERS, 46965, "Include its sub-folders", false},
+        {IDC_SPC_ALL_DATES, 46966, "All dates", false},
+        {IDC_SPC_BETWEEN_DATES, 46967, "From", false},
+        {0, 46968, "to", false},
+        {IDC_SPC_LAST_PERIOD, 46969, "The last", false},
+        {IDC_SPC_SEARCH, 46970, "Search", false},
+        {IDC_SPC_ADVANCED, 46971, "Advanced...", true},
+        {IDC_SPC_ADD_RUNS, 46972, "Add Runs...", true},
+        {IDC_SPC_REMOVE, 46973, "Remove", false},
+        {IDC_SPC_REMOVE_ALL, 46974, "Remove All", false},
+        {IDC_SPC_UNDO, 46975, "Undo", false},
+    };
+    const auto labelled = [](const CSPCWizFileSelectionDlg& page, const QString& text) {
+        const QList<QLabel*> labels = page.findChildren<QLabel*>();
+        return std::any_of(labels.begin(), labels.end(), [&text](const QLabel* label) { return label->text() == text; });
+    };
+    // What the page shows for a caption; a label without an id is looked
+    // for by its words.
+    const auto expectCaption = [&labelled](const CSPCWizFileSelectionDlg& page, const SCaption& c, const QString& text) {
+        if (c.control == 0) {
+            EXPECT_TRUE(labelled(page, text)) << c.text;
+            return;
+        }
+        const auto* button = page.GetDlgItemAs<QAbstractButton>(c.control);
+        ASSERT_NE(button, nullptr) << c.text;
+        EXPECT_EQ(button->text().toStdString(), text.toStdString()) << c.text;
+    };
+    CStringTable::Texts translated;
+    for (const SCaption& c : captions)
+        translated[c.text] = "<" + std::to_string(c.text) + ">";
+    translated[46963] = "<46963>";
+    for (const int pageMode : {0, 3, 6}) {
+        SCOPED_TRACE(pageMode);
+        for (const bool english : {true, false}) {
+            SCOPED_TRACE(english ? "English" : "another language");
+            std::optional<kalvix::test::SScopedEnglishTexts> pack;
+            std::optional<CScopedStringTable> other;
+            if (english) {
+                pack.emplace();
+                ASSERT_TRUE(pack->Loaded());
+            } else {
+                other.emplace(translated);
+            }
+            CSimpleTrendAnalysis trend;
+            CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+            CSPCWizFileSelectionDlg page(&wizard, pageMode);
+            for (const SCaption& c : captions) {
+                if (c.ordinaryOnly && pageMode != 0)
+                    continue;
+                expectCaption(page, c, english ? QString::fromUtf8(c.english) : QString::fromStdString(translated[c.text]));
+            }
+            // The reference kinds name their reference run instead of a folder.
+            if (pageMode != 0) {
+                EXPECT_TRUE(labelled(page, english ? QStringLiteral("Reference run:") : QStringLiteral("<46963>")));
+            }
+        }
     }
 }
 

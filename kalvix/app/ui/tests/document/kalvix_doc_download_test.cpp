@@ -5,6 +5,7 @@
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/doc_units_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/protocol/protocol_supervisor.h"
@@ -543,11 +544,8 @@ TEST(DownloadedRunFinish, TheWaveSolderDistanceAndTheProbeLabelsGoWithTheRun)
     CGlobalDebugOptions debug;
     debug.SetWaveSolderProbeDistance(300);
     debug.SetWaveSolderProbeDistanceRQ7300(450);
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.debugOptions = &debug;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed{&services};
+    SDocUnitsServices app;
+    app.services.debugOptions = &debug;
     struct SCase
     {
         int family;
@@ -680,10 +678,7 @@ TEST(DownloadedRunFinish, TheSimplifiedReflowVariantCarriesNamesAndLimitsFromRun
 {
     kalvix::ui::test::App();
     kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    services.unitsFormatter = &units;
-    CScopedAppServices installed{&services};
+    SDocUnitsServices app;
     for (const int family : {int(kProductReflowLite), int(kProductReflow)}) {
         SCOPED_TRACE(family);
         CGlobalOptions options{family};

@@ -37,6 +37,7 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "platform/ui/message_box.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/doc_units_services.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
 #include "kalvix/app/ui/live/live_tools_runner.h"
@@ -161,17 +162,6 @@ public:
         paths.emplace_back(text);
     }
     std::vector<std::string> paths;
-};
-
-// The program's units formatter behind the application services, for as
-// long as the object lives.
-struct SDocUnitsServices
-{
-    SDocUnitsServices() { services.unitsFormatter = &units; }
-
-    CUnitsFormatter units;
-    CFakeAppServices services;
-    CScopedAppServices installed{&services};
 };
 
 // An oven installation's options and features on the document for as long
@@ -303,6 +293,16 @@ protected:
             logger->GetResetParameters()->GetSampleProfile()->SetSamplingMode(1);
             return IDOK;
         };
+    }
+
+    // Runs a monitoring session through its command until it ends; the one
+    // run it leaves (null, and a failure, when it leaves none or several).
+    const CVekfile* MonitorUntilOneRunIsLeft()
+    {
+        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+        EXPECT_EQ(doc.GetEntryCount(), 1);
+        return doc.GetEntryCount() == 1 ? doc.GetEntryRun(0) : nullptr;
     }
 
     // The current run is a finished live run of that many probes, one of
@@ -3581,10 +3581,8 @@ TEST_F(DocumentReset, AnEmptyLoggerTabGoesWhenItsLoggerStops)
             doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
         };
-        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
-        EXPECT_FALSE(doc.IsRealTimeModeActive());
-        ASSERT_EQ(doc.GetEntryCount(), 1);
-        const CVekfile* kept = doc.GetEntryRun(0);
+        const CVekfile* kept = MonitorUntilOneRunIsLeft();
+        ASSERT_NE(kept, nullptr);
         EXPECT_EQ(kept->GetLoggerNumber(), 11);
         EXPECT_EQ(kept->m_strSite, CString("Line 4"));
         EXPECT_EQ(kept->m_strCompany, CString("Ovenworks"));
@@ -3672,10 +3670,8 @@ TEST_F(DocumentReset, ALoggerThatEndsAloneKeepsItsOwnCodeWhenTheSessionEndsOther
                 doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
             return 1;
         };
-        doc.OnCmdMsg(ID_START_MONITORING, nullptr);
-        EXPECT_FALSE(doc.IsRealTimeModeActive());
-        ASSERT_EQ(doc.GetEntryCount(), 1);
-        const CVekfile* run = doc.GetEntryRun(0);
+        const CVekfile* run = MonitorUntilOneRunIsLeft();
+        ASSERT_NE(run, nullptr);
         ASSERT_EQ(run->GetOverlayCount(), 2);
         std::vector<std::pair<int, int>> codes{{run->GetLoggerNumber(), run->GetStopReason()}};
         std::vector<int> samples{run->GetProbeResult(0)->GetSampleCount()};

@@ -11,6 +11,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/doc_units_services.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/analysis/analysis.h"
@@ -973,11 +974,8 @@ TEST_F(DocumentSurvey, ALoggersSurveyApproachesItsSetPointsFromTheUsersBand)
         CloseAllAndRecordBoxes(IDOK);
         if (c.source == 1)
             OpenRun();
-        CUnitsFormatter units;
-        units.SetTemperatureUnit(c.unit);
-        CFakeAppServices services;
-        services.unitsFormatter = &units;
-        CScopedAppServices installed{&services};
+        SDocUnitsServices app;
+        app.units.SetTemperatureUnit(c.unit);
         options.SetTemperatureUnit(c.unit);
         options.SetOverrideTemperatureToSubtract(c.overrideOn);
         options.SetDefaultTemperatureToSubtract(30.0);

@@ -133,6 +133,47 @@ protected:
         logger->GetResetParameters()->SetTriggerProfile(plan);
         return logger;
     }
+
+    // The several-events screens' logger: four probes, a plan of one start
+    // of condition type 1, and the later events' start conditions offered.
+    CLogger* EventsLogger(int type)
+    {
+        CLogger* logger = Logger(type, 4, 1);
+        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        return logger;
+    }
+
+    // The screens format their values with the fixture's units formatter.
+    void UseUnitsFormatter() { services.unitsFormatter = &units; }
+
+    // Which events each probe records (bit n: event n), in probe order.
+    static void SetProbeEventMasks(CLogger* logger, const std::vector<unsigned>& masks)
+    {
+        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
+        for (size_t p = 0; p < masks.size(); ++p)
+            probes.GetProbe(static_cast<int>(p))->SetIntervalMask(masks[p]);
+        logger->GetResetParameters()->SetProbeProfile(probes);
+    }
+
+    // The current logger's own reset screen, opened with the radio module's
+    // settings (none: without them).
+    std::unique_ptr<CResetScreenDlg> ScreenWithRadioSettings(CRax21* module)
+    {
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        if (screen) {
+            screen->m_pTelemetrySettings = module;
+            screen->EnsureInitialised();
+        }
+        return screen;
+    }
+
+    // A Quorlin screen opened on its several-events layout, shown.
+    static void ShowSeveralEvents(CResetScreenQuorlinDlg& screen)
+    {
+        screen.m_bMultiEvent = 1;
+        screen.EnsureInitialised();
+        screen.show();
+    }
     // The family screen of the logger, initialised.
     std::unique_ptr<CResetScreenDlg> Screen()
     {
@@ -171,6 +212,7 @@ protected:
 
     CGlobalOptions options;
     CScopedProgramOptions scope;
+    CUnitsFormatter units;
     CFakeAppServices services;
     CFakeCommsHost host;
     std::vector<std::unique_ptr<CCommsManager>> earlierManagers;
@@ -276,8 +318,7 @@ TEST_F(ResetScreen, ProbesAndModesRaiseTheInterval)
 // usable in radio mode, changes them when their dialog ends with OK.
 TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     options.SetMaxNumberOfInterleaves(4);
     for (const bool attached : {false, true}) {
         SCOPED_TRACE(attached ? "with settings" : "without");
@@ -286,11 +327,8 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
         CRax21 module;
         module.m_nChannel = 12;
         module.m_nInterleaveCount = 1;
-        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        std::unique_ptr<CResetScreenDlg> screen = ScreenWithRadioSettings(attached ? &module : nullptr);
         ASSERT_NE(screen, nullptr);
-        if (attached)
-            screen->m_pTelemetrySettings = &module;
-        screen->EnsureInitialised();
         auto* settings = screen->GetDlgItemAs<QPushButton>(IDC_RESET_TELEMETRY_SETTINGS);
         ASSERT_NE(settings, nullptr);
         EXPECT_EQ(settings->isVisibleTo(screen.get()), attached);
@@ -325,17 +363,13 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
 // used: radio telemetry is not on offer.
 TEST_F(ResetScreen, TheRadioModuleSettingsStayInSightDisabledWithoutRadioTelemetry)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     for (const bool attached : {false, true}) {
         SCOPED_TRACE(attached ? "with settings" : "without");
         Logger(16, 8);
         CRax21 module;
-        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        std::unique_ptr<CResetScreenDlg> screen = ScreenWithRadioSettings(attached ? &module : nullptr);
         ASSERT_NE(screen, nullptr);
-        if (attached)
-            screen->m_pTelemetrySettings = &module;
-        screen->EnsureInitialised();
         auto* radio = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_MODE2);
         ASSERT_NE(radio, nullptr);
         EXPECT_FALSE(radio->isEnabled()) << "the logger has no radio telemetry";
@@ -1623,8 +1657,7 @@ void ProgramTwoEvents(CLogger* logger, long long interval, int recording, int mo
 // kept between 16 and 40 pixels; clicks land on them at that width.
 TEST_F(ResetScreen, TheEventButtonsAreAsWideAsTheLanguagePackSays)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     const struct
     {
         const char* text;
@@ -1633,8 +1666,7 @@ TEST_F(ResetScreen, TheEventButtonsAreAsWideAsTheLanguagePackSays)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         CScopedStringTable width{{{1871, c.text}}};
-        CLogger* logger = Logger(23, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        CLogger* logger = EventsLogger(23);
         AddDelayedEvent(logger, 600000.0);
         auto screen = std::make_unique<CResetScreenQuorlinDlg>(nullptr, manager->GetCommsLink());
         screen->m_bMultiEvent = 1;
@@ -1657,12 +1689,10 @@ TEST_F(ResetScreen, TheEventButtonsAreAsWideAsTheLanguagePackSays)
 TEST_F(ResetScreen, TheEventsOfARunAreEditedOneByOneFromTheirList)
 {
     CScopedStringTable tip{{{33220, "Click an event"}}};
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     for (const int type : {15, 23}) {
         SCOPED_TRACE(type);
-        CLogger* logger = Logger(type, 4, 1);
-        logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+        CLogger* logger = EventsLogger(type);
         AddDelayedEvent(logger, 600000.0);
         std::unique_ptr<CResetScreenDlg> screen;
         if (type == 15) {
@@ -1775,8 +1805,7 @@ TEST_F(ResetScreen, RadioTelemetryIsShownOnlyWhereTheLoggerTypeCanHaveIt)
 // later event keeps its faster interval; before 3.99 every event takes it.
 TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     const struct
     {
         const char* name;
@@ -2171,9 +2200,7 @@ TEST_F(ResetScreen, TheQuorlinScreenStandsInColumnsAndFitsWhatIsShown)
             EXPECT_FALSE(shown(basic, id)) << id;
     }
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-    screen.m_bMultiEvent = 1;
-    screen.EnsureInitialised();
-    screen.show();
+    ShowSeveralEvents(screen);
     CButtonListCtrl* modes = screen.GetModeList();
     ASSERT_NE(modes, nullptr);
     ASSERT_EQ(modes->GetItemCount(), 3);
@@ -2218,10 +2245,8 @@ TEST_F(ResetScreen, TheQuorlinScreenStandsInColumnsAndFitsWhatIsShown)
 // level stop, and the later events' delays reach a stop after a run time.
 TEST_F(ResetScreen, TheStopWarningLooksAtEveryEvent)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
-    CLogger* logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    UseUnitsFormatter();
+    CLogger* logger = EventsLogger(23);
     // The first event starts on a rise above 200 degrees, the second ten
     // minutes after it.
     AddDelayedEvent(logger, 600000.0);
@@ -2287,8 +2312,7 @@ TEST_F(ResetScreen, TheStopWarningLooksAtEveryEvent)
 // event, shown with its own start.
 TEST_F(ResetScreen, TheQuorlinModesDecideWhatTheRunOffersAndWhichEventIsShown)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     CLogger* logger = Logger(23, 4, 1);
     CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
     attributes->SetSingleRunFlag(0);
@@ -2364,9 +2388,7 @@ TEST_F(ResetScreen, SeveralRunsMoveAStopAtATimeToOneTheOptionsLeave)
         CLogger* logger = Logger(26, 4, 1);
         logger->GetCapabilities()->GetAttributes()->SetSingleRunFlag(1);
         CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-        screen.m_bMultiEvent = 1;
-        screen.EnsureInitialised();
-        screen.show();
+        ShowSeveralEvents(screen);
         ClickMode(screen, IDC_RESET_MODE_STOP);
         ASSERT_EQ(screen.GetDlgItem(IDC_RESET_STOP_MANUAL)->isEnabled(), buttonsOff == 0);
         Click(screen, IDC_RESET_STOP_AT);
@@ -2450,20 +2472,14 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
         QWidget* control = screen.GetDlgItem(id);
         return control != nullptr && control->isVisibleTo(&screen);
     };
-    CLogger* logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    CLogger* logger = EventsLogger(23);
     {
         // The second event records the first two probes only.
-        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
-        for (int p = 0; p < 4; ++p)
-            probes.GetProbe(p)->SetIntervalMask(p < 2 ? 3 : 1);
-        logger->GetResetParameters()->SetProbeProfile(probes);
+        SetProbeEventMasks(logger, {3, 3, 1, 1});
         AddRiseEvent(logger, 250);
     }
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-    screen.m_bMultiEvent = 1;
-    screen.EnsureInitialised();
-    screen.show();
+    ShowSeveralEvents(screen);
     ASSERT_TRUE(screen.m_bSeveralEvents);
     EXPECT_EQ(screen.CountSelectedProbes(), 4);
     EXPECT_FALSE(shown(screen, IDC_RESET_SHARED_PROBES_NOTE)) << "the events record different probes";
@@ -2502,25 +2518,18 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsItsOwnProbes)
 // is marked as such in the list.
 TEST_F(ResetScreen, RemoveTakesTheEventShownAndAddedEventsAreMarked)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     CLogger* logger = Logger(23, 4, 1);
     logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(3);
     {
         // Three events: every probe, the first two, the first three.
-        CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
-        const int masks[] = {7, 7, 5, 1};
-        for (int p = 0; p < 4; ++p)
-            probes.GetProbe(p)->SetIntervalMask(masks[p]);
-        logger->GetResetParameters()->SetProbeProfile(probes);
+        SetProbeEventMasks(logger, {7, 7, 5, 1});
         AddRiseEvent(logger, 250);
         AddRiseEvent(logger, 300);
     }
     {
         CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-        screen.m_bMultiEvent = 1;
-        screen.EnsureInitialised();
-        screen.show();
+        ShowSeveralEvents(screen);
         ASSERT_TRUE(screen.m_bSeveralEvents);
         CButtonListCtrl* list = screen.GetEventList();
         ASSERT_NE(list, nullptr);
@@ -2555,15 +2564,12 @@ TEST_F(ResetScreen, RemoveTakesTheEventShownAndAddedEventsAreMarked)
         EXPECT_EQ(stored->GetProbe(p)->GetIntervalMask(), masks[p]) << "probe " << p + 1;
 
     // A run on radio telemetry: the event added records on radio too.
-    logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    logger = EventsLogger(23);
     logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
     AddRiseEvent(logger, 250);
     ProgramTwoEvents(logger, 3000, 4, 2);
     CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-    screen.m_bMultiEvent = 1;
-    screen.EnsureInitialised();
-    screen.show();
+    ShowSeveralEvents(screen);
     ASSERT_TRUE(Checked(screen, IDC_RESET_MODE2));
     screen.GetDlgItemAs<QPushButton>(IDC_RESET_ADD_EVENT)->click();
     const SButtonListCtrlItem* added = screen.GetEventList()->GetItem(2);
@@ -2585,11 +2591,8 @@ TEST_F(ResetScreen, RadioLoggingBeginningOnALaterEventTakesTheLeastForItsOwnProb
     AddRiseEvent(logger, 300);
     CTriggerDefinitions* plan = logger->GetResetParameters()->GetTriggerProfile()->GetTriggerDefinitions(0);
     plan->GetTriggerQuantity(1)->m_nReserved = 1;
-    CProbeProfile probes = *logger->GetResetParameters()->GetProbeProfile();
-    const int masks[] = {7, 7, 3, 3};
-    for (int p = 0; p < 4; ++p)
-        probes.GetProbe(p)->SetIntervalMask(masks[p]);
-    logger->GetResetParameters()->SetProbeProfile(probes);
+    const std::vector<unsigned> masks{7, 7, 3, 3};
+    SetProbeEventMasks(logger, masks);
     CSampleProfile programmed;
     const long long intervals[] = {4000, 3000, 3000};
     for (int event = 0; event < 3; ++event) {
@@ -2638,17 +2641,14 @@ TEST_F(ResetScreen, EachQuorlinEventRecordsInItsOwnLoggingMode)
         const SButtonListCtrlItem* item = screen.GetEventList()->GetItem(event);
         return item != nullptr && item->mark != 0;
     };
-    CLogger* logger = Logger(23, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    CLogger* logger = EventsLogger(23);
     logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
     AddRiseEvent(logger, 250);
     ProgramTwoEvents(logger, 3000, 4, 2);
     long long fast = 0;
     {
         CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
-        screen.m_bMultiEvent = 1;
-        screen.EnsureInitialised();
-        screen.show();
+        ShowSeveralEvents(screen);
         ASSERT_TRUE(screen.m_bSeveralEvents);
         ASSERT_NE(screen.GetEventList(), nullptr);
         EXPECT_TRUE(Checked(screen, IDC_RESET_MODE2)) << "the run starts on radio";
@@ -2768,8 +2768,7 @@ TEST_F(ResetScreen, TheProbeRowsAndTheRadioLeastFollowTheLogger)
 // events of the mode shown record no faster than the new least interval.
 TEST_F(ResetScreen, AProbeChosenBringsTheOtherEventsIntervalsAlong)
 {
-    CUnitsFormatter units;
-    services.unitsFormatter = &units;
+    UseUnitsFormatter();
     const struct
     {
         const char* name;
@@ -2942,8 +2941,7 @@ TEST_F(ResetScreen, ALoggerWithoutAMemorySizeIsTakenToHold57336Readings)
 // programs it without the user typing.
 TEST_F(ResetScreen, ALaterEventsNewDelayStartsAtTenHours)
 {
-    CLogger* logger = Logger(15, 4, 1);
-    logger->GetCapabilities()->GetAttributes()->SetTriggerOptionB(2);
+    CLogger* logger = EventsLogger(15);
     auto screen = std::make_unique<CResetScreenTVek21Dlg>(nullptr, manager->GetCommsLink(),
                                                           IDD_RESET_SCREEN_TVEK21_EVENTS);
     screen->EnsureInitialised();
