@@ -3049,8 +3049,6 @@ TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
                            : 0.0;
             };
             const bool both = heard(base) && base->GetOverlayCount() == 1 && heard(base->GetOverlay(0));
-            // The readings rise from the 250th packet: time for a slow build to
-            // hear both loggers before they near the limit.
             if (phase == kHearing && both && latest(base) < 40.0 && latest(base->GetOverlay(0)) < 40.0) {
                 phase = kWatched;
                 QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr); });
@@ -3079,7 +3077,7 @@ TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
     };
     Download(app,
              {"--persona", "silent", "--telemetry", "Y", "--receivers", "1234", "--second-transmitter", "5678", "--rise",
-              "250:20"},
+              "100:20"},
              1, [](CGlobalOptions& options) {
                  options.SetEnableOPC(1);
                  options.SetIgnoreUSBReceiver(1);
