@@ -205,6 +205,9 @@ public:
     // What the graph view's live title says of loggers not heard (empty:
     // nothing).
     virtual void SetGraphLiveNote(const CString& /*note*/) {}
+    // The graph view's first zoom of a live run: the readings per probe its
+    // logger's memory holds, or the run's length when known (0: none).
+    virtual void SetGraphLoggerAttributes(int /*sampleCount*/, const CMilliseconds& /*duration*/) {}
     // The graph view marks that the run it shows was recalculated in its
     // analysis zoom.
     virtual void SetAnalysisZoomMark() {}

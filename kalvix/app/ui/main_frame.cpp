@@ -537,6 +537,12 @@ void CMainFrame::SetGraphLiveNote(const CString& note)
         m_graphView->SetLiveNote(note.str());
 }
 
+void CMainFrame::SetGraphLoggerAttributes(int sampleCount, const CMilliseconds& duration)
+{
+    if (m_graphView != nullptr)
+        m_graphView->SetLoggerAttributes(sampleCount, duration);
+}
+
 void CMainFrame::SetAnalysisZoomMark()
 {
     if (m_graphView != nullptr)

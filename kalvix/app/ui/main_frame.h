@@ -172,6 +172,7 @@ public:
     void SetGraphModeButtons(int mode) override;
     void SetGraphShowsLiveRun(bool live) override;
     void SetGraphLiveNote(const CString& note) override;
+    void SetGraphLoggerAttributes(int sampleCount, const CMilliseconds& duration) override;
     void SetAnalysisZoomMark() override;
     void SetLiveMode(bool live, const std::vector<UINT>& enabledCommands) override;
     void EnableToolbarCommands(const std::vector<UINT>& commands) override;

@@ -1558,6 +1558,10 @@ public:
                                       static_cast<unsigned>(m_nReadingCount));
     }
     void SetOwnsResetParameters(int owns) { m_bOwnsResetParameters = owns; }
+    // The readings the logger's memory holds, as the logger reported it
+    // (0 when it gave none). Kept in memory only, never stored.
+    void SetLoggerMemory(int readings) { m_nLoggerMemory = readings > 0 ? readings : 0; }
+    int GetLoggerMemory() const { return m_nLoggerMemory; }
     // The logger's two 16-bit status words as it reported them at download.
     unsigned short GetStatusWord() const { return m_wLastError; }
     void SetStatusWord(unsigned short word) { m_wLastError = word; }
@@ -1890,6 +1894,7 @@ public:
     int m_nReserved4 = 0;
     int m_nReadingCount = 0;
     int m_nReadingCountHigh = 0;
+    int m_nLoggerMemory = 0;
     std::vector<CMilliseconds> m_aStartTimes;
     CProcessFile* m_pProcessFile = nullptr;
     int m_bProcessFileBorrowed = 0;

@@ -214,7 +214,12 @@ int CKalvixDoc::OnCommsEvent(int handler, const SCommsManagerEvent& event)
         RefreshRunBeingRead(run, event.logger);
         return added;
     }
-    case kCommsEventIntervalChange: return ApplyRunIntervalChange(run, event);
+    case kCommsEventIntervalChange:
+        // The run a reset programmed keeps the intervals it was programmed
+        // with: only a logger listened to while running changes them.
+        if (event.count == 4 && m_bRealTime && !m_bMonitoringSession)
+            return 0;
+        return ApplyRunIntervalChange(run, event);
     case kCommsEventAttributesAndTrigger: {
         const int result = live ? OnLiveLoggerDetailsKnown(event) : ApplyRunLoggerDetails(run, event);
         // A logger read outside a live session sets how often its run is

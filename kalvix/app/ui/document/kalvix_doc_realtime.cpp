@@ -740,6 +740,16 @@ int CKalvixDoc::OnSampleProfileKnown(const SCommsManagerEvent& event)
         if (m_pTelemetryAutoSave)
             m_pTelemetryAutoSave->AddRealTimeSampleInterval(run, 0);
     }
+    // "DisableProbesOnDownload": once the run has readings, the probes the
+    // logger lists that brought none are switched off, as a download's
+    // are. Before its first readings every probe is still empty: switching
+    // them all off would leave the session nothing to show.
+    if (received) {
+        const int enabled = run->CountEnabledProbes();
+        DisableProbesOnDownload(run);
+        if (run->CountEnabledProbes() != enabled && LiveEntryOf(run) == m_nCurrent)
+            UpdateAllViews(kHintLiveRunChanged);
+    }
     if (askCorrections)
         AskLiveRunCorrections(run);
     if (intervalMs <= 0)
@@ -807,6 +817,12 @@ int CKalvixDoc::OnLiveLoggerDetailsKnown(const SCommsManagerEvent& event)
         if (attributes->GetLoggerType() > 0)
             PublishLiveLoggerItem(run, kOpcBatteryType, static_cast<long>(GetDefaultBatteryType(attributes->GetLoggerType())));
     }
+    // The shown live run's first zoom spans what its logger's memory holds
+    // at the run's interval.
+    if (const auto* attributes = dynamic_cast<const CLoggerAttributes*>(static_cast<CObject*>(event.second));
+        run != nullptr && result == 0 && attributes != nullptr && m_frame != nullptr && run->IsRealTime() &&
+        LiveEntryOf(run) == m_nCurrent)
+        m_frame->SetGraphLoggerAttributes(run->GetLoggerMemory(), CMilliseconds(0));
     // A further logger of the run numbers its probes on from the ones
     // before it (a survey arranges its loggers itself).
     if (run != nullptr && result == 0 && event.second != nullptr && !IsUniformitySurveyRunning())

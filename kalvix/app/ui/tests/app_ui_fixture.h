@@ -200,6 +200,13 @@ public:
     // live session records or not.
     void SetGraphShowsLiveRun(bool live) override { graphToldLive.push_back(live); }
     std::vector<bool> graphToldLive;
+    // What the graph view was told of a live logger's memory: the readings
+    // per probe and the run's length in milliseconds.
+    void SetGraphLoggerAttributes(int sampleCount, const CMilliseconds& duration) override
+    {
+        graphLoggerAttributes.emplace_back(sampleCount, duration.GetMilliseconds());
+    }
+    std::vector<std::pair<int, long long>> graphLoggerAttributes;
     void SetAnalysisZoomMark() override { ++zoomMarks; }
     int zoomMarks = 0;
     int GetGraphMode() const override { return graphMode; }

@@ -188,8 +188,10 @@ int ApplyRunLoggerDetails(CVekfile* run, const SCommsManagerEvent& event)
         run->SetStartDateTime(start);
     run->SetDownloadDateTime(COleDateTime::GetCurrentTime());
     // How many readings the download is to bring: per channel times channels.
-    if (attributes != nullptr)
+    if (attributes != nullptr) {
         run->SetReadingCount(attributes->GetRecordedSampleCount() * attributes->GetProbeCount(), 0);
+        run->SetLoggerMemory(attributes->GetMemoryCapacity());
+    }
     return 0;
 }
 

@@ -90,6 +90,8 @@
 #include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/logger/logger_attributes.h"
+#include "kalvix/logger/interval_change.h"
+#include "kalvix/comms/ui/reset/logger_run_events.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
@@ -319,6 +321,24 @@ protected:
     // A telemetry packet of several probes, as the logger's relay hands it
     // to the document.
     void SendLivePacket(std::initializer_list<double> values) { DispatchLivePacket(manager, values); }
+    // A live session the user starts (Start Monitoring, or a reset followed
+    // live): its loop runs the test's step, then the user stops it.
+    void RunLiveSession(bool monitoring, const std::function<void(CLogger&)>& step)
+    {
+        bool looped = false;
+        doc.m_runLiveLoop = [&](CLogger* logger) {
+            looped = true;
+            step(*logger);
+            doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+            return 1;
+        };
+        if (monitoring)
+            doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+        else
+            doc.ResetLogger();
+        EXPECT_TRUE(looped);
+        EXPECT_FALSE(doc.IsRealTimeModeActive());
+    }
     // Loggers 1 and 2 (serials 1001 and 1002, type 23), two probes at 5 s,
     // heard one after the other: their profiles, a packet, their details;
     // after each one the test's own step.
@@ -2987,6 +3007,122 @@ TEST_F(DocumentReset, ATelemetryBacklogIsWorkedOffWithoutRedrawingTheGraph)
     EXPECT_FALSE(doc.IsRealTimeModeActive());
     doc.RemoveView(&view);
     doc.CloseAllEntries();
+}
+
+// A logger that changes a channel's interval while it is listened to
+// starts a new interval on that probe of its live run; the run a reset
+// programmed keeps the intervals it was programmed with.
+TEST_F(DocumentReset, ALiveLoggersChannelChangeReachesOnlyAMonitoredRun)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    ProgramTheLoggerForALiveSession();
+    for (const bool monitoring : {false, true}) {
+        SCOPED_TRACE(monitoring);
+        // The reset reaches the fixture's Bluetooth logger; monitoring
+        // listens on the port.
+        host.settings.enableBluetooth = monitoring ? 0 : 1;
+        RunLiveSession(monitoring, [&](CLogger& logger) {
+            if (monitoring) {
+                logger.ReportNewTransmitter(11);
+                ReportLiveLoggerProfiles(logger, 2, 2000);
+            }
+            SendLivePacket({20.0, 21.0});
+            SendLivePacket({22.0, 23.0});
+            const CVekfile* run = doc.GetLiveRun();
+            ASSERT_TRUE(run != nullptr && run->GetProbeCount() >= 2);
+            const int before[] = {run->GetProbeResult(0)->GetSampleIntervalCount(),
+                                  run->GetProbeResult(1)->GetSampleIntervalCount()};
+            CChannelChangeInformation changes;
+            changes.AddChange(CIntervalChange(1, CMilliseconds(500), CMilliseconds(0)));
+            logger.ReportChannelChange(&changes);
+            EXPECT_EQ(run->GetProbeResult(0)->GetSampleIntervalCount(), before[0]);
+            EXPECT_EQ(run->GetProbeResult(1)->GetSampleIntervalCount(), before[1] + (monitoring ? 1 : 0));
+        });
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+}
+
+// With "DisableProbesOnDownload" a live run switches off the probes that
+// brought no readings once the logger's profiles come again after its
+// first readings. Before its first readings every probe is still empty,
+// and none is switched off. Without the option every probe stays on.
+TEST_F(DocumentReset, ALiveRunSwitchesOffItsSilentProbesOnceItHasReadings)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    RecordingView view;
+    doc.AddView(&view);
+    for (const int option : {1, 0}) {
+        SCOPED_TRACE(option);
+        installation.options.SetDisableProbesOnDownload(option);
+        RunLiveSession(true, [&](CLogger& logger) {
+            logger.ReportNewTransmitter(11);
+            ReportLiveLoggerProfiles(logger, 3, 2000);
+            const CVekfile* run = doc.GetLiveRun();
+            ASSERT_TRUE(run != nullptr && run->GetProbeCount() == 3) << "the live run has the logger's three probes";
+            EXPECT_EQ(run->CountEnabledProbes(), 3) << "no readings yet: nothing is switched off";
+            // The third probe brings nothing.
+            SendLivePacket({20.0, 21.0});
+            SendLivePacket({22.0, 23.0});
+            EXPECT_EQ(run->GetProbeResult(2)->GetSampleCount(), 0);
+            view.Clear();
+            ReportLiveLoggerProfiles(logger, 3, 2000);
+            EXPECT_EQ(run->CountEnabledProbes(), option != 0 ? 2 : 3);
+            EXPECT_NE(run->IsProbeEnabled(0), 0);
+            EXPECT_EQ(run->IsProbeEnabled(2) != 0, option == 0);
+            // The graph shows the change at once.
+            EXPECT_EQ(view.Count(kHintLiveRunChanged), option != 0 ? 1 : 0);
+            // The readings go on reaching the probes still on.
+            SendLivePacket({24.0, 25.0});
+            EXPECT_EQ(run->GetProbeResult(0)->GetSampleCount(), 3);
+        });
+        ASSERT_EQ(doc.GetEntryCount(), 1);
+        EXPECT_EQ(doc.GetEntryRun(0)->CountEnabledProbes(), option != 0 ? 2 : 3) << "the kept run as it was shown";
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+    doc.RemoveView(&view);
+}
+
+// A live logger's details give its run the readings the logger's memory
+// holds, and the graph's first zoom of the run shown spans them; a logger
+// that gives no memory leaves the graph no span. A run downloaded keeps its
+// logger's memory too.
+TEST_F(DocumentReset, ALiveLoggersMemoryReachesItsRunAndTheGraphsFirstZoom)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    host.settings.enableBluetooth = 0;
+    for (const int memory : {130048, 0}) {
+        SCOPED_TRACE(memory);
+        frame.graphLoggerAttributes.clear();
+        RunLiveSession(true, [&](CLogger& logger) {
+            logger.ReportNewTransmitter(11);
+            ReportLiveLoggerProfiles(logger, 2, 2000);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString("4711", 0);
+            attributes.SetLoggerType(23);
+            attributes.SetMemoryCapacity(memory);
+            logger.ReportAttributesAndTrigger(&attributes, nullptr);
+            const CVekfile* run = doc.GetLiveRun();
+            EXPECT_EQ(run != nullptr ? run->GetLoggerMemory() : -1, memory);
+            EXPECT_EQ(frame.graphLoggerAttributes, (std::vector<std::pair<int, long long>>{{memory, 0}}));
+        });
+        doc.CloseAllEntries();
+        frame.tabs.clear();
+    }
+    // A downloaded run: the details fill it without a session.
+    CVekfile downloaded(0);
+    CLoggerAttributes attributes;
+    attributes.SetMemoryCapacity(57336);
+    SCommsManagerEvent event;
+    event.count = 5;
+    event.second = &attributes;
+    EXPECT_EQ(ApplyRunLoggerDetails(&downloaded, event), 0);
+    EXPECT_EQ(downloaded.GetLoggerMemory(), 57336);
 }
 
 // With loggers on separate tabs, the run tab's menu brings back a logger
