@@ -657,7 +657,16 @@ corrected_survey() {   # UNIT (C or F) FILE_RADIO_X FILE_RADIO_Y BROWSE_X BROWSE
     type_text "$CORRECTION_FILE"
     keys Return
     wait_gone '^Open ' || fail "the calibration file dialog stayed open on $CORRECTION_FILE"
+    # The file dialog is hidden before its own loop has ended: a click on
+    # Next then may go nowhere. The wizard takes input again first, and a
+    # Next it missed is pressed once more (this page leads straight on).
+    wait_idle "$(wait_window "$WIZARD")" || fail "the survey wizard closed with the file dialog"
     next_page
+    local waited=$((SECONDS + 5))
+    while [ "$(wizard_page || true)" = "Choose Thermocouple Correction Factors" ] && [ $SECONDS -lt $waited ]; do
+        sleep 0.1
+    done
+    [ "$(wizard_page || true)" = "Choose Thermocouple Correction Factors" ] && next_page
     wait_page "Survey Alerts"
     next_page
     wait_page "Logger measurement offsets"
