@@ -247,6 +247,32 @@ TEST(GraphViewCreation, EveryChartTakesTheLanguagesLegendFont)
     }
 }
 
+// Shown instead of the 3-D chart, the probe-lines window counts as the 3-D
+// display, and what prints or copies the shown chart takes the profile.
+TEST(GraphViewCreation, TheProbeLinesWindowIsTheShown3DDisplay)
+{
+    CViewSetUp s(kFamilyOven);
+    s.options->SetUseNew3DGraph(1);
+    s.SetRun(3, 300);
+    CGraphView& view = s.Make();
+    view.show();
+    view.SetDisplayMode(1);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    ASSERT_NE(view.GetLines3DWindow(), nullptr);
+    ASSERT_FALSE(view.IsProfileChartVisible());
+    EXPECT_TRUE(view.IsLines3DWindowVisible());
+    EXPECT_TRUE(view.Is3DChartVisible());
+    int kind = -1;
+    EXPECT_TRUE(view.GetVisibleChartKind(kind));
+    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(view.GetVisibleChart(), view.GetProfileChart());
+    // Back on the profile the window is hidden and no longer counts.
+    view.SetDisplayMode(0);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    EXPECT_FALSE(view.IsLines3DWindowVisible());
+    EXPECT_FALSE(view.Is3DChartVisible());
+}
+
 // The probe-lines window instead of the 3-D chart; no shared objects, no
 // charts; the thermo graph's distance steps; the right margin.
 TEST(GraphViewCreation, ThreeDWindowSharedObjectsAndMargins)
@@ -2206,6 +2232,32 @@ TEST(GraphViewLayout, TheDeviationGraphShadesTheSurveyLimitsAroundZero)
         EXPECT_EQ(picture.pixel(static_cast<int>(x), static_cast<int>(c.deviation->GetAxis(atLeft).CalcYPosValue(k.value))),
                   k.colour)
             << k.value;
+}
+
+// The deviation graph shows the run's oven zones as the graph options
+// say, limits only when they are on, and keeps its narrow axis titles.
+TEST(GraphViewLayout, TheDeviationGraphsZonesFollowTheGraphOptions)
+{
+    SComparison c;
+    // The program's options, which every small graph reads.
+    CFakeAppServices services;
+    services.options = c.s.options.get();
+    services.unitsFormatter = &c.s.formatter;
+    ASSERT_NO_FATAL_FAILURE(c.Show());
+    struct Case { int zonesVisible; int limitsVisible; };
+    for (const Case k : {Case{1, 1}, Case{0, 0}, Case{1, 0}}) {
+        SCOPED_TRACE(k.zonesVisible * 10 + k.limitsVisible);
+        c.s.options->GetGraphOptions().OvenZonesVisible = k.zonesVisible;
+        c.s.options->GetGraphOptions().ZoneLimitsVisible = k.limitsVisible;
+        c.view->OnUpdate(kHintRedraw, DWORD(0));
+        CGZones* zones = c.deviation->GetZones();
+        ASSERT_NE(zones, nullptr);
+        EXPECT_TRUE(zones->IsEnabled());
+        EXPECT_EQ(zones->IsVisible(), k.zonesVisible != 0);
+        EXPECT_EQ(zones->GetDrawSecondTemperature() != 0, k.limitsVisible != 0);
+    }
+    for (const auto& [axis, size] : {std::pair{atLeft, 2L}, {atTop, 0L}, {atRight, 1L}, {atBottom, 0L}})
+        EXPECT_EQ(c.deviation->GetAxisTitleSize(axis), size) << axis;
 }
 
 // The deviation graph's right-click menu switches its height: Large gives

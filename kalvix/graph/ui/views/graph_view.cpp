@@ -393,6 +393,11 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_deviationGraph->SetAreaRangeShown(TRUE, TRUE);
         // Its right-click menu offers the two heights.
         m_deviationGraph->SetContextMenu(graph_view::kDeviationGraphMenu);
+        // The run's oven zones as the graph options show them, and the
+        // narrow axis titles of a graph under the profile.
+        m_deviationGraph->SetZoneDisplay(TRUE);
+        m_deviationGraph->SetZoneOptionsFromGraphOptions(TRUE);
+        m_deviationGraph->SetAxisTitleSizes(2, 0, 1, 0);
         // Zooming in it zooms the run: every view of the document follows.
         m_deviationGraph->SetViewsUpdate([this](int hint) {
             if (m_context.updateAllViews)
@@ -712,7 +717,12 @@ BOOL CGraphView::IsProfileChartVisible() const
 
 BOOL CGraphView::Is3DChartVisible() const
 {
-    return m_chart3D != nullptr && m_chart3D->GetChartVisible();
+    return (m_chart3D != nullptr && m_chart3D->GetChartVisible()) || IsLines3DWindowVisible();
+}
+
+BOOL CGraphView::IsLines3DWindowVisible() const
+{
+    return m_lines3DWindow != nullptr && m_lines3DWindow->isVisible();
 }
 
 BOOL CGraphView::IsThermoChartVisible() const
@@ -729,12 +739,14 @@ BOOL CGraphView::GetVisibleChartKind(int& kind) const
 {
     if (IsProfileChartVisible())
         kind = 0;
-    else if (Is3DChartVisible())
+    else if (Is3DChartVisible() && !IsLines3DWindowVisible())
         kind = 1;
     else if (IsThermoChartVisible())
         kind = 3;
     else if (IsTrendChartVisible())
         kind = 4;
+    else if (IsLines3DWindowVisible())
+        kind = 0;   // the probe-lines window prints and copies as the profile
     else
         return FALSE;
     return TRUE;
@@ -744,8 +756,9 @@ CGraph* CGraphView::GetVisibleChart() const
 {
     if (IsProfileChartVisible())
         return m_profileChart;
+    // The probe-lines window stands in for a 3-D chart that is never made.
     if (Is3DChartVisible())
-        return m_chart3D;
+        return IsLines3DWindowVisible() ? m_profileChart : static_cast<CGraph*>(m_chart3D);
     if (IsThermoChartVisible())
         return m_thermoChart;
     if (IsTrendChartVisible())

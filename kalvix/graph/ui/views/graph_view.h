@@ -288,6 +288,8 @@ public:
     CGraph* GetSecondGraph() const;
     BOOL IsProfileChartVisible() const;
     BOOL Is3DChartVisible() const;
+    // The probe-lines window that stands in for the 3-D chart is shown.
+    BOOL IsLines3DWindowVisible() const;
     BOOL IsThermoChartVisible() const;
     BOOL IsTrendChartVisible() const;
     BOOL GetVisibleChartKind(int& kind) const;

@@ -19,6 +19,7 @@
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_special_controls.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/views/graph_border.h"
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -118,6 +119,8 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
         SetPanelColor(RGB(255, 255, 255));
         SetBackWallColor(RGB(255, 255, 255));
     }
+    if (m_bCustomBackground)
+        SetGraphCustomBackground(this);
     m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
     // The axes write their numbers with the user's decimal separator.
     if (const IAppServices* services = GetAppServices())
@@ -400,6 +403,8 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
         m_areaRange->SetVisible(m_areaRangeRun != nullptr);
     }
     ApplyAxisTitles();
+    for (long axis = 0; axis < 4; ++axis)
+        SetAxisTitleSize(axis, m_axisTitleSizes[axis]);
     ApplyGraphOptionLooks();
     AddProbeTraces(run);
     if (m_zonesShown && !m_traces.empty()) {

@@ -55,6 +55,8 @@ public:
     void SetPanelMargins(long left, long top, long right, long bottom);
     void SetChartStyle(BOOL on) { m_bChartStyle = on; }
     BOOL GetChartStyle() const { return m_bChartStyle; }
+    // The program's own chart border (its grey frame), given at Create.
+    void SetCustomBackground(BOOL on) { m_bCustomBackground = on; }
     void SetTitleText(const std::string& text);
     void SetTitleVisible(BOOL visible);
     BOOL GetTitleVisible() const { return m_bTitleVisible; }
@@ -139,6 +141,15 @@ public:
     // Temperature and time axis titles with their units (strings 150, 152);
     // off leaves the titles empty.
     void SetAxisTitlesShown(BOOL shown) { m_axisTitles = shown; }
+    // The chart's title sizes of the left, top, right and bottom axes, given
+    // with each run (1 each unless an embedder sets them).
+    void SetAxisTitleSizes(long left, long top, long right, long bottom)
+    {
+        m_axisTitleSizes[0] = left;
+        m_axisTitleSizes[1] = top;
+        m_axisTitleSizes[2] = right;
+        m_axisTitleSizes[3] = bottom;
+    }
     // The time axis labelled with formatted times (else its labels stay empty).
     void SetTimeLabelsShown(BOOL shown) { m_timeLabels = shown; }
     int OnTimeAxisLabel(const SAxisLabelRequest& request) const;
@@ -228,6 +239,7 @@ private:
     UINT m_nId = 0;
     long m_margins[4] = {0, 0, 0, 0};
     BOOL m_bChartStyle = FALSE;
+    BOOL m_bCustomBackground = FALSE;
     std::string m_title;
     BOOL m_bTitleVisible = TRUE;
     BOOL m_bLegendVisible = TRUE;
@@ -266,6 +278,7 @@ private:
     BOOL m_chartLabelsShown = FALSE;
     BOOL m_forwardMouseDown = FALSE;
     BOOL m_axisTitles = TRUE;
+    long m_axisTitleSizes[4] = {1, 1, 1, 1};
     BOOL m_timeLabels = TRUE;
     BOOL m_zoneOptionsFromGraph = FALSE;
     BOOL m_zoneLimitsSuppressed = FALSE;

@@ -92,6 +92,7 @@ BOOL CSmoothingDlg::OnInitDialog()
         view->SetLegendVisible(TRUE);
         view->SetNamePrefix(prefix);
         view->SetChartStyle(TRUE);
+        view->SetCustomBackground(TRUE);
         view->setMinimumSize(240, 180);
         view->Create(this, id);
         layout->addWidget(view.get(), 1, column, 1, column == 0 ? 1 : 2);

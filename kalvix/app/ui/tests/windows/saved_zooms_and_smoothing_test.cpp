@@ -11,6 +11,8 @@
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/graph/ui/views/saved_zooms_dlg.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
 #include "kalvix/model/probes/zoom.h"
@@ -168,6 +170,20 @@ TEST_F(SavedZoomsAndSmoothingTest, TheRunKeepsItsSmoothingWhenSavedAndOpenedAgai
         for (int i = 0; i < reopened.GetProbeCount(true); ++i)
             EXPECT_EQ(reopened.GetSmoothingFactor(i), 10) << i;
     });
+}
+
+TEST_F(SavedZoomsAndSmoothingTest, BothSmoothingChartsWearTheProgramsGreyChartFrame)
+{
+    AddRun();
+    const bool opened = RunWithDialog<CSmoothingDlg>(ID_SMOOTHING, [](CSmoothingDlg& dialog) {
+        for (CSimpleGraphView* view : {dialog.GetSmoothedView(), dialog.GetUnsmoothedView()}) {
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(view->GetDrawBorder());
+            EXPECT_EQ(view->GetBorderColor(), kChartBorderColour);
+        }
+        dialog.OnCancel();
+    });
+    ASSERT_TRUE(opened);
 }
 
 } // namespace saved_zooms_and_smoothing_test
