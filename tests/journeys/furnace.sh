@@ -508,14 +508,20 @@ wait_gone '^Process file$' 10 || fail "the process file question stayed open"
 # for Close. Meanwhile the clicks on another run's tab.
 last=""
 deadline=$((SECONDS + 120))
+# Once the last run's page shows, the user stops clicking other tabs and
+# closes it: the last run's tab comes up while that page shows (a slow
+# program may need Close pressed again), and a click after it would be the
+# user's own choice of run.
+on_last=0
 while [ $SECONDS -lt $deadline ]; do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the download"
-    xdotool mousemove $CRASH_SAMPLE_TAB_X 62 click 1
+    [ $on_last = 1 ] || xdotool mousemove $CRASH_SAMPLE_TAB_X 62 click 1
     page=$(xdotool search --onlyvisible --name '^Run [0-9]+ of [0-9]+$' 2>/dev/null | head -n 1 || true)
     if [ -n "$page" ]; then
         title=$(xdotool getwindowname "$page" 2>/dev/null || true)
         last=$title
         if [[ $title =~ ^Run\ ([0-9]+)\ of\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
+            on_last=1
             # The last page says so once its run is read: Close.
             sleep 1
             focus "$page" && keys Return
