@@ -28,6 +28,7 @@
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/wizard_pause.h"
 #include "kalvix/workflows/ui/tests/battery_page_answer.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 #include "platform/ui/tests/wait_for_events.h"
 
@@ -314,6 +315,10 @@ protected:
     CCommsManager manager{0, &host};
     SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
+    // A logger programmed in one round may hold readings when the next
+    // round programs it again (a slow machine lets its run go on): the
+    // question on erasing them is answered Yes, never left open.
+    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
 };
 
 // A survey of USB loggers: each logger's read-logger page takes an attached
