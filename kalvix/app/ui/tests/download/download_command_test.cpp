@@ -2999,8 +2999,9 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
 
 // Start Monitoring on two radio loggers heard through one receiver, with OPC
 // on, their first probes rising two degrees a packet from the 100th; once
-// both send, the user makes the set-up's maximum rule (50 degrees, above
-// every reading so far) one watched live. Each logger of the session's set raises its own alarm when
+// both send, the user makes the set-up's maximum rule (ten degrees above
+// every reading so far, however late a slow machine hears the second logger)
+// one watched live. Each logger of the session's set raises its own alarm when
 // its probe passes the limit: on its own run, in the alarm window (one after
 // the other, each naming its logger) and on its own OPC items.
 TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
@@ -3012,10 +3013,12 @@ TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
     std::vector<int> windowLoggers;
     // The loggers whose "RunAlarmsCount" item was set.
     std::set<int> alarmItems;
+    // The rule's limit, set when both loggers are heard.
+    double limit = 50.0;
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
         CCommsManager* manager = running.GetCommsManager();
-        doc->GetSetUpHooks().editProcessFile = [](CProcessFile& copy, int, bool) {
+        doc->GetSetUpHooks().editProcessFile = [&limit](CProcessFile& copy, int, bool) {
             CRecipe* recipe = copy.GetRecipe();
             auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(recipe->FindAnalysisParameters(2, 0));
             if (maxMin == nullptr) {
@@ -3023,7 +3026,7 @@ TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
                 recipe->AddAnalysisParameters(maxMin);
             }
             maxMin->DeleteAlarmParameters();
-            maxMin->AddAlarmParameters(new CAlarmParametersDouble(1, 50.0, 1, -1, 1));
+            maxMin->AddAlarmParameters(new CAlarmParametersDouble(1, limit, 1, -1, 1));
             return true;
         };
         auto& hooks = doc->GetApplicationHooks();
@@ -3048,11 +3051,20 @@ TEST_F(LiveSessionOnPty, EveryLoggerOfTheSetRaisesItsLiveMaximumAlarm)
                            ? probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1))
                            : 0.0;
             };
+            // The highest latest reading of any probe of a logger.
+            const auto highest = [](const CVekfile* run) {
+                double top = 0.0;
+                for (int p = 0; p < run->GetProbeCount(); ++p)
+                    if (const CProbeResult* probe = run->GetProbeResult(p); probe->GetSampleCount() > 0)
+                        top = std::max(top, probe->GetValue(static_cast<unsigned>(probe->GetSampleCount() - 1)));
+                return top;
+            };
             const bool both = heard(base) && base->GetOverlayCount() == 1 && heard(base->GetOverlay(0));
-            if (phase == kHearing && both && latest(base) < 40.0 && latest(base->GetOverlay(0)) < 40.0) {
+            if (phase == kHearing && both) {
                 phase = kWatched;
+                limit = std::max(highest(base), highest(base->GetOverlay(0))) + 10.0;
                 QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_EDIT_PROCESS_FILE, nullptr); });
-            } else if (phase == kWatched && ((latest(base) > 150.0 && latest(base->GetOverlay(0)) > 150.0) ||
+            } else if (phase == kWatched && ((latest(base) > limit + 100.0 && latest(base->GetOverlay(0)) > limit + 100.0) ||
                                              ++packetsSinceEdit == 2000)) {
                 phase = kDone;
                 QTimer::singleShot(0, [doc, &windowLoggers] {
