@@ -46,12 +46,15 @@ BOOL CVekfilePreviewerDlg::OnInitDialog()
     CDialog::OnInitDialog();
     if (m_formatter == nullptr || m_run == nullptr)
         return FALSE;
-    // A bare chart: no title, legend or axis titles, zooming and scrolling
-    // with the left button.
+    // A bare chart: no title, legend, axes or axis titles, zooming and
+    // scrolling with the left button.
     m_chart = std::make_unique<CSimpleGraphView>();
     m_chart->SetTitleVisible(FALSE);
     m_chart->SetLegendVisible(FALSE);
+    m_chart->SetAxesVisible(FALSE);
     m_chart->SetAxisTitlesShown(FALSE);
+    m_chart->SetAxisTitleSizes(0, 0, 0, 0);
+    m_chart->SetLeftMouseScrolling(TRUE);
     m_chart->SetPanelMargins(0, 0, 1, 2);
     m_chart->SetZoomTarget(m_run.get());
     m_chart->Create(m_chartFrame, IDC_CHART);

@@ -1503,6 +1503,70 @@ TEST(GraphViewZooms, ABuiltThermoGraphTakesTheZoomChosenSince)
     EXPECT_DOUBLE_EQ(to, 80000.0);
 }
 
+// The mouse on the thermo graph: the right button opens the menu and never
+// scrolls it; a left drag zooms the time window only (the run keeps the
+// temperatures it had) and a scroll of the chart is the run's window too.
+TEST(GraphViewZooms, TheThermoGraphZoomsAndScrollsItsTimeWindowAndTheRightButtonIsTheMenus)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* run = s.SetRun(3, 200);
+    CGraphView& view = s.Make(1000, 600);
+    SGraphViewContext context = view.GetContext();
+    context.loadMenu = [](UINT) { return std::vector<SGraphMenuItem>{{32835, "Graph options"}}; };
+    view.SetContext(context);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    view.SetDisplayMode(6);
+    view.OnUpdate(kHintGraphModeChanged, DWORD(0));
+    CGraph* chart = view.GetThermoChart();
+    ASSERT_NE(chart, nullptr);
+    chart->GetPicture();
+    SGraphZooms* entry = view.SelectZoomList(run, true);
+    ASSERT_NE(entry, nullptr);
+    const CRect plot = chart->GetPlotRect();
+    ASSERT_GT(plot.Width(), 200);
+    const long x0 = plot.left + plot.Width() / 4, y0 = plot.top + plot.Height() / 4;
+    const long x1 = plot.left + plot.Width() / 2, y1 = plot.top + plot.Height() / 2;
+    auto drag = [chart](long button, long fromX, long fromY, long toX, long toY) {
+        chart->ChartMouseDown(button, 0, fromX, fromY);
+        chart->ChartMouseMove(0, toX, toY);
+        chart->ChartMouseUp(button, 0, toX, toY);
+    };
+
+    int menus = 0;
+    kalvix::ui::CScopedPopupMenuHandler pick([&menus](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    });
+    const double left = chart->GetAxisScalesMin(atBottom), right = chart->GetAxisScalesMax(atBottom);
+    const CZoom before = run->GetUserZoom();
+    drag(2, x1, y1, x0, y0);
+    EXPECT_EQ(menus, 1);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), left);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), right);
+    EXPECT_EQ(run->GetUserZoom(), before);
+
+    const double from = chart->GetAxis(atBottom).CalcPosPoint(x0), to = chart->GetAxis(atBottom).CalcPosPoint(x1);
+    const double low = entry->current.zoom.GetLowValue(), high = entry->current.zoom.GetHighValue();
+    s.hintsSent.clear();
+    drag(1, x0, y0, x1, y1);
+    EXPECT_NEAR(run->GetUserZoom().GetStartTime().GetMillisecondsAsDouble(), from, 1.0);
+    EXPECT_NEAR(run->GetUserZoom().GetEndTime().GetMillisecondsAsDouble(), to, 1.0);
+    EXPECT_DOUBLE_EQ(run->GetUserZoom().GetLowValue(), low);
+    EXPECT_DOUBLE_EQ(run->GetUserZoom().GetHighValue(), high);
+    EXPECT_EQ(entry->current.kind, 3);
+    EXPECT_GE(std::count(s.hintsSent.begin(), s.hintsSent.end(), kHintZoomChanged), 1);
+
+    // The chart's own scroll (the left button scrolls where zooming is off)
+    // is the run's window as well, its temperatures kept.
+    chart->SetZoomEnabled(FALSE);
+    drag(1, x1, y1, x0, y1);
+    const double shownFrom = chart->GetAxisScalesMin(atBottom);
+    EXPECT_GT(shownFrom, from + 1.0) << "scrolled to later times";
+    EXPECT_NEAR(run->GetUserZoom().GetStartTime().GetMillisecondsAsDouble(), shownFrom, 1.0);
+    EXPECT_NEAR(run->GetUserZoom().GetEndTime().GetMillisecondsAsDouble(), chart->GetAxisScalesMax(atBottom), 1.0);
+    EXPECT_DOUBLE_EQ(run->GetUserZoom().GetLowValue(), low);
+}
+
 // Dragging a zoom rubber band on the profile chart: while the band moves
 // the window it spans is the run's user zoom and the entry's (the zoom is
 // the user's), the other views hear of it once the button comes up, and the
@@ -2106,6 +2170,29 @@ struct SComparison
         ASSERT_NE(view->GetSecondGraph(), nullptr) << "the deviation graph shows";
     }
 };
+
+// The deviation graph zooms and scrolls with the left button; its
+// temperatures and times take 3 to 20 labels (a tenth of a degree and ten
+// seconds the finest steps), the temperatures as little as 4 pixels apart.
+TEST(GraphViewLayout, TheDeviationGraphsLabelsAndMouse)
+{
+    SComparison c;
+    ASSERT_NO_FATAL_FAILURE(c.Show());
+    EXPECT_TRUE(c.deviation->GetZoomEnabled());
+    EXPECT_TRUE(c.deviation->GetLeftMouseScrolling());
+    CGAxes* axes = c.deviation->GetAxes();
+    ASSERT_NE(axes, nullptr);
+    for (int axis : {atLeft, atBottom}) {
+        SCOPED_TRACE(axis);
+        const SAxisLabellerRecord* record = axes->GetLabellerRecord(axis);
+        ASSERT_NE(record, nullptr);
+        EXPECT_DOUBLE_EQ(record->smallestStep, axis == atLeft ? 0.1 : 10.0);
+        EXPECT_EQ(record->fewestLabels, 3);
+        EXPECT_EQ(record->mostLabels, 20);
+    }
+    ASSERT_NE(axes->GetAxisLabeller(), nullptr);
+    EXPECT_EQ(axes->GetAxisLabeller()->m_verticalWideGap, 4);
+}
 
 // The deviation graph under a comparison's profile shares its time axis:
 // the two plots' left edges line up, whichever needs the wider labels.

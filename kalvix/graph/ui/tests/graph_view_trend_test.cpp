@@ -12,6 +12,7 @@
 #include "kalvix/graph/ui/plugins/g_legend.h"
 #include "kalvix/graph/ui/plugins/g_trend.h"
 #include "kalvix/graph/ui/tests/graph_view_fixture.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/pass_fail_verdict.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -20,6 +21,7 @@
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
+#include "platform/ui/popup_menu.h"
 
 #include "kalvix/graph/ui/plugins/g_axes.h"
 
@@ -28,6 +30,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -486,6 +489,9 @@ TEST(GraphViewTrend, APointsRunIsPreviewedAndTheMenuActsOnThePointUnderTheMouse)
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(preview->isVisible());
     ASSERT_NE(preview->GetVekfile(), nullptr);
+    ASSERT_NE(preview->GetChart(), nullptr);
+    EXPECT_FALSE(preview->GetChart()->GetAxis(atLeft).GetVisible()) << "a bare chart of the run";
+    EXPECT_FALSE(preview->GetChart()->GetAxis(atBottom).GetVisible());
     EXPECT_TRUE(area.contains(preview->geometry())) << preview->x() << "," << preview->y();
 
     // The next press closes it; a run that does not load opens none.
@@ -526,6 +532,72 @@ TEST(GraphViewTrend, APointsRunIsPreviewedAndTheMenuActsOnThePointUnderTheMouse)
         EXPECT_EQ(menu.Find(32959)->enabled, c.onRun);
         EXPECT_FALSE(menu.Find(32929)->enabled);
     }
+}
+
+// The mouse on the trend chart: the right button opens the menu and never
+// scrolls the chart; a left drag zooms the trend (days on the chart,
+// milliseconds in the trend's zoom), which the views hear of on release;
+// and wherever the chart scrolls, the window it scrolled to is the trend's
+// zoom as well.
+TEST(GraphViewTrend, TheRightButtonIsTheMenusAndALeftDragZoomsTheTrend)
+{
+    CTrendSetUp t;
+    SGraphViewContext context = t.view->GetContext();
+    context.loadMenu = [](UINT) { return std::vector<SGraphMenuItem>{{32949, "Remove run"}}; };
+    t.view->SetContext(context);
+    t.view->OnUpdate(kHintRedraw, DWORD(0));
+    CGraph* chart = t.view->GetTrendChart();
+    ASSERT_NE(chart, nullptr);
+    chart->GetPicture();
+    const CRect plot = chart->GetPlotRect();
+    ASSERT_GT(plot.Width(), 200);
+    const long x0 = plot.left + plot.Width() / 4, y0 = plot.top + plot.Height() / 4;
+    const long x1 = plot.left + plot.Width() / 2, y1 = plot.top + plot.Height() / 2;
+    auto drag = [chart](long button, long fromX, long fromY, long toX, long toY) {
+        chart->ChartMouseDown(button, 0, fromX, fromY);
+        chart->ChartMouseMove(0, (fromX + toX) / 2, (fromY + toY) / 2);
+        chart->ChartMouseMove(0, toX, toY);
+        chart->ChartMouseUp(button, 0, toX, toY);
+    };
+
+    int menus = 0;
+    kalvix::ui::CScopedPopupMenuHandler pick([&menus](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    });
+    const double left = chart->GetAxisScalesMin(atBottom), right = chart->GetAxisScalesMax(atBottom);
+    const double bottom = chart->GetAxisScalesMin(atLeft), top = chart->GetAxisScalesMax(atLeft);
+    drag(2, x1, y1, x0, y0);
+    EXPECT_EQ(menus, 1);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), left);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), right);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atLeft), bottom);
+    EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atLeft), top);
+
+    const double from = chart->GetAxis(atBottom).CalcPosPoint(x0), to = chart->GetAxis(atBottom).CalcPosPoint(x1);
+    const double high = chart->GetAxis(atLeft).CalcPosPoint(y0), low = chart->GetAxis(atLeft).CalcPosPoint(y1);
+    t.s.hintsSent.clear();
+    drag(1, x0, y0, x1, y1);
+    ASSERT_NE(t.analysis.GetZoom(), nullptr);
+    const CZoom zoomed = *t.analysis.GetZoom();
+    EXPECT_NEAR(zoomed.GetStartTime().GetMillisecondsAsDouble(), from * 86400000.0, 0.01 * 86400000.0);
+    EXPECT_NEAR(zoomed.GetEndTime().GetMillisecondsAsDouble(), to * 86400000.0, 0.01 * 86400000.0);
+    EXPECT_NEAR(zoomed.GetLowValue(), low, 0.5);
+    EXPECT_NEAR(zoomed.GetHighValue(), high, 0.5);
+    EXPECT_EQ(t.view->GetCurrentZoomEntry()->current.kind, 3);
+    EXPECT_GE(std::count(t.s.hintsSent.begin(), t.s.hintsSent.end(), kHintZoomChanged), 1);
+
+    // The chart's own scroll (the left button scrolls where zooming is off)
+    // moves the trend's zoom with it.
+    chart->SetZoomEnabled(FALSE);
+    const double span = chart->GetAxisScalesMax(atBottom) - chart->GetAxisScalesMin(atBottom);
+    drag(1, x1, y1, x0, y1);
+    const double shownFrom = chart->GetAxisScalesMin(atBottom);
+    EXPECT_GT(shownFrom, from) << "scrolled to later days";
+    ASSERT_NE(t.analysis.GetZoom(), nullptr);
+    EXPECT_NEAR(t.analysis.GetZoom()->GetStartTime().GetMillisecondsAsDouble(), shownFrom * 86400000.0,
+                0.01 * 86400000.0);
+    EXPECT_NEAR(t.analysis.GetZoom()->GetDuration().GetMillisecondsAsDouble(), span * 86400000.0, 0.01 * 86400000.0);
 }
 
 // The lamps over the trend chart say what the grid's "Within specification"

@@ -62,6 +62,10 @@ constexpr int kTrendChartId = 4711;
 constexpr int kDeviationGraphId = 99999;
 // The deviation graph's right-click menu (its two heights and the copy).
 constexpr UINT kDeviationGraphMenu = 3256;
+// The deviation graph's most labels per axis and its least gap between
+// temperature labels, in pixels.
+constexpr long kDeviationGraphMaxLabels = 20;
+constexpr int kDeviationGraphVerticalLabelGap = 4;
 // The 3-D chart's gaps between axis labels, in pixels.
 constexpr int k3DVerticalLabelGap = 20;
 constexpr int k3DHorizontalLabelGap = 30;
@@ -398,6 +402,20 @@ BOOL CGraphView::Create(const CString& namePrefix)
         m_deviationGraph->SetZoneDisplay(TRUE);
         m_deviationGraph->SetZoneOptionsFromGraphOptions(TRUE);
         m_deviationGraph->SetAxisTitleSizes(2, 0, 1, 0);
+        // Zooming and left-button scrolling; its temperatures and times get
+        // 3 to 20 labels, the temperatures 4 pixels apart at the least.
+        m_deviationGraph->SetZoomEnabled(TRUE);
+        m_deviationGraph->SetLeftMouseScrolling(TRUE);
+        if (CGAxes* axes = m_deviationGraph->GetAxes()) {
+            axes->SetLabellerMinStep(atLeft, 0.1);
+            axes->SetLabellerMinLabels(atLeft, 3);
+            axes->SetLabellerMaxLabels(atLeft, graph_view::kDeviationGraphMaxLabels);
+            axes->SetLabellerMinStep(atBottom, 10);
+            axes->SetLabellerMinLabels(atBottom, 3);
+            axes->SetLabellerMaxLabels(atBottom, graph_view::kDeviationGraphMaxLabels);
+            if (CAxisLabeller* labeller = axes->GetAxisLabeller())
+                labeller->m_verticalWideGap = graph_view::kDeviationGraphVerticalLabelGap;
+        }
         // Zooming in it zooms the run: every view of the document follows.
         m_deviationGraph->SetViewsUpdate([this](int hint) {
             if (m_context.updateAllViews)
@@ -535,6 +553,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_thermoAxes->SetLabellerMaxLabels(atBottom, 10);
     m_thermoAxes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(5, e.axes, e.zoomed ? e.rect : nullptr); });
     m_thermoAxes->SetRubberBandCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
+    m_thermoAxes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
     m_thermoChart->AttachPlugin(m_thermoAxes);
     m_thermoZones = new CGZones;
     name(m_thermoZones, "ThermoGraphZones");
@@ -574,6 +593,10 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendChart->SetLegendSymbolWidth(25);
     m_trendChart->SetAxisTitleSize(atLeft, 1);
     m_trendChart->SetAxisTitleSize(atBottom, 9);
+    // Scrolled both ways, with the right button too (a right press on the
+    // view's charts is the context menu's: OnChartMouseDown stops it).
+    m_trendChart->SetScrollMode(3);
+    m_trendChart->SetDisableRightMouseScroll(FALSE);
     SetTrendChartMargins();
     m_trendAxes = new CGAxes;
     name(m_trendAxes, "TrendGraphAxes");
@@ -589,6 +612,7 @@ BOOL CGraphView::Create(const CString& namePrefix)
     m_trendAxes->SetLabellerMaxLabels(atBottom, 8);
     m_trendAxes->SetZoomCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(5, e.axes, e.zoomed ? e.rect : nullptr); });
     m_trendAxes->SetRubberBandCallback([this](const SAxesZoomEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
+    m_trendAxes->SetScrollCallback([this](const SAxesScrollEvent& e) { return OnZoomRectangle(4, e.axes, e.rect); });
     m_trendChart->AttachPlugin(m_trendAxes);
     m_trendMousePosition = new CGMousePosition;
     name(m_trendMousePosition, "TrendMousePosition");

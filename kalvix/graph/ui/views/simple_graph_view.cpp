@@ -405,6 +405,7 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
     ApplyAxisTitles();
     for (long axis = 0; axis < 4; ++axis)
         SetAxisTitleSize(axis, m_axisTitleSizes[axis]);
+    m_axes->SetVisible(m_axesVisible);
     ApplyGraphOptionLooks();
     AddProbeTraces(run);
     if (m_zonesShown && !m_traces.empty()) {

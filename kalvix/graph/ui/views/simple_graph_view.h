@@ -141,6 +141,10 @@ public:
     // Temperature and time axis titles with their units (strings 150, 152);
     // off leaves the titles empty.
     void SetAxisTitlesShown(BOOL shown) { m_axisTitles = shown; }
+    // The axes with their labels and grid (given with each run; a bare
+    // preview hides them).
+    void SetAxesVisible(BOOL visible) { m_axesVisible = visible; }
+    BOOL GetAxesVisible() const { return m_axesVisible; }
     // The chart's title sizes of the left, top, right and bottom axes, given
     // with each run (1 each unless an embedder sets them).
     void SetAxisTitleSizes(long left, long top, long right, long bottom)
@@ -278,6 +282,7 @@ private:
     BOOL m_chartLabelsShown = FALSE;
     BOOL m_forwardMouseDown = FALSE;
     BOOL m_axisTitles = TRUE;
+    BOOL m_axesVisible = TRUE;
     long m_axisTitleSizes[4] = {1, 1, 1, 1};
     BOOL m_timeLabels = TRUE;
     BOOL m_zoneOptionsFromGraph = FALSE;

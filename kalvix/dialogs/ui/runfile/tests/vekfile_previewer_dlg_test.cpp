@@ -48,6 +48,13 @@ TEST(VekfilePreviewer, ABareChartOfTheRunUnderItsStart)
         EXPECT_EQ(popup.GetChart()->GetVekfile(), run);
         EXPECT_FALSE(popup.GetChart()->GetTitleVisible());
         EXPECT_EQ(popup.GetChart()->GetTraceCount(), c.traces);
+        // Nothing but the traces: no axis, label or axis title takes room.
+        for (long axis : {atLeft, atTop, atRight, atBottom}) {
+            SCOPED_TRACE(axis);
+            EXPECT_FALSE(popup.GetChart()->GetAxis(axis).GetVisible());
+            EXPECT_EQ(popup.GetChart()->GetAxisTitleSize(axis), 0);
+        }
+        EXPECT_TRUE(popup.GetChart()->GetLeftMouseScrolling());
         const COleDateTime start = run->GetStartDateTime();
         EXPECT_EQ(std::string(popup.GetStartText()->GetText()),
                   formatter.FormatDate(start) + " " + formatter.FormatClockTime(start, false));
