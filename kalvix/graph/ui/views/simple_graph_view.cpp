@@ -368,6 +368,9 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
             m_zones->SetVekfile(nullptr);
         if (m_areaRange)
             m_areaRange->SetRun(nullptr);
+        // Nothing to read out over an empty chart.
+        if (m_mousePosition)
+            m_mousePosition->SetEnabled(FALSE);
         SetChartAutoRepaint(TRUE);
         RefreshChart();
         ChartRepaint();
@@ -407,6 +410,8 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
         SetAxisTitleSize(axis, m_axisTitleSizes[axis]);
     m_axes->SetVisible(m_axesVisible);
     ApplyGraphOptionLooks();
+    if (m_mousePosition)
+        m_mousePosition->SetEnabled(TRUE);
     AddProbeTraces(run);
     if (m_zonesShown && !m_traces.empty()) {
         if (!m_zones) {
@@ -415,6 +420,9 @@ void CSimpleGraphView::SetVekfile(CVekfile* run, int, int, int, int)
             m_zones->SetValueCallback([this](const SValueConversion& c) { return OnConvertValue(c); });
             AttachPlugin(m_zones.get());
         }
+        // The numerical zone limits are written in the user's unit.
+        if (const IAppServices* services = GetAppServices())
+            m_zones->SetUnitsFormatter(services->GetUnitsFormatter());
         m_zones->SetVekfile(run);
         m_zones->SetEnabled(TRUE);
         m_zones->SetVisible(TRUE);

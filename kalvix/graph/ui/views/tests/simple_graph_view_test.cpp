@@ -11,6 +11,8 @@
 #include "kalvix/graph/ui/tools/axis_labeller.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
+#include "kalvix/graph/ui/plugins/g_mouse_position.h"
+#include "kalvix/graph/ui/tests/oven_run_fixture.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/process/process_file.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -209,8 +212,14 @@ TEST_F(SimpleGraphViewTest, ZonesAreaRangeAndTheTraceTipFollowTheSettings)
     view.GetAxes()->GetAxisRange(atLeft, minimum, maximum);
     view.ShowNearestProbeTip(50000, 115 + 0.2 * (maximum - minimum), 40, 40);
     EXPECT_EQ(view.GetTooltip(), nullptr);
+    // The mouse is read out over a run only.
+    ASSERT_NE(view.GetMouseReadout(), nullptr);
+    EXPECT_TRUE(view.GetMouseReadout()->IsEnabled());
     view.SetVekfile(nullptr);
     EXPECT_FALSE(view.GetZones()->IsEnabled() && view.GetZones()->GetVekfile());
+    EXPECT_FALSE(view.GetMouseReadout()->IsEnabled());
+    view.SetVekfile(run.get());
+    EXPECT_TRUE(view.GetMouseReadout()->IsEnabled());
 }
 
 // The tip over a trace names its probe as the user knows it: by number
@@ -526,6 +535,32 @@ TEST_F(SimpleGraphViewOptionsTest, ZonesFollowTheGraphOptionsWhenAsked)
         EXPECT_TRUE(view.GetZones()->GetDrawSecondTemperature());
         EXPECT_EQ(view.GetZones()->GetDrawFirstTemperature() != FALSE, both != 0);
     }
+}
+
+// The zones' set temperatures are written at their lines when the graph
+// options ask for numerical zone limits, in the user's unit.
+TEST_F(SimpleGraphViewOptionsTest, NumericalZoneLimitsAreWrittenAtTheSetTemperatures)
+{
+    QWidget parent;
+    oven_run_fixture::COvenRun oven({{3000, "Z1", 1, 60, 40}, {3000, "Z2", 1, 90, 70}, {3000, "Z3", 1, 120, 100}});
+    oven.run.UpdateFullZoom();
+    options.GetGraphOptions().ZoneLimitsVisible = 1;
+    auto picture = [&](int numerical) {
+        options.GetGraphOptions().NumericalZoneLimitsVisible = numerical;
+        CSimpleGraphView view;
+        view.resize(600, 400);
+        view.SetZoneDisplay(TRUE);
+        view.SetLegendVisible(FALSE);
+        EXPECT_TRUE(view.Create(&parent, 1));
+        view.resize(600, 400);
+        view.SetVekfile(&oven.run);
+        EXPECT_NE(view.GetZones(), nullptr);
+        return view.GetPicture().copy();
+    };
+    const QImage without = picture(0);
+    const QImage with = picture(1);
+    ASSERT_EQ(with.size(), without.size());
+    EXPECT_NE(with, without) << "the set temperatures are written";
 }
 
 // The recipe's first tolerance curve is drawn only while the user has it
