@@ -567,6 +567,10 @@ int CSimpleGraphView::OnAxesZoom(const SAxesZoomEvent& event)
 
 int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
 {
+    // Releases are the context menu's: without it a scroll moves this chart
+    // alone and the zoom target keeps its zoom.
+    if (m_contextMenu <= 0)
+        return 0;
     if (m_zoomTarget && m_zoomPending) {
         CZoom user = m_zoomTarget->GetUserZoom();
         if (m_zoomTarget->GetZoomMode() == 0) {
@@ -583,7 +587,7 @@ int CSimpleGraphView::OnChartMouseUp(const SChartMouseEvent& event)
     }
     if (event.button != 2)
         return 1;
-    if (m_contextMenu > 0) {
+    {
         ChartStopMouse();
         std::unique_ptr<QMenu> menu = BuildContextMenu();
         const QPoint at = mapToGlobal(QPoint(static_cast<int>(event.x), static_cast<int>(event.y)));

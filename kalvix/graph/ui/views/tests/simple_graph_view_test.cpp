@@ -148,19 +148,31 @@ TEST_F(SimpleGraphViewTest, ZoomsNarrowerThanFiftyMillisecondsOrATenthAreRefused
     EXPECT_EQ(view.GetCurrentZoom().GetStartTime().GetMilliseconds(), 1000);
 }
 
+// With the context menu the first release after a run is shown writes the
+// shown window into the zoom target's user zoom; without it releases are
+// the chart's alone and the target keeps its zoom.
 TEST_F(SimpleGraphViewTest, TheZoomTargetsFirstReleaseWritesItsUserZoomOnce)
 {
     QWidget parent;
-    auto run = MakeRun(1, 100);
-    CSimpleGraphView view;
-    view.resize(400, 300);
-    view.Create(&parent, 1);
-    view.SetZoomTarget(run.get());
-    view.SetVekfile(run.get());
-    view.OnChartMouseUp({.chart = &view, .button = 1});
-    view.OnChartMouseUp({.chart = &view, .button = 1});
-    EXPECT_EQ(run->GetZoomMode(), 3);
-    EXPECT_EQ(run->GetUserZoom().GetStartTime(), view.GetCurrentZoom().GetStartTime());
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu);
+        auto run = MakeRun(1, 100);
+        CSimpleGraphView view;
+        view.resize(400, 300);
+        if (menu)
+            view.SetContextMenu(3256);
+        view.Create(&parent, 1);
+        view.SetZoomTarget(run.get());
+        view.SetVekfile(run.get());
+        int updates = 0;
+        view.SetViewsUpdate([&updates](int) { ++updates; });
+        view.ChartMouseUp(1, 0, 20, 20);
+        view.ChartMouseUp(1, 0, 20, 20);
+        EXPECT_EQ(run->GetZoomMode(), menu ? 3 : 0);
+        EXPECT_EQ(updates, menu ? 1 : 0);
+        if (menu)
+            EXPECT_EQ(run->GetUserZoom().GetStartTime(), view.GetCurrentZoom().GetStartTime());
+    }
 }
 
 TEST_F(SimpleGraphViewTest, NoTooltipFartherThanThreePercentAndTheLargeStateGreysItsCommand)
@@ -374,6 +386,8 @@ TEST_F(SimpleGraphViewTest, ShiftTwoReleaseOpensTheChartEditorOnThisChart)
 {
     QWidget parent;
     CSimpleGraphView view;
+    view.SetContextMenu(3256);
+    view.SetMenuRunner([](QMenu*, const QPoint&) {});
     std::vector<CGraph*> edited;
     view.SetChartEditorRunner([&edited](CGraph* chart) {
         edited.push_back(chart);
