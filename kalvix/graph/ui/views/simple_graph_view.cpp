@@ -121,6 +121,11 @@ BOOL CSimpleGraphView::Create(QWidget* parent, UINT id)
     }
     if (m_bCustomBackground)
         SetGraphCustomBackground(this);
+    // A flat legend, and the fonts in the language's character set and
+    // legend height.
+    SetLegendShadowSize(0);
+    SetLegendFrameVisible(FALSE);
+    ApplyGraphFonts(this);
     m_axes->SetName(m_namePrefix + "SimpleGraphAxes");
     // The axes write their numbers with the user's decimal separator.
     if (const IAppServices* services = GetAppServices())

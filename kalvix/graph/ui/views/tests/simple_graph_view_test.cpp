@@ -170,8 +170,9 @@ TEST_F(SimpleGraphViewTest, TheZoomTargetsFirstReleaseWritesItsUserZoomOnce)
         view.ChartMouseUp(1, 0, 20, 20);
         EXPECT_EQ(run->GetZoomMode(), menu ? 3 : 0);
         EXPECT_EQ(updates, menu ? 1 : 0);
-        if (menu)
+        if (menu) {
             EXPECT_EQ(run->GetUserZoom().GetStartTime(), view.GetCurrentZoom().GetStartTime());
+        }
     }
 }
 
@@ -380,6 +381,19 @@ TEST_F(SimpleGraphViewTest, RightReleaseShowsTheMenuWhoseHeightCommandsSwitchAnd
     ASSERT_TRUE(plain.Create(&parent, 2));
     plain.ChartMouseUp(2, 0, 20, 20);
     EXPECT_EQ(plainMenus, 0);
+}
+
+// The legend of a small graph is flat and written in the language's
+// legend height, as on the main charts.
+TEST_F(SimpleGraphViewTest, TheLegendTakesTheLanguagesFont)
+{
+    CScopedStringTable texts({{34020, "14"}});
+    QWidget parent;
+    CSimpleGraphView view;
+    ASSERT_TRUE(view.Create(&parent, 1));
+    EXPECT_EQ(view.GetLegendFont().GetHeight(), 14);
+    EXPECT_EQ(view.GetLegendShadowSize(), 0);
+    EXPECT_FALSE(view.GetLegendFrameVisible());
 }
 
 TEST_F(SimpleGraphViewTest, ShiftTwoReleaseOpensTheChartEditorOnThisChart)
