@@ -12,6 +12,8 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "platform/chart/graph.h"
+#include "platform/ui/popup_menu.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <QImage>
@@ -188,6 +190,36 @@ struct CViewSetUp
         run->SetUserZoom(run->GetFullZoom());
         run->SetZoomMode(0);
         return run.get();
+    }
+};
+
+// Drags on a chart between a point a quarter into its plot and the plot's
+// middle, counting the context menus the view opens (each dismissed).
+struct SPlotDrags
+{
+    CGraph* chart;
+    long x0, y0, x1, y1;
+    int menus = 0;
+    kalvix::ui::CScopedPopupMenuHandler pick{[this](QMenu&, const QPoint&) -> QAction* {
+        ++menus;
+        return nullptr;
+    }};
+
+    explicit SPlotDrags(CGraph* graph)
+        : chart(graph), x0(graph->GetPlotRect().left + graph->GetPlotRect().Width() / 4),
+          y0(graph->GetPlotRect().top + graph->GetPlotRect().Height() / 4),
+          x1(graph->GetPlotRect().left + graph->GetPlotRect().Width() / 2),
+          y1(graph->GetPlotRect().top + graph->GetPlotRect().Height() / 2)
+    {
+    }
+    // Presses the button at one pixel, moves through the middle to the
+    // other and lets go there.
+    void Drag(long button, long fromX, long fromY, long toX, long toY) const
+    {
+        chart->ChartMouseDown(button, 0, fromX, fromY);
+        chart->ChartMouseMove(0, (fromX + toX) / 2, (fromY + toY) / 2);
+        chart->ChartMouseMove(0, toX, toY);
+        chart->ChartMouseUp(button, 0, toX, toY);
     }
 };
 

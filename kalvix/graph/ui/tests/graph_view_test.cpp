@@ -1522,25 +1522,13 @@ TEST(GraphViewZooms, TheThermoGraphZoomsAndScrollsItsTimeWindowAndTheRightButton
     chart->GetPicture();
     SGraphZooms* entry = view.SelectZoomList(run, true);
     ASSERT_NE(entry, nullptr);
-    const CRect plot = chart->GetPlotRect();
-    ASSERT_GT(plot.Width(), 200);
-    const long x0 = plot.left + plot.Width() / 4, y0 = plot.top + plot.Height() / 4;
-    const long x1 = plot.left + plot.Width() / 2, y1 = plot.top + plot.Height() / 2;
-    auto drag = [chart](long button, long fromX, long fromY, long toX, long toY) {
-        chart->ChartMouseDown(button, 0, fromX, fromY);
-        chart->ChartMouseMove(0, toX, toY);
-        chart->ChartMouseUp(button, 0, toX, toY);
-    };
-
-    int menus = 0;
-    kalvix::ui::CScopedPopupMenuHandler pick([&menus](QMenu&, const QPoint&) -> QAction* {
-        ++menus;
-        return nullptr;
-    });
+    ASSERT_GT(chart->GetPlotRect().Width(), 200);
+    graph_view_fixture::SPlotDrags mouse(chart);
+    const long x0 = mouse.x0, y0 = mouse.y0, x1 = mouse.x1, y1 = mouse.y1;
     const double left = chart->GetAxisScalesMin(atBottom), right = chart->GetAxisScalesMax(atBottom);
     const CZoom before = run->GetUserZoom();
-    drag(2, x1, y1, x0, y0);
-    EXPECT_EQ(menus, 1);
+    mouse.Drag(2, x1, y1, x0, y0);
+    EXPECT_EQ(mouse.menus, 1);
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), left);
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), right);
     EXPECT_EQ(run->GetUserZoom(), before);
@@ -1548,7 +1536,7 @@ TEST(GraphViewZooms, TheThermoGraphZoomsAndScrollsItsTimeWindowAndTheRightButton
     const double from = chart->GetAxis(atBottom).CalcPosPoint(x0), to = chart->GetAxis(atBottom).CalcPosPoint(x1);
     const double low = entry->current.zoom.GetLowValue(), high = entry->current.zoom.GetHighValue();
     s.hintsSent.clear();
-    drag(1, x0, y0, x1, y1);
+    mouse.Drag(1, x0, y0, x1, y1);
     EXPECT_NEAR(run->GetUserZoom().GetStartTime().GetMillisecondsAsDouble(), from, 1.0);
     EXPECT_NEAR(run->GetUserZoom().GetEndTime().GetMillisecondsAsDouble(), to, 1.0);
     EXPECT_DOUBLE_EQ(run->GetUserZoom().GetLowValue(), low);
@@ -1559,7 +1547,7 @@ TEST(GraphViewZooms, TheThermoGraphZoomsAndScrollsItsTimeWindowAndTheRightButton
     // The chart's own scroll (the left button scrolls where zooming is off)
     // is the run's window as well, its temperatures kept.
     chart->SetZoomEnabled(FALSE);
-    drag(1, x1, y1, x0, y1);
+    mouse.Drag(1, x1, y1, x0, y1);
     const double shownFrom = chart->GetAxisScalesMin(atBottom);
     EXPECT_GT(shownFrom, from + 1.0) << "scrolled to later times";
     EXPECT_NEAR(run->GetUserZoom().GetStartTime().GetMillisecondsAsDouble(), shownFrom, 1.0);

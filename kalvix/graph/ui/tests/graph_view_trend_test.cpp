@@ -21,7 +21,6 @@
 #include "platform/chart/axis.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/series.h"
-#include "platform/ui/popup_menu.h"
 
 #include "kalvix/graph/ui/plugins/g_axes.h"
 
@@ -30,7 +29,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -549,26 +547,13 @@ TEST(GraphViewTrend, TheRightButtonIsTheMenusAndALeftDragZoomsTheTrend)
     CGraph* chart = t.view->GetTrendChart();
     ASSERT_NE(chart, nullptr);
     chart->GetPicture();
-    const CRect plot = chart->GetPlotRect();
-    ASSERT_GT(plot.Width(), 200);
-    const long x0 = plot.left + plot.Width() / 4, y0 = plot.top + plot.Height() / 4;
-    const long x1 = plot.left + plot.Width() / 2, y1 = plot.top + plot.Height() / 2;
-    auto drag = [chart](long button, long fromX, long fromY, long toX, long toY) {
-        chart->ChartMouseDown(button, 0, fromX, fromY);
-        chart->ChartMouseMove(0, (fromX + toX) / 2, (fromY + toY) / 2);
-        chart->ChartMouseMove(0, toX, toY);
-        chart->ChartMouseUp(button, 0, toX, toY);
-    };
-
-    int menus = 0;
-    kalvix::ui::CScopedPopupMenuHandler pick([&menus](QMenu&, const QPoint&) -> QAction* {
-        ++menus;
-        return nullptr;
-    });
+    ASSERT_GT(chart->GetPlotRect().Width(), 200);
+    graph_view_fixture::SPlotDrags mouse(chart);
+    const long x0 = mouse.x0, y0 = mouse.y0, x1 = mouse.x1, y1 = mouse.y1;
     const double left = chart->GetAxisScalesMin(atBottom), right = chart->GetAxisScalesMax(atBottom);
     const double bottom = chart->GetAxisScalesMin(atLeft), top = chart->GetAxisScalesMax(atLeft);
-    drag(2, x1, y1, x0, y0);
-    EXPECT_EQ(menus, 1);
+    mouse.Drag(2, x1, y1, x0, y0);
+    EXPECT_EQ(mouse.menus, 1);
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atBottom), left);
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMax(atBottom), right);
     EXPECT_DOUBLE_EQ(chart->GetAxisScalesMin(atLeft), bottom);
@@ -577,7 +562,7 @@ TEST(GraphViewTrend, TheRightButtonIsTheMenusAndALeftDragZoomsTheTrend)
     const double from = chart->GetAxis(atBottom).CalcPosPoint(x0), to = chart->GetAxis(atBottom).CalcPosPoint(x1);
     const double high = chart->GetAxis(atLeft).CalcPosPoint(y0), low = chart->GetAxis(atLeft).CalcPosPoint(y1);
     t.s.hintsSent.clear();
-    drag(1, x0, y0, x1, y1);
+    mouse.Drag(1, x0, y0, x1, y1);
     ASSERT_NE(t.analysis.GetZoom(), nullptr);
     const CZoom zoomed = *t.analysis.GetZoom();
     EXPECT_NEAR(zoomed.GetStartTime().GetMillisecondsAsDouble(), from * 86400000.0, 0.01 * 86400000.0);
@@ -591,7 +576,7 @@ TEST(GraphViewTrend, TheRightButtonIsTheMenusAndALeftDragZoomsTheTrend)
     // moves the trend's zoom with it.
     chart->SetZoomEnabled(FALSE);
     const double span = chart->GetAxisScalesMax(atBottom) - chart->GetAxisScalesMin(atBottom);
-    drag(1, x1, y1, x0, y1);
+    mouse.Drag(1, x1, y1, x0, y1);
     const double shownFrom = chart->GetAxisScalesMin(atBottom);
     EXPECT_GT(shownFrom, from) << "scrolled to later days";
     ASSERT_NE(t.analysis.GetZoom(), nullptr);

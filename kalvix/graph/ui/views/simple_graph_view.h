@@ -144,7 +144,6 @@ public:
     // The axes with their labels and grid (given with each run; a bare
     // preview hides them).
     void SetAxesVisible(BOOL visible) { m_axesVisible = visible; }
-    BOOL GetAxesVisible() const { return m_axesVisible; }
     // The chart's title sizes of the left, top, right and bottom axes, given
     // with each run (1 each unless an embedder sets them).
     void SetAxisTitleSizes(long left, long top, long right, long bottom)
