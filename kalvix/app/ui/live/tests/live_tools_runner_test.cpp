@@ -456,7 +456,8 @@ TEST_F(LiveToolsRunnerTest, TheOneLoggerToolMarksACorrectedRunAndForgetsItsLogge
 
 // Two loggers heard in a monitoring session: the one-logger tool's combo box
 // names each by the serial number in its logger text, and the logger the
-// user picks there is the one whose readings the LEDs show.
+// user picks there is the one whose readings the LEDs show, a LED for each
+// of its 24 channels.
 TEST_F(LiveToolsRunnerTest, TheOneLoggerToolNamesTheSetsLoggersAndShowsThePickedOnesReadings)
 {
     SMonitoringLink link(doc);
@@ -482,9 +483,15 @@ TEST_F(LiveToolsRunnerTest, TheOneLoggerToolNamesTheSetsLoggersAndShowsThePicked
             DispatchLivePacket(manager, readings);
         };
         announce(11, "VK-1234-A", 2);
-        announce(22, "VK-5678-B", 3);
+        announce(22, "VK-5678-B", 24);
+        const auto channels = [](double first) {
+            std::vector<double> readings;
+            for (int c = 0; c < 24; ++c)
+                readings.push_back(first + c);
+            return readings;
+        };
         frame(11, 5, {10.5, 11.5});
-        frame(22, 6, {30.5, 31.5, 32.5});
+        frame(22, 6, channels(30.5));
         // The tool paints with the run shown as the program's current run.
         services.currentRun = doc.GetLiveRun();
         QApplication::processEvents();
@@ -501,13 +508,13 @@ TEST_F(LiveToolsRunnerTest, TheOneLoggerToolNamesTheSetsLoggersAndShowsThePicked
 
             combo->setCurrentIndex(1);
             EXPECT_EQ(cable->GetSelectedLogger(), 22);
-            ASSERT_EQ(cable->GetBank()->GetControlCount(), 3);
-            frame(22, 7, {40.5, 41.5, 42.5});
+            ASSERT_EQ(cable->GetBank()->GetControlCount(), 24);
+            frame(22, 7, channels(40.5));
             frame(11, 8, {60.5, 61.5});
             CString text;
             double value = 0;
-            cable->GetBank()->GetControl(2)->GetValue(text, value);
-            EXPECT_EQ(text.str(), units.FormatTemperature(42.5));
+            cable->GetBank()->GetControl(23)->GetValue(text, value);
+            EXPECT_EQ(text.str(), units.FormatTemperature(63.5));
             cable->GetBank()->GetControl(0)->GetValue(text, value);
             EXPECT_EQ(value, 40.5) << "the other logger's readings are not shown";
             EXPECT_EQ(cable->GetSequenceDisplay()->GetText(), CString("7"));
