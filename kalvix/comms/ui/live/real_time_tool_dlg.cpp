@@ -654,15 +654,29 @@ void CRealTimeToolDlg::showEvent(QShowEvent* event)
     }
 }
 
+void CRealTimeToolDlg::RebuildPendingLoggerList()
+{
+    if (!m_bRebuildPending)
+        return;
+    IAppServices* services = GetAppServices();
+    if (const CVekfile* run = services != nullptr ? services->GetCurrentVekfile() : nullptr) {
+        m_bRebuildPending = 0;
+        RebuildLoggerList(run);
+    }
+}
+
+bool CRealTimeToolDlg::event(QEvent* event)
+{
+    // The window's next paint rebuilds the lines asked for just before it
+    // paints, so that the displays the rebuild resets paint with it.
+    if (event->type() == QEvent::UpdateRequest)
+        RebuildPendingLoggerList();
+    return CDialog::event(event);
+}
+
 void CRealTimeToolDlg::paintEvent(QPaintEvent* event)
 {
-    if (m_bRebuildPending) {
-        IAppServices* services = GetAppServices();
-        if (const CVekfile* run = services != nullptr ? services->GetCurrentVekfile() : nullptr) {
-            m_bRebuildPending = 0;
-            RebuildLoggerList(run);
-        }
-    }
+    RebuildPendingLoggerList();
     CDialog::paintEvent(event);
 }
 
