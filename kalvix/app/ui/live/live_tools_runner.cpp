@@ -404,7 +404,10 @@ int RunLiveToolsUpdate(SLiveToolsUpdate& update)
             cable->RebuildLoggerList(update.run);
         return 1;
     case SLiveToolsUpdate::kLoggerName:
-        return 0;
+        // A logger's details name it: the combo box lists the loggers of the
+        // run shown anew at the next paint.
+        cable->RequestLoggerListRebuild();
+        return 1;
     case SLiveToolsUpdate::kSampleInterval:
         EnsureCableToolLine(*cable, update.run);
         // The interval the tool has stays until a new profile brings its

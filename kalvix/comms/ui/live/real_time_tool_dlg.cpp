@@ -462,7 +462,9 @@ void CRealTimeToolDlg::RebuildLoggerList(const CVekfile* run)
     const int runs = run->GetRunCount(false);
     for (int position = 0; position < runs; ++position) {
         const CVekfile* member = position == 0 ? run : run->GetOverlay(position - 1);
-        if (member == nullptr || (position > 0 && !member->IsMultiLoggerRun()))
+        // The loggers of the set: a downloaded set's members, or the loggers
+        // a live session collects on its run until it ends.
+        if (member == nullptr || (position > 0 && !member->IsLoggerOfSet()))
             continue;
         SRealTimeToolInfo info;
         info.loggerId = member->GetLoggerNumber();
@@ -475,7 +477,9 @@ void CRealTimeToolDlg::RebuildLoggerList(const CVekfile* run)
         for (int i = 0; i < member->GetProbeCount(); ++i)
             if (const CProbeResult* probe = member->GetProbeResult(i))
                 info.probeNumbers.push_back(probe->GetProbeNumber());
-        m_pLoggers->AddItem(member->GetLoggerName(), position + 1, colours->GetLoggerColour(position));
+        // Each logger by its label: the serial number of a logger text that
+        // carries one between its first two hyphens.
+        m_pLoggers->AddItem(member->GetLoggerSerialText(), position + 1, colours->GetLoggerColour(position));
         if (info.loggerId == m_nSelectedLogger)
             selection = static_cast<int>(table.size());
         if (const SRealTimeToolInfo* old = FindRecord(member)) {
@@ -526,8 +530,10 @@ void CRealTimeToolDlg::SetProbeCount(const CVekfile* run, int count)
         for (int i = 0; i < run->GetProbeCount(); ++i)
             if (const CProbeResult* probe = run->GetProbeResult(i))
                 info->probeNumbers.push_back(probe->GetProbeNumber());
+    // A LED for every probe of the count given, also past the twenty that
+    // a logger's own record holds: the bank scrolls through them.
     if (IsSelected(run) && m_pPacketList) {
-        RebuildProbeLeds(std::min(info->probeCount, kMaxProbes));
+        RebuildProbeLeds(info->probeCount);
         ResetDisplays();
         if (isVisible())
             update();
@@ -648,15 +654,29 @@ void CRealTimeToolDlg::showEvent(QShowEvent* event)
     }
 }
 
+void CRealTimeToolDlg::RebuildPendingLoggerList()
+{
+    if (!m_bRebuildPending)
+        return;
+    IAppServices* services = GetAppServices();
+    if (const CVekfile* run = services != nullptr ? services->GetCurrentVekfile() : nullptr) {
+        m_bRebuildPending = 0;
+        RebuildLoggerList(run);
+    }
+}
+
+bool CRealTimeToolDlg::event(QEvent* event)
+{
+    // The window's next paint rebuilds the lines asked for just before it
+    // paints, so that the displays the rebuild resets paint with it.
+    if (event->type() == QEvent::UpdateRequest)
+        RebuildPendingLoggerList();
+    return CDialog::event(event);
+}
+
 void CRealTimeToolDlg::paintEvent(QPaintEvent* event)
 {
-    if (m_bRebuildPending) {
-        IAppServices* services = GetAppServices();
-        if (const CVekfile* run = services != nullptr ? services->GetCurrentVekfile() : nullptr) {
-            m_bRebuildPending = 0;
-            RebuildLoggerList(run);
-        }
-    }
+    RebuildPendingLoggerList();
     CDialog::paintEvent(event);
 }
 
@@ -935,11 +955,9 @@ int CRealTimeToolDlg::AddReadings(const CVekfile* run, const CLoggerDataPacket* 
         packet->m_Readings.GetReading(static_cast<int>(i), &value);
         const int p = positions[i];
         const int number = base + p + 1;
-        int type = 0;
-        if (run) {
-            const int index = run->FindProbeIndex(number);
-            type = index >= 0 ? run->GetProbeMeasurementType(index) : 0;
-        }
+        // A channel the run has no probe for has no measurement type and
+        // leaves its LED as it was.
+        const int type = run ? run->GetProbeMeasurementType(run->FindProbeIndex(number)) : 0;
         if (number == reference1Number)
             reference1 = value;
         if (number == reference2Number)

@@ -137,6 +137,8 @@ private:
     void SetGraphMode(bool newPacket, int type, long long intervalMs);
     void showEvent(QShowEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void RebuildPendingLoggerList();
     void hideEvent(QHideEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void AddPacketRow(long sequence, double celsius, unsigned statusWord, int run, long readings, int state);

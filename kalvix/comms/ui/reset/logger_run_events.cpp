@@ -6,6 +6,7 @@
 #include "kalvix/comms/protocol/protocol.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/logger/interval_change.h"
+#include "kalvix/logger/logger_capacity.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/packet_data.h"
@@ -20,6 +21,7 @@
 #include "kalvix/options/program_options.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,21 @@ bool FirstTriggerTime(const CTriggerProfile* trigger, int run, COleDateTime& tim
         return false;
     time = when;
     return true;
+}
+
+// The readings the logger's memory holds per channel. A type 26 logger
+// gives its memory in kilobytes: the records of all its channels that
+// those hold.
+int MemoryReadings(const CLoggerAttributes& attributes)
+{
+    constexpr int kKilobyteMemoryType = 26;
+    const int memory = attributes.GetMemoryCapacity();
+    if (attributes.GetLoggerType() != kKilobyteMemoryType || memory <= 0)
+        return memory;
+    CMilliseconds readings;
+    GetMaximumRecordingDuration(readings, nullptr, kKilobyteMemoryType, attributes.GetProbeCount(), memory,
+                                attributes.GetFirmwareMajor(), attributes.GetProbeCount(), CMilliseconds(1), 1);
+    return static_cast<int>(std::min<long long>(readings.GetMilliseconds(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -190,7 +207,7 @@ int ApplyRunLoggerDetails(CVekfile* run, const SCommsManagerEvent& event)
     // How many readings the download is to bring: per channel times channels.
     if (attributes != nullptr) {
         run->SetReadingCount(attributes->GetRecordedSampleCount() * attributes->GetProbeCount(), 0);
-        run->SetLoggerMemory(attributes->GetMemoryCapacity());
+        run->SetLoggerMemory(logger_run_events::MemoryReadings(*attributes));
     }
     return 0;
 }

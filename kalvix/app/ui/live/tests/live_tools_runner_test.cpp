@@ -13,6 +13,9 @@
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/controls/ui/displays/real_time_control_bank.h"
+#include "kalvix/controls/ui/probe_combo_box.h"
+#include "kalvix/foundation/string_table.h"
+#include "platform/ui/qt_convert.h"
 #include "kalvix/controls/ui/displays/real_time_led_control.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/logger/logger_attributes.h"
@@ -448,6 +451,80 @@ TEST_F(LiveToolsRunnerTest, TheOneLoggerToolMarksACorrectedRunAndForgetsItsLogge
     auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
     ASSERT_NE(cable, nullptr);
     EXPECT_EQ(cable->GetLoggerCount(), 0);
+    doc.CloseAllEntries();
+}
+
+// Two loggers heard in a monitoring session: the one-logger tool's combo box
+// names each by the serial number in its logger text, and the logger the
+// user picks there is the one whose readings the LEDs show, a LED for each
+// of its 24 channels.
+TEST_F(LiveToolsRunnerTest, TheOneLoggerToolNamesTheSetsLoggersAndShowsThePickedOnesReadings)
+{
+    SMonitoringLink link(doc);
+    CCommsManager& manager = link.manager;
+    options.SetUseNewTelemetrySystem(0);
+    const std::string prefix = LoadStringText(33065);
+    doc.m_runLiveLoop = [&](CLogger* logger) {
+        Run(ID_REAL_TIME_TOOL);
+        const auto announce = [&](std::uint16_t transmitter, const char* identity, int probes) {
+            logger->ReportNewTransmitter(transmitter);
+            CLoggerAttributes attributes;
+            attributes.SetIdentityString(CString(identity), 0);
+            logger->ReportAttributesAndTrigger(&attributes, nullptr);
+            ReportLiveLoggerProfiles(*logger, probes, 1000);
+        };
+        const auto frame = [&](std::uint16_t transmitter, long sequence, std::vector<double> readings) {
+            logger->ReportNewTransmitter(transmitter);
+            CTelemetryStatus status;
+            status.SetTransmitter(transmitter);
+            status.SetSequenceId(sequence);
+            status.SetBatteryLevel(80);
+            DispatchTelemetryStatus(manager, status);
+            DispatchLivePacket(manager, readings);
+        };
+        announce(11, "VK-1234-A", 2);
+        announce(22, "VK-5678-B", 24);
+        const auto channels = [](double first) {
+            std::vector<double> readings;
+            for (int c = 0; c < 24; ++c)
+                readings.push_back(first + c);
+            return readings;
+        };
+        frame(11, 5, {10.5, 11.5});
+        frame(22, 6, channels(30.5));
+        // The tool paints with the run shown as the program's current run.
+        services.currentRun = doc.GetLiveRun();
+        QApplication::processEvents();
+        auto* cable = static_cast<CRealTimeToolDlg*>(GetLiveRealTimeTool(false));
+        [&] {
+            ASSERT_NE(cable, nullptr);
+            ASSERT_TRUE(cable->isVisible());
+            CMultipleLoggerComboBox* combo = cable->GetLoggerCombo();
+            ASSERT_EQ(combo->count(), 2);
+            EXPECT_TRUE(combo->isVisible());
+            EXPECT_EQ(kalvix::ui::ToCString(combo->itemText(0)).str(), prefix + "1234");
+            EXPECT_EQ(kalvix::ui::ToCString(combo->itemText(1)).str(), prefix + "5678");
+            EXPECT_EQ(cable->GetSelectedLogger(), 11);
+
+            combo->setCurrentIndex(1);
+            EXPECT_EQ(cable->GetSelectedLogger(), 22);
+            ASSERT_EQ(cable->GetBank()->GetControlCount(), 24);
+            frame(22, 7, channels(40.5));
+            frame(11, 8, {60.5, 61.5});
+            CString text;
+            double value = 0;
+            cable->GetBank()->GetControl(23)->GetValue(text, value);
+            EXPECT_EQ(text.str(), units.FormatTemperature(63.5));
+            cable->GetBank()->GetControl(0)->GetValue(text, value);
+            EXPECT_EQ(value, 40.5) << "the other logger's readings are not shown";
+            EXPECT_EQ(cable->GetSequenceDisplay()->GetText(), CString("7"));
+        }();
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.OnCmdMsg(ID_START_MONITORING, nullptr);
+    services.currentRun = nullptr;
+    EXPECT_FALSE(doc.IsRealTimeModeActive());
     doc.CloseAllEntries();
 }
 

@@ -3089,40 +3089,50 @@ TEST_F(DocumentReset, ALiveRunSwitchesOffItsSilentProbesOnceItHasReadings)
 
 // A live logger's details give its run the readings the logger's memory
 // holds, and the graph's first zoom of the run shown spans them; a logger
-// that gives no memory leaves the graph no span. A run downloaded keeps its
-// logger's memory too.
+// that gives no memory leaves the graph no span. A type 26 logger gives its
+// memory in kilobytes: the run holds the records of its channels that fit
+// (two channels make 32-byte records). A run downloaded keeps its logger's
+// memory too.
 TEST_F(DocumentReset, ALiveLoggersMemoryReachesItsRunAndTheGraphsFirstZoom)
 {
     SDocOvenInstallation installation{doc};
     kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
     host.settings.enableBluetooth = 0;
-    for (const int memory : {130048, 0}) {
-        SCOPED_TRACE(memory);
+    struct Case {
+        int type, memory, readings;
+    };
+    for (const Case c : {Case{23, 130048, 130048}, Case{23, 0, 0}, Case{26, 25000, 800000}}) {
+        SCOPED_TRACE(c.type * 1000000 + c.memory);
         frame.graphLoggerAttributes.clear();
         RunLiveSession(true, [&](CLogger& logger) {
             logger.ReportNewTransmitter(11);
             ReportLiveLoggerProfiles(logger, 2, 2000);
             CLoggerAttributes attributes;
             attributes.SetIdentityString("4711", 0);
-            attributes.SetLoggerType(23);
-            attributes.SetMemoryCapacity(memory);
+            attributes.SetLoggerType(c.type);
+            attributes.SetProbeCount(2);
+            attributes.SetMemoryCapacity(c.memory);
             logger.ReportAttributesAndTrigger(&attributes, nullptr);
             const CVekfile* run = doc.GetLiveRun();
-            EXPECT_EQ(run != nullptr ? run->GetLoggerMemory() : -1, memory);
-            EXPECT_EQ(frame.graphLoggerAttributes, (std::vector<std::pair<int, long long>>{{memory, 0}}));
+            EXPECT_EQ(run != nullptr ? run->GetLoggerMemory() : -1, c.readings);
+            EXPECT_EQ(frame.graphLoggerAttributes, (std::vector<std::pair<int, long long>>{{c.readings, 0}}));
         });
         doc.CloseAllEntries();
         frame.tabs.clear();
     }
     // A downloaded run: the details fill it without a session.
-    CVekfile downloaded(0);
-    CLoggerAttributes attributes;
-    attributes.SetMemoryCapacity(57336);
-    SCommsManagerEvent event;
-    event.count = 5;
-    event.second = &attributes;
-    EXPECT_EQ(ApplyRunLoggerDetails(&downloaded, event), 0);
-    EXPECT_EQ(downloaded.GetLoggerMemory(), 57336);
+    for (const Case c : {Case{9, 57336, 57336}, Case{26, 25000, 800000}}) {
+        CVekfile downloaded(0);
+        CLoggerAttributes attributes;
+        attributes.SetLoggerType(c.type);
+        attributes.SetProbeCount(2);
+        attributes.SetMemoryCapacity(c.memory);
+        SCommsManagerEvent event;
+        event.count = 5;
+        event.second = &attributes;
+        EXPECT_EQ(ApplyRunLoggerDetails(&downloaded, event), 0);
+        EXPECT_EQ(downloaded.GetLoggerMemory(), c.readings) << c.type;
+    }
 }
 
 // With loggers on separate tabs, the run tab's menu brings back a logger

@@ -8,6 +8,7 @@
 #include "kalvix/controls/ui/probe_combo_box.h"
 #include "kalvix/controls/ui/displays/real_time_control_bank.h"
 #include "kalvix/controls/ui/displays/real_time_led_control.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
@@ -519,6 +520,79 @@ TEST_F(RealTimeToolTest, AStatusOfTheMainsPoweredVariantShowsItsBatteryTextAndTe
         EXPECT_EQ(tool.GetTemperatureBar()->GetAlarmLevel(), c.alarm) << c.variant;
         EXPECT_EQ(tool.GetTemperatureBar()->GetWarningLevel(), c.warning) << c.variant;
     }
+}
+
+}  // namespace real_time_tool_dlg_test
+
+namespace real_time_tool_dlg_test {
+
+// Each reading is formatted by the measurement type of the run's probe with
+// that channel's number; a channel the run has no probe for leaves its LED
+// as it was, and a marker value shows the marker's text without moving the
+// trend arrow.
+TEST_F(RealTimeToolTest, ReadingsAreShownByTheirProbesMeasurementType)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(4, 1, [](int, int) { return 20.0; }, false);
+    run->GetProbeResult(1)->SetMeasurementType(5);
+    run->GetProbeResult(2)->SetMeasurementType(6);
+    run->GetProbeResult(3)->SetProbeNumber(9);   // channel 4 has no probe
+    tool.SetSingleLogger(4, 1000);
+    ASSERT_EQ(run->GetLoggerNumber(), tool.GetSelectedLogger());
+    CTelemetryStatus status;
+    Good(status, 1);
+    const auto send = [&](std::vector<double> readings) {
+        CLoggerDataPacket packet;
+        for (const double reading : readings)
+            packet.m_Readings.AddReading(reading);
+        ASSERT_EQ(tool.AddReadings(run.get(), &packet), 1);
+    };
+    const auto led = [&](int position) {
+        CString text;
+        double value = 0;
+        tool.GetBank()->GetControl(position)->GetValue(text, value);
+        return std::make_pair(text.str(), value);
+    };
+    send({21.5, 3.3, 12.0, 55.0});
+    const struct { int position; std::string text; double value; } cases[] = {
+        {0, units.FormatTemperature(21.5), 21.5},
+        {1, units.FormatVoltage(3.3), 3.3},
+        {2, units.FormatCurrent(12.0), 12.0},
+        {3, units.FormatTemperature(0), 0.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(led(c.position).first, c.text) << c.position;
+        EXPECT_EQ(led(c.position).second, c.value) << c.position;
+    }
+
+    const int trend = tool.GetBank()->GetControl(0)->GetTrendCode();
+    send({kUnsetNotConnected});
+    std::string marker;
+    ASSERT_TRUE(units.GetSpecialValueText(kUnsetNotConnected, marker));
+    EXPECT_EQ(led(0).first, marker);
+    EXPECT_EQ(led(0).second, 21.5) << "the trend still goes by the last reading";
+    EXPECT_EQ(tool.GetBank()->GetControl(0)->GetTrendCode(), trend);
+}
+
+// A count given for a run that has none yet is used whole: past twenty
+// LEDs the bank scrolls, and every channel of an unmasked packet is shown.
+TEST_F(RealTimeToolTest, AProbeCountGivenIsUsedWhole)
+{
+    std::unique_ptr<CVekfile> run = MakeSampleRun(25, 1, [](int, int) { return 20.0; }, false);
+    tool.SetSingleLogger(0, 1000);
+    ASSERT_FALSE(tool.HasProbeCount(run.get()));
+    tool.SetProbeCount(run.get(), 25);
+    ASSERT_EQ(tool.GetBank()->GetControlCount(), 25);
+    EXPECT_EQ(tool.GetBank()->GetControl(24)->GetLabel().str(), "#25");
+    CTelemetryStatus status;
+    Good(status, 1);
+    CLoggerDataPacket packet;
+    for (int i = 0; i < 25; ++i)
+        packet.m_Readings.AddReading(30.0 + i);
+    ASSERT_EQ(tool.AddReadings(run.get(), &packet), 1);
+    CString text;
+    double value = 0;
+    tool.GetBank()->GetControl(24)->GetValue(text, value);
+    EXPECT_EQ(value, 54.0);
 }
 
 }  // namespace real_time_tool_dlg_test
