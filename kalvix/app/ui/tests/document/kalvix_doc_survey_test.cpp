@@ -8,7 +8,9 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/window_message_names.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/doc_units_services.h"
@@ -36,6 +38,7 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -52,10 +55,12 @@
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/foundation/tests/english_texts.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/registered_message.h"
 #include "platform/ui/termination_signal.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -2050,7 +2055,10 @@ protected:
         options.SetIgnoreUSBReceiver(1);
         m_packetsId = manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent&) {
             // Stopped from the window's loop once enough readings came.
-            if (++packets == stopAfter)
+            ++packets;
+            if (watch)
+                watch();
+            if (packets == stopAfter)
                 QTimer::singleShot(0, [this] { doc.OnCmdMsg(ID_STOP_MONITORING, nullptr); });
             return 0;
         });
@@ -2063,6 +2071,8 @@ protected:
         CVek21Protocol::m_bStaticCancelOperation = 0;
     }
     std::unique_ptr<SimulatorProcess> simulator;
+    // Looks at the session after each packet the document took.
+    std::function<void()> watch;
     int packets = 0;
     int stopAfter = 4;
     int m_packetsId = -1;
@@ -2223,6 +2233,118 @@ TEST_F(UniformitySurveyOnPty, TwoLoggersThroughOneReceiverEachFillTheirRun)
     ASSERT_EQ(doc.GetEntryCount(), 2);
     expectBothLoggers(doc.GetEntryRun(1));
     EXPECT_TRUE(doc.GetEntryRun(1)->IsFurnaceSurveyRun());
+    doc.DeleteSurveyState();
+}
+
+// A view of the document that counts the real-time tool's refresh
+// requests posted to it.
+class CCountingView : public QObject, public IDocumentView
+{
+public:
+    CCountingView()
+    {
+        kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgUpdateRealTimeTool).c_str()),
+                                    [this](CWindowMessageEvent&) -> LRESULT {
+                                        ++refreshes;
+                                        return 0;
+                                    });
+    }
+    void OnUpdate(int, const CHintFlag*) override {}
+    int refreshes = 0;
+};
+
+// Two loggers heard through one receiver, the survey listing them the other
+// way round: once both send and are named, the set is the survey's order,
+// each logger's probes numbered on from the one before, each run with a
+// correction of its own, the checks judging the whole set, the live
+// readings showing the set and the real-time tool told.
+TEST_F(UniformitySurveyOnPty, TheLoggerSetIsTakenInTheSurveysOrderOnceEveryLoggerSends)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}, {149, "Untitled"}});
+    CFurnaceRunCheck* check = UseFurnaceRunCheck();
+    ASSERT_NE(check, nullptr);
+    simulator = std::make_unique<SimulatorProcess>(
+        std::vector<std::string>{"--telemetry", "Y", "--interleave", "1", "--second-transmitter", "5678"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    stopAfter = 10;
+    kalvix::ui::CScopedMessageBoxHandler answers([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {25.0, 800.0});
+        // The simulator's first logger is 1234: heard first, listed second.
+        setup.m_loggerSerials = {"5678", "1234"};
+        setup.m_loggerProbeCounts = {4, 4};
+        setup.m_nMultipleLoggers = 1;
+        setup.m_nCalibrationMode = 1;
+        *request.setup = setup;
+        request.resetLogger = false;
+        return IDOK;
+    });
+    auto* readings = new CLiveMeasurementsDlg;
+    ASSERT_TRUE(readings->Create());
+    doc.SetLiveMeasurementsWindow(readings);
+    CCountingView view;
+    doc.AddView(&view);
+    SDocUnitsServices app;
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+
+    // What the session shows once both loggers sent twice.
+    struct SSeen
+    {
+        bool taken = false;
+        std::vector<WORD> order;
+        std::vector<std::vector<int>> numbers;
+        std::vector<const CMeasurementCorrection*> corrections;
+        bool checking = false;
+        bool readingsShowSet = false;
+        int analyses = 0;
+    } seen;
+    watch = [&] {
+        const CVekfile* base = doc.GetLiveRun();
+        if (seen.taken || base == nullptr || base->GetOverlayCount() != 1)
+            return;
+        const CVekfile* second = base->GetOverlay(0);
+        for (const CVekfile* logger : {base, second})
+            if (logger->GetProbeCount() == 0 || logger->GetProbeResult(0)->GetSampleCount() < 2)
+                return;
+        seen.taken = true;
+        for (const CVekfile* logger : {base, second}) {
+            seen.order.push_back(static_cast<WORD>(logger->GetLoggerNumber()));
+            std::vector<int>& numbers = seen.numbers.emplace_back();
+            for (int p = 0; p < logger->GetProbeCount(); ++p)
+                numbers.push_back(logger->GetProbeResult(p)->GetProbeNumber());
+            seen.corrections.push_back(logger->GetProbeCalibrationOffsets());
+        }
+        seen.checking = check->IsCheckingEnabled() != 0;
+        seen.readingsShowSet = readings->GetShownRun() == base;
+        seen.analyses = base->GetResultsSetCount();
+    };
+
+    WhileLoggerWatched(manager, [&] { return doc.StartSurvey(0); });
+    watch = nullptr;
+    doc.RemoveView(&view);
+    ASSERT_TRUE(seen.taken) << "both loggers sent";
+    EXPECT_EQ(seen.order, (std::vector<WORD>{5678, 1234}));
+    EXPECT_EQ(seen.numbers, (std::vector<std::vector<int>>{{1, 2, 3, 4}, {5, 6, 7, 8}}));
+    ASSERT_EQ(seen.corrections.size(), 2u);
+    EXPECT_NE(seen.corrections[0], nullptr);
+    EXPECT_NE(seen.corrections[1], nullptr);
+    EXPECT_NE(seen.corrections[0], seen.corrections[1]) << "each logger's run holds its own copy";
+    EXPECT_TRUE(seen.checking);
+    EXPECT_TRUE(seen.readingsShowSet);
+    EXPECT_GT(seen.analyses, 0) << "the set's run has its analyses";
+    QCoreApplication::processEvents();
+    EXPECT_GE(view.refreshes, 1) << "the real-time tool was told";
+    // The auto-save file wrote the second logger's probe header again with
+    // its new numbers.
+    std::string saved;
+    for (const std::string& name : ListAutoSaveFiles(folder.Folder())) {
+        std::ifstream in(name, std::ios::binary);
+        saved.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(saved.find("<<1234>>#probe number #1 = 5"), std::string::npos) << saved.substr(0, 2000);
+    doc.SetLiveMeasurementsWindow(nullptr);
     doc.DeleteSurveyState();
 }
 
