@@ -2039,6 +2039,58 @@ TEST_F(DocumentSurvey, EachLoggerOfALiveSurveyFillsARunOfItsOwnInTheWizardsOrder
     }
 }
 
+// Loggers the survey lists by the names they report, heard the other way
+// round: once both are named and send, the set is put in the survey's
+// order, and each logger's readings still go to its own run.
+TEST_F(DocumentSurvey, ALiveSetHeardOutOfOrderIsPutInTheSurveysOrderOnceEveryLoggerIsNamed)
+{
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0, 800.0});
+        setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+        setup.m_loggerProbeCounts = {3, 3};
+        setup.m_nMultipleLoggers = 1;
+        *request.setup = setup;
+        return IDOK;
+    });
+    const auto hear = [this](WORD id, const char* name) {
+        manager.GetLogger()->ReportNewTransmitter(id);
+        SendLivePacket(id);
+        if (CVekfile* run = doc.FindLiveLoggerRun(id))
+            run->SetLoggerName(name);
+    };
+    std::vector<WORD> orderWhileLive;
+    ScriptLiveSession(0, [&] {
+        hear(21, "TUS-B");
+        hear(22, "TUS-A");
+        for (int round = 0; round < 2; ++round) {
+            hear(21, "TUS-B");
+            hear(22, "TUS-A");
+        }
+        if (const CVekfile* base = doc.GetLiveRun(); base != nullptr && base->GetOverlayCount() == 1)
+            orderWhileLive = {static_cast<WORD>(base->GetLoggerNumber()),
+                              static_cast<WORD>(base->GetOverlay(0)->GetLoggerNumber())};
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(orderWhileLive, (std::vector<WORD>{22, 21}));
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* base = doc.GetEntryRun(0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetOverlayCount(), 1);
+    const CVekfile* second = base->GetOverlay(0);
+    EXPECT_STREQ(base->GetLoggerName(), "TUS-A");
+    EXPECT_STREQ(second->GetLoggerName(), "TUS-B");
+    for (const CVekfile* run : {base, second}) {
+        SCOPED_TRACE(run->GetLoggerNumber());
+        ASSERT_GT(run->GetProbeCount(), 0);
+        const CProbeResult* probe = run->GetProbeResult(0);
+        EXPECT_EQ(probe->GetSampleCount(), 3) << "every packet of the logger, none of the other's";
+        for (int k = 0; k < probe->GetSampleCount(); ++k)
+            EXPECT_NEAR(probe->GetValue(static_cast<unsigned>(k)), run->GetLoggerNumber(), 1e-6);
+    }
+    EXPECT_EQ(second->GetProbeResult(0)->GetProbeNumber(), base->GetProbeCount() + 1)
+        << "the second logger's probes numbered on from the first's";
+}
+
 // A live survey against the simulated logger heard through its radio on a
 // pseudo-terminal: started from the wizard, its readings come in through
 // the real transport until the survey is stopped; short of its second set
