@@ -10,7 +10,6 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/kalvix_doc.h"
-#include "kalvix/app/window_message_names.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/doc_units_services.h"
@@ -19,6 +18,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
+#include "kalvix/app/ui/tests/real_time_tool_refresh_counter.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -55,7 +55,6 @@
 #include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/foundation/tests/english_texts.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/registered_message.h"
 #include "platform/ui/termination_signal.h"
 
 #include <gtest/gtest.h>
@@ -2288,23 +2287,6 @@ TEST_F(UniformitySurveyOnPty, TwoLoggersThroughOneReceiverEachFillTheirRun)
     doc.DeleteSurveyState();
 }
 
-// A view of the document that counts the real-time tool's refresh
-// requests posted to it.
-class CCountingView : public QObject, public IDocumentView
-{
-public:
-    CCountingView()
-    {
-        kalvix::ui::OnWindowMessage(this, RegisterWindowMessage(std::string(kMsgUpdateRealTimeTool).c_str()),
-                                    [this](CWindowMessageEvent&) -> LRESULT {
-                                        ++refreshes;
-                                        return 0;
-                                    });
-    }
-    void OnUpdate(int, const CHintFlag*) override {}
-    int refreshes = 0;
-};
-
 // Two loggers heard through one receiver, the survey listing them the other
 // way round: once both send and are named, the set is the survey's order,
 // each logger's probes numbered on from the one before, each run with a
@@ -2335,8 +2317,8 @@ TEST_F(UniformitySurveyOnPty, TheLoggerSetIsTakenInTheSurveysOrderOnceEveryLogge
     auto* readings = new CLiveMeasurementsDlg;
     ASSERT_TRUE(readings->Create());
     doc.SetLiveMeasurementsWindow(readings);
-    CCountingView view;
-    doc.AddView(&view);
+    std::optional<CRealTimeToolRefreshCounter> view;
+    view.emplace(doc);
     SDocUnitsServices app;
     options.SetVekfileDir(folder.Folder().c_str());
     options.SetCreateAutosaveTelemetryFile(1);
@@ -2375,7 +2357,6 @@ TEST_F(UniformitySurveyOnPty, TheLoggerSetIsTakenInTheSurveysOrderOnceEveryLogge
 
     WhileLoggerWatched(manager, [&] { return doc.StartSurvey(0); });
     watch = nullptr;
-    doc.RemoveView(&view);
     ASSERT_TRUE(seen.taken) << "both loggers sent";
     EXPECT_EQ(seen.order, (std::vector<WORD>{5678, 1234}));
     EXPECT_EQ(seen.numbers, (std::vector<std::vector<int>>{{1, 2, 3, 4}, {5, 6, 7, 8}}));
@@ -2387,7 +2368,8 @@ TEST_F(UniformitySurveyOnPty, TheLoggerSetIsTakenInTheSurveysOrderOnceEveryLogge
     EXPECT_TRUE(seen.readingsShowSet);
     EXPECT_GT(seen.analyses, 0) << "the set's run has its analyses";
     QCoreApplication::processEvents();
-    EXPECT_GE(view.refreshes, 1) << "the real-time tool was told";
+    EXPECT_GE(view->refreshes, 1) << "the real-time tool was told";
+    view.reset();
     // The auto-save file wrote the second logger's probe header again with
     // its new numbers.
     std::string saved;
