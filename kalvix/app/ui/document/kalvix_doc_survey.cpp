@@ -903,7 +903,7 @@ CVekfile* CKalvixDoc::SurveyLoggerSetComplete(CVekfile* base, int redraw)
     // The session's tab answers for the logger now first in the set.
     if (m_liveRunIndex >= 0 && base == GetEntryRun(m_liveRunIndex) && base->GetLoggerNumber() != 0)
         SetEntryTransmitter(m_liveRunIndex, static_cast<WORD>(base->GetLoggerNumber()));
-    RecalculateVekfile(base, TRUE, FALSE, 1, 0, 99, TRUE, FALSE, FALSE);
+    RecalculateVekfile(base, {.renewZooms = true, .calculateResults = true});
     // The loggers' runs were made afresh: the one of the logger heard now.
     CVekfile* current = FindLiveLoggerRun(m_wLiveTransmitter);
     if (current == nullptr)
