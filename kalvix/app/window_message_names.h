@@ -17,6 +17,7 @@ inline constexpr std::string_view kMsgPredictionAborted = "Prediction: Aborted";
 inline constexpr std::string_view kMsgPredictionError = "Prediction: Error";
 inline constexpr std::string_view kMsgBakeChartCopy = "Analysis View: Bake Chart Copy";
 inline constexpr std::string_view kMsgVantrelTabClicked = "Vantrel Tab Control: Clicked";
+inline constexpr std::string_view kMsgUpdateRealTimeTool = "KalvixDoc: Update RealTime Tool dlg";
 
 // Every name, in the order of the alphabet.
 inline constexpr std::array<std::string_view, 69> kWindowMessageNames{{

@@ -1843,7 +1843,17 @@ private:
     // The live survey's run and checks before its first packet, each
     // packet's survey work, and the survey applied to a finished run.
     void PrepareSurveyLiveRun(CVekfile* run);
-    void SurveyLiveDataArrived(CVekfile* run);
+    // Returns the run the caller goes on with: a set put in the survey's
+    // order holds its loggers' runs afresh.
+    CVekfile* SurveyLiveDataArrived(CVekfile* run);
+    // The survey's live checks judge the set's readings so far.
+    void EvaluateSurveyLiveCheck(CVekfile* base);
+    // The live set holds every logger of the survey, in its order: its
+    // analyses, corrections, results, checks, auto-save headers and live
+    // windows follow; the run of the logger heard now.
+    CVekfile* SurveyLoggerSetComplete(CVekfile* base, int redraw);
+    // The real-time tool is refreshed at the live loop's next messages.
+    void PostRealTimeToolUpdate();
     void FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how);
     // Writes the resume point; a failure is told once a survey.
     bool SaveSurveyResumePoint();

@@ -74,8 +74,8 @@ struct SProbeKey;
 // True when the first valid value lies farther from the series' maximum
 // than from its minimum.
 bool IsRisingSeries(const double* values, int count);
-// A logger text as logger texts are compared: leading zeros and the word
-// before a logger's number taken out.
+// A logger text as logger texts are compared: the wording of a logger's
+// name, leading zeros and the word before a logger's number taken out.
 void RemoveLoggerNameWord(std::string& text);
 std::string NormaliseLoggerText(const CString& text);
 // Hands the recipe's furnace-survey parameters and the value to the run
@@ -1214,10 +1214,12 @@ public:
     // start move to the zoom's start, and the run becomes an adjusted
     // profile (source type 4) without audit trail.
     void CreateAdjustedProfile(const CVekfile* source);
-    // Puts the loggers of a multi-logger run in the order of the names
-    // (compared as normalised logger texts); true when done or already in
-    // that order, false (nothing changed) when the names do not name the
-    // loggers one to one.
+    // Puts the loggers of a multi-logger run (or of a live session's set)
+    // in the order of the names (compared as normalised logger texts); true
+    // when done or already in that order, false (nothing changed) when the
+    // names do not name the loggers one to one or a logger has no readings
+    // yet. With offsetNumbers the probes are numbered one after another
+    // across the loggers, also when the order was right already.
     static bool ReorderLoggers(const std::vector<CString>& names, CVekfile* run, bool offsetNumbers);
     // Removes the logger at the overlay index, or the base run's own logger
     // (-1: the first member becomes the base run); false when there is none.

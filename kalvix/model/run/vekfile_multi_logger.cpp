@@ -56,6 +56,9 @@ void RemoveLoggerNameWord(std::string& text)
 std::string NormaliseLoggerText(const CString& text)
 {
     std::string normalised(static_cast<const char*>(text));
+    // A live logger's run is named in the wording of every logger's name
+    // ("Logger #1234"); a list of loggers names it by its number.
+    StripLoggerNamePrefix(normalised);
     StripLeadingZeros(normalised);
     RemoveLoggerNameWord(normalised);
     return normalised;
@@ -477,17 +480,19 @@ bool CVekfile::ReorderLoggers(const std::vector<CString>& names, CVekfile* run, 
     for (const CString& name : names)
         wanted.push_back(NormaliseLoggerText(name));
 
-    // The loggers: the run itself, then its members in overlay order.
+    // The loggers: the run itself, then its members in overlay order (the
+    // loggers of a live session's set are its members while they send).
     struct SLogger {
         CVekfile* run;
         int overlayIndex;   // -1: the base run
         std::string text;
     };
+    const auto member = [](const CVekfile& logger) { return logger.m_bMultiLogger || logger.m_bLiveGroupMember; };
     std::vector<SLogger> loggers{{run, -1, NormaliseLoggerText(run->m_strLogger)}};
-    if (run->m_bMultiLogger)
+    if (member(*run))
         for (int i = 0; i < static_cast<int>(run->m_aOverlays.size()); ++i)
-            if (CVekfile* member = run->GetOverlay(i); member && member->m_bMultiLogger)
-                loggers.push_back({member, i, NormaliseLoggerText(member->m_strLogger)});
+            if (CVekfile* other = run->GetOverlay(i); other && member(*other))
+                loggers.push_back({other, i, NormaliseLoggerText(other->m_strLogger)});
     if (loggers.size() != wanted.size())
         return false;
     for (std::size_t i = 0; i < loggers.size(); ++i) {
@@ -513,8 +518,11 @@ bool CVekfile::ReorderLoggers(const std::vector<CString>& names, CVekfile* run, 
     bool inPlace = true;
     for (std::size_t i = 0; i < order.size(); ++i)
         inPlace = inPlace && order[i] == i;
-    if (inPlace)
+    if (inPlace) {
+        if (offsetNumbers)
+            OffsetAllProbeNumbers(run, false);
         return true;
+    }
 
     const bool firstChanges = order.front() != 0;
     SMultiLoggerNoted noted(*run);
@@ -537,14 +545,22 @@ bool CVekfile::ReorderLoggers(const std::vector<CString>& names, CVekfile* run, 
         }
         assembled->SetOverlayVisible(index, visible);
     };
-    for (std::size_t k = 1; k < order.size(); ++k)
+    // A copy is no live logger of its own: the loggers of a live set stay
+    // the set's.
+    std::vector<int> live;
+    for (std::size_t k = 1; k < order.size(); ++k) {
+        live.push_back(loggers[order[k]].run->m_bLiveGroupMember);
         overlay(*loggers[order[k]].run, visibility(loggers[order[k]]));
+    }
     for (int i = 0; i < static_cast<int>(run->m_aOverlays.size()); ++i)
-        if (CVekfile* other = run->GetOverlay(i); other && !other->m_bMultiLogger)
+        if (CVekfile* other = run->GetOverlay(i); other && !member(*other))
             overlay(*other, run->IsOverlayVisible(i));
     assembled->SyncOverlays();
     AssignKeepingProcessFile(*run, *assembled);
     assembled.reset();
+    for (std::size_t k = 0; k < live.size() && k < run->m_aOverlays.size(); ++k)
+        if (CVekfile* logger = run->GetOverlay(static_cast<int>(k)))
+            logger->m_bLiveGroupMember = live[k];
 
     if (offsetNumbers)
         OffsetAllProbeNumbers(run, false);

@@ -574,7 +574,9 @@ int CKalvixDoc::OnTelemetryData(const SCommsManagerEvent& event)
     // A survey checks its own set of runs; any other live run's check
     // watches the readings as they come.
     if (IsUniformitySurveyRunning()) {
-        SurveyLiveDataArrived(run);
+        run = SurveyLiveDataArrived(run);
+        if (run == nullptr)
+            return -1;
     } else if (CRunCheck* check = GetRunCheckFor(run);
                check != nullptr &&
                check->CheckAnalysisAlarms(run) + check->CheckTelemetryData(run, CMilliseconds(0), nullptr) != 0) {

@@ -8,6 +8,7 @@
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
+#include "kalvix/app/window_message_names.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/document/thermocouple_usage_settings.h"
 #include "kalvix/analysis/checks/furnace_run_check.h"
@@ -17,6 +18,7 @@
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/foundation/code_texts.h"
@@ -35,6 +37,7 @@
 #include "kalvix/options/global_options.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/registered_message.h"
 #include "platform/ui/termination_signal.h"
 #include "kalvix/workflows/uniformity_survey_rules.h"
 #include "platform/afx/datetime.h"
@@ -223,6 +226,7 @@ void SKalvixDocSurvey::Clear()
     correction.reset();
     backupRun.reset();
     backupExpected = false;
+    loggerSetArranged = false;
 }
 
 SKalvixDocSurvey& CKalvixDoc::GetSurvey()
@@ -804,14 +808,20 @@ void CKalvixDoc::PrepareSurveyLiveRun(CVekfile* run)
     run->SetFurnaceSurveyRun(true, false);
 }
 
-void CKalvixDoc::SurveyLiveDataArrived(CVekfile* run)
+CVekfile* CKalvixDoc::SurveyLiveDataArrived(CVekfile* run)
 {
     using namespace kalvix_doc_survey;
     SKalvixDocSurvey& survey = GetSurvey();
     run = SurveyAttachLoggerRun(run, 1);
     if (run == nullptr || !survey.running)
-        return;
-    CVekfile* base = run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
+        return run;
+    EvaluateSurveyLiveCheck(run->IsOverlay() && run->GetBaseRun() != nullptr ? run->GetBaseRun() : run);
+    return run;
+}
+
+void CKalvixDoc::EvaluateSurveyLiveCheck(CVekfile* base)
+{
+    using namespace kalvix_doc_survey;
     auto* check = dynamic_cast<CFurnaceRunCheck*>(GetRunCheckFor(base));
     if (check == nullptr || !check->IsCheckingEnabled())
         return;
@@ -824,7 +834,7 @@ void CKalvixDoc::SurveyLiveDataArrived(CVekfile* run)
     // A set point reached or left: the resume point follows the run's set
     // points with their windows.
     if (changed != 0) {
-        CopySetPoints(SurveyParametersOf(base), &survey.data.m_surveyParameters);
+        CopySetPoints(SurveyParametersOf(base), &GetSurvey().data.m_surveyParameters);
         SaveSurveyResumePoint();
     }
 }
@@ -833,6 +843,7 @@ CVekfile* CKalvixDoc::SurveyAttachLoggerRun(CVekfile* run, int redraw)
 {
     if (m_frame == nullptr || run == nullptr)
         return nullptr;
+    const int renumber = GetRenumberLiveProbesSetting();
     SKalvixDocSurvey& survey = GetSurvey();
     if (!survey.running)
         return run;
@@ -846,6 +857,13 @@ CVekfile* CKalvixDoc::SurveyAttachLoggerRun(CVekfile* run, int redraw)
         if (redraw)
             UpdateAllViews(kHintRedraw);
     }
+    // The set holds every logger the survey names, each heard and named:
+    // put in the survey's order once, and taken as a whole.
+    if (!survey.loggerSetArranged && base->IsLiveGroupMember() && !survey.loggerNames.empty() && base->IsRealTime() &&
+        CVekfile::ReorderLoggers(survey.loggerNames, base, renumber != 0)) {
+        survey.loggerSetArranged = true;
+        run = SurveyLoggerSetComplete(base, redraw);
+    }
     // The checks start once the set holds a run for every logger of the
     // survey.
     // A session's run kept for the wizard's first logger, not heard yet,
@@ -857,6 +875,54 @@ CVekfile* CKalvixDoc::SurveyAttachLoggerRun(CVekfile* run, int redraw)
     if (check != nullptr && (survey.loggerNames.empty() || heard == static_cast<int>(survey.loggerNames.size())))
         check->SetCheckingEnabled(1);
     return run;
+}
+
+CVekfile* CKalvixDoc::SurveyLoggerSetComplete(CVekfile* base, int redraw)
+{
+    using namespace kalvix_doc_survey;
+    SKalvixDocSurvey& survey = GetSurvey();
+    // The base run may now be another logger's: its analyses are given
+    // afresh, as a plain run's, and then marked the survey's.
+    const bool surveyRun = base->IsFurnaceSurveyRun();
+    base->SetFurnaceSurveyRun(false, false);
+    AddDefaultAnalyses(base);
+    base->ResetZoneCalculations();
+    SetFurnaceSurveyAnalyses(FALSE, base);
+    base->SetFurnaceSurveyRun(surveyRun, false);
+    // Each logger's run holds a correction of its own.
+    if (survey.correction) {
+        const auto give = [&survey](CVekfile* logger) {
+            logger->SetMeasurementCorrection(new CMeasurementCorrection(*survey.correction), false);
+            logger->ApplyMeasurementCorrections(SurveyCorrectionUnit());
+        };
+        give(base);
+        for (int i = 0; i < base->GetOverlayCount(); ++i)
+            if (CVekfile* member = base->GetOverlay(i); member != nullptr && member->IsLiveGroupMember())
+                give(member);
+    }
+    // The session's tab answers for the logger now first in the set.
+    if (m_liveRunIndex >= 0 && base == GetEntryRun(m_liveRunIndex) && base->GetLoggerNumber() != 0)
+        SetEntryTransmitter(m_liveRunIndex, static_cast<WORD>(base->GetLoggerNumber()));
+    RecalculateVekfile(base, {.renewZooms = true, .calculateResults = true});
+    // The loggers' runs were made afresh: the one of the logger heard now.
+    CVekfile* current = FindLiveLoggerRun(m_wLiveTransmitter);
+    if (current == nullptr)
+        current = base;
+    if (redraw)
+        UpdateAllViews(kHintRedraw);
+    // What the check collected before the set was whole is judged again
+    // over the whole set.
+    if (CRunCheck* check = GetRunCheckFor(base)) {
+        check->ClearPendingAlarms();
+        check->SetCheckingEnabled(1);
+        EvaluateSurveyLiveCheck(base);
+    }
+    if (m_pTelemetryAutoSave)
+        m_pTelemetryAutoSave->ResetProbeHeaders();
+    if (CLiveMeasurementsDlg* readings = GetLiveMeasurementsWindow())
+        readings->Rebuild(base, FALSE);
+    PostRealTimeToolUpdate();
+    return current;
 }
 
 int CKalvixDoc::ApplySurveyLoggerCorrection(CVekfile* run)
@@ -1025,6 +1091,16 @@ void CKalvixDoc::RenumberLiveProbes(int redraw)
     RecalculateVekfile(base, {.calculateResults = true});
     if (redraw)
         UpdateAllViews(kHintRedraw);
+    PostRealTimeToolUpdate();
+}
+
+void CKalvixDoc::PostRealTimeToolUpdate()
+{
+    // Refreshed when the live loop next takes the window's messages.
+    const UINT message = RegisterWindowMessage(std::string(kMsgUpdateRealTimeTool).c_str());
+    for (IDocumentView* view : m_views)
+        if (auto* window = dynamic_cast<QObject*>(view))
+            PostMessage(window, message);
 }
 
 void CKalvixDoc::FollowOvenStartInSurveyCheck(CVekfile* run, const CMilliseconds& before)

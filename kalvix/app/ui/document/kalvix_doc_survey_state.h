@@ -66,6 +66,9 @@ struct SKalvixDocSurvey
     // The application's offer to resume a stored survey before a new one
     // starts; true when it took over (answered Yes or Cancel).
     std::function<bool()> offerResume;
+    // The live set held every logger the survey names and was put in the
+    // survey's order: done once a session.
+    bool loggerSetArranged = false;
     bool applyCorrections = true;
     bool renumberLiveProbes = true;
     std::vector<CString> loggerNames;

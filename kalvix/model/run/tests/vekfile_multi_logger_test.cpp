@@ -238,6 +238,7 @@ TEST(MultiLoggerRun, ThePerLoggerResultListsSurviveACopyAndLoseALoggerThatLeaves
 
 TEST(MultiLoggerRun, LoggerTextsComparedWithoutZerosOrTheNumberWord)
 {
+    const CScopedStringTable texts({{134, "Logger #%s"}, {33065, "Probe "}});
     const std::string word = LoadStringText(33065);
     struct Case {
         std::string text;
@@ -249,6 +250,7 @@ TEST(MultiLoggerRun, LoggerTextsComparedWithoutZerosOrTheNumberWord)
         {"0" + word + "45", "45"},
         {"", ""},
         {"000", ""},
+        {"Logger #01234", "1234"},   // a live logger's run named by its number
     };
     for (const Case& c : cases)
         EXPECT_EQ(NormaliseLoggerText(CString(c.text.c_str())), c.normalised) << c.text;
@@ -433,6 +435,51 @@ TEST(MultiLoggerReorder, PutsTheNamedLoggerFirstAndKeepsTheRunsSetUp)
     EXPECT_EQ(run->GetMemoCount(), 1);
     EXPECT_STREQ(run->GetFilename(), "set.vek");
     EXPECT_FALSE(run->IsOverlay());
+}
+
+// A live session's loggers form their set while they send: they are put in
+// the names' order as a stored set is, stay live, and with renumbering each
+// logger's probes follow the previous logger's, also when the order was
+// already right.
+TEST(MultiLoggerReorder, ALiveSessionsSetIsPutInOrderAndNumbered)
+{
+    const auto liveSet = [] {
+        std::unique_ptr<CVekfile> base(RunWithSetUp({1, 2}, "0012"));
+        base->m_nOrdinaryChannels = 2;
+        CVekfile* member = Member({1, 2, 3}, 3);
+        member->m_bMultiLogger = 0;
+        member->SetLoggerName("34");
+        base->AddOverlay(member);
+        for (CVekfile* run : {base.get(), member}) {
+            run->SetLiveGroupMember(1);
+            run->SetRealTime(1, false);
+        }
+        return base;
+    };
+    std::unique_ptr<CVekfile> run = liveSet();
+    ASSERT_TRUE(CVekfile::ReorderLoggers({"12", "34"}, run.get(), true));
+    EXPECT_EQ(Numbers(*run), (std::vector<int>{1, 2}));
+    EXPECT_EQ(Numbers(*run->GetOverlay(0)), (std::vector<int>{3, 4, 5})) << "numbered on, order unchanged";
+
+    run = liveSet();
+    ASSERT_TRUE(CVekfile::ReorderLoggers({"34", "12"}, run.get(), true));
+    EXPECT_STREQ(run->GetLoggerName(), "34");
+    EXPECT_EQ(Numbers(*run), (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(run->GetOverlayCount(), 1);
+    const CVekfile* second = run->GetOverlay(0);
+    EXPECT_STREQ(second->GetLoggerName(), "0012");
+    EXPECT_EQ(Numbers(*second), (std::vector<int>{4, 5}));
+    EXPECT_EQ(second->GetBaseRun(), run.get());
+    for (const CVekfile* logger : {static_cast<const CVekfile*>(run.get()), second}) {
+        EXPECT_TRUE(logger->IsLiveGroupMember()) << logger->GetLoggerName();
+        EXPECT_TRUE(logger->IsRealTime()) << logger->GetLoggerName();
+    }
+
+    // A logger of the set with no name yet: not arranged.
+    run = liveSet();
+    run->GetOverlay(0)->SetLoggerName("");
+    EXPECT_FALSE(CVekfile::ReorderLoggers({"34", "12"}, run.get(), true));
+    EXPECT_STREQ(run->GetLoggerName(), "0012");
 }
 
 TEST(MultiLoggerRemove, RemovesAMemberOrTheBaseLogger)

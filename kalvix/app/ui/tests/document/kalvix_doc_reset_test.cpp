@@ -40,6 +40,7 @@
 #include "kalvix/app/ui/tests/doc_units_services.h"
 #include "kalvix/app/ui/tests/live_packet_fixture.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
+#include "kalvix/app/ui/tests/real_time_tool_refresh_counter.h"
 #include "kalvix/app/ui/live/live_tools_runner.h"
 #include "kalvix/comms/ui/live/logger_info_mimic.h"
 #include "kalvix/comms/ui/live/real_time_tool_rax21_dlg.h"
@@ -107,6 +108,7 @@
 #include "platform/ui/tests/test_app.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QDialog>
 #include <QTimer>
@@ -125,6 +127,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
@@ -4377,6 +4380,8 @@ TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
         for (const std::string& name : ListAutoSaveFiles(folder.Folder()))
             std::filesystem::remove(name);
         std::vector<int> numbers;
+        std::optional<CRealTimeToolRefreshCounter> tool;
+        tool.emplace(doc);
         doc.m_runLiveLoop = [&](CLogger* logger) {
             // At the loggers' 5 s each packet is written at once.
             HearTwoLoggersOfTwoProbes(*logger);
@@ -4404,6 +4409,10 @@ TEST_F(DocumentReset, TheSecondLoggerOfALiveRunNumbersItsProbesOnFromTheFirst)
         EXPECT_EQ(saved.find("<<2>>#MultipleLoggerNumber = 1\r\n"), std::string::npos);
         const std::vector<int> expected = renumber ? std::vector<int>{1, 2, 3, 4} : std::vector<int>{1, 2, 1, 2};
         EXPECT_EQ(numbers, expected);
+        // The real-time tool shows the numbers the probes were given.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tool->refreshes > 0, renumber != 0);
+        tool.reset();
         ASSERT_EQ(doc.GetEntryCount(), 1);
         const CVekfile* second = doc.GetEntryRun(0)->GetOverlay(0);
         ASSERT_NE(second, nullptr);

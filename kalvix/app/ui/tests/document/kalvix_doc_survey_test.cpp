@@ -8,6 +8,7 @@
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/app/installation_profile.h"
+#include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/document/kalvix_doc_survey_state.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
@@ -17,6 +18,7 @@
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/app/ui/tests/pty_session_fixture.h"
+#include "kalvix/app/ui/tests/real_time_tool_refresh_counter.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
@@ -36,6 +38,7 @@
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
+#include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -56,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -2034,6 +2038,58 @@ TEST_F(DocumentSurvey, EachLoggerOfALiveSurveyFillsARunOfItsOwnInTheWizardsOrder
     }
 }
 
+// Loggers the survey lists by the names they report, heard the other way
+// round: once both are named and send, the set is put in the survey's
+// order, and each logger's readings still go to its own run.
+TEST_F(DocumentSurvey, ALiveSetHeardOutOfOrderIsPutInTheSurveysOrderOnceEveryLoggerIsNamed)
+{
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {400.0, 800.0});
+        setup.m_loggerSerials = {"TUS-A", "TUS-B"};
+        setup.m_loggerProbeCounts = {3, 3};
+        setup.m_nMultipleLoggers = 1;
+        *request.setup = setup;
+        return IDOK;
+    });
+    const auto hear = [this](WORD id, const char* name) {
+        manager.GetLogger()->ReportNewTransmitter(id);
+        SendLivePacket(id);
+        if (CVekfile* run = doc.FindLiveLoggerRun(id))
+            run->SetLoggerName(name);
+    };
+    std::vector<WORD> orderWhileLive;
+    ScriptLiveSession(0, [&] {
+        hear(21, "TUS-B");
+        hear(22, "TUS-A");
+        for (int round = 0; round < 2; ++round) {
+            hear(21, "TUS-B");
+            hear(22, "TUS-A");
+        }
+        if (const CVekfile* base = doc.GetLiveRun(); base != nullptr && base->GetOverlayCount() == 1)
+            orderWhileLive = {static_cast<WORD>(base->GetLoggerNumber()),
+                              static_cast<WORD>(base->GetOverlay(0)->GetLoggerNumber())};
+    });
+    doc.OnCmdMsg(ID_START_SURVEY, nullptr);
+    EXPECT_EQ(orderWhileLive, (std::vector<WORD>{22, 21}));
+    ASSERT_EQ(doc.GetEntryCount(), 1);
+    const CVekfile* base = doc.GetEntryRun(0);
+    ASSERT_NE(base, nullptr);
+    ASSERT_EQ(base->GetOverlayCount(), 1);
+    const CVekfile* second = base->GetOverlay(0);
+    EXPECT_STREQ(base->GetLoggerName(), "TUS-A");
+    EXPECT_STREQ(second->GetLoggerName(), "TUS-B");
+    for (const CVekfile* run : {base, second}) {
+        SCOPED_TRACE(run->GetLoggerNumber());
+        ASSERT_GT(run->GetProbeCount(), 0);
+        const CProbeResult* probe = run->GetProbeResult(0);
+        EXPECT_EQ(probe->GetSampleCount(), 3) << "every packet of the logger, none of the other's";
+        for (int k = 0; k < probe->GetSampleCount(); ++k)
+            EXPECT_NEAR(probe->GetValue(static_cast<unsigned>(k)), run->GetLoggerNumber(), 1e-6);
+    }
+    EXPECT_EQ(second->GetProbeResult(0)->GetProbeNumber(), base->GetProbeCount() + 1)
+        << "the second logger's probes numbered on from the first's";
+}
+
 // A live survey against the simulated logger heard through its radio on a
 // pseudo-terminal: started from the wizard, its readings come in through
 // the real transport until the survey is stopped; short of its second set
@@ -2050,7 +2106,10 @@ protected:
         options.SetIgnoreUSBReceiver(1);
         m_packetsId = manager.RegisterEventHandler(kCommsEventDataRecord, [this](const SCommsManagerEvent&) {
             // Stopped from the window's loop once enough readings came.
-            if (++packets == stopAfter)
+            ++packets;
+            if (watch)
+                watch();
+            if (packets == stopAfter)
                 QTimer::singleShot(0, [this] { doc.OnCmdMsg(ID_STOP_MONITORING, nullptr); });
             return 0;
         });
@@ -2063,6 +2122,8 @@ protected:
         CVek21Protocol::m_bStaticCancelOperation = 0;
     }
     std::unique_ptr<SimulatorProcess> simulator;
+    // Looks at the session after each packet the document took.
+    std::function<void()> watch;
     int packets = 0;
     int stopAfter = 4;
     int m_packetsId = -1;
@@ -2223,6 +2284,101 @@ TEST_F(UniformitySurveyOnPty, TwoLoggersThroughOneReceiverEachFillTheirRun)
     ASSERT_EQ(doc.GetEntryCount(), 2);
     expectBothLoggers(doc.GetEntryRun(1));
     EXPECT_TRUE(doc.GetEntryRun(1)->IsFurnaceSurveyRun());
+    doc.DeleteSurveyState();
+}
+
+// Two loggers heard through one receiver, the survey listing them the other
+// way round: once both send and are named, the set is the survey's order,
+// each logger's probes numbered on from the one before, each run with a
+// correction of its own, the checks judging the whole set, the live
+// readings showing the set and the real-time tool told.
+TEST_F(UniformitySurveyOnPty, TheLoggerSetIsTakenInTheSurveysOrderOnceEveryLoggerSends)
+{
+    const CScopedStringTable texts({{1702, "keep for a resume?"}, {149, "Untitled"}});
+    CFurnaceRunCheck* check = UseFurnaceRunCheck();
+    ASSERT_NE(check, nullptr);
+    simulator = std::make_unique<SimulatorProcess>(
+        std::vector<std::string>{"--telemetry", "Y", "--interleave", "1", "--second-transmitter", "5678"});
+    ASSERT_FALSE(simulator->SlavePath().empty());
+    SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
+    stopAfter = 10;
+    kalvix::ui::CScopedMessageBoxHandler answers([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
+        CUniformitySurveyData setup = SurveySetUp(0, 1, {25.0, 800.0});
+        // The simulator's first logger is 1234: heard first, listed second.
+        setup.m_loggerSerials = {"5678", "1234"};
+        setup.m_loggerProbeCounts = {4, 4};
+        setup.m_nMultipleLoggers = 1;
+        setup.m_nCalibrationMode = 1;
+        *request.setup = setup;
+        request.resetLogger = false;
+        return IDOK;
+    });
+    auto* readings = new CLiveMeasurementsDlg;
+    ASSERT_TRUE(readings->Create());
+    doc.SetLiveMeasurementsWindow(readings);
+    std::optional<CRealTimeToolRefreshCounter> view;
+    view.emplace(doc);
+    SDocUnitsServices app;
+    options.SetVekfileDir(folder.Folder().c_str());
+    options.SetCreateAutosaveTelemetryFile(1);
+
+    // What the session shows once both loggers sent twice.
+    struct SSeen
+    {
+        bool taken = false;
+        std::vector<WORD> order;
+        std::vector<std::vector<int>> numbers;
+        std::vector<const CMeasurementCorrection*> corrections;
+        bool checking = false;
+        bool readingsShowSet = false;
+        int analyses = 0;
+    } seen;
+    watch = [&] {
+        const CVekfile* base = doc.GetLiveRun();
+        if (seen.taken || base == nullptr || base->GetOverlayCount() != 1)
+            return;
+        const CVekfile* second = base->GetOverlay(0);
+        for (const CVekfile* logger : {base, second})
+            if (logger->GetProbeCount() == 0 || logger->GetProbeResult(0)->GetSampleCount() < 2)
+                return;
+        seen.taken = true;
+        for (const CVekfile* logger : {base, second}) {
+            seen.order.push_back(static_cast<WORD>(logger->GetLoggerNumber()));
+            std::vector<int>& numbers = seen.numbers.emplace_back();
+            for (int p = 0; p < logger->GetProbeCount(); ++p)
+                numbers.push_back(logger->GetProbeResult(p)->GetProbeNumber());
+            seen.corrections.push_back(logger->GetProbeCalibrationOffsets());
+        }
+        seen.checking = check->IsCheckingEnabled() != 0;
+        seen.readingsShowSet = readings->GetShownRun() == base;
+        seen.analyses = base->GetResultsSetCount();
+    };
+
+    WhileLoggerWatched(manager, [&] { return doc.StartSurvey(0); });
+    watch = nullptr;
+    ASSERT_TRUE(seen.taken) << "both loggers sent";
+    EXPECT_EQ(seen.order, (std::vector<WORD>{5678, 1234}));
+    EXPECT_EQ(seen.numbers, (std::vector<std::vector<int>>{{1, 2, 3, 4}, {5, 6, 7, 8}}));
+    ASSERT_EQ(seen.corrections.size(), 2u);
+    EXPECT_NE(seen.corrections[0], nullptr);
+    EXPECT_NE(seen.corrections[1], nullptr);
+    EXPECT_NE(seen.corrections[0], seen.corrections[1]) << "each logger's run holds its own copy";
+    EXPECT_TRUE(seen.checking);
+    EXPECT_TRUE(seen.readingsShowSet);
+    EXPECT_GT(seen.analyses, 0) << "the set's run has its analyses";
+    QCoreApplication::processEvents();
+    EXPECT_GE(view->refreshes, 1) << "the real-time tool was told";
+    view.reset();
+    // The auto-save file wrote the second logger's probe header again with
+    // its new numbers.
+    std::string saved;
+    for (const std::string& name : ListAutoSaveFiles(folder.Folder())) {
+        std::ifstream in(name, std::ios::binary);
+        saved.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(saved.find("<<1234>>#probe number #1 = 5"), std::string::npos) << saved.substr(0, 2000);
+    doc.SetLiveMeasurementsWindow(nullptr);
     doc.DeleteSurveyState();
 }
 
