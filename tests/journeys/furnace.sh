@@ -952,8 +952,9 @@ fi
 # After a restart on what the session left in its settings: File > Exit (the
 # runs left unsaved), the settings the program wrote kept, with a furnace
 # engineer's survey rules besides (a minimum survey time of 1,000 s,
-# stabilised by temperature; the sound survey left °F and the thermocouple
-# correction file behind); the program started again, Sample Oven Run
+# stabilised by temperature; the sound survey leaves °F behind, after its
+# survey corrected by the thermocouple correction file); the program
+# started again on them, Sample Oven Run
 # opened, Logger > Download Logger, Cancel on the process file question,
 # every run read; "Run 1" chosen by its tab and closed with Ctrl+W (No): the
 # program goes on, and then closes the rest and ends by itself.
@@ -984,10 +985,13 @@ restart_download_runs() {   # the number of runs read, on stdout
     echo "${BASH_REMATCH[1]}"
 }
 exit_answering_no || fail "the program did not end before the restart"
-"$PYTHON" - "$PROGRAM_DIR/Vantrel.ini" <<'PY'
+"$PYTHON" - "$PROGRAM_DIR/Vantrel.ini" "$SOUND" <<'PY'
 import re, sys
-path = sys.argv[1]
+path, sound = sys.argv[1], sys.argv[2] == '1'
 text = open(path, encoding='utf-8', errors='surrogateescape').read()
+units = re.search(r'^\[UNITS\]$(.*?)(^\[|\Z)', text, re.M | re.S)
+if sound and (units is None or not re.search(r'^Temperature=1$', units.group(1), re.M)):
+    sys.exit(f'the session switched to °F, and its settings do not say so: {path}')
 wanted = {'MinimumSurveyTime': '1000000', 'FurnaceSurveyingStabilizeByTime': '0'}
 if not re.search(r'^\[FURNACE_SURVEYING\]$', text, re.M):
     text = text.rstrip('\n') + '\n[FURNACE_SURVEYING]\n'
