@@ -947,3 +947,84 @@ PY
     check audit-trail audit_trail_read &&
         pass "the report's audit trail tells the window moved and the set point deleted with its renumbering, beside the sign-off rows"
 fi
+
+# ---------------------------------------------------------------------------
+# After a restart on what the session left in its settings: File > Exit (the
+# runs left unsaved), the settings the program wrote kept, with a furnace
+# engineer's survey rules besides (a minimum survey time of 1,000 s,
+# stabilised by temperature; the sound survey leaves °F behind, after its
+# survey corrected by the thermocouple correction file); the program
+# started again on them, Sample Oven Run
+# opened, Logger > Download Logger, Cancel on the process file question,
+# every run read; "Run 1" chosen by its tab and closed with Ctrl+W (No): the
+# program goes on, and then closes the rest and ends by itself.
+restart_download_runs() {   # the number of runs read, on stdout
+    local question page title last="" deadline
+    menu l d
+    question=$(wait_window '^Process file$' 30) || fail "Download Logger after the restart asked for no process file"
+    focus "$question"
+    keys Escape
+    wait_gone '^Process file$' 10 || fail "the process file question after the restart stayed open"
+    deadline=$((SECONDS + 120))
+    while [ $SECONDS -lt $deadline ]; do
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the download after the restart"
+        page=$(xdotool search --onlyvisible --name '^Run [0-9]+ of [0-9]+$' 2>/dev/null | head -n 1 || true)
+        if [ -n "$page" ]; then
+            title=$(xdotool getwindowname "$page" 2>/dev/null || true)
+            last=$title
+            if [[ $title =~ ^Run\ ([0-9]+)\ of\ ([0-9]+)$ ]] && [ "${BASH_REMATCH[1]}" = "${BASH_REMATCH[2]}" ]; then
+                sleep 1
+                focus "$page" && keys Return
+                wait_gone "^$title\$" 5 && break
+            fi
+        fi
+        sleep 0.3
+    done
+    wait_gone '^Run [0-9]+ of [0-9]+$' 5 || fail "the last page of the download after the restart stayed open"
+    [[ $last =~ ^Run\ [0-9]+\ of\ ([0-9]+)$ ]] || fail "Download Logger after the restart downloaded nothing"
+    echo "${BASH_REMATCH[1]}"
+}
+exit_answering_no || fail "the program did not end before the restart"
+"$PYTHON" - "$PROGRAM_DIR/Vantrel.ini" "$SOUND" <<'PY'
+import re, sys
+path, sound = sys.argv[1], sys.argv[2] == '1'
+text = open(path, encoding='utf-8', errors='surrogateescape').read()
+units = re.search(r'^\[UNITS\]$(.*?)(^\[|\Z)', text, re.M | re.S)
+if sound and (units is None or not re.search(r'^Temperature=1$', units.group(1), re.M)):
+    sys.exit(f'the session switched to °F, and its settings do not say so: {path}')
+wanted = {'MinimumSurveyTime': '1000000', 'FurnaceSurveyingStabilizeByTime': '0'}
+if not re.search(r'^\[FURNACE_SURVEYING\]$', text, re.M):
+    text = text.rstrip('\n') + '\n[FURNACE_SURVEYING]\n'
+section = re.search(r'^\[FURNACE_SURVEYING\]$', text, re.M)
+for key, value in wanted.items():
+    line = f'{key}={value}'
+    if re.search(rf'^{key}=.*$', text, re.M):
+        text = re.sub(rf'^{key}=.*$', line, text, flags=re.M)
+    else:
+        at = section.end()
+        text = text[:at] + '\n' + line + text[at:]
+open(path, 'w', encoding='utf-8', errors='surrogateescape').write(text)
+PY
+# Kept beside the screenshots: the settings the restart read.
+cp "$PROGRAM_DIR/Vantrel.ini" "$ARTIFACTS/$JOURNEY-restart-settings.ini"
+start_program
+wait_idle
+# The program opens the run it last had again (the saved survey), or none.
+RESTART_SAMPLE_TAB_X=68
+wait_tab 68 5 && RESTART_SAMPLE_TAB_X=168
+RESTART_FIRST_RUN_TAB_X=$((RESTART_SAMPLE_TAB_X + 100))
+open_run "$SAMPLES/Sample Oven Run.vek"
+wait_tab $RESTART_SAMPLE_TAB_X || fail "Sample Oven Run did not come up after the restart"
+downloaded=$(restart_download_runs)
+wait_idle
+select_tab $RESTART_FIRST_RUN_TAB_X
+focus "$main_window"
+keys ctrl+w
+closing=$(wait_window '^Close - Kalvix$' 10) || fail "Ctrl+W on Run 1 after the restart asked nothing"
+focus "$closing"
+keys n
+wait_gone '^Close - Kalvix$' 10 || fail "the save question of Run 1 after the restart stayed open"
+wait_idle
+kill -0 "$program_pid" 2>/dev/null || fail "the program ended when Ctrl+W closed Run 1 after the restart"
+exit_answering_no || fail "the program did not end after Run 1 of $downloaded was closed after the restart"
+pass "after a restart on the session's settings, Run 1 of $downloaded downloaded without a process file closes with Ctrl+W and the program goes on"

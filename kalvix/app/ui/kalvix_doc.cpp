@@ -1162,6 +1162,7 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
             return 0;
         }
     }
+    CloseWindowsOnEntry(index);
     UpdateAllViews(kHintClosing);
     // A calculation of the run still running is dropped with it.
     m_background->Cancel(m_files[static_cast<size_t>(index)].GetObject());
@@ -1188,6 +1189,27 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
         m_frame->SelectRunTab(m_nCurrent, FALSE);
     }
     return 1;
+}
+
+void CKalvixDoc::CloseWindowsOnEntry(int index)
+{
+    // The editing tool and the analysis tool windows act on the run they
+    // were opened on, the current one (its tab stays chosen while they are
+    // open): a run the program closes itself (a live logger that sent
+    // nothing, a download given up) takes them along, its edits discarded,
+    // as File > Close does, so that none is left on a run that is gone.
+    // The live measurements may show a run that is not the current one.
+    if (m_pLiveMeasurements)
+        if (const auto* run = dynamic_cast<const CVekfile*>(m_files[static_cast<size_t>(index)].GetObject()))
+            m_pLiveMeasurements->ForgetRun(run);
+    if (index != m_nCurrent)
+        return;
+    if (IsEditToolOpen())
+        CloseEditTools(TRUE, -1);
+    if (m_pAreaUnderCurveOptions != nullptr)
+        CloseAreaOptionsWindow();
+    if (m_pSolarUniformityPage != nullptr)
+        CloseSolarUniformityWindow();
 }
 
 int CKalvixDoc::AskToSavePrediction(int index)

@@ -999,6 +999,9 @@ public:
     BOOL SetCurrentEntry(int index);
     CVekfile* AddVekfile(const CVekfile* copyFrom);
     int CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified);
+    // The windows acting on the entry's run (an editing tool, the analysis
+    // tool windows) closed before the run goes.
+    void CloseWindowsOnEntry(int index);
     void CloseAllEntries();
     bool IsEntryModified(int index) const;
     void AppendEntry(const CString& path, CObject* object);

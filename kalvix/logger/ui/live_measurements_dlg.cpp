@@ -346,6 +346,25 @@ void CLiveMeasurementsDlg::Reset()
     Relayout();
 }
 
+void CLiveMeasurementsDlg::ForgetRun(const CVekfile* closing)
+{
+    if (closing == nullptr)
+        return;
+    // The run's loggers' runs are its overlays and go with it.
+    const auto goes = [closing](const CVekfile* held) {
+        if (held == nullptr)
+            return false;
+        if (held == closing)
+            return true;
+        for (int i = 0; i < closing->GetOverlayCount(); ++i)
+            if (closing->GetOverlay(i) == held)
+                return true;
+        return false;
+    };
+    if (goes(m_shownRun) || std::any_of(m_tabRuns.begin(), m_tabRuns.end(), goes))
+        Reset();
+}
+
 void CLiveMeasurementsDlg::Rebuild(const CVekfile* run, BOOL centre)
 {
     if (m_pCells == nullptr)

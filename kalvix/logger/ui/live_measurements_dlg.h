@@ -57,6 +57,9 @@ public:
 
     // Nothing shown any more: no run, no cells, no tabs.
     void Reset();
+    // A run about to close: the window shows nothing of it any more when it
+    // showed it or one of its loggers' runs (a tab of its set).
+    void ForgetRun(const CVekfile* closing);
     // Laid out for the run's displayable probes and filled; the run becomes
     // the one shown when it has any (null shows the empty layout).
     void Rebuild(const CVekfile* run, BOOL centre);

@@ -346,6 +346,41 @@ TEST(LiveMeasurementsDlg, LoggerTabsFollowTheRunSet)
     EXPECT_EQ(live.dialog.GetCellWindow()->m_nColumns, 4);
 }
 
+// A run about to close: the window empties when it shows that run, or a
+// logger's run of its set (the set's runs go with it); another run closing
+// leaves it as it was.
+TEST(LiveMeasurementsDlg, ARunClosingTakesWhatTheWindowShowsOfIt)
+{
+    struct Case
+    {
+        const char* name;
+        int shown;     // 0 the set's first logger, 1 its second, 2 the run beside
+        int closing;   // the same
+        bool emptied;
+    };
+    const Case cases[] = {{"the run shown", 2, 2, true},
+                          {"the set of the logger shown", 1, 0, true},
+                          {"the set shown, its first logger", 0, 0, true},
+                          {"another run", 0, 2, false},
+                          {"the set, the run beside shown", 2, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CVekfile> base = LiveRun(2);
+        CVekfile* second = LiveRun(3).release();
+        base->AddOverlay(second);
+        base->m_bMultiLogger = 1;
+        std::unique_ptr<CVekfile> beside = LiveRun(4);
+        const CVekfile* runs[] = {base.get(), second, beside.get()};
+        SLiveDialogFixture live({base.get(), second, beside.get()});
+        live.dialog.Rebuild(runs[c.shown], FALSE);
+        ASSERT_TRUE(live.dialog.ShowsRun());
+        live.dialog.ForgetRun(runs[c.closing]);
+        EXPECT_EQ(live.dialog.ShowsRun(), !c.emptied);
+        EXPECT_EQ(live.dialog.GetShownRun(), c.emptied ? nullptr : runs[c.shown]);
+        EXPECT_EQ(live.dialog.GetLoggerTabs()->GetLoggerCount(), c.emptied || c.shown == 2 ? 0 : 2);
+    }
+}
+
 // The window is laid out so that the grid's cells have the cached size;
 // its place is kept in the options with the cell size, and a saved left or
 // top below 1 centres it instead.

@@ -2113,6 +2113,32 @@ TEST_F(DocumentTest, TheCorrectionWizardsCloseAnOpenEditingToolFirst)
     }
 }
 
+// A run the program closes itself (a download given up, a live logger that
+// sent nothing) takes the editing tool open on it along, its changes put
+// back; another run closed leaves the tool open on its own run.
+TEST_F(DocumentTest, ARunClosedUnderAnEditingToolTakesTheToolAlong)
+{
+    for (const bool itsRun : {true, false}) {
+        SCOPED_TRACE(itsRun ? "its run" : "another run");
+        AddRuns(2);
+        ASSERT_TRUE(doc.SetCurrentEntry(1));
+        CVekfile* edited = doc.GetVekfile();
+        CVekfile* other = doc.GetEntryRun(0);
+        auto tool = std::make_unique<FakeTool>(true);
+        const std::shared_ptr<int> restored = tool->restored;
+        ASSERT_TRUE(doc.OpenEditTool(kToolProbeAlignment, std::move(tool)));
+        doc.CloseDownloadEntry(itsRun ? edited : other);
+        EXPECT_EQ(doc.IsEditToolOpen() != FALSE, !itsRun);
+        EXPECT_EQ(*restored, itsRun ? 1 : 0);
+        EXPECT_EQ(doc.GetVekfile(), itsRun ? other : edited);
+        doc.CloseEditTools();
+        while (doc.GetEntryCount() > 0) {
+            doc.UpdateEntryTitle(FALSE, 0);
+            doc.CloseEntry(0, TRUE, FALSE);
+        }
+    }
+}
+
 TEST_F(DocumentTest, ClosingTheEditTools)
 {
     AddRuns(1);

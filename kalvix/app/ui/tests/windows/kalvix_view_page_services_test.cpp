@@ -529,6 +529,63 @@ TEST_F(PageServicesTest, ClosingAToolWindowItselfClosesItInTheDocument)
     ExpectToolWindowClosed(document.GetSolarUniformityWindow(), window);
 }
 
+// A run the program closes itself (a download given up, a live logger that
+// sent nothing) takes the tool window open on it along, the tabs on again;
+// another run closed leaves the window on its own run, still usable.
+TEST_F(PageServicesTest, ARunClosedUnderAToolWindowTakesTheWindowAlong)
+{
+    struct Case
+    {
+        const char* name;
+        bool solar;
+        bool closeItsRun;
+    };
+    const Case cases[] = {{"area options, its run", false, true},
+                          {"area options, another run", false, false},
+                          {"solar uniformity, its run", true, true},
+                          {"solar uniformity, another run", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVekfile* other = AddRun();
+        CVekfile* run = AddRun();
+        if (c.solar)
+            AddAnalysis(run, CSolarAnalysis());
+        else
+            AddAnalysis(run, CAreaUnderCurveAnalysis());
+        QPointer<CAnalysisToolWindow> window;
+        if (c.solar) {
+            document.OpenSolarUniformityWindow();
+            window = document.GetSolarUniformityWindow();
+        } else {
+            document.OpenAreaOptionsWindow();
+            window = document.GetAreaOptionsWindow();
+        }
+        ASSERT_FALSE(window.isNull());
+        document.CloseDownloadEntry(c.closeItsRun ? run : other);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.closeItsRun) {
+            EXPECT_TRUE(window.isNull()) << "the window outlived its run";
+            EXPECT_FALSE(document.IsAnyAnalysisToolOpen());
+            EXPECT_EQ(frame.enables, (std::vector<BOOL>{FALSE, TRUE}));
+            EXPECT_EQ(document.GetVekfile(), other);
+        } else {
+            ASSERT_FALSE(window.isNull());
+            EXPECT_EQ(window->GetRun(), run);
+            EXPECT_TRUE(document.IsAnyAnalysisToolOpen());
+            EXPECT_EQ(document.GetVekfile(), run);
+            if (c.solar)
+                document.CloseSolarUniformityWindow();
+            else
+                document.CloseAreaOptionsWindow();
+        }
+        while (document.GetEntryCount() > 0) {
+            document.UpdateEntryTitle(FALSE, 0);
+            document.CloseEntry(0, TRUE, FALSE);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Closing in a live session leaves the run tabs off unless the options
 // allow other files beside the live runs.
 TEST_F(PageServicesTest, ToolWindowsLeaveTheTabsOffInALiveSession)

@@ -34,7 +34,9 @@
 #include "kalvix/graph/graph_options.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/comms/ui/live/real_time_tool_dlg.h"
+#include "kalvix/logger/ui/live_measurement_windows.h"
 #include "kalvix/logger/ui/live_measurements_dlg.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/parameters/solar_analysis_parameters.h"
@@ -1111,6 +1113,41 @@ TEST_F(KalvixViewTest, LiveMeasurementsFollowTheRunOnHintsOneAndNine)
     view->OnUpdate(9, nullptr);
     EXPECT_FALSE(live->ShowsRun());
     EXPECT_EQ(live->GetCellCount(), 0);
+}
+
+// A live run the live measurements show while another run's tab is current,
+// closed by the program (its logger stopped having sent nothing, a download
+// given up): the window lets go of it with the close, before any hint, so a
+// status of its logger that comes after reads nothing of the run; a run
+// closed beside it leaves the window on its run.
+TEST_F(KalvixViewTest, TheLiveMeasurementsLetGoOfARunClosedBehindThem)
+{
+    auto* live = new CLiveMeasurementsDlg;
+    ASSERT_TRUE(live->Create());
+    doc.SetLiveMeasurementsWindow(live);
+    CUnitsFormatter units;
+    live->SetUnitsFormatter(&units);
+    CVekfile* shown = OpenRun("live.vek", 3);
+    shown->SetRealTime(1, false);
+    shown->SetLoggerNumber(7);
+    live->Rebuild(shown, FALSE);
+    ASSERT_EQ(live->GetShownRun(), shown);
+    CVekfile* beside = OpenRun("beside.vek", 2);
+    OpenRun("current.vek", 2);
+
+    doc.UpdateEntryTitle(FALSE, doc.EntryIndexOf(beside));
+    ASSERT_EQ(doc.CloseEntry(doc.EntryIndexOf(beside), TRUE, FALSE), 1);
+    EXPECT_EQ(live->GetShownRun(), shown);
+    EXPECT_EQ(live->GetCellCount(), 3);
+
+    doc.UpdateEntryTitle(FALSE, doc.EntryIndexOf(shown));
+    ASSERT_EQ(doc.CloseEntry(doc.EntryIndexOf(shown), TRUE, FALSE), 1);
+    EXPECT_FALSE(live->ShowsRun());
+    EXPECT_EQ(live->GetCellCount(), 0);
+    CTelemetryStatus status(CDegreesC(31.0, kUnitCelsius));
+    status.SetTransmitter(7);
+    live->UpdateInternalTemperature(status);
+    EXPECT_TRUE(live->GetInternalTemperatureWindow()->m_strText.IsEmpty());
 }
 
 // Hints 5 and 18 bring the shown prediction pane's list up to date with the

@@ -303,6 +303,51 @@ TEST_F(ViewWindowsTest, TheProbeWindowCommandOpensAndClosesTheWindow)
     FlushDeletes();
 }
 
+// File > Close (Ctrl+W) on the run the probe window and the tool bars
+// show: with another run left they show that one and work on it (a probe
+// switched from the bar, the window's player stepped); with none left they
+// hold no run. None is left on the run closed.
+TEST_F(ViewWindowsTest, TheSideWindowsLeaveARunClosedWithTheCloseCommand)
+{
+    // A run changed from the bar is closed without saving.
+    kalvix::ui::CScopedMessageBoxHandler no([](const kalvix::ui::SMessageBoxRequest&) { return IDNO; });
+    options.SetShowLoggerToolBar(1);
+    frame->ShowProbeToolbar(TRUE);
+    for (const bool another : {true, false}) {
+        SCOPED_TRACE(another ? "another run left" : "the last run");
+        options.SetFirstProbeWindowRequest(1);
+        CVekfile* left = another ? AddCurrentRun({.probes = 4}) : nullptr;
+        CVekfile* closed = AddCurrentLoggerSet();
+        doc.UpdateAllViews(kHintRedraw);
+        view->RefreshSideWindows(TRUE);
+        ASSERT_NE(view->GetProbeWindow(0), nullptr);
+        ASSERT_EQ(frame->GetLoggerToolBar()->GetRun(), closed);
+        QPointer<CProbeWindowDlg> window = view->GetProbeWindow(0);
+        doc.OnCmdMsg(ID_CLOSE_RUN, nullptr);
+        FlushDeletes();
+        ASSERT_EQ(doc.GetEntryCount(), another ? 1 : 0);
+        EXPECT_EQ(frame->GetProbeToolBar()->GetRun(), left);
+        EXPECT_EQ(frame->GetLoggerToolBar()->GetRun(), left);
+        EXPECT_EQ(frame->GetLoggerToolBar()->GetItemCount(), 0);
+        EXPECT_TRUE(window.isNull() || window->GetRun() == left) << "the probe window kept the run closed";
+        if (!another) {
+            EXPECT_EQ(view->GetProbeWindow(0), nullptr);
+            continue;
+        }
+        // The window again, as the next redraw of the side windows gives it.
+        view->RefreshSideWindows(TRUE);
+        ASSERT_NE(view->GetProbeWindow(0), nullptr);
+        EXPECT_EQ(view->GetProbeWindow(0)->GetRun(), left);
+        view->GetProbeWindow(0)->SetTime(CMilliseconds(1000));
+        view->GetProbeWindow(0)->Redraw();
+        ASSERT_EQ(frame->GetProbeToolBar()->GetRowBank(0)->GetButtonCount(), 4);
+        frame->GetProbeToolBar()->ClickButton(0, 1);
+        EXPECT_EQ(left->IsProbeEnabled(1), 0);
+        doc.OnCmdMsg(ID_CLOSE_RUN, nullptr);
+        FlushDeletes();
+    }
+}
+
 TEST_F(ViewWindowsTest, ClosingAProbeWindowClearsItsRequest)
 {
     options.SetFirstProbeWindowRequest(1);
