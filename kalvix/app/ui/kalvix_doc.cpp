@@ -1163,7 +1163,22 @@ int CKalvixDoc::CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified
         }
     }
     CloseWindowsOnEntry(index);
-    UpdateAllViews(kHintClosing);
+    // The views drop what they keep of the entry closing, which need not be
+    // the one they show (a live logger that sent nothing, a download given
+    // up, a prediction that failed).
+    {
+        CObject* closing = m_files[static_cast<size_t>(index)].GetObject();
+        if (auto* run = dynamic_cast<CVekfile*>(closing)) {
+            m_pClosingEntryObject = run;
+            // A live session knows some of its runs by their address: a run
+            // made later in the same place is another run.
+            std::erase(m_liveRunsCounted, run);
+            std::erase(m_liveRunsAskedCorrections, run);
+        } else if (auto* trend = dynamic_cast<CSimpleTrendAnalysis*>(closing))
+            m_pClosingEntryObject = trend;
+        UpdateAllViews(kHintClosing);
+        m_pClosingEntryObject = nullptr;
+    }
     // A calculation of the run still running is dropped with it.
     m_background->Cancel(m_files[static_cast<size_t>(index)].GetObject());
     delete m_files[static_cast<size_t>(index)].GetObject();

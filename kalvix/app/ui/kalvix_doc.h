@@ -999,6 +999,9 @@ public:
     BOOL SetCurrentEntry(int index);
     CVekfile* AddVekfile(const CVekfile* copyFrom);
     int CloseEntry(int index, BOOL selectNext, BOOL selectNextIfModified);
+    // While the views are told an entry closes: its run or trend analysis
+    // (null otherwise), which need not be the current entry's.
+    const void* GetClosingEntryObject() const { return m_pClosingEntryObject; }
     // The windows acting on the entry's run (an editing tool, the analysis
     // tool windows) closed before the run goes.
     void CloseWindowsOnEntry(int index);
@@ -1964,6 +1967,8 @@ private:
     bool m_bSetPointSelectionOpen = false;
     // The run the open range dialog works on (compared, never followed).
     const CObject* m_pSetPointSelectionRun = nullptr;
+    // The run or trend analysis being closed while the views are told.
+    const void* m_pClosingEntryObject = nullptr;
     bool m_bAnalysisToolOpen1 = false;
     bool m_bAnalysisToolOpen2 = false;
     bool m_bOvenStartToolOpen = false;

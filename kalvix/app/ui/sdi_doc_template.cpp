@@ -106,6 +106,7 @@ SGraphViewContext GraphViewContext(CKalvixDoc* document)
     };
     context.recalculateEditedRun = [document] { document->RecalculateKindElevenRun(FALSE); };
     context.isCurveEditing = [document] { return document->IsToleranceCurveEditorOpen(); };
+    context.closingEntry = [document] { return document->GetClosingEntryObject(); };
     context.analysisViewDataState = [] {
         CKalvixApp* app = CKalvixApp::GetApp();
         CMainFrame* frame = app != nullptr ? app->GetMainFrame() : nullptr;

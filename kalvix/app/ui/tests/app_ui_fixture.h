@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -231,10 +232,14 @@ public:
     std::vector<int> hints;
     // The flag of each hint, 0 without one.
     std::vector<unsigned> flags;
+    // What the test looks at as each hint arrives.
+    std::function<void(int hint)> onHint;
     void OnUpdate(int hint, const CHintFlag* flag) override
     {
         hints.push_back(hint);
         flags.push_back(flag != nullptr ? flag->flags : 0u);
+        if (onHint)
+            onHint(hint);
     }
     void Clear()
     {

@@ -63,6 +63,8 @@ struct CViewSetUp
     // edited run it was asked for.
     bool runEditable = true;
     bool curveEditing = false;
+    // The run or trend analysis the document is closing (null: none named).
+    const void* closingEntry = nullptr;
     // What the analysis view last said of its view-data table (-1: no view).
     int analysisViewData = -1;
     int editedRunRecalculations = 0;
@@ -113,6 +115,7 @@ struct CViewSetUp
         context.recalculateEditedRun = [this] { ++editedRunRecalculations; };
         context.recalculateChangedRun = [this] { ++changedRunRecalculations; };
         context.isCurveEditing = [this] { return curveEditing; };
+        context.closingEntry = [this] { return closingEntry; };
         context.markEditModified = [this] { ++editsMarked; };
         context.analysisViewDataState = [this] { return analysisViewData; };
         context.predictionProcessLimits = [this] { return predictionLimits; };

@@ -1801,6 +1801,49 @@ TEST(GraphViewZooms, AnEndedLiveRunsFullZoomIsItsWholeRecording)
     EXPECT_GE(high, 300000.0 * 0.99);
 }
 
+// The document closes a run that is not the one shown (a download given up,
+// a live logger that sent nothing): the view forgets that run's zooms and
+// keeps the shown run's, the user's zoom with them; a run made later where
+// the closed one was finds none of the closed run's zooms.
+TEST(GraphViewZooms, ARunClosedBehindTheShownOneTakesOnlyItsOwnZoomsAlong)
+{
+    CViewSetUp s(kFamilyOven);
+    CVekfile* kept = s.SetRun(2, 100);
+    std::unique_ptr<CVekfile> closing = MakeSampleRun(2, 60, [](int p, int i) { return 30.0 + p + i; }, false);
+    closing->UpdateFullZoom(0, 0, true, true);
+    closing->SetUserZoom(closing->GetFullZoom());
+    closing->SetZoomMode(0);
+    const auto firstHalf = [](const CVekfile& run) {
+        const CZoom full = run.GetFullZoom();
+        return CZoom(full.GetStartTime(),
+                     CMilliseconds(full.GetStartTime().GetMilliseconds() + full.GetDuration().GetMilliseconds() / 2),
+                     full.GetLowValue(), full.GetHighValue());
+    };
+    CVekfile* shown = closing.get();
+    CGraphView& view = s.MakeShowing(shown);
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    const CZoom closingZoom = firstHalf(*closing);
+    view.ApplyZoom(3, &closingZoom, -1);
+    shown = kept;
+    view.OnUpdate(kHintRedraw, DWORD(0));
+    const CZoom keptZoom = firstHalf(*kept);
+    view.ApplyZoom(3, &keptZoom, -1);
+
+    s.closingEntry = closing.get();
+    view.OnUpdate(kHintClosing, DWORD(0));
+    s.closingEntry = nullptr;
+    EXPECT_EQ(view.SelectZoomList(closing.get(), false), nullptr) << "the closed run's zooms stayed behind";
+    const SGraphZooms* zooms = view.SelectZoomList(kept, false);
+    ASSERT_NE(zooms, nullptr) << "the shown run's zooms went with the other run";
+    EXPECT_EQ(zooms->current.kind, 3);
+    EXPECT_TRUE(zooms->userZoomFlag);
+    EXPECT_EQ(zooms->current.zoom.GetEndTime(), keptZoom.GetEndTime());
+
+    // The shown run closing itself, the document naming none: its own go.
+    view.OnUpdate(kHintClosing, DWORD(0));
+    EXPECT_EQ(view.SelectZoomList(kept, false), nullptr);
+}
+
 // A recorded run's tab chosen during a live session: the document tells the
 // view that it no longer shows a live run, so the run's full zoom is titled
 // "Full" and drawn with its margins, as outside a session; the live run's

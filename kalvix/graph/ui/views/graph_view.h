@@ -154,6 +154,9 @@ struct SGraphViewContext
     std::function<QWidget*(QWidget* parent)> createAnimationWindow;
     // The document edits the tolerance curves on the chart.
     std::function<bool()> isCurveEditing;
+    // While an entry closes: its run or trend analysis (null when none, or
+    // when the view is not told which), whose zooms go with it.
+    std::function<const void*()> closingEntry;
     // What the analysis view last told the view of its view-data table (the
     // value of its "View Data Visible" message); -1 without an analysis view.
     std::function<int()> analysisViewDataState;

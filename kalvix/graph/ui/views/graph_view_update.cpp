@@ -303,9 +303,13 @@ void CGraphView::OnUpdate(int hint, DWORD flags)
                 chart->SetChartAutoRepaint(FALSE);
                 chart->SetBlockRepaints(TRUE);
             }
-        // The zoom lists of the run and trend closing go; the others stay.
-        if (m_currentZoom != nullptr)
-            RemoveZoomList(m_currentZoom->owner);
+        // The zoom list of the run or trend closing goes, whether it is the
+        // one shown or another; the others stay.
+        const void* closing = m_context.closingEntry ? m_context.closingEntry() : nullptr;
+        if (closing == nullptr && m_currentZoom != nullptr)
+            closing = m_currentZoom->owner;
+        if (closing != nullptr)
+            RemoveZoomList(closing);
         m_currentZoom = nullptr;
         if (m_viewDataCursor != nullptr) {
             m_viewDataCursor->SetRun(nullptr, -1, FALSE);

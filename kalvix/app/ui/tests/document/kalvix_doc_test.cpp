@@ -1153,6 +1153,30 @@ TEST_F(DocumentTest, ClosingTheOnlyEntryLeavesNoneAndHintsTwice)
     EXPECT_EQ(doc.CloseEntry(-1, TRUE, FALSE), 0);
 }
 
+// A run closed while another is shown: the views are told which entry goes
+// (so that they drop what they keep of it, not of the run they show), and
+// only while they are told.
+TEST_F(DocumentTest, ClosingAnEntryNamesItToTheViewsWhileTheyAreTold)
+{
+    AddRuns(3);
+    doc.SetCurrentEntry(2);
+    const CVekfile* first = doc.GetEntryRun(0);
+    const CVekfile* shown = doc.GetEntryRun(2);
+    std::vector<const void*> named;
+    view.onHint = [&](int hint) {
+        if (hint == kHintClosing)
+            named.push_back(doc.GetClosingEntryObject());
+    };
+    ASSERT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
+    EXPECT_EQ(named, (std::vector<const void*>{first}));
+    EXPECT_EQ(doc.GetClosingEntryObject(), nullptr);
+    EXPECT_EQ(doc.GetVekfile(), shown);
+    named.clear();
+    ASSERT_EQ(doc.CloseEntry(-1, TRUE, FALSE), 1);
+    EXPECT_EQ(named, (std::vector<const void*>{shown}));
+    view.onHint = nullptr;
+}
+
 TEST_F(DocumentTest, ClosingAsksToSaveChangedRuns)
 {
     struct Row
