@@ -4,10 +4,14 @@
 // given slave (the simulator's), opened raw, its read and write pipes the
 // terminal's two directions. A device with an FTDI chip gets the chip's two
 // status bytes in front of every read, as the real one sends them.
+// CAttachedUsbDevices is the list of the maker's USB devices attached, the
+// enumerator a test installs in front of them.
 
+#include "kalvix/comms/usb/usb_devices.h"
 #include "kalvix/comms/usb/usb_interface.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -15,6 +19,35 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <vector>
+
+// The devices attached, by path, each served by the third-generation
+// driver.
+class CAttachedUsbDevices : public IUsbDeviceEnumerator
+{
+public:
+    std::vector<std::string> EnumerateDevicePaths() override { return paths; }
+    bool GetDriverGeneration(const std::string& /*path*/, int* generation) override
+    {
+        *generation = 3;
+        return true;
+    }
+    // A logger's device path on that bus, as the maker's driver names it:
+    // the device table's first logger.
+    static std::string LoggerPath(const char* bus)
+    {
+        int product = 0;
+        for (const SUsbDeviceEntry* e = GetUsbDeviceTable(); e->productId != 0; ++e)
+            if (e->kind == kUsbDeviceLogger) {
+                product = static_cast<int>(e->productId);
+                break;
+            }
+        char text[80];
+        std::snprintf(text, sizeof text, "usb-00%s-1#vid_%04x&pid_%04x", bus, GetUsbMakerVendorId(), product);
+        return text;
+    }
+    std::vector<std::string> paths;
+};
 
 class CPtyUsbInterface : public CUSBInterface
 {

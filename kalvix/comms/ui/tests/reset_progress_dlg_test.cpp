@@ -8,6 +8,7 @@
 #include "kalvix/comms/layer/logger_link.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/comms/tests/support/pty_usb_device.h"
 #include "kalvix/comms/tests/support/refused_serial_port.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
@@ -39,7 +40,6 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -75,32 +75,6 @@ public:
     CCommsManager* readManager = nullptr;
     int writeResult = 1;
 };
-
-// A device list of two attached loggers.
-class CTwoLoggerEnumerator : public IUsbDeviceEnumerator
-{
-public:
-    std::vector<std::string> EnumerateDevicePaths() override { return paths; }
-    bool GetDriverGeneration(const std::string& /*path*/, int* generation) override
-    {
-        *generation = 3;
-        return true;
-    }
-    std::vector<std::string> paths;
-};
-
-std::string LoggerPath(const char* bus)
-{
-    int product = 0;
-    for (const SUsbDeviceEntry* e = GetUsbDeviceTable(); e->productId != 0; ++e)
-        if (e->kind == kUsbDeviceLogger) {
-            product = static_cast<int>(e->productId);
-            break;
-        }
-    char text[80];
-    std::snprintf(text, sizeof text, "usb-00%s-1#vid_%04x&pid_%04x", bus, GetUsbMakerVendorId(), product);
-    return text;
-}
 
 // What a reset screen leaves for an 8-probe logger: one interval set of
 // 2 s on every probe, in the sampling mode given, and one start condition.
@@ -622,8 +596,8 @@ TEST_F(ResetProgressInProcess, TheIdentifyPageOnARefusedSerialPortSaysHowToJoinI
 // yet programmed and adds it to the series.
 TEST_F(ResetProgressInProcess, AUsbSeriesTakesTheFirstLoggerNotYetProgrammed)
 {
-    CTwoLoggerEnumerator devices;
-    devices.paths = {LoggerPath("1"), LoggerPath("2")};
+    CAttachedUsbDevices devices;
+    devices.paths = {CAttachedUsbDevices::LoggerPath("1"), CAttachedUsbDevices::LoggerPath("2")};
     SetUsbDeviceEnumerator(&devices);
     CLoggerSession session("vek21-16");
     SetTransportMaker(kTransportUsb, &CSessionTransport::Make);

@@ -36,7 +36,6 @@
 
 #include <QApplication>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -234,19 +233,6 @@ TEST_P(UniformitySurveyProgrammingOnPty, ASetOfLoggersDownloadedIsMergedIntoOneR
 class UniformitySurveyHandOffsOnPty : public ::testing::Test
 {
 protected:
-    // The attached USB loggers, by path.
-    class CUsbLoggers : public IUsbDeviceEnumerator
-    {
-    public:
-        std::vector<std::string> EnumerateDevicePaths() override { return paths; }
-        bool GetDriverGeneration(const std::string& /*path*/, int* generation) override
-        {
-            *generation = 3;
-            return true;
-        }
-        std::vector<std::string> paths;
-    };
-
     UniformitySurveyHandOffsOnPty() : programOptions(&options)
     {
         kalvix::ui::test::App();
@@ -271,19 +257,6 @@ protected:
         simulator = std::make_unique<SimulatorProcess>(args);
         ASSERT_FALSE(simulator->SlavePath().empty());
         SetSerialDevicePath(kSurveyPtyPort, simulator->SlavePath());
-    }
-    // A USB logger's device path as the maker's driver names it.
-    static std::string UsbLoggerPath(const char* bus)
-    {
-        int product = 0;
-        for (const SUsbDeviceEntry* e = GetUsbDeviceTable(); e->productId != 0; ++e)
-            if (e->kind == kUsbDeviceLogger) {
-                product = static_cast<int>(e->productId);
-                break;
-            }
-        char text[80];
-        std::snprintf(text, sizeof text, "usb-00%s-1#vid_%04x&pid_%04x", bus, GetUsbMakerVendorId(), product);
-        return text;
     }
     // The wizard's logger page of that number entered going forward and
     // waited for; its result.
@@ -328,8 +301,8 @@ protected:
 TEST_F(UniformitySurveyHandOffsOnPty, EachUsbLoggerOfTheSurveyIsTakenOnceAndNoted)
 {
     StartSimulator({"--persona", "vek21-16"});
-    CUsbLoggers attached;
-    attached.paths = {UsbLoggerPath("1"), UsbLoggerPath("2")};
+    CAttachedUsbDevices attached;
+    attached.paths = {CAttachedUsbDevices::LoggerPath("1"), CAttachedUsbDevices::LoggerPath("2")};
     SetUsbDeviceEnumerator(&attached);
     CScopedPtyUsbDevice usb{simulator->SlavePath()};
     host.usbLogger = true;

@@ -139,25 +139,10 @@ namespace {
 using namespace app_ui_fixture;
 
 // One USB logger plugged in, or none.
-class CResetTestUsbDevices : public IUsbDeviceEnumerator
+class CResetTestUsbDevices : public CAttachedUsbDevices
 {
 public:
-    std::vector<std::string> EnumerateDevicePaths() override { return paths; }
-    bool GetDriverGeneration(const std::string&, int* generation) override
-    {
-        *generation = 3;
-        return true;
-    }
-    void PlugLogger()
-    {
-        int product = 0;
-        for (const SUsbDeviceEntry* e = GetUsbDeviceTable(); e->productId != 0 && product == 0; ++e)
-            if (e->kind == kUsbDeviceLogger)
-                product = static_cast<int>(e->productId);
-        char text[80];
-        std::snprintf(text, sizeof text, "usb-001-1#vid_%04x&pid_%04x", GetUsbMakerVendorId(), product);
-        paths = {text};
-    }
+    void PlugLogger() { paths = {LoggerPath("1")}; }
     // The radio receiver plugged in (beside whatever is there).
     void PlugReceiver()
     {
@@ -166,7 +151,6 @@ public:
         std::snprintf(text, sizeof text, "usb-001-2#vid_%04x&pid_%04x", GetUsbMakerVendorId(), kReceiverProductId);
         paths.emplace_back(text);
     }
-    std::vector<std::string> paths;
 };
 
 // An oven installation's options and features on the document for as long
