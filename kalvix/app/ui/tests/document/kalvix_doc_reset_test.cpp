@@ -465,6 +465,14 @@ protected:
         }
         kalvix::ui::CScopedMessageBoxHandler answer;
     };
+    // That installation with a recording view on the document, for the
+    // graph's redraws.
+    struct SWatchedLiveOvenInstallation : SLiveOvenInstallation
+    {
+        explicit SWatchedLiveOvenInstallation(DocumentReset& test) : SLiveOvenInstallation(test) { doc.AddView(&view); }
+        ~SWatchedLiveOvenInstallation() { doc.RemoveView(&view); }
+        RecordingView view;
+    };
 
     CResetTestUsbDevices usb;
     CFakeCommsHost host;
@@ -2953,11 +2961,8 @@ TEST_F(DocumentReset, AMonitoringSessionAsksForTheLiveRunsCorrectionsOnceItsProb
 // graph follows again once the queue is down to one.
 TEST_F(DocumentReset, ATelemetryBacklogIsWorkedOffWithoutRedrawingTheGraph)
 {
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
-    RecordingView view;
-    doc.AddView(&view);
+    SWatchedLiveOvenInstallation installation{*this};
+    RecordingView& view = installation.view;
     bool looped = false;
     doc.m_runLiveLoop = [&](CLogger* logger) {
         looped = true;
@@ -2992,7 +2997,6 @@ TEST_F(DocumentReset, ATelemetryBacklogIsWorkedOffWithoutRedrawingTheGraph)
     doc.OnCmdMsg(ID_START_MONITORING, nullptr);
     EXPECT_TRUE(looped);
     EXPECT_FALSE(doc.IsRealTimeModeActive());
-    doc.RemoveView(&view);
     doc.CloseAllEntries();
 }
 
@@ -3037,11 +3041,8 @@ TEST_F(DocumentReset, ALiveLoggersChannelChangeReachesOnlyAMonitoredRun)
 // and none is switched off. Without the option every probe stays on.
 TEST_F(DocumentReset, ALiveRunSwitchesOffItsSilentProbesOnceItHasReadings)
 {
-    SDocOvenInstallation installation{doc};
-    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
-    host.settings.enableBluetooth = 0;
-    RecordingView view;
-    doc.AddView(&view);
+    SWatchedLiveOvenInstallation installation{*this};
+    RecordingView& view = installation.view;
     for (const int option : {1, 0}) {
         SCOPED_TRACE(option);
         installation.options.SetDisableProbesOnDownload(option);
@@ -3071,7 +3072,6 @@ TEST_F(DocumentReset, ALiveRunSwitchesOffItsSilentProbesOnceItHasReadings)
         doc.CloseAllEntries();
         frame.tabs.clear();
     }
-    doc.RemoveView(&view);
 }
 
 // A live logger's details give its run the readings the logger's memory
