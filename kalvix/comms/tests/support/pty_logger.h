@@ -4,10 +4,16 @@
 // run (a fresh simulator on the same port).
 #pragma once
 
+#include "kalvix/comms/layer/comms_manager.h"
+#include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
+#include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval.h"
+#include "kalvix/logger/sample_profile.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,3 +74,23 @@ private:
     std::unique_ptr<SSimulatorLog> m_pRecordedLog;
     std::unique_ptr<SimulatorProcess> m_pRecorded;
 };
+
+// What a reset left in the logger on the host's port: its first probe's
+// first sample interval in milliseconds, as a fresh logger object reads the
+// logger's details (-1 when they cannot be read, or hold no interval). The
+// logger object in use lets go of the port first.
+inline std::int64_t FirstIntervalReadAfresh(CCommsManager& inUse, CFakeCommsHost& host)
+{
+    inUse.GetLogger()->Disconnect();
+    CCommsManager fresh(0, &host);
+    fresh.ConfigurePort();
+    std::int64_t interval = -1;
+    if (fresh.GetLogger()->ReadLoggerDetails(CString()) == 1) {
+        const CProbeSampleIntervals* back =
+            fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+        if (back != nullptr && back->GetInterval(0) != nullptr)
+            interval = back->GetInterval(0)->GetInterval().GetMilliseconds();
+    }
+    fresh.GetLogger()->Disconnect();
+    return interval;
+}

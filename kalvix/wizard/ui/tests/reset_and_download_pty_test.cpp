@@ -6,6 +6,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/pty_logger.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
@@ -218,14 +219,7 @@ TEST_F(ResetAndDownloadOnPty, APortChangedOnTheConnectPageIsTheOneTheLoggerPages
     const CProbeSampleIntervals* chosen = opened->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
     ASSERT_NE(chosen, nullptr);
     const std::int64_t chosenInterval = chosen->GetInterval(0)->GetInterval().GetMilliseconds();
-    manager.GetLogger()->Disconnect();
-    CCommsManager fresh(0, &host);
-    fresh.ConfigurePort();
-    ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
-    const CProbeSampleIntervals* back = fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->GetInterval(0)->GetInterval().GetMilliseconds(), chosenInterval);
-    fresh.GetLogger()->Disconnect();
+    EXPECT_EQ(FirstIntervalReadAfresh(manager, host), chosenInterval);
     SetSerialDevicePath(kNoDevicePort, "");
 }
 

@@ -12,6 +12,7 @@
 #include "kalvix/options/global_debug_options.h"
 #include "kalvix/comms/layer/radio_module_location.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/comms/tests/support/pty_logger.h"
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
@@ -471,14 +472,7 @@ TEST_F(ResetPageOnPty, EnteringThePageTakesThePortAsItStandsNow)
             programmed = programmed || lines[i].find("MODE") != std::string::npos;
         EXPECT_TRUE(programmed);
         // What the earlier pages set is what the logger holds now.
-        manager.GetLogger()->Disconnect();
-        CCommsManager fresh(0, &host);
-        fresh.ConfigurePort();
-        ASSERT_EQ(fresh.GetLogger()->ReadLoggerDetails(CString()), 1);
-        const CProbeSampleIntervals* back = fresh.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(back->GetInterval(0)->GetInterval().GetMilliseconds(), 7000);
-        fresh.GetLogger()->Disconnect();
+        EXPECT_EQ(FirstIntervalReadAfresh(manager, host), 7000);
     }
     SetSerialDevicePath(kNoDevicePort, "");
 }
