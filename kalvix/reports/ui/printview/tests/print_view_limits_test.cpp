@@ -194,6 +194,17 @@ struct LethalityTableFixture : PrintFixture
         source.globalOptions = &options;
         return source;
     }
+    // Three lethality sets in the recipe, and a results set "Lethality" of
+    // an F0 analysis on the run.
+    void GiveTheRunAnF0ResultsSet()
+    {
+        AddF0Parameters(*run->GetRecipe(), 3);
+        CResultsSet set;
+        set.SetName("Lethality");
+        set.AddAnalysis(&f0);
+        run->AddResultsSet(set);
+    }
+    CF0Analysis f0;  // what the run's results set was copied from
 };
 
 TEST_F(LethalityTableFixture, AtMostTwentySetsAndTheCookValueBlockWhenShown)
@@ -228,12 +239,7 @@ TEST_F(LethalityTableFixture, AtMostTwentySetsAndTheCookValueBlockWhenShown)
 
 TEST_F(LethalityTableFixture, TablePrintsAfterTheResultGridsOfAnF0Run)
 {
-    AddF0Parameters(*run->GetRecipe(), 3);
-    CF0Analysis f0;
-    CResultsSet set;
-    set.SetName("Lethality");
-    set.AddAnalysis(&f0);
-    run->AddResultsSet(set);
+    GiveTheRunAnF0ResultsSet();
     options.GetPrintOptions().JobReportType = REPORT_STANDARD;
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_F0_PARAMETERS;
     SPlannedJob planned(job);
@@ -372,12 +378,7 @@ TEST_F(AlarmLimitsTableFixture, TablePrintsBetweenTheAlarmsAndTheLethalitySets)
 TEST_F(AlarmLimitsTableFixture, LimitTablesTakeTheReportsPenAndColours)
 {
     AddPeakAlarms(CZoneCalculation::typeWholeRun);
-    AddF0Parameters(*run->GetRecipe(), 3);
-    CF0Analysis f0;
-    CResultsSet set;
-    set.SetName("Lethality");
-    set.AddAnalysis(&f0);
-    run->AddResultsSet(set);
+    GiveTheRunAnF0ResultsSet();
     options.SetAlarmResultColor(RGB(201, 17, 33));
     options.GetPrintOptions().JobReportType = REPORT_STANDARD;
     options.GetPrintOptions().ItemsToInclude = ITEM_RUN_DETAILS | ITEM_ALARM_LIMITS | ITEM_F0_PARAMETERS;
