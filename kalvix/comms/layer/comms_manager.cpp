@@ -35,6 +35,17 @@ constexpr int kLastRunSlot = 9;
 constexpr int kRunSlotHoldsRun = 0x4000;
 constexpr int kUsbRadioReceiverProductId = 0x000A;
 
+// An event of the manager from the logger (none when null), before a relay
+// adds what the logger sent with it.
+SCommsManagerEvent ManagerEvent(CCommsManager* manager, int mask, int count, CLogger* from)
+{
+    SCommsManagerEvent event;
+    event.manager = manager;
+    event.mask = mask;
+    event.count = count;
+    event.logger = from;
+    return event;
+}
 
 } // namespace
 
@@ -446,23 +457,15 @@ int CCommsManager::RelayStatusCode(SCommsManagerEvent& event)
 void CCommsManager::InstallRelays()
 {
     CLogger* logger = m_logger.get();
-    auto make = [this](int mask, int count, CLogger* from) {
-        SCommsManagerEvent event;
-        event.manager = this;
-        event.mask = mask;
-        event.count = count;
-        event.logger = from;
-        return event;
-    };
-    logger->SetDataPacketHandler([this, make](const SLoggerDataPacketEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventDataRecord, 5, e.logger);
+    logger->SetDataPacketHandler([this](const SLoggerDataPacketEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventDataRecord, 5, e.logger);
         event.first = e.packet;
         event.value = e.firstFlag;
         Dispatch(event);
         return 1;
     });
-    logger->SetDataErrorHandler([this, make](const SLoggerDataErrorEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventDataError, 4, e.logger);
+    logger->SetDataErrorHandler([this](const SLoggerDataErrorEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventDataError, 4, e.logger);
         event.first = e.error;
         const int value = e.error != nullptr ? static_cast<int>(std::lround(e.error->GetValue())) : 0;
         if (m_interpreter)
@@ -471,111 +474,112 @@ void CCommsManager::InstallRelays()
         Dispatch(event);
         return value;
     });
-    logger->SetCommsErrorHandler([this, make](const SLoggerCommsErrorEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventStatusCode, 4, e.logger);
+    logger->SetCommsErrorHandler([this](const SLoggerCommsErrorEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventStatusCode, 4, e.logger);
         event.value = e.code;
         return RelayStatusCode(event);
     });
-    logger->SetLoggerAlarmHandler([this, make](const SLoggerAlarmEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventWarningFlag, 4, e.logger);
+    logger->SetLoggerAlarmHandler([this](const SLoggerAlarmEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventWarningFlag, 4, e.logger);
         event.value = e.code;
         Dispatch(event);
         return 1;
     });
-    logger->SetChannelChangeHandler([this, make](const SLoggerChannelChangeEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventIntervalChange, 4, e.logger);
+    logger->SetChannelChangeHandler([this](const SLoggerChannelChangeEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventIntervalChange, 4, e.logger);
         event.first = e.information;
         Dispatch(event);
         return 1;
     });
-    logger->SetProfilesHandler([this, make](const SLoggerProfilesEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventProfiles, 5, e.logger);
+    logger->SetProfilesHandler([this](const SLoggerProfilesEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventProfiles, 5, e.logger);
         event.first = e.sampleProfile;
         event.second = e.probeProfile;
         Dispatch(event);
         return 1;
     });
     // The trigger profile travels before the attributes.
-    logger->SetAttributesAndTriggerHandler([this, make](const SLoggerAttributesAndTriggerEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventAttributesAndTrigger, 5, e.logger);
+    logger->SetAttributesAndTriggerHandler([this](const SLoggerAttributesAndTriggerEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventAttributesAndTrigger, 5, e.logger);
         event.first = e.trigger;
         event.second = e.attributes;
         Dispatch(event);
         return 1;
     });
-    logger->SetTelemetryStatusHandler([this, make](const SLoggerTelemetryStatusEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventTelemetryStatus, 4, e.logger);
+    logger->SetTelemetryStatusHandler([this](const SLoggerTelemetryStatusEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventTelemetryStatus, 4, e.logger);
         event.first = e.status;
         Dispatch(event);
         return 1;
     });
-    logger->SetStatusCodeHandler([this, make](const SLoggerStatusCodeEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventLoggerStatus, 5, e.logger);
+    logger->SetStatusCodeHandler([this](const SLoggerStatusCodeEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventLoggerStatus, 5, e.logger);
         event.value = e.code;
         event.first = e.object;
         Dispatch(event);
         return 1;
     });
-    logger->SetStatusLevelHandler([this, make](const SLoggerStatusLevelEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventMemoryFull, 3, e.logger);
+    logger->SetStatusLevelHandler([this](const SLoggerStatusLevelEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventMemoryFull, 3, e.logger);
         Dispatch(event);
         return 1;
     });
-    logger->SetTemperaturesHandler([this, make](const SLoggerTemperaturesEvent& e) {
+    logger->SetTemperaturesHandler([this](const SLoggerTemperaturesEvent& e) {
         if (e.logger == nullptr || e.temperature == nullptr)
             return 1;
-        SCommsManagerEvent event = make(kCommsEventInternalTemperature, e.object != nullptr ? 5 : 4, e.logger);
+        SCommsManagerEvent event =
+            ManagerEvent(this, kCommsEventInternalTemperature, e.object != nullptr ? 5 : 4, e.logger);
         event.first = const_cast<CDegreesC*>(e.temperature);
         event.second = e.object;
         Dispatch(event);
         return 1;
     });
-    logger->SetDownloadEndHandler([this, make](const SLoggerDownloadEndEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventResetParameters, 3, e.logger);
+    logger->SetDownloadEndHandler([this](const SLoggerDownloadEndEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventResetParameters, 3, e.logger);
         Dispatch(event);
         return 1;
     });
-    logger->SetLoggerMessageHandler([this, make](const SLoggerMessageEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventMessage, 4, e.logger);
+    logger->SetLoggerMessageHandler([this](const SLoggerMessageEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventMessage, 4, e.logger);
         event.text = CString(e.text != nullptr ? e.text : "");
         event.first = const_cast<char*>(static_cast<const char*>(event.text));
         Dispatch(event);
         return 1;
     });
-    logger->SetRunStartHandler([this, make](const SLoggerRunStartEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventTelemetryRunStart, 5, e.logger);
+    logger->SetRunStartHandler([this](const SLoggerRunStartEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventTelemetryRunStart, 5, e.logger);
         event.value = e.run;
         event.first = e.header;
         Dispatch(event);
         return 1;
     });
-    logger->SetLoggerStatusFlagsHandler([this, make](const SLoggerStatusFlagsEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventFirstStatusWord, 4, e.logger);
+    logger->SetLoggerStatusFlagsHandler([this](const SLoggerStatusFlagsEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventFirstStatusWord, 4, e.logger);
         event.value = e.flags;
         Dispatch(event);
         return 1;
     });
-    logger->SetLoggerLastErrorHandler([this, make](const SLoggerLastErrorEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventSecondStatusWord, 4, e.logger);
+    logger->SetLoggerLastErrorHandler([this](const SLoggerLastErrorEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventSecondStatusWord, 4, e.logger);
         event.value = e.code;
         Dispatch(event);
         return 1;
     });
-    logger->SetTelemetryRecordHandler([this, make](const SLoggerTelemetryRecordEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventReceiverRecord, 4, e.logger);
+    logger->SetTelemetryRecordHandler([this](const SLoggerTelemetryRecordEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventReceiverRecord, 4, e.logger);
         event.values = e.values;
         event.value = e.values[0];
         Dispatch(event);
         return 1;
     });
-    logger->SetNewTransmitterHandler([this, make](const SLoggerNewTransmitterEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventLoggerNumber, 4, e.logger);
+    logger->SetNewTransmitterHandler([this](const SLoggerNewTransmitterEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventLoggerNumber, 4, e.logger);
         event.value = e.transmitter;
         Dispatch(event);
         return 1;
     });
-    logger->SetLoggerStatisticsHandler([this, make](const SLoggerStatisticsEvent& e) {
-        SCommsManagerEvent event = make(kCommsEventStatistics, 4, e.logger);
+    logger->SetLoggerStatisticsHandler([this](const SLoggerStatisticsEvent& e) {
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventStatistics, 4, e.logger);
         event.first = e.statistics;
         Dispatch(event);
         return 1;
@@ -591,10 +595,7 @@ void CCommsManager::EnableRawTelemetry(int on)
         m_logger->SetTelemetryPacketHandler(LoggerEventHandler<SLoggerTelemetryPacketEvent>());
     else if (m_logger)
         m_logger->SetTelemetryPacketHandler([this](const SLoggerTelemetryPacketEvent& e) {
-            SCommsManagerEvent event;
-            event.mask = kCommsEventRawTelemetry;
-            event.count = 7;
-            event.logger = e.logger;
+            SCommsManagerEvent event = ManagerEvent(this, kCommsEventRawTelemetry, 7, e.logger);
             event.first = e.packet;
             Dispatch(event);
             return 1;
@@ -622,9 +623,7 @@ void CCommsManager::EnableTestTelemetryEvents()
     if (!m_logger)
         return;
     m_logger->SetRawDataHandler([this](const SLoggerRawDataEvent& e) {
-        SCommsManagerEvent event;
-        event.mask = kCommsEventTestTelemetry;
-        event.count = 4;
+        SCommsManagerEvent event = ManagerEvent(this, kCommsEventTestTelemetry, 4, nullptr);
         event.first = e.data;
         event.second = e.length;
         return Dispatch(event);
