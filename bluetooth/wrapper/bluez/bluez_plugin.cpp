@@ -54,20 +54,27 @@ bool BluezPlugin::isAddressPaired(quint64 address)
     return BluezStack::instance().isPaired(address);
 }
 
-bool BluezPlugin::startClassicDeviceDiscovery()
+bool BluezPlugin::startSearch(const char* operation, std::atomic<bool>* running, std::atomic<bool>* stop,
+                              QFuture<void>* task, const std::function<void()>& search)
 {
     const char* plugin = metaObject()->className();
-    qDebug("%s::startClassicDeviceDiscovery() entered", plugin);
-    // One search at a time on the one adapter: the service search too.
+    qDebug("%s::%s() entered", plugin, operation);
+    // One search at a time on the one adapter: classic and service alike.
     const bool start = !m_bClassicDiscoveryRunning && !m_bServiceDiscoveryRunning;
     if (start) {
-        m_bClassicDiscoveryRunning = true;
-        m_bStopClassic = false;
-        const SSearchWords* words = &searchWords();
-        m_classicTask = QtConcurrent::run([this, words] { classicSearch(*words); });
+        *running = true;
+        *stop = false;
+        *task = QtConcurrent::run(search);
     }
-    qDebug("%s::startClassicDeviceDiscovery() returning %d", plugin, int(start));
+    qDebug("%s::%s() returning %d", plugin, operation, int(start));
     return start;
+}
+
+bool BluezPlugin::startClassicDeviceDiscovery()
+{
+    const SSearchWords* words = &searchWords();
+    return startSearch("startClassicDeviceDiscovery", &m_bClassicDiscoveryRunning, &m_bStopClassic, &m_classicTask,
+                       [this, words] { classicSearch(*words); });
 }
 
 void BluezPlugin::classicSearch(const SSearchWords& words)
@@ -140,19 +147,11 @@ void BluezPlugin::handleNewDevInfo(BluetoothDeviceInfo info)
 
 bool BluezPlugin::startServiceDiscovery()
 {
-    const char* plugin = metaObject()->className();
-    qDebug("%s::startServiceDiscovery() entered", plugin);
-    const bool start = !m_bServiceDiscoveryRunning && !m_bClassicDiscoveryRunning;
-    if (start) {
-        m_bServiceDiscoveryRunning = true;
-        m_bStopService = false;
-        MasterDeviceList* list = m_pDeviceList;
-        const ServiceProbe probe = m_serviceProbe;
-        const SSearchWords* words = &searchWords();
-        m_serviceTask = QtConcurrent::run([this, list, probe, words] { serviceSearch(list, probe, *words); });
-    }
-    qDebug("%s::startServiceDiscovery() returning %d", plugin, int(start));
-    return start;
+    MasterDeviceList* list = m_pDeviceList;
+    const ServiceProbe probe = m_serviceProbe;
+    const SSearchWords* words = &searchWords();
+    return startSearch("startServiceDiscovery", &m_bServiceDiscoveryRunning, &m_bStopService, &m_serviceTask,
+                       [this, list, probe, words] { serviceSearch(list, probe, *words); });
 }
 
 void BluezPlugin::serviceSearch(MasterDeviceList* list, const ServiceProbe& probe, const SSearchWords& words)

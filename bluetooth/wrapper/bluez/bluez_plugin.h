@@ -88,6 +88,11 @@ public:
 protected:
 
 private:
+    // A search's start when no search runs (one at a time on the one
+    // adapter): its flag set, its stop request cleared and its pool task
+    // running; operation names it in the log. Whether it started.
+    bool startSearch(const char* operation, std::atomic<bool>* running, std::atomic<bool>* stop, QFuture<void>* task,
+                     const std::function<void()>& search);
     // A search's end on the plug-in's thread: its flag cleared, then its
     // signal; slot names it in the log.
     void endSearch(const char* slot, std::atomic<bool>* running, void (BTPluginBase::*completed)());
