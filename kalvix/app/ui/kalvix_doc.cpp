@@ -51,6 +51,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/workflows/operator_mode_options.h"
 #include "kalvix/reports/print_options.h"
+#include "kalvix/reports/ui/printview/print_manager.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "platform/afx/archive.h"
 #include "platform/ui/file_dialog.h"
@@ -1213,6 +1214,11 @@ void CKalvixDoc::CloseWindowsOnEntry(int index)
     // open): a run the program closes itself (a live logger that sent
     // nothing, a download given up) takes them along, its edits discarded,
     // as File > Close does, so that none is left on a run that is gone.
+    // The print preview may show any entry (the program closes runs of its
+    // own accord while it is up): it goes before the pages could read it.
+    CObject* object = m_files[static_cast<size_t>(index)].GetObject();
+    CPrintManager::ClosePreviewsOf(dynamic_cast<const CVekfile*>(object), dynamic_cast<const CTrendAnalysis*>(object),
+                                   dynamic_cast<const CPredictor*>(object));
     // The live measurements may show a run that is not the current one.
     if (m_pLiveMeasurements)
         if (const auto* run = dynamic_cast<const CVekfile*>(m_files[static_cast<size_t>(index)].GetObject()))

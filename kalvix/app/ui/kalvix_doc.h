@@ -1003,7 +1003,7 @@ public:
     // (null otherwise), which need not be the current entry's.
     const void* GetClosingEntryObject() const { return m_pClosingEntryObject; }
     // The windows acting on the entry's run (an editing tool, the analysis
-    // tool windows) closed before the run goes.
+    // tool windows, a print preview of it) closed before the run goes.
     void CloseWindowsOnEntry(int index);
     void CloseAllEntries();
     bool IsEntryModified(int index) const;

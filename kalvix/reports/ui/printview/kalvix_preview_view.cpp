@@ -1,5 +1,7 @@
 #include "kalvix/reports/ui/printview/kalvix_preview_view.h"
 
+#include "kalvix/model/run/vekfile.h"
+
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/printview/preview_zoom.h"
 #include "kalvix/reports/printview/report_types.h"
@@ -388,6 +390,13 @@ void CKalvixPreviewView::EndJob()
         m_ended = true;
         m_view->EndPrinting();
     }
+}
+
+bool CKalvixPreviewView::Shows(const CVekfile* run, const CTrendAnalysis* trend, const CPredictor* predictor) const
+{
+    if (run != nullptr && m_job.run != nullptr && (m_job.run == run || m_job.run->GetBaseRun() == run))
+        return true;
+    return (trend != nullptr && m_job.trend == trend) || (predictor != nullptr && m_job.predictor == predictor);
 }
 
 void CKalvixPreviewView::keyPressEvent(QKeyEvent* event)

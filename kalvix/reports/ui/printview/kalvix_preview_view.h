@@ -37,6 +37,9 @@ public:
     // Puts back what the job changed in the print options (when the preview
     // closes, or when it could not start).
     void EndJob();
+    // Whether the preview's pages are drawn from the run (or a run laid over
+    // it), the trend analysis or the prediction given (null: not asked).
+    bool Shows(const CVekfile* run, const CTrendAnalysis* trend, const CPredictor* predictor) const;
 
     int GetZoomState() const { return m_zoomState; }
     int GetCurrentPage() const { return m_currentPage; }

@@ -13,6 +13,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal_loop.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -375,6 +376,14 @@ int CPrintManager::Print(const SPrintJob& job, QWidget* parent)
         return 0;
     }
     return PrintToPrinter(job, printer);
+}
+
+void CPrintManager::ClosePreviewsOf(const CVekfile* run, const CTrendAnalysis* trend, const CPredictor* predictor)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* preview = qobject_cast<CKalvixPreviewView*>(window); preview != nullptr && preview->isVisible() &&
+                                                                      preview->Shows(run, trend, predictor))
+            preview->close();
 }
 
 CKalvixPreviewView* CPrintManager::PrintPreview(const SPrintJob& job, QWidget* mainWindow)

@@ -117,6 +117,10 @@ public:
     // The preview in the main window's place; the preview deletes itself
     // when it closes and shows the main window again.
     static CKalvixPreviewView* PrintPreview(const SPrintJob& job, QWidget* mainWindow);
+    // Closes an open preview drawn from a run, trend analysis or prediction
+    // that is about to go (the program closes a run of its own accord while
+    // the preview is up), before its pages could read it.
+    static void ClosePreviewsOf(const CVekfile* run, const CTrendAnalysis* trend, const CPredictor* predictor);
 
     // The pages of a job on a device: page 1, 2, ... while the view asks for
     // them, at most maxPages (then the job counts as cut short). newPage

@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <filesystem>
@@ -153,6 +154,29 @@ TEST_F(PrintCommandsTest, PrintPreviewShowsTheRun)
     EXPECT_GE(preview->GetPageCount(), 1);
     preview->close();
     EXPECT_TRUE(frame.window.isVisible());
+}
+
+// The program closes runs of its own accord (a live logger that sent
+// nothing, a download given up) while the preview is up: a run closed under
+// its preview takes the preview along, before a page could read the run,
+// and gives the main window back; another run closing leaves it be.
+TEST_F(PrintCommandsTest, ARunClosedUnderItsPreviewTakesThePreviewAlong)
+{
+    AddRunEntry(MakeRun(2, 100), "second run.vek", "second");
+    frame.window.show();
+    doc.OnCmdMsg(ID_PRINT_PREVIEW, nullptr);
+    QPointer<CKalvixPreviewView> preview = ShownPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_EQ(doc.GetCurrentIndex(), 1);
+
+    ASSERT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
+    EXPECT_EQ(ShownPreview(), preview.data()) << "a preview of another run closed";
+
+    ASSERT_EQ(doc.CloseEntry(0, TRUE, FALSE), 1);
+    EXPECT_EQ(ShownPreview(), nullptr) << "the preview outlived its run";
+    EXPECT_TRUE(frame.window.isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(preview.isNull());
 }
 
 // The preview takes the main window's place and hands it back: under its
