@@ -288,10 +288,17 @@ protected:
     CCommsManager manager{0, &host};
     SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
-    // A logger programmed in one round may hold readings when the next
-    // round programs it again (a slow machine lets its run go on): the
-    // question on erasing them is answered Yes, never left open.
-    kalvix::ui::CScopedMessageBoxHandler boxes{[](const kalvix::ui::SMessageBoxRequest&) { return IDYES; }};
+    // A logger programmed in one round may hold a run when the next round
+    // programs it again (a slow machine lets its run go on): the page's
+    // question on erasing it (OK or Cancel) is answered OK, the others Yes,
+    // never left open.
+    int eraseQuestions = 0;
+    kalvix::ui::CScopedMessageBoxHandler boxes{[this](const kalvix::ui::SMessageBoxRequest& r) {
+        if ((r.type & 0x0F) != MB_OKCANCEL)
+            return IDYES;
+        ++eraseQuestions;
+        return IDOK;
+    }};
 };
 
 // A survey of USB loggers: each logger's read-logger page takes an attached
@@ -357,7 +364,9 @@ TEST_F(UniformitySurveyHandOffsOnPty, TheRadioModuleTheSurveySetUpIsProgrammedFo
         wizard.m_pRadioModule->m_nChannel = 7;
         manager.GetLogger()->GetResetParameters()->GetSampleProfile()->SetSamplingMode(samplingMode);
         const std::size_t before = log.Lines().size();
+        const int asked = eraseQuestions;
         ASSERT_EQ(Run(wizard, kTusPageProgram), 1);
+        EXPECT_EQ(eraseQuestions > asked, samplingMode == 2) << "the run the first round left is erased when asked";
         EXPECT_GE(Count("MODE", before), 1);
         EXPECT_EQ(Count("RACH", before) > 0, samplingMode == 2) << "the channel is written by radio only";
         int channel = -1;
@@ -365,6 +374,10 @@ TEST_F(UniformitySurveyHandOffsOnPty, TheRadioModuleTheSurveySetUpIsProgrammedFo
         ASSERT_EQ(manager.GetLogger()->GetRax21Status(&channel, &power), 1);
         EXPECT_EQ(channel, samplingMode == 2 ? 7 : 5);
         manager.DisconnectLogger();
+        // The logger's run goes on between the rounds, as on a slow machine:
+        // the next round finds it holding a run it must erase.
+        if (samplingMode == 1)
+            kalvix::ui::test::ProcessEventsUntil([] { return false; }, 3000);
     }
 }
 
