@@ -117,6 +117,12 @@ mkdir -m 700 "$work/runtime"
 mkdir "$work/home" "$work/out"
 cp -a "$BUILD_DIR/program" "$work/program"
 PROGRAM_DIR="$work/program"
+# A journey starts as a new user does, on the settings the build made (the
+# network template is made from the same file at every build), not on what
+# a program run from the build's folder saved there since (its port, its
+# users).
+cp "$PROGRAM_DIR/NetVantrel.ini" "$PROGRAM_DIR/Vantrel.ini"
+rm -f "$PROGRAM_DIR/Users.ini"
 # The OPC UA server on a free port of its own: the journeys run at once, and
 # on the default port all but the first met the "cannot listen" warning.
 sed -i -e '/^OPCUAListenAddress=/d' -e 's/^\[GENERAL\]$/&\nOPCUAListenAddress=127.0.0.1:0/' "$PROGRAM_DIR/Vantrel.ini"
