@@ -768,8 +768,10 @@ TEST(FakeBluez, TheSearchesSayInTheLogHowTheyRan)
         ASSERT_TRUE(SpinFor([&] { return serviceDone.size() == 1; }, 5000));
         EXPECT_EQ(asked, QList<quint64>{0x001122334455ull});
         const std::string& task = c.deviceTask;
+        // The start's last line and the task's first ones come from two
+        // threads: in either order.
+        EXPECT_TRUE(traces.Has(plugin + "::startServiceDiscovery() returning 1"));
         const std::vector<std::string> serviceLines = {
-            plugin + "::startServiceDiscovery() returning 1",
             task + " - device Korb6_000000001, config = 1",
             task + " - Skipping service disco.",
             task + " - classic service discovery for VT5_123456789 [00:11:22:33:44:55]",

@@ -14,7 +14,8 @@
 BluezPlugin::BluezPlugin(QObject* parent) : BTPluginBase(parent)
 {
     qRegisterMetaType<BluetoothDeviceInfo>("BluetoothDeviceInfo");
-    connect(this, &BluezPlugin::classicDeviceFound, this, &BluezPlugin::onClassicDeviceFound, Qt::QueuedConnection);
+    // Each device found is told on the plug-in's thread (takeFoundDevices).
+    connect(this, &BluezPlugin::classicDeviceFound, this, &BluezPlugin::onClassicDeviceFound);
     m_makeClassicSocket = [] { return new BluetoothSocket; };
     m_serviceProbe = [](quint64 address) { return BluetoothServiceInfo::discoverServices(BluetoothAddress(address)); };
 }
@@ -96,17 +97,40 @@ void BluezPlugin::classicSearch(const SSearchWords& words)
         for (const SBluezDevice& device : devices) {
             BluetoothDeviceInfo info(BluetoothAddress(device.address), device.name, device.classOfDevice);
             info.setCoreConfigurations(BluetoothDeviceInfo::Classic);
-            emit classicDeviceFound(info);
+            const std::lock_guard<std::mutex> lock(m_foundLock);
+            m_found.append(info);
         }
         qDebug("Classic %s%sdevice discovery took %lld milliseconds", words.stack != nullptr ? words.stack : "",
                words.stack != nullptr ? " " : "", static_cast<long long>(timer.elapsed()));
     }
     qDebug("%s: exit", words.classicTask);
-    // Queued behind the devices found: each is stored before the end.
-    QMetaObject::invokeMethod(
-        this, [this] { endSearch("onClassicDeviceDiscoveryCompleted", &m_bClassicDiscoveryRunning,
-                                 &BTPluginBase::classicDiscoveryCompleted); },
-        Qt::QueuedConnection);
+    // The devices go over under the lock, not as copies in queued calls,
+    // whose hand-over inside Qt the thread checker cannot see; the end is
+    // queued behind them, so each is stored before it.
+    QMetaObject::invokeMethod(this, "takeFoundDevices", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "classicSearchEnded", Qt::QueuedConnection);
+}
+
+void BluezPlugin::takeFoundDevices()
+{
+    QList<BluetoothDeviceInfo> found;
+    {
+        const std::lock_guard<std::mutex> lock(m_foundLock);
+        found.swap(m_found);
+    }
+    for (const BluetoothDeviceInfo& info : found)
+        emit classicDeviceFound(info);
+}
+
+void BluezPlugin::classicSearchEnded()
+{
+    endSearch("onClassicDeviceDiscoveryCompleted", &m_bClassicDiscoveryRunning,
+              &BTPluginBase::classicDiscoveryCompleted);
+}
+
+void BluezPlugin::serviceSearchEnded()
+{
+    endSearch("onServiceDiscoveryCompleted", &m_bServiceDiscoveryRunning, &BTPluginBase::serviceDiscoveryCompleted);
 }
 
 void BluezPlugin::endSearch(const char* slot, std::atomic<bool>* running, void (BTPluginBase::*completed)())
@@ -200,10 +224,7 @@ void BluezPlugin::serviceSearch(MasterDeviceList* list, const ServiceProbe& prob
     }
     qDebug("Classic service discovery took %lld milliseconds", static_cast<long long>(timer.elapsed()));
     qDebug("%s: exit", words.serviceTask);
-    QMetaObject::invokeMethod(
-        this, [this] { endSearch("onServiceDiscoveryCompleted", &m_bServiceDiscoveryRunning,
-                                 &BTPluginBase::serviceDiscoveryCompleted); },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "serviceSearchEnded", Qt::QueuedConnection);
 }
 
 void BluezPlugin::stopSearch(const char* operation, bool running, const char* target, const char* task,

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class BluezPlugin : public BTPluginBase
 {
@@ -66,6 +67,14 @@ public:
 protected slots:
     void onClassicDeviceFound(BluetoothDeviceInfo info);
 
+private slots:
+    // On the plug-in's thread, queued by the searches' pool tasks: the
+    // devices the classic search found, each told in the order found; the
+    // ends of the two searches.
+    void takeFoundDevices();
+    void classicSearchEnded();
+    void serviceSearchEnded();
+
 protected:
     virtual const SSearchWords& searchWords() const = 0;
     bool isAddressPaired(quint64 address) override;
@@ -112,4 +121,8 @@ private:
     QFuture<void> m_serviceTask;
     std::function<BluetoothSocket*()> m_makeClassicSocket;
     ServiceProbe m_serviceProbe;
+    // The devices the classic search found, handed over under the lock (the
+    // pool task fills it, takeFoundDevices empties it).
+    std::mutex m_foundLock;
+    QList<BluetoothDeviceInfo> m_found;
 };
