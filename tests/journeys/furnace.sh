@@ -1028,3 +1028,23 @@ wait_idle
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended when Ctrl+W closed Run 1 after the restart"
 exit_answering_no || fail "the program did not end after Run 1 of $downloaded was closed after the restart"
 pass "after a restart on the session's settings, Run 1 of $downloaded downloaded without a process file closes with Ctrl+W and the program goes on"
+
+# A program that ends on a fault of its own (here a SIGSEGV sent to it)
+# leaves what it was doing in Kalvix-crash.txt in the folder of its own files
+# (the program folder of a build), and still ends as the signal ends it.
+if [ $SOUND = 0 ]; then
+    crash_report="$PROGRAM_DIR/Kalvix-crash.txt"
+    rm -f "$crash_report"
+    start_program
+    wait_idle
+    kill -SEGV "$program_pid"
+    status=0
+    wait "$program_pid" 2>/dev/null || status=$?
+    program_pid=""
+    [ "$status" = 139 ] || fail "the program sent SIGSEGV ended with status $status, not as the signal ends it"
+    wait_file "$crash_report" 10 || fail "the program that ended on SIGSEGV left no $crash_report"
+    grep -q '^Kalvix ended on signal 11 (SIGSEGV)' "$crash_report" && grep -q '^backtrace:$' "$crash_report" &&
+        grep -q "r-xp .*/Kalvix\$" "$crash_report" && grep -q '^end of report$' "$crash_report" ||
+        fail "the crash report does not name the signal, the stack and the program's memory map: $(head -c 600 "$crash_report")"
+    pass "a program ended by SIGSEGV leaves its crash report (signal, stack, memory map) beside its settings"
+fi

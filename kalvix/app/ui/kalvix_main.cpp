@@ -11,6 +11,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/termination_signal.h"
+#include "platform/win/crash_report.h"
 #include "platform/win/program_folder.h"
 
 #include "kalvix/app/ui/kalvix_doc.h"
@@ -26,6 +27,8 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -73,6 +76,14 @@ int main(int argc, char** argv)
     // SIGTERM leaves whatever loop runs and ends through the normal shutdown
     // below.
     kalvix::ui::InstallTerminationHandler();
+    // A fault of the program's own leaves what it was doing in the folder of
+    // its own files, for the report of it.
+    {
+        const std::string folder = kalvix::afx::ToSystemPath(kalvix::win::ProgramDataFolderPath());
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+        kalvix::win::InstallCrashReport(folder + "/" + kalvix::win::kCrashReportFileName);
+    }
     RegisterStoredClasses();
     ConnectStringTable();
 
