@@ -3,6 +3,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <ucontext.h>
 #include <unistd.h>
 
@@ -86,11 +87,13 @@ int ReadWords(std::uintptr_t address, std::uintptr_t* words, int count)
 {
     if (g_probe[0] < 0 || address == 0)
         return 0;
-    const ssize_t written = ::write(g_probe[1], reinterpret_cast<const void*>(address),
-                                    static_cast<std::size_t>(count) * sizeof(std::uintptr_t));
+    // Straight to the system: a sanitizer's wrapper of write() would take
+    // the stack's guard zones for an overflow and end the program there.
+    const long written = ::syscall(SYS_write, g_probe[1], reinterpret_cast<const void*>(address),
+                                   static_cast<std::size_t>(count) * sizeof(std::uintptr_t));
     if (written <= 0)
         return 0;
-    const ssize_t read = ::read(g_probe[0], words, static_cast<std::size_t>(written));
+    const long read = ::syscall(SYS_read, g_probe[0], words, static_cast<std::size_t>(written));
     return read > 0 ? static_cast<int>(static_cast<std::size_t>(read) / sizeof(std::uintptr_t)) : 0;
 }
 

@@ -33,9 +33,12 @@ __attribute__((noinline)) void CallThrough(Call call)
     asm volatile("" ::: "memory");
 }
 
-void WriteThroughNull()
+// A write to the first page, which is never mapped (not through a null
+// pointer, which the undefined-behaviour checker stops before it faults).
+void WriteToPageZero()
 {
-    *static_cast<volatile int*>(nullptr) = 1;
+    volatile std::uintptr_t address = 16;
+    *reinterpret_cast<volatile int*>(address) = 1;
 }
 
 // A call to a heap block, as through the table of an object that was freed
@@ -126,7 +129,7 @@ TEST_F(CrashReport, EveryFaultLeavesItsReportAndEndsAsBefore)
         const char* signalName;
         bool sent;
     } cases[] = {
-        {"a write through a null pointer", WriteThroughNull, SIGSEGV, "SIGSEGV", false},
+        {"a write to the first page", WriteToPageZero, SIGSEGV, "SIGSEGV", false},
         {"an abort", [] { std::abort(); }, SIGABRT, "SIGABRT", true},
         {"a bus error sent by another program", [] { ::kill(::getpid(), SIGBUS); }, SIGBUS, "SIGBUS", true},
         {"a segmentation fault sent by another program", [] { ::kill(::getpid(), SIGSEGV); }, SIGSEGV, "SIGSEGV", true},
@@ -153,10 +156,10 @@ TEST_F(CrashReport, EveryFaultLeavesItsReportAndEndsAsBefore)
         EXPECT_NE(text.find("end of report\n"), std::string::npos) << text;
         EXPECT_EQ(CountOf(text, "Kalvix ended on signal"), 1) << text;
     }
-    // The fault address of the null write.
+    // The fault address of the write.
     std::filesystem::remove(report);
-    RunInChild(report, WriteThroughNull);
-    EXPECT_NE(ReadAll(report).find("(SIGSEGV), code 1, address 0x0,"), std::string::npos) << ReadAll(report);
+    RunInChild(report, WriteToPageZero);
+    EXPECT_NE(ReadAll(report).find("(SIGSEGV), code 1, address 0x10,"), std::string::npos) << ReadAll(report);
 }
 
 // The reported crash's kind: a call to an address on the heap. The stack
@@ -200,7 +203,7 @@ TEST_F(CrashReport, ACallToTheHeapNamesTheAddressAndTheCaller)
 TEST_F(CrashReport, EachEndIsKept)
 {
     RunInChild(report, [] { std::abort(); });
-    RunInChild(report, WriteThroughNull);
+    RunInChild(report, WriteToPageZero);
     const std::string text = ReadAll(report);
     EXPECT_EQ(CountOf(text, "Kalvix ended on signal"), 2) << text;
     EXPECT_LT(text.find("(SIGABRT)"), text.find("(SIGSEGV)"));
