@@ -77,6 +77,7 @@
 #include "platform/ui/message_box.h"
 #include <ctime>
 #include <fstream>
+#include <memory>
 #include <set>
 #include "platform/ui/registered_message.h"
 #include "platform/ui/data_exchange.h"
@@ -1137,10 +1138,15 @@ TEST_F(MainFrameTest, TrayIconWithoutATray)
 
 // A desktop with a tray: the icon of a running prediction has its menu,
 // and a double click on it runs the menu's third item, Cancel Prediction.
+// The calls are kept where the icon can still write when the frame goes,
+// after the test's own variables.
 class CFrameTrayBackend : public CTrayBackend
 {
 public:
-    explicit CFrameTrayBackend(CTrayBackend** self, std::string* calls) : m_calls(calls) { *self = this; }
+    explicit CFrameTrayBackend(CTrayBackend** self, std::shared_ptr<std::string> calls) : m_calls(std::move(calls))
+    {
+        *self = this;
+    }
     bool Add(const QIcon&, const QString& tip) override { return Note('A', tip); }
     bool Modify(const QIcon&, const QString& tip) override { return Note('M', tip); }
     bool Delete() override
@@ -1157,22 +1163,22 @@ private:
         tip = text;
         return true;
     }
-    std::string* m_calls;
+    std::shared_ptr<std::string> m_calls;
 };
 
 TEST_F(MainFrameTest, TheTrayIconOfAPredictionCancelsItFromItsMenu)
 {
     auto message = [](std::string_view name) { return RegisterWindowMessage(std::string(name).c_str()); };
     CTrayBackend* backend = nullptr;
-    std::string calls;
+    const auto calls = std::make_shared<std::string>();
     CSystemTray::BackendFactory previous = CSystemTray::SetBackendFactory(
-        [&] { return std::make_unique<CFrameTrayBackend>(&backend, &calls); });
+        [&] { return std::make_unique<CFrameTrayBackend>(&backend, calls); });
     std::vector<int> events;
     frame->m_onPredictionEvent = [&events](int event) { events.push_back(event); };
 
     EXPECT_EQ(SendMessage(frame.get(), message(kMsgShowTrayIcon)), 1);
     ASSERT_NE(backend, nullptr);
-    EXPECT_EQ(calls, "A");
+    EXPECT_EQ(*calls, "A");
     SendMessage(frame.get(), message(kMsgPredictionMatchFound), 3);
     EXPECT_EQ(static_cast<CFrameTrayBackend*>(backend)->tip, QString("Predictions found: 3"));
 
@@ -1197,10 +1203,11 @@ TEST_F(MainFrameTest, TheTrayIconOfAPredictionCancelsItFromItsMenu)
     backend->NotifyMouse(WM_LBUTTONDBLCLK);
     EXPECT_EQ(events, std::vector<int>{1});
     EXPECT_TRUE(frame->isEnabled());
-    EXPECT_EQ(calls, "AMD");
+    EXPECT_EQ(*calls, "AMD");
     EXPECT_EQ(SendMessage(frame.get(), message(kMsgShowTrayIcon)), 1);
-    EXPECT_EQ(calls, "AMDA");
+    EXPECT_EQ(*calls, "AMDA");
     CSystemTray::SetBackendFactory(std::move(previous));
+    frame->m_onPredictionEvent = nullptr;
 }
 
 TEST_F(MainFrameTest, ACancelWindowLivesFromTheStartOfAPredictionToItsEnd)
