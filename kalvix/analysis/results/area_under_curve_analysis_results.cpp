@@ -408,7 +408,11 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         run->RoundZoomToSampleGrid(&full, GetMeasurementType());
         windows.push_back(full);
     }
-    const CZoom user = run->GetUserZoom();
+    // The zoom's ends go to the nearest readings, as every analysis's
+    // window does: the zoomed area covers the readings the other results of
+    // the zoom cover.
+    CZoom user = run->GetUserZoom();
+    run->RoundZoomToSampleGrid(&user, GetMeasurementType());
     windows.push_back(user);
 
     if (zoom == nullptr || rows != m_table.GetRowCount() || m_table.GetColumnCount() != 2) {

@@ -23,6 +23,7 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/sdi_doc_template.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/dialogs/ui/profile/adjust_oven_start_dlg.h"
 #include "kalvix/dialogs/ui/profile/adjust_overlay_alignment_dlg.h"
@@ -116,33 +117,6 @@ protected:
     setup_ui_test::SScopedEnglishTexts english;
 };
 
-// The samples opened over the run as overlays (File > Open Run as Overlay).
-void OpenOverlay(const std::string& path)
-{
-    kalvix::ui::CScopedFileChooserHandler chooser(
-        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-            paths.push_back(path.c_str());
-            return true;
-        });
-    CCommandRouter::Instance().Action(ID_OPEN_RUN_AS_OVERLAY)->trigger();
-    QApplication::processEvents();
-}
-
-// Edit > Edit Run Points, the dialog scripted, then OK.
-void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script)
-{
-    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& opened) {
-        auto* dialog = qobject_cast<CEditVekfilePointsDlg*>(&opened);
-        if (dialog == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        script(*dialog);
-        dialog->OnOK();
-        return dialog->result();
-    });
-    CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
-    QApplication::processEvents();
-}
-
 void TypePoint(CEditVekfilePointsDlg& dialog, int row, int column, const char* text)
 {
     dialog.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(column)), CString(text));
@@ -156,61 +130,6 @@ Window* ToolWindow(CMainFrame* frame)
         if (auto* window = qobject_cast<Window*>(top))
             return window;
     return frame->findChild<Window*>();
-}
-
-// The results page of the analysis of that kind.
-CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
-{
-    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
-        CAnalysisViewPage* page = analyses->GetPage(i);
-        const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
-        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
-        if (first != nullptr && first->GetType() == analysisType)
-            return page;
-    }
-    return nullptr;
-}
-
-// The settings sheet of that analysis kind's results page, its page of
-// that class answered by the script, then OK; false without such a page.
-template <class Page>
-bool EditAnalysisSettings(CMainFrame* frame, int analysisType, const std::function<void(Page&)>& script)
-{
-    CAnalysisViewPage* results = ResultsPage(frame, analysisType);
-    if (results == nullptr)
-        return false;
-    bool answered = false;
-    kalvix::ui::CScopedModalLoopHandler handler([&script, &answered](QDialog& shown) {
-        auto* sheet = qobject_cast<CAnalysisPropertySheet*>(&shown);
-        if (sheet == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i))) {
-                sheet->SetActivePage(i);
-                script(*page);
-                answered = true;
-            }
-        sheet->PressButton(PSBTN_OK);
-        return sheet->GetEndCode();
-    });
-    results->EditAnalysisSettings();
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    return answered;
-}
-
-// A new alarm row of the page's grid, switched on, its value typed.
-template <class Grid>
-void AddAlarm(CLimitSettingsPage& page, const std::function<void(Grid&, DWORD row)>& typeValue)
-{
-    page.OnAdvancedAlarms();
-    page.OnAddAlarm();
-    if (auto* grid = dynamic_cast<Grid*>(page.GetGrid())) {
-        const DWORD row = grid->GetRowCount();
-        grid->SetCellValue(row, grid->m_nCheckCol, "1");
-        typeValue(*grid, row);
-    }
 }
 
 // The survey's settings in the current run's recipe (null without them).

@@ -1,0 +1,302 @@
+// Every figure the program shows for a run, against an independent reference
+// (tests/reference/kalvix_reference.py) worked out from the same readings.
+// The program is driven through its own commands: the oven sample opened
+// and, in combinations that meet every pair of values of any two of the
+// dimensions, the temperature unit toggled to degrees Fahrenheit, the run
+// saved, closed and opened again or exported and imported back, a maximum
+// limit typed in the session's unit, an offset typed in the session's unit
+// added to every reading, two runs of other lengths, intervals and levels
+// laid over it, and a zone zoomed. The readings as the program holds them
+// (its raw export with the header) against the readings it was opened with,
+// the results export, the printed report and the lamp over the legend go to
+// the reference's check, which names the combination and the first figures
+// that differ.
+#include "kalvix/app/ui/kalvix_doc.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/reopen/run_commands.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "platform/chart/graph.h"
+#include "kalvix/foundation/command_ids.h"
+#include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/graph/ui/views/select_multiple_analyses_dlg.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/reports/ui/export/results_export_dlg.h"
+#include "kalvix/reports/ui/import/data_import_dlg.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "kalvix/setup/ui/tests/english_texts.h"
+#include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/modal_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace reference_matrix_test {
+
+using namespace app_startup_fixture;
+namespace fs = std::filesystem;
+
+enum class EWayIn
+{
+    opened,
+    reopened,
+    imported
+};
+
+struct SCombination
+{
+    const char* name;
+    bool fahrenheit;
+    bool zoomed;
+    bool overlays;
+    bool offset;
+    EWayIn way;
+};
+
+// Every pair of values of any two of the five dimensions is met.
+const std::vector<SCombination>& Combinations()
+{
+    static const std::vector<SCombination> combinations{
+        {"celsius_whole_run", false, false, false, false, EWayIn::opened},
+        {"celsius_zoomed_overlays_offset_reopened", false, true, true, true, EWayIn::reopened},
+        {"fahrenheit_whole_run_offset_imported", true, false, false, true, EWayIn::imported},
+        {"fahrenheit_zoomed_overlays", true, true, true, false, EWayIn::opened},
+        {"celsius_whole_run_overlays_imported", false, false, true, false, EWayIn::imported},
+        {"fahrenheit_whole_run_reopened", true, false, false, false, EWayIn::reopened},
+        {"celsius_zoomed_imported", false, true, false, false, EWayIn::imported},
+        {"celsius_whole_run_offset", false, false, false, true, EWayIn::opened},
+    };
+    return combinations;
+}
+
+void Command(UINT id)
+{
+    CCommandRouter::Instance().Action(id)->trigger();
+    QApplication::processEvents();
+}
+
+// Results > Export, the readings (with their header or without), into the
+// file.
+void RawExport(const std::string& base, bool header = true)
+{
+    kalvix::ui::CScopedModalLoopHandler dialogs([&base, header](QDialog& opened) {
+        auto* dialog = qobject_cast<CResultsExportDlg*>(&opened);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->setChecked(true);
+        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+        dialog->UpdateControls();
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(header);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_ZOOM)->setChecked(false);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
+        dialog->UpdateFileControls();
+        dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
+        dialog->OnOK();
+        return dialog->result();
+    });
+    Command(ID_RESULTS_EXPORT);
+}
+
+std::string RunCheck(const std::string& command)
+{
+    std::string output;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr)
+        return "could not start: " + command;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    const int status = pclose(pipe);
+    if (status != 0)
+        output += "\n(exit status " + std::to_string(status) + ")";
+    return output;
+}
+
+// File > Import > Data File on the file.
+void ImportDataFile(const std::string& path)
+{
+    kalvix::ui::CScopedModalLoopHandler dialogs([&path](QDialog& shown) {
+        auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        dialog->SetPath(CString(path.c_str()));
+        dialog->OnOK();
+        return dialog->result();
+    });
+    Command(ID_IMPORT_DATA_FILE);
+}
+
+// File > Save, File > Close and File > Open on the run's file.
+void SaveCloseAndOpen(CKalvixDoc* doc)
+{
+    const std::string path = doc->GetVekfile()->GetFilename().GetString();
+    Command(ID_FILE_SAVE);
+    reopen_rule::WaitForResults(doc);
+    Command(ID_CLOSE_RUN);
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(path.c_str());
+            return true;
+        });
+    Command(ID_OPEN_RUN_FILES);
+    reopen_rule::WaitForResults(doc);
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+class ReferenceMatrixTest : public StartupTest, public ::testing::WithParamInterface<int>
+{
+protected:
+    setup_ui_test::SScopedEnglishTexts english;
+};
+
+TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
+{
+    ASSERT_TRUE(english.Loaded());
+    const SCombination& c = Combinations()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(c.name);
+    SetFamily(kProductOven);
+    FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    const std::string run = folder.Path("RunB.vek");
+    const fs::path samples = fs::path(KALVIX_PROGRAM_DIR) / "Samples";
+    fs::copy_file(samples / "Sample Oven Run.vek", run, fs::copy_options::overwrite_existing);
+    ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
+    CMainFrame* frame = app.GetMainFrame();
+    frame->resize(1200, 800);
+    frame->show();
+    QApplication::processEvents();
+    CKalvixDoc* doc = app.GetDocument();
+    reopen_rule::WaitForResults(doc);
+    const std::string base = folder.Path(c.name);
+    // The readings the run was opened with, in degrees Celsius.
+    RawExport(base + " opened with");
+    ASSERT_TRUE(fs::exists(base + " opened with.csv"));
+
+    if (c.fahrenheit)
+        Command(ID_TOGGLE_TEMPERATURE_UNIT);
+    if (c.way == EWayIn::imported) {
+        // The program's own export, without its header, imported back: the
+        // unit comes from the columns' titles.
+        RawExport(base + " exported", false);
+        ASSERT_TRUE(fs::exists(base + " exported.csv"));
+        const int entries = doc->GetEntryCount();
+        ImportDataFile(base + " exported.csv");
+        ASSERT_EQ(doc->GetEntryCount(), entries + 1) << "the export was imported";
+        reopen_rule::WaitForResults(doc);
+    }
+    // A maximum limit typed in the session's unit: 200 °C, which probe #1
+    // passes (206.5 °C) in the third zone, out of the zoom.
+    ASSERT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
+        frame, CMaximumMinimumAnalysis::kType, [&c](CAnalysisPropertyPageMaximumMinimum& page) {
+            reopen_rule::AddAlarm<CMaxMinAlarmGrid>(page, [&c](CMaxMinAlarmGrid& grid, DWORD row) {
+                grid.SetCellValue(row, grid.m_nValueCol, c.fahrenheit ? "392" : "200");
+            });
+        }));
+    reopen_rule::WaitForResults(doc);
+    if (c.offset) {
+        // Ten degrees of the session's unit added to every reading.
+        reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
+            d.GetOffsetEdit()->setText("10");
+            d.OnAddOffset();
+        });
+        reopen_rule::WaitForResults(doc);
+    }
+    if (c.way == EWayIn::reopened)
+        SaveCloseAndOpen(doc);
+    ASSERT_NE(doc->GetVekfile(), nullptr);
+    if (c.overlays) {
+        // Two runs of other lengths, intervals and levels: a reflow profile
+        // at two readings a second and a retort cycle.
+        for (const char* sample : {"Sample Reflow Run.vek", "Sample Retort Run.vek"}) {
+            const std::string copy = folder.Path(std::string("overlay ") + sample);
+            fs::copy_file(samples / sample, copy, fs::copy_options::overwrite_existing);
+            reopen_rule::OpenOverlay(copy);
+        }
+        ASSERT_EQ(doc->GetVekfile()->GetOverlayCount(), 2);
+    }
+    std::string window = "none";
+    std::string band = "none";
+    if (c.zoomed) {
+        if (c.way == EWayIn::imported) {
+            // An imported run has no oven zones: a band dragged over the
+            // second quarter of the graph, from its top to its bottom.
+            CGraph* chart = frame->GetGraphView()->GetProfileChart();
+            ASSERT_NE(chart, nullptr);
+            chart->GetPicture();
+            const CRect plot = chart->GetPlotRect();
+            const long x0 = plot.left + plot.Width() / 4, x1 = plot.left + plot.Width() / 2;
+            const long y0 = plot.top + 1, y1 = plot.bottom - 1;
+            chart->ChartMouseDown(1, 0, x0, y0);
+            chart->ChartMouseMove(0, (x0 + x1) / 2, (y0 + y1) / 2);
+            chart->ChartMouseMove(0, x1, y1);
+            chart->ChartMouseUp(1, 0, x1, y1);
+            QApplication::processEvents();
+        } else {
+            Command(ID_ZOOM_NEXT_ZONE);
+            Command(ID_ZOOM_NEXT_ZONE);
+        }
+        reopen_rule::WaitForResults(doc);
+        // The part of the run the results are worked out over.
+        const CZoom& zoom = doc->GetVekfile()->GetUserZoom();
+        window = std::to_string(zoom.GetStartTime().GetMilliseconds() / 1000.0) + "," +
+                 std::to_string(zoom.GetEndTime().GetMilliseconds() / 1000.0);
+        // The zoom's band of values, in degrees Celsius.
+        band = std::to_string(zoom.GetLowValue()) + "," + std::to_string(zoom.GetHighValue());
+    }
+    reopen_rule::WaitForResults(doc);
+
+    const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
+    RawExport(base + " readings");
+    ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
+    const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
+    ASSERT_FALSE(results.empty()) << "the results were exported";
+    const std::string report = reopen_rule::PrintedText(folder.Folder(), std::string(c.name) + " report");
+    ASSERT_FALSE(report.empty()) << "the report was printed";
+    {
+        std::ofstream out(base + " report.txt", std::ios::binary);
+        out << report;
+    }
+    const std::string check = RunCheck(std::string(KALVIX_SYSTEM_PYTHON) + " " +
+                                  Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") +
+                                  " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
+                                  Quoted(base + " opened with.csv") + (c.offset ? " --offset 10" : "") + " --results " +
+                                  Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
+                                  " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
+                                  " --overlays " + (c.overlays ? "2" : "0") + " --maximum-limit 200 --name " + c.name + " --lamp " +
+                                  Quoted(lamp));
+    EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
+    // Faults still being mended are named in the log.
+    std::istringstream lines(check);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("NOT YET HELD", 0) == 0)
+            std::cout << c.name << ": " << line << "\n";
+    frame->hide();
+    app.ExitInstance();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCombination, ReferenceMatrixTest,
+                         ::testing::Range(0, static_cast<int>(Combinations().size())),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(Combinations()[static_cast<size_t>(info.param)].name);
+                         });
+
+} // namespace reference_matrix_test

@@ -1,0 +1,57 @@
+#include "kalvix/app/ui/tests/reopen/run_commands.h"
+
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/app/ui/main_frame.h"
+#include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "kalvix/foundation/command_ids.h"
+#include "platform/ui/command.h"
+#include "platform/ui/file_dialog.h"
+
+#include <QApplication>
+
+#include <vector>
+
+namespace reopen_rule {
+
+void OpenOverlay(const std::string& path)
+{
+    kalvix::ui::CScopedFileChooserHandler chooser(
+        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+            paths.push_back(path.c_str());
+            return true;
+        });
+    CCommandRouter::Instance().Action(ID_OPEN_RUN_AS_OVERLAY)->trigger();
+    QApplication::processEvents();
+}
+
+CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
+        CAnalysisViewPage* page = analyses->GetPage(i);
+        const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        if (first != nullptr && first->GetType() == analysisType)
+            return page;
+    }
+    return nullptr;
+}
+
+void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script)
+{
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& opened) {
+        auto* dialog = qobject_cast<CEditVekfilePointsDlg*>(&opened);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        script(*dialog);
+        dialog->OnOK();
+        return dialog->result();
+    });
+    CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
+    QApplication::processEvents();
+}
+
+} // namespace reopen_rule

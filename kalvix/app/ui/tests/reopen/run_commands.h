@@ -1,0 +1,74 @@
+// The commands a user gives a run in the window tests that hold what the
+// run shows: the overlays opened, the run's points edited, a results page
+// found, an analysis's settings sheet answered and an alarm added on one of
+// its pages.
+#pragma once
+
+#include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
+#include "kalvix/analysisui/ui/settings/limit_settings_page.h"
+#include "platform/ui/modal_loop.h"
+#include "platform/ui/property_sheet.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class CEditVekfilePointsDlg;
+class CMainFrame;
+
+namespace reopen_rule {
+
+// File > Open Run as Overlay on the file.
+void OpenOverlay(const std::string& path);
+
+// Edit > Edit Run Points, the dialog scripted, then OK.
+void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script);
+
+// The results page of the analysis of that kind (null without one).
+CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType);
+
+// The settings sheet of that analysis kind's results page, its page of
+// that class answered by the script, then OK; false without such a page.
+template <class Page>
+bool EditAnalysisSettings(CMainFrame* frame, int analysisType, const std::function<void(Page&)>& script)
+{
+    CAnalysisViewPage* results = ResultsPage(frame, analysisType);
+    if (results == nullptr)
+        return false;
+    bool answered = false;
+    kalvix::ui::CScopedModalLoopHandler handler([&script, &answered](QDialog& shown) {
+        auto* sheet = qobject_cast<CAnalysisPropertySheet*>(&shown);
+        if (sheet == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* page = dynamic_cast<Page*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(i);
+                script(*page);
+                answered = true;
+            }
+        sheet->PressButton(PSBTN_OK);
+        return sheet->GetEndCode();
+    });
+    results->EditAnalysisSettings();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return answered;
+}
+
+// A new alarm row of the page's grid, switched on, its value typed.
+template <class Grid>
+void AddAlarm(CLimitSettingsPage& page, const std::function<void(Grid&, DWORD row)>& typeValue)
+{
+    page.OnAdvancedAlarms();
+    page.OnAddAlarm();
+    if (auto* grid = dynamic_cast<Grid*>(page.GetGrid())) {
+        const DWORD row = grid->GetRowCount();
+        grid->SetCellValue(row, grid->m_nCheckCol, "1");
+        typeValue(*grid, row);
+    }
+}
+
+} // namespace reopen_rule

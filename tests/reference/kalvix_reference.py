@@ -1,0 +1,302 @@
+"""An independent reference of the figures Kalvix shows for a run.
+
+Written from the definitions of the analyses, not from the program's code:
+it reads a run's readings (one time column in seconds and one column of
+readings a probe, as the test writes them or the raw export gives them) and
+gives every figure of the analyses it knows, in degrees Celsius and seconds.
+A caller converts to the session's unit: a temperature by T * 9/5 + 32, a
+temperature difference (a spread, an offset, an area above a base) by the
+scale 9/5 alone.
+
+Stated choices, the same as the program's:
+- a reading is a sample; no reading is made up between two samples;
+- a window (the whole run or a zoom) holds the samples from the one
+  nearest its start to the one nearest its end, both included;
+- maximum and minimum are the first sample to reach the extreme;
+- the standard deviation is the sample one (divisor n - 1);
+- time at, above or below a level is summed sample by sample: every sample
+  that meets the level adds one sample interval; a value on an above-level
+  meets it, a value on a below-level does not;
+- the peak difference is the greatest spread between the probes at one
+  time, stepping through the window at the sample interval; of equal spreads
+  the earliest counts, of equal readings the first probe;
+- the area under a curve is the trapezoid rule over the samples above the
+  run's own lowest reading (of every probe of that run over the whole run)
+  or above a fixed base, in degree seconds;
+- F0 is the lethal rate 10 ** ((T - Tref) / z) summed over the samples times
+  the interval, the first and the last sample of the window counting half,
+  in minutes; decimal reductions are the trapezoid integral of the rate
+  divided by D;
+- a limit is broken only by a value strictly beyond it.
+"""
+
+import csv
+import math
+
+UNSET = None
+
+
+def read_readings(path):
+    """The readings of a CSV file: (times in s, {probe name: [values]}).
+
+    The first column is the time in seconds (or mm:ss / hh:mm:ss), every
+    other column a probe; lines starting with '#' are left out; an empty
+    field is a lost reading (None)."""
+    with open(path, newline="", encoding="utf-8") as f:
+        rows = [r for r in csv.reader(f) if r and not r[0].startswith("#")]
+    header, body = rows[0], rows[1:]
+    times = [parse_time(r[0]) for r in body]
+    probes = {}
+    for c, name in enumerate(header[1:], start=1):
+        probes[name.strip()] = [float(r[c]) if c < len(r) and r[c].strip() else None for r in body]
+    return times, probes
+
+
+def parse_time(text):
+    parts = text.strip().split(":")
+    seconds = 0.0
+    for p in parts:
+        seconds = seconds * 60 + float(p)
+    return seconds
+
+
+def in_window(times, window):
+    """The samples a window holds: its ends go to the nearest readings (a
+    zoom dragged between two readings covers the readings nearest its
+    ends), and every reading from the one to the other counts."""
+    if window is None:
+        return list(range(len(times)))
+    if not times:
+        return []
+    start, end = window
+    t0 = times[0]
+    dt = sample_interval(times)
+    if dt <= 0:
+        return [i for i, t in enumerate(times) if start <= t <= end]
+    first = t0 + math.floor((start - t0) / dt + 0.5) * dt
+    last = t0 + math.floor((end - t0) / dt + 0.5) * dt
+    return [i for i, t in enumerate(times) if first - 1e-9 <= t <= last + 1e-9]
+
+
+def to_f(celsius):
+    return None if celsius is None else celsius * 9.0 / 5.0 + 32.0
+
+
+def to_f_difference(celsius):
+    return None if celsius is None else celsius * 9.0 / 5.0
+
+
+def max_min(times, values, window=None):
+    """Maximum and minimum with the time each was first reached, mean,
+    sample standard deviation and delta T (maximum - minimum)."""
+    index = [i for i in in_window(times, window) if values[i] is not None]
+    if not index:
+        return dict(maximum=None, minimum=None, time_of_maximum=None, time_of_minimum=None,
+                    mean=None, standard_deviation=None, delta_t=None)
+    best_max = best_min = index[0]
+    for i in index[1:]:
+        if values[i] > values[best_max]:
+            best_max = i
+        if values[i] < values[best_min]:
+            best_min = i
+    xs = [values[i] for i in index]
+    n = len(xs)
+    mean = sum(xs) / n
+    sd = math.sqrt(sum((x - mean) ** 2 for x in xs) / (n - 1)) if n >= 2 else None
+    return dict(maximum=values[best_max], minimum=values[best_min], time_of_maximum=times[best_max],
+                time_of_minimum=times[best_min], mean=mean if n >= 2 else None, standard_deviation=sd,
+                delta_t=values[best_max] - values[best_min])
+
+
+def time_at(times, values, level, above=True, window=None, interval=None):
+    """Total time (s) the probe met the level, the first and the last time."""
+    if interval is None:
+        interval = sample_interval(times)
+    total, first, last = 0.0, None, None
+    for i in in_window(times, window):
+        v = values[i]
+        if v is None:
+            continue
+        met = v >= level if above else v < level
+        if met:
+            total += interval
+            if first is None:
+                first = times[i]
+            last = times[i]
+    return dict(total=total, first=first, last=last)
+
+
+def sample_interval(times):
+    steps = [b - a for a, b in zip(times, times[1:]) if b > a]
+    return min(steps) if steps else 0.0
+
+
+def peak_difference(times, probes, window=None):
+    """The greatest spread between the probes at one time: (difference,
+    time, minimum value, minimum probe, maximum value, maximum probe), or
+    None when fewer than two probes have readings at any time."""
+    names = list(probes)
+    best = None
+    for i in in_window(times, window):
+        got = [(n, probes[n][i]) for n in names if probes[n][i] is not None]
+        if len(got) < 2:
+            continue
+        lo = hi = got[0]
+        for n, v in got[1:]:
+            if v < lo[1]:
+                lo = (n, v)
+            if v > hi[1]:
+                hi = (n, v)
+        d = hi[1] - lo[1]
+        if best is None or d > best[0]:
+            best = (d, times[i], lo[1], lo[0], hi[1], hi[0])
+    return best
+
+
+def value_at(times, values, u):
+    """A run's reading at time u: the sample at u, else the straight line
+    between the readings on either side; None outside its readings."""
+    import bisect
+    i = bisect.bisect_left(times, u - 1e-9)
+    if i < len(times) and abs(times[i] - u) <= 1e-9:
+        return values[i]
+    if i == 0 or i >= len(times):
+        return None
+    a, b = values[i - 1], values[i]
+    if a is None or b is None:
+        return None
+    ta, tb = times[i - 1], times[i]
+    return a + (b - a) * (u - ta) / (tb - ta)
+
+
+def peak_difference_across_runs(runs, probe, window=None):
+    """A probe compared with the same probe in the other runs (overlays),
+    over the time all the runs share, stepping at the smallest sample
+    interval of the runs: a run without a reading at a step gives the
+    straight line between its readings on either side. `runs` is a list of
+    (times, probes), the run itself first; the positions are 1-based among
+    the runs that hold the probe. (difference, time, minimum value, its run,
+    maximum value, its run) or None."""
+    holding = [(t, p[probe]) for t, p in runs if probe in p and t]
+    if len(holding) < 2:
+        return None
+    start = max(t[0] for t, _ in holding)
+    end = min(t[-1] for t, _ in holding)
+    if window is not None:
+        start, end = max(start, window[0]), min(end, window[1])
+    step = min(sample_interval(t) for t, _ in holding)
+    best = None
+    k = 0
+    while True:
+        u = start + k * step
+        if u > end + 1e-9:
+            break
+        k += 1
+        got = []
+        for position, (t, v) in enumerate(holding, start=1):
+            x = value_at(t, v, u)
+            if x is not None:
+                got.append((position, x))
+        if len(got) < 2:
+            continue
+        lo = hi = got[0]
+        for g in got[1:]:
+            if g[1] < lo[1]:
+                lo = g
+            if g[1] > hi[1]:
+                hi = g
+        d = hi[1] - lo[1]
+        if best is None or d > best[0] + 1e-9:
+            best = (d, u, lo[1], lo[0], hi[1], hi[0])
+    return best
+
+
+def run_minimum(probes):
+    values = [v for vs in probes.values() for v in vs if v is not None]
+    return min(values) if values else None
+
+
+def area_under_curve(times, values, base, window=None, fixed_base=False, band=None):
+    """The trapezoid area (degree seconds) of the readings above the base.
+    With a fixed base, readings below it are left out (the next reading above
+    it pairs with the last one over one interval); with the run's lowest
+    reading as the base every reading counts. Over a zoom only the readings
+    within the zoom's band of values count (both ends included) and the base
+    is the higher of the band's low end and the run's lowest reading."""
+    interval = sample_interval(times)
+    area, previous = 0.0, None
+    for i in in_window(times, window):
+        v = values[i]
+        if v is None:
+            # A lost reading ends the stretch: the trapezoid is not bridged.
+            previous = None
+            continue
+        if fixed_base and v < base:
+            continue
+        if band is not None and not (band[0] - 1e-9 <= v <= band[1] + 1e-9):
+            continue
+        above = v - base
+        if previous is not None:
+            area += interval * (previous + above) / 2
+        previous = above
+    return area
+
+
+def f0(times, values, t_ref=121.1, z=10.0, d_minutes=None, window=None):
+    """F (minutes at Tref) and, with D, the number of decimal reductions."""
+    index = [i for i in in_window(times, window)]
+    if not index:
+        return dict(f_minutes=None, decimal_reductions=None)
+    interval = sample_interval(times)
+    f_seconds, trapezoid, previous_rate, held = 0.0, 0.0, None, None
+    for k, i in enumerate(index):
+        if values[i] is not None:
+            held = values[i]
+        if held is None:
+            continue
+        rate = 10 ** ((held - t_ref) / z)
+        weight = rate / 2 if k in (0, len(index) - 1) else rate
+        f_seconds += interval * weight
+        if previous_rate is not None:
+            trapezoid += interval * (previous_rate + rate) / 2
+        previous_rate = rate
+    reductions = None
+    if d_minutes:
+        reductions = (trapezoid / 60.0) / d_minutes
+    return dict(f_minutes=f_seconds / 60.0, decimal_reductions=reductions)
+
+
+def broken(value, limit, above=True):
+    """A limit is broken by a value strictly beyond it (1e-9 counts as on it)."""
+    if value is None or limit is None:
+        return False
+    if abs(value - limit) <= 1e-9:
+        return False
+    return value > limit if above else value < limit
+
+
+# Statistical process control over subgroups (one subgroup a run).
+D2 = {1: 1.128, 2: 1.128, 3: 1.693, 4: 2.059, 5: 2.326, 6: 2.534, 7: 2.704, 8: 2.847, 9: 2.970, 10: 3.078}
+
+
+def capability(subgroups, upper, lower):
+    """Cp, Cpk (sigma from the mean subgroup range) and Pp, Ppk (sigma of
+    every value about the grand mean)."""
+    rows = [[v for v in row if v is not None] for row in subgroups]
+    rows = [r for r in rows if r]
+    n = max(len(r) for r in rows)
+    means = [sum(r) / len(r) for r in rows]
+    mean = sum(means) / len(means)
+    ranges = [max(r) - min(r) for r in rows]
+    sigma_within = (sum(ranges) / len(ranges)) / D2[n]
+    values = [v for r in rows for v in r]
+    grand = sum(values) / len(values)
+    sigma_overall = math.sqrt(sum((v - grand) ** 2 for v in values) / (len(values) - 1))
+
+    def cp(s):
+        return (upper - lower) / (6 * s)
+
+    def cpk(s):
+        return min((upper - mean) / s, (mean - lower) / s) / 3
+
+    return dict(cp=cp(sigma_within), cpk=cpk(sigma_within), pp=cp(sigma_overall), ppk=cpk(sigma_overall))

@@ -1,0 +1,136 @@
+"""The reference against figures worked out by hand."""
+
+import math
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kalvix_reference as ref  # noqa: E402
+
+
+class MaximumMinimum(unittest.TestCase):
+    def test_extremes_keep_the_earliest_time_and_the_sample_deviation(self):
+        times = [0, 1, 2, 3, 4, 5, 6, 7]
+        values = [2, 4, 4, 4, 5, 5, 7, 9]
+        r = ref.max_min(times, values)
+        self.assertEqual((r["maximum"], r["time_of_maximum"]), (9, 7))
+        self.assertEqual((r["minimum"], r["time_of_minimum"]), (2, 0))
+        self.assertAlmostEqual(r["mean"], 5.0)
+        self.assertAlmostEqual(r["standard_deviation"], math.sqrt(32 / 7))
+        self.assertEqual(r["delta_t"], 7)
+        tied = ref.max_min([0, 10, 20], [50, 80, 80])
+        self.assertEqual(tied["time_of_maximum"], 10)
+
+    def test_a_window_takes_its_ends_and_a_lost_reading_is_left_out(self):
+        times = [0, 10, 20, 30, 40]
+        values = [100, None, 300, 200, 400]
+        r = ref.max_min(times, values, window=(10, 30))
+        self.assertEqual((r["maximum"], r["minimum"]), (300, 200))
+        # A zoom's ends go to the nearest readings: 14 s to 10 s, 26 s to 30 s.
+        self.assertEqual(ref.max_min(times, values, window=(14, 26))["maximum"], 300)
+        self.assertEqual(ref.max_min(times, values, window=(16, 34))["minimum"], 200)
+        self.assertIsNone(ref.max_min(times, values, window=(9, 11))["maximum"])
+        self.assertIsNone(ref.max_min([0], [5])["standard_deviation"])
+
+
+class TimeAt(unittest.TestCase):
+    def test_each_sample_that_meets_the_level_adds_one_interval(self):
+        times = list(range(0, 60, 10))
+        values = [100, 150, 180, 180, 170, 190]
+        above = ref.time_at(times, values, 180, above=True)
+        self.assertEqual(above, dict(total=30, first=20, last=50))
+        below = ref.time_at(times, values, 180, above=False)
+        self.assertEqual(below, dict(total=30, first=0, last=40))
+        self.assertEqual(ref.time_at(times, values, 500)["first"], None)
+
+
+class PeakDifference(unittest.TestCase):
+    def test_the_greatest_spread_at_one_time_with_its_probes(self):
+        times = [0, 1, 2]
+        probes = {"#1": [100, 150, 120], "#2": [104, 110, 121], "#3": [100, 150, 119]}
+        d, t, lo, lo_probe, hi, hi_probe = ref.peak_difference(times, probes)
+        self.assertEqual((d, t, lo, lo_probe, hi, hi_probe), (40, 1, 110, "#2", 150, "#1"))
+        # Equal spreads: the earliest; equal readings: the first probe.
+        flat = ref.peak_difference([0, 1], {"#1": [100, 100], "#2": [104, 104], "#3": [100, 100]})
+        self.assertEqual(flat, (4, 0, 100, "#1", 104, "#2"))
+        self.assertIsNone(ref.peak_difference([0, 1], {"#1": [1, 2], "#2": [None, None]}))
+
+    def test_across_runs_over_the_time_they_share(self):
+        base = ([0, 1, 2, 3], {"#1": [10, 20, 30, 40]})
+        cooler = ([0, 1, 2], {"#1": [5, 15, 20]})
+        d, t, lo, lo_run, hi, hi_run = ref.peak_difference_across_runs([base, cooler], "#1")
+        self.assertEqual((d, t, lo, lo_run, hi, hi_run), (10, 2, 20, 2, 30, 1))
+
+
+class AreaUnderCurve(unittest.TestCase):
+    def test_trapezoids_above_the_base(self):
+        self.assertEqual(ref.area_under_curve([0, 1], [10, 20], base=0), 15)
+        # At the run's minimum a flat trace has no area.
+        self.assertEqual(ref.area_under_curve([0, 1, 2], [5, 5, 5], base=5), 0)
+        # A fixed base: the reading below it is left out and the next one
+        # pairs with the last over one interval.
+        self.assertEqual(ref.area_under_curve([0, 1, 2], [30, 10, 30], base=20, fixed_base=True), 10)
+        # A lost reading ends the stretch.
+        self.assertEqual(ref.area_under_curve([0, 1, 2, 3], [10, 10, None, 10], base=0), 10)
+
+    def test_each_run_is_measured_above_its_own_lowest_reading(self):
+        warm = {"#1": [30, 40, 50], "#2": [27, 35, 45]}
+        cool = {"#1": [25, 35, 45], "#2": [22, 30, 40]}
+        self.assertEqual(ref.run_minimum(warm), 27)
+        self.assertEqual(ref.run_minimum(cool), 22)
+        self.assertEqual(ref.area_under_curve([0, 1, 2], warm["#1"], ref.run_minimum(warm)),
+                         ref.area_under_curve([0, 1, 2], cool["#1"], ref.run_minimum(cool)))
+
+
+class F0(unittest.TestCase):
+    def test_a_hold_at_the_reference_gives_the_time_between_its_first_and_last_sample(self):
+        times = list(range(0, 601, 60))
+        r = ref.f0(times, [121.1] * len(times), d_minutes=0.21)
+        self.assertAlmostEqual(r["f_minutes"], 10.0)
+        self.assertAlmostEqual(r["decimal_reductions"], 10.0 / 0.21)
+
+    def test_ten_degrees_above_is_ten_times_the_rate(self):
+        times = [0, 60, 120]
+        r = ref.f0(times, [131.1] * 3)
+        self.assertAlmostEqual(r["f_minutes"], 20.0)
+
+
+class Limits(unittest.TestCase):
+    def test_only_a_value_beyond_the_limit_breaks_it(self):
+        self.assertFalse(ref.broken(200.0, 200.0))
+        self.assertTrue(ref.broken(200.1, 200.0))
+        self.assertTrue(ref.broken(10.0, 20.0, above=False))
+        self.assertFalse(ref.broken(None, 20.0))
+
+
+class Capability(unittest.TestCase):
+    def test_cp_and_cpk_by_hand(self):
+        # Two subgroups of two: ranges 2 and 2, sigma within = 2 / 1.128.
+        r = ref.capability([[9, 11], [9, 11]], upper=16, lower=4)
+        sigma = 2 / 1.128
+        self.assertAlmostEqual(r["cp"], 12 / (6 * sigma))
+        self.assertAlmostEqual(r["cpk"], 6 / sigma / 3)
+        overall = math.sqrt(4 / 3)
+        self.assertAlmostEqual(r["pp"], 12 / (6 * overall))
+
+
+class Readings(unittest.TestCase):
+    def test_the_file_the_test_writes_reads_back(self):
+        with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as f:
+            f.write("# a comment\nTime,#1 (°C),#2 (°C)\n00:00,20.5,21\n00:10,,22\n")
+        try:
+            times, probes = ref.read_readings(f.name)
+        finally:
+            os.unlink(f.name)
+        self.assertEqual(times, [0, 10])
+        self.assertEqual(probes, {"#1 (°C)": [20.5, None], "#2 (°C)": [21.0, 22.0]})
+
+    def test_fahrenheit(self):
+        self.assertAlmostEqual(ref.to_f(300), 572)
+        self.assertAlmostEqual(ref.to_f_difference(10), 18)
+
+
+if __name__ == "__main__":
+    unittest.main()
