@@ -243,26 +243,39 @@ def area_under_curve(times, values, base, window=None, fixed_base=False, band=No
 
 
 def f0(times, values, t_ref=121.1, z=10.0, d_minutes=None, window=None):
-    """F (minutes at Tref) and, with D, the number of decimal reductions."""
+    """F (minutes at Tref) and, with D, the number of decimal reductions.
+    A lethal rate of 1e20 or more, an F beyond a million minutes or more
+    than a million decimal reductions has no value (the figure is empty)."""
     index = [i for i in in_window(times, window)]
     if not index:
         return dict(f_minutes=None, decimal_reductions=None)
     interval = sample_interval(times)
     f_seconds, trapezoid, previous_rate, held = 0.0, 0.0, None, None
+    reductions = 0.0 if d_minutes else None
+    overflow = False
     for k, i in enumerate(index):
         if values[i] is not None:
             held = values[i]
-        if held is None:
+        if held is None or overflow:
             continue
         rate = 10 ** ((held - t_ref) / z)
+        if rate >= 1e20:
+            overflow = True
+            continue
+        if d_minutes:
+            if previous_rate is not None:
+                trapezoid += interval * (previous_rate + rate) / 2
+                reductions = max(reductions, (trapezoid / 60.0) / d_minutes)
+                if reductions > 1e6:
+                    overflow = True
+                    continue
+            previous_rate = rate
         weight = rate / 2 if k in (0, len(index) - 1) else rate
         f_seconds += interval * weight
-        if previous_rate is not None:
-            trapezoid += interval * (previous_rate + rate) / 2
-        previous_rate = rate
-    reductions = None
-    if d_minutes:
-        reductions = (trapezoid / 60.0) / d_minutes
+        if f_seconds * 1000.0 > 6e10:
+            overflow = True
+    if overflow:
+        return dict(f_minutes=None, decimal_reductions=None)
     return dict(f_minutes=f_seconds / 60.0, decimal_reductions=reductions)
 
 

@@ -28,7 +28,7 @@ import kalvix_reference as ref  # noqa: E402
 NOT_YET_HELD = [
     (r"zoomed.*the (lamp|report) says .?(Result: )?Passed",
      "a zoomed run's lamp and page headers give the zoom's verdict, not the run's"),
-    (r"fahrenheit.*offset.*reading of .* with the offset of 10 °F",
+    (r"fahrenheit.*reading of .* with the offset of 10 °F",
      "an offset typed in degrees Fahrenheit is added in degrees Celsius"),
 ]
 
@@ -176,6 +176,36 @@ def check_peak_difference(check, tables, runs, window, overlays):
         check.figure(f"Peak Difference {row[0]} {title[when]}", row[when], best and best[1])
 
 
+F0_SET = re.compile(r"\(([-\d.]+), z ([\d.]+), D ([\d:.]+) mm:ss\.ss\) (F0 \(min\)|Decimal reductions)")
+
+
+def check_f0(check, tables, runs, window, unit):
+    """F0 and decimal reductions of every lethality set the table heads with
+    its reference temperature, z and D (in the session's unit)."""
+    table = tables.get("F0 Value")
+    if table is None:
+        return
+    title, rows = table
+    for c, heading in enumerate(title):
+        m = F0_SET.search(heading)
+        if not m:
+            continue
+        t_ref, z = float(m.group(1)), float(m.group(2))
+        d_minutes = ref.parse_time(m.group(3)) / 60.0
+        if unit == "F":
+            # The readings are in °F: Tref is shown in °F and z as a
+            # difference in °F.
+            t_ref, z = (t_ref - 32) * 5 / 9, z * 5 / 9
+        for (run, probe), row in rows_by_probe(rows).items():
+            times, values = runs[run]
+            readings = values[probe]
+            if unit == "F":
+                readings = [None if v is None else (v - 32) * 5 / 9 for v in readings]
+            r = ref.f0(times, readings, t_ref, z, d_minutes, window)
+            key = "f_minutes" if m.group(4).startswith("F0") else "decimal_reductions"
+            check.figure(f"F0 Value {row[0]} {heading}", row[c], r[key])
+
+
 def check_area(check, tables, runs, window, band):
     table = tables.get("Area Under Curve")
     if table is None:
@@ -261,6 +291,14 @@ def main():
                         help="a Maximum above limit set on every probe, in degrees Celsius")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
     args = parser.parse_args()
+    keep = os.environ.get("REFERENCE_KEEP")
+    if keep:
+        # The files the check read, kept for a look (REFERENCE_KEEP=folder).
+        import shutil
+        os.makedirs(keep, exist_ok=True)
+        for path in (args.readings, args.results, args.report, args.opened_with):
+            if path:
+                shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
     band = None if args.band == "none" else tuple(float(x) for x in args.band.split(","))
     if band and args.unit == "F":
@@ -279,6 +317,7 @@ def main():
     check_maximum_minimum(check, tables, runs, window)
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)
+    check_f0(check, tables, runs, window, args.unit)
     if args.maximum_limit is not None:
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)

@@ -91,6 +91,12 @@ class F0(unittest.TestCase):
         self.assertAlmostEqual(r["f_minutes"], 10.0)
         self.assertAlmostEqual(r["decimal_reductions"], 10.0 / 0.21)
 
+    def test_a_rate_past_its_range_leaves_the_figure_empty(self):
+        # 245 °C against 121.1 °C with z 10: a rate above 1e12, and F over a
+        # million minutes within the hour.
+        r = ref.f0(list(range(0, 3600, 60)), [245.0] * 60, d_minutes=0.21)
+        self.assertEqual(r, dict(f_minutes=None, decimal_reductions=None))
+
     def test_ten_degrees_above_is_ten_times_the_rate(self):
         times = [0, 60, 120]
         r = ref.f0(times, [131.1] * 3)

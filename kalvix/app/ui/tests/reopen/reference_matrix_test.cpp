@@ -53,6 +53,9 @@ namespace reference_matrix_test {
 using namespace app_startup_fixture;
 namespace fs = std::filesystem;
 
+const char* const kOven = "Sample Oven Run.vek";
+const char* const kRetort = "Sample Retort Run.vek";
+
 enum class EWayIn
 {
     opened,
@@ -63,6 +66,8 @@ enum class EWayIn
 struct SCombination
 {
     const char* name;
+    int family;
+    const char* sample;
     bool fahrenheit;
     bool zoomed;
     bool overlays;
@@ -74,14 +79,18 @@ struct SCombination
 const std::vector<SCombination>& Combinations()
 {
     static const std::vector<SCombination> combinations{
-        {"celsius_whole_run", false, false, false, false, EWayIn::opened},
-        {"celsius_zoomed_overlays_offset_reopened", false, true, true, true, EWayIn::reopened},
-        {"fahrenheit_whole_run_offset_imported", true, false, false, true, EWayIn::imported},
-        {"fahrenheit_zoomed_overlays", true, true, true, false, EWayIn::opened},
-        {"celsius_whole_run_overlays_imported", false, false, true, false, EWayIn::imported},
-        {"fahrenheit_whole_run_reopened", true, false, false, false, EWayIn::reopened},
-        {"celsius_zoomed_imported", false, true, false, false, EWayIn::imported},
-        {"celsius_whole_run_offset", false, false, false, true, EWayIn::opened},
+        {"celsius_whole_run", kProductOven, kOven, false, false, false, false, EWayIn::opened},
+        {"celsius_zoomed_overlays_offset_reopened", kProductOven, kOven, false, true, true, true, EWayIn::reopened},
+        {"fahrenheit_whole_run_offset_imported", kProductOven, kOven, true, false, false, true, EWayIn::imported},
+        {"fahrenheit_zoomed_overlays", kProductOven, kOven, true, true, true, false, EWayIn::opened},
+        {"celsius_whole_run_overlays_imported", kProductOven, kOven, false, false, true, false, EWayIn::imported},
+        {"fahrenheit_whole_run_reopened", kProductOven, kOven, true, false, false, false, EWayIn::reopened},
+        {"celsius_zoomed_imported", kProductOven, kOven, false, true, false, false, EWayIn::imported},
+        {"celsius_whole_run_offset", kProductOven, kOven, false, false, false, true, EWayIn::opened},
+        // A retort cycle in a food installation: its F0.
+        {"food_celsius_whole_run", kProductFood, kRetort, false, false, false, false, EWayIn::opened},
+        {"food_fahrenheit_zoomed_reopened", kProductFood, kRetort, true, true, false, true, EWayIn::reopened},
+        {"food_celsius_overlays_imported", kProductFood, kRetort, false, false, true, false, EWayIn::imported},
     };
     return combinations;
 }
@@ -173,12 +182,12 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     ASSERT_TRUE(english.Loaded());
     const SCombination& c = Combinations()[static_cast<size_t>(GetParam())];
     SCOPED_TRACE(c.name);
-    SetFamily(kProductOven);
+    SetFamily(c.family);
     FakeApp app(folder.Folder());
     app.englishPack = &english.english;
     const std::string run = folder.Path("RunB.vek");
     const fs::path samples = fs::path(KALVIX_PROGRAM_DIR) / "Samples";
-    fs::copy_file(samples / "Sample Oven Run.vek", run, fs::copy_options::overwrite_existing);
+    fs::copy_file(samples / c.sample, run, fs::copy_options::overwrite_existing);
     ASSERT_TRUE(app.InitInstance({CString(run.c_str())}));
     CMainFrame* frame = app.GetMainFrame();
     frame->resize(1200, 800);
@@ -204,8 +213,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         reopen_rule::WaitForResults(doc);
     }
     // A maximum limit typed in the session's unit: 200 °C, which probe #1
-    // passes (206.5 °C) in the third zone, out of the zoom.
-    ASSERT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
+    // of the oven sample passes (206.5 °C) in the third zone, out of the
+    // zoom.
+    const bool limited = c.family == kProductOven;
+    if (limited)
+        ASSERT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
         frame, CMaximumMinimumAnalysis::kType, [&c](CAnalysisPropertyPageMaximumMinimum& page) {
             reopen_rule::AddAlarm<CMaxMinAlarmGrid>(page, [&c](CMaxMinAlarmGrid& grid, DWORD row) {
                 grid.SetCellValue(row, grid.m_nValueCol, c.fahrenheit ? "392" : "200");
@@ -236,9 +248,12 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     std::string window = "none";
     std::string band = "none";
     if (c.zoomed) {
-        if (c.way == EWayIn::imported) {
-            // An imported run has no oven zones: a band dragged over the
-            // second quarter of the graph, from its top to its bottom.
+        Command(ID_ZOOM_NEXT_ZONE);
+        Command(ID_ZOOM_NEXT_ZONE);
+        if (doc->GetVekfile()->GetUserZoom() == doc->GetVekfile()->GetFullZoom()) {
+            // A run without oven zones (an imported run, a retort cycle): a
+            // band dragged over the second quarter of the graph, from its top
+            // to its bottom.
             CGraph* chart = frame->GetGraphView()->GetProfileChart();
             ASSERT_NE(chart, nullptr);
             chart->GetPicture();
@@ -250,9 +265,6 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
             chart->ChartMouseMove(0, x1, y1);
             chart->ChartMouseUp(1, 0, x1, y1);
             QApplication::processEvents();
-        } else {
-            Command(ID_ZOOM_NEXT_ZONE);
-            Command(ID_ZOOM_NEXT_ZONE);
         }
         reopen_rule::WaitForResults(doc);
         // The part of the run the results are worked out over.
@@ -281,7 +293,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   Quoted(base + " opened with.csv") + (c.offset ? " --offset 10" : "") + " --results " +
                                   Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
                                   " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
-                                  " --overlays " + (c.overlays ? "2" : "0") + " --maximum-limit 200 --name " + c.name + " --lamp " +
+                                  " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + " --name " + c.name + " --lamp " +
                                   Quoted(lamp));
     EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
     // Faults still being mended are named in the log.
