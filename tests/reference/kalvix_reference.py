@@ -211,6 +211,65 @@ def peak_difference_across_runs(runs, probe, window=None):
     return best
 
 
+def regression_slope(times, values):
+    """The least-squares slope of the readings against time (per second);
+    None with fewer than two readings."""
+    pts = [(t, v) for t, v in zip(times, values) if v is not None]
+    m = len(pts)
+    if m < 2:
+        return None
+    st = sum(t for t, _ in pts)
+    sv = sum(v for _, v in pts)
+    stt = sum(t * t for t, _ in pts)
+    stv = sum(t * v for t, v in pts)
+    d = m * stt - st * st
+    if abs(d) < 1e-9:
+        return None
+    return (m * stv - st * sv) / d
+
+
+def slopes(times, values, window_s, zoom=None):
+    """The steepest rise and fall over a sliding window of window_s seconds
+    (its readings: the window divided by the interval, cut to whole
+    readings, and one more, centred on each reading; a window that does not
+    fit inside the run is not used), each with the time of its centre, and
+    the mean slope (the regression over every reading of the run or zoom).
+    Slopes per second."""
+    index = in_window(times, zoom)
+    out = dict(rise=None, rise_time=None, fall=None, fall_time=None, mean=None, rise_times=[], fall_times=[])
+    if not index:
+        return out
+    dt = sample_interval(times)
+    n = int(window_s / dt + 1e-9) + 1
+    half = n // 2
+    first, last = index[0], index[-1]
+    end = len(times) - 1
+    last_allowed = min(last + half, end)
+    every = []
+    for c in range(first, last + 1):
+        if c > end - half:
+            break
+        lo = c - half
+        if lo < 0 or c + half > last_allowed:
+            continue
+        slope = regression_slope(times[lo:lo + n], values[lo:lo + n])
+        if slope is None:
+            continue
+        every.append((times[c], slope))
+        if slope > 0 and (out["rise"] is None or slope > out["rise"]):
+            out["rise"], out["rise_time"] = slope, times[c]
+        if slope < 0 and (out["fall"] is None or slope < out["fall"]):
+            out["fall"], out["fall_time"] = slope, times[c]
+    out["mean"] = regression_slope([times[i] for i in index], [values[i] for i in index])
+    # A ramp gives many windows of the same slope to the last digits: the
+    # times of all of them, of which the program may name any.
+    for key in ("rise", "fall"):
+        if out[key] is not None:
+            tie = 1e-6 * max(abs(out[key]), 1e-9)
+            out[key + "_times"] = [t for t, x in every if abs(x - out[key]) <= tie]
+    return out
+
+
 def run_minimum(probes):
     values = [v for vs in probes.values() for v in vs if v is not None]
     return min(values) if values else None

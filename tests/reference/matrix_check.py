@@ -176,6 +176,29 @@ def check_peak_difference(check, tables, runs, window, overlays):
         check.figure(f"Peak Difference {row[0]} {title[when]}", row[when], best and best[1])
 
 
+def check_slopes(check, tables, runs, window, rise_window):
+    table = tables.get("Slope")
+    if table is None or rise_window is None:
+        return
+    title, rows = table
+    figures = [("Max. rising slope", "rise"), ("Time of rise", "rise_time"), ("Max. falling slope", "fall"),
+               ("Time of fall", "fall_time"), ("Mean slope", "mean")]
+    for (run, probe), row in rows_by_probe(rows).items():
+        times, values = runs[run]
+        expected = ref.slopes(times, values[probe], rise_window, window)
+        for name, key in figures:
+            c = column(title, name)
+            if c is None:
+                continue
+            if key.endswith("_time") and row[c].strip() not in ("", "n/a") and expected[key + "s"]:
+                # Of windows with the same slope any may be named.
+                shown = number(row[c])
+                near = min(expected[key + "s"], key=lambda t: abs(t - shown))
+                check.figure(f"Slope {row[0]} {title[c]}", row[c], near)
+            else:
+                check.figure(f"Slope {row[0]} {title[c]}", row[c], expected[key])
+
+
 F0_SET = re.compile(r"\(([-\d.]+), z ([\d.]+), D ([\d:.]+) mm:ss\.ss\) (F0 \(min\)|Decimal reductions)")
 
 
@@ -281,6 +304,7 @@ def main():
     parser.add_argument("--unit", choices=("C", "F"), required=True)
     parser.add_argument("--window", default="none")
     parser.add_argument("--band", default="none")
+    parser.add_argument("--slope-window", type=float, default=None, help="the slopes' window in seconds")
     parser.add_argument("--overlays", type=int, default=0)
     parser.add_argument("--name", default="")
     parser.add_argument("--opened-with", default=None,
@@ -318,6 +342,7 @@ def main():
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)
     check_f0(check, tables, runs, window, args.unit)
+    check_slopes(check, tables, runs, window, args.slope_window)
     if args.maximum_limit is not None:
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)

@@ -64,6 +64,19 @@ class PeakDifference(unittest.TestCase):
         self.assertEqual((d, t, lo, lo_run, hi, hi_run), (10, 2, 20, 2, 30, 1))
 
 
+class Slopes(unittest.TestCase):
+    def test_the_steepest_rise_and_fall_over_a_window_centred_on_each_reading(self):
+        times = list(range(0, 10))
+        values = [0, 0, 1, 3, 6, 6, 6, 4, 1, 1]
+        # A window of 2 s holds three readings, c - 1 .. c + 1.
+        r = ref.slopes(times, values, 2.0)
+        self.assertEqual((r["rise"], r["rise_time"]), (2.5, 3))
+        self.assertEqual((r["fall"], r["fall_time"]), (-2.5, 7))
+        self.assertAlmostEqual(r["mean"], ref.regression_slope(times, values))
+        self.assertAlmostEqual(ref.regression_slope([0, 1, 2], [1, 3, 5]), 2.0)
+        self.assertIsNone(ref.regression_slope([0], [1]))
+
+
 class AreaUnderCurve(unittest.TestCase):
     def test_trapezoids_above_the_base(self):
         self.assertEqual(ref.area_under_curve([0, 1], [10, 20], base=0), 15)

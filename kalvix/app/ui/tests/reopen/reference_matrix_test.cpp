@@ -19,6 +19,9 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/chart/graph.h"
 #include "kalvix/foundation/command_ids.h"
@@ -224,6 +227,14 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
             });
         }));
     reopen_rule::WaitForResults(doc);
+    // The slopes over a window of 20 s, typed as the page shows times.
+    const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
+    const bool sloped = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageSlope>(
+        frame, CSlopeAnalysis::kType, [units](CAnalysisPropertyPageSlope& page) {
+            page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageSlope::IDC_FIRST_INTERVAL)
+                ->setText(units->FormatTime(20000).c_str());
+        });
+    reopen_rule::WaitForResults(doc);
     if (c.offset) {
         // Ten degrees of the session's unit added to every reading.
         reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
@@ -293,7 +304,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   Quoted(base + " opened with.csv") + (c.offset ? " --offset 10" : "") + " --results " +
                                   Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
                                   " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
-                                  " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + " --name " + c.name + " --lamp " +
+                                  " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") + " --name " + c.name + " --lamp " +
                                   Quoted(lamp));
     EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
     // Faults still being mended are named in the log.
