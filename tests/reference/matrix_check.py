@@ -199,6 +199,30 @@ def check_slopes(check, tables, runs, window, rise_window):
                 check.figure(f"Slope {row[0]} {title[c]}", row[c], expected[key])
 
 
+def check_time_at(check, tables, runs, window, level):
+    """The time above the level typed, and the time it was first reached."""
+    table = tables.get("Time At")
+    if table is None:
+        check.differences.append("the export holds no Time At table")
+        return
+    title, rows = table
+    total, reached = None, None
+    for c, t in enumerate(title):
+        if "Time reached" in t:
+            reached = c
+        elif total is None and ("Time above" in t or "Time at level" in t):
+            total = c
+    if total is None:
+        check.differences.append(f"the Time At table has no time at the level: {title}")
+        return
+    for (run, probe), row in rows_by_probe(rows).items():
+        times, values = runs[run]
+        expected = ref.time_at(times, values[probe], level, above=True, window=window)
+        check.figure(f"Time At {row[0]} {title[total]}", row[total], expected["total"] if expected["first"] is not None else 0.0)
+        if reached is not None:
+            check.figure(f"Time At {row[0]} {title[reached]}", row[reached], expected["first"])
+
+
 F0_SET = re.compile(r"\(([-\d.]+), z ([\d.]+), D ([\d:.]+) mm:ss\.ss\) (F0 \(min\)|Decimal reductions)")
 
 
@@ -304,6 +328,8 @@ def main():
     parser.add_argument("--unit", choices=("C", "F"), required=True)
     parser.add_argument("--window", default="none")
     parser.add_argument("--band", default="none")
+    parser.add_argument("--level", type=float, default=None,
+                        help="an above-level of the time-at analysis, in degrees Celsius")
     parser.add_argument("--slope-window", type=float, default=None, help="the slopes' window in seconds")
     parser.add_argument("--overlays", type=int, default=0)
     parser.add_argument("--name", default="")
@@ -343,6 +369,8 @@ def main():
     check_area(check, tables, runs, window, band)
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
+    if args.level is not None:
+        check_time_at(check, tables, runs, window, args.level if args.unit == "C" else ref.to_f(args.level))
     if args.maximum_limit is not None:
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)

@@ -20,6 +20,8 @@
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -235,6 +237,16 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                 ->setText(units->FormatTime(20000).c_str());
         });
     reopen_rule::WaitForResults(doc);
+    // A level of 150 °C, typed in the session's unit.
+    const bool levelled = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageTimeAtMeasurement>(
+        frame, CTimeAtMeasurementAnalysis::kType, [&c](CAnalysisPropertyPageTimeAtMeasurement& page) {
+            page.OnAddThreshold();
+            CThresholdGrid* levels = page.GetThresholdGrid();
+            const ROWCOL row = levels->GetRowCount();
+            levels->SetValueRange(CGXRange(row, static_cast<ROWCOL>(levels->m_nValueCol)),
+                                  CString(c.fahrenheit ? "302" : "150"));
+        });
+    reopen_rule::WaitForResults(doc);
     if (c.offset) {
         // Ten degrees of the session's unit added to every reading.
         reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
@@ -304,7 +316,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   Quoted(base + " opened with.csv") + (c.offset ? " --offset 10" : "") + " --results " +
                                   Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
                                   " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
-                                  " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") + " --name " + c.name + " --lamp " +
+                                  " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") +
+                                  (levelled ? " --level 150" : "") + " --name " + c.name + " --lamp " +
                                   Quoted(lamp));
     EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
     // Faults still being mended are named in the log.
