@@ -271,18 +271,23 @@ def check_area(check, tables, runs, window, band):
                          ref.area_under_curve(times, values[probe], low, window, band=band))
 
 
-def check_readings(check, opened, now, unit, offset):
+def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
-    unit, with the offset typed in that unit added: a unit taken wrongly
-    from an import, or an offset added in the other unit, shows here."""
+    unit, with the offset typed in that unit added, one reading of #1 typed
+    over, or the run's end removed: a unit taken wrongly from an import, an
+    offset added in the other unit or an edit that lands elsewhere shows
+    here."""
     times0, probes0 = opened
     times1, probes1 = now
     if sorted(probes0) != sorted(probes1):
         check.differences.append(f"the run's probes are {sorted(probes1)}, it was opened with {sorted(probes0)}")
         return
-    if len(times0) != len(times1):
-        check.differences.append(f"the run holds {len(times1)} readings a probe, it was opened with {len(times0)}")
+    count = trimmed_to if trimmed_to is not None else len(times0)
+    if len(times1) != count:
+        check.differences.append(f"the run holds {len(times1)} readings a probe, "
+                                 f"{count} were to stay of the {len(times0)} it was opened with")
         return
+    typed_over = []
     for probe in probes0:
         for t, was, is_ in zip(times0, probes0[probe], probes1[probe]):
             if was is None or is_ is None:
@@ -292,11 +297,17 @@ def check_readings(check, opened, now, unit, offset):
                 continue
             expected = (ref.to_f(was) if unit == "F" else was) + offset
             check.compared += 1
-            if abs(is_ - expected) > 0.051:
-                check.differences.append(
-                    f"reading of {probe} at {t} s: {is_} °{unit}, opened with {was} °C, so {expected:.2f} °{unit}"
-                    + (f" with the offset of {offset:g} °{unit}" if offset else ""))
-                return
+            if abs(is_ - expected) <= 0.051:
+                continue
+            if point is not None and probe == "#1" and abs(is_ - point) <= 1e-9 and not typed_over:
+                typed_over.append(t)
+                continue
+            check.differences.append(
+                f"reading of {probe} at {t} s: {is_} °{unit}, opened with {was} °C, so {expected:.2f} °{unit}"
+                + (f" with the offset of {offset:g} °{unit}" if offset else ""))
+            return
+    if point is not None and not typed_over:
+        check.differences.append(f"no reading of #1 holds the {point:g} °{unit} typed over one")
 
 
 def check_verdict(check, runs, limit, lamp, report_path, window):
@@ -335,6 +346,10 @@ def main():
     parser.add_argument("--name", default="")
     parser.add_argument("--opened-with", default=None,
                         help="the raw export of the run as it was opened, in degrees Celsius")
+    parser.add_argument("--point", type=float, default=None,
+                        help="the value typed over one reading of #1, in the session's unit")
+    parser.add_argument("--trimmed-to", type=int, default=None,
+                        help="the readings a probe kept when the run's end was removed")
     parser.add_argument("--offset", type=float, default=0.0,
                         help="the offset typed in the session's unit and added to every reading")
     parser.add_argument("--maximum-limit", type=float, default=None,
@@ -363,7 +378,8 @@ def main():
         if unit_mark not in f.read():
             check.differences.append(f"the raw export's columns are not in {unit_mark}")
     if args.opened_with:
-        check_readings(check, read_runs(args.opened_with)[0], runs[0], args.unit, args.offset)
+        check_readings(check, read_runs(args.opened_with)[0], runs[0], args.unit, args.offset, args.point,
+                       args.trimmed_to)
     check_maximum_minimum(check, tables, runs, window)
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)

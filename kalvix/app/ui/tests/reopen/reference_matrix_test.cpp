@@ -68,34 +68,56 @@ enum class EWayIn
     imported
 };
 
+enum class ERange
+{
+    whole,
+    zoomed,
+    trimmed
+};
+
+enum class EEdit
+{
+    none,
+    point,
+    offset
+};
+
 struct SCombination
 {
     const char* name;
     int family;
     const char* sample;
     bool fahrenheit;
-    bool zoomed;
+    ERange range;
     bool overlays;
-    bool offset;
+    EEdit edit;
     EWayIn way;
 };
 
-// Every pair of values of any two of the five dimensions is met.
+// Every pair of values of any two of the five dimensions is met on the oven
+// sample; the retort cycle of a food installation takes a few of them.
 const std::vector<SCombination>& Combinations()
 {
+    using enum ERange;
+    using enum EEdit;
+    using enum EWayIn;
     static const std::vector<SCombination> combinations{
-        {"celsius_whole_run", kProductOven, kOven, false, false, false, false, EWayIn::opened},
-        {"celsius_zoomed_overlays_offset_reopened", kProductOven, kOven, false, true, true, true, EWayIn::reopened},
-        {"fahrenheit_whole_run_offset_imported", kProductOven, kOven, true, false, false, true, EWayIn::imported},
-        {"fahrenheit_zoomed_overlays", kProductOven, kOven, true, true, true, false, EWayIn::opened},
-        {"celsius_whole_run_overlays_imported", kProductOven, kOven, false, false, true, false, EWayIn::imported},
-        {"fahrenheit_whole_run_reopened", kProductOven, kOven, true, false, false, false, EWayIn::reopened},
-        {"celsius_zoomed_imported", kProductOven, kOven, false, true, false, false, EWayIn::imported},
-        {"celsius_whole_run_offset", kProductOven, kOven, false, false, false, true, EWayIn::opened},
+        {"celsius_whole_run", kProductOven, kOven, false, whole, false, none, opened},
+        {"celsius_zoomed_overlays_point_reopened", kProductOven, kOven, false, zoomed, true, point, reopened},
+        {"fahrenheit_whole_run_overlays_offset_imported", kProductOven, kOven, true, whole, true, offset, imported},
+        {"fahrenheit_trimmed_reopened", kProductOven, kOven, true, trimmed, false, none, reopened},
+        {"celsius_zoomed_offset_imported", kProductOven, kOven, false, zoomed, false, offset, imported},
+        {"fahrenheit_trimmed_overlays_point", kProductOven, kOven, true, trimmed, true, point, opened},
+        {"celsius_trimmed_point_imported", kProductOven, kOven, false, trimmed, false, point, imported},
+        {"fahrenheit_zoomed_overlays", kProductOven, kOven, true, zoomed, true, none, opened},
+        {"celsius_whole_run_point_reopened", kProductOven, kOven, false, whole, false, point, reopened},
+        {"celsius_trimmed_offset", kProductOven, kOven, false, trimmed, false, offset, opened},
+        {"celsius_whole_run_imported", kProductOven, kOven, false, whole, false, none, imported},
+        {"celsius_whole_run_offset_reopened", kProductOven, kOven, false, whole, false, offset, reopened},
         // A retort cycle in a food installation: its F0.
-        {"food_celsius_whole_run", kProductFood, kRetort, false, false, false, false, EWayIn::opened},
-        {"food_fahrenheit_zoomed_reopened", kProductFood, kRetort, true, true, false, true, EWayIn::reopened},
-        {"food_celsius_overlays_imported", kProductFood, kRetort, false, false, true, false, EWayIn::imported},
+        {"food_celsius_whole_run", kProductFood, kRetort, false, whole, false, none, opened},
+        {"food_fahrenheit_zoomed_offset_reopened", kProductFood, kRetort, true, zoomed, false, offset, reopened},
+        {"food_celsius_overlays_imported", kProductFood, kRetort, false, whole, true, none, imported},
     };
     return combinations;
 }
@@ -247,14 +269,34 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   CString(c.fahrenheit ? "302" : "150"));
         });
     reopen_rule::WaitForResults(doc);
-    if (c.offset) {
+    std::string edited;
+    if (c.edit == EEdit::offset) {
         // Ten degrees of the session's unit added to every reading.
         reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
             d.GetOffsetEdit()->setText("10");
             d.OnAddOffset();
         });
-        reopen_rule::WaitForResults(doc);
+        edited = " --offset 10";
+    } else if (c.edit == EEdit::point) {
+        // One reading of probe #1 typed over, in the session's unit.
+        reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
+            d.GetGrid()->SetValueRange(CGXRange(100, 1), CString("250"));
+        });
+        edited = " --point 250";
     }
+    if (c.range == ERange::trimmed) {
+        // The run's last quarter removed.
+        const int samples = doc->GetVekfile()->GetProbeResult(0)->GetSampleCount();
+        reopen_rule::EditPoints([samples](CEditVekfilePointsDlg& d) {
+            d.GetRemoveFirstEdit()->setText(QString::number(samples - samples / 4));
+            d.GetRemoveLastEdit()->setText(QString::number(samples));
+            d.OnRemove();
+        });
+        const int kept = doc->GetVekfile()->GetProbeResult(0)->GetSampleCount();
+        EXPECT_NEAR(kept, samples - samples / 4, 1) << "the last quarter was removed";
+        edited += " --trimmed-to " + std::to_string(kept);
+    }
+    reopen_rule::WaitForResults(doc);
     if (c.way == EWayIn::reopened)
         SaveCloseAndOpen(doc);
     ASSERT_NE(doc->GetVekfile(), nullptr);
@@ -270,7 +312,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     }
     std::string window = "none";
     std::string band = "none";
-    if (c.zoomed) {
+    if (c.range == ERange::zoomed) {
         Command(ID_ZOOM_NEXT_ZONE);
         Command(ID_ZOOM_NEXT_ZONE);
         if (doc->GetVekfile()->GetUserZoom() == doc->GetVekfile()->GetFullZoom()) {
@@ -313,7 +355,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     const std::string check = RunCheck(std::string(KALVIX_SYSTEM_PYTHON) + " " +
                                   Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") +
                                   " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
-                                  Quoted(base + " opened with.csv") + (c.offset ? " --offset 10" : "") + " --results " +
+                                  Quoted(base + " opened with.csv") + edited + " --results " +
                                   Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
                                   " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
                                   " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") +
