@@ -310,6 +310,24 @@ def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None
         check.differences.append(f"no reading of #1 holds the {point:g} °{unit} typed over one")
 
 
+def check_printed(check, tables, report_path):
+    """Every figure of the results export stands in the printed report."""
+    with open(report_path, encoding="utf-8") as f:
+        words = set(re.findall(r"[^\s,;\"()]+", f.read()))
+    missing = []
+    for name, (title, rows) in tables.items():
+        for row in rows:
+            for c, cell in enumerate(row[1:], start=1):
+                cell = cell.strip()
+                if re.fullmatch(r"[-+]?[0-9]+(\.[0-9]+)?", cell):
+                    check.compared += 1
+                    if cell not in words and cell.lstrip("+") not in words:
+                        missing.append(f"{name} {row[0]} {title[c] if c < len(title) else c}: {cell}")
+    if missing:
+        check.differences.append(f"{len(missing)} figures of the export are not in the printed report, "
+                                 f"the first: {missing[0]}")
+
+
 def check_verdict(check, runs, limit, lamp, report_path, window):
     """The run's verdict is the run's: failed when a probe of the run itself
     goes above the maximum limit anywhere in the run, zoomed or not; the
@@ -387,6 +405,7 @@ def main():
     check_slopes(check, tables, runs, window, args.slope_window)
     if args.level is not None:
         check_time_at(check, tables, runs, window, args.level if args.unit == "C" else ref.to_f(args.level))
+    check_printed(check, tables, args.report)
     if args.maximum_limit is not None:
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)
