@@ -151,6 +151,11 @@ def check_maximum_minimum(check, tables, runs, window):
             c = column(title, name)
             if c is not None:
                 check.figure(f"Maximum/Minimum {row[0]} {title[c]}", row[c], expected[key])
+        # The deviation of the maximum from the temperature the heading names.
+        c = column(title, "Deviation from")
+        m = re.match(r"Deviation from (-?[\d.]+)", title[c]) if c is not None else None
+        if m and expected["maximum"] is not None:
+            check.figure(f"Maximum/Minimum {row[0]} {title[c]}", row[c], expected["maximum"] - float(m.group(1)))
 
 
 def check_peak_difference(check, tables, runs, window, overlays):
