@@ -79,7 +79,10 @@
 // SIGUSR1 makes the stream skip the next sequence number, as a lost packet:
 // a test that has seen the program take the stream in drops one while it
 // listens (a --drop-sequence is counted from the simulator's start, which
-// a slow program may not yet listen to).
+// a slow program may not yet listen to). SIGUSR2 makes a running stream
+// send its next tick now, whatever its interval: a test with a long
+// interval decides when the logger takes each reading (and records it,
+// when it records what it streams), however slow the machine.
 // A reset that starts a run persona sending live (start "ST" or "BT", and
 // "RT" for a radio stream) streams the programmed channels at the
 // programmed interval from then on, declaring it (a --telemetry-interval
@@ -138,6 +141,13 @@ volatile std::sig_atomic_t g_dropNext = 0;
 void OnDropSignal(int)
 {
     g_dropNext = 1;
+}
+
+volatile std::sig_atomic_t g_tickNow = 0;
+
+void OnTickSignal(int)
+{
+    g_tickNow = 1;
 }
 
 bool ParseFault(const char* text, std::string& command, int& count)
@@ -649,6 +659,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGUSR1, OnDropSignal);
+    std::signal(SIGUSR2, OnTickSignal);
     std::printf("%s\n", slavePath);
     std::fflush(stdout);
 
@@ -664,8 +675,10 @@ int main(int argc, char** argv)
             g_dropNext = 0;
             logger.Telemetry().DropNextSequence();
         }
+        const bool tickNow = g_tickNow != 0;
         if (logger.Telemetry().Running() &&
-            now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs)) {
+            (tickNow || now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs))) {
+            g_tickNow = 0;
             lastTick = now;
             for (const std::string& frame : logger.NextTelemetryTick())
                 WriteIfRoom(master, frame);

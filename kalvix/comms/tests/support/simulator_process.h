@@ -107,6 +107,14 @@ public:
         if (m_pid > 0)
             kill(m_pid, SIGCONT);
     }
+    // A running telemetry stream sends its next frame now (SIGUSR2): with
+    // an interval longer than the test, the test decides when the logger
+    // takes each reading.
+    void TakeReadingNow() const
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGUSR2);
+    }
 
 private:
     // The numbers of the last simulators ended stay taken until later ones
