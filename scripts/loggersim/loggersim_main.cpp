@@ -79,7 +79,8 @@
 // SIGUSR1 makes the stream skip the next sequence number, as a lost packet:
 // a test that has seen the program take the stream in drops one while it
 // listens (a --drop-sequence is counted from the simulator's start, which
-// a slow program may not yet listen to). SIGUSR2 makes a running stream
+// a slow program may not yet listen to); it names the number on standard
+// error ("sequence N is never sent"). SIGUSR2 makes a running stream
 // send its next tick now, whatever its interval: a test with a long
 // interval decides when the logger takes each reading (and records it,
 // when it records what it streams), however slow the machine.
@@ -674,6 +675,9 @@ int main(int argc, char** argv)
         if (g_dropNext) {
             g_dropNext = 0;
             logger.Telemetry().DropNextSequence();
+            // The test that dropped it can say which one it waits for.
+            std::fprintf(stderr, "sequence %ld is never sent\n", logger.Telemetry().NextSequence());
+            std::fflush(stderr);
         }
         const bool tickNow = g_tickNow != 0;
         if (logger.Telemetry().Running() &&
