@@ -80,7 +80,8 @@
 // a test that has seen the program take the stream in drops one while it
 // listens (a --drop-sequence is counted from the simulator's start, which
 // a slow program may not yet listen to); it names the number on standard
-// error ("sequence N is never sent"). SIGUSR2 makes a running stream
+// error ("sequence N is never sent"). --repeat-after-drop K sends the
+// sequence K after a dropped one twice. SIGUSR2 makes a running stream
 // send its next tick now, whatever its interval: a test with a long
 // interval decides when the logger takes each reading (and records it,
 // when it records what it streams), however slow the machine.
@@ -241,7 +242,8 @@ int Usage()
                  "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
-                 "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
+                 "                        [--drop-sequence N] [--repeat-sequence N] [--repeat-after-drop K]\n"
+                 "                        [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--silent-block N=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--hot-data 0|1] [--events-one-run 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
                  "                        [--run-header-values RUN=N]... [--run-trigger RUN=N]... [--untriggered RUN]\n"
@@ -533,6 +535,10 @@ int main(int argc, char** argv)
             telemetry.dropSequence = std::atol(value);
         } else if (option == "--repeat-sequence") {
             telemetry.repeatSequence = std::atol(value);
+        } else if (option == "--repeat-after-drop") {
+            telemetry.repeatAfterDrop = std::atol(value);
+            if (telemetry.repeatAfterDrop < 1)
+                return Usage();
         } else if (option == "--second-transmitter") {
             telemetry.secondSerial = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
             if (telemetry.secondSerial == 0 || telemetry.secondSerial == telemetry.serial)
