@@ -79,7 +79,12 @@
 // SIGUSR1 makes the stream skip the next sequence number, as a lost packet:
 // a test that has seen the program take the stream in drops one while it
 // listens (a --drop-sequence is counted from the simulator's start, which
-// a slow program may not yet listen to).
+// a slow program may not yet listen to); it names the number on standard
+// error ("sequence N is never sent"). --repeat-after-drop K sends the
+// sequence K after a dropped one twice. SIGUSR2 makes a running stream
+// send its next tick now, whatever its interval: a test with a long
+// interval decides when the logger takes each reading (and records it,
+// when it records what it streams), however slow the machine.
 // A reset that starts a run persona sending live (start "ST" or "BT", and
 // "RT" for a radio stream) streams the programmed channels at the
 // programmed interval from then on, declaring it (a --telemetry-interval
@@ -138,6 +143,13 @@ volatile std::sig_atomic_t g_dropNext = 0;
 void OnDropSignal(int)
 {
     g_dropNext = 1;
+}
+
+volatile std::sig_atomic_t g_tickNow = 0;
+
+void OnTickSignal(int)
+{
+    g_tickNow = 1;
 }
 
 bool ParseFault(const char* text, std::string& command, int& count)
@@ -230,7 +242,8 @@ int Usage()
                  "                        [--runs N]\n"
                  "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
-                 "                        [--drop-sequence N] [--repeat-sequence N] [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
+                 "                        [--drop-sequence N] [--repeat-sequence N] [--repeat-after-drop K]\n"
+                 "                        [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
                  "                        [--wrong-index CMD=K] [--refuse-write CMD=K] [--silent-block N=K] [--late [CMD=]MS] [--pieces SIZE/GAP/FROM]\n"
                  "                        [--probes N] [--hot-data 0|1] [--events-one-run 0|1] [--run-periods RUN=P,P,...]... [--run-values RUN=N]...\n"
                  "                        [--run-header-values RUN=N]... [--run-trigger RUN=N]... [--untriggered RUN]\n"
@@ -522,6 +535,10 @@ int main(int argc, char** argv)
             telemetry.dropSequence = std::atol(value);
         } else if (option == "--repeat-sequence") {
             telemetry.repeatSequence = std::atol(value);
+        } else if (option == "--repeat-after-drop") {
+            telemetry.repeatAfterDrop = std::atol(value);
+            if (telemetry.repeatAfterDrop < 1)
+                return Usage();
         } else if (option == "--second-transmitter") {
             telemetry.secondSerial = static_cast<std::uint32_t>(std::strtoul(value, nullptr, 10));
             if (telemetry.secondSerial == 0 || telemetry.secondSerial == telemetry.serial)
@@ -649,6 +666,7 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, OnStopSignal);
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGUSR1, OnDropSignal);
+    std::signal(SIGUSR2, OnTickSignal);
     std::printf("%s\n", slavePath);
     std::fflush(stdout);
 
@@ -663,9 +681,14 @@ int main(int argc, char** argv)
         if (g_dropNext) {
             g_dropNext = 0;
             logger.Telemetry().DropNextSequence();
+            // The test that dropped it can say which one it waits for.
+            std::fprintf(stderr, "sequence %ld is never sent\n", logger.Telemetry().NextSequence());
+            std::fflush(stderr);
         }
+        const bool tickNow = g_tickNow != 0;
         if (logger.Telemetry().Running() &&
-            now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs)) {
+            (tickNow || now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs))) {
+            g_tickNow = 0;
             lastTick = now;
             for (const std::string& frame : logger.NextTelemetryTick())
                 WriteIfRoom(master, frame);

@@ -81,8 +81,13 @@ void Vek21TelemetryStream::FollowReset(const std::string& startMode, const std::
 
 long Vek21TelemetryStream::TakeSequence()
 {
-    if (m_next == m_settings.dropSequence)
+    if (m_next == m_settings.dropSequence) {
         ++m_next;
+        if (m_settings.repeatAfterDrop > 0) {
+            m_settings.repeatSequence = m_settings.dropSequence + m_settings.repeatAfterDrop;
+            m_repeated = false;
+        }
+    }
     if (m_next - 1 == m_settings.repeatSequence && !m_repeated) {
         m_repeated = true;
         return m_next - 1;

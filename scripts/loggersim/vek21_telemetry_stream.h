@@ -48,6 +48,9 @@ struct TelemetrySettings {
     // A sequence number never sent, and one sent twice (-1: none).
     long dropSequence = -1;
     long repeatSequence = -1;
+    // The sequence this many after a dropped one (--drop-sequence or
+    // SIGUSR1) is sent twice (0: none).
+    long repeatAfterDrop = 0;
     // Radio: a second transmitter (its serial number; 0 none) heard through
     // the same receiver, its group sent after the first's at every tick,
     // with sequence numbers of its own.

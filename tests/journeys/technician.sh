@@ -363,7 +363,8 @@ end_simulator
 # auto-save file; Logger > Start Monitoring, and once that file holds
 # readings the logger's next packet never comes (the simulator skips a
 # sequence number on SIGUSR1: one numbered from its start could pass before
-# a slow program listens) until the file holds readings well past it,
+# a slow program listens) until the file holds the lost packet's empty row
+# and readings well past it,
 # Logger > Stop Monitoring, File > Save As... into the journey's folder;
 # File > Export > Results..., the raw measurements with the header as CSV:
 # the lost packet's row holds its time and no reading in any probe (pandas
@@ -392,11 +393,39 @@ done
 [ -n "$autosave" ] && [ "$(rows_kept)" -ge 10 ] || fail "the radio session kept no readings ($autosave)"
 kill -USR1 "$simulator_pid"
 lost_at=$(rows_kept)
-while [ $SECONDS -lt $deadline ] && [ "$(rows_kept)" -lt $((lost_at + 20)) ]; do
-    sleep 0.2
-done
-[ "$(rows_kept)" -ge $((lost_at + 20)) ] ||
-    fail "the radio session kept no readings past the lost packet ($autosave)"
+# The rows of readings the auto-save file holds after the lost packet's own
+# (a row without a reading in any probe); nothing while it holds no such row.
+rows_past_loss() {
+    awk '
+        { sub(/^<<[0-9]+>>/, "") }
+        /^ *[0-9]+,/ {
+            n = split($0, field, ",")
+            readings = 0
+            for (i = 2; i <= n; ++i)
+                if (field[i] ~ /^ *-?[0-9]+([.][0-9]+)? *$/)
+                    ++readings
+            if (lost)
+                ++past
+            else if (readings == 0 && n > 2)
+                lost = 1
+        }
+        END { if (lost) print past + 0 }' "$autosave" 2>/dev/null || true
+}
+# The program takes the stream in behind the logger, and writes the file in
+# batches: the session goes on until the file holds the lost packet's row and
+# 20 rows past it, however far behind a slow machine is.
+past=""
+wait_past_loss() {
+    past=$(rows_past_loss)
+    [ -n "$past" ] && [ "$past" -ge 20 ]
+}
+if ! wait_for 180 wait_past_loss; then
+    dropped=$(sed -n 's/^sequence \([0-9]*\) is never sent$/\1/p' "$work/simulator.err" | tail -n 1)
+    if [ -n "$past" ]; then
+        fail "the radio session kept $past rows past the lost packet (sequence ${dropped:-?}) in 180 s, not 20 ($autosave)"
+    fi
+    fail "the radio session's auto-save file shows no row for the lost packet (sequence ${dropped:-?}): $(($(rows_kept) - lost_at)) rows came after the loss, none of them empty ($autosave)"
+fi
 shot radio-session
 menu l t
 saver=$(menu_dialog '^Save' f a)

@@ -65,7 +65,8 @@ protected:
 
 // What the simulator sends: CM probe p of packet n at 25 + p + n / 10; the
 // 21-series probe p at 20 + p + (sequence % 100) / 10, the first probe
-// rising by 5 degrees a sequence from sequence 120 on.
+// rising by a degree a sequence from the first sequence on (whichever
+// sequence the reception begins with, its readings rise).
 double CmTelemetryReading(int probe, long sequence)
 {
     return 25.0 + probe + static_cast<double>(sequence) / 10.0;
@@ -74,7 +75,7 @@ double CmTelemetryReading(int probe, long sequence)
 double RadioTelemetryReading(int probe, long sequence)
 {
     const double base = 20.0 + probe + static_cast<double>(sequence % 100) / 10.0;
-    return probe == 0 && sequence >= 120 ? base + 5.0 * static_cast<double>(sequence - 119) : base;
+    return probe == 0 && sequence >= 1 ? base + static_cast<double>(sequence) : base;
 }
 
 TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
@@ -85,19 +86,22 @@ TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
         bool vek21;
         int probes;
         long stopAt;     // the sequence after which the session is stopped
-        long dropped;    // the sequence the simulator leaves out (-1: none)
+                         // (radio: the sequences past the lost one)
         double (*reading)(int probe, long sequence);
     };
     // The radio stream runs from the simulator's start, two sequences every
-    // 100 ms; the reception begins a few sequences in (on a busy machine
-    // seconds later: the sequences looked at come 7 s after the start).
+    // 100 ms, and the reception begins when the program listens (on a busy
+    // machine seconds later): once the first packet is in, the simulator
+    // leaves out its next sequence and sends the fourth after it twice, and
+    // the session stops 8 sequences past the lost one.
     const Case cases[] = {
-        {"CM over the cable", {"--persona", "cm"}, false, 6, 1000, -1, CmTelemetryReading},
+        {"CM over the cable", {"--persona", "cm"}, false, 6, 1000, CmTelemetryReading},
         {"21-series radio, a rise, a dropped and a repeated sequence",
-         {"--telemetry", "Y", "--interleave", "2", "--rise", "120:50", "--drop-sequence", "150", "--repeat-sequence",
-          "154"},
-         true, 4, 158, 150, RadioTelemetryReading},
+         {"--telemetry", "Y", "--interleave", "2", "--rise", "1:10", "--repeat-after-drop", "4"}, true, 4, 8,
+         RadioTelemetryReading},
     };
+    // A stream that shows no lost packet is given up after this many.
+    constexpr std::size_t kMostPackets = 400;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TearDown();
@@ -108,13 +112,28 @@ TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
             return;
         std::vector<SProbeTrace> live;
         long first = 0;
+        long dropped = -1;
+        std::size_t packets = 0;
         {
-            CLiveTelemetryHarness harness(manager, units, options, c.probes, c.stopAt);
+            CLiveTelemetryHarness harness(manager, units, options, c.probes,
+                                          c.vek21 ? std::numeric_limits<long>::max() : c.stopAt);
+            if (c.vek21)
+                harness.onData = [&](CLoggerDataPacket* packet) {
+                    const long sequence = harness.sequences.front() + static_cast<long>(harness.received.size()) - 1;
+                    if (harness.received.size() == 1)
+                        simulator->DropNextSequence();
+                    double value = 0;
+                    if (dropped < 0 && packet->m_Readings.GetReading(0, &value) && value == kUnsetNoValueAtTime)
+                        dropped = sequence;
+                    if ((dropped >= 0 && sequence >= dropped + c.stopAt) || harness.received.size() >= kMostPackets)
+                        manager.GetLogger()->StopTelemetry();
+                };
             // A simulator slow to start on a busy machine may miss the first
             // attempt.
             for (int attempt = 0; attempt < 3 && harness.received.empty(); ++attempt)
                 manager.GetLogger()->Download(0, CString(), 1);
             ASSERT_FALSE(harness.received.empty());
+            packets = harness.received.size();
             // The run grew by one sample a packet, the missed sequence's
             // packet included.
             for (std::size_t i = 0; i < harness.samplesAfterPacket.size(); ++i)
@@ -123,8 +142,10 @@ TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
                 EXPECT_EQ(static_cast<int>(readings.size()), c.probes);
             if (c.vek21) {
                 first = harness.sequences.front();
-                ASSERT_LT(first, c.dropped) << "the reception began after the dropped sequence";
-                EXPECT_EQ(harness.lastSequence, c.stopAt);
+                ASSERT_GT(dropped, first) << "no packet of the " << packets << " received was the lost one";
+                // One packet a sequence: the last is the one its count says.
+                EXPECT_EQ(harness.lastSequence, first + static_cast<long>(packets) - 1);
+                EXPECT_GE(harness.lastSequence, dropped + c.stopAt);
             }
             ASSERT_TRUE(harness.Flush());
             live = TracesOf(*harness.run);
@@ -133,14 +154,14 @@ TEST_F(LiveTelemetryOnPty, TheAutoSaveFileGivesBackTheRunThatWasReceived)
         ASSERT_EQ(static_cast<int>(live.size()), c.probes);
         // One sample a second for every sequence from the first received
         // on: the dropped one without a value, the repeated one once.
-        const std::size_t samples = c.vek21 ? static_cast<std::size_t>(c.stopAt - first + 1) : 3u;
+        const std::size_t samples = c.vek21 ? packets : 3u;
         for (int p = 0; p < c.probes; ++p) {
             ASSERT_EQ(live[static_cast<std::size_t>(p)].size(), samples) << p;
             for (std::size_t s = 0; s < samples; ++s) {
                 const long sequence = first + static_cast<long>(s);
                 const std::pair<long long, double>& sample = live[static_cast<std::size_t>(p)][s];
                 EXPECT_EQ(sample.first, static_cast<long long>(s) * 1000) << p << "/" << s;
-                if (sequence == c.dropped)
+                if (sequence == dropped)
                     EXPECT_EQ(sample.second, kUnsetNoValueAtTime) << p << "/" << s;
                 else
                     EXPECT_NEAR(sample.second, c.reading(p, sequence), 1e-9) << p << "/" << s;

@@ -416,6 +416,103 @@ TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFra
     SetCommsMessagePump(&session.pump);
 }
 
+// A radio stream that lost one packet, heard as a slow program hears it:
+// the frames come all at once, in bursts with pauses between them, or the
+// one after the loss late, after a silence longer than twice the interval.
+// The loss is found from the sequence numbers whatever the timing: one
+// filler sample where the packet was lost, every other sample once and in
+// order.
+struct STimedTelemetryFeed : ICommsMessagePump {
+    bool PumpWaitingMessage() override { return true; }
+    bool HasWaitingMessage() override
+    {
+        auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
+        if (next >= batches.size() || protocol == nullptr || !protocol->IsTelemetryThreadRunning())
+            return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (next == 0)
+            started = now;
+        if (now - started < std::chrono::milliseconds(batches[next].first))
+            return false;
+        for (const std::string& frame : batches[next].second)
+            static_cast<CSimulatedTransport*>(protocol->GetTransport(0))->Deliver(frame);
+        ++next;
+        return false;
+    }
+    CLogger* logger = nullptr;
+    // The frames of each batch, delivered that many ms after the first.
+    std::vector<std::pair<int, std::vector<std::string>>> batches;
+    size_t next = 0;
+    std::chrono::steady_clock::time_point started;
+};
+
+TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFramesCome)
+{
+    struct SCase {
+        const char* name;
+        int interleave;
+        // Sequences 1 to 12, 6 lost: each batch's last sequence and when it
+        // comes (ms after the first).
+        std::vector<std::pair<int, long>> batches;
+    };
+    const SCase cases[] = {
+        {"every frame at once", 1, {{0, 12}}},
+        {"in bursts of three, 400 ms apart", 1, {{0, 3}, {400, 7}, {800, 10}, {1200, 12}}},
+        {"the frame after the loss 600 ms late", 1, {{0, 5}, {600, 12}}},
+        {"interleaved by two, the frame after the loss late", 2, {{0, 5}, {600, 12}}},
+        {"one frame at a time, 250 ms apart", 1,
+         {{0, 1}, {250, 2}, {500, 3}, {750, 4}, {1000, 5}, {1250, 7}, {1500, 8}, {1750, 12}}},
+    };
+    constexpr long kLost = 6;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLoggerSession session("vek21-16");
+        std::vector<double> readings;
+        CollectReadings(session, readings);
+        session.Hook<SLoggerDownloadEndEvent>("end");
+        loggersim::TelemetrySettings settings;
+        settings.kind = 'Y';
+        settings.interleave = c.interleave;
+        loggersim::Vek21TelemetryStream stream;
+        stream.Configure(settings);
+        STimedTelemetryFeed feed;
+        feed.logger = &session.logger;
+        // A radio frame counter for every frame sent; the lost one's too.
+        unsigned char counter = 1;
+        long sequence = 1;
+        for (const auto& [at, last] : c.batches) {
+            std::vector<std::string> frames;
+            for (; sequence <= last; ++sequence, ++counter)
+                if (sequence != kLost)
+                    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(sequence), counter))
+                        frames.push_back(frame);
+            feed.batches.emplace_back(at, frames);
+        }
+        // The stop frame ends the session.
+        for (const std::string& frame : stream.RadioFrames(stream.FrameAt(sequence, 0x8001), counter))
+            feed.batches.back().second.push_back(frame);
+        SetCommsMessagePump(&feed);
+        session.logger.SetTelemetryMode(1);
+
+        ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+        std::vector<double> expected;
+        for (long s = 1; s <= 12; ++s) {
+            if (s == kLost) {
+                expected.insert(expected.end(), 4, 8999999999999994.0);
+                continue;
+            }
+            for (int channel = 0; channel < 4; ++channel)
+                expected.push_back((loggersim::TelemetryReadingCode(channel, s) - 2000) / 10.0);
+        }
+        EXPECT_EQ(readings, expected);
+        auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+        ASSERT_NE(protocol, nullptr);
+        EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 1);
+        SetCommsMessagePump(&session.pump);
+    }
+}
+
 // A logger's telemetry frames carry its sample interval (in 100 ms, the
 // 50 ms code apart): each new event hands on, with the frame's channels, a
 // sample profile of that interval for every channel, which is what gives a

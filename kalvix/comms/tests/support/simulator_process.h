@@ -107,6 +107,22 @@ public:
         if (m_pid > 0)
             kill(m_pid, SIGCONT);
     }
+    // A telemetry stream never sends its next sequence number (SIGUSR1), as
+    // a lost packet: dropped once the program listens, whatever the
+    // simulator's clock says by then.
+    void DropNextSequence() const
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGUSR1);
+    }
+    // A running telemetry stream sends its next frame now (SIGUSR2): with
+    // an interval longer than the test, the test decides when the logger
+    // takes each reading.
+    void TakeReadingNow() const
+    {
+        if (m_pid > 0)
+            kill(m_pid, SIGUSR2);
+    }
 
 private:
     // The numbers of the last simulators ended stay taken until later ones

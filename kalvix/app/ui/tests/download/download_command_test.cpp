@@ -5229,9 +5229,14 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 // logger records the run it sends live, as the reset says. Stop Monitoring,
 // then Logger > Download Logger brings that run from the logger, with at
 // least the readings the live run received; nothing says it holds too few.
-// Stopped at the first reading of one probe every 10 s, the logger holds too
-// few readings to download: the download says so and where the readings
-// are (the live run, which keeps its reading).
+// Stopped at the first reading of one probe every 600 s (the longest the
+// logger takes), the logger holds too few readings to download: the
+// download says so and where the readings are (the live run, which keeps
+// its reading). The logger's own clock would take its first reading 600 s
+// on, past the test's limit: the test has it take each reading once the
+// live run is there (a reading sent before the program listens is lost, and
+// the next is asked for 3 s on), so it knows what the logger holds however
+// slow the machine, and judges the download by that.
 TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwards)
 {
     CStringTable::Texts shown = RunOfRunsTexts();
@@ -5242,12 +5247,13 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
     {
         const char* name;
         int probes;           // the probes the reset keeps (0: the screen's own)
+        const char* interval; // the interval typed, in seconds (with probes)
         int stopAtSamples;    // the live run's samples at Stop Monitoring
         bool downloaded;
     };
     const SCase cases[] = {
-        {"the screen's set-up, ten readings", 0, 10, true},
-        {"one probe every 10 s, one reading", 1, 1, false},
+        {"the screen's set-up, ten readings", 0, nullptr, 10, true},
+        {"one probe every 600 s, one reading", 1, "600", 1, false},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -5262,7 +5268,7 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
                                                                  : CEnhancedButton::StateLatched);
                 screen->OnProbeButtonNotify();
                 auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
-                interval->setText(QStringLiteral("10"));
+                interval->setText(QString::fromLatin1(c.interval));
                 emit interval->editingFinished();
             }
             if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr ||
@@ -5271,9 +5277,23 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
             return KeepRuns(dialog, 0x1, 0);
         };
         int liveSamples = 0;
+        int readingsTaken = 0;
         startInstead = [&](DownloadApp& running) {
             CKalvixDoc* doc = running.GetDocument();
             CCommsManager* manager = running.GetCommsManager();
+            QTimer clock;
+            QElapsedTimer sinceReading;
+            QObject::connect(&clock, &QTimer::timeout, [&, doc] {
+                const CVekfile* run = doc->GetLiveRun();
+                if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) > 0 ||
+                    (readingsTaken > 0 && sinceReading.elapsed() < 3000))
+                    return;
+                simulator->TakeReadingNow();
+                ++readingsTaken;
+                sinceReading.restart();
+            });
+            if (c.interval != nullptr)
+                clock.start(100);
             const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent&) {
                 QTimer::singleShot(0, [&, doc] {
                     const CVekfile* run = doc->GetLiveRun();
@@ -5285,6 +5305,7 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
                 return 0;
             });
             ResetLoggerWatched(*manager);
+            clock.stop();
             manager->RemoveEventHandler(watch);
             CCommandRouter::Instance().UpdateActions();
             CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
@@ -5293,7 +5314,15 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
         Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
         CKalvixDoc* doc = app.GetDocument();
         const std::string told = ToldTexts();
-        if (c.downloaded) {
+        // The readings the logger holds: those the test had it take (a
+        // second one only when the first was sent before the program
+        // listened).
+        if (c.interval != nullptr) {
+            ASSERT_GE(readingsTaken, 1) << "no live run to take a reading for " << told;
+        }
+        const bool heldEnough = c.downloaded || readingsTaken > 1;
+        SCOPED_TRACE(testing::Message() << "readings the logger took when told: " << readingsTaken);
+        if (heldEnough) {
             ASSERT_GE(liveSamples, c.stopAtSamples) << told;
             EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
             ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
