@@ -632,23 +632,16 @@ pass "the bake chart export without its header carries the verdicts, the rule th
 # Tools > Change Industry..., the industry chosen with the keys given in its
 # list, OK, and the offer to start again at once answered No.
 change_industry() {
-    local box offer deadline
+    local box offer
     box=$(menu_dialog '^Industry$' t y)
     focus "$box"
     keys "$@" Return
     wait_gone '^Industry$' || fail "the industry choice stayed open"
-    deadline=$((SECONDS + 20))
-    offer=""
-    while [ $SECONDS -lt $deadline ] && [ -z "$offer" ]; do
-        for id in $(xdotool search --onlyvisible --name "$MESSAGE_TITLE" 2>/dev/null); do
-            [ "$id" != "$main_window" ] && offer=$id
-        done
-        [ -n "$offer" ] || sleep 0.2
-    done
-    [ -n "$offer" ] || fail "Change Industry did not offer to start again"
+    offer=$(wait_window '^Change Industry - Kalvix$' 20) || fail "Change Industry did not offer to start again"
     wait_idle "$offer"
     focus "$offer"
     keys alt+n
+    wait_gone '^Change Industry - Kalvix$' || fail "the offer to start again stayed open"
     wait_idle
 }
 industry_switch_checks() {
