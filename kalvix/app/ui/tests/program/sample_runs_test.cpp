@@ -766,7 +766,8 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
 // A retort trace imported from a text file in a food installation gets the
 // limits a downloaded run gets: none here, and the F0 grid says that no
 // limit is set rather than showing its values passed; with "F0 below"
-// switched on the values are judged and the note goes.
+// switched on the values are judged and the note goes. Its title with a dot
+// ("Flat 121.1") names its tab whole.
 TEST_F(SampleRunsTest, AnImportedRetortRunSaysWhenNoLimitIsSet)
 {
     SetFamily(kProductFood);
@@ -777,7 +778,7 @@ TEST_F(SampleRunsTest, AnImportedRetortRunSaysWhenNoLimitIsSet)
     const std::string path = folder.Path("retort.txt");
     {
         std::ofstream text(path, std::ios::binary);
-        text << "#title = Retort validation\r\n#interval = 00:00:10\r\n#list separator = 59\r\n"
+        text << "#title = Flat 121.1\r\n#interval = 00:00:10\r\n#list separator = 59\r\n"
                 "#decimal separator = 46\r\n#time length format = hh:mm:ss\r\n#temperature unit = C\r\n"
                 "#number of enabled probes = 2\r\n";
         for (int i = 0; i < 120; ++i) {
@@ -800,7 +801,9 @@ TEST_F(SampleRunsTest, AnImportedRetortRunSaysWhenNoLimitIsSet)
     WaitForResults(document);
     CVekfile* run = document->GetVekfile();
     ASSERT_NE(run, nullptr);
-    ASSERT_EQ(GetFileNameFromPath(run->GetFilename()), CString("Retort validation"));
+    ASSERT_EQ(GetFileNameFromPath(run->GetFilename()), CString("Flat 121.1"));
+    // Its tab reads the whole title: the ".1" is no file's extension.
+    EXPECT_EQ(document->RunCaptionOf(document->GetEntryCount() - 1), CString("Flat 121.1"));
     auto* f0 = dynamic_cast<CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(10, 0));
     ASSERT_NE(f0, nullptr);
     const auto grid = [&]() -> CAnalysisF0Grid* {
