@@ -1435,6 +1435,9 @@ public:
     // variant's levels, probe names and limits), given to a downloaded and
     // an imported run alike.
     void ApplyInstallationLimits(CVekfile* run);
+    // What an edit of the run's readings changed, against the readings
+    // before it, in words for its audit entry (probes, times, values).
+    CString DescribeReadingsEdit(const CVekfile& run, const SRunReadingsState& before) const;
     // The set-up asked for once in a download of several runs: whether the
     // user was asked, and what was chosen (none: the default).
     struct SDownloadSetUp

@@ -50,6 +50,8 @@
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/storage/path_functions.h"
 #include "kalvix/foundation/view_hints.h"
+#include "kalvix/dialogs/runfile/audit_trail_rows.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/system_path.h"
@@ -359,6 +361,21 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
     EditRunPoints(document,
                   [](CEditVekfilePointsDlg& dialog) { dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString("300")); });
     ASSERT_DOUBLE_EQ(run->GetProbeResult(0)->GetMeasurements()->GetValue(0), 300.0);
+    // The audit trail says what was changed: the probe, the time and the
+    // values before and after.
+    ASSERT_NE(run->GetAuditTrail(), nullptr);
+    const CAuditTrail& trail = *run->GetAuditTrail();
+    ASSERT_GT(trail.GetCount(), 0);
+    const std::string audit =
+        DescribeAuditTrailEntry(run, *trail.GetEntry(trail.GetCount() - 1), app.GetUnitsFormatter()).GetString();
+    const CUnitsFormatter& units = *app.GetUnitsFormatter();
+    CMilliseconds firstTime;
+    run->GetProbeResult(0)->GetSampleTime(0, firstTime);
+    for (const std::string& wanted :
+         {std::string("Run data changed"),
+          std::string("#1: 1 reading changed at ") + units.FormatTime(firstTime.GetMilliseconds()),
+          units.FormatTemperature(300.0) + units.GetTemperatureUnitText()})
+        EXPECT_NE(audit.find(wanted), std::string::npos) << wanted << " in " << audit;
     ASSERT_GE(SelectResultsPage(frame, document, CMaximumMinimumAnalysis::kType), 0);
 
     const std::string pdf = PrintToPdf("edited");
