@@ -9,7 +9,10 @@
 #include "platform/ui/dc.h"
 #include "platform/ui/gdi_objects.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <functional>
 
@@ -122,6 +125,69 @@ TEST_F(ChoiceCells, ADropDownListOpensByClickAndByTheCursorKeys)
     ASSERT_NE(free, nullptr);
     Click(grid->CalcRectFromRowCol(2, 1).TopLeft() + CPoint(10, 10));
     EXPECT_FALSE(free->IsDropped());
+}
+
+// The same through the grid's window, as the user reaches it: a click on
+// the cell or on its arrow, a double click, Down and F4 open the list of a
+// drop-down list that is not the current cell yet or is; Space neither
+// empties the cell nor types into it.
+TEST_F(ChoiceCells, ADropDownListOpensByTheMouseAndKeysOfItsWindow)
+{
+    auto* list = dynamic_cast<CGXComboBox*>(grid->GetRegisteredControl(GX_IDS_CTRL_COMBO_LIST));
+    ASSERT_NE(list, nullptr);
+    grid->show();
+    QApplication::processEvents();
+    QWidget* view = grid->viewport();
+    const CRect cell = grid->CalcRectFromRowCol(1, 1);
+    const QPoint text(cell.left + 10, cell.top + cell.Height() / 2);
+    const QPoint arrow(cell.right - 6, cell.top + cell.Height() / 2);
+    const auto key = [&](int code) {
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, code == Qt::Key_Space ? " " : "");
+        QApplication::sendEvent(grid.get(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, code == Qt::Key_Space ? " " : "");
+        QApplication::sendEvent(grid.get(), &release);
+    };
+    const auto mouse = [&](QEvent::Type type, const QPoint& at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    const auto click = [&](const QPoint& at) {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    };
+    struct Case
+    {
+        const char* name;
+        bool current;   // the cell is the current one before
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"a click on the text", false, [&] { click(text); }},
+        {"a click on the arrow", false, [&] { click(arrow); }},
+        {"a click on the current cell", true, [&] { click(text); }},
+        {"a double click", false, [&] { click(text); mouse(QEvent::MouseButtonDblClick, text);
+                                        mouse(QEvent::MouseButtonRelease, text); }},
+        {"Down", true, [&] { key(Qt::Key_Down); }},
+        {"F4", true, [&] { key(Qt::Key_F4); }},
+        {"Space", true, [&] { key(Qt::Key_Space); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->MakeCellADropDownList(1, 1, "Above\nBelow", 0);
+        grid->SetCurrentCell(c.current ? 1 : 3, c.current ? 1 : 3);
+        QApplication::processEvents();
+        c.open();
+        QApplication::processEvents();
+        EXPECT_TRUE(list->IsDropped());
+        EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("Above"));
+        // Down and Return take the next entry.
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(list->IsDropped());
+        EXPECT_EQ(grid->GetCellCStringValue(1, 1), CString("Below"));
+    }
 }
 
 TEST_F(ChoiceCells, TheDroppedListSelectsAnEntryOfTheSameLengthIgnoringCase)

@@ -20,6 +20,14 @@ constexpr double kDefaultMarginMm = 6.35;
 constexpr unsigned int kDefaultPrintItems = 0x1C1FF;
 constexpr unsigned int kFurnaceSurveyItems = 0x1040000;
 
+// Each industry's own report choice beside the last one chosen: switching
+// the installation to an industry that cannot print a kind (an oven and the
+// F0 report) and back keeps the choice of each.
+std::string IndustryReportTypeKey(int family)
+{
+    return "ReportTypeIndustry" + std::to_string(family);
+}
+
 void ReadMargin(const CIniFile& ini, const char* key, CMillimeters& margin)
 {
     double mm = 0.0;
@@ -484,6 +492,8 @@ int CPrintOptions::LoadFromIni(CIniFile* ini)
     int type = 0;
     if (in.ReadInt(kPrinting, "ReportType", type))
         SetReportType(type);
+    if (m_family != 0 && in.ReadInt(kPrinting, IndustryReportTypeKey(m_family).c_str(), type))
+        SetReportType(type);
     in.ReadInt(kPrinting, "SPCReportType", SPCReportType);
     in.ReadInt(kPrinting, "SortBy", SortBy);
     ReadBits(in, "ItemsToInclude", ItemsToInclude);
@@ -546,8 +556,11 @@ int CPrintOptions::SaveToIni(CIniFile* ini) const
     out.WriteString(kPrinting, "UserFooter", UserFooter);
     out.WriteString(kPrinting, "SPCUserFooter", SPCUserFooter);
     out.WriteInt(kPrinting, "FirstPageNumber", FirstPageNumber);
-    if (!(m_family == kFamilyFurnace && m_surveyingVariant))
+    if (!(m_family == kFamilyFurnace && m_surveyingVariant)) {
         out.WriteInt(kPrinting, "ReportType", ReportType);
+        if (m_family != 0)
+            out.WriteInt(kPrinting, IndustryReportTypeKey(m_family).c_str(), ReportType);
+    }
     out.WriteInt(kPrinting, "SPCReportType", SPCReportType);
     out.WriteInt(kPrinting, "SortBy", SortBy);
     out.WriteInt(kPrinting, "ItemsToInclude", static_cast<int>(ItemsToInclude));

@@ -214,7 +214,7 @@ BOOL CGXComboBox::KeyPressed(UINT message, UINT key, UINT repeat, UINT flags)
         if (m_bDropped) {
             if (DroppedKey(key))
                 return TRUE;
-        } else if (key == 0x73 /* F4 */) {
+        } else if (key == VK_F4) {
             DropList();
             return TRUE;
         }
@@ -226,7 +226,9 @@ BOOL CGXComboBox::OnCellKey(UINT key)
 {
     if (m_bDropped)
         return DroppedKey(key);
-    if (IsListOnly() && (key == VK_DOWN || key == 0x73 /* F4 */))
+    // The space bar opens it too: a drop-down list holds no typed text, so
+    // a space would only empty it.
+    if (IsListOnly() && (key == VK_DOWN || key == VK_F4 || key == VK_SPACE))
         return DropList();
     return FALSE;
 }
@@ -425,7 +427,7 @@ BOOL CGXComboBoxWnd::LButtonDown(UINT, CPoint pt, UINT)
 
 BOOL CGXComboBoxWnd::OnCellKey(UINT key)
 {
-    if ((key != VK_DOWN && key != 0x73 /* F4 */) || !CurrentCellTakesInput())
+    if ((key != VK_DOWN && key != VK_F4 && key != VK_SPACE) || !CurrentCellTakesInput())
         return FALSE;
     ShowComboWindow();
     if (m_pCombo)

@@ -76,8 +76,8 @@ class CGXComboBox : public CGXEditControl
               const CGXStyle* standardStyle) override;
     BOOL LButtonDown(UINT flags, CPoint pt, UINT hit) override;
     BOOL KeyPressed(UINT message, UINT key, UINT repeat = 1, UINT flags = 0) override;
-    // A drop-down list (text fitted to its entries) opens on Down and F4 as
-    // on a press anywhere in its cell; while open, Up and Down move its
+    // A drop-down list (text fitted to its entries) opens on Down, F4 and
+    // the space bar as on a press anywhere in its cell; while open, Up and Down move its
     // selection, Return takes it and Escape closes it.
     BOOL OnCellKey(UINT key) override;
     void Hide() override;
@@ -134,8 +134,8 @@ class CGXComboBoxWnd : public CGXControl
               const CGXStyle* standardStyle) override;
     BOOL LButtonDown(UINT flags, CPoint pt, UINT hit) override;
     BOOL KeyPressed(UINT message, UINT key, UINT repeat = 1, UINT flags = 0) override;
-    // Opens on Down and F4 as on a press in its cell (the open list then
-    // takes the keys itself).
+    // Opens on Down, F4 and the space bar as on a press in its cell (the
+    // open list then takes the keys itself).
     BOOL OnCellKey(UINT key) override;
     void Hide() override;
     // Chooses an entry of the current cell: stores its number.

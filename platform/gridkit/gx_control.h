@@ -37,7 +37,7 @@ inline constexpr UINT WM_CHAR = 0x0102;
 inline constexpr UINT VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CONTROL = 0x11,
                       VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_END = 0x23, VK_HOME = 0x24,
                       VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27, VK_DOWN = 0x28, VK_DELETE = 0x2E,
-                      VK_F2 = 0x71;
+                      VK_F2 = 0x71, VK_F4 = 0x73;
 
 // The record of a control class: its name and its base's record, which the
 // kit walks to tell whether a control is of a given kind.

@@ -1319,6 +1319,10 @@ BOOL CGXGridCore::ProcessKeys(void*, UINT message, UINT key, UINT repeat, UINT f
     if (message == WM_CHAR) {
         if (!control || key < 0x20 || key == 0x7F)
             return FALSE;
+        // The space bar on a cell that is not being edited is the cell's own
+        // key first (a drop-down list opens) before it is typed.
+        if (!active && key == VK_SPACE && control->OnCellKey(VK_SPACE))
+            return TRUE;
         if (!active) {
             if (!StartEditing())
                 return FALSE;

@@ -38,6 +38,7 @@ UINT VirtualKeyOf(int qtKey)
     case Qt::Key_Down: return VK_DOWN;
     case Qt::Key_Delete: return VK_DELETE;
     case Qt::Key_F2: return VK_F2;
+    case Qt::Key_F4: return VK_F4;
     default: return 0;
     }
 }

@@ -622,3 +622,56 @@ for r in points:
     float(r[2]), float(r[3])
 PY
 pass "the bake chart export without its header carries the verdicts, the rule they were judged by and the cure window's points"
+
+# --- The report kind over an industry switch: the food-safety engineer
+# chooses the F0 report in a food installation, Tools > Change Industry
+# makes it an oven installation (started again later, not at once), the oven
+# runs and ends, and Tools > Change Industry makes it food again: the next
+# printout is still the F0 report (its lethality table marks the set used,
+# its chart's axis is the running F0).
+# Tools > Change Industry..., the industry chosen with the keys given in its
+# list, OK, and the offer to start again at once answered No.
+change_industry() {
+    local box offer
+    box=$(menu_dialog '^Industry$' t y)
+    focus "$box"
+    keys "$@" Return
+    wait_gone '^Industry$' || fail "the industry choice stayed open"
+    offer=$(wait_window '^Change Industry - Kalvix$' 20) || fail "Change Industry did not offer to start again"
+    wait_idle "$offer"
+    focus "$offer"
+    keys alt+n
+    wait_gone '^Change Industry - Kalvix$' || fail "the offer to start again stayed open"
+    wait_idle
+}
+industry_switch_checks() {
+    exit_answering_no || fail "the oven program did not end by its own close"
+    set_product_family 6
+    start_program
+    setup=$(menu_dialog '^Print Settings$' f u)
+    click_in "$setup" 39 247
+    focus "$setup"
+    keys Return
+    wait_gone '^Print Settings$' || fail "Print Settings stayed open"
+    # The list's first industry: ovens.
+    change_industry Home
+    exit_answering_no || fail "the food program did not end after the industry change"
+    grep -qx 'ProductFamily=2' "$PROGRAM_DIR/Installation.ini" ||
+        fail "Change Industry did not make an oven installation: $(grep ProductFamily "$PROGRAM_DIR/Installation.ini")"
+    start_program
+    # From ovens down the list to food: reflow, kiln, furnace, food.
+    change_industry Home Down Down Down Down
+    exit_answering_no || fail "the oven program did not end after the industry change"
+    grep -qx 'ProductFamily=6' "$PROGRAM_DIR/Installation.ini" ||
+        fail "Change Industry did not make a food installation again: $(grep ProductFamily "$PROGRAM_DIR/Installation.ini")"
+    start_program
+    import_data_file "$OUT/retort.txt"
+    print_pdf "Retort validation" >"$OUT/switched.pdf.txt"
+    grep -q '(used in this report)' "$OUT/switched.pdf.txt" ||
+        fail "after an industry switch and back the printout is not the F0 report (no set marked used)"
+    grep -q 'F0 (min)' "$OUT/switched.pdf.txt" ||
+        fail "after an industry switch and back the printout has no running F0 chart"
+    exit_answering_no || fail "the food program did not end by its own close"
+}
+industry_switch_checks
+pass "the F0 report chosen in a food installation is kept over Tools > Change Industry to ovens and back: the next printout marks the set used and charts the running F0"

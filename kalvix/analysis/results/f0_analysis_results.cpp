@@ -909,7 +909,7 @@ void CF0AnalysisResults::CheckAlarms(CVekfile* run, const CF0AnalysisParameters*
 }
 
 int IsF0OutOfLimits(const CVekfile* run, const CF0AnalysisParameters* parameters, unsigned flags, double x,
-                    int probe, int set)
+                    int probe, int set, bool lowerLimits)
 {
     int broken = 0;
     ForEachApplicableRule(run, parameters, probe, set,
@@ -919,14 +919,15 @@ int IsF0OutOfLimits(const CVekfile* run, const CF0AnalysisParameters* parameters
                                   const double minutes = RoundedMinutes(x);
                                   const double limit = RoundedMinutes(timeLimit.GetMillisecondsAsDouble());
                                   if ((id == CF0AnalysisResults::alarmFAbove && minutes > limit) ||
-                                      (id == CF0AnalysisResults::alarmFBelow && minutes < limit))
+                                      (lowerLimits && id == CF0AnalysisResults::alarmFBelow && minutes < limit))
                                       broken = 1;
                               }
                               if (flags & CF0AnalysisResults::flagDecimalReductions) {
                                   const double rounded = RoundToDecimals(x, 2);
                                   const double limit = RoundToDecimals(numberLimit, 2);
                                   if ((id == CF0AnalysisResults::alarmReductionsAbove && rounded > limit) ||
-                                      (id == CF0AnalysisResults::alarmReductionsBelow && rounded < limit))
+                                      (lowerLimits && id == CF0AnalysisResults::alarmReductionsBelow &&
+                                       rounded < limit))
                                       broken = 1;
                               }
                               return broken != 0;

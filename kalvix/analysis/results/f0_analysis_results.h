@@ -135,6 +135,8 @@ private:
 
 // 1 when x breaks an active alarm rule of the parameters for the probe and
 // set: with flags 1 x is an F time in milliseconds (rules 1 and 2), with
-// flags 2 a number of decimal reductions (rules 4 and 8).
+// flags 2 a number of decimal reductions (rules 4 and 8). A running value
+// partway through the run (lowerLimits false) is judged by the upper limits
+// alone: it has yet to gather what a lower limit asks of the whole run.
 int IsF0OutOfLimits(const CVekfile* run, const CF0AnalysisParameters* parameters, unsigned flags, double x,
-                    int probe, int set);
+                    int probe, int set, bool lowerLimits = true);

@@ -70,6 +70,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 namespace {
@@ -95,9 +96,26 @@ std::string PathText(const CString& path)
     return static_cast<const char*>(path);
 }
 
+// A file's name without its extension: a run titled "Flat 121.1" (a title,
+// not a file name) keeps its ".1". An extension is a dot and up to four
+// letters and digits, at least one a letter.
+std::string TitleOfName(const std::filesystem::path& path)
+{
+    const std::string name = path.filename().string();
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.size() - dot - 1 > 4)
+        return name;
+    const std::string extension = name.substr(dot + 1);
+    const bool letters = std::any_of(extension.begin(), extension.end(),
+                                     [](unsigned char c) { return std::isalpha(c) != 0; });
+    const bool plain = std::all_of(extension.begin(), extension.end(),
+                                   [](unsigned char c) { return std::isalnum(c) != 0; });
+    return letters && plain ? name.substr(0, dot) : name;
+}
+
 CString FileTitleOf(const CString& path)
 {
-    return CString(std::filesystem::path(PathText(path)).stem().string().c_str());
+    return CString(TitleOfName(std::filesystem::path(PathText(path))).c_str());
 }
 
 CString FolderOf(const CString& path)
@@ -1393,14 +1411,14 @@ CString CKalvixDoc::RunCaptionOf(int index) const
     // The file's title; when another run's tab would read the same, as many
     // of the folders above it as tell the two apart.
     std::filesystem::path path(name);
-    std::string caption = path.stem().string();
+    std::string caption = TitleOfName(path);
     std::vector<std::string> others;
     for (int i = 0; i < GetEntryCount(); ++i)
         if (i != index && dynamic_cast<const CVekfile*>(m_files[static_cast<size_t>(i)].GetObject()) != nullptr)
             others.push_back(PathText(nameOf(i)));
     const auto tailOf = [](const std::string& full, int folders) {
         std::filesystem::path p(full);
-        std::string tail = p.stem().string();
+        std::string tail = TitleOfName(p);
         p = p.parent_path();
         for (int k = 0; k < folders && !p.filename().empty(); ++k, p = p.parent_path())
             tail = p.filename().string() + "/" + tail;

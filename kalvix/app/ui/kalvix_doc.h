@@ -1431,6 +1431,13 @@ public:
     void ApplyWaveSolderProbeDistance(CVekfile* run) const;
     // Test installations: a type-10 logger's run starts where its clock trigger was set.
     void ApplySpecialTestModeStart(CVekfile* run) const;
+    // The limits the installation keeps for a new run (a simplified
+    // variant's levels, probe names and limits), given to a downloaded and
+    // an imported run alike.
+    void ApplyInstallationLimits(CVekfile* run);
+    // What an edit of the run's readings changed, against the readings
+    // before it, in words for its audit entry (probes, times, values).
+    CString DescribeReadingsEdit(const CVekfile& run, const SRunReadingsState& before) const;
     // The set-up asked for once in a download of several runs: whether the
     // user was asked, and what was chosen (none: the default).
     struct SDownloadSetUp

@@ -122,6 +122,9 @@ bool SmallestInterval(const CVekfile& run, long long& smallest, bool& mixed)
     return true;
 }
 
+// Where the operator shown in the grid is changed.
+constexpr const char* kOperatorChangedIn = "change it in Edit > Run Notes";
+
 class CRowWriter
 {
 public:
@@ -260,7 +263,12 @@ std::vector<SPropertyRow> BuildRunPropertyRows(const CVekfile& run, const CUnits
     rows.Covered(Label(406), NameOf(run.GetFilename()) + " ", run.GetFilename());
     rows.Covered(Label(2525), Text(SourceTextId(run)) + " ");
     if (run.GetSourceFileCount() == 0 || run.GetSourceType() == 2) {
-        rows.Covered(Label(408), run.GetOperatorName() + " ");
+        // The grid only shows the operator: it is typed in Edit > Run Notes,
+        // which the row names.
+        const CString where(kOperatorChangedIn);
+        const CString name = run.GetOperatorName();
+        rows.Covered(Label(408), (name.IsEmpty() ? where : name + "  (" + where + ")") + " ",
+                     CString("The operator is changed in Edit > Run Notes."));
     } else {
         const int count = run.GetSourceFileCount();
         for (int i = 0; i < count; ++i) {

@@ -1755,8 +1755,28 @@ public:
     // The readings of the run's and its overlays' probes changed under them:
     // the probes' lookups are made again on their next use.
     void InvalidateProbeCaches();
-    // Audit entry 14: the run's readings were edited.
-    void RecordReadingsEdit();
+    // What an edit changed in one probe's readings, against a state taken
+    // before it: the readings changed (or gone or added), the first and the
+    // last changed reading's times and the first one's value before and
+    // after (unset where there was none).
+    struct SReadingsChange
+    {
+        int runIndex = -1;       // -1 the run, else its overlay
+        int probeNumber = 0;
+        int changed = 0;         // readings whose value differs
+        int removed = 0;         // readings fewer than before
+        int added = 0;           // readings more than before
+        CMilliseconds first;
+        CMilliseconds last;
+        double before = 0.0;
+        double after = 0.0;
+        bool valueKnown = false; // before and after hold the first change
+        bool temperature = true; // a temperature probe's readings (degrees C)
+    };
+    std::vector<SReadingsChange> DescribeReadingsChanges(const SRunReadingsState& before) const;
+    // Audit entry 14: the run's readings were edited; what changed, in
+    // words, goes with it when given.
+    void RecordReadingsEdit(const CString& what = CString());
     // False for a negative index; appends past the end.
     bool InsertProbeResult(int index, CProbeResult* probe);
     // Probes from an index on numbered from firstNumber upwards.

@@ -90,9 +90,15 @@ void CVekfile::RecordCommandEntry()
     AddCorrectionAuditEntry(kDocumentCommand);
 }
 
-void CVekfile::RecordReadingsEdit()
+void CVekfile::RecordReadingsEdit(const CString& what)
 {
-    AddCorrectionAuditEntry(kReadingsEdited);
+    if (what.IsEmpty()) {
+        AddCorrectionAuditEntry(kReadingsEdited);
+        return;
+    }
+    std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeText(what));
+    const std::vector<CAuditTrailExtra> extras{*extra};
+    AddCorrectionAuditEntry(kReadingsEdited, &extras);
 }
 
 void CVekfile::RecordRealTimeAlarm(const CAlarm* alarm)

@@ -396,6 +396,69 @@ std::shared_ptr<const SRunReadingsState> CVekfile::TakeReadingsState() const
     return state;
 }
 
+std::vector<CVekfile::SReadingsChange> CVekfile::DescribeReadingsChanges(const SRunReadingsState& before) const
+{
+    std::vector<SReadingsChange> changes;
+    const std::vector<const CVekfile*> runs = RunAndOverlaysOf(this);
+    for (std::size_t r = 0; r < runs.size() && r < before.runs.size(); ++r) {
+        const CVekfile* run = runs[r];
+        const SRunReadingsState::SRun& kept = before.runs[r];
+        for (std::size_t i = 0; i < run->m_aProbeResults.size() && i < kept.probes.size(); ++i) {
+            const CProbeResult* now = run->m_aProbeResults[i];
+            const CProbeResult* was = kept.probes[i].get();
+            if (now == nullptr || was == nullptr)
+                continue;
+            SReadingsChange change;
+            change.runIndex = static_cast<int>(r) - 1;
+            change.probeNumber = now->GetProbeNumber();
+            change.temperature = now->GetMeasurementType() == 0;
+            const int nowCount = now->GetSampleCount();
+            const int wasCount = was->GetSampleCount();
+            change.removed = std::max(0, wasCount - nowCount);
+            change.added = std::max(0, nowCount - wasCount);
+            const int common = std::min(nowCount, wasCount);
+            const auto differs = [&](int k) {
+                CMilliseconds nowTime, wasTime;
+                now->GetSampleTime(k, nowTime);
+                was->GetSampleTime(k, wasTime);
+                return nowTime != wasTime ||
+                       now->GetValue(static_cast<unsigned>(k)) != was->GetValue(static_cast<unsigned>(k));
+            };
+            bool any = false;
+            if (nowCount != wasCount) {
+                // Readings gone or added: where the two first part.
+                int k = 0;
+                while (k < common && !differs(k))
+                    ++k;
+                const CProbeResult* longer = nowCount > wasCount ? now : was;
+                longer->GetSampleTime(std::min(k, std::max(nowCount, wasCount) - 1), change.first);
+                change.last = change.first;
+                any = true;
+            } else {
+                int firstChanged = -1, lastChanged = -1;
+                for (int k = 0; k < common; ++k)
+                    if (differs(k)) {
+                        if (firstChanged < 0)
+                            firstChanged = k;
+                        lastChanged = k;
+                        ++change.changed;
+                    }
+                if (firstChanged >= 0) {
+                    any = true;
+                    now->GetSampleTime(firstChanged, change.first);
+                    now->GetSampleTime(lastChanged, change.last);
+                    change.before = was->GetValue(static_cast<unsigned>(firstChanged));
+                    change.after = now->GetValue(static_cast<unsigned>(firstChanged));
+                    change.valueKnown = IsValidFiniteValue(change.before) && IsValidFiniteValue(change.after);
+                }
+            }
+            if (any)
+                changes.push_back(change);
+        }
+    }
+    return changes;
+}
+
 void CVekfile::RestoreReadings(const SRunReadingsState& state)
 {
     const std::vector<CVekfile*> runs = RunAndOverlaysOf(this);

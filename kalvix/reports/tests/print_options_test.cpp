@@ -144,6 +144,41 @@ TEST_F(PrintOptionsFile, StoredReportTypesTheFamilyCannotPrintBecomeStandard)
     }
 }
 
+// Each installation keeps its own report choice: the F0 report chosen in a
+// food installation is standard in an oven installation (which cannot print
+// it) and comes back when the installation is food again; a file written
+// before the industries kept their own choice gives its one choice to all.
+TEST_F(PrintOptionsFile, EachIndustryKeepsItsOwnReportChoice)
+{
+    const auto startedAs = [this](int family) {
+        CPrintOptions p;
+        p.SetProductFamily(family, 0);
+        EXPECT_EQ(p.LoadFromIni(&m_ini), 1);
+        return p;
+    };
+    Put("[PRINTING]\nReportType=8\n");
+    EXPECT_EQ(startedAs(CPrintOptions::kFamilyFood).ReportType, 8) << "the older file's choice";
+    {
+        CPrintOptions food = startedAs(CPrintOptions::kFamilyFood);
+        ASSERT_EQ(food.SaveToIni(&m_ini), 1);
+    }
+    {
+        CPrintOptions oven = startedAs(CPrintOptions::kFamilyOven);
+        EXPECT_EQ(oven.ReportType, 0) << "an oven cannot print the F0 report";
+        ASSERT_EQ(oven.SaveToIni(&m_ini), 1);
+    }
+    EXPECT_EQ(Value("ReportType"), "0");
+    EXPECT_EQ(startedAs(CPrintOptions::kFamilyFood).ReportType, 8) << "the food installation's own choice";
+    // The oven's own choice, the bake chart, is the oven's alone.
+    {
+        CPrintOptions oven = startedAs(CPrintOptions::kFamilyOven);
+        oven.SetReportType(CPrintOptions::ReportTypeBakeChart);
+        ASSERT_EQ(oven.SaveToIni(&m_ini), 1);
+    }
+    EXPECT_EQ(startedAs(CPrintOptions::kFamilyFood).ReportType, 8);
+    EXPECT_EQ(startedAs(CPrintOptions::kFamilyOven).ReportType, CPrintOptions::ReportTypeBakeChart);
+}
+
 TEST_F(PrintOptionsFile, SaveThenLoadRestoresTheSettings)
 {
     // Keys the program never writes, and keys of others, survive a save.

@@ -670,6 +670,38 @@ TEST(F0Results, LimitTestOfTheGrids)
     run->m_bIsOverlay = 0;
 }
 
+// A running value partway through the run is judged by the upper limits
+// alone: below the least F0 or decimal reductions only the run's last value
+// fails, while a value over the most fails wherever it stands.
+TEST(F0Results, ARunningValueFailsOnlyAnUpperLimitBeforeTheEnd)
+{
+    TestRun run;
+    run.Add(Trace(1, std::vector<double>(5, 121.0)));
+    F0 f0(run.get(), {{121, 10, 1000}});
+    f0.Arm(2, 6000);
+    f0.Arm(8, 5.0);
+    f0.Arm(1, 9000);
+    struct Case
+    {
+        const char* name;
+        unsigned flags;
+        double x;
+        bool last;
+        int broken;
+    };
+    const Case cases[] = {
+        {"F time below, the last value", 1, 1000, true, 1},
+        {"F time below, partway", 1, 1000, false, 0},
+        {"reductions below, the last value", 2, 1.0, true, 1},
+        {"reductions below, partway", 2, 1.0, false, 0},
+        {"F time above, partway", 1, 12000, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsF0OutOfLimits(run.get(), f0.parameters, c.flags, c.x, 0, 0, c.last), c.broken);
+    }
+}
+
 // A live run continues F, the trapezoid and the held temperature from its
 // stored entries: only the first sample it ever saw counts half.
 TEST(F0Results, LiveRunContinuesFromTheStoredEntries)

@@ -71,7 +71,11 @@ CPPageProcessRecipeBakeChartDlg::CPPageProcessRecipeBakeChartDlg(CPSheetProcess*
     top->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
     auto* name = new QLineEdit;
     name->setMaxLength(kNameLength);
+    // Room for a cure window's name beside the file buttons: the box takes
+    // what the row has to spare and never less than about twenty letters.
+    name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 20);
     top->addWidget(AddControl(name, IDC_NAME), 0, 1);
+    top->setColumnStretch(1, 1);
     auto* files = new QHBoxLayout;
     for (auto [id, text] : {std::pair{IDC_LOAD, "Load..."}, std::pair{IDC_SAVE, "Save"},
                             std::pair{IDC_SAVE_AS, "Save As..."}, std::pair{IDC_POINTS, "Cure Window Points..."}})

@@ -494,7 +494,22 @@ void CDataGraphView::FitAxesToRun()
 {
     if (!m_pRun)
         return;
-    const SAxisRanges r = FitRanges(m_pRun->GetFullZoom(), ConvertsToFahrenheit() != 0, m_bValuesAreDifferences != 0);
+    // The value axis fits every curve drawn: the overlays' too, each of
+    // which keeps its own extent (an overlay's running F0 may end higher
+    // than the run's own).
+    CZoom full = m_pRun->GetFullZoom();
+    for (int o = 0; o < m_pRun->GetOverlayCount(); ++o) {
+        const CVekfile* overlay = m_pRun->GetOverlay(o);
+        if (overlay == nullptr || !m_pRun->IsOverlayVisible(o) || overlay->CountProbesOfType(0, true, true) == 0)
+            continue;
+        const CZoom& own = overlay->GetFullZoom();
+        if (!IsValidFiniteValue(own.GetLowValue()) || !IsValidFiniteValue(own.GetHighValue()) ||
+            own.GetHighValue() < own.GetLowValue())
+            continue;
+        full.SetLowValue(std::min(full.GetLowValue(), own.GetLowValue()));
+        full.SetHighValue(std::max(full.GetHighValue(), own.GetHighValue()));
+    }
+    const SAxisRanges r = FitRanges(full, ConvertsToFahrenheit() != 0, m_bValuesAreDifferences != 0);
     if (m_pAxes && m_pGraph != nullptr) {
         m_pAxes->SetAxisLimits(atLeft, r.low, r.high);
         m_pAxes->SetAxisRange(atLeft, r.low, r.high);
@@ -704,6 +719,9 @@ void CDataGraphView::HideProbeHint()
 void CDataGraphView::RefreshAfterUpdate(const CVekfile* documentRun)
 {
     m_pRun->UpdateFullZoom();
+    for (int o = 0; o < m_pRun->GetOverlayCount(); ++o)
+        if (CVekfile* overlay = m_pRun->GetOverlay(o))
+            overlay->UpdateFullZoom();
     if (documentRun != nullptr && documentRun->GetZoomMode() != 0) {
         CZoom full = m_pRun->GetFullZoom();
         full.SetStartTime(documentRun->GetUserZoom().GetStartTime());

@@ -441,8 +441,11 @@ bool CAnalysisF0DataGrid::DerivedCell(int column, int sample, double, CString& t
         return false;
     text = m_formatter->FormatValue(shown, 2).c_str();
     const auto* parameters = dynamic_cast<const CF0AnalysisParameters*>(RunParameters(10));
-    alarm = parameters != nullptr
-            && IsF0OutOfLimits(m_run, parameters, column == 2 ? 1u : 2u, raw, m_nTemperatureIndex, m_nCalculation) != 0;
+    // A lower limit judges the run's whole F0, its last value; the running
+    // values before it only the upper limits.
+    const bool last = sample == trace->GetSampleCount() - 1;
+    alarm = parameters != nullptr && IsF0OutOfLimits(m_run, parameters, column == 2 ? 1u : 2u, raw,
+                                                     m_nTemperatureIndex, m_nCalculation, last) != 0;
     return true;
 }
 

@@ -335,7 +335,9 @@ void CViewDataReportGrid::FillHeaders()
         return;
     const int columns = GetColumnCount();
     CString title = ReportText(IDS_REPORT_VIEW_DATA);
-    if (!m_title.IsEmpty() && columns > 3)
+    if (m_bTitleAlone)
+        title = m_title;
+    else if (!m_title.IsEmpty() && columns > 3)
         title += CString(" - ") + m_title;
     MergeCells(0, 0, 0, columns - 1);
     SetCellText(0, 0, title, 0);

@@ -36,6 +36,9 @@ public:
     // A listing of several runs names under each probe the run it is from.
     void SetRunLinesInHeaders(bool on) { m_bRunLines = on; }
     void SetTitle(const CString& title) { m_title = title; }
+    // The title row holds the title alone, without "View Data" before it
+    // (the F0 data pages, whose caption above names what they hold).
+    void SetTitleAlone(bool alone) { m_bTitleAlone = alone; }
     // A kiln's position column is headed by its pushes, else by its cars.
     void SetKilnPushes(bool on) { m_bKilnPushes = on; }
     // The rows where a zone starts carry its heated-zone number at the right
@@ -114,6 +117,7 @@ private:
     const CProbeColors* m_probeColours = nullptr;
     const CLoggerColors* m_loggerColours = nullptr;
     CString m_title;
+    bool m_bTitleAlone = false;
     bool m_bRunLines = false;
     std::vector<CZoom> m_zoneWindows;
     std::vector<CZoom> m_stoppedZoneWindows;

@@ -25,6 +25,7 @@ constexpr int kC0Type = 24;
 constexpr unsigned IDS_F0_ROW_WIDTHS = 33503;
 constexpr unsigned IDS_F0_COLUMN_WIDTHS = 33504;
 constexpr unsigned IDS_F0_OVER_LIMIT = 33719;
+constexpr const char* kNoLimitText = "no limit is set";
 } // namespace
 
 CAnalysisF0Grid::CAnalysisF0Grid(CAnalysisViewPageItem* owner, const CProbeColors* probeColours,
@@ -56,6 +57,7 @@ bool CAnalysisF0Grid::Prepare()
     m_bC0 = (c0Options == nullptr || c0Options->GetTemperatureValueShown()) && (m_pC0Analysis->GetFlags() & 1u) != 0;
     m_bRatio = c0Options == nullptr || c0Options->GetC0ToF0RatioShown();
     m_nProbeOrder = m_pF0Analysis->GetDisplayOptions() != nullptr ? m_pF0Analysis->GetDisplayOptions()->GetSortBy() : 1;
+    m_bNoLimit = m_pF0Analysis->HasActiveAlarms() == 0;
     // The limit with the user's digit grouping ("1,000,000").
     m_strOverLimitTip = LoadText(IDS_F0_OVER_LIMIT) + " " +
                         CString(m_pUnitsFormatter->FormatLong(static_cast<long long>(kLargestShown), kNumGroup).c_str());
@@ -79,9 +81,11 @@ CString CAnalysisF0Grid::SetTitle(int set, bool probesInRows) const
 {
     CString title;
     title.Format("#%d. %s", set + 1, m_pF0Parameters->GetLethalityName(set).GetString());
-    if (probesInRows)
-        return title;
-    return title + " " + FormatLethalityDescription(*m_pF0Parameters, set, true, m_bDecimal ? 2 : 1);
+    if (!probesInRows)
+        title += " " + FormatLethalityDescription(*m_pF0Parameters, set, true, m_bDecimal ? 2 : 1);
+    if (m_bNoLimit)
+        title += CString(" - ") + kNoLimitText;
+    return title;
 }
 
 CString CAnalysisF0Grid::FormatLethalityDescription(const CF0AnalysisParameters& parameters, int set,
@@ -146,7 +150,7 @@ bool CAnalysisF0Grid::WriteLethalityCell(CGXGrid* grid, int row, int col, const 
         grid->SetValueRange(CGXRange(r, c), invalid, gxOverride, 0);
         inRange = false;
     }
-    SetPassFailStyle(grid, row, col, failed);
+    WriteJudgedStyle(grid, row, col, failed);
     return inRange;
 }
 
@@ -169,6 +173,17 @@ void CAnalysisF0Grid::WriteDecimalReductionCell(CGXGrid* grid, int row, int col,
     else if (valueInRange && reductions > kLargestShown)
         grid->SetCellTooltip(r, c, TRUE, m_strOverLimitTip.GetString());
     grid->SetValueRange(CGXRange(r, c), text, gxOverride, 0);
+    WriteJudgedStyle(grid, row, col, failed);
+}
+
+void CAnalysisF0Grid::WriteJudgedStyle(CGXGrid* grid, int row, int col, bool failed)
+{
+    // A value no limit judges is not shown passed: it keeps the grid's own
+    // colour (its set's title says why).
+    if (m_bNoLimit && !failed) {
+        SetStatusStyle(grid, row, col, kResultUnjudged);
+        return;
+    }
     SetPassFailStyle(grid, row, col, failed);
 }
 

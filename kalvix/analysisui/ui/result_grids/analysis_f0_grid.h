@@ -27,6 +27,9 @@ public:
     int UpdateValues() override;
     bool WriteLethalityCell(CGXGrid* grid, int row, int col, const CF0Result* result);
     void WriteDecimalReductionCell(CGXGrid* grid, int row, int col, const CF0Result* result, bool valueInRange);
+    // The pass or fail colour of a judged value; a value no limit judges
+    // keeps the grid's colour.
+    void WriteJudgedStyle(CGXGrid* grid, int row, int col, bool failed);
     void WriteRatioCell(CGXGrid* grid, int row, int col, const CF0Result* c0Result, bool c0InRange,
                         const CF0Result* f0Result, bool f0InRange);
     const CF0Result* GetF0Result(int probeOrder, int position, int zone, int set, int analysisType);
@@ -66,6 +69,9 @@ private:
     CAnalysis* m_pF0Analysis = nullptr;
     CAnalysis* m_pC0Analysis = nullptr;
     CString m_strOverLimitTip;
+    // No limit of the F0 analysis is switched on: its values are judged by
+    // nothing, and the grid says so rather than showing them passed.
+    bool m_bNoLimit = false;
     int m_nProbeOrder = 1;
     int m_bDecimal = 1;
     int m_bC0 = 1;

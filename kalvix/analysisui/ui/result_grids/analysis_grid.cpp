@@ -528,11 +528,13 @@ void CAnalysisGrid::SetStatusStyle(CGXGrid* grid, int row, int col, int status)
         return;
     const auto r = static_cast<DWORD>(row);
     const auto c = static_cast<DWORD>(col);
-    if (status < kResultFailed || status > kResultPassed)
+    if (status < kResultFailed || status > kResultUnjudged)
         return;
     const CAnalysisViewOptions* options = m_pViewOptions;
     COLORREF colour = kResultGridWhite;
-    if (status == kResultFailed)
+    if (status == kResultUnjudged)
+        grid->GetCellBackgroundColorForTheme(r, c, colour, kResultGridThemeFlags);
+    else if (status == kResultFailed)
         colour = options != nullptr ? options->GetFailColour() : RGB(255, 0, 0);
     else if (status == kResultWarning)
         colour = options != nullptr ? options->GetWarningColour() : kResultGridWhite;

@@ -40,8 +40,9 @@ inline constexpr unsigned IDS_RESULT_GRID_PROBE_HEADER = 33605;
 // orientation switch of the analysis pages shows as its tip).
 inline constexpr unsigned IDS_RESULT_GRID_SWAP_ORIENTATION = 33771;
 
-// The pass/warning/fail status of a cell (SetStatusStyle).
-enum EResultStatus : int { kResultFailed = 0, kResultWarning = 1, kResultPassed = 2 };
+// The pass/warning/fail status of a cell (SetStatusStyle); a value no limit
+// judges is unjudged: the grid's own colour, neither passed nor failed.
+enum EResultStatus : int { kResultFailed = 0, kResultWarning = 1, kResultPassed = 2, kResultUnjudged = 3 };
 
 // Where and how AddProbeButtons places the probe buttons.
 struct SProbeButtonLayout

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
@@ -399,6 +400,14 @@ void CAnalysisTimeAtGrid::FillZoneColumns(CGXGrid* grid, int probeCount, int ove
     Finish(false, 1);
 }
 
+void CAnalysisTimeAtGrid::FitColumnToCell(CGXGrid* grid, int row, int col)
+{
+    constexpr int kCellMargin = 8;
+    const int needed = CalcGridCellTextWidth(grid, static_cast<DWORD>(row), static_cast<DWORD>(col), FALSE) + kCellMargin;
+    if (needed > grid->GetColWidth(static_cast<ROWCOL>(col)))
+        grid->SetColWidth(col, needed);
+}
+
 void CAnalysisTimeAtGrid::FillEmptyRows(CGXGrid* grid, int probeCount)
 {
     (void)probeCount;
@@ -428,6 +437,10 @@ void CAnalysisTimeAtGrid::FillEmptyRows(CGXGrid* grid, int probeCount)
     AddProbeButtons({.grid = grid, .probesInRows = 1, .firstRow = 2, .firstCol = 0, .probeOrder = m_nProbeOrder,
                      .includeOverlays = 1, .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
     WriteEmptyValues(true, false);
+    // The cells' note ("n/a (no level set)") shows whole.
+    if (t > 0)
+        for (int i = 1; i <= 2; ++i)
+            FitColumnToCell(grid, 2, i);
     grid->SetFrozenRows(1);
     Finish(true, 2);
 }
@@ -461,6 +474,8 @@ void CAnalysisTimeAtGrid::FillEmptyColumns(CGXGrid* grid, int probeCount)
     AddProbeButtons({.grid = grid, .probesInRows = 0, .firstRow = 0, .firstCol = 1, .probeOrder = m_nProbeOrder,
                      .includeOverlays = 1, .measurementType = 0, .unitKind = 0, .unitOnSecondLine = 0});
     WriteEmptyValues(false, false);
+    for (int c = 1; c <= t; ++c)
+        FitColumnToCell(grid, 2, c);
     AutoSizeColumn(grid, 0);
     Finish(false, 1);
 }

@@ -24,6 +24,8 @@ public:
     void FillZoneRows(CGXGrid* grid, int probeCount, int ovenZoneCount);
     void FillZoneColumns(CGXGrid* grid, int probeCount, int ovenZoneCount);
     void FillEmptyRows(CGXGrid* grid, int probeCount);
+    // Widens a column to the text of one of its cells where it is narrower.
+    static void FitColumnToCell(CGXGrid* grid, int row, int col);
     void FillEmptyColumns(CGXGrid* grid, int probeCount);
     void WriteRunValues(bool probesInRows, bool separatorsPresent);
     void WriteEmptyValues(bool probesInRows, bool separatorsPresent);

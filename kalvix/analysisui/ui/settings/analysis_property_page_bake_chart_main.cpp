@@ -76,7 +76,11 @@ CAnalysisPropertyPageBakeChartMainDlg::CAnalysisPropertyPageBakeChartMainDlg(CAn
     top->addWidget(new QLabel(QStringLiteral("Name")), 0, 0);
     auto* name = new QLineEdit;
     name->setMaxLength(kWindowNameLength);
+    // Room for a cure window's name beside the file buttons: the box takes
+    // what the row has to spare and never less than about twenty letters.
+    name->setMinimumWidth(name->fontMetrics().averageCharWidth() * 20);
     top->addWidget(AddControl(name, IDC_WINDOW_NAME), 0, 1);
+    top->setColumnStretch(1, 1);
     auto* files = new QHBoxLayout;
     files->addWidget(BakeButton(this, IDC_LOAD_CHART, "Load..."));
     files->addWidget(BakeButton(this, IDC_SAVE_CHART, "Save"));

@@ -365,10 +365,7 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
     }
     ApplyInternalTemperatureOption(run);
     SetUpProcessFileDefaults(run);
-    // A simplified variant gives the new run the levels, probe names and
-    // limits it kept from the last run.
-    if (m_options != nullptr)
-        m_options->ApplySimplifiedVariantSettings(run);
+    ApplyInstallationLimits(run);
     PromptForCorrectionFactors(run, FALSE, FALSE, EntryIndexOf(run), nullptr);
     if (CRunCheck* check = GetRunCheckFor(run))
         check->CheckFinishedRun(run);
@@ -380,6 +377,14 @@ void CKalvixDoc::FinishDownloadedRun(CVekfile* run, int autoName, int askSetUp, 
         run->CopyProbeLabels(false);
     ApplySpecialTestModeStart(run);
     AnalyseDownloadedRun(run, autoName, 1, keepName);
+}
+
+void CKalvixDoc::ApplyInstallationLimits(CVekfile* run)
+{
+    // A simplified variant gives the new run the levels, probe names and
+    // limits it kept from the last run.
+    if (m_options != nullptr && run != nullptr)
+        m_options->ApplySimplifiedVariantSettings(run);
 }
 
 void CKalvixDoc::ApplySpecialTestModeStart(CVekfile* run) const

@@ -3,6 +3,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/dialogs/ui/file_prompts.h"
 
+#include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
 #include "kalvix/app/scanner_file.h"
@@ -127,6 +128,9 @@ void CKalvixDoc::AdoptRun(CVekfile* run)
         // The product takes the labels the imported probes carry.
         run->CopyProbeLabels(false);
     }
+    // The limits the installation keeps for a new run, as a downloaded run
+    // takes them.
+    ApplyInstallationLimits(run);
     // A run that names its logger takes what is stored about that logger; a
     // name in the logger label's wording is only a caption and is not
     // looked up.
@@ -137,6 +141,10 @@ void CKalvixDoc::AdoptRun(CVekfile* run)
     if (m_frame != nullptr && tab >= 0 && run->GetLoggerNumber() > 0)
         m_frame->SetRunTabLoggerMark(tab, run->GetLoggerNumber());
     AddDefaultAnalyses(run);
+    // The run is judged by the installation's run check, as a downloaded
+    // one is.
+    if (CRunCheck* check = GetRunCheckFor(run))
+        check->CheckFinishedRun(run);
     RecalculateNewRun(run);
     UpdateEntryTitle(TRUE, GetEntryCount() - 1);
     // Its first results and zooms: the views drop what they kept for the run

@@ -5,6 +5,8 @@
 
 #include "kalvix/app/command_requests.h"
 #include "kalvix/app/command_runners.h"
+#include "kalvix/app/ui/kalvix_app.h"
+#include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/dialogs/profile/oven_start_time.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
@@ -231,9 +233,48 @@ void CKalvixDoc::EditRunPoints()
             copied->DeleteBackupProbeResults();
         return;
     }
+    const CString what = before != nullptr ? DescribeReadingsEdit(*run, *before) : CString();
     KeepReadingsForUndo(run, std::move(before));
-    run->RecordReadingsEdit();
+    run->RecordReadingsEdit(what);
     OnRunReadingsChanged(run);
+}
+
+CString CKalvixDoc::DescribeReadingsEdit(const CVekfile& run, const SRunReadingsState& before) const
+{
+    CKalvixApp* app = CKalvixApp::GetApp();
+    const CUnitsFormatter* units = app != nullptr ? app->GetUnitsFormatter() : nullptr;
+    if (units == nullptr)
+        return CString();
+    const std::vector<CVekfile::SReadingsChange> changes = run.DescribeReadingsChanges(before);
+    // The probes named, a few at most: the trail is read line by line.
+    constexpr std::size_t kProbesNamed = 4;
+    const auto value = [units](const CVekfile::SReadingsChange& c, double v) {
+        return c.temperature ? units->FormatTemperature(v) + units->GetTemperatureUnitText() : units->FormatValue(v, 2);
+    };
+    std::string text;
+    for (std::size_t i = 0; i < changes.size() && i < kProbesNamed; ++i) {
+        const CVekfile::SReadingsChange& c = changes[i];
+        std::string part = c.runIndex >= 0 ? "overlay " + std::to_string(c.runIndex + 1) + " " : std::string();
+        part += "#" + std::to_string(c.probeNumber) + ": ";
+        const auto count = [](int n, const char* what) {
+            return std::to_string(n) + (n == 1 ? " reading " : " readings ") + what;
+        };
+        if (c.removed > 0)
+            part += count(c.removed, "removed") + " at " + units->FormatTime(c.first.GetMilliseconds());
+        else if (c.added > 0)
+            part += count(c.added, "added") + " at " + units->FormatTime(c.first.GetMilliseconds());
+        else {
+            part += count(c.changed, "changed") + " " +
+                    (c.first == c.last ? "at " + units->FormatTime(c.first.GetMilliseconds())
+                                       : "from " + units->FormatTime(c.first.GetMilliseconds()) + " to " + units->FormatTime(c.last.GetMilliseconds()));
+            if (c.valueKnown)
+                part += ", " + value(c, c.before) + " to " + value(c, c.after);
+        }
+        text += (text.empty() ? "" : "; ") + part;
+    }
+    if (changes.size() > kProbesNamed)
+        text += "; " + std::to_string(changes.size() - kProbesNamed) + " more probes";
+    return CString(text.c_str());
 }
 
 std::shared_ptr<const SRunReadingsState> CKalvixDoc::TakeReadingsForUndo(const CVekfile* run) const
@@ -282,8 +323,9 @@ void CKalvixDoc::UndoReadingsEdit()
         UndoCorrectionChange(run, *step.corrections);
         return;
     }
+    const auto undone = run->TakeReadingsState();
     run->RestoreReadings(*step.before);
-    run->RecordReadingsEdit();
+    run->RecordReadingsEdit(DescribeReadingsEdit(*run, *undone));
     OnRunReadingsChanged(run);
 }
 

@@ -32,7 +32,7 @@ class PropertyRowsTest : public ::testing::Test
 {
 protected:
     PropertyRowsTest()
-        : m_strings({{406, "File"}, {409, "Probes"}, {410, "Interval"}, {411, "Downloaded"}, {412, "Start"},
+        : m_strings({{406, "File"}, {408, "Operator"}, {409, "Probes"}, {410, "Interval"}, {411, "Downloaded"}, {412, "Start"},
                      {413, "Internal temperature"}, {414, "Logger"}, {889, "Battery"}, {1264, "Overlay %d"},
                      {2528, "Low battery"}, {2529, "%s in"},
                      {1487, "Mixed"}, {2075, "Battery flat"}, {2074, "Over temperature"}, {2674, "May be incomplete"},
@@ -101,6 +101,24 @@ TEST_F(PropertyRowsTest, SingleDownloadedRun)
 
     run->SetLoggerInternalTemperature(CDegreesC(-150.0, kUnitCelsius));
     EXPECT_TRUE(Find(BuildRunPropertyRows(*run, m_units, m_context), "Internal temperature"));
+}
+
+// The properties only show the operator: its row names the operator and
+// where it is changed (Edit > Run Notes edits it), also when none is set.
+TEST_F(PropertyRowsTest, TheOperatorRowSaysWhereTheOperatorIsChanged)
+{
+    auto run = Downloaded("V21-1234-A", 1);
+    for (const char* name : {"Bea Lund", ""}) {
+        SCOPED_TRACE(name);
+        run->SetOperatorName(name);
+        const std::vector<SPropertyRow> rows = BuildRunPropertyRows(*run, m_units, m_context);
+        const SPropertyRow* row = Find(rows, "Operator");
+        ASSERT_NE(row, nullptr);
+        const std::string value = row->values[0].str();
+        EXPECT_EQ(value.rfind(name, 0), 0u) << value;
+        EXPECT_NE(value.find("Edit > Run Notes"), std::string::npos) << value;
+        EXPECT_NE(row->tooltips[0].str().find("Edit > Run Notes"), std::string::npos);
+    }
 }
 
 // The warning that a run may be incomplete follows bit 0x1000 of the

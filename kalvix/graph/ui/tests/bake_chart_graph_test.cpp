@@ -175,7 +175,7 @@ TEST_F(BakeChartGraphTest, TitleNamesTheFirstCureWindow)
     CBakeChartGraph graph;
     Make(graph);
     graph.Refresh();
-    EXPECT_EQ(graph.GetChart()->GetTitleText(1), "Cure window: ");
+    EXPECT_EQ(graph.GetChart()->GetTitleText(1), "") << "no label without a name after it";
     EXPECT_EQ(graph.GetChart()->GetTitleFont().GetColor(), 0xFFFFFFu);
     parameters.AddCureWindow(MakeWindow({{0, 100}, {60000, 100}, {60000, 150}}, "Oven A"));
     graph.Refresh();

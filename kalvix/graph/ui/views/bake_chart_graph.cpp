@@ -757,7 +757,9 @@ void CBakeChartGraph::ApplyChartSettings()
     m_pChart->SetLegendVisible(LegendVisible && !m_cureScheduleEdit);
     m_pChart->SetTitleVisible(1, TitleVisible);
     std::string name = m_windows->empty() ? std::string() : std::string((*m_windows)[0].GetName().GetString());
-    m_pChart->SetTitleText(1, LoadStringText(kTextCureWindow) + ": " + name);
+    // An unnamed window gives the title nothing to say: no label with an
+    // empty value after its colon (on paper too, where white prints black).
+    m_pChart->SetTitleText(1, name.empty() ? std::string() : LoadStringText(kTextCureWindow) + ": " + name);
     m_pChart->GetTitleFont().SetColor(name.empty() ? 0xFFFFFF : 0xFF0000);
     if (PreviewMode)
         m_pChart->SetPanelMargin(0, 0, 0, 0);

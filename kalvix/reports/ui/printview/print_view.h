@@ -939,6 +939,9 @@ private:
 
     void PlanF0DataPages();
     void DrawF0DataPage(CDC& dc, int page);
+    // The F0 data pages' caption by their page mode: the F0 (or PU) data or
+    // the log reductions.
+    UINT F0DataCaption() const;
     // Tables continued in blocks (print_view_grid_blocks.cpp): whether page
     // n belongs to them (its slices recorded), the page of their last slice
     // (0: none), and page n's slices drawn.

@@ -218,6 +218,8 @@ void CPrintView::BuildF0DataGrids(CDC& dc)
             grid->SetWarningColour(m_globalOptions->GetWarningColor());
         }
         grid->SetTitle(GetFileNameFromPath(displayed->GetFilename()));
+        // Named by the run: the caption above says they are the F0 data.
+        grid->SetTitleAlone(true);
         grid->SetF0SourceRun(m_run);
         grid->SetPageMode(m_f0DataPageMode);
         grid->SetLethalityIndex(lethality);
@@ -256,16 +258,20 @@ void CPrintView::PlanF0DataPages()
     m_pageCount = std::max(m_pageCount, m_f0DataLastPage);
 }
 
+UINT CPrintView::F0DataCaption() const
+{
+    if (m_f0DataPageMode == 0)
+        return kF0DataCaptionReductions;
+    return m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() ? kF0DataCaptionPu : kF0DataCaptionMinutes;
+}
+
 void CPrintView::DrawF0DataPage(CDC& dc, int page)
 {
     for (const SF0DataGridInfo& info : m_f0DataSlices) {
         if (info.page > page)
             break;
         if (info.page == page && info.grid == 0 && info.startRow == 0 && info.startColumn == 0) {
-            UINT caption = kF0DataCaptionReductions;
-            if (m_f0DataPageMode != 0)
-                caption = m_globalOptions != nullptr && m_globalOptions->GetShowPuForFo() ? kF0DataCaptionPu
-                                                                                          : kF0DataCaptionMinutes;
+            const UINT caption = F0DataCaption();
             const int gap = m_metrics.gap;
             DrawCaptionBand(dc,
                             CRect(m_contentRect.left, info.rect.top - gap - m_metrics.lineHeight / 2,

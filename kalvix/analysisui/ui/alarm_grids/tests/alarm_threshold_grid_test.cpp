@@ -5,6 +5,13 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
+#include "platform/gridkit/gx_combo_box.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <functional>
 
 namespace alarm_threshold_grid_test {
 
@@ -122,6 +129,79 @@ TEST_F(ThresholdGridTest, AnAddedLevelShowsBothItsTimes)
     EXPECT_EQ(options.GetShowTimeReached(0), 1);
     EXPECT_EQ(options.GetShowTimeAboveBelow(1), 1);
     EXPECT_EQ(options.GetShowTimeReached(1), 1);
+}
+
+// A level's Above/Below drop-down opens as the user reaches it in its
+// window: a click on the cell or on its arrow, a double click, Down, F4 and
+// the space bar; the space bar does not empty it, and the entry chosen with
+// Down and Return is the level's direction.
+TEST_F(ThresholdGridTest, TheAboveBelowListOpensByTheMouseAndTheKeys)
+{
+    const auto send = [](QWidget* to, QEvent&& event) { QApplication::sendEvent(to, &event); };
+    const auto key = [&](int code) {
+        const QString text = code == Qt::Key_Space ? QStringLiteral(" ") : QString();
+        send(&grid, QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+        send(&grid, QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+    };
+    const auto mouse = [&](QEvent::Type type, const QPoint& at) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        send(grid.viewport(), QMouseEvent(type, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, held,
+                                          Qt::NoModifier));
+    };
+    const auto click = [&](const QPoint& at) {
+        mouse(QEvent::MouseButtonPress, at);
+        mouse(QEvent::MouseButtonRelease, at);
+    };
+    const auto dropped = [this] {
+        auto* list = dynamic_cast<CGXComboBox*>(grid.GetControl(1, static_cast<ROWCOL>(grid.m_nDirectionCol)));
+        return list != nullptr && list->IsDropped();
+    };
+    struct Case
+    {
+        const char* name;
+        bool current;
+        std::function<void(const CRect&)> open;
+    };
+    const Case cases[] = {
+        {"a click on the cell", false, [&](const CRect& r) { click(QPoint(r.left + 8, r.CenterPoint().y)); }},
+        {"a click on its arrow", false, [&](const CRect& r) { click(QPoint(r.right - 6, r.CenterPoint().y)); }},
+        {"a double click", false,
+         [&](const CRect& r) {
+             const QPoint at(r.left + 8, r.CenterPoint().y);
+             click(at);
+             mouse(QEvent::MouseButtonDblClick, at);
+             mouse(QEvent::MouseButtonRelease, at);
+         }},
+        {"Down", true, [&](const CRect&) { key(Qt::Key_Down); }},
+        {"F4", true, [&](const CRect&) { key(Qt::Key_F4); }},
+        {"the space bar", true, [&](const CRect&) { key(Qt::Key_Space); }},
+    };
+    levels.AddLevel(40.0, 1, -1);
+    Fill(grid);
+    grid.resize(600, 300);
+    grid.show();
+    QApplication::processEvents();
+    const CString above = grid.GetValueRowCol(1, static_cast<ROWCOL>(grid.m_nDirectionCol));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.FillLevels();
+        const auto column = static_cast<ROWCOL>(grid.m_nDirectionCol);
+        grid.SetCurrentCell(1, c.current ? column : 1);
+        QApplication::processEvents();
+        c.open(grid.CalcRectFromRowCol(1, column));
+        QApplication::processEvents();
+        EXPECT_TRUE(dropped());
+        EXPECT_EQ(grid.GetValueRowCol(1, column), above);
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_FALSE(dropped());
+        grid.StoreLevels();
+        ASSERT_EQ(levels.GetLevelCount(), 1);
+        EXPECT_FALSE(levels.IsLevelAbove(0)) << "below the level";
+        levels.ClearLevels();
+        levels.AddLevel(40.0, 1, -1);
+    }
 }
 
 TEST_F(ThresholdGridTest, KeptZoneChoicesFallOntoTheShorterList)

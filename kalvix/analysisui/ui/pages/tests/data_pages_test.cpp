@@ -940,6 +940,32 @@ TEST_F(DataPagesTest, TheDerivedRunHasADerivedOverlayPerOverlay)
     EXPECT_EQ(again->GetOverlayCount(), 2);
 }
 
+// The value axis fits every curve it draws: an overlay whose running F0
+// ends far above the run's own keeps its curve on the chart, and a hidden
+// overlay does not stretch it.
+TEST_F(DataPagesTest, TheValueAxisFitsTheOverlaysCurvesToo)
+{
+    BuildF0(1, {}, {.overlays = {3}});
+    ASSERT_NE(DataItem(1), nullptr);
+    CDataGraphView* chart = DataItem(1)->GetDataGraph();
+    CVekfile* derived = chart->GetRun();
+    ASSERT_NE(derived, nullptr);
+    ASSERT_EQ(derived->GetOverlayCount(), 1);
+    // Ten times the highest value of the run's own curves.
+    const double top = 10.0 * std::max(1.0, derived->GetFullZoom().GetHighValue());
+    std::vector<double> values(240, top);
+    derived->GetOverlay(0)->GetProbeResult(0)->SetData(values.data(), 240, CMilliseconds(1000), 0);
+    for (const bool visible : {true, false}) {
+        SCOPED_TRACE(visible);
+        derived->SetOverlayVisible(0, visible ? 1 : 0);
+        run->SetOverlayVisible(0, visible ? 1 : 0);
+        chart->UpdateFromRun(run.get());
+        double low = 0.0, high = 0.0;
+        ASSERT_TRUE(chart->GetAxes()->GetAxisRange(atLeft, low, high));
+        EXPECT_EQ(high >= top, visible) << low << " .. " << high << ", the overlay at " << top;
+    }
+}
+
 TEST_F(DataPagesTest, AtMostNineteenLimitLines)
 {
     BuildF0(1, [](CF0AnalysisParameters& parameters) {

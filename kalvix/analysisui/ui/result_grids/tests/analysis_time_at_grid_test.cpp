@@ -4,6 +4,7 @@
 
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/analysisui/ui/tests/result_grid_fixture.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/zone_calculation.h"
 
@@ -80,6 +81,20 @@ TEST_F(TimeAtGridTest, WithoutAShownLevelTheEmptyLayoutShowsTheInvalidText)
         EXPECT_EQ(Text(Grid(), 2, 1), CString(shown.c_str()));
         EXPECT_EQ(Text(Grid(), 2, 2), CString(shown.c_str()));
         EXPECT_TRUE(Text(Grid(), 6, 1).IsEmpty());   // probe 5 is off
+    }
+}
+
+// The cells' note shows whole, in rows and across the probes: its columns
+// are at least as wide as its text.
+TEST_F(TimeAtGridTest, TheNoLevelNoteIsNotClipped)
+{
+    for (const int orientation : {1, 0}) {
+        SCOPED_TRACE(orientation);
+        BuildTimeAt({}, 1, orientation);
+        ASSERT_NE(TimeAt(), nullptr);
+        const DWORD row = 2, col = orientation == 1 ? 2 : 1;
+        ASSERT_NE(std::string(Text(Grid(), row, col).GetString()).find("no level set"), std::string::npos);
+        EXPECT_GE(Grid()->GetColWidth(static_cast<ROWCOL>(col)), CalcGridCellTextWidth(Grid(), row, col, FALSE));
     }
 }
 

@@ -49,6 +49,9 @@
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/storage/path_functions.h"
+#include "kalvix/foundation/view_hints.h"
+#include "kalvix/dialogs/runfile/audit_trail_rows.h"
+#include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/system_path.h"
@@ -358,6 +361,21 @@ TEST_F(SampleRunsTest, AnEditedReadingReachesThePrintedReportAndTheResultsExport
     EditRunPoints(document,
                   [](CEditVekfilePointsDlg& dialog) { dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString("300")); });
     ASSERT_DOUBLE_EQ(run->GetProbeResult(0)->GetMeasurements()->GetValue(0), 300.0);
+    // The audit trail says what was changed: the probe, the time and the
+    // values before and after.
+    ASSERT_NE(run->GetAuditTrail(), nullptr);
+    const CAuditTrail& trail = *run->GetAuditTrail();
+    ASSERT_GT(trail.GetCount(), 0);
+    const std::string audit =
+        DescribeAuditTrailEntry(run, *trail.GetEntry(trail.GetCount() - 1), app.GetUnitsFormatter()).GetString();
+    const CUnitsFormatter& units = *app.GetUnitsFormatter();
+    CMilliseconds firstTime;
+    run->GetProbeResult(0)->GetSampleTime(0, firstTime);
+    for (const std::string& wanted :
+         {std::string("Run data changed"),
+          std::string("#1: 1 reading changed at ") + units.FormatTime(firstTime.GetMilliseconds()),
+          units.FormatTemperature(300.0) + units.GetTemperatureUnitText()})
+        EXPECT_NE(audit.find(wanted), std::string::npos) << wanted << " in " << audit;
     ASSERT_GE(SelectResultsPage(frame, document, CMaximumMinimumAnalysis::kType), 0);
 
     const std::string pdf = PrintToPdf("edited");
@@ -760,6 +778,89 @@ TEST_F(SampleRunsTest, TheRetortCyclesF0GridHoldsNoEmptyColumn)
         frame->hide();
         app.ExitInstance();
     }
+}
+
+// A retort trace imported from a text file in a food installation gets the
+// limits a downloaded run gets: none here, and the F0 grid says that no
+// limit is set rather than showing its values passed; with "F0 below"
+// switched on the values are judged and the note goes. Its title with a dot
+// ("Flat 121.1") names its tab whole.
+TEST_F(SampleRunsTest, AnImportedRetortRunSaysWhenNoLimitIsSet)
+{
+    SetFamily(kProductFood);
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, "Sample Retort Run.vek");
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    const std::string path = folder.Path("retort.txt");
+    {
+        std::ofstream text(path, std::ios::binary);
+        text << "#title = Flat 121.1\r\n#interval = 00:00:10\r\n#list separator = 59\r\n"
+                "#decimal separator = 46\r\n#time length format = hh:mm:ss\r\n#temperature unit = C\r\n"
+                "#number of enabled probes = 2\r\n";
+        for (int i = 0; i < 120; ++i) {
+            const double t = i < 30 ? 20.0 + 3.4 * i : i < 90 ? 121.5 : 40.0;
+            text << t << ";" << t - 1.0 << "\r\n";
+        }
+    }
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            dialog->SetPath(CString(path.c_str()));
+            dialog->OnOK();
+            return dialog->result();
+        });
+        CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
+        QApplication::processEvents();
+    }
+    WaitForResults(document);
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(GetFileNameFromPath(run->GetFilename()), CString("Flat 121.1"));
+    // Its tab reads the whole title: the ".1" is no file's extension.
+    EXPECT_EQ(document->RunCaptionOf(document->GetEntryCount() - 1), CString("Flat 121.1"));
+    auto* f0 = dynamic_cast<CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(10, 0));
+    ASSERT_NE(f0, nullptr);
+    const auto grid = [&]() -> CAnalysisF0Grid* {
+        if (SelectResultsPage(frame, document, 10) < 0)
+            return nullptr;
+        QApplication::processEvents();
+        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+        for (int p = 0; p < analyses->GetPageCount(); ++p)
+            if (CAnalysisViewPage* page = analyses->GetPage(p); page != nullptr && page->isVisible())
+                if (auto* found = page->findChild<CAnalysisF0Grid*>())
+                    return found;
+        return nullptr;
+    };
+    // The whole text of the grid's headings.
+    const auto headings = [](CAnalysisF0Grid* shown) {
+        CString all;
+        for (ROWCOL row = 0; row <= 2; ++row)
+            for (ROWCOL col = 0; col <= shown->GetColCount(); ++col)
+                all += shown->GetValueRowCol(row, col) + "|";
+        return std::string(all.GetString());
+    };
+    CAnalysisF0Grid* shown = grid();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(headings(shown).find("no limit is set"), std::string::npos) << headings(shown);
+
+    for (int i = 0; i < f0->GetAlarmParametersCount(); ++i)
+        if (auto* rule = dynamic_cast<CAlarmParametersTime*>(f0->GetAlarmParameters(i));
+            rule != nullptr && rule->GetAlarmId() == CF0AnalysisParameters::alarmValueBelow) {
+            rule->SetLimit(CMilliseconds(600000));
+            rule->SetEnabled(1);
+        }
+    document->RecalculateAnalysisOfType(10);
+    WaitForResults(document);
+    document->UpdateAllViews(kHintAnalysesChanged);
+    QApplication::processEvents();
+    shown = grid();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(headings(shown).find("no limit is set"), std::string::npos) << headings(shown);
+    frame->hide();
+    app.ExitInstance();
 }
 
 // The text of a PDF's pages (empty when pdftotext read none), and the colours of

@@ -273,8 +273,11 @@ void CF0DataReportGrid::FillCells()
                     const unsigned flags = m_nPageMode == 1 ? CF0AnalysisResults::flagFValueAlarms
                                                             : CF0AnalysisResults::flagDecimalReductions;
                     const double checked = m_nPageMode == 1 ? MinutesToMilliseconds(shown) : shown;
+                    // A lower limit judges the run's whole F0, its last
+                    // value; the running values before it only the upper.
+                    const bool last = index >= column.trace->GetSampleCount() - 1;
                     fail = IsF0OutOfLimits(m_pF0SourceRun, parameters, flags, checked, column.probeIndex,
-                                           m_nLethalityIndex);
+                                           m_nLethalityIndex, last);
                 }
             }
             SetCellHighlight(row, p + 2, fail);

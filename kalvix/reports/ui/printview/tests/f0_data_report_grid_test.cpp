@@ -105,8 +105,8 @@ struct F0DataGridFixture : ::testing::Test
 
 TEST_F(F0DataGridFixture, MinutesWithTwoDecimalsInvalidOutsideTheRangeAndMarkedByTheAlarms)
 {
-    AddResults({0.5 * kF0TestMinute, 3.0 * kF0TestMinute, -0.5 * kF0TestMinute, kF0TestNoValue,
-                1000001.0 * kF0TestMinute},
+    AddResults({0.5 * kF0TestMinute, 3.0 * kF0TestMinute, kF0TestNoValue, 1000001.0 * kF0TestMinute,
+                -0.5 * kF0TestMinute},
                {0.1, 0.2, 0.3, 0.4, 0.5});
     // Below 1 minute or above 2 minutes fails.
     parameters->AddAlarmParameters(new CAlarmParametersTime(CF0AnalysisParameters::alarmValueBelow,
@@ -121,12 +121,15 @@ TEST_F(F0DataGridFixture, MinutesWithTwoDecimalsInvalidOutsideTheRangeAndMarkedB
         std::string text;
         bool failed;
     };
+    // A lower limit judges the run's whole F0: a running value below it
+    // partway through is not marked, the last one is; a value above the
+    // upper limit is marked wherever it stands.
     const SF0Row expected[] = {
-        {"0.50", true},      // below the lower limit
+        {"0.50", false},     // below the lower limit, partway
         {"3.00", true},      // above the upper limit
-        {invalid, true},     // -0.5 min: out of range, still checked
         {invalid, false},    // no valid reading: never marked
         {invalid, true},     // beyond a million minutes
+        {invalid, true},     // -0.5 min at the end: out of range, still checked, below
     };
     for (int r = 0; r < 5; ++r) {
         const int row = CViewDataReportGrid::kHeaderRows + r;
@@ -421,6 +424,7 @@ TEST_F(F0DataPagesFixture, TheCaptionOnceAboveTheFirstSliceInTheWordingOfThePage
     ASSERT_NE(caption, std::string::npos);
     EXPECT_EQ(f0.find("F0 data", caption + 1), std::string::npos) << "not above continued slices";
     EXPECT_NE(f0.find("Sample"), std::string::npos) << "the run's table title";
+    EXPECT_EQ(f0.find("View Data"), std::string::npos) << "the F0 data are not headed as the readings";
 
     options.SetShowPuForFo(1);
     const std::string pu = PdfText("pu_data.pdf");
