@@ -4304,6 +4304,40 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenShowsTheLoggersSetUpAtEveryOpening)
     }
 }
 
+// Logger > Reset Logger on a Korb3 that holds no run a program has not
+// downloaded: the screen warns of none; Download Logger then, and Reset
+// Logger again: the screen shows the logger's set-up as the first time,
+// nothing having been written to the logger in between.
+TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeepsItsSetUpAfterADownload)
+{
+    std::vector<SShownResetScreen> screens;
+    std::vector<bool> warned;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            screens.push_back(ReadResetScreen(*screen));
+            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
+            warned.push_back(text != nullptr && text->isVisibleTo(screen));
+            screen->OnCancel();
+            return IDCANCEL;
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return KeepRuns(dialog, 0x1, 0);
+    };
+    startInstead = [](DownloadApp&) {
+        for (const UINT command : {ID_RESET_LOGGER, ID_DOWNLOAD_LOGGER, ID_RESET_LOGGER}) {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(command)->trigger();
+        }
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-23", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+    ASSERT_EQ(screens.size(), 2U) << ShownMessages() << ToldTexts();
+    EXPECT_EQ(warned, (std::vector<bool>{false, false})) << ToldTexts();
+    EXPECT_EQ(screens[1], screens[0]) << ToldTexts();
+    app.ExitInstance();
+}
+
 // The start-up screen's way to a reset: its Reset Logger choice opens the
 // reset wizard, whose battery page offers the reset screen. For a Korb3
 // logger that screen is the one Logger > Reset Logger shows, opened on the
