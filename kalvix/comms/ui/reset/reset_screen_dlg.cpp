@@ -224,8 +224,11 @@ void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void
                          std::function<void()> typed, std::function<void(int)> spin)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Sample interval"), &dialog));
+    auto* label = new QLabel(QStringLiteral("Sample &interval"), &dialog);
+    row->addWidget(label);
     auto* interval = new QLineEdit(&dialog);
+    // Alt+I goes to the box.
+    label->setBuddy(interval);
     dialog.AddControl(interval, IDC_RESET_INTERVAL);
     row->addWidget(interval);
     auto* arrows = new QWidget(&dialog);
