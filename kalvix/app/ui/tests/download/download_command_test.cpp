@@ -2822,6 +2822,14 @@ TEST_F(LiveSessionOnPty, EachRunLeftWhenTheSessionEndsIsShownOnItsOwnAxes)
     }
 }
 
+// A data event of a live session that carries readings (the end of a
+// burst carries none).
+bool IsLiveReadingsEvent(const SCommsManagerEvent& event, const CKalvixDoc& doc)
+{
+    const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
+    return packet != nullptr && packet->m_Readings.GetReadingCount() > 0 && doc.IsRealTimeModeActive();
+}
+
 // Start Monitoring on radio loggers with a tab per logger, the set-up left
 // to the user: as each logger tells its name, the process-file chooser asks
 // for its set-up, once, named for that logger, one logger after the other
@@ -2917,8 +2925,7 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
             });
             user.start();
             const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-                const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
-                if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || !doc->IsRealTimeModeActive())
+                if (!IsLiveReadingsEvent(event, *doc))
                     return 0;
                 ++packets;
                 if (!stopping && whileAsked.size() == c.loggers && packets > answeredAt + 30 * static_cast<int>(c.loggers)) {
@@ -5416,8 +5423,7 @@ TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
         });
         user.start();
         const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-            const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
-            if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || !doc->IsRealTimeModeActive())
+            if (!IsLiveReadingsEvent(event, *doc))
                 return 0;
             ++packets;
             if (answeredAt >= 0 && packets == answeredAt + 3)
