@@ -49,13 +49,17 @@ SCommandLine ParseCommandLine(const std::vector<CString>& arguments)
     for (const CString& argument : arguments) {
         if (argument.IsEmpty() || argument[0] == '-')
             continue;
-        if (argument == "KALVIX-Reset" || argument == "KALVIX-Download") {
+        const bool verb = argument == "KALVIX-Reset" || argument == "KALVIX-Download";
+        if (verb && !line.openFile) {
             line.verb = argument;
-        } else {
-            line.fileName = argument;
-            line.openFile = true;
+            break;
         }
-        break;
+        if (verb)
+            continue;
+        line.fileNames.push_back(argument);
+        line.openFile = true;
     }
+    if (line.openFile)
+        line.fileName = line.fileNames.front();
     return line;
 }

@@ -21,12 +21,15 @@ SColourDepthVerdict CheckColourDepth(int bitsPerPixel, int productFamily);
 
 struct SCommandLine
 {
-    CString fileName;     // a file to open (empty for none or a verb)
+    CString fileName;     // the first file to open (empty for none or a verb)
+    std::vector<CString> fileNames;  // every file to open, the first first
     CString verb;         // "KALVIX-Reset" or "KALVIX-Download"
     bool openFile = false;
 };
-// The first argument that is not an option; the two verbs are matched
-// exactly (a file "kalvix-reset" is a file).
+// The arguments that are not options: a verb when the first of them is one
+// (the two verbs are matched exactly: a file "kalvix-reset" is a file), else
+// every one of them a file to open (a file manager names several); a verb
+// after a file is no file.
 SCommandLine ParseCommandLine(const std::vector<CString>& arguments);
 // A path of the command line taken from the folder the user started in
 // (with a separator at the end); an absolute path, a Windows drive path or an

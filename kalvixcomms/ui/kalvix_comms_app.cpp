@@ -42,7 +42,8 @@ std::string UsageText()
         std::snprintf(line, sizeof line, "                     %4d  %s\n", id, caption.c_str());
         text += line;
     }
-    text += "  --port=<device>  the serial port the tools use (for example /dev/ttyUSB0), instead of\n"
+    text += "  --help           this text; --version the program's version (neither needs a display)\n"
+            "  --port=<device>  the serial port the tools use (for example /dev/ttyUSB0), instead of\n"
             "                   looking for a logger on USB\n"
             "  Auto1, Auto2     with --tool=3413: writes the thermocouple table without a click\n"
             "                   (Auto1 sends the flash commands only)\n";

@@ -110,7 +110,9 @@
 //
 // --log appends every command the logger receives, one a line; with
 // --stamp 1 each line starts with the milliseconds since the start and a
-// space.
+// space. --programmed FILE appends a line for each run header a reset
+// writes: "event N interval MS", MS the shortest probe period programmed
+// (0: no probe).
 #include "logger_simulator.h"
 
 #include <algorithm>
@@ -234,7 +236,7 @@ bool ParseTemperatures(const char* text, std::vector<double>& values)
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
+                 "usage: kalvix-loggersim [--persona NAME] [--log FILE] [--programmed FILE] [--cli-line TEXT]... [--silent CMD=K]\n"
                  "       [--cli-answer COMMAND=LINE|LINE...]... [--cli-fail COMMAND]...\n"
                  "       [--record N=PATH]... [--file LOGGERPATH=PATH]...\n"
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
@@ -338,6 +340,7 @@ int main(int argc, char** argv)
     std::map<std::string, loggersim::CommandFaults> faults;
     std::vector<std::string> cliLines;
     std::string logPath;
+    std::string programmedPath;
     bool stamp = false;
     loggersim::TelemetrySettings telemetry;
     bool streaming = false;
@@ -356,6 +359,8 @@ int main(int argc, char** argv)
                 return Usage();
         } else if (option == "--log") {
             logPath = value;
+        } else if (option == "--programmed") {
+            programmedPath = value;
         } else if (option == "--record" || option == "--file") {
             const char* equals = std::strchr(value, '=');
             std::string bytes;
@@ -672,6 +677,8 @@ int main(int argc, char** argv)
 
     FILE* log = logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "a");
     size_t logged = 0;
+    FILE* programmed = programmedPath.empty() ? nullptr : std::fopen(programmedPath.c_str(), "a");
+    size_t headersWritten = 0;
     const auto started = std::chrono::steady_clock::now();
     char buffer[4096];
     auto lastTick = std::chrono::steady_clock::now();
@@ -720,6 +727,25 @@ int main(int argc, char** argv)
             if (const auto late = timing.lateCommands.find(logger.CommandLog()[i]); late != timing.lateCommands.end())
                 lateMs = std::max(lateMs, late->second);
         ScheduleAnswer(writes, arrived, lateMs, timing, outbox);
+        if (programmed != nullptr) {
+            // Each header written, as the logger took it (its first
+            // character names the event, '0' the first).
+            const std::vector<std::string>& written = logger.Events().WrittenHeaders();
+            for (; headersWritten < written.size(); ++headersWritten) {
+                const std::string& header = written[headersWritten];
+                const int event = header.empty() ? -1 : header[0] >= 'A' ? header[0] - 'A' + 10 : header[0] - '0';
+                const auto& events = logger.Events().Programmed();
+                long long shortest = 0;
+                if (event >= 0 && static_cast<size_t>(event) < events.size())
+                    for (const std::uint16_t period : events[static_cast<size_t>(event)].periods)
+                        if (period != 0) {
+                            const long long ms = period == 0xFFFE ? 50 : static_cast<long long>(period) * 100;
+                            shortest = shortest == 0 ? ms : std::min(shortest, ms);
+                        }
+                std::fprintf(programmed, "event %d interval %lld\n", event, shortest);
+            }
+            std::fflush(programmed);
+        }
         if (log != nullptr) {
             const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                                      std::chrono::steady_clock::now() - started)
@@ -734,6 +760,8 @@ int main(int argc, char** argv)
     }
     if (log != nullptr)
         std::fclose(log);
+    if (programmed != nullptr)
+        std::fclose(programmed);
     if (slave >= 0)
         close(slave);
     close(master);

@@ -730,3 +730,76 @@ PY
 pass "the run of probes at 3 s and 7 s came down with each probe at its own times"
 exit_answering_no || fail "the program did not end after the 3 s and 7 s run"
 end_simulator
+
+# ---- The sample interval typed on a Zel18's reset screen: a 0 and a
+# 09:00:00 (nine hours, past the logger's 600 s) are refused with the
+# logger's range and nothing is written; 0:00:02 (hours:minutes:seconds,
+# as the help names it) programs two seconds. ----
+technician_typed_intervals() {
+    local screen box
+    start_simulator "$work/intervals.log" --persona vek21-16 --hot-data 0 --programmed "$work/intervals.programmed"
+    start_program
+    screen=$(menu_dialog '^Reset ' l r)
+    for typed in 0 09:00:00; do
+        focus "$screen"
+        keys alt+i ctrl+a
+        type_text "$typed"
+        keys Return
+        # The refusal stands over the screen, titled after it.
+        box=$(wait_window '^Reset .* - Kalvix$' 20) || fail "the interval $typed was not refused"
+        wait_idle "$box" || true
+        shot "interval-$typed-refused"
+        focus "$box"
+        keys Return
+        wait_gone '^Reset .* - Kalvix$' || fail "the refusal of $typed stayed open"
+        wait_idle
+        xdotool search --onlyvisible --name '^Reset ' >/dev/null 2>&1 ||
+            fail "the reset screen closed on the interval $typed"
+        [ "$(received "$work/intervals.log" EVCL)" = 0 ] && [ ! -s "$work/intervals.programmed" ] ||
+            fail "the interval $typed was written to the logger: $(cat "$work/intervals.programmed" 2>/dev/null)"
+    done
+    pass "a sample interval of 0 or 09:00:00 on a Zel18 is refused with its range, nothing written"
+    focus "$screen"
+    keys alt+i ctrl+a
+    type_text 0:00:02
+    keys Return
+    box=$(wait_window '^The logger was programmed' 30) || fail "the reset with 0:00:02 did not finish"
+    focus "$box"
+    keys Return
+    wait_gone '^The logger was programmed' || fail "the reset's last dialog stayed open"
+    wait_idle
+    grep -qx 'event 0 interval 2000' "$work/intervals.programmed" ||
+        fail "0:00:02 programmed $(cat "$work/intervals.programmed" 2>/dev/null), not one sample every 2 s"
+    pass "0:00:02 typed on the reset screen programs one sample every 2 s"
+    exit_answering_no || fail "the program did not end after the typed intervals"
+    end_simulator
+}
+
+# ---- Kalvix a.vek b.vek c.vek, as a file manager starts it: all three
+# runs open; started again with two more while it runs, those go over to
+# it and the second start ends. ----
+technician_runs_from_the_command_line() {
+    local name second
+    [ -f "$OUT/periods.vek" ] || fail "no run saved to open from the command line"
+    for name in a b c d e; do
+        cp "$OUT/periods.vek" "$OUT/$name.vek"
+    done
+    start_program "$OUT/a.vek" "$OUT/b.vek" "$OUT/c.vek"
+    wait_idle
+    (cd "$work/home" && QT_QPA_PLATFORM=xcb KALVIX_RUNTIME_DIR="$work/runtime" HOME="$work/home" \
+        XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" \
+        exec "$PROGRAM_DIR/Kalvix" "$OUT/d.vek" "$OUT/e.vek" >"$work/kalvix-second.log" 2>&1) &
+    second=$!
+    wait_for 60 bash -c "! kill -0 $second 2>/dev/null" || fail "the second start with two runs did not end"
+    wait "$second" 2>/dev/null || true
+    wait_idle
+    exit_answering_no || fail "the program did not end after the runs of the command line"
+    for name in a b c d e; do
+        grep -qx "$OUT/$name.vek" "$work/open-runs.txt" ||
+            fail "$name.vek of the command line was not open: $(cat "$work/open-runs.txt")"
+    done
+    pass "every run named on the command line opens, and a second start hands its runs over"
+}
+
+technician_typed_intervals
+technician_runs_from_the_command_line

@@ -60,6 +60,7 @@ TEST(StartupChecks, CommandLineVerbsAndPriority)
         std::vector<CString> arguments;
         const char* file;
         const char* verb;
+        std::vector<CString> files = {};  // every file, when more than the first
     };
     const std::vector<Row> rows = {
         {{}, "", ""},
@@ -68,12 +69,19 @@ TEST(StartupChecks, CommandLineVerbsAndPriority)
         {{"kalvix-reset"}, "kalvix-reset", ""},   // a file, not the verb
         {{"-style", "run.vek"}, "run.vek", ""},
         {{"/data/Oven A.vek", "KALVIX-Reset"}, "/data/Oven A.vek", ""},
+        // A file manager names several files: each is opened, in order.
+        {{"a.vek", "b.vek", "-style", "c.vek"}, "a.vek", "", {"a.vek", "b.vek", "c.vek"}},
+        {{"a.vek", "KALVIX-Download", "b.vek"}, "a.vek", "", {"a.vek", "b.vek"}},
+        {{"KALVIX-Reset", "a.vek"}, "", "KALVIX-Reset"},
     };
     for (const Row& row : rows) {
         const SCommandLine line = ParseCommandLine(row.arguments);
         EXPECT_EQ(line.fileName, CString(row.file));
         EXPECT_EQ(line.verb, CString(row.verb));
         EXPECT_EQ(line.openFile, *row.file != 0);
+        const std::vector<CString> files =
+            !row.files.empty() ? row.files : *row.file != 0 ? std::vector<CString>{row.file} : std::vector<CString>{};
+        EXPECT_EQ(line.fileNames, files);
     }
     EXPECT_EQ(CommsPriorityFromOption(5), 0);
     EXPECT_EQ(CommsPriorityFromOption(-3), 0);

@@ -692,7 +692,7 @@ BOOL CKalvixApp::InitInstance(const std::vector<CString>& arguments)
         return FALSE;
     CreateDocument();
     QString other;
-    CString handOver;
+    std::vector<CString> handOver;
     ReadCommandLine(arguments, other, handOver);
     if (!CreateMainWindow())
         return FALSE;
@@ -958,14 +958,16 @@ void CKalvixApp::CreateDocument()
 
 // The command line; a file to open goes to a program that already runs
 // (other, handOver).
-void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString& other, CString& handOver)
+void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString& other, std::vector<CString>& handOver)
 {
     // 15
     m_commandLine = ParseCommandLine(arguments);
     // A relative path names a file from the folder the user started in (the
     // program works from its own folder); a second start hands it over whole.
+    for (CString& file : m_commandLine.fileNames)
+        file = ResolveCommandLinePath(file, CString(m_startFolder));
     if (m_commandLine.openFile)
-        m_commandLine.fileName = ResolveCommandLinePath(m_commandLine.fileName, CString(m_startFolder));
+        m_commandLine.fileName = m_commandLine.fileNames.front();
     // 16: every start marks the program as running (a start with the
     // device manager's download or reset verb too, so that the device
     // manager finds it next time instead of starting another); a file goes
@@ -973,7 +975,7 @@ void CKalvixApp::ReadCommandLine(const std::vector<CString>& arguments, QString&
     Trace("instance");
     other = FindRunningInstance();
     if (m_commandLine.openFile && !other.isEmpty()) {
-        handOver = m_commandLine.fileName;
+        handOver = std::exchange(m_commandLine.fileNames, {});
         m_commandLine.fileName.Empty();
         m_commandLine.openFile = false;
     }
@@ -1102,18 +1104,23 @@ BOOL CKalvixApp::CreateMainWindow()
 // TRUE when the file went to the running program (this one then ends). A
 // program that does not take it leaves the file to this start, which goes
 // on with a window of its own: a start never ends without a word.
-BOOL CKalvixApp::HandOverToRunningInstance(const QString& other, const CString& handOver)
+BOOL CKalvixApp::HandOverToRunningInstance(const QString& other, const std::vector<CString>& handOver)
 {
-    // 19
-    if (handOver.IsEmpty())
+    // 19: every file goes over, in order; those the running program does
+    // not take (from the first it refuses on) stay with this start.
+    if (handOver.empty())
         return FALSE;
     Trace("hand over");
-    if (PassFileToRunningInstance(other, handOver))
-        return TRUE;
-    Trace("hand over refused");
-    m_commandLine.fileName = handOver;
-    m_commandLine.openFile = true;
-    return FALSE;
+    for (std::size_t i = 0; i < handOver.size(); ++i) {
+        if (PassFileToRunningInstance(other, handOver[i]))
+            continue;
+        Trace("hand over refused");
+        m_commandLine.fileNames.assign(handOver.begin() + static_cast<std::ptrdiff_t>(i), handOver.end());
+        m_commandLine.fileName = m_commandLine.fileNames.front();
+        m_commandLine.openFile = true;
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CKalvixApp::ShowMainWindowAndViews()
@@ -1150,9 +1157,14 @@ BOOL CKalvixApp::FinishStartup()
     CreateHelpUtility();
     // 28
     Trace("open");
-    // A file named on the command line that does not open (its error told)
-    // leaves the user the runs of the last session, as a plain start does.
-    if (!m_commandLine.openFile || !OpenDocumentFile(m_commandLine.fileName))
+    // Every file named on the command line is opened, in order; when none
+    // of them opens (each error told) the user has the runs of the last
+    // session, as a plain start does.
+    bool opened = false;
+    if (m_commandLine.openFile)
+        for (const CString& file : m_commandLine.fileNames)
+            opened = OpenDocumentFile(file) || opened;
+    if (!opened)
         m_document->ReopenFilesAtStartup(m_options->GetStartupNumberFiles());
     // 29-30
     if (m_options->GetEnableOPC() && m_hooks.resetOpcTags) {

@@ -301,9 +301,9 @@ private:
     void ApplySettings(const SSettingsFileChoice& choice);
     BOOL CreateServices(const SSettingsFileChoice& choice);
     void CreateDocument();
-    void ReadCommandLine(const std::vector<CString>& arguments, QString& other, CString& handOver);
+    void ReadCommandLine(const std::vector<CString>& arguments, QString& other, std::vector<CString>& handOver);
     BOOL CreateMainWindow();
-    BOOL HandOverToRunningInstance(const QString& other, const CString& handOver);
+    BOOL HandOverToRunningInstance(const QString& other, const std::vector<CString>& handOver);
     void ShowMainWindowAndViews();
     BOOL FinishStartup();
 

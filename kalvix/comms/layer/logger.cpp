@@ -4,6 +4,7 @@
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/vek21/vek21_protocol.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
@@ -608,10 +609,16 @@ int CLogger::ReadRunSlotStatus(int run, COleDateTime* start, COleDateTime* secon
     CProtocol* protocol = GetProtocol();
     if (protocol == nullptr || protocol->GetProtocolType() != kProtocolVek21)
         return 0;
-    if (run == 0 && start == nullptr && second == nullptr && status == nullptr)
-        return 1;
     // The word stays at -1 when no whole answer came.
     int flags = -1;
+    // The enumeration ends on the logger's first slot again: the logger
+    // answers for the slot last asked about, and its own set-up (what a
+    // reset screen shows) is the first slot's.
+    if (run == 0 && start == nullptr && second == nullptr && status == nullptr) {
+        if (HasRunDirectory(m_capabilities.GetAttributes()->GetLoggerType()))
+            static_cast<CVek21Protocol*>(protocol)->GetRunInformation(0, nullptr, nullptr, nullptr, &flags);
+        return 1;
+    }
     static_cast<CVek21Protocol*>(protocol)->GetRunInformation(run, start, second, nullptr, &flags);
     if (answered != nullptr)
         *answered = flags >= 0;

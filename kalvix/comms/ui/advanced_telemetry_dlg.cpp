@@ -26,6 +26,7 @@ constexpr UINT kFrequencyUnitText = 33154;
 constexpr UINT kWantedFrequencyString = 5463;
 constexpr UINT kNoWantedFrequencyString = 914;
 constexpr UINT kFollowQuestionString = 5465;
+constexpr UINT kFrequencyNotInGroupString = 39877;
 
 // A copy of the module whose current channel is its wanted one, for the
 // questions the module answers of its current channel.
@@ -118,6 +119,20 @@ void CAdvancedTelemetryDlg::DoDataExchange(CDataExchange* pDX)
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, kInterleaveEdit, m_nInterleaves);
     DDV_MinMaxInt(pDX, m_nInterleaves, 1, m_nMaxInterleaves);
+    // The frequency written is the one the box shows: a typed one the
+    // group does not have is refused with the group's frequencies.
+    if (pDX->m_bSaveAndValidate && m_pUnits != nullptr && !m_frequencies.empty()) {
+        pDX->PrepareEditCtrl(kFrequencyEdit);
+        const int found = FindTypedFrequency();
+        if (found < 0) {
+            CString message = LoadCommsUiText(advanced_telemetry_dlg::kFrequencyNotInGroupString);
+            message.Replace("%1", CString(m_pUnits->FormatFrequency(m_frequencies.front(), true, m_nListDecimals).c_str()));
+            message.Replace("%2", CString(m_pUnits->FormatFrequency(m_frequencies.back(), true, m_nListDecimals).c_str()));
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+        m_nIndex = found;
+    }
 }
 
 bool CAdvancedTelemetryDlg::IsWantedTextRed() const
@@ -151,17 +166,24 @@ void CAdvancedTelemetryDlg::Step(int direction)
     ShowIndex();
 }
 
+int CAdvancedTelemetryDlg::FindTypedFrequency() const
+{
+    double value = 0;
+    if (m_pUnits == nullptr || !m_pUnits->ParseDouble(std::string(GetDlgItemText(kFrequencyEdit).GetString()), value))
+        return -1;
+    for (size_t i = 0; i < m_frequencies.size(); ++i)
+        if (std::fabs(m_frequencies[i] - value) < 1e-9)
+            return static_cast<int>(i);
+    return -1;
+}
+
 void CAdvancedTelemetryDlg::OnFrequencyEditLeft()
 {
     if (m_pUnits == nullptr || m_frequencies.empty())
         return;
-    double value = 0;
-    int found = -1;
-    if (m_pUnits->ParseDouble(std::string(GetDlgItemText(kFrequencyEdit).GetString()), value))
-        for (size_t i = 0; i < m_frequencies.size() && found < 0; ++i)
-            if (std::fabs(m_frequencies[i] - value) < 1e-9)
-                found = static_cast<int>(i);
-    m_nIndex = found >= 0 ? found : 0;
+    // A frequency the group does not have leaves the one chosen shown.
+    if (const int found = FindTypedFrequency(); found >= 0)
+        m_nIndex = found;
     ShowIndex();
 }
 

@@ -43,6 +43,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
+    // The index of the group's frequency the box holds; -1 for none.
+    int FindTypedFrequency() const;
     void ShowIndex();
 
     CRax21* m_pModule;

@@ -232,6 +232,36 @@ TEST(CloseServer, AServerGoneInTimeGivesOneAndOneStillThereGivesZero)
     }
 }
 
+// KalvixComms --help and --version on a machine without a display (no X
+// server, no platform named): each prints its text and ends with 0.
+TEST(CommandLine, HelpAndVersionNeedNoDisplay)
+{
+    struct SCase {
+        const char* option;
+        const char* shown;
+    };
+    const SCase cases[] = {
+        {"--help", "--tool=<id>"},
+        {"--version", "KalvixComms " KALVIX_PROJECT_VERSION},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.option);
+        const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '") +
+                                    KALVIXCOMMS_PROGRAM + "' " + c.option + " 2>&1";
+        FILE* out = popen(command.c_str(), "r");
+        ASSERT_NE(out, nullptr);
+        std::string text;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, out) != nullptr)
+            text += buffer;
+        const int status = pclose(out);
+        ASSERT_TRUE(WIFEXITED(status)) << text;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+        EXPECT_NE(text.find(c.shown), std::string::npos) << text;
+        EXPECT_EQ(text.find("Reinstalling"), std::string::npos) << text;
+    }
+}
+
 TEST(CloseServer, TheProgramWithoutAToolEndsTheServerAndExitsWithOne)
 {
     CServerStub server;

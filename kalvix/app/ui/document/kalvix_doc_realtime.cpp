@@ -390,6 +390,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     // the live run is new.
     const bool appending = m_bRealTimeWithoutRun && BeginAppendedSession();
     m_bRealTimeWithoutRun = appending;
+    bool askBeside = false;
     if (!appending) {
         // The live run: a tab of its own, the set-up and analyses of a
         // downloaded run, filled by the packets that follow.
@@ -400,7 +401,15 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
         // After a plain reset the user names the oven, product and recipe
         // as for a download; one run per logger takes the default.
         const bool ask = askForSetUp && !m_bSeparateLoggerTabs && ShouldAskForSetUp();
-        if (!AssignProcessFile(process.release(), run, ask, setUpName, true, false, true) || !AddDefaultAnalyses(run)) {
+        // The logger records from its reset on: where the question can be
+        // shown beside the session, the run starts on the default set-up
+        // and reads (and shows) the readings while the user chooses; the
+        // answer's set-up is then laid over them, as a logger's heard by
+        // radio is.
+        askBeside = ask && process == nullptr && AsksSetUpChoice() && m_setUpHooks.openSetUpChoice &&
+                    m_frame->GetWindow() != nullptr;
+        if (!AssignProcessFile(process.release(), run, ask && !askBeside, setUpName, true, false, true) ||
+            !AddDefaultAnalyses(run)) {
             RemoveEntry(index);
             delete run;
             m_nCurrent = GetEntryCount() - 1;
@@ -479,6 +488,11 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_bMonitoringSession = monitoring;
     m_bStoppingRealTime = false;
     m_bTelemetryBacklog = false;
+    // The session's run has its set-up asked for once the session reads.
+    if (askBeside) {
+        m_liveSetUpsQueued.push_back(static_cast<WORD>(0));
+        PostLiveLoggerSetUps();
+    }
     // With "SaveDataPeriodically" the live runs are saved at the options'
     // period and recorded afresh, so a crash loses at most one period.
     GetArchiveManager().Start();

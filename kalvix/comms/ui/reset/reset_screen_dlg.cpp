@@ -71,6 +71,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,7 @@ void FollowVisibilityAndEnabling(QWidget* follower, QWidget* leader)
 }
 
 constexpr UINT kResetScreenPastStart = 1089;
+constexpr UINT kResetScreenIntervalRange = 39876;
 // The tip of a run's list of events.
 constexpr UINT kResetEventListTip = 33220;
 // The width of the event list's buttons, a number of pixels in a text of the
@@ -221,8 +224,11 @@ void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void
                          std::function<void()> typed, std::function<void(int)> spin)
 {
     auto* row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("Sample interval"), &dialog));
+    auto* label = new QLabel(QStringLiteral("Sample &interval"), &dialog);
+    row->addWidget(label);
     auto* interval = new QLineEdit(&dialog);
+    // Alt+I goes to the box.
+    label->setBuddy(interval);
     dialog.AddControl(interval, IDC_RESET_INTERVAL);
     row->addWidget(interval);
     auto* arrows = new QWidget(&dialog);
@@ -289,11 +295,55 @@ CString FormatResetInterval(long long milliseconds)
 
 bool ParseResetInterval(const CString& text, long long& milliseconds)
 {
-    double seconds = 0;
-    if (text.IsEmpty() || !ResetScreenUnits().ParseDouble(text.str(), seconds) || seconds < 0 ||
-        seconds > 1.0e7)
+    // Seconds ("0.5", "30"), or hours:minutes:seconds and minutes:seconds
+    // ("0:01:30", "1:30"), the seconds with decimals. The whole text must
+    // be read: a text that only starts with a number is no time.
+    std::string_view rest(text.str());
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t'))
+        rest.remove_suffix(1);
+    if (rest.empty())
         return false;
-    milliseconds = std::llround(seconds * 1000.0);
+    const char decimal = ResetScreenUnits().GetDecimalSeparator();
+    std::vector<std::string_view> fields;
+    for (std::size_t colon = rest.find(':'); ; colon = rest.find(':')) {
+        fields.push_back(rest.substr(0, colon));
+        if (colon == std::string_view::npos)
+            break;
+        rest.remove_prefix(colon + 1);
+    }
+    if (fields.size() > 3)
+        return false;
+    double total = 0;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const std::string_view field = fields[i];
+        const bool last = i + 1 == fields.size();
+        int digits = 0;
+        int points = 0;
+        for (char c : field) {
+            if (c >= '0' && c <= '9')
+                ++digits;
+            else if (last && (c == decimal || c == '.'))
+                ++points;
+            else
+                return false;
+        }
+        if (digits == 0 || points > 1)
+            return false;
+        std::string number(field);
+        std::replace(number.begin(), number.end(), '.', decimal);
+        double value = 0;
+        if (!ResetScreenUnits().ParseDouble(number, value))
+            return false;
+        // Minutes and seconds after a field before them stay under 60.
+        if (i > 0 && value >= 60)
+            return false;
+        total = total * 60 + value;
+    }
+    if (total > 1.0e7)
+        return false;
+    milliseconds = std::llround(total * 1000.0);
     return true;
 }
 
@@ -989,15 +1039,27 @@ void CResetScreenDlg::LoadInitialSampleInterval()
 void CResetScreenDlg::ShowSampleInterval()
 {
     m_bWritingInterval = 1;
-    SetEditText(IDC_RESET_INTERVAL, FormatResetInterval(m_sampleInterval));
+    m_strShownInterval = FormatResetInterval(m_sampleInterval);
+    SetEditText(IDC_RESET_INTERVAL, m_strShownInterval);
     m_bWritingInterval = 0;
+}
+
+bool CResetScreenDlg::IsTypedIntervalInRange(const CString& text) const
+{
+    long long typed = 0;
+    return ParseResetInterval(text, typed) && typed >= m_limits.least && typed <= std::max(m_limits.least, m_limits.most);
 }
 
 void CResetScreenDlg::ReadIntervalEdit()
 {
+    const CString text = GetEditText(IDC_RESET_INTERVAL);
     long long typed = m_sampleInterval;
-    if (ParseResetInterval(GetEditText(IDC_RESET_INTERVAL), typed))
+    if (ParseResetInterval(text, typed))
         m_sampleInterval = typed;
+    // What the user typed, not what the screen wrote: a value it had to
+    // change to keep in the range is refused on OK.
+    if (GetDlgItem(IDC_RESET_INTERVAL) && text != m_strShownInterval && !IsTypedIntervalInRange(text))
+        m_bIntervalRefused = 1;
     m_sampleInterval = NormaliseSampleIntervalForType(m_nLoggerType, m_sampleInterval, m_limits.least, m_limits.most);
     UpdateRunDuration();
     ShowSampleInterval();
@@ -1007,6 +1069,7 @@ void CResetScreenDlg::OnIntervalEditChange()
 {
     if (m_bWritingInterval)
         return;
+    m_bIntervalRefused = 0;
     long long typed = 0;
     if (ParseResetInterval(GetEditText(IDC_RESET_INTERVAL), typed) && IsIntervalAllowed(typed)) {
         m_sampleInterval = typed;
@@ -1017,6 +1080,8 @@ void CResetScreenDlg::OnIntervalEditChange()
 void CResetScreenDlg::OnIntervalSpin(int delta)
 {
     ReadIntervalEdit();
+    // A step from the interval shown is the user's choice of it.
+    m_bIntervalRefused = 0;
     m_sampleInterval = std::clamp(StepSampleInterval(m_nLoggerType, m_sampleInterval, delta), m_limits.least,
                                   std::max(m_limits.least, m_limits.most));
     UpdateRunDuration();
@@ -1617,6 +1682,26 @@ void CResetScreenDlg::DoDataExchange(CDataExchange* pDX)
     if (!pDX->m_bSaveAndValidate) {
         ShowSampleInterval();
         return;
+    }
+    // The sample interval: a time inside the logger's range, or nothing is
+    // written. What the screen then shows is what OK writes.
+    if (QWidget* edit = GetDlgItem(IDC_RESET_INTERVAL); edit && edit->isEnabled()) {
+        pDX->PrepareEditCtrl(IDC_RESET_INTERVAL);
+        const CString text = GetEditText(IDC_RESET_INTERVAL);
+        bool refused = m_bIntervalRefused != 0;
+        if (text != m_strShownInterval) {
+            refused = refused || !IsTypedIntervalInRange(text);
+            if (!refused)
+                ReadIntervalEdit();
+        }
+        if (refused) {
+            m_bIntervalRefused = 0;
+            CString message = LoadCommsUiText(kResetScreenIntervalRange);
+            message.Replace("%1", FormatResetInterval(m_limits.least));
+            message.Replace("%2", FormatResetInterval(std::max(m_limits.least, m_limits.most)));
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
     }
     // The start group.
     const auto readLevel = [&](int id, double& level, bool stopCondition) {

@@ -524,6 +524,14 @@ private:
     void ShowDateTime(int dateId, int timeId, const COleDateTime& when);
 
     int m_bWritingInterval = 0;
+    // The interval text the screen last wrote; a text that differs from it
+    // was typed.
+    CString m_strShownInterval;
+    // A typed interval outside the logger's range (or no time) was brought
+    // into the range on leaving the edit: OK refuses once, naming the range.
+    int m_bIntervalRefused = 0;
+    // Whether the typed interval text is a time inside the logger's range.
+    bool IsTypedIntervalInRange(const CString& text) const;
     // The live modes are off while the run starts on the external input.
     int m_bLiveModesHeld = 0;
     int m_nBatteryLevel = 0;

@@ -21,7 +21,7 @@ protected:
     void SetUp() override { kalvix::ui::test::App(); }
 
     CScopedStringTable texts{{{33154, "MHz"}, {5463, "Receivers on %1 MHz"}, {914, "No receiver channel"},
-                              {5465, "Follow?"}}};
+                              {5465, "Follow?"}, {39877, "from %1 to %2"}}};
     kalvix::testing::ScopedStringLoader loader;
     std::vector<std::string> questions;
     int answer = IDNO;
@@ -60,6 +60,36 @@ TEST_F(AdvancedTelemetryFixture, TheGroupIsSteppedAndTypedAndOkSetsTheChannel)
     EXPECT_EQ(module.m_nInterleaveCount, 3);
     EXPECT_EQ(questions, std::vector<std::string>{"Follow?"}) << "the receivers are on 17";
     EXPECT_EQ(module.m_nMode, 0) << "answered No";
+}
+
+// A frequency the group does not have is refused on OK, typed straight
+// in or left: nothing is written, and leaving the box shows the one chosen.
+TEST_F(AdvancedTelemetryFixture, AFrequencyOutsideTheGroupIsRefusedAndNothingWritten)
+{
+    for (const bool leave : {false, true}) {
+        SCOPED_TRACE(leave ? "left first" : "straight to OK");
+        questions.clear();
+        CRax21 module;
+        module.m_nChannel = 17;
+        module.m_nSecondChannel = 17;
+        CAdvancedTelemetryDlg dialog(nullptr, &module, &units, &options);
+        dialog.EnsureInitialised();
+        dialog.SetDlgItemText(CAdvancedTelemetryDlg::kFrequencyEdit, CString("434.5x"));
+        if (leave) {
+            dialog.OnFrequencyEditLeft();
+            EXPECT_EQ(dialog.GetIndex(), 7) << "the one chosen stays";
+            EXPECT_EQ(dialog.GetDlgItemText(CAdvancedTelemetryDlg::kFrequencyEdit), CString("434.590"));
+            dialog.OnOK();
+            EXPECT_EQ(dialog.GetEndCode(), IDOK);
+            EXPECT_EQ(module.m_nChannel, 17);
+            continue;
+        }
+        dialog.OnOK();
+        EXPECT_NE(dialog.GetEndCode(), IDOK);
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_NE(questions[0].find("from 434.065 to 434.740"), std::string::npos) << questions[0];
+        EXPECT_EQ(module.m_nChannel, 17);
+    }
 }
 
 TEST_F(AdvancedTelemetryFixture, AnInterleaveCountOutOfRangeKeepsTheDialogOpen)

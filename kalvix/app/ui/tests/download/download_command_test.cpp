@@ -2822,6 +2822,14 @@ TEST_F(LiveSessionOnPty, EachRunLeftWhenTheSessionEndsIsShownOnItsOwnAxes)
     }
 }
 
+// A data event of a live session that carries readings (the end of a
+// burst carries none).
+bool IsLiveReadingsEvent(const SCommsManagerEvent& event, const CKalvixDoc& doc)
+{
+    const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
+    return packet != nullptr && packet->m_Readings.GetReadingCount() > 0 && doc.IsRealTimeModeActive();
+}
+
 // Start Monitoring on radio loggers with a tab per logger, the set-up left
 // to the user: as each logger tells its name, the process-file chooser asks
 // for its set-up, once, named for that logger, one logger after the other
@@ -2917,8 +2925,7 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
             });
             user.start();
             const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-                const auto* packet = static_cast<const CLoggerDataPacket*>(event.first);
-                if (packet == nullptr || packet->m_Readings.GetReadingCount() == 0 || !doc->IsRealTimeModeActive())
+                if (!IsLiveReadingsEvent(event, *doc))
                     return 0;
                 ++packets;
                 if (!stopping && whileAsked.size() == c.loggers && packets > answeredAt + 30 * static_cast<int>(c.loggers)) {
@@ -4304,6 +4311,40 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenShowsTheLoggersSetUpAtEveryOpening)
     }
 }
 
+// Logger > Reset Logger on a Korb3 that holds no run a program has not
+// downloaded: the screen warns of none; Download Logger then, and Reset
+// Logger again: the screen shows the logger's set-up as the first time,
+// nothing having been written to the logger in between.
+TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeepsItsSetUpAfterADownload)
+{
+    std::vector<SShownResetScreen> screens;
+    std::vector<bool> warned;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            screens.push_back(ReadResetScreen(*screen));
+            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
+            warned.push_back(text != nullptr && text->isVisibleTo(screen));
+            screen->OnCancel();
+            return IDCANCEL;
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return KeepRuns(dialog, 0x1, 0);
+    };
+    startInstead = [](DownloadApp&) {
+        for (const UINT command : {ID_RESET_LOGGER, ID_DOWNLOAD_LOGGER, ID_RESET_LOGGER}) {
+            CCommandRouter::Instance().UpdateActions();
+            CCommandRouter::Instance().Action(command)->trigger();
+        }
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-23", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+    ASSERT_EQ(screens.size(), 2U) << ShownMessages() << ToldTexts();
+    EXPECT_EQ(warned, (std::vector<bool>{false, false})) << ToldTexts();
+    EXPECT_EQ(screens[1], screens[0]) << ToldTexts();
+    app.ExitInstance();
+}
+
 // The start-up screen's way to a reset: its Reset Logger choice opens the
 // reset wizard, whose battery page offers the reset screen. For a Korb3
 // logger that screen is the one Logger > Reset Logger shows, opened on the
@@ -5339,6 +5380,123 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
         }
         app.ExitInstance();
     }
+}
+
+// Logger > Reset Logger with "Record and show live over the cable",
+// started at once, the set-up left to the user: the process-file chooser
+// is shown beside the session, which reads and keeps the readings while
+// the user takes a while to choose. Downloaded afterwards, the logger's own
+// run begins with the live run's first reading: nothing was lost while the
+// question was open, and the live run takes the set-up chosen.
+TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
+{
+    const std::string processes = folder.Path("processes");
+    std::filesystem::create_directories(processes);
+    {
+        CProcessFile file;
+        auto oven = std::make_unique<COven>();
+        oven->SetManufacturer(CString("Maker chosen"));
+        file.m_pOven = oven.get();
+        file.m_ownedOven = std::move(oven);
+        ASSERT_TRUE(SaveProcessFile(&file, (processes + "/chosen.pro").c_str()));
+    }
+    constexpr int kReadingsWhileAsked = 4;
+    int modalChoosers = 0;
+    bool downloading = false;
+    otherDialogs = [&](QDialog& dialog) {
+        // The download afterwards asks its run's set-up as ever.
+        if (dynamic_cast<CProcessSelectDlg*>(&dialog) != nullptr) {
+            modalChoosers += downloading ? 0 : 1;
+            return IDCANCEL;
+        }
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            screen->show();
+            QApplication::processEvents();
+            auto* interval = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+            interval->setText(QStringLiteral("0.5"));
+            emit interval->editingFinished();
+            screen->GetDlgItemAs<QRadioButton>(IDC_RESET_START_NOW)->click();
+        }
+        if (dynamic_cast<CResetScreenDlg*>(&dialog) != nullptr ||
+            dynamic_cast<CResetLoggerProgressDlg*>(&dialog) != nullptr)
+            return ResetToSendLiveOverTheCable(dialog);
+        return KeepRuns(dialog, 0x1, 0);
+    };
+    int packets = 0;
+    int askedAt = -1;
+    int answeredAt = -1;
+    int samplesWhileAsked = 0;
+    startInstead = [&](DownloadApp& running) {
+        CKalvixDoc* doc = running.GetDocument();
+        CCommsManager* manager = running.GetCommsManager();
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, [&, doc] {
+            if (!doc->IsRealTimeModeActive() || answeredAt >= 0)
+                return;
+            CProcessSelectDlg* chooser = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible())
+                    chooser = dialog;
+            if (chooser == nullptr)
+                return;
+            if (askedAt < 0)
+                askedAt = packets;
+            if (packets - askedAt < kReadingsWhileAsked)
+                return;
+            // The readings so far are in the live run already.
+            samplesWhileAsked = SSilenceSeen::Samples(doc->GetLiveRun());
+            answeredAt = packets;
+            chooser->GetList()->setCurrentRow(0);
+            chooser->accept();
+        });
+        user.start();
+        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
+            if (!IsLiveReadingsEvent(event, *doc))
+                return 0;
+            ++packets;
+            if (answeredAt >= 0 && packets == answeredAt + 3)
+                QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_STOP_MONITORING, nullptr); });
+            return 0;
+        });
+        ResetLoggerWatched(*manager);
+        manager->RemoveEventHandler(watch);
+        user.stop();
+        downloading = true;
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1,
+             [&](CGlobalOptions& options) {
+                 options.SetProcessDir(processes.c_str());
+                 options.SetUseProcessFile(0);
+                 options.SetSpecifyOvenProductAndRecipeWhenDownloading(0);
+                 app.GetCustomizeableFeatures()->SetFeatureShown(368, 1);
+             },
+             ID_RESET_LOGGER);
+    startInstead = nullptr;
+    otherDialogs = nullptr;
+    EXPECT_EQ(modalChoosers, 0) << "the chooser held the session up";
+    ASSERT_GE(askedAt, 0) << "the set-up was not asked " << ToldTexts();
+    ASSERT_GE(answeredAt, 0) << ToldTexts();
+    EXPECT_GE(samplesWhileAsked, kReadingsWhileAsked) << "the readings came in while the question was open";
+    CKalvixDoc* doc = app.GetDocument();
+    ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << ToldTexts();
+    const CVekfile* live = doc->GetEntryRun(0);
+    const CVekfile* downloaded = doc->GetEntryRun(1);
+    ASSERT_NE(live, nullptr);
+    ASSERT_NE(downloaded, nullptr);
+    ASSERT_GT(SSilenceSeen::Samples(live), answeredAt);
+    ASSERT_GE(SSilenceSeen::Samples(downloaded), SSilenceSeen::Samples(live));
+    // The logger's run from its start is the live run's.
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_DOUBLE_EQ(live->GetProbeResult(0)->GetValue(i), downloaded->GetProbeResult(0)->GetValue(i)) << i;
+    ASSERT_NE(live->GetProcessFile(), nullptr);
+    ASSERT_NE(live->GetProcessFile()->GetOven(), nullptr);
+    EXPECT_EQ(std::string(live->GetProcessFile()->GetOven()->GetManufacturer().GetString()), "Maker chosen");
+    EXPECT_GT(live->GetResultsSetCount(), 0) << "the set-up's analyses";
+    app.ExitInstance();
 }
 
 // Logger > Reset Logger on a fresh logger: the user sets it up on the

@@ -1751,6 +1751,53 @@ TEST_F(StartupTest, ACommandLineRunThatDoesNotOpenLeavesTheLastSessionsRuns)
     }
 }
 
+// Kalvix a.vek b.vek c.vek, as a file manager starts it with three runs
+// chosen: every run opens, in order, the last one shown; one that cannot
+// be opened is told and the others open. With the program running already
+// every file goes over to it, in order; from the first it refuses, the
+// rest open in this start.
+TEST_F(StartupTest, EveryRunNamedOnTheCommandLineOpensOrGoesToTheRunningProgram)
+{
+    CScopedStringTable texts({{24345, "%1 was not found."}, {149, "Untitled"}, {24459, "~"}});
+    std::vector<CString> runs;
+    for (const char* name : {"a.vek", "b.vek", "c.vek"})
+        runs.emplace_back(WriteRunFile(folder.Path(name), 2, 20).c_str());
+    {
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance(runs));
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(app.GetDocument()->GetEntry(i)->GetPath(), runs[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(app.GetDocument()->GetCurrentPath(), runs.back());
+        app.ExitInstance();
+    }
+    {
+        messages.clear();
+        FakeApp app(folder.Folder());
+        ASSERT_TRUE(app.InitInstance({runs[0], CString(folder.Path("missing.vek").c_str()), runs[2]}));
+        EXPECT_EQ(app.GetDocument()->GetEntryCount(), 2);
+        EXPECT_EQ(messages.size(), 1u) << "the missing run is told";
+        app.ExitInstance();
+    }
+    {
+        FakeApp second(folder.Folder());
+        second.runningInstance = QStringLiteral("running");
+        EXPECT_FALSE(second.InitInstance(runs));
+        EXPECT_EQ(second.handedOver, runs);
+        second.ExitInstance();
+    }
+    {
+        // The running program takes none: this start opens them all.
+        FakeApp second(folder.Folder());
+        second.runningInstance = QStringLiteral("running");
+        second.handOverTaken = false;
+        ASSERT_TRUE(second.InitInstance(runs));
+        EXPECT_EQ(second.handedOver, std::vector<CString>{runs[0]});
+        EXPECT_EQ(second.GetDocument()->GetEntryCount(), 3);
+        second.ExitInstance();
+    }
+}
+
 // Start-up registers the graph view's template (128) and the main view's
 // (129) over the one document, and files from outside open through the
 // application: a file held already only becomes current, nothing opens

@@ -228,7 +228,8 @@ protected:
                                {1979, "Battery low"},
                                {1547, ":"},
                                {1984, "Battery"},
-                               {38602, "type %1"}}};
+                               {38602, "type %1"},
+                               {39876, "between %1 and %2 seconds"}}};
     std::vector<std::string> shown;
     CScopedMessageBoxHandler boxes;
 };
@@ -259,6 +260,70 @@ TEST_F(ResetScreen, TheIntervalEditAndSpinKeepTheTypesLadder)
         for (int i = 0; i < std::abs(c.spins); ++i)
             Spin(*screen, c.spins > 0 ? +1 : -1);
         EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), c.shownAfter);
+    }
+}
+
+// A typed interval outside the logger's range, or no time at all, is
+// refused on OK with the range, whether or not the edit was left first;
+// hours:minutes:seconds and minutes:seconds read as the help says.
+TEST_F(ResetScreen, OkRefusesAnIntervalOutsideTheRangeAndReadsClockForms)
+{
+    struct Case {
+        const char* name;
+        int type;
+        const char* typed;
+        bool leave;             // the edit is left before OK
+        long long programmed;   // 0: refused
+        const char* range;      // the range the refusal names
+    };
+    const Case cases[] = {
+        {"a 0 left on a Zel18", 16, "0", true, 0, "0.05 and 600"},
+        {"a 0 straight to OK", 16, "0", false, 0, "0.05 and 600"},
+        {"nine hours on a Zel18", 16, "09:00:00", false, 0, "0.05 and 600"},
+        {"nine hours left", 16, "09:00:00", true, 0, "0.05 and 600"},
+        {"minutes and seconds", 16, "1:30", false, 90000, nullptr},
+        {"hours, minutes and seconds", 16, "0:01:30", true, 90000, nullptr},
+        {"seconds with decimals", 16, "0.5", false, 500, nullptr},
+        {"no time", 16, "abc", false, 0, "0.05 and 600"},
+        {"seventy-five seconds in a minute", 16, "1:75", false, 0, "0.05 and 600"},
+        {"a number then junk", 16, "9x", false, 0, "0.05 and 600"},
+        {"half an hour on a 9000", 8, "0:30:00", false, 1800000, nullptr},
+        {"over the hour on a 9000", 8, "1:00:01", false, 0, "0.1 and 3600"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLogger* logger = Logger(c.type, 4, 4);
+        auto screen = Screen();
+        shown.clear();
+        auto* edit = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QString::fromLatin1(c.typed));
+        emit edit->textEdited(edit->text());
+        if (c.leave)
+            emit edit->editingFinished();
+        screen->OnOK();
+        const CProbeSampleIntervals* intervals = logger->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+        if (c.programmed == 0) {
+            EXPECT_NE(screen->GetEndCode(), IDOK);
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].find(c.range), std::string::npos) << shown[0];
+            EXPECT_EQ(intervals, nullptr) << "nothing is written";
+            // The screen shows what a second OK writes.
+            if (c.leave) {
+                long long showing = 0;
+                ASSERT_TRUE(ParseResetInterval(CString(Text(*screen, IDC_RESET_INTERVAL).c_str()), showing));
+                screen->OnOK();
+                ASSERT_EQ(screen->GetEndCode(), IDOK);
+                intervals = logger->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+                ASSERT_NE(intervals, nullptr);
+                EXPECT_EQ(intervals->GetInterval(0)->GetInterval().GetMilliseconds(), showing);
+            }
+            continue;
+        }
+        ASSERT_EQ(screen->GetEndCode(), IDOK) << (shown.empty() ? "" : shown[0]);
+        ASSERT_NE(intervals, nullptr);
+        EXPECT_EQ(intervals->GetInterval(0)->GetInterval().GetMilliseconds(), c.programmed);
+        EXPECT_EQ(screen->m_programmedInterval, c.programmed);
     }
 }
 
