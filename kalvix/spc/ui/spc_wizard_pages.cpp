@@ -1019,18 +1019,28 @@ int CSPCWizSelectZentrioOrMarquonDlg::GetNextChoice()
 
 // ---------------------------------------------------------------- the result
 
-std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder, bool solar)
+std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder, int family)
 {
     if (pageMode == 6 || pageMode == 8)
         return {24104, 24105};
     std::vector<int> ids;
-    if (solar)
+    if (family == kFamilySolar)
         ids = {24166, 24167, 24168, 24169};
     ids.insert(ids.end(), {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
                             33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215});
     if (waveSolder)
         ids.insert(ids.end(), {33450, 24132, 33462, 33463, 33464, 33455, 33456, 33457, 33458, 33452});
     ids.insert(ids.end(), {33459, 33460, 33461, 33451});
+    if (family == kFamilyFurnace || family == kFamilyFood) {
+        // Soldering's results (the liquidus, the wave and the board) and the
+        // kiln's are no measure of a furnace or a cooker; F0 and the cure's
+        // product value are no furnace's.
+        auto foreign = [family](int id) {
+            return IsWaveSolderRunSelection(id) || id == 33465 || id == 33592 || id == 33459 || id == 33460
+                   || id == 33461 || ((id == 33451 || id == 33449) && family == kFamilyFurnace);
+        };
+        std::erase_if(ids, foreign);
+    }
     return ids;
 }
 
@@ -1238,8 +1248,8 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     // changed follows one.
     const int current = GetTrendSelectionId(wizard->GetTrendAnalysis());
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
-    const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
-    for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
+    const int family = wizard->GetOptions() != nullptr ? wizard->GetOptions()->GetProductFamily() : 0;
+    for (int id : SelectionsOfMode(pageMode, waveSolder, family))
         if (IsSelectionShown(id, pageMode))
             m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
     // With every result hidden the list says so and there is no going on.

@@ -231,9 +231,13 @@ public:
     int IsPageComplete(BOOL isCurrent) override;
     int HideFinish() override { return 1; }
     ~CSPCWizSelectAnalysis() override;
-    // The selections the page offers, in order.
-    // The solar results lead on a solar installation.
-    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder, bool solar = false);
+    // The selections the page offers, in order, for the installation's
+    // product family (the global options' family; 0 when not known). The
+    // solar results lead on a solar installation; a furnace or a food
+    // installation is offered no soldering results (wave solder, PCB,
+    // liquidus) nor the kiln's (quartz inversion, heat work), and a furnace
+    // no F0 nor cure value.
+    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder, int family = 0);
     // The level a level selection starts with when none is known, in
     // degrees C: 183 for the single-level ones, 585 in a ZAV installation,
     // else 100 (Celsius display) or 110 (Fahrenheit).

@@ -1579,8 +1579,8 @@ TEST(SpcWizard, TheF0ProposalIsInMinutes)
 TEST(SpcWizard, TheSolarBandSlopesRunFromTheirFirstTemperature)
 {
     kalvix::ui::test::App();
-    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, true).front(), 24166);
-    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, false).front(), 33439);
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, kFamilySolar).front(), 24166);
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, kFamilyNone).front(), 33439);
     CGlobalOptions options(kFamilySolar);
     CUnitsFormatter units;
     struct SBandCase
@@ -1637,6 +1637,33 @@ TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
     EXPECT_EQ(opened, (std::vector<std::string>{"/runs/r1.vek"}));
 }
 
+// A furnace installation is offered the furnace's own results, never the
+// wave's, the board's, the liquidus's, the kiln's nor F0; a food one keeps F0
+// and loses the soldering and kiln results; the other families keep the list.
+TEST(SpcWizard, AnInstallationIsOfferedItsOwnResults)
+{
+    const int soldering[] = {33450, 24132, 33455, 33456, 33457, 33458, 33452, 33465, 33592};
+    const int kiln[] = {33459, 33460, 33461};
+    const struct
+    {
+        int family;
+        bool soldering;
+        bool f0;
+    } cases[] = {{kFamilyFurnace, false, false}, {kFamilyFood, false, true}, {kFamilyOven, true, true},
+                 {kFamilyReflow, true, true}};
+    for (const auto& c : cases) {
+        const std::vector<int> offered = CSPCWizSelectAnalysis::SelectionsOfMode(0, true, c.family);
+        auto has = [&offered](int id) { return std::find(offered.begin(), offered.end(), id) != offered.end(); };
+        for (int id : soldering)
+            EXPECT_EQ(has(id), c.soldering) << c.family << " " << id;
+        for (int id : kiln)
+            EXPECT_EQ(has(id), c.soldering) << c.family << " " << id;
+        EXPECT_EQ(has(33451), c.f0) << c.family;
+        for (int id : {33439, 33440, 33441, 33442, 33446})
+            EXPECT_TRUE(has(id)) << c.family << " " << id;
+    }
+}
+
 // Every result hands the wizard parameters of its own analysis, worked out
 // over the whole oven unless the user picks zones.
 TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
@@ -1644,7 +1671,7 @@ TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
     kalvix::ui::test::App();
     CUnitsFormatter units;
     for (int mode : {0, 6}) {
-        for (int id : CSPCWizSelectAnalysis::SelectionsOfMode(mode, true, false)) {
+        for (int id : CSPCWizSelectAnalysis::SelectionsOfMode(mode, true)) {
             CSimpleTrendAnalysis trend;
             CSPCWizard wizard(nullptr, &trend, 0, nullptr);
             CSPCWizSelectAnalysis page(&wizard, mode);
