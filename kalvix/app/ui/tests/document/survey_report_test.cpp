@@ -25,6 +25,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -356,8 +357,9 @@ TEST_F(SurveyReport, MovedWindowsAndADeletedSetPointAreInTheAuditTrail)
 
 // The survey of the trace whose probe 3 failed at 6500 s, made three
 // times with its stabilisation events: each set point's "Set point reached"
-// is listed once, and the run's audit trail tells once that probe 3 failed
-// and when.
+// is listed once, the run's audit trail tells once that probe 3 failed and
+// when, and the graph's axis ends above the highest plateau, not at the
+// failed probe's over-range value.
 TEST_F(SurveyReport, ASurveyMadeAgainListsItsEventsOnceAndTheFailedProbeIsInTheAuditTrail)
 {
     ASSERT_TRUE(english.Loaded());
@@ -388,6 +390,12 @@ TEST_F(SurveyReport, ASurveyMadeAgainListsItsEventsOnceAndTheFailedProbeIsInTheA
                   "Probe 3 failed at " + Time(6500000) + ": its readings from then on take no part in the survey.");
     }
     EXPECT_EQ(failures, 1);
+    // The graph fits the readings the survey uses: up to the 800 °C
+    // plateau, not the logger's over-range value.
+    CZoom extents;
+    ASSERT_TRUE(run->CalculateExtents(extents, 0, false, true));
+    EXPECT_LT(extents.GetHighValue(), 900.0);
+    EXPECT_GT(extents.GetHighValue(), 800.0);
 }
 
 // Logger > Show Corrections on the survey surveyed with the correction file
