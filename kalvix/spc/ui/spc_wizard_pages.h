@@ -47,6 +47,8 @@ inline constexpr int IDC_SPC_RUN_GRID = 4645;
 inline constexpr int IDC_SPC_SELECTION = 1209;
 inline constexpr int IDC_SPC_LIMITS_GRID = 4843;
 inline constexpr int IDC_SPC_LIMITS_SELECTION = 4844;
+// Where the limits shown came from (proposed, remembered, the trend's own).
+inline constexpr int IDC_SPC_LIMITS_ORIGIN = 4889;
 inline constexpr int IDC_SPC_ONE_SET = 4841;
 inline constexpr int IDC_SPC_TWO_SETS = 4842;
 inline constexpr int IDC_SPC_BETWEEN_DATES = 1694;
@@ -171,6 +173,9 @@ public:
     // ignored), 2 the start, 3 the status; another column than the last
     // sorts ascending, the same again reverses.
     void SortList(int column);
+    // The list in the order the runs were made: by start, then by file
+    // name (a run without a valid start after those with one).
+    static void SortByStart(std::vector<SFileObject>& runs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -364,9 +369,14 @@ public:
     // One set or two by the radios; rebuilds the grid.
     void OnLimitModeChanged();
 
+    // How the proposal of the selection is made from the first run's
+    // values, in the user's words.
+    static QString ProposalText(int selectionId, const CString& runName, const CUnitsFormatter& units);
+
 private:
     CSPCLimitsGrid* m_pGrid = nullptr;
     QLabel* m_selectionName = nullptr;
+    QLabel* m_origin = nullptr;
     const CUnitsFormatter* m_pUnits = nullptr;
 };
 

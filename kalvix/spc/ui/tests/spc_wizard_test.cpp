@@ -42,6 +42,7 @@
 #include "kalvix/spc/ui/spc_limits_grid.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/spc/ui/tests/english_texts.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/testing/test_case_folder.h"
@@ -202,6 +203,30 @@ TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
     CSPCWizFileSelectionDlg page(&wizard);
     EXPECT_EQ(page.Search(), 2);
     EXPECT_EQ(wizard.GetRunCount(), 2);
+}
+
+// The runs a search finds are listed in the order they were made, whatever
+// order the folder gives them in; runs without a start follow by name.
+TEST(SpcWizard, TheRunsASearchFindsAreListedInTheOrderTheyWereMade)
+{
+    kalvix::ui::test::App();
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-order");
+    const fs::path& dir = scratch.Dir();
+    for (int n : {2, 5, 1, 3, 4}) {
+        auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 150.0 + probe + sample; }, true);
+        // Run 4 was made first, the others in their numbers' order.
+        run->SetStartDateTime(COleDateTime(2026, 3, n == 4 ? 1 : 1 + n, 10, 0, 0));
+        ASSERT_TRUE(WriteSampleRun(run.get(), (dir / ("Run" + std::to_string(n) + ".vek")).string().c_str()));
+    }
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 1, nullptr);
+    wizard.GetSearch().m_strFolder = dir.string().c_str();
+    CSPCWizFileSelectionDlg page(&wizard);
+    ASSERT_EQ(page.Search(), 5);
+    std::vector<std::string> names;
+    for (const SFileObject& run : wizard.GetRuns())
+        names.push_back(std::string(GetFileNameFromPath(run.m_strPath)));
+    EXPECT_EQ(names, (std::vector<std::string>{"Run4.vek", "Run1.vek", "Run2.vek", "Run3.vek", "Run5.vek"}));
 }
 
 // A new search starts in the remembered run folder only while folders are
