@@ -861,6 +861,42 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
     }
 }
 
+// The limits page says how the limits it shows were proposed: from the
+// earliest run's mean, 10 and 20 degrees either side for the maximum
+// temperature, a tenth and a fifth of the mean for a time.
+TEST(SpcWizard, TheLimitsPageSaysHowItsLimitsWereProposed)
+{
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-proposal");
+    auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 200.0 + probe + sample; }, true);
+    const std::string path = (scratch.Dir() / "first.vek").string();
+    ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    const struct
+    {
+        int selection;
+        const char* spread;
+    } cases[] = {{33439, "the mean \u00b1 20 \u00b0C"}, {33442, "the mean \u00b1 20 %"}};
+    for (const auto& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        SFileObject listed;
+        listed.m_strPath = path.c_str();
+        wizard.AddRun(listed);
+        CSPCWizSelectAnalysis result(&wizard, 0);
+        result.SetUnits(&units);
+        ChooseResult(result, c.selection);
+        result.OnActivatePage(TRUE, TRUE);
+        ASSERT_TRUE(result.IsPageComplete(TRUE));
+        CSPCWizSelectLimits limits(&wizard);
+        limits.SetUnits(&units);
+        limits.OnActivatePage(TRUE, TRUE);
+        const QString said = dynamic_cast<QLabel*>(limits.GetDlgItem(IDC_SPC_LIMITS_ORIGIN))->text();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Proposed from the earliest run (first.vek)"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.spread))) << said.toStdString();
+    }
+}
+
 // Coming forward with runs chosen, the sample run's recipe proposes the
 // level, except for the single-level results and in a ZAV installation.
 TEST(SpcWizard, TheResultPageTakesTheLevelOfTheSampleRunsRecipe)
