@@ -144,10 +144,11 @@ std::vector<SFileObject> CSPCFileSearch::FindRuns(const COleDateTime& now, const
             if (static_cast<double>(run.m_date) < static_cast<double>(from))
                 return;
         }
-        if (bounded || filterFlags != 0 || latestRuns) {
+        {
+            // The run's header gives its start and kind (the list shows the
+            // runs in the order they were made, by their own starts); the
+            // filters read only the parts they test.
             CVekfile loaded(0);
-            // The run's header gives its start and kind; the filters read
-            // only the parts they test.
             loaded.SetLoadMask(RunFileFilterLoadMask(filterFlags));
             CString error;
             const bool read = LoadVekfile(&loaded, path, error, 0) != 0;

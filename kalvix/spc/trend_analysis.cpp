@@ -451,6 +451,7 @@ void CTrendAnalysis::Copy(const CTrendAnalysis& other)
     m_bStrict = other.m_bStrict;
     m_probeMismatch = other.m_probeMismatch;
     m_missingValues = other.m_missingValues;
+    m_leftOut = other.m_leftOut;
     *m_zoom = *other.m_zoom;
     *m_fullZoom = *other.m_fullZoom;
     m_zoomMode = other.m_zoomMode;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/model/run/failed_readings.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/datetime.h"
 #include "platform/afx/object.h"
@@ -348,6 +349,14 @@ public:
     int GetRunResultCount() const { return static_cast<int>(m_runResults.size()); }
     const CVekfileAnalysisResults* GetRunResult(int run) const;
     int GetFailedRunCount() const { return m_failedRuns; }
+    // The readings the calculation left out: those of each run's failed
+    // thermocouples from the time they failed on, by run file.
+    struct SLeftOutReadings
+    {
+        CString path;
+        SFailedProbeReadings probe;
+    };
+    const std::vector<SLeftOutReadings>& GetLeftOutReadings() const { return m_leftOut; }
     int HasMinimumRuns() const { return GetFileCount() >= m_minimumRunCount; }
 
     // ----- the calculation (trend_calculation.cpp)
@@ -429,6 +438,7 @@ private:
     std::vector<unsigned> m_offsets;
     COleDateTime m_startTime;
     int m_failedRuns = 0;
+    std::vector<SLeftOutReadings> m_leftOut;
     std::vector<std::unique_ptr<CVekfileAnalysisResults>> m_runResults;
     std::unique_ptr<CResultsSet> m_resultsSet;
     CString m_pathName;

@@ -337,6 +337,7 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
         m_failedRuns = 0;
         m_probeMismatch = 0;
         m_missingValues = 0;
+        m_leftOut.clear();
         std::vector<int> failed;
         std::vector<SProbeLayoutEntry> reference;
         std::vector<unsigned> used;
@@ -362,6 +363,10 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
                 // A run recorded by several loggers is trended with the
                 // probes of its shown loggers.
                 GatherLoggerProbes(run);
+                // A failed thermocouple's readings are no temperatures:
+                // every item leaves them out, and the page names them.
+                for (const SFailedProbeReadings& probe : LeaveOutFailedReadings(run))
+                    m_leftOut.push_back({status->m_szFullName, probe});
                 COleDateTime date = run.GetStartDateTime();
                 if (!IsUsableRunDate(date)) {
                     date = StampDate(*status);
@@ -485,6 +490,8 @@ int CTrendAnalysis::RemoveRun(int run)
 {
     if (!m_fileList || run < 0 || run >= GetFileCount())
         return 0;
+    if (const CFileStatus* gone = m_fileList->GetAt(run))
+        std::erase_if(m_leftOut, [gone](const SLeftOutReadings& left) { return left.path == gone->m_szFullName; });
     m_fileList->RemoveAt(run);
     // The flags of every column survive: a column no run used stays unused,
     // as a fresh calculation would leave it.

@@ -297,6 +297,18 @@ void CAnalysisViewPageItem::ShowNote(BOOL show, unsigned textId)
     }
 }
 
+void CAnalysisViewPageItem::ShowNoteText(const QString& text)
+{
+    if (m_pNoteStatic == nullptr || m_pNoteIcon == nullptr)
+        return;
+    m_pNoteStatic->setText(QStringLiteral(" ") + text);
+    m_pNoteStatic->setToolTip(text);
+    // A long note is read whole: the label grows to it.
+    m_pNoteStatic->resize(std::max(m_pNoteStatic->width(), m_pNoteStatic->sizeHint().width()), m_pNoteStatic->height());
+    m_pNoteStatic->show();
+    m_pNoteIcon->show();
+}
+
 BOOL CAnalysisViewPageItem::ToggleAlternateView()
 {
     CAnalysisDisplayOptions* options = GetDisplayOptions();

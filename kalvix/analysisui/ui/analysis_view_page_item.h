@@ -60,6 +60,8 @@ public:
     virtual BOOL RefreshContents() { return TRUE; }
     virtual BOOL CreateContents() = 0;
     virtual void ShowNote(BOOL show, unsigned textId);
+    // Shows the note with a text of its own.
+    void ShowNoteText(const QString& text);
 
     CAnalysisViewPage* GetPage() const { return m_page; }
     CAnalysisView* GetAnalysisView() const;

@@ -167,6 +167,28 @@ int CProbeResult::GetRunsValueRange(double& maximum, double& minimum) const
         const int length = GetRun(r, values, interval, start);
         WidenRange(length, values, false, minimum, maximum);
     }
+    // A thermocouple's over-range reading (its failure) is no temperature:
+    // the range is the one of its readings below the top of the logger's
+    // range (the markers count as they did). Found again only for a probe
+    // whose largest value lies at or above that top.
+    constexpr double kRangeTop = kMeasurementRangeTop - 1e-6;
+    if (GetMeasurementType() != 0 || maximum < kRangeTop)
+        return 1;
+    maximum = -kLargestDouble;
+    minimum = kLargestDouble;
+    for (int r = 0; r < GetRunCount(); ++r) {
+        double* values = nullptr;
+        CMilliseconds interval;
+        CMilliseconds start;
+        const int length = GetRun(r, values, interval, start);
+        for (int k = 0; k < length && values != nullptr; ++k) {
+            const double v = values[k];
+            if (v >= kRangeTop && v < kUnsetNoReading)
+                continue;
+            maximum = std::max(maximum, v);
+            minimum = std::min(minimum, v);
+        }
+    }
     return 1;
 }
 

@@ -383,6 +383,14 @@ public:
     void RemoveAlarms(bool withOverlays, bool all);
     void RemoveAlarmsOfKind(int kind, bool compareCode, int code);
     void RemoveKindZeroAlarms() { RemoveAlarmsOfKind(0, false, 99); }
+    // The events the run check raised with the text code for the analysis
+    // type (a survey's stabilisation events before the survey is made
+    // again).
+    void RemoveCheckEvents(int analysisType, int textCode);
+    // The alarms and events of the analysis type about its item `item` (a
+    // survey's set point) go; those of the items after it move down one;
+    // with the overlays, on the overlays' runs too.
+    void RemoveItemAlarms(int analysisType, int item, bool withOverlays);
     int HasKindOneAlarm() const;
     int CountAlarmsOfKind(int kind, bool withOverlays) const;
     int CountKindOneAlarms(bool withOverlays) const { return CountAlarmsOfKind(1, withOverlays); }

@@ -372,6 +372,33 @@ void CVekfile::RemoveAlarmsOfKind(int kind, bool compareCode, int code)
     }
 }
 
+void CVekfile::RemoveCheckEvents(int analysisType, int textCode)
+{
+    for (int i = static_cast<int>(m_aAlarms.size()) - 1; i >= 0; --i) {
+        const CAlarm* alarm = m_aAlarms[static_cast<std::size_t>(i)];
+        if (alarm && alarm->GetSource() == CAlarm::sourceRunCheck && alarm->GetAnalysisType() == analysisType &&
+            alarm->GetTextCode() == textCode)
+            RemoveOwned(m_aAlarms, i);
+    }
+}
+
+void CVekfile::RemoveItemAlarms(int analysisType, int item, bool withOverlays)
+{
+    if (withOverlays)
+        for (CVekfile* overlay : m_aOverlays)
+            if (overlay)
+                overlay->RemoveItemAlarms(analysisType, item, false);
+    for (int i = static_cast<int>(m_aAlarms.size()) - 1; i >= 0; --i) {
+        CAlarm* alarm = m_aAlarms[static_cast<std::size_t>(i)];
+        if (!alarm || alarm->GetAnalysisType() != analysisType)
+            continue;
+        if (alarm->m_nItemIndex == item)
+            RemoveOwned(m_aAlarms, i);
+        else if (alarm->m_nItemIndex > item)
+            --alarm->m_nItemIndex;
+    }
+}
+
 int CVekfile::HasKindOneAlarm() const
 {
     for (const CAlarm* alarm : m_aAlarms)

@@ -190,6 +190,23 @@ int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParam
                    CAuditTrailExtra::MakeText(renumbered.c_str())});
 }
 
+int RecordSurveyProbeFailed(CVekfile& run, int probeNumber, const CMilliseconds& failedAt,
+                            const CUnitsFormatter* units)
+{
+    using namespace furnace_survey_audit;
+    const CString time(TimeText(failedAt, units).c_str());
+    if (const CAuditTrail* trail = run.GetAuditTrail())
+        for (int i = 0; i < trail->GetCount(); ++i) {
+            const CAuditTrailEntry* entry = trail->GetEntry(i);
+            const std::vector<CAuditTrailExtra>& extras = entry->GetExtras();
+            if (entry->GetEventCode() == CAuditTrailEntry::eventSurveyProbeFailed && extras.size() == 2 &&
+                extras[0].GetInteger() == probeNumber && extras[1].GetText() == time)
+                return -1;
+        }
+    return Record(run, CAuditTrailEntry::eventSurveyProbeFailed,
+                  {CAuditTrailExtra::MakeInteger(probeNumber), CAuditTrailExtra::MakeText(time)});
+}
+
 namespace furnace_survey_audit {
 namespace {
 

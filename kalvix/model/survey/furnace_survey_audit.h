@@ -26,6 +26,11 @@ int RecordSurveyWindowChange(CVekfile& run, int index, const CFurnaceSurveyAnaly
 int RecordSurveySetPointDeleted(CVekfile& run, const CFurnaceSurveyAnalysisParameters& before, int index,
                                 const CUnitsFormatter* units);
 
+// A thermocouple the survey found failed (its number, the run time of its
+// first failed reading): told once, however often the survey is made again.
+int RecordSurveyProbeFailed(CVekfile& run, int probeNumber, const CMilliseconds& failedAt,
+                            const CUnitsFormatter* units);
+
 // The survey worked out again with new settings: the minimum survey time,
 // the stabilisation rule, the set points and their windows, each where it
 // differs from before (null before: the run's first survey, every one of

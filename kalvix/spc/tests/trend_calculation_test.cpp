@@ -5,6 +5,8 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/run/failed_readings.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -274,6 +276,44 @@ TEST(TrendCalculation, RunsAreLoadedOrderedByDateAndAnUnreadableOneIsDropped)
     EXPECT_NE(trend->GetOverallResult(0), nullptr);
     EXPECT_TRUE(trend->GetOverallResult(0)->HasCapability());
     EXPECT_EQ(trend->GetAlarmState(), 2);
+}
+
+// A thermocouple that failed in a run (the logger's over-range reading from
+// sample 20, a sound-looking reading again from sample 25) counts with its
+// readings before the failure only; the trend names the run,
+// the probe and the time it failed. The run's file keeps its readings.
+TEST(TrendCalculation, AFailedThermocouplesReadingsAreLeftOutAndNamed)
+{
+    SRunFolder folder;
+    const std::string sound = folder.Write("a.vek", 180, COleDateTime(2026, 3, 1, 10, 0, 0));
+    auto run = MakeSampleRun(3, 30, [](int probe, int sample) {
+        if (probe == 1 && sample >= 20)
+            return sample < 25 ? kMeasurementRangeTop : 210.0;
+        return 190.0 + probe + sample * 0.1;
+    }, true);
+    run->SetStartDateTime(COleDateTime(2026, 3, 2, 10, 0, 0));
+    const std::string broken = (folder.dir / "b.vek").string();
+    ASSERT_TRUE(WriteSampleRun(run.get(), broken.c_str()));
+    CMilliseconds failedAt;
+    run->GetProbeResult(1)->GetSampleTime(20, failedAt);
+
+    auto trend = MaximumTrend({sound, broken});
+    ASSERT_TRUE(trend->Compute(0));
+    ASSERT_EQ(ValuesOf(*trend, 1).size(), 2u);
+    EXPECT_NEAR(ValuesOf(*trend, 1)[1], 191 + 19 * 0.1, 1e-9) << "the maximum before the failure";
+    EXPECT_NEAR(ValuesOf(*trend, 0)[1], 190 + 29 * 0.1, 1e-9) << "the sound probes keep every reading";
+    ASSERT_EQ(trend->GetLeftOutReadings().size(), 1u);
+    EXPECT_EQ(trend->GetLeftOutReadings()[0].path, CString(broken.c_str()));
+    EXPECT_EQ(trend->GetLeftOutReadings()[0].probe, (SFailedProbeReadings{2, failedAt.GetMilliseconds()}));
+    // The run's own file still holds what the logger recorded.
+    CVekfile reread;
+    CString error;
+    ASSERT_TRUE(LoadVekfile(&reread, broken.c_str(), error, 0));
+    EXPECT_EQ(reread.GetProbeResult(1)->GetValue(20), kMeasurementRangeTop);
+    EXPECT_EQ(FindFailedProbeReadings(reread), (std::vector<SFailedProbeReadings>{{2, failedAt.GetMilliseconds()}}));
+    // Removing the run takes its note with it.
+    trend->RemoveRun(1);
+    EXPECT_TRUE(trend->GetLeftOutReadings().empty());
 }
 
 // A run recorded by several loggers trends the probes of every shown logger,

@@ -597,10 +597,24 @@ int CSPCWizFileSelectionDlg::Search()
     }
     for (const SFileObject& run : found)
         m_pSpc->AddRun(run);
+    SortByStart(m_pSpc->GetRuns());
     m_undo = found;
     m_nUndoState = kAdded;
     ShowRuns();
     return static_cast<int>(found.size());
+}
+
+void CSPCWizFileSelectionDlg::SortByStart(std::vector<SFileObject>& runs)
+{
+    std::stable_sort(runs.begin(), runs.end(), [](const SFileObject& a, const SFileObject& b) {
+        const bool aDated = a.m_date.GetStatus() == COleDateTime::valid;
+        const bool bDated = b.m_date.GetStatus() == COleDateTime::valid;
+        if (aDated != bDated)
+            return aDated;
+        if (aDated && a.m_date != b.m_date)
+            return a.m_date < b.m_date;
+        return GetFileNameFromPath(a.m_strPath).CompareNoCase(GetFileNameFromPath(b.m_strPath)) < 0;
+    });
 }
 
 void CSPCWizFileSelectionDlg::OnSearchMethodChanged()
@@ -1019,18 +1033,28 @@ int CSPCWizSelectZentrioOrMarquonDlg::GetNextChoice()
 
 // ---------------------------------------------------------------- the result
 
-std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder, bool solar)
+std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool waveSolder, int family)
 {
     if (pageMode == 6 || pageMode == 8)
         return {24104, 24105};
     std::vector<int> ids;
-    if (solar)
+    if (family == kFamilySolar)
         ids = {24166, 24167, 24168, 24169};
     ids.insert(ids.end(), {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
                             33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215});
     if (waveSolder)
         ids.insert(ids.end(), {33450, 24132, 33462, 33463, 33464, 33455, 33456, 33457, 33458, 33452});
     ids.insert(ids.end(), {33459, 33460, 33461, 33451});
+    if (family == kFamilyFurnace || family == kFamilyFood) {
+        // Soldering's results (the liquidus, the wave and the board) and the
+        // kiln's are no measure of a furnace or a cooker; F0 and the cure's
+        // product value are no furnace's.
+        auto foreign = [family](int id) {
+            return IsWaveSolderRunSelection(id) || id == 33465 || id == 33592 || id == 33459 || id == 33460
+                   || id == 33461 || ((id == 33451 || id == 33449) && family == kFamilyFurnace);
+        };
+        std::erase_if(ids, foreign);
+    }
     return ids;
 }
 
@@ -1238,8 +1262,8 @@ CSPCWizSelectAnalysis::CSPCWizSelectAnalysis(CSPCWizard* wizard, int pageMode)
     // changed follows one.
     const int current = GetTrendSelectionId(wizard->GetTrendAnalysis());
     const bool waveSolder = pageMode == 0 || IsWaveSolderRunSelection(current);
-    const bool solar = wizard->GetOptions() != nullptr && wizard->GetOptions()->GetProductFamily() == kFamilySolar;
-    for (int id : SelectionsOfMode(pageMode, waveSolder, solar))
+    const int family = wizard->GetOptions() != nullptr ? wizard->GetOptions()->GetProductFamily() : 0;
+    for (int id : SelectionsOfMode(pageMode, waveSolder, family))
         if (IsSelectionShown(id, pageMode))
             m_selection->addItem(ToQt(SelectionName(id, wizard->GetOptions())), id);
     // With every result hidden the list says so and there is no going on.
@@ -2113,6 +2137,10 @@ CSPCWizSelectLimits::CSPCWizSelectLimits(CSPCWizard* wizard)
     AddControl(m_pGrid, IDC_SPC_LIMITS_GRID);
     // The grid takes the size of its rows.
     layout->addWidget(m_pGrid, 0, Qt::AlignHCenter);
+    m_origin = new QLabel(this);
+    m_origin->setWordWrap(true);
+    AddControl(m_origin, IDC_SPC_LIMITS_ORIGIN);
+    layout->addWidget(m_origin);
     auto* one = new QRadioButton(QStringLiteral("One set of limits"), this);
     auto* two = new QRadioButton(QStringLiteral("Two sets of limits (warning limits inside the alarm limits)"), this);
     AddControl(one, IDC_SPC_ONE_SET);
@@ -2201,6 +2229,23 @@ bool CSPCWizSelectLimits::KeepsExistingLimits() const
            && GetTrendSelectionId(trend) == m_pSpc->m_nSelectionId;
 }
 
+QString CSPCWizSelectLimits::ProposalText(int selectionId, const CString& runName, const CUnitsFormatter& units)
+{
+    using spc_wizard_pages::ToQt;
+    // The maximum and minimum temperatures are spread by 10 degrees, every
+    // other result by a tenth of its mean (with the result's least spread).
+    const QString spread = selectionId == 33439 || selectionId == 33440
+                               ? QStringLiteral("10 %1").arg(ToQt(CString(units.GetTemperatureUnitText().c_str())))
+                               : QStringLiteral("10 %");
+    return QStringLiteral("Proposed from the earliest run (%1): its mean is the target, the inner limits lie %2 either "
+                          "side of it and the outer limits twice as far (the mean \u00b1 %3). Type your process's own "
+                          "limits over them.")
+        .arg(ToQt(runName), spread,
+             selectionId == 33439 || selectionId == 33440
+                 ? QStringLiteral("20 %1").arg(ToQt(CString(units.GetTemperatureUnitText().c_str())))
+                 : QStringLiteral("20 %"));
+}
+
 void CSPCWizSelectLimits::SuggestLimits()
 {
     CSPCWizard* wizard = m_pSpc;
@@ -2236,13 +2281,16 @@ void CSPCWizSelectLimits::SuggestLimits()
             limits[3] = (limits[2] + limits[4]) / 2;
         }
         proposed = true;
+        m_origin->setText(QStringLiteral("The trend's own limits."));
     } else if (wizard->m_bZavInstallation && GetFixedSpcLimits(selection, true, limits)) {
         proposed = true;
+        m_origin->setText(QStringLiteral("The standard limits of this result."));
     } else if (options != nullptr && IsDlgButtonChecked(IDC_SPC_REMEMBER_LIMITS)
                && options->LoadSPCLimits(selection, oneSet, limits[0], limits[1], limits[2], limits[3], limits[4])) {
         for (double& limit : limits)
             limit *= scale;
         proposed = true;
+        m_origin->setText(QStringLiteral("The limits you kept for this result."));
     } else {
         // The values the sample run gives per probe for the result.
         std::vector<double> values;
@@ -2271,7 +2319,17 @@ void CSPCWizSelectLimits::SuggestLimits()
                     if (!IsInvalidValue(value))
                         value *= scale;
         }
+        double fixed[5];
+        const bool standard = GetFixedSpcLimits(selection, false, fixed);
         proposed = ProposeLimits(selection, values, limits);
+        const CVekfile* sampleRun = wizard->GetSampleRun();
+        m_origin->setText(standard    ? QStringLiteral("The standard limits of this result.")
+                          : proposed ? ProposalText(selection,
+                                                    sampleRun != nullptr ? GetFileNameFromPath(sampleRun->GetFilename())
+                                                                         : CString(),
+                                                    *m_pUnits)
+                                      : QStringLiteral("The earliest run gives no value of this result to propose "
+                                                       "limits from: type the limits."));
     }
     CheckDlgButton(IDC_SPC_ONE_SET, oneSet ? 1 : 0);
     CheckDlgButton(IDC_SPC_TWO_SETS, oneSet ? 0 : 1);

@@ -47,6 +47,8 @@ inline constexpr int IDC_SPC_RUN_GRID = 4645;
 inline constexpr int IDC_SPC_SELECTION = 1209;
 inline constexpr int IDC_SPC_LIMITS_GRID = 4843;
 inline constexpr int IDC_SPC_LIMITS_SELECTION = 4844;
+// Where the limits shown came from (proposed, remembered, the trend's own).
+inline constexpr int IDC_SPC_LIMITS_ORIGIN = 4889;
 inline constexpr int IDC_SPC_ONE_SET = 4841;
 inline constexpr int IDC_SPC_TWO_SETS = 4842;
 inline constexpr int IDC_SPC_BETWEEN_DATES = 1694;
@@ -171,6 +173,9 @@ public:
     // ignored), 2 the start, 3 the status; another column than the last
     // sorts ascending, the same again reverses.
     void SortList(int column);
+    // The list in the order the runs were made: by start, then by file
+    // name (a run without a valid start after those with one).
+    static void SortByStart(std::vector<SFileObject>& runs);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -231,9 +236,13 @@ public:
     int IsPageComplete(BOOL isCurrent) override;
     int HideFinish() override { return 1; }
     ~CSPCWizSelectAnalysis() override;
-    // The selections the page offers, in order.
-    // The solar results lead on a solar installation.
-    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder, bool solar = false);
+    // The selections the page offers, in order, for the installation's
+    // product family (the global options' family; 0 when not known). The
+    // solar results lead on a solar installation; a furnace or a food
+    // installation is offered no soldering results (wave solder, PCB,
+    // liquidus) nor the kiln's (quartz inversion, heat work), and a furnace
+    // no F0 nor cure value.
+    static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder, int family = 0);
     // The level a level selection starts with when none is known, in
     // degrees C: 183 for the single-level ones, 585 in a ZAV installation,
     // else 100 (Celsius display) or 110 (Fahrenheit).
@@ -360,9 +369,14 @@ public:
     // One set or two by the radios; rebuilds the grid.
     void OnLimitModeChanged();
 
+    // How the proposal of the selection is made from the first run's
+    // values, in the user's words.
+    static QString ProposalText(int selectionId, const CString& runName, const CUnitsFormatter& units);
+
 private:
     CSPCLimitsGrid* m_pGrid = nullptr;
     QLabel* m_selectionName = nullptr;
+    QLabel* m_origin = nullptr;
     const CUnitsFormatter* m_pUnits = nullptr;
 };
 

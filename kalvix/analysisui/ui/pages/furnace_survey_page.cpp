@@ -1,4 +1,5 @@
 #include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/analysis/analysis.h"
@@ -279,6 +280,10 @@ void CAnalysisFurnaceSurveyPage::OnDeleteSetPoint()
         RecordSurveySetPointDeleted(*m_pVekfile, *parameters, index,
                                     m_pView != nullptr ? m_pView->GetUnitsFormatter() : nullptr);
     parameters->RemoveSetPoint(index);
+    // Its events and alarms go with it, on every logger's run; those of the
+    // set points after it take their new numbers.
+    if (m_pVekfile != nullptr)
+        m_pVekfile->RemoveItemAlarms(CFurnaceSurveyAnalysisResults::kType, index, true);
     // The set point after the deleted one now follows another: with located
     // windows (the same switches the survey's settings page looks at) every
     // set point's approach is found again from the end of the one before.

@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
+#include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/spc/simple_trend_analysis.h"
 #include "kalvix/storage/path_functions.h"
@@ -30,6 +31,8 @@ constexpr UINT IDS_SUMMARY_TITLE = 33438;
 constexpr UINT IDS_SORT_TIP = 33773;
 constexpr UINT IDS_NOTE_WARNING = 24083;
 constexpr UINT IDS_NOTE_FLAGS = 24211;
+constexpr UINT IDS_NOTE_LEFT_OUT = 58731;
+constexpr UINT IDS_NOTE_LEFT_OUT_PROBE = 58732;
 constexpr UINT IDS_COLUMN_TITLES[3] = {33434, 33435, 33437};
 constexpr UINT IDS_COLUMN_WIDTHS = 33436;
 constexpr UINT kFileListId = 33951;
@@ -154,7 +157,37 @@ BOOL CTrendAnalysisViewPageItem::CreateContents()
         ShowNote(TRUE, trend_page_item::IDS_NOTE_WARNING);
     else if (m_pTrend->GetZoneWarning(GetAnalysisIndex()) & 0x1)
         ShowNote(TRUE, trend_page_item::IDS_NOTE_FLAGS);
+    // What the calculation left out is said whatever else the note says.
+    if (const QString leftOut = LeftOutReadingsNote(); !leftOut.isEmpty()) {
+        const QString shown = GetNoteStatic() != nullptr && GetNoteStatic()->isVisible()
+                                  ? GetNoteStatic()->text().trimmed() + QStringLiteral(" ")
+                                  : QString();
+        ShowNoteText(shown + leftOut);
+    }
     return TRUE;
+}
+
+QString CTrendAnalysisViewPageItem::LeftOutReadingsNote() const
+{
+    const CAnalysisView* view = GetAnalysisView();
+    if (m_pTrend == nullptr || m_pTrend->GetLeftOutReadings().empty())
+        return QString();
+    QString format = kalvix::ui::ToQString(kalvix::ui::LoadKitString(trend_page_item::IDS_NOTE_LEFT_OUT));
+    if (format.isEmpty())
+        format = QStringLiteral("Left out, the readings of failed thermocouples: %1.");
+    QString item = kalvix::ui::ToQString(kalvix::ui::LoadKitString(trend_page_item::IDS_NOTE_LEFT_OUT_PROBE));
+    if (item.isEmpty())
+        item = QStringLiteral("%1 probe %2 from %3");
+    const CUnitsFormatter* units = view != nullptr ? view->GetUnitsFormatter() : nullptr;
+    QStringList probes;
+    for (const CTrendAnalysis::SLeftOutReadings& left : m_pTrend->GetLeftOutReadings()) {
+        const long long at = left.probe.failedAtMs;
+        const std::string time = units != nullptr ? FormatTimeWithUnit(*units, at) : std::to_string(at / 1000) + " s";
+        probes << item.arg(kalvix::ui::ToQString(GetFileNameFromPath(left.path)))
+                      .arg(left.probe.probeNumber)
+                      .arg(QString::fromStdString(time));
+    }
+    return format.arg(probes.join(QStringLiteral("; ")));
 }
 
 void CTrendAnalysisViewPageItem::BuildFileList()

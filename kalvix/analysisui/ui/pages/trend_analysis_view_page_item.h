@@ -54,6 +54,9 @@ protected:
 private:
     bool IsSummary() const;
     void BuildFileList();
+    // The runs' failed thermocouples whose readings the trend left out;
+    // empty when there were none.
+    QString LeftOutReadingsNote() const;
     void StoreSelection();
     void PlaceFileList();
 

@@ -1,5 +1,7 @@
 #include "kalvix/analysisui/ui/settings/analysis_property_page_survey.h"
 
+#include <algorithm>
+
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysisui/ui/alarm_grids/exchange_formatter_scope.h"
@@ -522,6 +524,11 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnOK()
         // changed, from what to what.
         if (m_pRun->IsFurnaceSurveyRun() && m_pRecipeParameters->GetSetPointCount() > 0)
             RecordSurveySettingsEdited(*m_pRun, *m_pRecipeParameters, *m_pWorkingCopy, m_setPointOrigins, m_pFormatter);
+        // The events and alarms of the set points deleted go with them.
+        const bool followed = static_cast<int>(m_setPointOrigins.size()) == m_pWorkingCopy->GetSetPointCount();
+        for (int i = m_pRecipeParameters->GetSetPointCount() - 1; followed && i >= 0; --i)
+            if (std::find(m_setPointOrigins.begin(), m_setPointOrigins.end(), i) == m_setPointOrigins.end())
+                m_pRun->RemoveItemAlarms(CFurnaceSurveyAnalysisParameters::kTypeCode, i, true);
         *m_pRecipeParameters = *m_pWorkingCopy;
         if (m_pRecipeParameters->GetSetPointCount() > 0) {
             if (!m_pRun->IsFurnaceSurveyRun())

@@ -746,7 +746,22 @@ void CKalvixDoc::FinishSurveyRun(CVekfile* run, const SSurveyRunFinish& how)
     if (placed != nullptr) {
         IAppServices* services = GetAppServices();
         RecordSurveyRedone(*run, surveyedBefore.get(), *placed, services != nullptr ? services->GetUnitsFormatter() : nullptr);
+        // The failed thermocouples, the event an auditor looks for first.
+        for (CVekfile* member : SurveyRunSet(run))
+            for (int i = 0; i < member->GetAlarmCount(); ++i)
+                if (const CAlarm* alarm = member->GetAlarm(i);
+                    alarm != nullptr && alarm->GetSource() == CAlarm::sourceAnalysis &&
+                    alarm->GetTextCode() == CFurnaceSurveyAnalysisResults::codeProbeFailed) {
+                    const CProbeResult* probe = member->GetProbeResult(alarm->m_nProbe);
+                    RecordSurveyProbeFailed(*member, probe != nullptr ? probe->GetProbeNumber() : alarm->m_nProbe + 1,
+                                            CMilliseconds(static_cast<long long>(alarm->GetMeasuredValue())),
+                                            services != nullptr ? services->GetUnitsFormatter() : nullptr);
+                }
     }
+    // A survey made again says again where its set points were reached:
+    // the events of the survey before go first.
+    for (CVekfile* member : SurveyRunSet(run))
+        member->RemoveCheckEvents(kSurveyAnalysisType, kSurveyStabilisationAlarmCode);
     if (how.stabilisationAlarms && placed != nullptr) {
         const CMilliseconds hold =
             placed->m_nStabiliseByTime ? placed->GetStabilizeByTimeTime() : placed->GetStabilizeByTempTime();

@@ -28,6 +28,8 @@
 namespace kalvix_doc_surveys {
 constexpr int kBaselineFileKind = 12;
 constexpr int kSurveyFileKind = 13;
+// Every kind of survey run: a furnace survey is a run file of its own.
+constexpr int kAnySurveyFileKind = 14;
 constexpr UINT kUntitledName = 149;
 constexpr UINT kWaveSolderNameString = 171;
 constexpr int kWaveSolderRunWithOvenStart = 9999;
@@ -60,7 +62,9 @@ void CKalvixDoc::RegisterSurveyCommands()
     OnCommand(ID_RERUN_OPERATOR_PROCEDURE, [this] { RerunOperatorProcedure(); });
     OnCommand(ID_WAVE_SOLDER_WIZARD, [this] { RunWaveSolderWizard(); });
     OnCommand(ID_OPEN_BASELINE_FILES, [this] { OpenFilesOfKind(kBaselineFileKind); });
-    OnCommand(ID_OPEN_SURVEY_FILES, [this] { OpenFilesOfKind(kSurveyFileKind); });
+    OnCommand(ID_OPEN_SURVEY_FILES, [this] {
+        OpenFilesOfKind(GetProductFamily() == kProductFurnace ? kAnySurveyFileKind : kSurveyFileKind);
+    });
     for (UINT id : {ID_FURNACE_INFORMATION, ID_FURNACE_LIMITS})
         OnCommand(id, [this, id] {
             CVekfile* run = GetVekfile();

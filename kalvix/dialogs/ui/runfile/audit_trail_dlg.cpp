@@ -27,6 +27,8 @@ constexpr UINT kColumnWidthList = 1509;
 // The note under the grid.
 constexpr UINT kNoteText = 41407;
 constexpr int kColumnWidths[5] = {20, 45, 140, 100, 300};
+// The widest the description column grows to; a longer entry wraps.
+constexpr int kWidestDescription = 560;
 }  // namespace
 
 CAuditTrailDlg::CAuditTrailDlg(CVekfile* run, QWidget* parent) : CDialog(IDD, parent), m_run(run)
@@ -120,8 +122,13 @@ BOOL CAuditTrailDlg::OnInitDialog()
         m_grid->SetValueRange(CGXRange(r, 4), row.what);
     }
     // No title or entry is cut: a column narrower than its widest text
-    // grows to it.
-    GrowGridColumnsToText(m_grid, 1, 4);
+    // grows to it; a long description wraps within its column, its row as
+    // tall as its lines.
+    GrowGridColumnsToText(m_grid, 1, 3);
+    m_grid->SetColWidth(4, 4, std::max(widths[4], std::min(CalcGridColumnTextWidth(m_grid, 4) + 12, kWidestDescription)));
+    m_grid->SetStyleRange(CGXRange(1, 4, static_cast<ROWCOL>(rows.size()), 4), CGXStyle().SetWrapText(TRUE));
+    for (ROWCOL r = 1; r <= static_cast<ROWCOL>(rows.size()); ++r)
+        m_grid->GrowRowHeightToFitText(r);
     m_grid->SetStyleRange(CGXRange(1, 1, static_cast<ROWCOL>(rows.size()), 3),
                           CGXStyle().SetVerticalAlignment(GX_VCENTER));
     m_grid->EnableCellSelection(FALSE);

@@ -12,10 +12,11 @@ IMPLEMENT_SERIAL(CAuditTrail, CObject, 1 | VERSIONABLE_SCHEMA)
 
 namespace {
 
-// Description string ids of event codes 1 to 30.
+// Description string ids of event codes 1 to 31.
 constexpr UINT kEventStringIds[] = {
     33044, 33045, 33046, 33047, 33048, 33049, 33050, 33051, 33052, 33053, 33054, 33055, 33056, 33057, 33058,
     33059, 33061, 33066, 34108, 34109, 34110, 34111, 34115, 34116, 34107, 34118, 45875, 45876, 45877, 45890,
+    58733,
 };
 constexpr int kEventCount = static_cast<int>(sizeof kEventStringIds / sizeof kEventStringIds[0]);
 

@@ -49,6 +49,8 @@ public:
         eventSurveyWindowChanged = 28,
         eventSurveySetPointDeleted = 29,
         eventSurveySetUp = 30,
+        // A thermocouple the survey found failed, and when.
+        eventSurveyProbeFailed = 31,
     };
 
     // Stamped with the current local time, no user, code 0.

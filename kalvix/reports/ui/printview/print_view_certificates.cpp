@@ -185,7 +185,9 @@ void CPrintView::DrawCalibrationCertificatePage(CDC& dc, int page)
     }
     bottom = place(grids[3], y);
     m_lastCertificateBottom = bottom;
-    if (!plain) {
+    // The notes claim a traceable reference only for a certificate that had
+    // one; without it the readings' own note says so, and nothing else.
+    if (!plain && GetCertificate(index)->m_nWord != 0) {
         y = DrawCertificateHeading(dc, kCertPageNotesHeading, CString(), m_certificateFonts[2].get(), kCertLeftLine,
                                    bottom + gap);
         DrawCertificateHeading(dc, kCertPageNotes, CString(), m_certificateFonts[0].get(), kCertWrapped, y);

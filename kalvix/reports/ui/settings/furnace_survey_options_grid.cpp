@@ -85,8 +85,12 @@ void CFurnaceSurveyOptionsGrid::Fill()
         UpdateScrollBars();
     else
         ResizeToFit(static_cast<DWORD>(count), 1);
-    if (count > 0)
-        SetCurrentCell(static_cast<ROWCOL>(count), 1);
+    // The table opens at its top, the first row's value to be typed: the
+    // furnace's identification and the order numbers lead it.
+    if (count > 0) {
+        SetTopRow(1);
+        SetCurrentCell(1, 1);
+    }
     EnableNotification(GXNB_STYLECHANGED, TRUE);
 }
 
@@ -125,6 +129,10 @@ void AddSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid)
     StoreSurveyDetailsRows(grid);
     details->AddUserItem(CString(), CString());
     grid.Fill();
+    // The row added is named first: its label is where the typing goes.
+    const auto added = static_cast<ROWCOL>(details->GetItemCount());
+    grid.ScrollCellInView(added, 0);
+    grid.SetCurrentCell(added, 0);
 }
 
 bool DeleteSurveyDetailsUserItem(CFurnaceSurveyOptionsGrid& grid)

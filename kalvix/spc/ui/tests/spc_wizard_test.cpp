@@ -42,6 +42,7 @@
 #include "kalvix/spc/ui/spc_limits_grid.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
+#include "kalvix/storage/path_functions.h"
 #include "kalvix/spc/ui/tests/english_texts.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/testing/test_case_folder.h"
@@ -202,6 +203,30 @@ TEST(SpcWizard, TheRunPageListsTheRunsItFinds)
     CSPCWizFileSelectionDlg page(&wizard);
     EXPECT_EQ(page.Search(), 2);
     EXPECT_EQ(wizard.GetRunCount(), 2);
+}
+
+// The runs a search finds are listed in the order they were made, whatever
+// order the folder gives them in; runs without a start follow by name.
+TEST(SpcWizard, TheRunsASearchFindsAreListedInTheOrderTheyWereMade)
+{
+    kalvix::ui::test::App();
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-order");
+    const fs::path& dir = scratch.Dir();
+    for (int n : {2, 5, 1, 3, 4}) {
+        auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 150.0 + probe + sample; }, true);
+        // Run 4 was made first, the others in their numbers' order.
+        run->SetStartDateTime(COleDateTime(2026, 3, n == 4 ? 1 : 1 + n, 10, 0, 0));
+        ASSERT_TRUE(WriteSampleRun(run.get(), (dir / ("Run" + std::to_string(n) + ".vek")).string().c_str()));
+    }
+    CSimpleTrendAnalysis trend;
+    CSPCWizard wizard(nullptr, &trend, 1, nullptr);
+    wizard.GetSearch().m_strFolder = dir.string().c_str();
+    CSPCWizFileSelectionDlg page(&wizard);
+    ASSERT_EQ(page.Search(), 5);
+    std::vector<std::string> names;
+    for (const SFileObject& run : wizard.GetRuns())
+        names.push_back(std::string(GetFileNameFromPath(run.m_strPath)));
+    EXPECT_EQ(names, (std::vector<std::string>{"Run4.vek", "Run1.vek", "Run2.vek", "Run3.vek", "Run5.vek"}));
 }
 
 // A new search starts in the remembered run folder only while folders are
@@ -833,6 +858,42 @@ TEST(SpcWizard, TheResultPageProposesTheLevelOfTheSelection)
         ASSERT_EQ(levels->GetLevelCount(), 1);
         EXPECT_NEAR(levels->GetLevel(0), c.celsius, 0.05) << c.selection << " zav " << c.zav << " unit " << c.unit;
         EXPECT_EQ(levels->IsLevelAbove(0), c.above) << c.selection;
+    }
+}
+
+// The limits page says how the limits it shows were proposed: from the
+// earliest run's mean, 10 and 20 degrees either side for the maximum
+// temperature, a tenth and a fifth of the mean for a time.
+TEST(SpcWizard, TheLimitsPageSaysHowItsLimitsWereProposed)
+{
+    const kalvix::testing::TestCaseFolder scratch("kalvix-spc-proposal");
+    auto run = MakeSampleRun(2, 20, [](int probe, int sample) { return 200.0 + probe + sample; }, true);
+    const std::string path = (scratch.Dir() / "first.vek").string();
+    ASSERT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+    kalvix::ui::test::App();
+    CUnitsFormatter units;
+    const struct
+    {
+        int selection;
+        const char* spread;
+    } cases[] = {{33439, "the mean \u00b1 20 \u00b0C"}, {33442, "the mean \u00b1 20 %"}};
+    for (const auto& c : cases) {
+        CSimpleTrendAnalysis trend;
+        CSPCWizard wizard(nullptr, &trend, 0, nullptr);
+        SFileObject listed;
+        listed.m_strPath = path.c_str();
+        wizard.AddRun(listed);
+        CSPCWizSelectAnalysis result(&wizard, 0);
+        result.SetUnits(&units);
+        ChooseResult(result, c.selection);
+        result.OnActivatePage(TRUE, TRUE);
+        ASSERT_TRUE(result.IsPageComplete(TRUE));
+        CSPCWizSelectLimits limits(&wizard);
+        limits.SetUnits(&units);
+        limits.OnActivatePage(TRUE, TRUE);
+        const QString said = dynamic_cast<QLabel*>(limits.GetDlgItem(IDC_SPC_LIMITS_ORIGIN))->text();
+        EXPECT_TRUE(said.startsWith(QStringLiteral("Proposed from the earliest run (first.vek)"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.spread))) << said.toStdString();
     }
 }
 
@@ -1579,8 +1640,8 @@ TEST(SpcWizard, TheF0ProposalIsInMinutes)
 TEST(SpcWizard, TheSolarBandSlopesRunFromTheirFirstTemperature)
 {
     kalvix::ui::test::App();
-    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, true).front(), 24166);
-    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, false).front(), 33439);
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, kFamilySolar).front(), 24166);
+    EXPECT_EQ(CSPCWizSelectAnalysis::SelectionsOfMode(0, false, kFamilyNone).front(), 33439);
     CGlobalOptions options(kFamilySolar);
     CUnitsFormatter units;
     struct SBandCase
@@ -1637,6 +1698,33 @@ TEST(SpcWizard, BrowsingRunsOpensTheSelectedRun)
     EXPECT_EQ(opened, (std::vector<std::string>{"/runs/r1.vek"}));
 }
 
+// A furnace installation is offered the furnace's own results, never the
+// wave's, the board's, the liquidus's, the kiln's nor F0; a food one keeps F0
+// and loses the soldering and kiln results; the other families keep the list.
+TEST(SpcWizard, AnInstallationIsOfferedItsOwnResults)
+{
+    const int soldering[] = {33450, 24132, 33455, 33456, 33457, 33458, 33452, 33465, 33592};
+    const int kiln[] = {33459, 33460, 33461};
+    const struct
+    {
+        int family;
+        bool soldering;
+        bool f0;
+    } cases[] = {{kFamilyFurnace, false, false}, {kFamilyFood, false, true}, {kFamilyOven, true, true},
+                 {kFamilyReflow, true, true}};
+    for (const auto& c : cases) {
+        const std::vector<int> offered = CSPCWizSelectAnalysis::SelectionsOfMode(0, true, c.family);
+        auto has = [&offered](int id) { return std::find(offered.begin(), offered.end(), id) != offered.end(); };
+        for (int id : soldering)
+            EXPECT_EQ(has(id), c.soldering) << c.family << " " << id;
+        for (int id : kiln)
+            EXPECT_EQ(has(id), c.soldering) << c.family << " " << id;
+        EXPECT_EQ(has(33451), c.f0) << c.family;
+        for (int id : {33439, 33440, 33441, 33442, 33446})
+            EXPECT_TRUE(has(id)) << c.family << " " << id;
+    }
+}
+
 // Every result hands the wizard parameters of its own analysis, worked out
 // over the whole oven unless the user picks zones.
 TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
@@ -1644,7 +1732,7 @@ TEST(SpcWizard, EveryResultHandsOnParametersOfItsAnalysis)
     kalvix::ui::test::App();
     CUnitsFormatter units;
     for (int mode : {0, 6}) {
-        for (int id : CSPCWizSelectAnalysis::SelectionsOfMode(mode, true, false)) {
+        for (int id : CSPCWizSelectAnalysis::SelectionsOfMode(mode, true)) {
             CSimpleTrendAnalysis trend;
             CSPCWizard wizard(nullptr, &trend, 0, nullptr);
             CSPCWizSelectAnalysis page(&wizard, mode);

@@ -134,6 +134,27 @@ TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// File > Open Furnace Survey Runs in a furnace installation offers the
+// survey's own run files (.vek) beside the runs measured against a
+// baseline; elsewhere the baseline's runs alone.
+TEST_F(SpcCommandsTest, OpenFurnaceSurveyRunsOffersTheSurveysRunFiles)
+{
+    for (const int family : {kProductFurnace, kProductReflow}) {
+        doc.SetProductFamily(family);
+        std::vector<std::pair<CString, CString>> offered;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                offered = request.filters;
+                return false;
+            });
+        Run(ID_OPEN_SURVEY_FILES);
+        ASSERT_FALSE(offered.empty()) << family;
+        const std::string patterns = offered.front().second.GetString();
+        EXPECT_EQ(patterns.find("*.vek") != std::string::npos, family == kProductFurnace) << patterns;
+        EXPECT_NE(patterns.find("*.vkm"), std::string::npos) << patterns;
+    }
+}
+
 TEST_F(SpcCommandsTest, UnsavedAnalysisAlwaysAsksForAName)
 {
     CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
@@ -226,6 +247,9 @@ TEST_F(SpcCommandsTest, AnUnreadableTrendPointRunIsNamedAsItsFolderIndexListsIt)
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/spc/ui/spc_wizard.h"
+#include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/spc/ui/spc_wizard_pages.h"
 #include "platform/ui/command.h"
 #include "platform/ui/qt_convert.h"
@@ -373,6 +397,49 @@ TEST(SpcWindow, TheTrendGridsHeadingsKeepTheirWordsWhole)
 } // namespace kalvix_doc_spc_test
 
 namespace kalvix_doc_spc_test {
+
+// Set-up > New SPC Analysis over a folder holding a run whose probe 2
+// failed (the logger's over-range reading from its 20th sample): the maximum
+// of that probe is the one before the failure, never the over-range value,
+// and the trend's page names the run, the probe and when it failed.
+TEST(SpcWindow, AFailedThermocouplesReadingsAreLeftOutAndThePageSaysSo)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    ScratchFolder folder;
+    WriteTrendRuns(folder);
+    auto broken = MakeSampleRun(3, 40, [](int probe, int sample) {
+        return probe == 1 && sample >= 20 ? kMeasurementRangeTop : 20.0 + sample * (4 + probe) + 5;
+    }, true);
+    broken->SetStartDateTime(COleDateTime(2026, 3, 5, 10, 0, 0));
+    ASSERT_TRUE(WriteSampleRun(broken.get(), folder.Path("failed.vek").c_str()));
+    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
+    app_startup_fixture::FakeApp app(folder.Folder());
+    app.englishPack = &english.english;
+    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
+        ADD_FAILURE() << shown.text;
+        return IDOK;
+    });
+    {
+        kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
+        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+        QApplication::processEvents();
+    }
+    const CSimpleTrendAnalysis* trend = app.GetDocument()->GetCurrentTrendAnalysis();
+    ASSERT_NE(trend, nullptr) << "the wizard made the trend";
+    ASSERT_NE(trend->GetResult(0, 1), nullptr);
+    for (double maximum : trend->GetResult(0, 1)->GetValues())
+        EXPECT_LT(maximum, 1000.0) << "an over-range reading was taken for a temperature";
+    QStringList notes;
+    for (CTrendAnalysisViewPageItem* item : app.GetMainFrame()->findChildren<CTrendAnalysisViewPageItem*>())
+        if (item->GetNoteStatic() != nullptr && !item->GetNoteStatic()->isHidden())
+            notes << item->GetNoteStatic()->text();
+    ASSERT_FALSE(notes.isEmpty()) << "the trend's page has a note";
+    EXPECT_TRUE(notes.join('\n').contains(QStringLiteral("failed thermocouples: failed.vek probe 2 from ")))
+        << notes.join('\n').toStdString();
+    app.ExitInstance();
+}
 
 TEST_F(SpcCommandsTest, TheTestCorrectionRunsTwiceOnTheCurrentRunOnly)
 {

@@ -11,6 +11,9 @@
 #include "kalvix/app/ui/tests/command_windows_fixture.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/tests/support/fake_comms_host.h"
+#include "kalvix/dialogs/runfile/audit_trail_rows.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/foundation/command_ids.h"
@@ -22,6 +25,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -89,11 +93,12 @@ protected:
     // The plateau trace open and surveyed at 400, 600 and 800 °C, with the
     // correction file or without, minimum survey time and stabilisation as
     // given.
-    void Survey(bool corrected, long long minimumMs = 1800000, bool byTemperature = false)
+    void Survey(bool corrected, long long minimumMs = 1800000, bool byTemperature = false, bool alarms = false)
     {
         CScopedCommandRunner<SUniformitySurveyStartRequest> wizard([&](SUniformitySurveyStartRequest& request) {
             CUniformitySurveyData setup;
             setup.m_nSurveySource = 1;
+            setup.m_nAlertOption1 = alarms ? 1 : 0;
             setup.m_nCalibrationMode = corrected ? 1 : 0;
             if (corrected) {
                 EXPECT_TRUE(LoadMeasurementCorrection(&setup.m_probeCalibration, correctionPath.c_str(), 0));
@@ -123,6 +128,19 @@ protected:
         doc.OnCmdMsg(ID_START_SURVEY, nullptr);
         doc.CloseSetPointSelection();
         doc.m_setPointSelectionFactory = nullptr;
+    }
+    // The trace with probe 3 failed from 6500 s (the logger's over-range
+    // reading from then on).
+    CVekfile* OpenFailedTrace()
+    {
+        const int failedFrom = static_cast<int>(6500000 / trace::kIntervalMs);
+        return AddRunEntry(MakeSampleRun(trace::kProbes, trace::kSamples,
+                                         [failedFrom](int probe, int sample) {
+                                             return probe == 2 && sample >= failedFrom ? kMeasurementRangeTop
+                                                                                        : trace::Reading(probe, sample);
+                                         },
+                                         false, trace::kIntervalMs),
+                           "furnace 4 failed.vek", "furnace 4 failed");
     }
     CVekfile* OpenTrace()
     {
@@ -335,6 +353,49 @@ TEST_F(SurveyReport, MovedWindowsAndADeletedSetPointAreInTheAuditTrail)
                         endText + " to " + Time(6000000) + " \xE2\x80\x93 " + endText),
               std::string::npos)
         << flow;
+}
+
+// The survey of the trace whose probe 3 failed at 6500 s, made three
+// times with its stabilisation events: each set point's "Set point reached"
+// is listed once, the run's audit trail tells once that probe 3 failed and
+// when, and the graph's axis ends above the highest plateau, not at the
+// failed probe's over-range value.
+TEST_F(SurveyReport, ASurveyMadeAgainListsItsEventsOnceAndTheFailedProbeIsInTheAuditTrail)
+{
+    ASSERT_TRUE(english.Loaded());
+    CVekfile* run = OpenFailedTrace();
+    auto reached = [run] {
+        std::vector<int> setPoints;
+        for (int i = 0; i < run->GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = run->GetAlarm(i); alarm->GetSource() == CAlarm::sourceRunCheck &&
+                                                         alarm->GetTextCode() == 5 && alarm->GetAnalysisType() == 18)
+                setPoints.push_back(alarm->m_nItemIndex);
+        return setPoints;
+    };
+    Survey(false, 1800000, false, true);
+    const std::vector<int> first = reached();
+    ASSERT_FALSE(first.empty()) << "the survey noted where its set points were reached";
+    for (int again = 0; again < 2; ++again)
+        Survey(false, 1800000, false, true);
+    EXPECT_EQ(reached(), first);
+    const CAuditTrail* trail = run->GetAuditTrail();
+    ASSERT_NE(trail, nullptr);
+    int failures = 0;
+    for (int i = 0; i < trail->GetCount(); ++i) {
+        const CAuditTrailEntry* entry = trail->GetEntry(i);
+        if (entry->GetEventCode() != CAuditTrailEntry::eventSurveyProbeFailed)
+            continue;
+        ++failures;
+        EXPECT_EQ(std::string(DescribeAuditTrailEntry(run, *entry, &units)),
+                  "Probe 3 failed at " + Time(6500000) + ": its readings from then on take no part in the survey.");
+    }
+    EXPECT_EQ(failures, 1);
+    // The graph fits the readings the survey uses: up to the 800 °C
+    // plateau, not the logger's over-range value.
+    CZoom extents;
+    ASSERT_TRUE(run->CalculateExtents(extents, 0, false, true));
+    EXPECT_LT(extents.GetHighValue(), 900.0);
+    EXPECT_GT(extents.GetHighValue(), 800.0);
 }
 
 // Logger > Show Corrections on the survey surveyed with the correction file

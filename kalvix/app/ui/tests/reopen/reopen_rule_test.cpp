@@ -40,6 +40,7 @@
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
@@ -624,6 +625,35 @@ TEST_F(SurveySampleTest, TheRangeDialogShowsTheSurveysPage)
     EXPECT_NE(qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(shown)), nullptr) << "page " << shown;
     doc->DiscardSetPointSelection();
     QApplication::processEvents();
+}
+
+// Set point 2 deleted in the survey's settings sheet takes its events with
+// it: the Alarms tab lists set point 1's and set point 3's, the latter now
+// numbered 2.
+TEST_F(SurveySampleTest, ASetPointDeletedTakesItsEventsWithIt)
+{
+    CVekfile* run = doc->GetVekfile();
+    for (int setPoint = 0; setPoint < 3; ++setPoint) {
+        CAlarm reached;
+        reached.SetSource(CAlarm::sourceRunCheck);
+        reached.SetTextCode(5);
+        reached.SetAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
+        reached.SetMeasuredValue(400.0 + 200.0 * setPoint);
+        reached.m_nItemIndex = setPoint;
+        run->AddAlarm(reached);
+    }
+    ASSERT_NE(ShowSurveyPage(frame), nullptr);
+    ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
+        frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
+            page.GetSetPointGrid()->SetCurrentCell(2, 1);
+            page.OnDeleteSetPoint();
+        }));
+    WaitForResults(doc);
+    std::vector<std::pair<int, double>> events;
+    for (int i = 0; i < run->GetAlarmCount(); ++i)
+        if (const CAlarm* alarm = run->GetAlarm(i); alarm->GetSource() == CAlarm::sourceRunCheck && alarm->GetTextCode() == 5)
+            events.emplace_back(alarm->m_nItemIndex, alarm->GetMeasuredValue());
+    EXPECT_EQ(events, (std::vector<std::pair<int, double>>{{0, 400.0}, {1, 800.0}}));
 }
 
 // Set point 2 deleted in the survey's settings sheet, then OK, is in the

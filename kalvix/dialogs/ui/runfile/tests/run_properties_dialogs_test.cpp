@@ -5,6 +5,8 @@
 #include "kalvix/analysis/alarm_description.h"
 #include "kalvix/comms/ui/view_bytes_dlg.h"
 #include "kalvix/dialogs/ui/runfile/audit_trail_dlg.h"
+#include "kalvix/model/run/records/audit_trail.h"
+#include "kalvix/model/run/records/audit_trail_extra.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_advanced_dlg.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
 
@@ -638,6 +640,32 @@ TEST_F(RunPropertiesDialogs, AuditTrailColumnsShowTheirTitlesAndEntriesWhole)
         EXPECT_LE(dialog.frameGeometry().width(), dialog.screen()->availableGeometry().width());
     }
     EXPECT_GT(described[0], described[1]) << "the description takes the hidden operator's room";
+}
+
+// A long entry (a re-survey's changes) wraps within its column, its row as
+// tall as its lines, rather than running off as one line.
+TEST_F(RunPropertiesDialogs, ALongAuditTrailEntryWrapsInItsRow)
+{
+    CScopedStringTable texts({{1505, "No."}, {1507, "Date and time"}, {2395, "Operator"}, {458, "Description"},
+                              {45875, "Furnace survey worked out again: %1."}});
+    std::string longer;
+    for (int i = 1; i <= 12; ++i)
+        longer += " set point " + std::to_string(i) + " (400.0 C): window 1800.00 s - 4080.00 s, now 1900.00 s - 4080.00 s;";
+    for (const std::string& changes : {std::string("the same settings"), longer}) {
+        std::unique_ptr<CAuditTrailExtra> extra(CAuditTrailExtra::MakeText(CString(changes.c_str())));
+        const std::vector<CAuditTrailExtra> extras{*extra};
+        m_run->AddAuditTrailEntry(CAuditTrailEntry::eventSurveyRedone, "ANNA", COleDateTime(2026, 12, 28, 23, 44, 55),
+                                  &extras);
+    }
+    CAuditTrailDlg dialog(m_run.get());
+    Open(dialog);
+    CGXGrid& grid = *dialog.GetGrid();
+    ASSERT_EQ(grid.GetRowCount(), 2);
+    const CGXStyle style = grid.LookupStyleRowCol(2, 4);
+    EXPECT_TRUE(style.GetWrapText());
+    EXPECT_LT(grid.CGXGridCore::GetColWidth(4), grid.GetTextExtentInStyle(style.GetValue(), style).cx)
+        << "the column keeps a width to read";
+    EXPECT_GE(grid.GetRowHeight(2), 3 * grid.GetRowHeight(1)) << "the long entry's row holds its lines";
 }
 
 // A file of two loggers lists both loggers' entries, numbered on across

@@ -53,6 +53,42 @@ TEST_F(PrintFixture, CertificatesPrintOnePageEachToPdf)
     EXPECT_EQ(print.JobReportType, print.ReportType);
 }
 
+// A certificate speaks of its reference once: with a traceable reference
+// its notes say the readings are traceable to national standards; without
+// one only that they were taken without a traceable reference.
+TEST_F(PrintFixture, ACertificateSaysOnceWhetherItsReferenceWasTraceable)
+{
+    CPrintOptions& print = options.GetPrintOptions();
+    for (int traceable : {1, 0}) {
+        SCOPED_TRACE(traceable);
+        print.JobReportType = 17;
+        CCalCertInfo* certificate = NumberedCertificate(1, 101);
+        certificate->m_nWord = traceable;
+        CCalibrationRunBoardSettings board;
+        board.m_nProbeType = 2;
+        board.m_nProbeCount = 1;
+        board.SetSetPointCount(1);
+        board.SetSetPoint(0, 100.0);
+        board.SetSetPointDifferenceCount(1);
+        board.SetSetPointDifference(0, 1.5);
+        certificate->m_boards.push_back(board);
+        print.AddCalibrationCertificate(certificate);
+        const std::string path = PathIn("certificate" + std::to_string(traceable) + ".pdf");
+        ASSERT_EQ(CPrintManager::PrintToPdf(job, path), 1) << (messages.empty() ? "" : messages.front());
+        // The text's words with single blanks between them, whatever the
+        // lines.
+        std::string text;
+        for (char c : CommandOutput("pdftotext '" + path + "' - 2>/dev/null")) {
+            const bool blank = c == '\n' || c == ' ';
+            if (!blank || (!text.empty() && text.back() != ' '))
+                text += blank ? ' ' : c;
+        }
+        EXPECT_EQ(text.find("traceable to national standards") != std::string::npos, traceable != 0) << text;
+        EXPECT_EQ(text.find("without a traceable reference") != std::string::npos, traceable == 0) << text;
+        EXPECT_NE(text.find("1.5"), std::string::npos) << "the record's tolerance\n" << text;
+    }
+}
+
 // The plan counts one page per certificate before any is drawn: the
 // preview and the print dialog's page range know them from page 1 on.
 TEST_F(PrintFixture, CertificatePagesArePlannedOnePerCertificate)

@@ -311,6 +311,13 @@ TEST_F(SurveyReportWizard, EveryDetailsRowCanBeScrolledToAndTheSignatoriesTyped)
     QScrollBar* bar = grid->verticalScrollBar();
     ASSERT_GT(bar->maximum(), bar->minimum()) << "rows below the grid's bottom need a scroll bar";
     EXPECT_TRUE(bar->isVisible());
+    // It opens at its top: the furnace's identification first, its value
+    // the cell typed into.
+    EXPECT_EQ(grid->GetTopRow(), 1u);
+    ROWCOL row = 0, col = 0;
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, 1u);
+    EXPECT_EQ(col, 1u);
     bar->setValue(bar->maximum());
     EXPECT_EQ(grid->CalcBottomRow(), grid->GetRowCount()) << "the last row in view";
 
@@ -322,7 +329,19 @@ TEST_F(SurveyReportWizard, EveryDetailsRowCanBeScrolledToAndTheSignatoriesTyped)
     };
     Type(*grid, rowOf(15), 1, "Jo Surveyor");
     Type(*grid, rowOf(16), 1, "Al Approver");
+    // A row added is named where the typing goes at once, then given its
+    // value.
+    page->OnAdd();
+    const auto added = static_cast<ROWCOL>(details->GetItemCount());
+    ASSERT_TRUE(grid->GetCurrentCell(row, col));
+    EXPECT_EQ(row, added);
+    EXPECT_EQ(col, 0u);
+    EXPECT_EQ(grid->CalcBottomRow(), added) << "the row added in view";
+    for (const char c : std::string("Witnessed by"))
+        grid->ProcessKeys(nullptr, WM_CHAR, static_cast<unsigned char>(c));
+    Type(*grid, added, 1, "Cy Witness");
     wizard->OnNext();
+    EXPECT_EQ(std::string(details->Items()[added - 1].label), "Witnessed by");
     EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(15)), "Jo Surveyor");
     EXPECT_EQ(std::string(run->GetFurnaceSurveyDetails()->GetItemText(16)), "Al Approver");
 }
