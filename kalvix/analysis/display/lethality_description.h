@@ -10,3 +10,7 @@ class CUnitsFormatter;
 
 std::string FormatLethalityDescription(const CUnitsFormatter& units, const CF0AnalysisParameters& parameters, int set,
                                        bool withDValue);
+
+// What a set's title ends in, after " - ", while no F0 limit is switched on:
+// its values are judged by nothing.
+inline constexpr const char* kLethalityNoLimitText = "no limit is set";

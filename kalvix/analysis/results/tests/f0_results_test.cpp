@@ -644,6 +644,11 @@ TEST(F0Results, LimitTestOfTheGrids)
     F0 f0(run.get(), {{121, 10, 1000}, {111, 10, 1000}});
     f0.Arm(1, 3000);
     f0.Arm(4, 3.5);
+    f0.Arm(2, 1200);
+    f0.Arm(8, 0.5);
+    // A running value partway through the run (last false) is judged by the
+    // upper limits alone: below the least F0 or decimal reductions only the
+    // run's last value fails, over the most a value fails wherever it stands.
     struct Case
     {
         const char* name;
@@ -651,6 +656,7 @@ TEST(F0Results, LimitTestOfTheGrids)
         double x;
         int set;
         int broken;
+        bool last = true;
     };
     const Case cases[] = {
         {"F time above", 1, 4000, 0, 1},
@@ -658,48 +664,21 @@ TEST(F0Results, LimitTestOfTheGrids)
         {"reductions above", 2, 4, 0, 1},
         {"reductions equal after rounding", 2, 3.504, 0, 0},
         {"a set other than the selected one", 1, 4000, 1, 0},
+        {"F time above, partway", 1, 4000, 0, 1, false},
+        {"F time below, the last value", 1, 0, 0, 1},
+        {"F time below, partway", 1, 0, 0, 0, false},
+        {"reductions below, the last value", 2, 0.1, 0, 1},
+        {"reductions below, partway", 2, 0.1, 0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsF0OutOfLimits(run.get(), f0.parameters, c.flags, c.x, 0, c.set), c.broken);
+        EXPECT_EQ(IsF0OutOfLimits(run.get(), f0.parameters, c.flags, c.x, 0, c.set, c.last), c.broken);
     }
     EXPECT_EQ(IsF0OutOfLimits(nullptr, f0.parameters, 1, 4000, 0, 0), 0);
     EXPECT_EQ(IsF0OutOfLimits(run.get(), nullptr, 1, 4000, 0, 0), 0);
     run->m_bIsOverlay = 1;
     EXPECT_EQ(IsF0OutOfLimits(run.get(), f0.parameters, 1, 4000, 0, 0), 0);
     run->m_bIsOverlay = 0;
-}
-
-// A running value partway through the run is judged by the upper limits
-// alone: below the least F0 or decimal reductions only the run's last value
-// fails, while a value over the most fails wherever it stands.
-TEST(F0Results, ARunningValueFailsOnlyAnUpperLimitBeforeTheEnd)
-{
-    TestRun run;
-    run.Add(Trace(1, std::vector<double>(5, 121.0)));
-    F0 f0(run.get(), {{121, 10, 1000}});
-    f0.Arm(2, 6000);
-    f0.Arm(8, 5.0);
-    f0.Arm(1, 9000);
-    struct Case
-    {
-        const char* name;
-        unsigned flags;
-        double x;
-        bool last;
-        int broken;
-    };
-    const Case cases[] = {
-        {"F time below, the last value", 1, 1000, true, 1},
-        {"F time below, partway", 1, 1000, false, 0},
-        {"reductions below, the last value", 2, 1.0, true, 1},
-        {"reductions below, partway", 2, 1.0, false, 0},
-        {"F time above, partway", 1, 12000, false, 1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(IsF0OutOfLimits(run.get(), f0.parameters, c.flags, c.x, 0, 0, c.last), c.broken);
-    }
 }
 
 // A live run continues F, the trapezoid and the held temperature from its

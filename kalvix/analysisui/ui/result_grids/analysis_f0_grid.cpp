@@ -25,7 +25,6 @@ constexpr int kC0Type = 24;
 constexpr unsigned IDS_F0_ROW_WIDTHS = 33503;
 constexpr unsigned IDS_F0_COLUMN_WIDTHS = 33504;
 constexpr unsigned IDS_F0_OVER_LIMIT = 33719;
-constexpr const char* kNoLimitText = "no limit is set";
 } // namespace
 
 CAnalysisF0Grid::CAnalysisF0Grid(CAnalysisViewPageItem* owner, const CProbeColors* probeColours,
@@ -84,7 +83,7 @@ CString CAnalysisF0Grid::SetTitle(int set, bool probesInRows) const
     if (!probesInRows)
         title += " " + FormatLethalityDescription(*m_pF0Parameters, set, true, m_bDecimal ? 2 : 1);
     if (m_bNoLimit)
-        title += CString(" - ") + kNoLimitText;
+        title += CString(" - ") + kLethalityNoLimitText;
     return title;
 }
 

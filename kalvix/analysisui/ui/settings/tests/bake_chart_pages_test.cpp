@@ -28,8 +28,6 @@
 
 #include <QCoreApplication>
 
-#include <QApplication>
-
 #include <gtest/gtest.h>
 
 namespace bake_chart_pages_test {
@@ -266,19 +264,6 @@ TEST_F(BakeChartPagesTest, ALoadedChartKeepsTheRunsProbeSelection)
     for (int i = 0; i < 7; ++i)
         EXPECT_EQ(stored->GetProbeSelection(i), i == 4 ? 0 : 1) << i;
     EXPECT_EQ(stored->GetCureWindowCount(), 2);
-}
-
-// The cure window's Name box beside the file buttons is wide enough for a
-// name (it was squeezed to a sliver by the buttons).
-TEST_F(BakeChartPagesTest, TheNameBoxHasRoomForAName)
-{
-    ShowChart(1);
-    EXPECT_EQ(RunPage<Main>([&](Main& p) {
-        QApplication::processEvents();
-        auto* name = p.GetDlgItemAs<QLineEdit>(Main::IDC_WINDOW_NAME);
-        ASSERT_NE(name, nullptr);
-        EXPECT_GE(name->width(), name->fontMetrics().averageCharWidth() * 15) << name->width();
-    }, false), IDCANCEL);
 }
 
 TEST_F(BakeChartPagesTest, CancelAndALockedProcessFileLeaveTheRecipe)

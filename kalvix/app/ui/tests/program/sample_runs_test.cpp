@@ -188,6 +188,21 @@ protected:
         CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
         QApplication::processEvents();
     }
+    // File > Import > Data File..., the dialog given the text file's path
+    // and answered with OK.
+    static void ImportDataFile(const std::string& path)
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            dialog->SetPath(CString(path.c_str()));
+            dialog->OnOK();
+            return dialog->result();
+        });
+        CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
+        QApplication::processEvents();
+    }
     // Edit > Edit Run Points..., the dialog edited so and answered with OK;
     // the results calculated again.
     static void EditRunPoints(CKalvixDoc* document, const std::function<void(CEditVekfilePointsDlg&)>& edit)
@@ -803,18 +818,7 @@ TEST_F(SampleRunsTest, AnImportedRetortRunSaysWhenNoLimitIsSet)
             text << t << ";" << t - 1.0 << "\r\n";
         }
     }
-    {
-        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
-            auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            dialog->SetPath(CString(path.c_str()));
-            dialog->OnOK();
-            return dialog->result();
-        });
-        CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
-        QApplication::processEvents();
-    }
+    ImportDataFile(path);
     WaitForResults(document);
     CVekfile* run = document->GetVekfile();
     ASSERT_NE(run, nullptr);
@@ -845,6 +849,10 @@ TEST_F(SampleRunsTest, AnImportedRetortRunSaysWhenNoLimitIsSet)
     CAnalysisF0Grid* shown = grid();
     ASSERT_NE(shown, nullptr);
     EXPECT_NE(headings(shown).find("no limit is set"), std::string::npos) << headings(shown);
+    // The printed report says so as well.
+    const std::string pdf = PrintToPdf("no limit");
+    const std::string printed = PdfText(pdf);
+    EXPECT_NE(printed.find("no limit is set"), std::string::npos) << kalvix::testing::NoPdfText(pdf) << printed;
 
     for (int i = 0; i < f0->GetAlarmParametersCount(); ++i)
         if (auto* rule = dynamic_cast<CAlarmParametersTime*>(f0->GetAlarmParameters(i));
@@ -1393,18 +1401,7 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
         }
 
         const int entries = document->GetEntryCount();
-        {
-            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
-                auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
-                if (dialog == nullptr)
-                    return static_cast<int>(QDialog::Rejected);
-                dialog->SetPath(CString(path.c_str()));
-                dialog->OnOK();
-                return dialog->result();
-            });
-            CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
-            QApplication::processEvents();
-        }
+        ImportDataFile(path);
         ASSERT_EQ(document->GetEntryCount(), entries + 1) << "the export was not imported";
         WaitForResults(document);
         const CVekfile* imported = document->GetVekfile();

@@ -1339,9 +1339,10 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
             if (calculation == 1) {
                 grid->MergeCells(1, col, 1, col + (second ? 1 : 0));
                 // Named and described as the screen's grid heads it.
-                const CString title =
-                    numbered(number, parameters->GetLethalityName(firstSet + s)) + " " +
-                    CString(FormatLethalityDescription(units, *parameters, firstSet + s, second).c_str());
+                CString title = numbered(number, parameters->GetLethalityName(firstSet + s)) + " " +
+                                CString(FormatLethalityDescription(units, *parameters, firstSet + s, second).c_str());
+                if (!parameters->HasActiveAlarmParameters())
+                    title += CString(" - ") + kLethalityNoLimitText;
                 grid->SetCellText(1, col, title, 1, kCentredEllipsis);
                 grid->SetCellBold(1, col, 1);
             }
