@@ -61,6 +61,13 @@ double DetailsDegrees(const SLoggerDetails& details)
 
 }  // namespace
 
+namespace {
+
+// The largest data memory a logger's details can name (seven digits).
+constexpr std::uint32_t kMostLoggerMemory = 9999999;
+
+}  // namespace
+
 CString DescribeConfiguration(const SLoggerDetails& details, const std::uint8_t* table)
 {
     CString text("\r\nSummary:\r\n");
@@ -96,6 +103,14 @@ CString DescribeConfiguration(const SLoggerDetails& details, const std::uint8_t*
         differ("serial number", tableSerial, details.serialNumber);
     if (tableChannels != details.ProbeCount())
         differ("channels", tableChannels, details.ProbeCount());
+    // A logger tells its data memory in seven decimal digits: a table
+    // naming more holds a size no logger has.
+    if (const std::uint32_t memory = TableValue(table, 192); memory > kMostLoggerMemory) {
+        CString item;
+        item.Format("  - memory: %u in the configuration table, more than any logger has (at most %u)\r\n", memory,
+                    kMostLoggerMemory);
+        differences += item;
+    }
     if (differences.IsEmpty())
         text += "Verdict: PASS - the configuration table agrees with the logger's details.\r\n";
     else

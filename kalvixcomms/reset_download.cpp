@@ -18,6 +18,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kalvixcomms {
 
@@ -161,11 +163,40 @@ CString DescribeDownloadedProbes(const std::vector<SProbe>& probes)
         if (probe.values.empty()) {
             line.Format("  Probe %d: no readings\r\n", probe.number);
         } else {
-            const long long interval = probe.changes.empty() ? 0 : probe.changes.front().interval;
+            // The readings of each interval the probe was sampled at (the
+            // runs of a download may differ), in the order they came;
+            // seconds with the tenths a 100 ms interval needs.
+            std::vector<std::pair<long long, int>> counts;
+            const int total = static_cast<int>(probe.values.size());
+            for (size_t c = 0; c < probe.changes.size(); ++c) {
+                const int first = std::clamp(probe.changes[c].firstIndex, 0, total);
+                const int next = c + 1 < probe.changes.size() ? std::clamp(probe.changes[c + 1].firstIndex, first, total)
+                                                              : total;
+                const auto same = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) {
+                    return entry.first == probe.changes[c].interval;
+                });
+                if (same != counts.end())
+                    same->second += next - first;
+                else if (next > first)
+                    counts.emplace_back(probe.changes[c].interval, next - first);
+            }
             const auto [low, high] = std::minmax_element(probe.values.begin(), probe.values.end());
-            // Seconds with the tenths a 100 ms interval needs.
-            line.Format("  Probe %d: %d readings every %.1f s, %.1f to %.1f\r\n", probe.number,
-                        static_cast<int>(probe.values.size()), static_cast<double>(interval) / 1000.0, *low, *high);
+            if (counts.size() <= 1) {
+                const long long interval = counts.empty() ? 0 : counts.front().first;
+                line.Format("  Probe %d: %d readings every %.1f s, %.1f to %.1f\r\n", probe.number, total,
+                            static_cast<double>(interval) / 1000.0, *low, *high);
+            } else {
+                line.Format("  Probe %d: %d readings (", probe.number, total);
+                for (size_t i = 0; i < counts.size(); ++i) {
+                    CString part;
+                    part.Format("%s%d every %.1f s", i == 0 ? "" : ", ", counts[i].second,
+                                static_cast<double>(counts[i].first) / 1000.0);
+                    line += part;
+                }
+                CString range;
+                range.Format("), %.1f to %.1f\r\n", *low, *high);
+                line += range;
+            }
         }
         text += line;
     }

@@ -320,24 +320,28 @@ long long ClampProbePageInterval(long long interval, const SProbePageIntervalInp
     return std::clamp(interval, least, 3600000LL);
 }
 
-bool IsProbePageIntervalInLimits(long long interval, const SProbePageIntervalInput& input)
+SSampleIntervalRange GetProbePageIntervalRange(const SProbePageIntervalInput& input)
 {
     const int type = input.loggerType;
     const long long least = GetProbePageLeastInterval(input);
-    const auto within = [interval](long long low, long long high) { return interval >= low && interval <= high; };
     switch (type) {
-    case 10: return within(least, 3276000);
-    case 7: return within(500, 3600000);
-    case 2: return within(2000, 3600000);
-    case 16: case 17: case 20: case 25: case 22: return within(least, 600000);
+    case 10: return {least, 3276000};
+    case 7: return {500, 3600000};
+    case 2: return {2000, 3600000};
+    case 16: case 17: case 20: case 25: case 22: return {least, 600000};
     case 19:
-        return within(std::max(IsLiveLoggingMode(input.loggingMode) ? 500LL : 0LL, input.orbix2Minimum),
-                      kOrbix2MostInterval);
+        return {std::max(IsLiveLoggingMode(input.loggingMode) ? 500LL : 0LL, input.orbix2Minimum), kOrbix2MostInterval};
     default: break;
     }
     if (IsChannelMinimumType(type))
-        return within(least, 3000000);
-    return within(ProbePageOtherLeast(input), 3600000);
+        return {least, 3000000};
+    return {ProbePageOtherLeast(input), 3600000};
+}
+
+bool IsProbePageIntervalInLimits(long long interval, const SProbePageIntervalInput& input)
+{
+    const SSampleIntervalRange range = GetProbePageIntervalRange(input);
+    return interval >= range.least && interval <= range.most;
 }
 
 long long RoundProbePageInterval(long long interval, const SProbePageIntervalInput& input)

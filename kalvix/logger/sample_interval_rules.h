@@ -103,6 +103,8 @@ struct SProbePageIntervalInput
 long long GetProbePageLeastInterval(const SProbePageIntervalInput& input);
 // The interval brought into what the type and the choice allow.
 long long ClampProbePageInterval(long long interval, const SProbePageIntervalInput& input);
+// The least and most interval a typed one may be (both inclusive).
+SSampleIntervalRange GetProbePageIntervalRange(const SProbePageIntervalInput& input);
 // Whether a typed interval may stand as it is (both ends inclusive).
 bool IsProbePageIntervalInLimits(long long interval, const SProbePageIntervalInput& input);
 // A typed or stepped interval rounded as the type counts (unchanged for the

@@ -163,6 +163,22 @@ TEST_F(Download, ARunNotCompleteEndsWithLastErrorFourOrFive)
     EXPECT_EQ(manager.GetLastError(), kalvixcomms::kRunIncompleteOneMore);
 }
 
+// The download's summary counts each probe's readings per interval: one
+// line's interval when the runs shared it, each interval's count when the
+// runs were sampled at several.
+TEST(DownloadSummary, EachIntervalOfAProbeIsCountedApart)
+{
+    std::vector<kalvixcomms::SProbe> probes(3);
+    probes[0] = {{20.0, 21.0, 22.0, 23.0, 24.0}, {{0, 0, 1000}, {10000, 3, 5000}}, 1};
+    probes[1] = {{30.0, 31.0, 32.0}, {{0, 0, 1000}, {5000, 2, 1000}}, 2};
+    probes[2] = {{}, {}, 3};
+    const std::string text = kalvixcomms::DescribeDownloadedProbes(probes).GetString();
+    EXPECT_EQ(text, "Downloaded 3 probes:\r\n"
+                    "  Probe 1: 5 readings (3 every 1.0 s, 2 every 5.0 s), 20.0 to 24.0\r\n"
+                    "  Probe 2: 3 readings every 1.0 s, 30.0 to 32.0\r\n"
+                    "  Probe 3: no readings\r\n");
+}
+
 // The saved readings: each value in the row of its own time, a probe whose
 // interval changes (a later run) continuing at its new times, markers as
 // their codes, and a comma separator keeping the fields apart with

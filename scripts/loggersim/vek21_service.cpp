@@ -82,6 +82,8 @@ void Vek21Service::SetConfigIdentity(int type, int serialNumber, int channels, i
     put(24, static_cast<std::uint32_t>(serialNumber));
     put(180, static_cast<std::uint32_t>(channels));
     put(184, static_cast<std::uint32_t>(maxDegrees * 16));
+    // The data memory its details name.
+    put(192, 524288);
 }
 
 namespace {

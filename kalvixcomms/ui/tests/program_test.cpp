@@ -433,6 +433,18 @@ TEST(ConfigurationVerdict, EachDifferenceBetweenTheTableAndTheDetailsIsNamed)
     EXPECT_NE(differing.find("  - serial number: 21537 in the configuration table, 4321 in the details\r\n"),
               std::string::npos);
     EXPECT_EQ(differing.find("  - channels"), std::string::npos);
+    EXPECT_EQ(differing.find("  - memory"), std::string::npos);
+    // A memory no logger has (its details name at most seven digits).
+    put(20, 23);
+    put(24, 4321);
+    put(192, 3284320704U);
+    const std::string huge = DescribeConfiguration(details, table).GetString();
+    EXPECT_NE(huge.find("Verdict: FAIL"), std::string::npos) << huge;
+    EXPECT_NE(huge.find("  - memory: 3284320704 in the configuration table, more than any logger has"),
+              std::string::npos)
+        << huge;
+    put(192, 384000);
+    EXPECT_NE(std::string(DescribeConfiguration(details, table).GetString()).find("Verdict: PASS"), std::string::npos);
     // An older logger keeps no table: its details alone, with no verdict
     // on a table it does not have.
     const std::string older = DescribeConfiguration(details, nullptr).GetString();

@@ -53,6 +53,7 @@ constexpr UINT kProbePageTooLong = 2540;
 constexpr UINT kProbePageType2TooShort = 2628;
 constexpr UINT kProbePageType7TooShort = 2629;
 constexpr UINT kProbePageTooShort = 2541;
+constexpr UINT kProbePageIntervalRange = 39876;
 
 // Types whose probes each get an interval of their own when stored.
 bool StoresPerChannelIntervals(int type)
@@ -450,6 +451,18 @@ void CProfileWizardProbeSelection::DoDataExchange(CDataExchange* pDX)
         message = kProbePageTooShort;
     if (message != 0) {
         AfxMessageBox(LoadCommsUiText(message), MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    // Any other interval outside the logger's range is refused with the
+    // range, as on the reset screen: nothing is programmed that the page
+    // does not show.
+    const SProbePageIntervalInput input = IntervalInput();
+    if (!IsProbePageIntervalInLimits(interval, input)) {
+        const SSampleIntervalRange range = GetProbePageIntervalRange(input);
+        CString text = LoadCommsUiText(kProbePageIntervalRange);
+        text.Replace("%1", FormatResetInterval(range.least));
+        text.Replace("%2", FormatResetInterval(range.most));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     }
 }

@@ -49,7 +49,7 @@ class ProbeSelectionPage : public CLoggerPageTest
 protected:
     ProbeSelectionPage()
         : CLoggerPageTest({{2540, "too long"}, {2628, "type 2 too short"}, {2629, "type 7 too short"},
-                           {2541, "too short"}, {2630, "below the least"}})
+                           {2541, "too short"}, {2630, "below the least"}, {39876, "between %1 and %2"}})
     {
     }
 
@@ -220,6 +220,9 @@ TEST_F(ProbeSelectionPage, TypedIntervalsOutsideTheTypesBoundsKeepTheUserOnThePa
     const Case cases[] = {
         {8, "3700", false, "too long"},    {2, "1.5", false, "type 2 too short"}, {7, "0.4", false, "type 7 too short"},
         {8, "0.05", false, "too short"},   {8, "none", false, nullptr},           {8, "2", true, nullptr},
+        // The other types' ranges, named: a Zel18 from 0.05 s to 600 s.
+        {16, "0", false, "between 0.05 and 600"}, {16, "09:00:00", false, "too long"},
+        {16, "0:01:30", true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
