@@ -627,13 +627,7 @@ TEST_F(PrintedAsShown, TheAreasOfOverlaysAreTheirOwn)
 // from each "Peak Difference" title to the page's end.
 std::vector<std::string> PrintedPeakDifferenceLines(const std::string& pdf)
 {
-    std::string text;
-    if (FILE* pipe = popen(("pdftotext -layout '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-            text.append(buffer, n);
-        pclose(pipe);
-    }
+    const std::string text = app_ui_fixture::PdfText(pdf, true);
     std::vector<std::string> lines;
     bool inside = false;
     std::istringstream in(text);
