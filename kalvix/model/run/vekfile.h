@@ -935,9 +935,9 @@ public:
     // overlays, the tolerance-curve alarms, the run status and the reception
     // statistics. 1 when every calculation succeeded.
     int CalculateRun(bool withOverlays, bool oneType, int analysisType);
-    // Over a zoom: the whole run calculated on a copy of it for its verdict
-    // and run status (GetRunVerdict).
-    void CalculateWholeRunVerdict();
+    // Over a zoom: the whole run calculated on a copy of it (with its
+    // overlays when asked) for its verdict and run status (GetRunVerdict).
+    void CalculateWholeRunVerdict(bool withOverlays);
     // Every results set's second pass (only the sets whose first analysis
     // has the type, when asked); 1 when all succeeded.
     int CalculateResultsSets(bool byType, int analysisType);

@@ -256,14 +256,13 @@ int CVekfile::CalculateRun(bool withOverlays, bool oneType, int analysisType)
 
     AddToleranceCurveAlarms();
     m_nRunStatus = GetRunStatus();
-    if (withOverlays)
-        CalculateWholeRunVerdict();
+    CalculateWholeRunVerdict(withOverlays);
     UpdateTelemetryStatistics();
     m_liveCalculatedEndMs = m_bRealTime ? LiveReadingsEndMs(*this) : -1;
     return result;
 }
 
-void CVekfile::CalculateWholeRunVerdict()
+void CVekfile::CalculateWholeRunVerdict(bool withOverlays)
 {
     m_nWholeRunVerdict = -1;
     // A live run's zoom follows its readings: its verdict is its results'.
@@ -275,7 +274,7 @@ void CVekfile::CalculateWholeRunVerdict()
     whole->SetUserZoom(whole->GetFullZoom());
     whole->SetZoomMode(0);
     whole->ResetResultsSets(false, false, 99);
-    whole->CalculateRun(true, false, 99);
+    whole->CalculateRun(withOverlays, false, 99);
     m_nWholeRunVerdict = whole->GetResultsVerdict();
     m_nRunStatus = whole->m_nRunStatus;
 }
