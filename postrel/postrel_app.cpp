@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kNoToolExitCode = 3;   // xdg-email: a tool it needs is missing
+constexpr int kNotFoundExitCode = 127;   // the child found no xdg-email to run
 
 // A folder of this user's own, made when missing.
 bool PrivateFolder(const std::string& path)
@@ -163,6 +164,12 @@ bool CPostrelApp::SendThroughMailClient()
     const int status = RunMailClient(mail.XdgEmailArguments());
     if (status == 0)
         return true;
-    AfxMessageBox(status < 0 || status == kNoToolExitCode ? kNoMailSystem : kSendFailed, MB_OK | MB_ICONEXCLAMATION);
+    // Missing mail support is told with what to set up.
+    std::string message = kSendFailed;
+    if (status < 0 || status == kNotFoundExitCode)
+        message = std::string(kNoMailSystem) + "\n\n" + kNoMailToolHint;
+    else if (status == kNoToolExitCode)
+        message = std::string(kNoMailSystem) + "\n\n" + kNoMailClientHint;
+    AfxMessageBox(message.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }

@@ -17,6 +17,17 @@ class CPostrelApp
 public:
     static constexpr const char* kNoMailSystem = "Unable to load mail system support.";
     static constexpr const char* kSendFailed = "Send Mail failed to send message.";
+    // What to set up, under kNoMailSystem: the desktop's mail tool is not
+    // there, or it found no mail client to hand the message to.
+    static constexpr const char* kNoMailToolHint =
+        "The message is handed to the desktop's mail program through xdg-email, which was not found. "
+        "Install it (Debian package xdg-utils: apt install xdg-utils) and send again; "
+        "File > Print to PDF writes the report to attach by hand.";
+    static constexpr const char* kNoMailClientHint =
+        "xdg-email found no mail program to hand the message to. Install one (Thunderbird, Evolution, ...) "
+        "and make it the desktop's program for e-mail (\"mailto:\" links), for example with "
+        "xdg-settings set default-url-scheme-handler mailto thunderbird.desktop, and send again; "
+        "File > Print to PDF writes the report to attach by hand.";
 
     // Reads the first plain argument and sends when all five values were
     // found and pass the checks; false always (the program ends, status 0).

@@ -116,7 +116,7 @@ const COven* RunOven(const CVekfile* run)
 
 bool CAnalysisResults::KeepsAlarms(const CVekfile* run)
 {
-    return run != nullptr && (!run->IsOverlay() || run->IsMultiLoggerRun());
+    return run != nullptr;
 }
 
 void CAnalysisResults::RaiseAlarm(CVekfile* run, const CAlarm& alarm)

@@ -88,9 +88,10 @@ public:
 
     // Whether a value beyond an alarm rule's limit is raised as an alarm of
     // the run. A run laid over another only to be compared (no member of a
-    // multi-logger run set) is checked like any run, its broken values
-    // flagged in their rows, but raises nothing: its own verdict and that of
-    // the run it lies on stay the run's.
+    // multi-logger run set) keeps its alarms in its own list too, so that
+    // the report lists them under its name; the verdict of the run it lies
+    // on counts the alarms of multi-logger members only
+    // (`CVekfile::GetAlarmCount`).
     static bool KeepsAlarms(const CVekfile* run);
     // The alarm added to the run where the run keeps alarms.
     static void RaiseAlarm(CVekfile* run, const CAlarm& alarm);

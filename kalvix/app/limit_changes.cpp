@@ -6,16 +6,64 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/analysis_parameters.h"
+#include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
 namespace {
 
-std::string LimitText(const CAlarmParameters& alarm, const CUnitsFormatter& units)
+// What a limit of an analysis kind measures: a temperature, a difference of
+// temperatures, a slope, an area, or a plain value.
+enum class ELimitKind { Value, Temperature, Difference, Slope, Area };
+
+ELimitKind KindOfLimit(int analysisType, int alarmId)
+{
+    switch (analysisType) {
+    case CMaximumMinimumAnalysisParameters::kTypeCode:
+        switch (alarmId) {
+        case CMaximumMinimumAnalysisParameters::alarmMaximumAbove:
+        case CMaximumMinimumAnalysisParameters::alarmMinimumBelow:
+        case CMaximumMinimumAnalysisParameters::alarmMaximumBelow:
+        case CMaximumMinimumAnalysisParameters::alarmMeanAbove:
+        case CMaximumMinimumAnalysisParameters::alarmMeanBelow:
+            return ELimitKind::Temperature;
+        default:
+            return ELimitKind::Difference;
+        }
+    case CPeakDifferenceAnalysisParameters::kTypeCode:
+        return ELimitKind::Difference;
+    case CSlopeAnalysisParameters::kTypeCode:
+        return ELimitKind::Slope;
+    case CAreaUnderCurveAnalysisParameters::kTypeCode:
+        return ELimitKind::Area;
+    default:
+        return ELimitKind::Value;
+    }
+}
+
+// The limit in the session's units, with its unit where it has one
+// ("392.0 °F" for 200 °C in a Fahrenheit session).
+std::string LimitText(int analysisType, const CAlarmParameters& alarm, const CUnitsFormatter& units)
 {
     if (alarm.IsTimeKind())
         return units.FormatTime(alarm.GetTimeValue());
-    return units.FormatValue(alarm.GetDoubleValue(), 1);
+    const double value = alarm.GetDoubleValue();
+    switch (KindOfLimit(analysisType, alarm.GetAlarmId())) {
+    case ELimitKind::Temperature:
+        return units.FormatTemperature(value) + " " + units.GetTemperatureUnitText();
+    case ELimitKind::Difference:
+        return units.FormatTemperatureDifference(value) + " " + units.GetTemperatureUnitText();
+    case ELimitKind::Slope:
+        return units.FormatSlope(value) + " " + units.GetSlopeDisplayUnitText();
+    case ELimitKind::Area:
+        return units.FormatTemperatureTime(value) + " " + units.GetTemperatureTimeUnitText();
+    case ELimitKind::Value:
+        break;
+    }
+    return units.FormatValue(value, 1);
 }
 
 bool SameLimit(const CAlarmParameters& a, const CAlarmParameters& b)
@@ -66,9 +114,10 @@ std::vector<std::string> DescribeLimitChanges(const CVekfile& run, const CRecipe
                 continue;
             const CAlarmParameters* kept = FindActive(now, *alarm);
             if (kept == nullptr)
-                lines.push_back(Text(kLimitRemoved, {name, LimitText(*alarm, units)}));
+                lines.push_back(Text(kLimitRemoved, {name, LimitText(old->GetType(), *alarm, units)}));
             else if (!SameLimit(*alarm, *kept))
-                lines.push_back(Text(kLimitMoved, {name, LimitText(*alarm, units), LimitText(*kept, units)}));
+                lines.push_back(Text(kLimitMoved, {name, LimitText(old->GetType(), *alarm, units),
+                                                  LimitText(old->GetType(), *kept, units)}));
         }
     }
     return lines;

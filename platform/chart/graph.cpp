@@ -1410,11 +1410,12 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     painter.setFont(GraphFont(*a.labelsFont));
     const QFontMetrics fm(painter.fontMetrics());
     long previous = -1;
-    // A label on a horizontal axis that would run into the one kept before
-    // it is left out (its tick and grid line stay), as the kit's label
+    // Labels on a horizontal axis that would run into each other are
+    // thinned (their ticks and grid lines stay), as the kit's label
     // separation does: long time texts on a narrow chart stay readable. The
-    // last label is always kept, so the axis says where it ends: the labels
-    // before it that it would run into give way to it.
+    // labels kept stand at even steps, every n-th counted back from the last
+    // one, which is always kept so the axis says where it ends: never a gap
+    // of two steps beside labels a step apart.
     struct SAcrossLabel
     {
         long left;
@@ -1459,13 +1460,16 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
             return x.left < y.right + labelGap && x.right + labelGap > y.left;
         };
         std::vector<const SAcrossLabel*> kept;
-        for (const SAcrossLabel& label : across)
-            if (kept.empty() || !collide(label, *kept.back()))
-                kept.push_back(&label);
-        if (!across.empty() && kept.back() != &across.back()) {
-            while (!kept.empty() && collide(across.back(), *kept.back()))
-                kept.pop_back();
-            kept.push_back(&across.back());
+        for (std::size_t every = 1; every <= across.size(); ++every) {
+            kept.clear();
+            for (std::size_t i = across.size(); i-- > 0;)
+                if ((across.size() - 1 - i) % every == 0)
+                    kept.insert(kept.begin(), &across[i]);
+            bool apart = true;
+            for (std::size_t i = 1; apart && i < kept.size(); ++i)
+                apart = !collide(*kept[i], *kept[i - 1]);
+            if (apart)
+                break;
         }
         painter.setPen(kalvix::ui::ToQColor(a.labelsFont->colour));
         for (const SAcrossLabel* label : kept) {

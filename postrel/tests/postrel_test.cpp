@@ -139,10 +139,14 @@ TEST_F(Postrel, IncompleteOrUnsafeValuesSendNothing)
     EXPECT_TRUE(boxes.empty());
 }
 
+// A mail client that fails is reported; missing mail support says what to
+// set up: the mail tool when it is not there, a mail program when the tool
+// found none.
 TEST_F(Postrel, AFailingMailClientIsReported)
 {
-    const std::pair<const char*, const char*> cases[] = {
-        {"3", CPostrelApp::kNoMailSystem}, {"4", CPostrelApp::kSendFailed}, {"1", CPostrelApp::kSendFailed}};
+    const std::string noClient = std::string(CPostrelApp::kNoMailSystem) + "\n\n" + CPostrelApp::kNoMailClientHint;
+    const std::pair<const char*, std::string> cases[] = {
+        {"3", noClient}, {"4", CPostrelApp::kSendFailed}, {"1", CPostrelApp::kSendFailed}};
     for (const auto& [status, message] : cases) {
         boxes.clear();
         setenv("FAKE_XDG_STATUS", status, 1);
@@ -152,7 +156,9 @@ TEST_F(Postrel, AFailingMailClientIsReported)
     boxes.clear();
     setenv("PATH", (root + "/nothing").c_str(), 1);
     Send("", "", "m", "a@b.c", "s");
-    EXPECT_EQ(boxes, std::vector<std::string>{CPostrelApp::kNoMailSystem});
+    EXPECT_EQ(boxes, std::vector<std::string>{std::string(CPostrelApp::kNoMailSystem) + "\n\n" +
+                                              CPostrelApp::kNoMailToolHint});
+    EXPECT_NE(boxes.front().find("xdg-utils"), std::string::npos);
 }
 
 TEST_F(Postrel, CopiesOlderThanADayGoAtTheNextStart)

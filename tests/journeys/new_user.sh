@@ -425,3 +425,181 @@ f1_help "$options_sheet" 'The options' "Tools > Options"
 focus "$options_sheet" && keys Escape
 wait_idle
 pass "F1 and the Help menu open the installed help's pages: the start page, Getting Started, the options"
+
+# ---------------------------------------------------------------------------
+# A zoomed run's verdict, the areas of overlays and the printed peak
+# difference. RunB (its #1 starting at 300, "Maximum above" 200 for every
+# probe: the run fails), View > Zoom to Next Zone twice (a zone whose
+# readings stay under 200): the lamps over the graph still light the failed
+# one (the lit red lamp, no lit green one) and every printed page's header
+# says "Failed (the whole run; results over the zoom)", never "Passed";
+# Zoom to Full. Then RunA (5 degrees cooler) and Line3_Run4 (1 degree warmer)
+# opened over it as overlays, every results set exported: each row of the
+# area under curve holds its own run's area above its own lowest reading
+# (pandas on the raw export), and its heading names each run's base; the
+# printed peak difference lists the rows as the export does, each
+# difference beside its own probe.
+new_user_zoomed_and_overlaid() {
+    "$MAKE_RUN" "$OUT/RunB.vek" --shift=5 --first=300 --maximum-above=200 >/dev/null
+    "$MAKE_RUN" "$OUT/RunA.vek" --shift=0 >/dev/null
+    "$MAKE_RUN" "$OUT/Line3_Run4.vek" --shift=6 >/dev/null
+    open_run "$OUT/RunB.vek"
+    menu v n
+    wait_idle
+    menu v n
+    wait_idle
+    # The lamps' lit colours (the program's own lamp pictures) over the
+    # main window.
+    lamps_lit() {
+        "$PYTHON" - "$main_window" <<'PY'
+import sys
+from Xlib import X, display
+d = display.Display()
+window = d.create_resource_object('window', int(sys.argv[1]))
+g = window.get_geometry()
+data = window.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xffffffff).data
+red, green = bytes((30, 30, 220)), bytes((60, 170, 30))   # BGR of the lit lamps
+pixels = [data[i:i + 3] for i in range(0, len(data), 4)]
+print(sum(p == red for p in pixels), sum(p == green for p in pixels))
+PY
+    }
+    zoomed_lamps() {
+        local red green
+        read -r red green < <(lamps_lit)
+        [ "$red" -gt 20 ] && [ "$green" -eq 0 ] ||
+            { echo "zoomed: $red lit red and $green lit green lamp pixels" >&2; return 1; }
+    }
+    check zoomed-verdict-lamp zoomed_lamps && pass "zoomed into a passing zone, the lamps still light the failed one"
+    print_pdf RunB >"$OUT/zoomed-verdict.txt"
+    zoomed_pages() {
+        "$PYTHON" - "$1" <<'PY'
+import sys
+pages = [p for p in open(sys.argv[1], encoding='utf-8').read().split('\f') if p.strip()]
+words = "Failed (the whole run; results over the zoom)"
+bad = [n for n, p in enumerate(pages, 1) if words not in p or 'Passed' in p]
+assert pages and not bad, f"pages {bad} of {len(pages)} do not say \"{words}\" (or say Passed)"
+print(len(pages))
+PY
+    }
+    pages=$(zoomed_pages "$OUT/zoomed-verdict.txt") || check zoomed-verdict-pages false
+    pass "every printed page of the zoomed run says it failed as a whole ($pages pages)"
+    menu v f
+    wait_idle
+
+    for overlay in RunA Line3_Run4; do
+        chooser=$(menu_dialog '^Open' f v)
+        focus "$chooser"
+        keys ctrl+a
+        type_text "$OUT/$overlay.vek"
+        keys Return
+        wait_gone "^Open" || fail "the chooser of $overlay stayed open"
+        wait_idle
+    done
+    rm -f "$OUT/RunB.csv"
+    export_results raw-header
+    wait_file "$OUT/RunB.csv" || fail "the raw export of RunB wrote no file"
+    mv "$OUT/RunB.csv" "$OUT/overlaid-raw.csv"
+    export_every_set
+    wait_file "$OUT/RunB.csv" || fail "the export of RunB's results wrote no file"
+    mv "$OUT/RunB.csv" "$OUT/overlaid-results.csv"
+    print_pdf RunB >"$OUT/overlaid.txt"
+    overlaid_areas() {
+        "$PYTHON" - "$OUT/overlaid-raw.csv" "$OUT/overlaid-results.csv" <<'PY'
+import csv, re, sys
+import numpy as np
+import pandas as pd
+raw, results = sys.argv[1:3]
+data = pd.read_csv(raw, comment='#')
+label = re.compile(r'^\s*#(\d+) \([^)]*\)(?: \(run (\d+)\))?\s*$')
+runs = {}
+for column in data.columns:
+    m = label.match(str(column))
+    if m:
+        runs.setdefault(int(m.group(2) or 0), {})[int(m.group(1))] = pd.to_numeric(data[column], errors='coerce')
+assert sorted(runs) == [0, 1, 2], f"the raw export holds the run and its two overlays: {list(data.columns)}"
+times = [c for c in data.columns if 'time' in str(c).lower()]
+seconds = pd.to_numeric(data[times[0]], errors='coerce') if times else None
+expected = {}
+bases = {}
+for run, probes in runs.items():
+    base = min(values.min() for values in probes.values())
+    bases[run] = base
+    for probe, values in probes.items():
+        keep = values.notna()
+        x = seconds[keep] if seconds is not None and seconds[keep].notna().all() else np.arange(keep.sum())
+        expected[(run, probe)] = float(np.trapz(values[keep] - base, x))
+# The export's area table: the one whose heading speaks of the base.
+rows = list(csv.reader(open(results, encoding='utf-8')))
+tables, current = [], None
+for row in rows:
+    if len(row) <= 1 or (row and row[0].startswith('# ')):
+        current = {'title': row[0] if row else '', 'head': [], 'rows': []}
+        tables.append(current)
+    elif current is not None:
+        (current['rows'] if label.match(row[0]) else current['head']).append(row)
+area = [t for t in tables if 'Area' in t['title'] and any('above' in cell for head in t['head'] for cell in head)]
+assert area, "the export holds no area table naming its base: " + ", ".join(t['title'] for t in tables)
+heading = " ".join(cell for head in area[0]['head'] for cell in head)
+for run, base in bases.items():
+    level = f"{base:.1f}"
+    assert level in heading, f"the area heading names no base {level} of run {run}: {heading!r}"
+checked = 0
+for row in area[0]['rows']:
+    m = label.match(row[0])
+    run, probe = int(m.group(2) or 0), int(m.group(1))
+    shown = float(next(c for c in row[1:] if re.fullmatch(r'-?[0-9]+(\.[0-9]+)?', c.strip())))
+    want = expected[(run, probe)]
+    assert abs(shown - want) <= 0.02 + 1e-6 * abs(want), f"{row[0]}: {shown}, pandas {want:.2f}"
+    checked += 1
+assert checked == sum(len(p) for p in runs.values()), f"{checked} area rows"
+print(f"{checked} areas")
+PY
+    }
+    areas=$(overlaid_areas) || check overlay-areas false
+    pass "each run's area under curve is its own above its own base, as pandas has it ($areas)"
+    printed_peak_rows() {
+        "$PYTHON" - "$OUT/overlaid-results.csv" "$OUT/overlaid.txt" <<'PY'
+import csv, re, sys
+results, report = sys.argv[1:3]
+label = re.compile(r'^\s*#(\d+) (\([^)]*\)(?: \(run \d+\))?)')
+rows = list(csv.reader(open(results, encoding='utf-8')))
+exported, blocks, time_column = [], [], None
+for row in rows:
+    if len(row) <= 1 or (row and row[0].startswith('# ')):
+        time_column = None
+        continue
+    if any('Peak difference' in cell for cell in row):
+        time_column = next((i for i, cell in enumerate(row) if cell.startswith('Time')), None)
+        continue
+    m = label.match(row[0]) if time_column is not None else None
+    if not m:
+        continue
+    exported.append(f"#{m.group(1)} {m.group(2)}")
+    if time_column < len(row) and row[time_column].strip():
+        blocks.append((int(m.group(1)), row[time_column].strip()))
+assert exported and blocks, "the export holds no peak difference rows"
+lines, inside = [], False
+for line in open(report, encoding='utf-8').read().splitlines():
+    if '\f' in line or 'Kalvix Version' in line:
+        inside = False
+    if re.search(r'Peak Di\S*erence', line):
+        inside = True
+    elif inside:
+        lines.append(line)
+numbers = [int(m.group(1)) if (m := label.match(line)) else 0 for line in lines]
+printed = [f"#{m.group(1)} {m.group(2)}" for line in lines if (m := label.match(line))]
+assert printed == exported, f"printed rows {printed}\nexported rows {exported}"
+for number, time in blocks:
+    at = [i for i, line in enumerate(lines) if line.rstrip().endswith(' ' + time)]
+    assert at, f"#{number}'s difference at {time} is not printed"
+    for i in at:
+        above = next((numbers[k] for k in range(i, -1, -1) if numbers[k]), 0)
+        below = next((numbers[k] for k in range(i, len(lines)) if numbers[k]), 0)
+        assert above == number and below == number, f"#{number}'s difference at {time} stands by #{above} and #{below}"
+print(f"{len(printed)} rows")
+PY
+    }
+    peaks=$(printed_peak_rows) || check printed-peak-difference-rows false
+    pass "the printed peak difference lists the exported rows, each difference beside its probe ($peaks)"
+}
+new_user_zoomed_and_overlaid

@@ -16,6 +16,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/foundation/worker_pool.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -26,6 +27,7 @@ enum AreaMessageId { msgAreaBelow = 34100, msgAreaAbove = 34101 };
 // "above %s": the base level under an area's heading.
 constexpr std::uint32_t kTextAboveBaseLevel = 43182;
 constexpr std::uint32_t kTextTimeWindow = 43255;
+constexpr std::uint32_t kTextOverlayRunSuffix = 33653;
 
 // The time origin of a probe's samples: its start time (aligned as the run
 // says), or its own start time without the alignment offset when a growing
@@ -631,6 +633,37 @@ std::string FormatAreaBaseLevel(const CAreaUnderCurveAnalysisResults* results, i
             if (const std::size_t at = window.find("%s"); at != std::string::npos)
                 window.replace(at, 2, FormatTimeWithUnit(units, time));
         text += " " + window;
+    }
+    return text;
+}
+
+std::string FormatAreaBaseLevels(const std::vector<SAreaRunResults>& runs, int column, const CUnitsFormatter& units,
+                                 const std::string& separator)
+{
+    std::vector<std::pair<int, std::string>> levels;
+    for (const SAreaRunResults& run : runs)
+        if (std::string level = FormatAreaBaseLevel(run.results, column, units); !level.empty())
+            levels.emplace_back(run.overlay, std::move(level));
+    if (levels.empty())
+        return {};
+    const bool same = std::all_of(levels.begin(), levels.end(),
+                                  [&levels](const auto& level) { return level.second == levels.front().second; });
+    if (same)
+        return levels.front().second;
+    std::string suffix = LoadStringText(kTextOverlayRunSuffix);
+    if (suffix.empty())
+        suffix = "(run %s)";
+    std::string text;
+    for (const auto& [overlay, level] : levels) {
+        if (!text.empty())
+            text += separator;
+        if (overlay >= 0) {
+            std::string name = suffix;
+            if (const std::size_t at = name.find("%s"); at != std::string::npos)
+                name.replace(at, 2, std::to_string(overlay + 1));
+            text += name + " ";
+        }
+        text += level;
     }
     return text;
 }

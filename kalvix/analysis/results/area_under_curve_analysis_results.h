@@ -102,3 +102,17 @@ private:
 // column not filled.
 std::string FormatAreaBaseLevel(const CAreaUnderCurveAnalysisResults* results, int column,
                                 const CUnitsFormatter& units);
+
+// One shown run's results for the heading: the run's own (overlay -1) or
+// its overlay's at that index.
+struct SAreaRunResults
+{
+    const CAreaUnderCurveAnalysisResults* results = nullptr;
+    int overlay = -1;
+};
+// The base levels of the shown runs under one heading: the one level when
+// every run was measured above the same, else each run's, the overlays'
+// named as their rows are ("above 27.0 °C", then "(run 1) above 22.0 °C"),
+// apart by the separator.
+std::string FormatAreaBaseLevels(const std::vector<SAreaRunResults>& runs, int column, const CUnitsFormatter& units,
+                                 const std::string& separator);

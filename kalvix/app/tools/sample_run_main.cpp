@@ -43,7 +43,9 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -450,6 +452,7 @@ void PrintUsage(std::FILE* to, const char* program)
 {
     std::fprintf(to,
                  "usage: %s OUTPUT.vek [PROBES [SECONDS [data]]] [--start=YYYY-MM-DDTHH:MM] [--shift=DEGREES]\n"
+                 "       [--first=DEGREES] [--maximum-above=DEGREES]\n"
                  "       %s OUTPUT.vek --industry=food|furnace|reflow|kiln|solar|two-loggers|wave\n"
                  "       %s OUTPUT.vek [--industry=furnace] --process=SAMPLE.pro\n"
                  "       %s OUTPUT.fcs --furnace-classes\n"
@@ -459,6 +462,8 @@ void PrintUsage(std::FILE* to, const char* program)
                  "  data             the oven run carries an F0 and a temperature difference results set\n"
                  "  --start=...      the run's start (2026-01-12T09:30)\n"
                  "  --shift=DEGREES  every reading raised by the degrees given\n"
+                 "  --first=DEGREES  the oven run's first reading of #1\n"
+                 "  --maximum-above=DEGREES  the oven run's recipe fails a probe whose maximum is above\n"
                  "  --industry=...   another industry's sample run, with the recipe of that industry\n"
                  "  --process=FILE   also the process file of the oven run's (or the furnace survey's) product,\n"
                  "                   oven and recipe\n"
@@ -475,6 +480,8 @@ int main(int argc, char** argv)
     // The options out of the way of the positional arguments.
     COleDateTime start(2026, 1, 12, 9, 30, 0);
     double shift = 0;
+    double first = std::nan("");
+    double maximumAbove = std::nan("");
     std::string industry;
     bool classes = false;
     bool correction = false;
@@ -490,6 +497,10 @@ int main(int argc, char** argv)
             }
         } else if (std::strncmp(argv[i], "--shift=", 8) == 0) {
             shift = std::atof(argv[i] + 8);
+        } else if (std::strncmp(argv[i], "--first=", 8) == 0) {
+            first = std::atof(argv[i] + 8);
+        } else if (std::strncmp(argv[i], "--maximum-above=", 16) == 0) {
+            maximumAbove = std::atof(argv[i] + 16);
         } else if (std::strncmp(argv[i], "--industry=", 11) == 0) {
             industry = argv[i] + 11;
         } else if (std::strcmp(argv[i], "--furnace-classes") == 0) {
@@ -547,7 +558,25 @@ int main(int argc, char** argv)
     CF0Analysis f0Analysis;
     CTemperatureDifferenceAnalysis differenceAnalysis;
     std::unique_ptr<CVekfile> run = MakeSampleRun(
-        probes, samples, [samples, shift](int p, int i) { return SampleOvenReading(p, i, samples) + shift; }, true);
+        probes, samples,
+        [samples, shift, first](int p, int i) {
+            return p == 0 && i == 0 && !std::isnan(first) ? first : SampleOvenReading(p, i, samples) + shift;
+        },
+        true);
+    // "Maximum above" the degrees for every probe, switched on.
+    if (!std::isnan(maximumAbove) && run->GetRecipe() != nullptr) {
+        CRecipe* recipe = run->GetRecipe();
+        auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(
+            recipe->FindAnalysisParameters(CMaximumMinimumAnalysisParameters::kTypeCode, 0));
+        if (maxMin == nullptr) {
+            maxMin = new CMaximumMinimumAnalysisParameters;
+            recipe->AddAnalysisParameters(maxMin);
+        }
+        maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+        CAlarmParameters* rule = maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1);
+        rule->SetDoubleValue(maximumAbove);
+        rule->SetActive(1);
+    }
     run->SetStartDateTime(start);
     run->SetLoggerName("Sample logger");
     NameSetUp(*run->GetProcessFile(), kOvenSetUp);

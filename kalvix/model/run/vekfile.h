@@ -396,6 +396,21 @@ public:
     int CountKindOneAlarms(bool withOverlays) const { return CountAlarmsOfKind(1, withOverlays); }
     // 0 failed, 1 in between, 2 passed.
     int GetRunStatus() const;
+    // The verdict of the results as they stand, over the results sets and
+    // the visible overlays (and the tolerance alarms when the recipe raises
+    // them): 0 failed, 1 warning, 2 passed.
+    int GetResultsVerdict() const;
+    // The verdict of the whole run: the results' own, or, when they were
+    // worked out over a part of the run zoomed on the graph, the one the
+    // whole run's results gave at that calculation. A zoom never shows a
+    // pass the whole run does not have.
+    int GetRunVerdict() const { return m_nWholeRunVerdict >= 0 ? m_nWholeRunVerdict : GetResultsVerdict(); }
+    // The run status stored with the run at its last calculation: the whole
+    // run's, also when the results were worked out over a zoom.
+    int GetStoredRunStatus() const { return m_nRunStatus; }
+    // Whether the analyses work over a part of the run zoomed on the graph
+    // (a user's or a stored zoom that leaves some of the run out).
+    bool AreResultsOverZoom() const;
     void RemoveAllProbes();
     void ClearMemos() { m_aMemos.clear(); }
     void RemoveAllSavedZooms() { m_aSavedZooms.clear(); }
@@ -928,6 +943,9 @@ public:
     // overlays, the tolerance-curve alarms, the run status and the reception
     // statistics. 1 when every calculation succeeded.
     int CalculateRun(bool withOverlays, bool oneType, int analysisType);
+    // Over a zoom: the whole run calculated on a copy of it (with its
+    // overlays when asked) for its verdict and run status (GetRunVerdict).
+    void CalculateWholeRunVerdict(bool withOverlays);
     // Every results set's second pass (only the sets whose first analysis
     // has the type, when asked); 1 when all succeeded.
     int CalculateResultsSets(bool byType, int analysisType);
@@ -2022,6 +2040,9 @@ public:
     CLoggerStatistics* m_pLoggerStatistics = nullptr;
     CVekfile* m_pToleranceCurve = nullptr;
     int m_nRunStatus = 2;
+    // The whole run's verdict when the last calculation was over a zoom
+    // (GetRunVerdict), else -1; not stored.
+    int m_nWholeRunVerdict = -1;
     int m_bRoundValues = 0;
     int m_nOrdinaryChannels = 0;
     int m_bOffsetProbeNumbers = 0;

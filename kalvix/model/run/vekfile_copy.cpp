@@ -209,6 +209,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
         *m_pToleranceCurve = *source.m_pToleranceCurve;
     }
     m_nRunStatus = source.m_nRunStatus;
+    m_nWholeRunVerdict = source.m_nWholeRunVerdict;
     m_bRoundValues = source.m_bRoundValues;
     m_nOrdinaryChannels = source.m_nOrdinaryChannels;
     m_bOffsetProbeNumbers = source.m_bOffsetProbeNumbers;
@@ -358,6 +359,7 @@ void CVekfile::ClearRunDetails()
     delete m_pToleranceCurve;
     m_pToleranceCurve = nullptr;
     m_nRunStatus = 2;
+    m_nWholeRunVerdict = -1;
     m_bRoundValues = 0;
     m_nOrdinaryChannels = 0;
     m_bOffsetProbeNumbers = 0;

@@ -96,6 +96,7 @@ bool CVekfile::TakeCalculatedResults(CVekfile& calculated)
             keeper.TakeResults(*m_aResultsSets[i], *calculated.m_aResultsSets[i], false);
     CopyAlarmsFrom(calculated, true);
     m_nRunStatus = calculated.m_nRunStatus;
+    m_nWholeRunVerdict = calculated.m_nWholeRunVerdict;
     return true;
 }
 
@@ -244,6 +245,23 @@ int CVekfile::GetResultsSetStatus(int index, bool withOverlays) const
         }
     }
     return status;
+}
+
+int CVekfile::GetResultsVerdict() const
+{
+    int verdict = GetResultsStatus(true);
+    for (int i = 0; verdict > 0 && i < GetResultsSetCount(); ++i)
+        verdict = std::min(verdict, GetResultsSetStatus(i, true));
+    return verdict;
+}
+
+bool CVekfile::AreResultsOverZoom() const
+{
+    if (m_nZoomMode != 2 && m_nZoomMode != 3)
+        return false;
+    const CZoom& shown = m_zoomUser;
+    return shown.GetEndTime() > shown.GetStartTime() &&
+           (shown.GetStartTime() > m_zoomFull.GetStartTime() || shown.GetEndTime() < m_zoomFull.GetEndTime());
 }
 
 int CVekfile::GetResultsStatus(bool toleranceAlarm) const

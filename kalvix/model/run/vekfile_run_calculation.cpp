@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -255,9 +256,27 @@ int CVekfile::CalculateRun(bool withOverlays, bool oneType, int analysisType)
 
     AddToleranceCurveAlarms();
     m_nRunStatus = GetRunStatus();
+    CalculateWholeRunVerdict(withOverlays);
     UpdateTelemetryStatistics();
     m_liveCalculatedEndMs = m_bRealTime ? LiveReadingsEndMs(*this) : -1;
     return result;
+}
+
+void CVekfile::CalculateWholeRunVerdict(bool withOverlays)
+{
+    m_nWholeRunVerdict = -1;
+    // A live run's zoom follows its readings: its verdict is its results'.
+    if (m_bIsOverlay || m_bRealTime || !AreResultsOverZoom())
+        return;
+    // The copy shares the readings; shown whole, its results are the whole
+    // run's. Its run status is the one stored with the run.
+    std::unique_ptr<CVekfile> whole(CreateIndependentCopy(*this));
+    whole->SetUserZoom(whole->GetFullZoom());
+    whole->SetZoomMode(0);
+    whole->ResetResultsSets(false, false, 99);
+    whole->CalculateRun(withOverlays, false, 99);
+    m_nWholeRunVerdict = whole->GetResultsVerdict();
+    m_nRunStatus = whole->m_nRunStatus;
 }
 
 bool CVekfile::NeedsRecalculation() const

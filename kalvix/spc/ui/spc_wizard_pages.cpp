@@ -151,7 +151,9 @@ void ReadRunHeader(SFileObject& run)
     if (const CRecipe* recipe = loaded.GetRecipe())
         if (const CToleranceCurve* curve = recipe->GetToleranceCurveCount() > 0 ? recipe->GetToleranceCurve(0) : nullptr)
             run.m_nToleranceBandKind = curve->GetBandCount() >= 2 ? 2 : 1;
-    run.m_nAlarmState = loaded.GetResultsStatus(true);
+    // The stored results may be a zoom's; the stored run status is the
+    // whole run's.
+    run.m_nAlarmState = std::min(loaded.GetResultsStatus(true), std::clamp(loaded.GetStoredRunStatus(), 0, 2));
 }
 
 constexpr UINT kF0PuName = 33721;

@@ -422,8 +422,9 @@ TEST_F(GraphTest, TitlesAreDrawnFromTheProgramsNarrowText)
     EXPECT_NE(degree, replacement);
 }
 
-// Long labels on a narrow bottom axis: the ones that would run into the
-// label before them are left out, so no two label texts touch.
+// Long labels on a narrow bottom axis: labels are left out so that no two
+// label texts touch, the ones kept at even steps (every n-th, counted back
+// from the last).
 class LongLabelsPlugin : public CGraphPlugin
 {
 public:
@@ -478,6 +479,14 @@ TEST_F(GraphTest, BottomLabelsThatWouldOverlapAreLeftOut)
     EXPECT_GE(blocks, 2) << "some labels are drawn";
     EXPECT_LT(blocks, labels.asked) << "not every label fits";
     EXPECT_GT(shortestGap, 4);
+    // Even steps between the labels' middles (a pixel or two of rounding).
+    std::vector<int> steps;
+    for (size_t i = 1; i < runs.size(); ++i)
+        steps.push_back((runs[i].first + runs[i].second) / 2 - (runs[i - 1].first + runs[i - 1].second) / 2);
+    if (steps.size() >= 2) {
+        const auto [low, high] = std::minmax_element(steps.begin(), steps.end());
+        EXPECT_LE(*high - *low, 4) << ::testing::PrintToString(steps);
+    }
 }
 
 } // namespace

@@ -202,7 +202,7 @@ TEST(HumidityResults, AlarmsOfTheInnerAnalysesReachTheRun)
     const Case cases[] = {
         {"the run", 0, 0, true},
         {"a member of a multi-logger set", 1, 1, true},
-        {"an overlay to compare with", 1, 0, false},
+        {"an overlay to compare with (its own alarms)", 1, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -795,15 +795,15 @@ TEST(MaximumMinimumResults, RulesThatDoNotTakePart)
 }
 
 // An overlay laid over a run only to be compared flags its value beyond the
-// limit like the run's, but raises no alarm: the verdict of the run it lies
-// on stays the run's own.
-TEST(MaximumMinimumResults, AnOverlayOutsideAMultiLoggerSetFlagsItsRowWithoutAnAlarm)
+// limit like the run's and keeps the alarm in its own list (the report lists
+// it); the run it lies on counts a multi-logger member's alarms alone.
+TEST(MaximumMinimumResults, AnOverlayOutsideAMultiLoggerSetFlagsItsRowAndKeepsItsAlarm)
 {
     MaxMinRun f;
     f.run.m_bIsOverlay = 1;
     f.AddRule(0x1, 75.0);
     ASSERT_EQ(f.Calculate(), 1);
-    EXPECT_EQ(f.run.GetAlarmCount(), 0);
+    EXPECT_EQ(f.run.GetAlarmCount(), 1);
     EXPECT_EQ(f.results()->GetResult(0, 0)->HasAlarm(), 1);
     EXPECT_EQ(f.results()->GetResult(0, 0)->AreAlarmFlagsSet(0x1), 1);
     f.run.m_bIsOverlay = 0;   // an overlay leaves its process file to its base run

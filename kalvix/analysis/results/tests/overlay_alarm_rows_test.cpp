@@ -1,8 +1,10 @@
 // A run laid over another only to be compared is checked against the alarm
-// rules like the run itself: its row beyond a limit is flagged, but it
-// raises no alarm, so that the verdicts stay the runs' own. A member of a
-// multi-logger run set shown as an overlay raises its alarms as the run
-// does. One table over the analysis kinds that flag their rows.
+// rules like the run itself: its row beyond a limit is flagged and the alarm
+// goes into its own list (the report lists it under the overlay's name); the
+// run it lies on counts the alarms of multi-logger members alone, so its
+// verdict stays its own. A member of a multi-logger run set shown as an
+// overlay raises its alarms as the run does. One table over the analysis
+// kinds that flag their rows.
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
@@ -184,7 +186,7 @@ SOutcome TemperatureDifferenceBeyond(ERole role)
     return {results->GetResultAt(0, 0)->HasAlarm() != 0, run->GetAlarmCount()};
 }
 
-TEST(OverlayAlarmRows, AnOverlayIsFlaggedLikeTheRunAndOnlyAMemberOfASetRaisesAlarms)
+TEST(OverlayAlarmRows, AnOverlayIsFlaggedLikeTheRunAndKeepsItsOwnAlarms)
 {
     struct SKind
     {
@@ -207,7 +209,7 @@ TEST(OverlayAlarmRows, AnOverlayIsFlaggedLikeTheRunAndOnlyAMemberOfASetRaisesAla
     };
     const SRole roles[] = {
         {"the run itself", ERole::plainRun, true},
-        {"an overlay laid over it", ERole::overlay, false},
+        {"an overlay laid over it", ERole::overlay, true},
         {"a member of a multi-logger run set", ERole::multiLoggerMember, true},
     };
     for (const SKind& kind : kinds)

@@ -816,7 +816,7 @@ TEST(RiseFallResults, AlarmRulesApplyToTheirRangeAndProbes)
     }
 }
 
-TEST(RiseFallResults, NoAlarmsOnInternalChannelsOrPlainOverlays)
+TEST(RiseFallResults, NoAlarmsOnInternalChannelsAndAnOverlaysOwn)
 {
     {
         RiseFall f;
@@ -828,8 +828,8 @@ TEST(RiseFallResults, NoAlarmsOnInternalChannelsOrPlainOverlays)
         EXPECT_EQ(f.run->GetAlarmCount(), 0);
         EXPECT_EQ(f.results()->GetPassFailStatus(), 2);
     }
-    // An overlay raises alarms only as part of a multi-logger set, and then
-    // matches rules by its global probe numbers.
+    // An overlay keeps its alarms in its own list, also outside a
+    // multi-logger set.
     for (int multiLogger = 0; multiLogger < 2; ++multiLogger) {
         RiseFall f;
         f.AddTrace(kUpAndDown);
@@ -840,7 +840,7 @@ TEST(RiseFallResults, NoAlarmsOnInternalChannelsOrPlainOverlays)
         // A plain run again, so that it frees its own process file.
         f.run->m_bIsOverlay = 0;
         ASSERT_EQ(calculated, 1);
-        EXPECT_EQ(f.run->GetAlarmCount(), multiLogger);
+        EXPECT_EQ(f.run->GetAlarmCount(), 1);
     }
 }
 

@@ -446,7 +446,7 @@ TEST(SolarResults, AlarmsNeedAnEnabledOwnerAndARunThatRaisesThem)
     const Case cases[] = {
         {"enabled", 1, 0, 0, 2},
         {"owner disabled", 0, 0, 0, 0},
-        {"overlay", 1, 1, 0, 0},
+        {"overlay", 1, 1, 0, 2},
         {"overlay of a multi-logger set", 1, 1, 1, 2},
     };
     for (const Case& c : cases) {

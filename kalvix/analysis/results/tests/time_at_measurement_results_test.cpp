@@ -338,7 +338,7 @@ TEST(TimeAtMeasurementResults, SelectedLevelProbeSelectionAndSwitchesDecideWhatI
         {"a rule for another probe", 0, 5, 1, 1, 0, 0, 0},
         {"an inactive rule", 0, -1, 0, 1, 0, 0, 0},
         {"alarm checking switched off", 0, -1, 1, 0, 0, 0, 0},
-        {"a run shown as an overlay: flagged, no alarm", 0, -1, 1, 1, 1, 0, 1},
+        {"a run shown as an overlay: flagged, its own alarm", 0, -1, 1, 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -13,6 +13,9 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 constexpr int kAreaType = 12;
 constexpr unsigned IDS_AREA_WIDTHS = 24059;
@@ -103,20 +106,37 @@ void CAnalysisAreaUnderCurveGrid::Fill(bool probesInRows)
     MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
     SetRowHeight(0, 50);
     const CString unit(m_pUnitsFormatter->GetTemperatureTimeUnitText().c_str());
-    const auto* results = m_pAreaAnalysis != nullptr
-                              ? dynamic_cast<const CAreaUnderCurveAnalysisResults*>(m_pAreaAnalysis->GetResults())
-                              : nullptr;
+    // Each shown run's areas are measured above its own level.
+    std::vector<SAreaRunResults> runs;
+    auto areaResults = [](const CAnalysis* analysis) {
+        return analysis != nullptr ? dynamic_cast<const CAreaUnderCurveAnalysisResults*>(analysis->GetResults())
+                                   : nullptr;
+    };
+    if (m_pVekfile->IsBaseRunShown())
+        runs.push_back({areaResults(m_pAreaAnalysis), -1});
+    for (int i = 0; i < m_pVekfile->GetOverlayCount(); ++i)
+        if (m_pVekfile->IsOverlayVisible(i))
+            runs.push_back({areaResults(GetRunAnalysis(i)), i});
+    int headingLines = 2;
     for (int v = 0; v < values; ++v) {
         const unsigned id = probesInRows ? (v == 0 ? 24057 : 24069) : (v == 0 ? 24058 : 24070);
         // The level the areas are measured above goes with them.
         CString heading = FormatText(id, unit);
-        if (const std::string base = FormatAreaBaseLevel(results, v, *m_pUnitsFormatter); !base.empty())
+        const std::string separator = probesInRows ? "\n" : "; ";
+        if (const std::string base = FormatAreaBaseLevels(runs, v, *m_pUnitsFormatter, separator); !base.empty()) {
             heading += CString(((probesInRows ? "\n" : " ") + base).c_str());
+            headingLines = std::max(headingLines, 1 + static_cast<int>(std::count(heading.GetString(),
+                                                                                heading.GetString() + heading.GetLength(), '\n')));
+        }
         if (probesInRows)
             MakeCellStatic(0, static_cast<DWORD>(v + 1), heading.GetString());
         else
             MakeCellStatic(static_cast<DWORD>(v + 1), 0, heading.GetString());
     }
+    // A heading of more lines than the row holds (a level for each run)
+    // gets the room it needs.
+    if (headingLines > 3)
+        SetRowHeight(0, 50 * headingLines / 3);
     if (probesInRows) {
         SetColWidth(0, ResourceListInt(IDS_AREA_WIDTHS, 0, 70));
         for (int v = 1; v <= values; ++v)

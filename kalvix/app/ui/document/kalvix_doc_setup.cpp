@@ -612,7 +612,7 @@ void CKalvixDoc::OnApplyProcessFile()
             question += "\n";
             for (const std::string& change : changes)
                 question += "\n- " + change;
-            if (run->GetResultsStatus(true) == 0)
+            if (run->GetRunVerdict() == 0)
                 question += "\n\n" + ExpandAuditTrailText(LoadStringText(kRunJudgedAgain), {PassFailVerdictText(0)});
             question += "\n\n" + LoadStringText(kAttachIt);
             if (AfxMessageBox(CString(question.c_str()), MB_OKCANCEL | MB_ICONQUESTION) != IDOK)

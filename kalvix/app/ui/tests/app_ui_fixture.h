@@ -38,11 +38,13 @@ namespace app_ui_fixture {
 
 // A Bluetooth client that reaches no server and starts none: an application
 // a test starts never meets a server another program runs.
-// The text of a PDF file as pdftotext reads it (empty when it cannot).
-inline std::string PdfText(const std::string& path)
+// The text of a PDF file as pdftotext reads it (with layout: its lines as
+// laid out on the page; empty when it cannot).
+inline std::string PdfText(const std::string& path, bool layout = false)
 {
     std::string text;
-    if (FILE* pipe = popen(("pdftotext '" + path + "' - 2>/dev/null").c_str(), "r")) {
+    const std::string command = std::string("pdftotext ") + (layout ? "-layout '" : "'") + path + "' - 2>/dev/null";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[4096];
         for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
             text.append(buffer, n);

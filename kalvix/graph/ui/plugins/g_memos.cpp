@@ -303,6 +303,20 @@ void CGMemos::DrawMemo(SMemoItem& item, EMode mode)
             }
             text.SetRect(left, end.y - height / 2, left + width, end.y - height / 2 + height);
         }
+        // A memo whose place is shown but near an edge of the plot is moved
+        // inside it (its pointer still reaches its place): its box and text
+        // are never cut off. One whose place is outside stays out of sight.
+        const CRect plot = chart->GetPlotRect();
+        const CPoint place = item.type == 0 ? text.CenterPoint() : end;
+        if (place.x >= plot.left && place.x <= plot.right && place.y >= plot.top && place.y <= plot.bottom) {
+            auto inside = [](int low, int high, int from, int to) {
+                if (high - low > to - from)
+                    return from - low;
+                return low < from ? from - low : high > to ? to - high : 0;
+            };
+            text.OffsetRect(inside(text.left - 4, text.right + 4, plot.left, plot.right),
+                            inside(text.top - 4, text.bottom + 4, plot.top, plot.bottom));
+        }
         CRect box = text;
         box.InflateRect(4, 4);
         const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;

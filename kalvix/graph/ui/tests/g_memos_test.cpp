@@ -81,6 +81,33 @@ TEST_F(GMemosTest, ABoxMemoIsDrawnInItsColourWithWhiteTextWhenDark)
     EXPECT_GT(white, 5) << "the text is white";
 }
 
+// A memo placed at the very start of the run, or at its top, is moved inside
+// the plot whole: its box is never cut at the plot's edge. One whose place is
+// outside what the graph shows stays out of sight.
+TEST_F(GMemosTest, AMemoAtAnEdgeOfThePlotIsShownWhole)
+{
+    r.run.AddMemo(MakeMemo(0, 0, 150, 0, 100, "speed checked \x96 5 \xB0" "C", RGB(255, 255, 0)));
+    r.run.AddMemo(MakeMemo(0, 10000, 300, 9000, 250, "top right", RGB(255, 255, 0)));
+    r.run.AddMemo(MakeMemo(0, 50000, 150, 50000, 100, "far away", RGB(255, 255, 0)));
+    CGMemos memos(&r.run);
+    ASSERT_TRUE(graph.AttachPlugin(&memos));
+    graph.GetPicture();
+    const CRect plot = graph.GetPlotRect();
+    for (int i = 0; i < 2; ++i) {
+        const SMemoItem* item = memos.GetItem(i);
+        ASSERT_NE(item, nullptr);
+        SCOPED_TRACE(item->text);
+        ASSERT_FALSE(item->boxRect.IsRectEmpty());
+        EXPECT_GE(item->boxRect.left, plot.left);
+        EXPECT_LE(item->boxRect.right, plot.right);
+        EXPECT_GE(item->boxRect.top, plot.top);
+        EXPECT_LE(item->boxRect.bottom, plot.bottom);
+    }
+    const SMemoItem* away = memos.GetItem(2);
+    ASSERT_NE(away, nullptr);
+    EXPECT_GT(away->boxRect.left, plot.right) << "a memo beyond the shown part is not drawn into it";
+}
+
 TEST_F(GMemosTest, RubberDrawingTwiceLeavesTheCanvasAsBefore)
 {
     r.run.AddMemo(MakeMemo(0, 5000, 200, 2000, 100, "Drag me", RGB(255, 255, 0)));

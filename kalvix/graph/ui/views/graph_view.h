@@ -401,7 +401,7 @@ public:
     // The result picture of the header for a result (by the kind of run).
     UINT GetHeaderBitmapId(int kind) const;
     // The caption over the result picture: for a run, with its result in
-    // words ("Result: Failed").
+    // words ("Result: Failed"), the whole run's, saying so over a zoom.
     std::string GetHeaderCaption() const;
     // The picture of a header bitmap: the language pack's, else the
     // program's own lamps; null for an id it does not know.

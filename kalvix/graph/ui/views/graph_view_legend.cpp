@@ -75,17 +75,6 @@ QImage DrawHeaderLamps(int lamps, int lit)
     return image;
 }
 
-// The run's result over its results sets and visible overlays (and its
-// tolerance alarms when the recipe raises them): 0 failed, 1 warning, 2
-// passed.
-int RunResultKind(const CVekfile& run)
-{
-    int kind = run.GetResultsStatus(true);
-    for (int i = 0; kind > 0 && i < run.GetResultsSetCount(); ++i)
-        kind = std::min(kind, run.GetResultsSetStatus(i, true));
-    return kind;
-}
-
 // A text in the installation's industry's own words.
 std::string IndustryText(UINT id)
 {
@@ -282,7 +271,7 @@ int CGraphView::GetHeaderKind() const
         return trend != nullptr ? trend->GetHeaderKind() : 2;
     }
     const CVekfile* run = GetRun();
-    return run != nullptr ? graph_view_legend::RunResultKind(*run) : 2;
+    return run != nullptr ? run->GetRunVerdict() : 2;
 }
 
 UINT CGraphView::GetHeaderBitmapId(int kind) const
@@ -315,7 +304,8 @@ std::string CGraphView::GetHeaderCaption() const
     // say which one is lit to a reader who does not know them.
     if (m_displayMode == 7 ? GetTrend() == nullptr : GetRun() == nullptr)
         return m_headerBitmapText;
-    return m_headerBitmapText + (m_headerBitmapText.empty() ? "" : ": ") + PassFailVerdictText(GetHeaderKind());
+    const std::string verdict = m_displayMode == 7 ? PassFailVerdictText(GetHeaderKind()) : RunVerdictText(*GetRun());
+    return m_headerBitmapText + (m_headerBitmapText.empty() ? "" : ": ") + verdict;
 }
 
 QImage CGraphView::LoadHeaderBitmap(UINT id)
@@ -386,8 +376,12 @@ void CGraphView::DrawChartHeader(CGraph* chart)
     if (!printing && HasLegendHeader()) {
         const QImage picture = LoadHeaderBitmap(GetHeaderBitmapId(GetHeaderKind()));
         const std::string caption = GetHeaderCaption();
-        if (!caption.empty())
-            canvas.TextOut(m_legendRect.left, y - h, caption);
+        // A long caption (a zoomed run's verdict says whose it is) ends at
+        // the chart's right edge rather than past it.
+        if (!caption.empty()) {
+            const long room = chart->GetChartRect().right - 4 - canvas.TextWidth(caption);
+            canvas.TextOut(std::max<long>(0, std::min<long>(m_legendRect.left, room)), y - h, caption);
+        }
         // As high as the room down to the legend allows (5 pixels kept).
         const int height = std::min<int>(picture.height(), static_cast<int>(m_legendRect.top - y - 5));
         if (!picture.isNull() && height > 0)

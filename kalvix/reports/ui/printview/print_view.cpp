@@ -1548,14 +1548,7 @@ int CPrintView::GetPassFailState() const
 {
     if (m_run == nullptr)
         return m_trend != nullptr ? std::clamp(m_trend->GetAlarmState(), 0, 2) : 2;
-    int state = 2;
-    for (int i = 0; i < m_run->GetResultsSetCount(); ++i) {
-        const CResultsSet* set = m_run->GetResultsSet(i);
-        for (int j = 0; set != nullptr && j < set->GetAnalysisCount(); ++j) {
-            const CAnalysis* analysis = set->GetAnalysis(j);
-            if (analysis != nullptr && analysis->GetResults() != nullptr)
-                state = std::min(state, analysis->GetResults()->GetPassFailStatus());
-        }
-    }
-    return std::clamp(state, 0, 2);
+    // The run's verdict as the main window's lamps give it: the whole run's,
+    // whatever part of it the results cover.
+    return std::clamp(m_run->GetRunVerdict(), 0, 2);
 }

@@ -1085,7 +1085,7 @@ void CPrintView::DrawPassFailIndicator(CDC& dc)
     // The verdict in words left of the lamps, so that it reads on paper
     // printed in black and by a reader who does not know the lamps; the
     // headers leave room up to it.
-    const CString verdict(PassFailVerdictText(state).c_str());
+    const CString verdict((m_run != nullptr ? RunVerdictText(*m_run) : PassFailVerdictText(state)).c_str());
     CFont* font = m_smallFont != nullptr ? m_smallFont.get() : nullptr;
     CFont* previousFont = font != nullptr ? dc.SelectObject(font) : nullptr;
     const int width = static_cast<int>(dc.GetTextExtent(verdict).cx);

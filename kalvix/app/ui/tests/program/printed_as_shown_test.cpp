@@ -17,8 +17,13 @@
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/analysis/pass_fail_verdict.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "kalvix/model/parameters/alarm_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/settings/print_options_property_sheet_dlg.h"
@@ -29,6 +34,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/qt_convert.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +189,46 @@ protected:
                 return true;
             });
         Command(ID_OPEN_RUN_AS_OVERLAY);
+    }
+    // RunB with RunA (5 degrees cooler) and Line3_Run4 (1 degree warmer)
+    // opened over it as overlays; RunB's #1 starts at 300. Null unless the
+    // program starts in English on RunB with both overlays.
+    CMainFrame* StartWithTwoOverlays(FakeApp& app)
+    {
+        const double shifts[] = {5.0, 0.0, 6.0};
+        const char* names[] = {"RunB.vek", "RunA.vek", "Line3_Run4.vek"};
+        for (int r = 0; r < 3; ++r) {
+            const double shift = shifts[r];
+            const bool spike = r == 0;
+            std::unique_ptr<CVekfile> made = MakeSampleRun(
+                3, 300,
+                [shift, spike](int p, int i) {
+                    return spike && p == 0 && i == 0 ? 300.0 : SampleOvenReading(p, i, 300) + shift;
+                },
+                true);
+            if (!WriteSampleRun(made.get(), folder.Path(names[r]).c_str()))
+                return nullptr;
+        }
+        app.englishPack = &english.english;
+        if (!english.Loaded() || !app.InitInstance({CString(folder.Path(names[0]).c_str())}))
+            return nullptr;
+        CMainFrame* frame = app.GetMainFrame();
+        frame->resize(1200, 800);
+        frame->show();
+        CKalvixDoc* doc = app.GetDocument();
+        WaitForResults(doc);
+        for (int r = 1; r < 3; ++r) {
+            const std::string path = folder.Path(names[r]);
+            kalvix::ui::CScopedFileChooserHandler chooser(
+                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                    paths.push_back(path.c_str());
+                    return true;
+                });
+            Command(ID_OPEN_RUN_AS_OVERLAY);
+            WaitForResults(doc);
+        }
+        CVekfile* run = doc->GetVekfile();
+        return run != nullptr && run->GetOverlayCount() == 2 ? frame : nullptr;
     }
     // Edit > Edit Run Points: the first reading of probe 1 typed, then OK.
     static void EditFirstReading(const char* text)
@@ -384,6 +430,315 @@ TEST_F(PrintedAsShown, EveryAnalysisPrintsAndExportsTheValuesItsPageShowsWholeAn
             EXPECT_NE(exported.find(window), std::string::npos) << window;
         }
     }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// The highest reading of the run's probes inside the window.
+double HighestIn(const CVekfile& run, const CZoom& window)
+{
+    double highest = -1e300;
+    for (int k = 0; k < run.GetProbeCount(); ++k) {
+        const CProbeResult* probe = run.GetProbeResult(k);
+        double value = 0.0;
+        CMilliseconds at, interval;
+        for (int i = 0; probe != nullptr && probe->GetMeasurementType() == 0 && i < probe->GetSampleCount(); ++i)
+            if (probe->GetSample(i, value, at, interval) && at >= window.GetStartTime() && at <= window.GetEndTime())
+                highest = std::max(highest, value);
+    }
+    return highest;
+}
+
+// A run that fails, zoomed on a zone where its readings pass: the lamps'
+// caption, every printed page's header and the run status stored with it
+// give the whole run's "Failed", saying that the results are over the zoom;
+// Zoom to Full gives the plain verdict again.
+TEST_F(PrintedAsShown, AZoomedRunShowsAndPrintsTheWholeRunsVerdict)
+{
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app);
+    ASSERT_NE(frame, nullptr) << "the program starts on the sample, in English";
+    CKalvixDoc* doc = app.GetDocument();
+    EditFirstReading("300");
+    WaitForResults(doc);
+    CVekfile* run = doc->GetVekfile();
+    // The second zone, as View > Zoom to Next Zone twice shows it.
+    Command(ID_ZOOM_NEXT_ZONE);
+    Command(ID_ZOOM_NEXT_ZONE);
+    WaitForResults(doc);
+    ASSERT_EQ(run->GetZoomMode(), 3);
+    const CZoom zone = run->GetUserZoom();
+    ASSERT_GT(zone.GetStartTime(), CMilliseconds(0)) << "the zone leaves the edited first reading out";
+    const double inZone = HighestIn(*run, zone);
+    ASSERT_LT(inZone + 1.0, 300.0);
+    Command(ID_ZOOM_FULL);
+    WaitForResults(doc);
+
+    // "Maximum above" just over the zone's highest reading, for every probe.
+    auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(2, 0));
+    ASSERT_NE(maxMin, nullptr) << "the sample's recipe has a maximum/minimum analysis";
+    maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+    CAlarmParameters* rule = maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1);
+    rule->SetDoubleValue(inZone + 1.0);
+    rule->SetActive(1);
+    doc->OnVekfilePropertiesChanged(run, TRUE);
+    WaitForResults(doc);
+    ASSERT_EQ(run->GetRunVerdict(), 0) << "the edited 300 is above the limit";
+    CGraphView* graph = frame->GetGraphView();
+    EXPECT_EQ(graph->GetHeaderCaption().find("(the whole run"), std::string::npos) << graph->GetHeaderCaption();
+
+    Command(ID_ZOOM_NEXT_ZONE);
+    Command(ID_ZOOM_NEXT_ZONE);
+    WaitForResults(doc);
+    ASSERT_EQ(run->GetUserZoom(), zone);
+    EXPECT_EQ(run->GetResultsVerdict(), 2) << "the zone's own results pass";
+    EXPECT_EQ(run->GetRunVerdict(), 0);
+    EXPECT_EQ(run->GetStoredRunStatus(), 0) << "the run status kept with the run is the whole run's";
+    EXPECT_EQ(graph->GetHeaderKind(), 0) << "the lamps";
+    const std::string caption = graph->GetHeaderCaption();
+    EXPECT_NE(caption.find("Failed (the whole run; results over the zoom)"), std::string::npos) << caption;
+    EXPECT_EQ(caption.find("Passed"), std::string::npos) << caption;
+
+    const std::string printed = reopen_rule::PrintedText(folder.Folder(), "zoomed verdict");
+    ASSERT_FALSE(printed.empty());
+    std::istringstream pages(printed);
+    int number = 0;
+    for (std::string page; std::getline(pages, page, '\f');) {
+        if (page.find_first_not_of(" \n") == std::string::npos)
+            continue;
+        ++number;
+        EXPECT_NE(page.find("Failed (the whole run; results over the zoom)"), std::string::npos)
+            << "page " << number << ":\n" << page;
+        EXPECT_EQ(page.find("Passed"), std::string::npos) << "page " << number << ":\n" << page;
+    }
+    EXPECT_GE(number, 2);
+
+    Command(ID_ZOOM_FULL);
+    WaitForResults(doc);
+    EXPECT_EQ(run->GetRunVerdict(), 0);
+    EXPECT_EQ(graph->GetHeaderCaption().find("(the whole run"), std::string::npos) << graph->GetHeaderCaption();
+    EXPECT_NE(graph->GetHeaderCaption().find(PassFailVerdictText(0)), std::string::npos) << graph->GetHeaderCaption();
+    frame->hide();
+    app.ExitInstance();
+}
+
+// The cells of the grid of an analysis' page as shown: the heading of each column and every
+// row's probe and values, one line a row, the cells apart by " | ".
+std::vector<std::string> GridLines(CMainFrame* frame, CKalvixDoc* doc, int analysisType)
+{
+    std::vector<std::string> lines;
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    for (int p = 0; analyses != nullptr && p < analyses->GetPageCount(); ++p) {
+        CAnalysisViewPage* page = analyses->GetPage(p);
+        const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        if (first == nullptr || first->GetType() != analysisType)
+            continue;
+        analyses->ShowPage(p, 0);
+        WaitForResults(doc);
+        for (CGXGrid* grid : page->findChildren<CGXGrid*>())
+            for (int row = 0; row <= grid->GetRowCount(); ++row) {
+                std::string line;
+                for (int col = 0; col <= grid->GetColCount(); ++col)
+                    line += (col > 0 ? " | " : "") + kalvix::ui::ToQString(grid->GetValueRowCol(row, col)).toStdString();
+                lines.push_back(line);
+            }
+        break;
+    }
+    return lines;
+}
+
+// The area of each probe of a run above its own lowest reading, by the
+// trapezoid rule on its readings (in degrees × milliseconds).
+std::vector<double> OwnAreas(const CVekfile& run)
+{
+    double lowest = 1e300;
+    for (int k = 0; k < run.GetProbeCount(); ++k) {
+        double value = 0.0;
+        CMilliseconds at, interval;
+        for (int i = 0; i < run.GetProbeResult(k)->GetSampleCount(); ++i)
+            if (run.GetProbeResult(k)->GetSample(i, value, at, interval))
+                lowest = std::min(lowest, value);
+    }
+    std::vector<double> areas;
+    for (int k = 0; k < run.GetProbeCount(); ++k) {
+        double area = 0.0, previous = 0.0, value = 0.0;
+        CMilliseconds at, interval;
+        for (int i = 0; i < run.GetProbeResult(k)->GetSampleCount(); ++i) {
+            if (!run.GetProbeResult(k)->GetSample(i, value, at, interval))
+                continue;
+            if (i > 0)
+                area += static_cast<double>(interval.GetMilliseconds()) * ((previous - lowest) + (value - lowest)) / 2;
+            previous = value;
+        }
+        areas.push_back(area);
+    }
+    return areas;
+}
+
+// Three runs a few degrees apart, two of them overlays: each row of the area
+// grid holds its own run's area above its own run's lowest reading, and each
+// run's heading names its own base.
+TEST_F(PrintedAsShown, TheAreasOfOverlaysAreTheirOwn)
+{
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = StartWithTwoOverlays(app);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* doc = app.GetDocument();
+    CVekfile* run = doc->GetVekfile();
+    const std::vector<std::string> lines = GridLines(frame, doc, 12);
+    ASSERT_FALSE(lines.empty()) << "the program has an area under curve page";
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    const std::vector<const CVekfile*> runs{run, run->GetOverlay(0), run->GetOverlay(1)};
+    const CUnitsFormatter* units = frame->GetKalvixView()->GetAnalysisView()->GetUnitsFormatter();
+    // Each row by its label: "#2 (°C)" the run's, "#2 (°C) (run 1)" the
+    // first overlay's.
+    static const std::regex label(R"(^#([0-9]+) \([^)]*\)\s*(?:\(run ([0-9]+)\))?\s*\| (\S+))");
+    int rows = 0;
+    for (const std::string& line : lines) {
+        std::smatch m;
+        if (!std::regex_search(line, m, label))
+            continue;
+        ++rows;
+        const int probe = std::stoi(m[1].str());
+        const int r = m[2].matched ? std::stoi(m[2].str()) : 0;
+        ASSERT_LT(r, 3) << line;
+        const std::vector<double> areas = OwnAreas(*runs[static_cast<size_t>(r)]);
+        ASSERT_LE(probe, static_cast<int>(areas.size())) << line;
+        EXPECT_EQ(m[3].str(), units->FormatTemperatureTime(areas[static_cast<size_t>(probe - 1)])) << line << "\n" << all;
+    }
+    EXPECT_EQ(rows, 9) << all;
+    // The heading names each run's base: 27, 22 and 28 degrees.
+    EXPECT_NE(all.find("above 27.0"), std::string::npos) << all;
+    EXPECT_NE(all.find("(run 1) above 22.0"), std::string::npos) << all;
+    EXPECT_NE(all.find("(run 2) above 28.0"), std::string::npos) << all;
+    // The printed heading names them alike.
+    const std::string printed = reopen_rule::PrintedText(folder.Folder(), "areas");
+    ASSERT_FALSE(printed.empty());
+    for (const char* level : {"above 27.0", "(run 1) above 22.0", "(run 2) above 28.0"})
+        EXPECT_NE(printed.find(level), std::string::npos) << level << "\n" << printed;
+    frame->hide();
+    app.ExitInstance();
+}
+
+// The lines of the printed peak difference tables (pdftotext -layout),
+// from each "Peak Difference" title to the page's end.
+std::vector<std::string> PrintedPeakDifferenceLines(const std::string& pdf)
+{
+    const std::string text = app_ui_fixture::PdfText(pdf, true);
+    std::vector<std::string> lines;
+    bool inside = false;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find('\f') != std::string::npos || line.find("Kalvix Version") != std::string::npos)
+            inside = false;
+        // "Difference" may come with its "ff" as one letter.
+        if (line.find("Peak Di") != std::string::npos && line.find("erence") != std::string::npos)
+            inside = true;
+        else if (inside)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Two overlays, the peak difference comparing each probe with the same
+// probe of the overlays: every printed row is the row its page shows, the
+// labels in the same order and each difference beside the probe it is of.
+TEST_F(PrintedAsShown, ThePrintedPeakDifferenceRowsAreTheScreensRows)
+{
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = StartWithTwoOverlays(app);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* doc = app.GetDocument();
+    static const std::regex shownRow(R"(^#([0-9]+) (\([^)]*\)(?: \(run [0-9]+\))?)\s*\| ([^|]*) \| ([^|]*) \| (.*)$)");
+    std::vector<std::string> labels;
+    std::vector<std::pair<int, std::string>> blocks;   // probe number, time of the difference
+    std::string all;
+    for (const std::string& line : GridLines(frame, doc, kPeakDifferenceType)) {
+        all += line + "\n";
+        std::smatch m;
+        if (!std::regex_search(line, m, shownRow))
+            continue;
+        labels.push_back("#" + m[1].str() + " " + m[2].str());
+        if (!m[5].str().empty())
+            blocks.emplace_back(std::stoi(m[1].str()), m[5].str());
+    }
+    ASSERT_EQ(labels.size(), 9u) << all;
+    ASSERT_EQ(blocks.size(), 3u) << "each probe compared across the runs\n" << all;
+    EXPECT_EQ(labels[1], "#1 (\xC2\xB0" "C) (run 1)") << "the page lists each probe with its overlays\n" << all;
+
+    reopen_rule::PrintedText(folder.Folder(), "peak difference");
+    const std::vector<std::string> printed = PrintedPeakDifferenceLines(folder.Path("peak difference.pdf"));
+    std::string shown;
+    for (const std::string& line : printed)
+        shown += line + "\n";
+    static const std::regex label(R"(^\s*#([0-9]+) (\([^)]*\)(?: \(run [0-9]+\))?))");
+    std::vector<std::string> printedLabels;
+    std::vector<int> numbers;   // each line's probe number, 0 without a label
+    for (const std::string& line : printed) {
+        std::smatch m;
+        const bool labelled = std::regex_search(line, m, label);
+        if (labelled)
+            printedLabels.push_back("#" + m[1].str() + " " + m[2].str());
+        numbers.push_back(labelled ? std::stoi(m[1].str()) : 0);
+    }
+    EXPECT_EQ(printedLabels, labels) << shown;
+    // Each difference's time stands on its probe's line, or between two
+    // lines of its probe.
+    for (const auto& [number, time] : blocks) {
+        bool found = false;
+        for (std::size_t i = 0; i < printed.size(); ++i) {
+            const std::string& line = printed[i];
+            if (line.size() < time.size() || line.compare(line.size() - time.size(), time.size(), time) != 0)
+                continue;
+            found = true;
+            int above = numbers[i], below = numbers[i];
+            for (std::size_t k = i; above == 0 && k-- > 0;)
+                above = numbers[k];
+            for (std::size_t k = i + 1; below == 0 && k < printed.size(); ++k)
+                below = numbers[k];
+            EXPECT_TRUE(above == number && below == number)
+                << "#" << number << "'s difference at " << time << " stands by #" << above << " and #" << below
+                << ":\n" << shown;
+        }
+        EXPECT_TRUE(found) << "#" << number << "'s difference at " << time << " is printed\n" << shown;
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// "Maximum above" just under the warmer overlay's peak: the run's own #1
+// (300 at its start) and the warmer overlay's probes break it; the report's
+// alarms list names both, the overlay's probes with their run, as the grid
+// marks their cells.
+TEST_F(PrintedAsShown, TheReportsAlarmsListTheOverlaysToo)
+{
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = StartWithTwoOverlays(app);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* doc = app.GetDocument();
+    CVekfile* run = doc->GetVekfile();
+    const CZoom whole = run->GetFullZoom();
+    const double cooler = HighestIn(*run->GetOverlay(0), whole);
+    const double warmer = HighestIn(*run->GetOverlay(1), whole);
+    ASSERT_LT(cooler + 1.0, warmer);
+    auto* maxMin = dynamic_cast<CMaximumMinimumAnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(2, 0));
+    ASSERT_NE(maxMin, nullptr);
+    maxMin->AddDefaultAlarmParameters(CMaximumMinimumAnalysisParameters::alarmMaximumAbove);
+    CAlarmParameters* rule = maxMin->GetAlarmParameters(maxMin->GetAlarmParametersCount() - 1);
+    rule->SetDoubleValue(warmer - 0.5);
+    rule->SetActive(1);
+    doc->OnVekfilePropertiesChanged(run, TRUE);
+    WaitForResults(doc);
+    EXPECT_GT(run->GetAlarmCount(false), 0) << "the run's own #1";
+    EXPECT_GT(run->GetOverlay(1)->GetAlarmCount(false), 0) << "the warmer overlay keeps its alarms";
+    EXPECT_EQ(run->GetOverlay(0)->GetAlarmCount(false), 0) << "the cooler overlay stays under the limit";
+    const std::string printed = reopen_rule::PrintedText(folder.Folder(), "alarms");
+    ASSERT_FALSE(printed.empty());
+    EXPECT_NE(printed.find("(Line3_Run4)"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("(RunA)"), std::string::npos) << printed;
     frame->hide();
     app.ExitInstance();
 }

@@ -339,7 +339,7 @@ TEST_F(GraphLimitLines, AMaximumTemperatureLimitIsALineOnTheGraphInPrintAndNamed
         QApplication::processEvents();
         calculated();
         ASSERT_EQ(messages.size(), 1u) << "one question before the set-up is attached";
-        EXPECT_NE(messages[0].find("the limit at 200.0 is removed"), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("the limit at 200.0 \xB0" "C is removed"), std::string::npos) << messages[0];
         EXPECT_NE(messages[0].find("Failed"), std::string::npos) << "the verdict the limit gave: " << messages[0];
         if (answer == IDCANCEL)
             EXPECT_EQ(lines(), std::vector<double>{200.0}) << "the run keeps its limit";

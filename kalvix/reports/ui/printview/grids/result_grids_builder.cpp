@@ -218,6 +218,21 @@ SResultGrid FinishBuiltGrid(std::unique_ptr<CReportGrid> grid)
     return entry;
 }
 
+// A grid whose rows stand in another probe order than the report's (each
+// probe against the same probe of the overlays while the other grids list
+// the probes run by run, or the other way round): beside those grids its
+// rows would stand across their probes' labels, so it takes a band of its
+// own with its own probe labels, each row the row its page shows.
+SResultGrid FinishOwnOrderGrid(std::unique_ptr<CReportGrid> grid, const SResultGridContext& context, int sortBy)
+{
+    SResultGrid entry = FinishBuiltGrid(std::move(grid));
+    if (entry.grid && sortBy != context.sortBy && context.run != nullptr && context.run->GetRunCount(true) > 1) {
+        entry.startsNewBand = true;
+        entry.startsAtColumnZero = true;
+    }
+    return entry;
+}
+
 // The walk over the run's results sets of report types 0, 12 and 19.
 // One table per set point of the run's furnace survey (the analysis of the
 // first set of kind 0 and category 2 whose first analysis is a survey).
@@ -696,16 +711,19 @@ SResultGrid BuildAreaUnderCurveGrid(const SResultGridContext& context, int setIn
     grid->SetCellText(0, 1, CString(LoadStringText(kAreaUnderCurveTitle).c_str()), 1, kCentredWrapped);
     grid->SetCellBold(0, 1, 1);
     const std::string unit = units.GetTemperatureTimeUnitText();
-    // Each heading says the level its areas are measured above (the printed
-    // run's, else the first printed overlay's).
-    const CAreaUnderCurveAnalysisResults* levels = nullptr;
+    // Each heading says the level its areas are measured above: each printed
+    // run's own, the overlays' named as their rows.
+    std::vector<SAreaRunResults> levels;
     for (const SPrintedProbeRow& r : rows)
-        if (levels == nullptr)
-            levels = dynamic_cast<CAreaUnderCurveAnalysisResults*>(
-                FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex));
+        if (std::none_of(levels.begin(), levels.end(), [&r](const SAreaRunResults& l) { return l.overlay == r.runIndex; }))
+            levels.push_back({dynamic_cast<CAreaUnderCurveAnalysisResults*>(
+                                  FindAnalysisResults(context.run, setIndex, analysisIndex, r.runIndex)),
+                              r.runIndex});
+    std::sort(levels.begin(), levels.end(),
+              [](const SAreaRunResults& a, const SAreaRunResults& b) { return a.overlay < b.overlay; });
     auto heading = [&](UINT id, int column) {
         CString text = FormatGridHeading(id, unit.c_str());
-        if (const std::string base = FormatAreaBaseLevel(levels, column, units); !base.empty())
+        if (const std::string base = FormatAreaBaseLevels(levels, column, units, "\n"); !base.empty())
             text += CString(("\n" + base).c_str());
         return text;
     };
@@ -1037,7 +1055,7 @@ SResultGrid BuildPeakDifferenceGrid(const SResultGridContext& context, int setIn
             r = last + 1;
         }
     }
-    return FinishBuiltGrid(std::move(grid));
+    return FinishOwnOrderGrid(std::move(grid), context, ordered.sortBy);
 }
 
 SResultGrid BuildReflowSurveyGrid(const SResultGridContext& context, int, int, int)
@@ -1226,7 +1244,7 @@ SResultGrid BuildMaxMinTimeAtSetGrid(const SResultGridContext& context, int setI
             SetResultGridValue(*grid, row, 2, invalid, false);
         }
     }
-    return FinishBuiltGrid(std::move(grid));
+    return FinishOwnOrderGrid(std::move(grid), context, byRun.sortBy);
 }
 
 namespace {
