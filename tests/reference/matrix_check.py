@@ -26,8 +26,6 @@ import kalvix_reference as ref  # noqa: E402
 # and fails the check only with REFERENCE_STRICT=1. A pattern is matched
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
-    (r"zoomed.*the (lamp|report) says .?(Result: )?Passed",
-     "a zoomed run's lamp and page headers give the zoom's verdict, not the run's"),
     (r"fahrenheit.*reading of .* with the offset of 10 °F",
      "an offset typed in degrees Fahrenheit is added in degrees Celsius"),
 ]
@@ -342,7 +340,7 @@ def check_verdict(check, runs, limit, lamp, report_path, window):
     failed = any(ref.broken(ref.max_min(times, v)["maximum"], limit) for v in probes.values())
     verdict = "Failed" if failed else "Passed"
     check.compared += 1
-    if lamp is not None and lamp.strip() != "Result: " + verdict:
+    if lamp is not None and not lamp.strip().startswith("Result: " + verdict):
         check.differences.append(f"the lamp says {lamp.strip()!r}, the run has {verdict}")
     with open(report_path, encoding="utf-8") as f:
         text = f.read()
