@@ -1,5 +1,7 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 
+#include "kalvix/foundation/units/units_formatter.h"
+
 #include "platform/afx/afxstring.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/system_path.h"
@@ -64,12 +66,12 @@ void CommitTemporary(FILE* file, const std::string& path, bool ok, int error)
     }
 }
 
-void WriteWholeFile(const std::string& path, std::string_view text)
+void WriteWholeFile(const std::string& path, std::string_view first, std::string_view text)
 {
     FILE* file = kalvix::afx::OpenStream(TemporaryPath(path).c_str(), "wb");
     if (!file)
         CFileException::ThrowErrno(errno, path.c_str());
-    const bool ok = WriteText(file, text);
+    const bool ok = WriteText(file, first) && WriteText(file, text);
     CommitTemporary(file, path, ok, errno);
 }
 
@@ -119,6 +121,24 @@ CClipboardTextExport::~CClipboardTextExport()
     }
 }
 
+std::string CClipboardTextExport::ReaderLine(std::string_view text) const
+{
+    // A file that begins with '#' header lines says on its first line how a
+    // script reads its table: pandas passes over the '#' lines with
+    // comment='#' (a cell holding '#' is quoted), and is given the
+    // separator and the decimal sign where they are not its own.
+    if (text.empty() || text.front() != '#')
+        return {};
+    std::string line = "#Read with pandas.read_csv(path, comment='#'";
+    if (m_separator == '\t')
+        line += ", sep='\\t'";
+    else if (m_separator != ',')
+        line += std::string(", sep='") + m_separator + "'";
+    if (m_formatter && m_formatter->GetDecimalSeparator() != '.')
+        line += std::string(", decimal='") + m_formatter->GetDecimalSeparator() + "'";
+    return line + ")\r\n";
+}
+
 std::string CClipboardTextExport::GetFilePath() const
 {
     return m_fileNameBase + (m_clipboardFormat == kTextFormat ? ".txt" : ".csv");
@@ -139,14 +159,15 @@ void CClipboardTextExport::WriteBlockIfFull()
             m_streamError = errno ? errno : EIO;
             return;
         }
+        m_readerLine = ReaderLine(*m_file);
     }
-    if (!WriteText(m_stream, *m_file)) {
+    if (!WriteText(m_stream, m_readerLine) || !WriteText(m_stream, *m_file)) {
         // Said by Finish, which raises it; the file that was there stays.
         m_streamError = errno ? errno : EIO;
         std::fclose(m_stream);
         m_stream = nullptr;
         kalvix::afx::RemovePath(TemporaryPath(m_streamPath).c_str());
-    } else if (std::fflush(m_stream) == 0) {
+    } else if (m_readerLine.clear(), std::fflush(m_stream) == 0) {
         // The disk begins on what is written while the rest is formatted:
         // Finish's flush to the disk then waits for the last blocks only.
         sync_file_range(fileno(m_stream), 0, 0, SYNC_FILE_RANGE_WRITE);
@@ -292,7 +313,7 @@ bool CClipboardTextExport::Finish(bool evenEmpty)
         m_file.reset();
 
     if (m_bFile) {
-        WriteWholeFile(GetFilePath(), text);
+        WriteWholeFile(GetFilePath(), ReaderLine(text), text);
         return true;
     }
     if (!g_clipboard)
