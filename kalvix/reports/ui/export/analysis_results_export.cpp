@@ -225,10 +225,18 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
                     return m_units->FormatDouble(std::atof(style.GetUserAttribute(id).GetString()), kNumPrecision, 1);
                 };
                 if (!(flags & 4)) {
+                    // Each end stands in its probe's row, counted from the
+                    // cell's; an end without a place (none, or past the block
+                    // the cell covers) is written nowhere, never into the row
+                    // of another block.
+                    CGXRange block;
+                    const bool covered = grid->GetCoveredCellsRowCol(r, c, block) != FALSE;
                     const auto place = [&](WORD rowsId, WORD valueId) {
-                        const long long at = attribute(rowsId)
-                                                 ? std::atoll(style.GetUserAttribute(rowsId).GetString()) - 1 + r
-                                                 : 0;
+                        const long long offset =
+                            attribute(rowsId) ? std::atoll(style.GetUserAttribute(rowsId).GetString()) : 0;
+                        const long long at = offset - 1 + static_cast<long long>(r);
+                        if (offset < 1 || (covered && at > static_cast<long long>(block.bottom)))
+                            return;
                         const std::string value = attribute(valueId) ? number(valueId) : std::string();
                         if (at == static_cast<long long>(r))
                             text = value;

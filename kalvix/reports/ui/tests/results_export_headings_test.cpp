@@ -335,4 +335,112 @@ TEST_F(ResultsExportHeadings, TheReadingsOfARunWithoutPositionsHaveNoDistanceCol
     std::filesystem::remove_all(folder);
 }
 
+// The peak difference of a run with two overlays, exported as CSV: each
+// end of a range stands in the row of the probe (by run) or of the run (by
+// probe number) that holds it, as the range bars on screen show it, and no
+// value strays into a row of another run's block or another number's group.
+TEST_F(ResultsExportHeadings, ThePeakDifferenceRangeStandsInTheRowsOfItsEnds)
+{
+    char folder[] = "/tmp/kalvix_export_range_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    // The base run's #1 100 degrees hotter than every other trace, so that
+    // each end belongs to one row only.
+    const auto build = [this](int order) {
+        auto* analysis = new CPeakDifferenceAnalysis;
+        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
+        auto* parameters = new CPeakDifferenceAnalysisParameters;
+        CZoneCalculation zones;
+        zones.SetCalculationType(1);
+        parameters->GetZoneCalculation() = zones;
+        result_grid_fixture::SRunShape shape;
+        shape.overlays = {3, 3};
+        shape.probeOrder = order;
+        MakeRun(shape);
+        if (analysis->GetDisplayOptions() != nullptr)
+            analysis->GetDisplayOptions()->SetSortBy(order);
+        CProbeResult* hottest = run->GetProbeResult(0);
+        std::vector<double> values(static_cast<std::size_t>(hottest->GetSampleCount()));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = hottest->GetValue(static_cast<unsigned>(i)) + 100.0;
+        hottest->SetData(values.data(), static_cast<int>(values.size()), CMilliseconds(1000), 0);
+        ShowWithAnalysis(analysis, parameters);
+    };
+    // The exported rows: the probe's name, its Range cell and its Peak
+    // difference cell.
+    struct SRow
+    {
+        std::string name, range, difference;
+    };
+    const auto rowsOf = [](const std::string& text) {
+        std::vector<SRow> rows;
+        std::istringstream in(text);
+        std::string line;
+        std::getline(in, line);   // the names
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            std::vector<std::string> cells;
+            std::size_t from = line[0] == '"' ? line.find('"', 1) + 1 : 0;
+            cells.push_back(line.substr(0, line.find(',', from)));
+            for (std::size_t at = line.find(',', from); at != std::string::npos;) {
+                const std::size_t next = line.find(',', at + 1);
+                cells.push_back(line.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1));
+                at = next;
+            }
+            cells.resize(3);
+            rows.push_back({cells[0], cells[1], cells[2]});
+        }
+        return rows;
+    };
+    const std::string degrees = "\xC2\xB0" "C";
+    const auto row = [&degrees](int number, int overlay) {
+        return "\"#" + std::to_string(number) + " (" + degrees + ")" +
+               (overlay > 0 ? " (run " + std::to_string(overlay) + ")" : std::string()) + "\"";
+    };
+    struct Case
+    {
+        const char* what;
+        int order;
+        // The groups of rows, each's first row holding its difference, and
+        // in each group the two rows that hold its ends (hottest, coldest).
+        std::vector<std::pair<std::string, std::string>> ends;
+    };
+    const std::vector<Case> cases = {
+        // The base run's block: #1 the hottest, #6 the coldest (#5 is off
+        // and no row); each overlay's block: its #1 and #3.
+        {"by run", 1, {{row(1, 0), row(6, 0)}, {row(1, 1), row(3, 1)}, {row(1, 2), row(3, 2)}}},
+        // Number 1 across the runs: the hottest is the base run's, the
+        // coldest the first overlay's (the two overlays read alike).
+        {"by probe number", 0, {{row(1, 0), row(1, 1)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(c.order);
+        ASSERT_NE(Grid(), nullptr);
+        const std::string text = ExportToFile(std::string(folder) + "/" + std::to_string(c.order));
+        const std::vector<SRow> rows = rowsOf(text);
+        const auto find = [&rows](const std::string& name) {
+            for (const SRow& r : rows)
+                if (r.name == name)
+                    return r;
+            return SRow{};
+        };
+        for (const SRow& r : rows) {
+            if (c.order == 0 && r.name.find("#1 (") == std::string::npos)
+                continue;   // the other numbers read alike in every run
+            bool anEnd = false;
+            for (const auto& [hottest, coldest] : c.ends)
+                anEnd = anEnd || r.name == hottest || r.name == coldest;
+            EXPECT_EQ(!r.range.empty(), anEnd) << r.name << "\n" << text;
+        }
+        for (const auto& [hottest, coldest] : c.ends) {
+            const SRow high = find(hottest), low = find(coldest);
+            ASSERT_FALSE(high.range.empty() || low.range.empty() || high.difference.empty()) << text;
+            EXPECT_NEAR(std::stod(high.range) - std::stod(low.range), std::stod(high.difference), 0.051)
+                << hottest << " " << coldest << "\n" << text;
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace results_export_headings_test
