@@ -123,11 +123,16 @@ CClipboardTextExport::~CClipboardTextExport()
 
 std::string CClipboardTextExport::ReaderLine(std::string_view text) const
 {
-    // A file that begins with '#' header lines says on its first line how a
-    // script reads its table: pandas passes over the '#' lines with
-    // comment='#' (a cell holding '#' is quoted), and is given the
-    // separator and the decimal sign where they are not its own.
-    if (text.empty() || text.front() != '#')
+    // A file that begins with its '#' header (key lines, "#key,value") says
+    // on its first line how a script reads its table: pandas passes over
+    // the '#' lines with comment='#' (a cell holding '#' is quoted), and is
+    // given the separator and the decimal sign where they are not its own.
+    // A title line ("# Maximum", "#1. F0") heads a layout of its own.
+    const std::string_view first = text.substr(0, text.find('\n'));
+    const bool keyLine = first.size() > 2 && first[0] == '#' &&
+                         ((first[1] >= 'a' && first[1] <= 'z') || (first[1] >= 'A' && first[1] <= 'Z')) &&
+                         first.find(m_separator) != std::string_view::npos;
+    if (!keyLine)
         return {};
     std::string line = "#Read with pandas.read_csv(path, comment='#'";
     if (m_separator == '\t')

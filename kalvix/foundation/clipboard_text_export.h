@@ -99,8 +99,9 @@ public:
 
 private:
     std::string GetFilePath() const;
-    // The line a file gets before a text that begins with '#' header lines:
-    // the one call that reads its table in pandas. Empty for another text.
+    // The line a file gets before a text that begins with its '#' header
+    // (key lines): the one call that reads its table in pandas. Empty for
+    // another text.
     std::string ReaderLine(std::string_view text) const;
     void WriteBlockIfFull();
 

@@ -318,6 +318,15 @@ TEST_F(ExportTest, AFileWithHeaderLinesSaysFirstHowAScriptReadsIt)
     WriteRow(plain);
     EXPECT_TRUE(plain.Finish());
     EXPECT_EQ(ReadFile(dir / "plain.csv"), "a,b\r\n");
+    // A title above a table is no header: the layout stays as it is.
+    CClipboardTextExport titled(nullptr, nullptr, 1);
+    titled.m_bFile = 1;
+    titled.SetFileName((dir / "titled").string());
+    titled.AddTitleLine("#1. F0");
+    titled.AddTitleLine("# (121.10, z 10.00)");
+    WriteRow(titled);
+    EXPECT_TRUE(titled.Finish());
+    EXPECT_EQ(ReadFile(dir / "titled.csv"), "#1. F0\r\n# (121.10, z 10.00)\r\na,b\r\n");
     CClipboardTextExport copied(nullptr, nullptr, 1);
     copied.AddKeyLine("#title", "Run 1");
     EXPECT_TRUE(copied.Finish());

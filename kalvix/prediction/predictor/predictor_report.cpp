@@ -44,7 +44,7 @@ CString CPredictor::FormatRecipeLine(const CRecipe* recipe)
 
 CString CPredictor::WriteEasyRecipesReport() const
 {
-    char name[64];
+    char name[96];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
