@@ -2,7 +2,9 @@
 // rows (a group title over its columns' names), or whose range bars stand
 // under a blank heading: one row of names, each the group's title and its
 // column's name, none empty and no two alike, and the values under them
-// read by pandas as numbers.
+// read by pandas as numbers; the spacer columns between groups left out; a
+// range's ends each in its own row; a file with its '#' header read as its
+// first line says; no distance column for a run without positions.
 #include "kalvix/reports/ui/export/analysis_results_export.h"
 #include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "kalvix/reports/ui/printview/tests/print_fixture.h"
@@ -202,8 +204,8 @@ TEST_F(ResultsExportHeadings, ATwoRowHeadingIsOneRowOfNamesReadAsNumbersByName)
         const char* name;
         void (ResultsExportHeadings::*build)();
         // The names as a reader finds them, one a line: the group's title
-        // before each of its columns' names, the spacer between two groups
-        // named by its place.
+        // before each of its columns' names (the spacer between two groups
+        // is not written).
         const char* names;
     } cases[] = {
         {"vantrel", &ResultsExportHeadings::BuildVantrelValue,
