@@ -166,13 +166,15 @@ void CClipboardTextExport::WriteBlockIfFull()
         }
         m_readerLine = ReaderLine(*m_file);
     }
-    if (!WriteText(m_stream, m_readerLine) || !WriteText(m_stream, *m_file)) {
+    const bool written = WriteText(m_stream, m_readerLine) && WriteText(m_stream, *m_file);
+    m_readerLine.clear();
+    if (!written) {
         // Said by Finish, which raises it; the file that was there stays.
         m_streamError = errno ? errno : EIO;
         std::fclose(m_stream);
         m_stream = nullptr;
         kalvix::afx::RemovePath(TemporaryPath(m_streamPath).c_str());
-    } else if (m_readerLine.clear(), std::fflush(m_stream) == 0) {
+    } else if (std::fflush(m_stream) == 0) {
         // The disk begins on what is written while the rest is formatted:
         // Finish's flush to the disk then waits for the last blocks only.
         sync_file_range(fileno(m_stream), 0, 0, SYNC_FILE_RANGE_WRITE);

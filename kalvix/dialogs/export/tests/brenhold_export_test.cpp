@@ -403,8 +403,9 @@ TEST_F(ExportTest, TheFileIsNamedAfterTheRunAndReplacedOnlyWhenTheUserSays)
             EXPECT_EQ(exporter.GetWrittenPath().str(), (folder / c.written).string());
             EXPECT_EQ(ReadFile(folder / c.written), Golden("brazing.csv"));
         }
-        if (!c.written || c.otherName)
+        if (!c.written || c.otherName) {
             EXPECT_EQ(ReadFile(folder / "run 7.csv"), logger) << "the file that was there is whole";
+        }
     }
 
     // Where no file stands nothing is asked.

@@ -193,8 +193,9 @@ TEST_F(CustomerExportCommand, AFileAtTheExportsNameIsReplacedOnlyWithTheUsersWor
         EXPECT_EQ(m_asked, c.asked);
         for (const CString& name : proposed)
             EXPECT_EQ(name.str(), ExportPath().string()) << "the save dialog proposes the export's name";
-        if (c.written != ExportPath())
+        if (c.written != ExportPath()) {
             EXPECT_EQ(ReadFile(ExportPath()), logger) << "the file that was there is whole";
+        }
         if (!c.written.empty()) {
             const std::string record = ReadFile(c.written);
             ASSERT_GE(record.size(), 2u);
@@ -205,8 +206,9 @@ TEST_F(CustomerExportCommand, AFileAtTheExportsNameIsReplacedOnlyWithTheUsersWor
             EXPECT_EQ(lines, 4u) << "three header lines and the data line";
             EXPECT_NE(record.find("Record ID,Measurement date,"), std::string::npos);
         }
-        if (c.written.empty() || c.written == ExportPath())
+        if (c.written.empty() || c.written == ExportPath()) {
             EXPECT_FALSE(fs::exists(other));
+        }
     }
 }
 
