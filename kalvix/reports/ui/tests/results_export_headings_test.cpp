@@ -16,6 +16,8 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/model/curves/cure_schedule.h"
 #include "kalvix/model/parameters/f0_analysis_parameters.h"
+#include "kalvix/model/parameters/maximum_minimum_analysis_parameters.h"
+#include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/peak_difference_analysis_parameters.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/parameters/vantrel_value_analysis_parameters.h"
@@ -137,6 +139,7 @@ public:
         bool raw = false;          // the readings, else the results shown
         bool header = false;       // the '#' header (the probe header of results)
         bool compact = false;      // its compact form (readings)
+        int page = kResultsPageOther;   // the page shown: its results, or its data
     };
 
     // The dialog on the grid's page, the results as CSV to a file; the
@@ -147,7 +150,7 @@ public:
         SResultsExportContext context;
         context.run = run.get();
         context.viewData = &viewData;
-        context.currentPageKind = [] { return kResultsPageOther; };
+        context.currentPageKind = [page = choice.page] { return page; };
         context.calculationIndex = [] { return 0; };
         context.grids.currentResultsGrid = [this](CString& title) -> CGXGrid* {
             title = Item()->GetTitle();
@@ -173,13 +176,34 @@ public:
         return text.str();
     }
 
-    static SChoice Choice(bool raw, bool header, bool compact)
+    static SChoice Choice(bool raw, bool header, bool compact, int page = kResultsPageOther)
     {
         SChoice choice;
         choice.raw = raw;
         choice.header = header;
         choice.compact = compact;
+        choice.page = page;
         return choice;
+    }
+
+    // The run's maximum and minimum, whole run.
+    void BuildMaximumMinimum()
+    {
+        auto* analysis = new CMaximumMinimumAnalysis;
+        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
+        auto* parameters = new CMaximumMinimumAnalysisParameters;
+        CZoneCalculation zones;
+        zones.SetCalculationType(1);
+        parameters->GetZoneCalculation() = zones;
+        Build({}, analysis, parameters);
+    }
+
+    // Rise and fall through the default ranges, whole run.
+    void BuildRiseFall()
+    {
+        auto* analysis = new CRiseFallAnalysis;
+        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
+        Build({}, analysis, new CRiseFallAnalysisParameters);
     }
 
     // What read_export_as_told.py makes of a file, with its exit status.
@@ -292,6 +316,9 @@ TEST_F(ResultsExportHeadings, EveryExportWithItsHeaderReadsAsItsFirstLineSays)
         {"time-at results", &ResultsExportHeadings::BuildTimeAtPerZone, Choice(false, true, false)},
         {"vantrel results", &ResultsExportHeadings::BuildVantrelValue, Choice(false, true, false)},
         {"F0 results", &ResultsExportHeadings::BuildF0, Choice(false, true, false)},
+        {"F0 data page", &ResultsExportHeadings::BuildF0, Choice(false, true, false, kResultsPageF0Data)},
+        {"maximum and minimum results", &ResultsExportHeadings::BuildMaximumMinimum, Choice(false, true, false)},
+        {"rise and fall results", &ResultsExportHeadings::BuildRiseFall, Choice(false, true, false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
