@@ -1,5 +1,7 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 
+#include "kalvix/foundation/units/units_formatter.h"
+
 #include "platform/afx/afxstring.h"
 #include "platform/afx/exceptions.h"
 #include "platform/afx/system_path.h"
@@ -64,12 +66,12 @@ void CommitTemporary(FILE* file, const std::string& path, bool ok, int error)
     }
 }
 
-void WriteWholeFile(const std::string& path, std::string_view text)
+void WriteWholeFile(const std::string& path, std::string_view first, std::string_view text)
 {
     FILE* file = kalvix::afx::OpenStream(TemporaryPath(path).c_str(), "wb");
     if (!file)
         CFileException::ThrowErrno(errno, path.c_str());
-    const bool ok = WriteText(file, text);
+    const bool ok = WriteText(file, first) && WriteText(file, text);
     CommitTemporary(file, path, ok, errno);
 }
 
@@ -119,6 +121,29 @@ CClipboardTextExport::~CClipboardTextExport()
     }
 }
 
+std::string CClipboardTextExport::ReaderLine(std::string_view text) const
+{
+    // A file that begins with its '#' header (key lines, "#key,value") says
+    // on its first line how a script reads its table: pandas passes over
+    // the '#' lines with comment='#' (a cell holding '#' is quoted), and is
+    // given the separator and the decimal sign where they are not its own.
+    // A title line ("# Maximum", "#1. F0") heads a layout of its own.
+    const std::string_view first = text.substr(0, text.find('\n'));
+    const bool keyLine = first.size() > 2 && first[0] == '#' &&
+                         ((first[1] >= 'a' && first[1] <= 'z') || (first[1] >= 'A' && first[1] <= 'Z')) &&
+                         first.find(m_separator) != std::string_view::npos;
+    if (!keyLine)
+        return {};
+    std::string line = "#Read with pandas.read_csv(path, comment='#'";
+    if (m_separator == '\t')
+        line += ", sep='\\t'";
+    else if (m_separator != ',')
+        line += std::string(", sep='") + m_separator + "'";
+    if (m_formatter && m_formatter->GetDecimalSeparator() != '.')
+        line += std::string(", decimal='") + m_formatter->GetDecimalSeparator() + "'";
+    return line + ")\r\n";
+}
+
 std::string CClipboardTextExport::GetFilePath() const
 {
     return m_fileNameBase + (m_clipboardFormat == kTextFormat ? ".txt" : ".csv");
@@ -139,8 +164,11 @@ void CClipboardTextExport::WriteBlockIfFull()
             m_streamError = errno ? errno : EIO;
             return;
         }
+        m_readerLine = ReaderLine(*m_file);
     }
-    if (!WriteText(m_stream, *m_file)) {
+    const bool written = WriteText(m_stream, m_readerLine) && WriteText(m_stream, *m_file);
+    m_readerLine.clear();
+    if (!written) {
         // Said by Finish, which raises it; the file that was there stays.
         m_streamError = errno ? errno : EIO;
         std::fclose(m_stream);
@@ -292,7 +320,7 @@ bool CClipboardTextExport::Finish(bool evenEmpty)
         m_file.reset();
 
     if (m_bFile) {
-        WriteWholeFile(GetFilePath(), text);
+        WriteWholeFile(GetFilePath(), ReaderLine(text), text);
         return true;
     }
     if (!g_clipboard)

@@ -99,6 +99,10 @@ public:
 
 private:
     std::string GetFilePath() const;
+    // The line a file gets before a text that begins with its '#' header
+    // (key lines): the one call that reads its table in pandas. Empty for
+    // another text.
+    std::string ReaderLine(std::string_view text) const;
     void WriteBlockIfFull();
 
     bool m_sharedFile;
@@ -114,4 +118,6 @@ private:
     std::FILE* m_stream = nullptr;
     std::string m_streamPath;
     int m_streamError = 0;
+    // The reader's line, until the first block is written.
+    std::string m_readerLine;
 };

@@ -135,7 +135,7 @@
     X("SHAKER_COUNT_DOWN_ALERTS_SECTION", TUSSurveyPeriod, "TUSSurveyPeriod", 120, 120, 0) \
     X("SHAKER_COUNT_DOWN_ALERTS_SECTION", TUSSurveyCompleteCountDownTime, "TUSSurveyCompleteCountDownTime", 5, 5, 0) \
     X("BRENHOLD_SECTION", BrenholdExport, "Brenhold Export", 0, 0, 0) \
-    X("BRENHOLD_SECTION", BrenholdExportIncludeHeaders, "BrenholdExportIncludeHeaders", 0, 0, 0) \
+    X("BRENHOLD_SECTION", BrenholdExportIncludeHeaders, "BrenholdExportIncludeHeaders", 1, 1, 0) \
     X("RECIPE WIZARD SECTION", OverrideRecipeWizardDefaults, "OverrideRecipeWizardDefaults", 0, 0, 0) \
     X("GENERAL", LargeToolbarButtons, "LargeToolbarButtons", 0, 0, 0) \
     X("GENERAL", ShowDotsOnTabs, "ShowDotsOnTabs", 0, 0, KALVIX_OPT_K) \

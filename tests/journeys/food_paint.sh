@@ -675,3 +675,63 @@ industry_switch_checks() {
 }
 industry_switch_checks
 pass "the F0 report chosen in a food installation is kept over Tools > Change Industry to ovens and back: the next printout marks the set used and charts the running F0"
+
+# --- The customer export beside the logger's own file: the retort trace
+# imported from a logger text file retort2.csv, saved as retort2.vek in the
+# same folder; File > Export > Customer CSV File would write retort2.csv
+# there. It asks first, No saves it under another name, and the logger's
+# file stays whole (byte for byte); the export has its header lines and its
+# record, each a line of its own, read by pandas as the help says
+# (pandas.read_csv(path, header=2)).
+customer_export_beside_the_logger_file() {
+    local folder="$OUT/customer" question chooser told
+    mkdir -p "$folder"
+    cp "$OUT/retort.txt" "$folder/retort2.csv"
+    cp "$OUT/retort.txt" "$folder/retort2.original"
+    end_program
+    set_product_family 6
+    start_program
+    import_data_file "$folder/retort2.csv"
+    chooser=$(menu_dialog '^Save Run$' f a)
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$folder/retort2.vek"
+    keys Return
+    wait_gone '^Save Run$' || fail "the save chooser stayed open"
+    wait_file "$folder/retort2.vek" || fail "File > Save As wrote no retort2.vek"
+    menu f e c
+    question=$(wait_window "$MESSAGE_TITLE" 20) ||
+        fail "the customer export went over the logger's retort2.csv without asking"
+    cmp -s "$folder/retort2.csv" "$folder/retort2.original" ||
+        fail "the logger's retort2.csv changed before the user answered"
+    focus "$question"
+    keys alt+n
+    chooser=$(dialog '^Save Text File$') || fail "No offered no other name for the customer export"
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$folder/retort2 customer.csv"
+    keys Return
+    wait_gone '^Save Text File$' || fail "the customer export's save dialog stayed open"
+    told=$(wait_window "$MESSAGE_TITLE" 20) || fail "the customer export said nothing of where it went"
+    focus "$told"
+    keys Return
+    wait_gone "$MESSAGE_TITLE" 10 || fail "the customer export's message stayed open"
+    wait_idle
+    wait_file "$folder/retort2 customer.csv" || fail "the customer export wrote no file under the name given"
+    cmp -s "$folder/retort2.csv" "$folder/retort2.original" ||
+        fail "the customer export changed the logger's retort2.csv"
+    "$PYTHON" - "$folder" <<'PY' || fail "the customer export is no table pandas reads with its header"
+import sys
+import pandas as pd
+folder = sys.argv[1]
+raw = open(f"{folder}/retort2 customer.csv", "rb").read()
+lines = raw.count(b"\r\n")
+assert raw.endswith(b"\r\n") and lines == 4, f"{lines} lines, ending {raw[-4:]!r}"
+table = pd.read_csv(f"{folder}/retort2 customer.csv", header=2, encoding="cp1252")
+assert table.shape[0] == 1, f"{table.shape[0]} records"
+assert list(table.columns[:5]) == ["Record ID", "Measurement date", "Plant", "Furnace", "SachNr"], list(table.columns)
+assert table["Record ID"][0] == 0, table["Record ID"][0]
+PY
+    pass "the customer export asks before replacing the logger's own file, keeps it whole, and writes a table pandas reads with its header"
+}
+customer_export_beside_the_logger_file

@@ -369,8 +369,10 @@ TEST_F(BakeChartImport, ExportedCureWindowsReadBackAsTheFirstWindow)
     std::ifstream file(base + ".csv", std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
-    // The header's values as key and value, then the points' column names.
-    EXPECT_EQ(text.str().rfind("#list separator,44\r\n#decimal separator,46\r\n#time format,mm:ss.ss\r\n"
+    // How a script reads it, the header's values as key and value, then the
+    // points' column names.
+    EXPECT_EQ(text.str().rfind("#Read with pandas.read_csv(path, comment='#')\r\n"
+                               "#list separator,44\r\n#decimal separator,46\r\n#time format,mm:ss.ss\r\n"
                                "#temperature unit,C\r\nTime (mm:ss.ss),Temperature (" +
                                    formatter.GetTemperatureUnitText() + ")\r\n01:00.00,150.0\r\n",
                                0),

@@ -550,6 +550,10 @@ bool CBrenholdExport::BuildRecord(std::string& text)
         Quantity(DeoilerMaxTemp("mcx"), "mcx");
         Placeholders("cmmcxcxcxmcxmcxmcxmcxcx");
     }
+    // The record is a line of its own, ended like the header lines: a
+    // reader (a spreadsheet, a script, the line's own system appending
+    // records) finds a whole line.
+    m_text += "\n";
     text = m_text;
     return true;
 }
@@ -570,16 +574,25 @@ CString CBrenholdExport::GetExportPath() const
     return folder + CString(name + ".csv");
 }
 
-int CBrenholdExport::Export(const RetryPrompt& retry)
+int CBrenholdExport::Export(const RetryPrompt& retry, const ReplacePrompt& replace)
 {
     std::string text;
     if (!BuildRecord(text))
         return 0;
-    const CString path = GetExportPath();
+    CString path = GetExportPath();
+    // A file of that name (the user's own, the logger's text file the run
+    // came from) is replaced only when the user says so, or the record goes
+    // under another name the user chose.
+    if (kalvix::afx::PathExists(path) && !kalvix::afx::IsFolderPath(path)) {
+        const CString proposed = path;
+        if (!replace || !replace(path) || path.IsEmpty())
+            return 1;
+        // The file the user agreed to replace goes first; one that cannot be
+        // removed is reported and writing goes on.
+        if (path == proposed)
+            DeleteFileIfPresent(path);
+    }
     const auto fsPath = kalvix::afx::ToFsPath(path.str());
-    // A file of that name goes first; one that cannot be removed is reported
-    // and writing goes on.
-    DeleteFileIfPresent(path);
     for (;;) {
         std::ofstream out(fsPath, std::ios::binary | std::ios::trunc);
         if (out) {
@@ -595,6 +608,7 @@ int CBrenholdExport::Export(const RetryPrompt& retry)
             out.close();
             if (out) {
                 m_written = true;
+                m_writtenPath = path;
                 return 1;
             }
         }

@@ -23,7 +23,7 @@ class CZoneCalculation;
 struct SBrenholdSettings
 {
     CString exportDir;                 // "BrenholdExportDir", else the run-file folder
-    bool includeHeaders = false;       // "BrenholdExportIncludeHeaders"
+    bool includeHeaders = false;       // "BrenholdExportIncludeHeaders" (the options give it on)
     double deoilerLimitTemp = 400;     // "BrenholdDeoilerLimitTemp"
     double deoilerTimeAboveTemp = 160; // "BrenholdDeoilerTimeAboveTemp"
     double dryerTimeAboveTemp = 200;   // "BrenholdDryerTimeAboveTemp"
@@ -42,21 +42,29 @@ class CBrenholdExport : public CObject
 public:
     // Asked when the file cannot be opened for writing: true tries again.
     using RetryPrompt = std::function<bool(const CString& path)>;
+    // Asked when a file stands at the path the record would go to: true
+    // writes to path (the same file replaced, or another name the user
+    // chose), false writes nothing.
+    using ReplacePrompt = std::function<bool(CString& path)>;
 
     CBrenholdExport(const CUnitsFormatter* units, const SBrenholdSettings* settings, CVekfile* run);
     ~CBrenholdExport() override;
 
     // Builds the record and writes the file: 0 when the run lacks what the
     // record needs (nothing written), else 1, also when writing was given up.
-    int Export(const RetryPrompt& retry = {});
+    // A file already there is never written over without the user's word:
+    // without a replace prompt nothing is written then.
+    int Export(const RetryPrompt& retry = {}, const ReplacePrompt& replace = {});
 
-    // The record's text (header lines when asked, then the data line without
-    // a line break); false when a precondition fails.
+    // The record's text (header lines when asked, then the data line, each
+    // line ended by a line break); false when a precondition fails.
     bool BuildRecord(std::string& text);
     // Where Export writes: the output folder and the run's name with ".csv".
     CString GetExportPath() const;
     // Whether Export wrote the file (not when writing was given up).
     bool WasWritten() const { return m_written; }
+    // The file written (the proposed path, or the name the user chose).
+    CString GetWrittenPath() const { return m_writtenPath; }
     // True for a run through the dryer and the brazing furnace (set by
     // BuildRecord).
     bool IsBrazingRun() const { return m_brazing; }
@@ -106,6 +114,7 @@ private:
     std::uint32_t m_usedCalcZones = 0;
     bool m_brazing = false;
     bool m_written = false;
+    CString m_writtenPath;
     std::vector<bool> m_counted;
     CAnalysisParameters* m_maxMin = nullptr;
     CAnalysisParameters* m_timeAt = nullptr;

@@ -1,5 +1,6 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 
+#include "kalvix/foundation/units/units_formatter.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +276,61 @@ TEST_F(ExportTest, ItemExportersWriteIntoTheParentsText)
     item.EndLine();
     EXPECT_TRUE(parent.Finish());
     EXPECT_EQ(clipboard.content, "head\titem\r\n");
+}
+
+// A file that begins with '#' header lines says first how pandas reads it
+// (the separator given where it is not pandas' own comma, the decimal sign
+// where it is not a point); a file of a plain table and the clipboard's text
+// get no such line.
+TEST_F(ExportTest, AFileWithHeaderLinesSaysFirstHowAScriptReadsIt)
+{
+    CUnitsFormatter comma;
+    comma.SetDecimalSeparator(',');
+    const struct
+    {
+        const char* what;
+        int format;
+        char separator;
+        const CUnitsFormatter* formatter;
+        const char* line;
+    } cases[] = {
+        {"CSV", 1, ',', nullptr, "#Read with pandas.read_csv(path, comment='#')\r\n"},
+        {"text", 0, '\t', nullptr, "#Read with pandas.read_csv(path, comment='#', sep='\\t')\r\n"},
+        {"semicolons, decimal comma", 1, ';', &comma,
+         "#Read with pandas.read_csv(path, comment='#', sep=';', decimal=',')\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CClipboardTextExport e(nullptr, c.formatter, c.format);
+        e.SetSeparator(c.separator);
+        e.m_bFile = 1;
+        e.SetFileName((dir / "header").string());
+        e.AddKeyLine("#title", "Run 1");
+        WriteRow(e);
+        EXPECT_TRUE(e.Finish());
+        const std::string written = ReadFile(dir / (c.format == 1 ? "header.csv" : "header.txt"));
+        const std::string sep(1, c.separator);
+        EXPECT_EQ(written, std::string(c.line) + "#title" + sep + "Run 1\r\na" + sep + "b\r\n");
+    }
+    CClipboardTextExport plain(nullptr, nullptr, 1);
+    plain.m_bFile = 1;
+    plain.SetFileName((dir / "plain").string());
+    WriteRow(plain);
+    EXPECT_TRUE(plain.Finish());
+    EXPECT_EQ(ReadFile(dir / "plain.csv"), "a,b\r\n");
+    // A title above a table is no header: the layout stays as it is.
+    CClipboardTextExport titled(nullptr, nullptr, 1);
+    titled.m_bFile = 1;
+    titled.SetFileName((dir / "titled").string());
+    titled.AddTitleLine("#1. F0");
+    titled.AddTitleLine("# (121.10, z 10.00)");
+    WriteRow(titled);
+    EXPECT_TRUE(titled.Finish());
+    EXPECT_EQ(ReadFile(dir / "titled.csv"), "#1. F0\r\n# (121.10, z 10.00)\r\na,b\r\n");
+    CClipboardTextExport copied(nullptr, nullptr, 1);
+    copied.AddKeyLine("#title", "Run 1");
+    EXPECT_TRUE(copied.Finish());
+    EXPECT_EQ(clipboard.content, "#title,Run 1\r\n");
 }
 
 }  // namespace clipboard_text_export_test

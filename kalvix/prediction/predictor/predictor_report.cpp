@@ -44,11 +44,16 @@ CString CPredictor::FormatRecipeLine(const CRecipe* recipe)
 
 CString CPredictor::WriteEasyRecipesReport() const
 {
-    char name[64];
+    char name[96];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::strftime(name, sizeof name, "Duva Duvivad %Y-%m-%d %H-%M-%S.txt", &local);
+    char stamp[48];
+    std::strftime(stamp, sizeof stamp, "Duva Duvivad %Y-%m-%d %H-%M-%S", &local);
+    // A report of the same second never goes over the one written before.
+    std::snprintf(name, sizeof name, "%s.txt", stamp);
+    for (int n = 2; kalvix::afx::PathExists(name); ++n)
+        std::snprintf(name, sizeof name, "%s (%d).txt", stamp, n);
     std::string text = "Number of recipes = " + std::to_string(GetRecipeCount()) + "\r\n";
     for (const CRecipe* recipe : m_recipes)
         if (recipe)

@@ -266,6 +266,14 @@ TEST(EasyRecipesReport, LinesAndFile)
     std::ifstream again(static_cast<const char*>(name), std::ios::binary);
     const std::string two((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
     EXPECT_EQ(two, "Number of recipes = 2\r\n25.00 150.00 180.00 200.00 240.00 25.00 ls=60.00  QI=87.500000 type=2\r\n");
+    // Two reports within one second keep both: the first one stays whole.
+    if (name == empty) {
+        ADD_FAILURE() << "the second report went over the first";
+    } else {
+        std::ifstream first(static_cast<const char*>(empty), std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(first)), std::istreambuf_iterator<char>()),
+                  "Number of recipes = 0\r\n");
+    }
     ASSERT_EQ(chdir(previous), 0);
 }
 

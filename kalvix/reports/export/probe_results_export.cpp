@@ -117,7 +117,9 @@ void CProbeResultsExport::Init(CVekfile* run, int interval, CPredictor* predicto
     }
 
     m_interval = interval > 0 ? interval : 1;
-    m_bDistanceColumn = settings.showDistance && m_table->HasPositionFeatures() ? 1 : 0;
+    // A run without positions along the line (a retort's) has no distance
+    // column to fill, on screen or here.
+    m_bDistanceColumn = settings.showDistance && m_table->HasPositionFeatures() && ViewDataRunHasPositions(run) ? 1 : 0;
     m_bDeclareDistance = 1;
     m_bTimeColumn = settings.showTime;
     m_bDeclareTime = 1;

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/kiln_recipe.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -116,6 +117,18 @@ UINT ViewDataPositionHeaderId(const CVekfile* run, bool countPushes)
     case CKilnRecipe::kKilnOvenType: return countPushes ? view_data_table::kPushesHeader : view_data_table::kCarsHeader;
     default: return kViewDataDistanceHeader;
     }
+}
+
+bool ViewDataRunHasPositions(const CVekfile* run)
+{
+    if (run == nullptr)
+        return true;
+    const int runType = run->GetRunType();
+    const COven* oven = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetOven() : nullptr;
+    const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 0;
+    double start = 0.0;
+    return runType != 4 && runType != 5 && !(IsTimedOvenType(ovenType) && ovenType != 2)
+           && !(ovenType == 4 && oven->GetZoneCount(0, 1) == 0) && run->GetPositionAtTime(CMilliseconds(0), nullptr, start);
 }
 
 std::string ViewDataPositionCell(const CVekfile* run, const CUnitsFormatter* formatter, const CMilliseconds& time)

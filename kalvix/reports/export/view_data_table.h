@@ -36,6 +36,11 @@ UINT ViewDataPositionHeaderId(const CVekfile* run, bool countPushes);
 // one car more each car length travelled (blank without a car length); other
 // ovens give the distance travelled. Empty when the run gives no position.
 std::string ViewDataPositionCell(const CVekfile* run, const CUnitsFormatter* formatter, const CMilliseconds& time);
+// Whether the run has positions along the line, so that View Data and the
+// exports show a position column: none for a timed oven (other than a
+// cyclic one), a kiln without zones, a target or a baseline run, or a run
+// without a line speed (a batch retort's). True without a run.
+bool ViewDataRunHasPositions(const CVekfile* run);
 
 class CViewDataTable
 {

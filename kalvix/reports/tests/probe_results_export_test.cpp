@@ -190,7 +190,8 @@ TEST(ProbeDataExport, SeparatorsTabAndTheUSLocaleOption)
 
 // A long export to a file (written to the disk in blocks as it grows) holds
 // exactly the text the clipboard gets of the same export, in UTF-8 (a
-// probe's accented name among it).
+// probe's accented name among it), after the line that tells a script how
+// to read it.
 TEST(ProbeDataExport, ALongFileHoldsTheTextTheClipboardGets)
 {
     LoadEnglishTexts();
@@ -210,7 +211,10 @@ TEST(ProbeDataExport, ALongFileHoldsTheTextTheClipboardGets)
     ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
     std::ifstream file(base + ".txt", std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(written == kalvix::afx::Cp1252ToUtf8(held)) << "the file is the text held whole";
+    const std::string reader = "#Read with pandas.read_csv(path, comment='#')\r\n";
+    EXPECT_EQ(written.substr(0, reader.size()), reader);
+    EXPECT_TRUE(written.substr(std::min(reader.size(), written.size())) == kalvix::afx::Cp1252ToUtf8(held))
+        << "the file is the text held whole";
     std::remove((base + ".txt").c_str());
 }
 

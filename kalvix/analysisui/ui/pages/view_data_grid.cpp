@@ -18,6 +18,7 @@
 #include "kalvix/model/run/records/custom_units.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/reports/export/view_data_table.h"
 #include "platform/chart/graph.h"
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
@@ -145,22 +146,10 @@ void CViewDataGrid::SetPositionColumn(bool show, bool inRowHeader)
     UpdatePositionColumn();
 }
 
-bool CViewDataGrid::RunHasPositions(const CVekfile* run)
-{
-    if (run == nullptr)
-        return true;
-    const int runType = run->GetRunType();
-    const COven* oven = run->GetProcessFile() != nullptr ? run->GetProcessFile()->GetOven() : nullptr;
-    const int ovenType = oven != nullptr ? oven->GetOvenTypeCode() : 0;
-    double start = 0.0;
-    return runType != 4 && runType != 5 && !(IsTimedOvenType(ovenType) && ovenType != 2)
-           && !(ovenType == 4 && oven->GetZoneCount(0, 1) == 0) && run->GetPositionAtTime(CMilliseconds(0), nullptr, start);
-}
-
 // The position column is there when asked for and the run has positions.
 void CViewDataGrid::UpdatePositionColumn()
 {
-    m_bPositionColumn = m_bPositionColumnWanted && RunHasPositions(m_run) && m_bPositionFeatures && !m_bPositionInRowHeader;
+    m_bPositionColumn = m_bPositionColumnWanted && ViewDataRunHasPositions(m_run) && m_bPositionFeatures && !m_bPositionInRowHeader;
     if (m_columnShown.size() > 1)
         m_columnShown[1] = m_bPositionColumn ? 1 : 0;
 }

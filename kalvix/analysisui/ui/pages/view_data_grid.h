@@ -144,10 +144,6 @@ public:
     CString GetProbeHeaderText(int column) const;
     // A label longer than 10 characters: its first 3, string 33760, its last 3.
     static CString AbbreviateLabel(const CString& label);
-    // Whether the run has positions along the line: none for a timed oven
-    // (other than a cyclic one), a kiln without zones, a target or a
-    // baseline run, or a run without a line speed (a batch retort's).
-    static bool RunHasPositions(const CVekfile* run);
     // The cell's text and background; an empty text for no sample exactly at
     // the row's time (or a cell outside the grid).
     CString GetCellText(std::int64_t row, int column) const;

@@ -2,6 +2,7 @@
 
 #include "kalvix/analysisui/ui/pages/view_data_grid.h"
 #include "kalvix/analysisui/ui/pages/view_data_position.h"
+#include "kalvix/reports/export/view_data_table.h"
 
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/controls/probe_colors.h"
@@ -348,7 +349,7 @@ void CViewDataReportGrid::FillHeaders()
     SetCellBold(header, kTimeColumn, 1);
     const bool timeShown = m_parameters == nullptr || m_parameters->m_rowHeaderTime != 0;
     HideColumns(kTimeColumn, kTimeColumn, timeShown ? 0 : 1);
-    const bool position = (m_parameters == nullptr || m_parameters->m_showDistance != 0) && CViewDataGrid::RunHasPositions(m_run);
+    const bool position = (m_parameters == nullptr || m_parameters->m_showDistance != 0) && ViewDataRunHasPositions(m_run);
     if (position) {
         SetCellText(header, kPositionColumn, ViewDataPositionHeader(m_run, m_formatter, m_bKilnPushes), 0);
         SetCellBold(header, kPositionColumn, 1);

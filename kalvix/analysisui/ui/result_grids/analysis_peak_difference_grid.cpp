@@ -120,6 +120,11 @@ int CAnalysisPeakDifferenceGrid::UpdateValues()
     return 1;
 }
 
+const CVekfile* CAnalysisPeakDifferenceGrid::BlockRun(int index) const
+{
+    return index < 0 ? m_pVekfile : m_pVekfile->GetOverlay(index);
+}
+
 const CPeakDifferenceResult* CAnalysisPeakDifferenceGrid::GetPeakDifferenceResult(int index, int byRun, int zone)
 {
     const CAnalysis* analysis = m_pOwner->GetAnalysis();
@@ -201,7 +206,7 @@ void CAnalysisPeakDifferenceGrid::MarkUnselectedProbes(CGXGrid* grid, int probeC
     });
 }
 
-void CAnalysisPeakDifferenceGrid::WriteResult(int line, int at, const CPeakDifferenceResult* result, bool positionsByRun)
+void CAnalysisPeakDifferenceGrid::WriteResult(int line, int at, const CPeakDifferenceResult* result, const CVekfile* blockRun)
 {
     const CString invalid(m_pUnitsFormatter->GetInvalidValueText().c_str());
     const auto r = static_cast<ROWCOL>(line);
@@ -214,24 +219,21 @@ void CAnalysisPeakDifferenceGrid::WriteResult(int line, int at, const CPeakDiffe
         return;
     }
     int low = 0, high = 0;
-    if (positionsByRun) {
-        const CVekfile* lowRun = result->GetMinimumRun() < 0 ? m_pVekfile : m_pVekfile->GetOverlay(result->GetMinimumRun());
-        const CVekfile* highRun = result->GetMaximumRun() < 0 ? m_pVekfile : m_pVekfile->GetOverlay(result->GetMaximumRun());
-        low = TypedPlace(lowRun, result->GetMinimumProbe());
-        high = TypedPlace(highRun, result->GetMaximumProbe());
+    if (blockRun != nullptr) {
+        // Across one run's probes: the ends are the probes' places among
+        // that run's temperature probes, the rows of its block.
+        low = TypedPlace(blockRun, result->GetMinimumProbe());
+        high = TypedPlace(blockRun, result->GetMaximumProbe());
     } else {
-        // By probe number: the place of the run among the group's runs.
-        auto place = [&](int run) {
-            int k = 0;
-            for (const auto& [index, count] : ShownRunBlocks()) {
-                const CVekfile* each = index < 0 ? m_pVekfile : m_pVekfile->GetOverlay(index);
-                if (each != nullptr && each->FindProbeIndex(result->GetMinimumProbe()) >= 0)
-                    ++k;
-                if (index == run)
-                    return k;
-            }
-            return 0;
-        };
+        // Across the runs that show one probe number: the result keeps each
+        // end's place among those runs, the rows of the number's group.
+        int rows = 0;
+        for (const auto& [index, count] : ShownRunBlocks()) {
+            const CVekfile* each = index < 0 ? m_pVekfile : m_pVekfile->GetOverlay(index);
+            if (each != nullptr && each->FindProbeIndex(result->GetMinimumProbe()) >= 0)
+                ++rows;
+        }
+        auto place = [rows](int position) { return position >= 1 && position <= rows ? position : 0; };
         low = place(result->GetMinimumRun());
         high = place(result->GetMaximumRun());
     }
@@ -261,7 +263,7 @@ void CAnalysisPeakDifferenceGrid::WriteRunValues(CGXGrid* grid, int probeCount, 
             if (line > grid->GetRowCount())
                 break;
             const CPeakDifferenceResult* result = GetPeakDifferenceResult(run, 1, 0);
-            WriteResult(line, 1, result, true);
+            WriteResult(line, 1, result, BlockRun(run));
             if (m_nProbeOrder == 0 && result != nullptr && result->IsValid())
                 break;
             line += count + (separatorsPresent ? 1 : 0);
@@ -277,9 +279,9 @@ void CAnalysisPeakDifferenceGrid::WriteRunValues(CGXGrid* grid, int probeCount, 
             break;
         const int baseIndex = m_pVekfile->FindProbeIndex(number);
         if (enabled >= 1 && count > 1 && baseIndex >= 0)
-            WriteResult(line, 1, GetPeakDifferenceResult(baseIndex, 0, 0), false);
+            WriteResult(line, 1, GetPeakDifferenceResult(baseIndex, 0, 0), nullptr);
         else if (count > 0)
-            WriteResult(line, 1, nullptr, false);
+            WriteResult(line, 1, nullptr, nullptr);
         if (count > 0)
             line += count + (separatorsPresent ? 1 : 0);
     }
@@ -365,7 +367,7 @@ void CAnalysisPeakDifferenceGrid::FillZoneRows(CGXGrid* grid, int probeCount, in
         int line = 2;
         if (ByRun()) {
             for (const auto& [run, count] : ShownRunBlocks()) {
-                WriteResult(line, c, GetPeakDifferenceResult(run, 1, k), true);
+                WriteResult(line, c, GetPeakDifferenceResult(run, 1, k), BlockRun(run));
                 line += count;
             }
         } else {
@@ -375,9 +377,9 @@ void CAnalysisPeakDifferenceGrid::FillZoneRows(CGXGrid* grid, int probeCount, in
                 const int count = CountProbesWithNumberEx(number, &enabled, m_pVekfile, 0, true);
                 const int baseIndex = m_pVekfile->FindProbeIndex(number);
                 if (enabled >= 1 && count > 1 && baseIndex >= 0)
-                    WriteResult(line, c, GetPeakDifferenceResult(baseIndex, 0, k), false);
+                    WriteResult(line, c, GetPeakDifferenceResult(baseIndex, 0, k), nullptr);
                 else if (count > 0)
-                    WriteResult(line, c, nullptr, false);
+                    WriteResult(line, c, nullptr, nullptr);
                 line += count;
             }
         }

@@ -34,9 +34,13 @@ private:
     // The shown runs in order with their temperature-probe counts.
     std::vector<std::pair<int, int>> ShownRunBlocks() const;
     void CoverBlocks(int firstRow, int firstColumn);
-    // Writes a result into the three cells from column at the line;
-    // positionsByRun: the range ends are the probes' places in their run.
-    void WriteResult(int line, int at, const CPeakDifferenceResult* result, bool positionsByRun);
+    // Writes a result into the three cells from column at the line. With a
+    // block's run the result compares that run's probes (the range ends are
+    // the probes' places in the run); without, it compares one probe number
+    // across the runs (the ends are the runs' places in the number's group).
+    void WriteResult(int line, int at, const CPeakDifferenceResult* result, const CVekfile* blockRun);
+    // The run of a block: the base run (-1) or an overlay.
+    const CVekfile* BlockRun(int index) const;
 
     CPeakDifferenceAnalysisParameters* m_pPeakDifferenceParameters = nullptr;
     int m_nProbeOrder = 1;

@@ -39,6 +39,7 @@
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
 #include "platform/win/clock.h"
 
@@ -546,13 +547,32 @@ void CKalvixDoc::ExportResultsAfterDownload()
     prompt.path = &chosen;
     prompt.open = 0;
     prompt.preview = 0;
+    prompt.overwritePrompt = 1;
     prompt.parent = m_frame->GetWindow();
     prompt.options = m_options;
+    // The export writes a text file: the name chosen with ".txt".
+    constexpr const char* kWritten = ".txt";
     if (PromptFileName(prompt) && !chosen.IsEmpty()) {
         // The chosen name without its extension: the export adds its own.
         const int slash = std::max(chosen.ReverseFind('/'), chosen.ReverseFind('\\'));
         const int dot = chosen.ReverseFind('.');
         request.path = dot > slash ? chosen.Left(dot) : chosen;
+        // A file of the name written that the dialog did not ask about (it
+        // asked about the name chosen, of another extension) is replaced
+        // only when the user says so.
+        const CString written = request.path + kWritten;
+        if (written != chosen && kalvix::afx::PathExists(written) && !kalvix::afx::IsFolderPath(written)) {
+            CString question;
+            question.Format("%s already exists.\nDo you want to replace it?", written.GetString());
+            if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+                return;
+        }
+    } else {
+        // A cancelled choice still writes under the proposed name, never over
+        // a file that is there: the next free name " (2)", " (3)", ...
+        const CString proposed = request.path;
+        for (int n = 2; kalvix::afx::PathExists(request.path + kWritten); ++n)
+            request.path.Format("%s (%d)", proposed.GetString(), n);
     }
     CCommandRunners::Run(request);
 }

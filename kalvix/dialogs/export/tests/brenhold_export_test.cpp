@@ -48,6 +48,16 @@ std::string Golden(const char* name)
     return ReadFile(std::filesystem::path(KALVIX_SOURCE_DIR) / "kalvix/dialogs/export/tests/data" / name);
 }
 
+// The record as its file holds it: every line, the data line too, ended by
+// CR LF.
+std::string AsFile(const std::string& record)
+{
+    std::string crlf;
+    for (char c : record)
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return crlf + "\r\n";
+}
+
 CAlarmParameters* Limit(int kind, double value, int zone = -1, int item = -1)
 {
     auto* limit = new CAlarmParametersDouble;
@@ -149,11 +159,15 @@ protected:
         return new CRiseFallAnalysis;
     }
 
+    // The record's text without the line break that ends its data line.
     std::string Record()
     {
         CBrenholdExport exporter(&m_units, &m_settings, m_run.get());
         std::string text;
         EXPECT_TRUE(exporter.BuildRecord(text));
+        EXPECT_TRUE(!text.empty() && text.back() == '\n') << "the data line is a whole line";
+        if (!text.empty() && text.back() == '\n')
+            text.pop_back();
         return text;
     }
 
@@ -169,22 +183,18 @@ protected:
 TEST_F(ExportTest, BrazingRunAgainstItsGoldenRecord)
 {
     MakeRun(600);
-    EXPECT_EQ(Record(), Golden("brazing.csv"));
+    EXPECT_EQ(AsFile(Record()), Golden("brazing.csv"));
     // Written in °C whatever the user's unit.
     m_units.SetTemperatureUnit(1);
-    EXPECT_EQ(Record(), Golden("brazing.csv"));
+    EXPECT_EQ(AsFile(Record()), Golden("brazing.csv"));
 }
 
 TEST_F(ExportTest, DeoilerRunWithHeadersAgainstItsGoldenRecord)
 {
     MakeRun(300);
     m_settings.includeHeaders = true;
-    std::string text = Record();
     // The file's line breaks are CR LF.
-    std::string crlf;
-    for (char c : text)
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    EXPECT_EQ(crlf, Golden("deoiler_headers.csv"));
+    EXPECT_EQ(AsFile(Record()), Golden("deoiler_headers.csv"));
 }
 TEST_F(ExportTest, ARunAtExactlyTheLimitIsABrazingRun)
 {
@@ -263,7 +273,7 @@ TEST_F(ExportTest, SeparatorsInsideFieldsAreQuoted)
     MakeRun(600);
     m_run->GetProduct()->SetProductName("HX-200, \"long\"");
     m_run->GetProduct()->SetComments("Acme, Inc;Radiator;HX;B;EN 1;no;yes");
-    EXPECT_EQ(Record(), Golden("quoted.csv"));
+    EXPECT_EQ(AsFile(Record()), Golden("quoted.csv"));
 }
 
 TEST_F(ExportTest, AMissingLevelKeepsTheDefaults)
@@ -283,7 +293,7 @@ TEST_F(ExportTest, AMissingLevelKeepsTheDefaults)
 TEST_F(ExportTest, ZoneCalculationTypeOneLeavesTheZoneQuantitiesAtTheirDefaults)
 {
     MakeRun(600, 1);
-    EXPECT_EQ(Record(), Golden("brazing_zone_type1.csv"));
+    EXPECT_EQ(AsFile(Record()), Golden("brazing_zone_type1.csv"));
     MakeRun(300, 1);
     // The deoiler's maximum temperature is still computed.
     EXPECT_NE(Record().find(",01:00,150.0,295.0,650.0,"), std::string::npos);
@@ -340,19 +350,68 @@ TEST_F(ExportTest, ZonesSharingTheirFirstZoneAreTriedLatestFirst)
     EXPECT_EQ(text.substr(text.size() - tail.size()), tail) << text;
 }
 
-TEST_F(ExportTest, TheFileIsNamedAfterTheRunAndReplaced)
+// The file is named after the run. A file already there (the logger's text
+// file the run was imported from) is written over only with the user's
+// word: without a prompt, or when the user says no, it stays whole; the
+// user may give another name instead.
+TEST_F(ExportTest, TheFileIsNamedAfterTheRunAndReplacedOnlyWhenTheUserSays)
 {
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "brenhold_file";
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     m_settings.exportDir = CString(folder.string());
-    {
-        std::ofstream old(folder / "run 7.csv");
-        old << "old contents that are longer than the record" << std::string(500, 'x');
-    }
+    const std::string logger = "Time;#1;#2\r\n0;20.0;21.0\r\n" + std::string(500, 'x');
+    auto putOld = [&] {
+        std::ofstream old(folder / "run 7.csv", std::ios::binary);
+        old << logger;
+    };
     MakeRun(600);
-    CBrenholdExport exporter(&m_units, &m_settings, m_run.get());
-    EXPECT_EQ(exporter.GetExportPath().str(), folder.string() + "/run 7.csv");
-    EXPECT_EQ(exporter.Export(), 1);
+    struct Case
+    {
+        const char* what;
+        bool withPrompt;
+        bool answer;          // the prompt's answer
+        const char* otherName; // a name the user chose instead, or none
+        const char* written;  // the file that holds the record, or none
+    };
+    const Case cases[] = {
+        {"no prompt", false, false, nullptr, nullptr},
+        {"the user keeps the file", true, false, nullptr, nullptr},
+        {"the user replaces it", true, true, nullptr, "run 7.csv"},
+        {"the user gives another name", true, true, "run 7 export.csv", "run 7 export.csv"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        putOld();
+        std::filesystem::remove(folder / "run 7 export.csv");
+        CBrenholdExport exporter(&m_units, &m_settings, m_run.get());
+        EXPECT_EQ(exporter.GetExportPath().str(), folder.string() + "/run 7.csv");
+        int asked = 0;
+        CBrenholdExport::ReplacePrompt prompt;
+        if (c.withPrompt)
+            prompt = [&](CString& path) {
+                ++asked;
+                EXPECT_EQ(path.str(), folder.string() + "/run 7.csv");
+                if (c.otherName)
+                    path = CString((folder / c.otherName).string());
+                return c.answer;
+            };
+        EXPECT_EQ(exporter.Export({}, prompt), 1);
+        EXPECT_EQ(asked, c.withPrompt ? 1 : 0);
+        EXPECT_EQ(exporter.WasWritten(), c.written != nullptr);
+        if (c.written) {
+            EXPECT_EQ(exporter.GetWrittenPath().str(), (folder / c.written).string());
+            EXPECT_EQ(ReadFile(folder / c.written), Golden("brazing.csv"));
+        }
+        if (!c.written || c.otherName) {
+            EXPECT_EQ(ReadFile(folder / "run 7.csv"), logger) << "the file that was there is whole";
+        }
+    }
+
+    // Where no file stands nothing is asked.
+    std::filesystem::remove(folder / "run 7.csv");
+    CBrenholdExport fresh(&m_units, &m_settings, m_run.get());
+    EXPECT_EQ(fresh.Export({}, [](CString&) -> bool { ADD_FAILURE() << "asked without a file there"; return false; }), 1);
     EXPECT_EQ(ReadFile(folder / "run 7.csv"), Golden("brazing.csv"));
 
     // A folder that cannot be written: asked once per failure; No gives up.

@@ -1,6 +1,7 @@
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 
 #include "kalvix/dialogs/export/brenhold_export.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -14,6 +15,33 @@ namespace customer_export_command {
 
 constexpr unsigned kCannotWriteMessage = 2033;
 constexpr unsigned kWrittenMessage = 61795;
+constexpr unsigned kReplaceMessage = 61796;
+
+// A file stands where the record would go (it may be the logger's text file
+// the run was imported from): Yes replaces it, No saves the record under
+// another name, Cancel writes nothing. True with the path to write.
+bool AskBeforeReplacing(CString& path)
+{
+    for (;;) {
+        std::string pattern = LoadStringText(kReplaceMessage);
+        if (pattern.empty())
+            pattern = "%1 already exists.\nDo you want to replace it?\n\n"
+                      "Yes replaces it, No saves the customer export under another name, Cancel writes nothing.";
+        const int answer = AfxMessageBox(CString(FormatMessageText(pattern, {path.str()}).c_str()),
+                                         MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+        if (answer == IDYES)
+            return true;
+        if (answer != IDNO)
+            return false;
+        IAppServices* services = GetAppServices();
+        CString typed = path;
+        if (!BrowseExportFileName(typed, false, nullptr, services ? services->GetGlobalOptions() : nullptr))
+            return false;
+        path = typed + ".csv";
+        if (!kalvix::afx::PathExists(path) || kalvix::afx::IsFolderPath(path))
+            return true;
+    }
+}
 
 }  // namespace customer_export_command
 
@@ -65,10 +93,10 @@ int RunCustomerCsvExport(CVekfile* run)
         CString text;
         text.Format(static_cast<UINT>(customer_export_command::kCannotWriteMessage), path.GetString());
         return AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION) == IDYES;
-    });
+    }, customer_export_command::AskBeforeReplacing);
     // The user is told where the record went.
     if (exporter.WasWritten()) {
-        const CString path = exporter.GetExportPath();
+        const CString path = exporter.GetWrittenPath();
         std::string pattern = LoadStringText(customer_export_command::kWrittenMessage);
         if (pattern.empty())
             pattern = "The customer export was written to %1.";

@@ -1,6 +1,8 @@
 #pragma once
 // The customer's results record of a run, written from the document's
 // export command: the settings come from the program's options, a file that
+// stands at the record's name is replaced only when the user says so (No
+// saves the record under a name chosen in the save dialog), a file that
 // cannot be written is asked about again (Yes retries), and the user is told
 // the file written.
 

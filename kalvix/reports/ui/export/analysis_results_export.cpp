@@ -170,10 +170,15 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
     const ROWCOL columns = grid->GetColCount();
     // A heading over several rows is written as one row of names.
     const ROWCOL headingRows = HeadingRowCount(grid);
+    // The columns written: those shown, less the spacers between groups of
+    // columns (no heading of their own or over them, no cell with text).
     std::vector<ROWCOL> shownColumns;
     for (ROWCOL c = 0; c <= columns; ++c)
-        if (!grid->IsColHidden(c))
+        if (!grid->IsColHidden(c) && !IsSpacerColumn(grid, c))
             shownColumns.push_back(c);
+    std::vector<bool> written(static_cast<std::size_t>(columns) + 1, false);
+    for (ROWCOL c : shownColumns)
+        written[c] = true;
     CColumnNames names(shownColumns.size());
     bool headingHasText = false;
     auto writeNames = [&] {
@@ -197,7 +202,7 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
                 continue;
             bool any = false;
             for (ROWCOL c = 0; c <= columns && !any; ++c)
-                any = !grid->IsColHidden(c) && !grid->GetCellCStringValue(r, c).IsEmpty();
+                any = written[c] && !grid->GetCellCStringValue(r, c).IsEmpty();
             if (!any)
                 continue;
             EndLine();
@@ -206,7 +211,7 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
         }
         int shownColumn = 0;
         for (ROWCOL c = 0; c <= columns; ++c) {
-            if (grid->IsColHidden(c))
+            if (!written[c])
                 continue;
             ++shownColumn;
             CGXStyle style;
@@ -220,10 +225,18 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
                     return m_units->FormatDouble(std::atof(style.GetUserAttribute(id).GetString()), kNumPrecision, 1);
                 };
                 if (!(flags & 4)) {
+                    // Each end stands in its probe's row, counted from the
+                    // cell's; an end without a place (none, or past the block
+                    // the cell covers) is written nowhere, never into the row
+                    // of another block.
+                    CGXRange block;
+                    const bool covered = grid->GetCoveredCellsRowCol(r, c, block) != FALSE;
                     const auto place = [&](WORD rowsId, WORD valueId) {
-                        const long long at = attribute(rowsId)
-                                                 ? std::atoll(style.GetUserAttribute(rowsId).GetString()) - 1 + r
-                                                 : 0;
+                        const long long offset =
+                            attribute(rowsId) ? std::atoll(style.GetUserAttribute(rowsId).GetString()) : 0;
+                        const long long at = offset - 1 + static_cast<long long>(r);
+                        if (offset < 1 || (covered && at > static_cast<long long>(block.bottom)))
+                            return;
                         const std::string value = attribute(valueId) ? number(valueId) : std::string();
                         if (at == static_cast<long long>(r))
                             text = value;
@@ -301,6 +314,30 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
         writeNames();
     EndLine();
     return 1;
+}
+
+bool CAnalysisResultsExportItem::IsSpacerColumn(CGXGrid* grid, ROWCOL col)
+{
+    if (col == 0)
+        return false;
+    for (ROWCOL r = 0; r <= static_cast<ROWCOL>(grid->GetRowCount()); ++r) {
+        CGXRange covered;
+        ROWCOL top = r, left = col;
+        if (grid->GetCoveredCellsRowCol(r, col, covered)) {
+            top = covered.top;
+            left = covered.left;
+        }
+        CGXStyle style;
+        grid->ComposeStyleRowCol(top, left, &style);
+        const WORD control = style.GetControl();
+        if (control == GX_IDS_CTRL_RANGE || control == GX_IDS_CTRL_TICKTOGGLE || control == GX_IDS_CTRL_SPECIALSTATIC)
+            return false;
+        std::string text = grid->GetCellCStringValue(top, left).str();
+        CleanCellText(text);
+        if (text.find_first_not_of(' ') != std::string::npos)
+            return false;
+    }
+    return true;
 }
 
 std::string CAnalysisResultsExportItem::ColumnNameFor(CGXGrid* grid, ROWCOL namesRow, ROWCOL col,

@@ -66,6 +66,9 @@ public:
     // temperature unit) where it holds range bars, else "Column n" by its
     // place among the columns written.
     std::string ColumnNameFor(CGXGrid* grid, DWORD namesRow, DWORD col, int shownColumn) const;
+    // A column that only keeps two groups of columns apart on screen: no
+    // heading of its own or over it, no cell with a value or a control.
+    static bool IsSpacerColumn(CGXGrid* grid, DWORD col);
 
 protected:
     CAnalysis* m_analysis = nullptr;

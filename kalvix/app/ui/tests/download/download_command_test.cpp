@@ -133,6 +133,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <iterator>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -1942,6 +1943,78 @@ TEST_F(DownloadCommand, ResultsAreExportedAfterTheDownload)
         ASSERT_NE(shown, nullptr);
         EXPECT_EQ(shown->GetResultsSetIndex(), exported);
         EXPECT_EQ(doc->GetSelectedResultsSet(), exported);
+        app.ExitInstance();
+    }
+}
+
+// The results written after a download never replace a file without the
+// user's word: a file of the name written (the chosen name with the
+// export's ".txt") is asked about (No keeps it and writes nothing, Yes
+// replaces it); a cancelled choice writes beside a file of the proposed
+// name, under the next free name.
+TEST_F(DownloadCommand, ResultsAfterTheDownloadReplaceNoFileWithoutTheUsersWord)
+{
+    CScopedStringTable texts({{149, "Untitled"}, {392, "Results"}, {24459, "~"}});
+    std::ofstream(folder.Path("Installation.ini")) << "[INSTALLATION]\nProductFamily=" << kProductReflow
+                                                   << "\nStartupMode=0\n";
+    const std::string kept = "the user's own notes\n";
+    struct Case
+    {
+        const char* what;
+        bool cancel;
+        int answer;   // to the question about mine.txt
+    };
+    for (const Case& c : {Case{"No", false, IDNO}, Case{"Yes", false, IDYES}, Case{"cancelled", true, IDNO}}) {
+        SCOPED_TRACE(c.what);
+        const std::string runs = folder.Path(std::string("replace ") + c.what);
+        std::filesystem::create_directories(runs);
+        std::ofstream(runs + "/mine.txt", std::ios::binary) << kept;
+        // The proposed names of this minute and the next.
+        std::vector<std::string> proposed;
+        for (int minute : {0, 1}) {
+            const COleDateTime at = COleDateTime::GetCurrentTime() + COleDateTimeSpan(0, 0, minute, 0);
+            proposed.push_back(std::string("Results ") + at.Format("%Y-%m-%d %H-%M").GetString());
+            std::ofstream(runs + "/" + proposed.back() + ".txt", std::ios::binary) << kept;
+        }
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                EXPECT_TRUE(request.flags & OFN_OVERWRITEPROMPT);
+                if (c.cancel)
+                    return false;
+                paths.push_back((runs + "/mine.csv").c_str());
+                return true;
+            });
+        std::vector<std::string> asked;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            asked.emplace_back(request.text);
+            return c.answer;
+        });
+        DownloadApp app(folder.Folder());
+        Download(app, {"--persona", "cm"}, 0, [&runs](CGlobalOptions& options) {
+            options.SetAutoExportResultsAfterDownload(1);
+            options.SetVekfileDir(runs.c_str());
+        });
+        const auto read = [](const std::string& path) {
+            std::ifstream in(path, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        for (const std::string& name : proposed)
+            EXPECT_EQ(read(runs + "/" + name + ".txt"), kept) << name;
+        const std::string question = runs + "/mine.txt already exists.\nDo you want to replace it?";
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), question), c.cancel ? 0 : 1);
+        if (c.cancel) {
+            EXPECT_EQ(read(runs + "/mine.txt"), kept);
+            bool beside = false;
+            for (const std::string& name : proposed)
+                beside = beside || (std::filesystem::exists(runs + "/" + name + " (2).txt") &&
+                                    std::filesystem::file_size(runs + "/" + name + " (2).txt") > 0);
+            EXPECT_TRUE(beside) << "written under the next free name";
+        } else if (c.answer == IDNO) {
+            EXPECT_EQ(read(runs + "/mine.txt"), kept);
+        } else {
+            EXPECT_NE(read(runs + "/mine.txt"), kept);
+            EXPECT_GT(std::filesystem::file_size(runs + "/mine.txt"), 0u);
+        }
         app.ExitInstance();
     }
 }

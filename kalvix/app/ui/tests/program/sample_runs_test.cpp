@@ -1460,7 +1460,7 @@ TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
         int distance;
         const char* firstProbe;  // the first probe's column title
         bool positionFeatures = true;
-        int ovenType = 0;
+        int ovenType = 0;   // a conveyor oven's, unless said
         int kilnPushes = 1;
         const char* position = "Distance (";  // the position column's title, null: none
     } cases[] = {
@@ -1470,6 +1470,9 @@ TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
         {"position features hidden", 3, 1, 1, "\"#1 (\u00B0C)\"", false, 0, 1, nullptr},
         {"a kiln counting pushes", 3, 1, 1, "\"#1 (\u00B0C)\"", true, 4, 1, "Pushes"},
         {"a kiln counting cars", 3, 1, 1, "\"#1 (\u00B0C)\"", true, 4, 0, "Cars"},
+        // A timed oven's run has no positions along a line: View Data shows
+        // no distance column, nor does the export.
+        {"a timed oven", 3, 1, 1, "\"#1 (\u00B0C)\"", true, 1, 1, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1478,7 +1481,7 @@ TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
         viewData->SetShowPositionColumn(c.distance);
         app.GetCustomizeableFeatures()->SetFeatureShown(368, c.positionFeatures ? 1 : 0);
         ASSERT_EQ(app.GetCustomizeableFeatures()->IsFeatureShown(368) != 0, c.positionFeatures);
-        run->GetOven()->SetOvenTypeCode(c.ovenType == 0 ? ovenType : c.ovenType);
+        run->GetOven()->SetOvenTypeCode(c.ovenType);
         app.GetGlobalOptions()->SetShowKilnPushes(c.kilnPushes);
         const std::string base = folder.Path(std::string("columns ") + std::to_string(&c - cases));
         ExportResults(base, {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = false});

@@ -1,6 +1,8 @@
-// The customer's CSV export as the command runs it: an old export file that
-// cannot be removed is reported and writing goes on, and a path that cannot
-// be written asks again until the user gives up, leaving what stood there.
+// The customer's CSV export as the command runs it: a file at the export's
+// name is replaced only when the user says so (No saves the record under
+// another name, Cancel writes nothing); an old export that cannot be removed
+// is reported and writing goes on, and a path that cannot be written asks
+// again until the user gives up, leaving what stood there.
 #include "kalvix/dialogs/ui/export/customer_export_command.h"
 
 #include "kalvix/foundation/string_table.h"
@@ -17,6 +19,7 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/testing/scoped_string_loader.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/tests/test_app.h"
 
@@ -73,7 +76,8 @@ class CustomerExportCommand : public ::testing::Test
 {
 protected:
     CustomerExportCommand()
-        : m_strings({{1756, "The file %s could not be deleted."}, {2033, "Cannot write %s. Try again?"}})
+        : m_strings({{1756, "The file %s could not be deleted."}, {2033, "Cannot write %s. Try again?"},
+                     {61796, "%1 already exists. Replace it?"}})
     {
         kalvix::ui::test::App();
         m_folder = fs::path(testing::TempDir()) / "customer_export_command";
@@ -128,19 +132,101 @@ protected:
     std::vector<std::string> m_asked;    // message boxes (2033)
 };
 
-TEST_F(CustomerExportCommand, WritesTheRecordOverAnOldExport)
+std::string Replace(const fs::path& path)
 {
+    return path.string() + " already exists. Replace it?";
+}
+std::string Written(const fs::path& path)
+{
+    return "The customer export was written to " + path.string() + ".";
+}
+
+// A file at the export's name (the logger's text file the run was imported
+// from) stays whole unless the user says Yes; No offers the save dialog
+// with the name proposed and writes the record where the user chose (a
+// name there that is taken is asked about again), Cancel writes nothing.
+// The record read back has its three header lines, its data line and a
+// line end after each.
+TEST_F(CustomerExportCommand, AFileAtTheExportsNameIsReplacedOnlyWithTheUsersWord)
+{
+    const std::string logger = "Time;#1;#2\r\n0;20.0;21.0\r\n10;20.5;21.5\r\n";
+    const fs::path other = m_folder / "run 7 customer.csv";
+    struct Case
     {
-        std::ofstream old(ExportPath());
-        old << std::string(500, 'x');
+        const char* what;
+        std::vector<int> answers;
+        std::vector<CString> chosen;   // the save dialog's answers
+        fs::path written;             // empty: nothing written
+        std::vector<std::string> asked;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel", {IDCANCEL}, {}, {}, {Replace(ExportPath())}},
+        {"Yes", {IDYES, IDOK}, {}, ExportPath(), {Replace(ExportPath()), Written(ExportPath())}},
+        {"No, another name", {IDNO, IDOK}, {CString(other.string())}, other,
+         {Replace(ExportPath()), Written(other)}},
+        {"No, the same name again, then Cancel", {IDNO, IDCANCEL}, {CString(ExportPath().string())}, {},
+         {Replace(ExportPath()), Replace(ExportPath())}},
+        {"No, then the save dialog cancelled", {IDNO}, {}, {}, {Replace(ExportPath())}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream old(ExportPath(), std::ios::binary);
+            old << logger;
+        }
+        fs::remove(other);
+        m_options.SetBrenholdExportIncludeHeaders(1);
+        m_asked.clear();
+        m_answers = c.answers;
+        std::size_t dialogs = 0;
+        std::vector<CString> proposed;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                EXPECT_FALSE(request.open);
+                proposed.push_back(request.fileName);
+                if (dialogs >= c.chosen.size())
+                    return false;
+                paths.push_back(c.chosen[dialogs++]);
+                return true;
+            });
+        EXPECT_EQ(RunCustomerCsvExport(m_run.get()), 1);
+        EXPECT_EQ(m_asked, c.asked);
+        for (const CString& name : proposed)
+            EXPECT_EQ(name.str(), ExportPath().string()) << "the save dialog proposes the export's name";
+        if (c.written != ExportPath()) {
+            EXPECT_EQ(ReadFile(ExportPath()), logger) << "the file that was there is whole";
+        }
+        if (!c.written.empty()) {
+            const std::string record = ReadFile(c.written);
+            ASSERT_GE(record.size(), 2u);
+            EXPECT_EQ(record.substr(record.size() - 2), "\r\n") << "the data line ends";
+            std::size_t lines = 0;
+            for (std::size_t at = 0; (at = record.find("\r\n", at)) != std::string::npos; at += 2)
+                ++lines;
+            EXPECT_EQ(lines, 4u) << "three header lines and the data line";
+            EXPECT_NE(record.find("Record ID,Measurement date,"), std::string::npos);
+        }
+        if (c.written.empty() || c.written == ExportPath()) {
+            EXPECT_FALSE(fs::exists(other));
+        }
     }
-    EXPECT_EQ(RunCustomerCsvExport(m_run.get()), 1);
-    const std::string record = ReadFile(ExportPath());
-    EXPECT_EQ(record.find('x'), std::string::npos);
-    EXPECT_EQ(record.rfind("0", 0), 0u) << "the record starts with its id";
-    EXPECT_TRUE(m_told.empty());
-    EXPECT_EQ(m_asked, std::vector<std::string>{"The customer export was written to " + ExportPath().string() + "."})
-        << "the user is told the file";
+}
+
+// The options write the header lines unless a customer's system wants the
+// bare record.
+TEST_F(CustomerExportCommand, TheHeaderLinesAreWrittenUnlessTheOptionsSayOtherwise)
+{
+    EXPECT_EQ(CGlobalOptions().GetBrenholdExportIncludeHeaders(), 1);
+    for (int headers : {1, 0}) {
+        SCOPED_TRACE(headers);
+        fs::remove(ExportPath());
+        m_options.SetBrenholdExportIncludeHeaders(headers);
+        EXPECT_EQ(RunCustomerCsvExport(m_run.get()), 1);
+        const std::string record = ReadFile(ExportPath());
+        EXPECT_EQ(record.rfind(headers ? ",," : "0,", 0), 0u) << record;
+        EXPECT_EQ(record.find("Record ID") != std::string::npos, headers == 1);
+        EXPECT_EQ(record.substr(record.size() - 2), "\r\n");
+    }
 }
 
 // Where the record goes: the folder chosen for it in the options; without
@@ -178,8 +264,9 @@ TEST_F(CustomerExportCommand, TheRecordGoesToTheUsersFolderAndTheUserIsTold)
     }
 }
 
-// An old export that not even root may remove: the user is told which file
-// stays, the export still tries to write, and asks whether to try again.
+// An old export that not even root may remove: once the user agreed to
+// replace it, the user is told which file stays, the export still tries to
+// write, and asks whether to try again.
 TEST_F(CustomerExportCommand, AnOldExportThatCannotBeRemovedIsReported)
 {
     {
@@ -188,15 +275,16 @@ TEST_F(CustomerExportCommand, AnOldExportThatCannotBeRemovedIsReported)
     }
     if (!SetImmutable(ExportPath(), true))
         GTEST_SKIP() << "this file system keeps no immutable files";
-    m_answers = {IDYES, IDNO};
+    m_answers = {IDYES, IDYES, IDNO};
     const int result = RunCustomerCsvExport(m_run.get());
     SetImmutable(ExportPath(), false);
     EXPECT_EQ(result, 1);
     ASSERT_EQ(m_told.size(), 1u);
     EXPECT_EQ(m_told[0], "The file " + ExportPath().string() + " could not be deleted.");
-    ASSERT_EQ(m_asked.size(), 2u) << "Yes tries again, No gives up";
-    EXPECT_EQ(m_asked[0], "Cannot write " + ExportPath().string() + ". Try again?");
-    EXPECT_EQ(m_asked[1], m_asked[0]);
+    ASSERT_EQ(m_asked.size(), 3u) << "Yes replaces, Yes tries again, No gives up";
+    EXPECT_EQ(m_asked[0], Replace(ExportPath()));
+    EXPECT_EQ(m_asked[1], "Cannot write " + ExportPath().string() + ". Try again?");
+    EXPECT_EQ(m_asked[2], m_asked[1]);
     EXPECT_EQ(ReadFile(ExportPath()), "old record");
 }
 
