@@ -33,10 +33,9 @@ CVirtualProbeCalculationParameters* CopyDefinitionOfKind(const CVirtualProbeCalc
             static_cast<CVirtualProbeCalculationParameters&>(*made) = *source;
         return made;
     }
-    case CVirtualProbeCalculationParameters::kindMaximumPeakDifference:
-        return new CVirtualProbeCalculationParameters(*source);
     default:
-        return nullptr;
+        // The maximum peak difference and the kinds stored like it.
+        return source->m_nKind >= 0 ? new CVirtualProbeCalculationParameters(*source) : nullptr;
     }
 }
 

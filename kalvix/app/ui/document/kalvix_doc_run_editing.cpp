@@ -9,6 +9,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
@@ -17,16 +18,39 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr unsigned kNewMemoColour = 0xFFFFFF;
 // The label of a temperature-difference probe.
 constexpr UINT kTemperatureDifferenceLabel = 24147;
+
+// What a virtual-probe definition asks of the run.
+struct SVirtualProbeDefinition
+{
+    int kind = 0;
+    int enabled = 0;
+    std::vector<int> selection;
+    long long periodMs = 0;
+    bool operator==(const SVirtualProbeDefinition&) const = default;
+};
+
+std::vector<SVirtualProbeDefinition> VirtualProbeDefinitions(const CVekfile& run)
+{
+    std::vector<SVirtualProbeDefinition> definitions;
+    for (int i = 0; const CVirtualProbeCalculationParameters* definition = run.GetDerivedProbeParameters(i); ++i) {
+        const auto* fd = dynamic_cast<const CVirtualProbeCalculationFDParameters*>(definition);
+        definitions.push_back({definition->m_nKind, definition->m_nEnabled, definition->m_probeSelection,
+                               fd != nullptr ? fd->m_derivativePeriod.GetMilliseconds() : 0});
+    }
+    return definitions;
+}
 
 } // namespace
 
@@ -79,8 +103,14 @@ void CKalvixDoc::RegisterRunEditingCommands()
     OnCommand(ID_VIRTUAL_PROBES, [this] {
         CloseEditTools(FALSE);
         CVekfile* run = GetVekfile();
+        if (run == nullptr)
+            return;
+        const std::vector<SVirtualProbeDefinition> before = VirtualProbeDefinitions(*run);
         SVirtualProbesRequest request{run};
-        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+            return;
+        // An OK that changed no definition changes nothing of the run.
+        if (VirtualProbeDefinitions(*run) == before)
             return;
         RebuildVirtualProbes(run);
         UpdateEntryTitle(TRUE, m_nCurrent);
@@ -312,8 +342,14 @@ void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)
     if (run->GetProbeCount() > 0)
         run->EnsureAnyProbeEnabled();
     const CString differenceLabel(LoadStringText(kTemperatureDifferenceLabel).c_str());
+    // A difference of two probes keeps the label that names them.
+    const auto isPairDifference = [](const CProbeResult* probe) {
+        const auto* derived = dynamic_cast<const CDerivedProbeResult*>(probe);
+        return derived != nullptr && derived->GetDerivedKind() == CDerivedProbeResult::kindDifference;
+    };
     for (int i = 0; i < run->GetProbeCount(); ++i)
-        if (CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetMeasurementType() == 7)
+        if (CProbeResult* probe = run->GetProbeResult(i);
+            probe != nullptr && probe->GetMeasurementType() == 7 && !isPairDifference(probe))
             probe->SetLabel(differenceLabel);
     CProcessFile* file = run->GetProcessFile();
     CProduct* product = file != nullptr ? file->GetProduct() : nullptr;
@@ -321,7 +357,8 @@ void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)
         return;
     SyncProductProbeMap(product, run);
     for (int i = 0; i < product->GetProbeMapEntryCount() && i < run->GetProbeCount(); ++i)
-        if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetMeasurementType() == 7)
+        if (const CProbeResult* probe = run->GetProbeResult(i);
+            probe != nullptr && probe->GetMeasurementType() == 7 && !isPairDifference(probe))
             if (CProbeMapEntry* entry = product->GetProbeMapEntry(i))
                 entry->SetLabel(differenceLabel);
 }
