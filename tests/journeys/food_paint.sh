@@ -21,6 +21,10 @@
 # level (with how many reach it, its own numeric columns in the export) and
 # the cure verdict agree in the export (pandas) and the printed report with
 # the values computed here.
+# Coldest point: back in the food installation, Edit > Virtual Probes makes
+# the lowest of the retort's probes at each reading a probe of its own; its
+# F0 in the F0 page's export and in print agrees with numpy, after a save and
+# reopen too.
 #   tests/journeys/food_paint.sh [BUILD_DIR]
 JOURNEY=food_paint
 BUILD_DIR=${1:-build}
@@ -622,3 +626,86 @@ for r in points:
     float(r[2]), float(r[3])
 PY
 pass "the bake chart export without its header carries the verdicts, the rule they were judged by and the cure window's points"
+
+# The food-safety engineer's coldest point: Edit > Virtual Probes on the
+# retort run, a row added and made the lowest of the three probes at each
+# reading, OK: probe #4 "Lowest" comes, its F0 on the F0 value page, in the
+# page's export and in the printed report agrees with numpy's F0 of the
+# lowest reading at each 10 s sample, and the run saved, closed and opened
+# again keeps it with the same F0.
+virtual_probe_checks() {
+    "$PYTHON" - "$OUT" "$1" "$2" <<'PY'
+import re, sys
+import numpy as np
+import pandas as pd
+out, export, printed = sys.argv[1:4]
+readings = np.loadtxt(f"{out}/retort.txt", delimiter=";", comments="#")
+lowest = readings.min(axis=1)
+# F0 by the F0 page's stated rule: the lethal rate 10^((T - 121.1)/10) over
+# each 10 s interval by the trapezoid rule, in minutes (the plain sum of
+# 10 s x the rate of each sample differs from it by less than 1e-9 here).
+rates = 10.0 ** ((lowest - 121.1) / 10.0)
+f0 = 10.0 * (rates[1:] + rates[:-1]).sum() / 2.0 / 60.0
+assert abs(f0 - 10.0 * rates.sum() / 60.0) < 1e-6
+probe_f0 = [10.0 * ((10 ** ((readings[:, p] - 121.1) / 10.0))[1:] + (10 ** ((readings[:, p] - 121.1) / 10.0))[:-1]).sum() / 2.0 / 60.0 for p in range(3)]
+assert f0 < min(probe_f0) - 0.5, f"the fixture's coldest point {f0:.2f} is not below every probe's F0 {probe_f0}"
+table = pd.read_csv(f"{out}/{export}", comment="#")
+row = table[table.iloc[:, 0].astype(str).str.contains(r"#4\b")]
+assert len(row) == 1, f"the F0 export has no row of #4: {list(table.iloc[:, 0])}"
+exported = float(row.iloc[0, 1])
+assert "Lowest" in str(row.iloc[0, 0]), f"#4's row is {row.iloc[0, 0]!r}"
+assert abs(exported - f0) <= 0.006, f"#4 Lowest: F0 exported {exported}, numpy {f0:.3f}"
+report = open(f"{out}/{printed}", encoding="utf-8").read()
+line = next((l for l in report.splitlines() if re.match(r"\s*#4 \(°C\) Lowest\b", l)), "")
+numbers = re.findall(r"-?\d+\.\d\d", line)
+assert numbers and numbers[0] == "%.2f" % f0, f"#4 printed {line.strip()!r}, numpy {f0:.2f}"
+PY
+}
+virtual_probe_steps() {
+    exit_answering_no || fail "the program did not end by its own close"
+    set_product_family 6
+    start_program
+    import_data_file "$OUT/retort.txt"
+    local vp
+    vp=$(menu_dialog '^Virtual Probes$' e v)
+    # Add: a row of every probe, switched on; its kind drop-down opened and
+    # Lowest chosen; OK.
+    click_in "$vp" 610 46
+    click_in "$vp" 150 86
+    click_in "$vp" 63 138
+    click_in "$vp" 521 398
+    wait_gone '^Virtual Probes$' || fail "the virtual probes dialog stayed open after OK"
+    wait_idle
+    analysis_page 68
+    rm -f "$OUT/Retort validation.csv"
+    export_page_results
+    wait_file "$OUT/Retort validation.csv" || fail "the F0 value export wrote no file"
+    mv "$OUT/Retort validation.csv" "$OUT/lowest-f0.csv"
+    print_pdf "Retort validation" >"$OUT/lowest.pdf.txt"
+    virtual_probe_checks lowest-f0.csv lowest.pdf.txt || fail "the lowest-of-probes virtual probe's F0 differs from numpy"
+    local chooser
+    chooser=$(menu_dialog '^Save Run$' f a)
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$OUT/Lowest.vek"
+    keys Return
+    wait_gone '^Save Run$' || fail "the save chooser stayed open"
+    wait_file "$OUT/Lowest.vek" || fail "File > Save As wrote no run"
+    menu f c
+    wait_idle
+    open_run "$OUT/Lowest.vek"
+    wait_tab 58 || fail "the saved run with its virtual probe did not come up"
+    analysis_page 68
+    rm -f "$OUT/Lowest.csv" "$OUT/Retort validation.csv"
+    export_page_results
+    wait_file "$OUT/Lowest.csv" 10 || wait_file "$OUT/Retort validation.csv" 10 ||
+        fail "the reopened run's F0 value export wrote no file"
+    for name in "Lowest.csv" "Retort validation.csv"; do
+        [ -f "$OUT/$name" ] && mv "$OUT/$name" "$OUT/lowest-reopened.csv"
+    done
+    print_pdf "Lowest" >"$OUT/lowest-reopened.pdf.txt"
+    virtual_probe_checks lowest-reopened.csv lowest-reopened.pdf.txt ||
+        fail "the reopened run's lowest-of-probes virtual probe differs from numpy"
+    pass "a lowest-of-probes virtual probe is made on the retort run; its F0 in the F0 page's export and in print agrees with numpy, after a save and reopen too"
+}
+virtual_probe_steps

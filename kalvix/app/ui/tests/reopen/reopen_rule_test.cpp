@@ -36,6 +36,7 @@
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
 #include "kalvix/graph/ui/views/swap_probes_dlg.h"
+#include "kalvix/graph/ui/views/virtual_probe_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/audit_trail.h"
@@ -467,6 +468,27 @@ std::vector<SCommandCase> Commands()
                      [](CMainFrame*, CKalvixDoc*, const std::string&) {
                          EditPoints([](CEditVekfilePointsDlg& d) { TypePoint(d, 40, 1, "125"); });
                          return true;
+                     }});
+    cases.push_back({"lowest-of-probes virtual probe", kProductFood, "Sample Retort Run.vek",
+                     [](CMainFrame*, CKalvixDoc* doc, const std::string&) {
+                         // Edit > Virtual Probes: Add, the new row's kind
+                         // Lowest (of every probe, as added), then OK.
+                         const int probes = doc->GetVekfile()->GetProbeCount();
+                         kalvix::ui::CScopedModalLoopHandler handler([](QDialog& opened) {
+                             auto* dialog = qobject_cast<CVirtualProbeDlg*>(&opened);
+                             if (dialog == nullptr)
+                                 return static_cast<int>(QDialog::Rejected);
+                             dialog->OnAddMeanProbe();
+                             CVirtualProbesGrid* grid = dialog->GetGrid(0);
+                             const auto row = static_cast<DWORD>(grid->GetRowCount());
+                             grid->SetControlChoice(row, static_cast<DWORD>(grid->GetKindColumn()), 2);
+                             dialog->OnOK();
+                             return dialog->GetEndCode() == IDOK ? static_cast<int>(QDialog::Accepted)
+                                                                 : static_cast<int>(QDialog::Rejected);
+                         });
+                         CCommandRouter::Instance().Action(ID_VIRTUAL_PROBES)->trigger();
+                         QApplication::processEvents();
+                         return doc->GetVekfile()->GetProbeCount() == probes + 1;
                      }});
     cases.push_back({"survey point edited", kProductFurnace, "Sample Furnace Survey.vek",
                      [](CMainFrame*, CKalvixDoc*, const std::string&) {
