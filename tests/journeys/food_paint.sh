@@ -21,6 +21,9 @@
 # level (with how many reach it, its own numeric columns in the export) and
 # the cure verdict agree in the export (pandas) and the printed report with
 # the values computed here.
+# The cure rule: the Bake Chart Data page names on screen the rule of its
+# cure-window verdicts, the cumulative time at each level, and a dip in a
+# hold is counted by it.
 # Coldest point: back in the food installation, Edit > Virtual Probes makes
 # the lowest of the retort's probes at each reading a probe of its own; its
 # F0 in the F0 page's export and in print agrees with numpy, after a save and
@@ -627,6 +630,60 @@ for r in points:
 PY
 pass "the bake chart export without its header carries the verdicts, the rule they were judged by and the cure window's points"
 
+# The cure window's rule on screen: a cure run whose probe #2 dips to 170 °C
+# at 1,200 s in its 182 °C hold, on the Bake Chart Data page: the page's
+# title (read off the screen) names the rule, the cumulative time at each
+# level, and the export's time at 180 °C for #2 is that rule's, the dip's
+# reading alone left out.
+cure_rule_checks() {
+    "$PYTHON" - "$OUT" <<'PY'
+import sys
+import numpy as np
+import pandas as pd
+out = sys.argv[1]
+readings = np.loadtxt(f"{out}/dip.txt", delimiter=";", comments="#")
+table = pd.read_csv(f"{out}/Dip in hold.csv", comment="#")
+row = table[np.isclose(table.iloc[:, 0].astype(float), 180.0)]
+assert len(row) == 1, f"no 180 °C level among {list(table.iloc[:, 0])}"
+cumulative = 10.0 * np.count_nonzero(readings[:, 1] >= 180.0)
+# The longest unbroken stretch at or above 180 °C, which the rule is not.
+above = readings[:, 1] >= 180.0
+longest = run = 0
+for a in above:
+    run = run + 1 if a else 0
+    longest = max(longest, run)
+assert 10.0 * longest < cumulative - 100, "the fixture's dip does not split the hold"
+exported = float(row.iloc[0, 2])
+assert exported == cumulative, f"#2 at 180 °C: exported {exported} s, the cumulative time {cumulative} s"
+PY
+}
+cure_rule_steps() {
+    command -v tesseract >/dev/null || fail "tesseract is missing (scripts/deps.sh installs it)"
+    "$PYTHON" - "$OUT" <<'PY'
+import sys
+out = sys.argv[1]
+lines = open(f"{out}/cure.txt", newline="").read().split("\r\n")
+lines[0] = "#title = Dip in hold"
+data = [i for i, l in enumerate(lines) if l and not l.startswith("#")]
+at = data[120]
+values = lines[at].split(";")
+values[1] = "170.00"
+lines[at] = ";".join(values)
+open(f"{out}/dip.txt", "w", newline="").write("\r\n".join(lines))
+PY
+    import_data_file "$OUT/dip.txt"
+    analysis_page 178
+    local rule
+    rule=$(import -display "$display" -window root -crop 1235x24+40+532 png:- | convert png:- -resize 300% png:- |
+        tesseract stdin stdout 2>/dev/null | tr -s ' \n' ' ')
+    [[ "$rule" == *"judged on the cumulative time at each level"* ]] ||
+        fail "the Bake Chart Data page does not name its cure-window rule on screen: \"$rule\""
+    rm -f "$OUT/Dip in hold.csv"
+    export_page_results header
+    wait_file "$OUT/Dip in hold.csv" || fail "the dip run's bake chart export wrote no file"
+    cure_rule_checks || fail "the dip run's time at 180 °C is not the rule the page names"
+    pass "the Bake Chart Data page names its cure-window rule on screen (the cumulative time at each level), and a dip in a hold is counted by it"
+}
 # The food-safety engineer's coldest point: Edit > Virtual Probes on the
 # retort run, a row added and made the lowest of the three probes at each
 # reading, OK: probe #4 "Lowest" comes, its F0 on the F0 value page, in the
@@ -708,4 +765,5 @@ virtual_probe_steps() {
         fail "the reopened run's lowest-of-probes virtual probe differs from numpy"
     pass "a lowest-of-probes virtual probe is made on the retort run; its F0 in the F0 page's export and in print agrees with numpy, after a save and reopen too"
 }
+cure_rule_steps
 virtual_probe_steps
