@@ -23,9 +23,6 @@ public:
         kindLowest = 4,
         kindDifference = 5,
     };
-    // Whether a kind combines several probes into one trace at each time
-    // (every kind but the first derivative).
-    static bool CombinesProbes(int kind) { return kind != kindFirstDerivative; }
 
     CVirtualProbeCalculationParameters() = default;
     CVirtualProbeCalculationParameters(const CVirtualProbeCalculationParameters& other);

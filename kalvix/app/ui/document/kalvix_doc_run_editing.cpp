@@ -31,7 +31,7 @@ constexpr unsigned kNewMemoColour = 0xFFFFFF;
 // The label of a temperature-difference probe.
 constexpr UINT kTemperatureDifferenceLabel = 24147;
 
-// What a virtual-probe definition asks of the run.
+// What a virtual-probe definition that is switched on asks of the run.
 struct SVirtualProbeDefinition
 {
     int kind = 0;
@@ -45,6 +45,10 @@ std::vector<SVirtualProbeDefinition> VirtualProbeDefinitions(const CVekfile& run
 {
     std::vector<SVirtualProbeDefinition> definitions;
     for (int i = 0; const CVirtualProbeCalculationParameters* definition = run.GetDerivedProbeParameters(i); ++i) {
+        // A definition switched off makes nothing (the dialog keeps one of
+        // each kind, off, for a run without).
+        if (definition->m_nEnabled == 0)
+            continue;
         const auto* fd = dynamic_cast<const CVirtualProbeCalculationFDParameters*>(definition);
         definitions.push_back({definition->m_nKind, definition->m_nEnabled, definition->m_probeSelection,
                                fd != nullptr ? fd->m_derivativePeriod.GetMilliseconds() : 0});
@@ -109,7 +113,8 @@ void CKalvixDoc::RegisterRunEditingCommands()
         SVirtualProbesRequest request{run};
         if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
             return;
-        // An OK that changed no definition changes nothing of the run.
+        // An OK that made, took away or changed no probe changes nothing of
+        // the run.
         if (VirtualProbeDefinitions(*run) == before)
             return;
         RebuildVirtualProbes(run);

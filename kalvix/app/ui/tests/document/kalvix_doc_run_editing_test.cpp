@@ -240,10 +240,22 @@ TEST_F(RunEditingTest, VirtualProbesAreBuiltFromTheDialogsDefinitions)
     CStringTable::Instance().Set(47762, "#%d minus #%d");
     const CString difference("Temperature difference");
 
-    // An OK that changes no definition leaves the run as it was, unmarked.
+    // An OK that makes no probe (nothing asked, or only definitions that
+    // are off, as the dialog leaves for a run without any) leaves the run
+    // as it was, unmarked.
     Run(ID_VIRTUAL_PROBES);
     EXPECT_EQ(run->GetProbeCount(), 3);
     EXPECT_FALSE(doc.IsEntryModified(0));
+    {
+        CScopedCommandRunner<SVirtualProbesRequest> off([](SVirtualProbesRequest& request) {
+            request.run->AddDerivedProbe(0, {1, 1, 1}, CVirtualProbeCalculationParameters::kindMean);
+            request.run->AddDerivedProbe(0, {1, 1, 1}, CVirtualProbeCalculationParameters::kindMaximumPeakDifference);
+            return IDOK;
+        });
+        Run(ID_VIRTUAL_PROBES);
+        EXPECT_EQ(run->GetProbeCount(), 3);
+        EXPECT_FALSE(doc.IsEntryModified(0));
+    }
 
     kinds = {CVirtualProbeCalculationParameters::kindMaximumPeakDifference};
     Run(ID_VIRTUAL_PROBES);
@@ -296,10 +308,10 @@ TEST_F(RunEditingTest, VirtualProbesLeaveAProbeShown)
     CVekfile* run = AddRun(2, 100);
     for (int i = 0; i < run->GetProbeCount(); ++i)
         run->SetProbeEnabled(i, 0);
-    // A definition added switched off: no probe made.
+    // A definition added that makes no probe (a lowest of one probe).
     CScopedCommandRunner<SVirtualProbesRequest> dialog([](SVirtualProbesRequest& request) {
         request.run->ClearDerivedProbeParameters(false);
-        request.run->AddDerivedProbe(0, {1, 1}, CVirtualProbeCalculationParameters::kindMean);
+        request.run->AddDerivedProbe(1, {1, 0}, CVirtualProbeCalculationParameters::kindLowest);
         return IDOK;
     });
     Run(ID_VIRTUAL_PROBES);
