@@ -750,16 +750,14 @@ virtual_probe_steps() {
     wait_file "$OUT/Lowest.vek" || fail "File > Save As wrote no run"
     menu f c
     wait_idle
+    # The run opened is the one shown (the tabs the program brought back
+    # from its last session stand before it): its export bears its name.
     open_run "$OUT/Lowest.vek"
-    wait_tab 58 || fail "the saved run with its virtual probe did not come up"
     analysis_page 68
-    rm -f "$OUT/Lowest.csv" "$OUT/Retort validation.csv"
+    rm -f "$OUT/Lowest.csv"
     export_page_results
-    wait_file "$OUT/Lowest.csv" 10 || wait_file "$OUT/Retort validation.csv" 10 ||
-        fail "the reopened run's F0 value export wrote no file"
-    for name in "Lowest.csv" "Retort validation.csv"; do
-        [ -f "$OUT/$name" ] && mv "$OUT/$name" "$OUT/lowest-reopened.csv"
-    done
+    wait_file "$OUT/Lowest.csv" 30 || fail "the reopened run's F0 value export wrote no file"
+    mv "$OUT/Lowest.csv" "$OUT/lowest-reopened.csv"
     print_pdf "Lowest" >"$OUT/lowest-reopened.pdf.txt"
     virtual_probe_checks lowest-reopened.csv lowest-reopened.pdf.txt ||
         fail "the reopened run's lowest-of-probes virtual probe differs from numpy"

@@ -123,11 +123,12 @@ CVirtualProbeCalculationParameters* NewDefinitionOfKind(int kind)
 
 const char* const kDefinitionPrefixes[] = {"Mean", "FirstD", "MaxDiff"};
 
-// The prefix of a definition's stream: every kind past the first derivative
-// is stored in the base class, under the maximum peak difference's prefix.
+// The prefix of a definition's stream: the highest, the lowest and the
+// difference are stored in the base class, under the maximum peak
+// difference's prefix; a kind the program does not know has none.
 const char* DefinitionPrefix(int kind)
 {
-    if (kind < 0)
+    if (kind < 0 || kind > CVirtualProbeCalculationParameters::kindDifference)
         return "";
     return kDefinitionPrefixes[std::min(kind, static_cast<int>(CVirtualProbeCalculationParameters::kindMaximumPeakDifference))];
 }

@@ -33,9 +33,13 @@ CVirtualProbeCalculationParameters* CopyDefinitionOfKind(const CVirtualProbeCalc
             static_cast<CVirtualProbeCalculationParameters&>(*made) = *source;
         return made;
     }
+    case CVirtualProbeCalculationParameters::kindMaximumPeakDifference:
+    case CVirtualProbeCalculationParameters::kindHighest:
+    case CVirtualProbeCalculationParameters::kindLowest:
+    case CVirtualProbeCalculationParameters::kindDifference:
+        return new CVirtualProbeCalculationParameters(*source);
     default:
-        // The maximum peak difference and the kinds stored like it.
-        return source->m_nKind >= 0 ? new CVirtualProbeCalculationParameters(*source) : nullptr;
+        return nullptr;
     }
 }
 
