@@ -23,7 +23,24 @@
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
+
+// The run's virtual-probe definitions, as Edit > Undo puts them back.
+struct SVirtualProbesUndo
+{
+    // What a definition asks of the run.
+    struct SDefinition
+    {
+        int kind = 0;
+        int enabled = 0;
+        std::vector<int> selection;
+        long long periodMs = 0;
+        bool operator==(const SDefinition&) const = default;
+    };
+    std::vector<SDefinition> definitions;
+};
+using SVirtualProbeDefinition = SVirtualProbesUndo::SDefinition;
 
 namespace {
 
@@ -31,23 +48,15 @@ constexpr unsigned kNewMemoColour = 0xFFFFFF;
 // The label of a temperature-difference probe.
 constexpr UINT kTemperatureDifferenceLabel = 24147;
 
-// What a virtual-probe definition that is switched on asks of the run.
-struct SVirtualProbeDefinition
-{
-    int kind = 0;
-    int enabled = 0;
-    std::vector<int> selection;
-    long long periodMs = 0;
-    bool operator==(const SVirtualProbeDefinition&) const = default;
-};
-
-std::vector<SVirtualProbeDefinition> VirtualProbeDefinitions(const CVekfile& run)
+// The definitions of the run (only those switched on: the others make
+// nothing).
+std::vector<SVirtualProbeDefinition> VirtualProbeDefinitions(const CVekfile& run, bool switchedOnOnly = true)
 {
     std::vector<SVirtualProbeDefinition> definitions;
     for (int i = 0; const CVirtualProbeCalculationParameters* definition = run.GetDerivedProbeParameters(i); ++i) {
         // A definition switched off makes nothing (the dialog keeps one of
         // each kind, off, for a run without).
-        if (definition->m_nEnabled == 0)
+        if (switchedOnOnly && definition->m_nEnabled == 0)
             continue;
         const auto* fd = dynamic_cast<const CVirtualProbeCalculationFDParameters*>(definition);
         definitions.push_back({definition->m_nKind, definition->m_nEnabled, definition->m_probeSelection,
@@ -110,6 +119,8 @@ void CKalvixDoc::RegisterRunEditingCommands()
         if (run == nullptr)
             return;
         const std::vector<SVirtualProbeDefinition> before = VirtualProbeDefinitions(*run);
+        auto undo = std::make_shared<SVirtualProbesUndo>();
+        undo->definitions = VirtualProbeDefinitions(*run, false);
         SVirtualProbesRequest request{run};
         if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
             return;
@@ -117,12 +128,8 @@ void CKalvixDoc::RegisterRunEditingCommands()
         // the run.
         if (VirtualProbeDefinitions(*run) == before)
             return;
-        RebuildVirtualProbes(run);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        RecalculateVekfile(run, {.useProcessZoom = run->GetZoomMode() == 1, .keepZoom = true,
-                                 .calculateResults = true});
-        CHintFlag flag{kHintFlagNewResults};
-        UpdateAllViews(kHintRedraw, &flag);
+        KeepReadingsForUndo(run, nullptr, nullptr, std::move(undo));
+        ApplyVirtualProbeDefinitions(run);
     });
     OnCommand(ID_EDIT_RUN_POINTS, [this] { EditRunPoints(); });
     for (UINT id : {ID_ADJUST_OVEN_START, ID_ADJUST_OVEN_START_TOOL})
@@ -277,17 +284,19 @@ std::shared_ptr<const SRunReadingsState> CKalvixDoc::TakeReadingsForUndo(const C
 }
 
 void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before,
-                                     std::shared_ptr<const SRunCorrectionsState> corrections)
+                                     std::shared_ptr<const SRunCorrectionsState> corrections,
+                                     std::shared_ptr<const SVirtualProbesUndo> virtualProbes)
 {
     CFileManager* entry = GetEntry(m_nCurrent);
-    if (entry == nullptr || run == nullptr || (before == nullptr && corrections == nullptr) || run != GetVekfile())
+    if (entry == nullptr || run == nullptr || (before == nullptr && corrections == nullptr && virtualProbes == nullptr) ||
+        run != GetVekfile())
         return;
     auto& steps = entry->GetReadingsUndo();
     // Each step holds a copy of every reading: the oldest go first.
     constexpr std::size_t kMaxReadingsUndoSteps = 10;
     if (steps.size() >= kMaxReadingsUndoSteps)
         steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxReadingsUndoSteps + 1));
-    steps.push_back({run, std::move(before), std::move(corrections)});
+    steps.push_back({run, std::move(before), std::move(corrections), std::move(virtualProbes)});
 }
 
 bool CKalvixDoc::CanUndoReadingsEdit() const
@@ -317,6 +326,17 @@ void CKalvixDoc::UndoReadingsEdit()
         UndoCorrectionChange(run, *step.corrections);
         return;
     }
+    if (step.virtualProbes != nullptr) {
+        run->ClearDerivedProbeParameters(false);
+        for (const SVirtualProbeDefinition& definition : step.virtualProbes->definitions) {
+            if (definition.kind == CVirtualProbeCalculationParameters::kindFirstDerivative)
+                run->AddFirstDerivativeProbe(definition.enabled, definition.selection, CMilliseconds(definition.periodMs));
+            else
+                run->AddDerivedProbe(definition.enabled, definition.selection, definition.kind);
+        }
+        ApplyVirtualProbeDefinitions(run);
+        return;
+    }
     run->RestoreReadings(*step.before);
     run->RecordReadingsEdit();
     OnRunReadingsChanged(run);
@@ -336,6 +356,15 @@ void CKalvixDoc::OnRunReadingsChanged(CVekfile* run)
     // stays unless it was the full one.
     RecalculateVekfile(run, {.renewZooms = true, .keepZoom = true, .calculateResults = true, .offUiThread = true});
     UpdateAllViews(kHintRunRecalculated);
+}
+
+void CKalvixDoc::ApplyVirtualProbeDefinitions(CVekfile* run)
+{
+    RebuildVirtualProbes(run);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(run, {.useProcessZoom = run->GetZoomMode() == 1, .keepZoom = true, .calculateResults = true});
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
 }
 
 void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)

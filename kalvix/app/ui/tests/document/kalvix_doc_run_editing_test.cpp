@@ -287,6 +287,15 @@ TEST_F(RunEditingTest, VirtualProbesAreBuiltFromTheDialogsDefinitions)
     ASSERT_GE(product->GetProbeMapEntryCount(), 5);
     EXPECT_EQ(product->GetProbeMapEntry(4)->GetLabel(), CString("#1 minus #2"));
 
+    // Edit > Undo takes the last change of the definitions back: the
+    // lowest and the difference go, the mean comes back.
+    Run(ID_EDIT_UNDO);
+    ASSERT_EQ(run->GetProbeCount(), 4);
+    EXPECT_EQ(run->GetProbeResult(3)->GetLabel(), CString(LoadStringText(33099).c_str()));
+    ASSERT_NE(run->GetDerivedProbeParameters(0), nullptr);
+    EXPECT_EQ(run->GetDerivedProbeParameters(0)->m_nKind, CVirtualProbeCalculationParameters::kindMean);
+    EXPECT_EQ(run->GetDerivedProbeParameters(1), nullptr);
+
     // Every definition removed: only the recorded probes stay.
     kinds.clear();
     Run(ID_VIRTUAL_PROBES);
