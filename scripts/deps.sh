@@ -19,6 +19,7 @@ PACKAGES=(
   python3 python3-olefile python3-numpy python3-scipy python3-pandas
   fonts-dejavu-core locales
   xvfb x11-utils x11-xserver-utils imagemagick xdotool python3-xlib
+  tesseract-ocr
   libudev-dev libusb-1.0-0-dev
   qtconnectivity5-dev libqt5bluetooth5-bin libbluetooth-dev
   python3-dbusmock dbus-daemon

@@ -21,6 +21,13 @@
 # level (with how many reach it, its own numeric columns in the export) and
 # the cure verdict agree in the export (pandas) and the printed report with
 # the values computed here.
+# The cure rule: the Bake Chart Data page names on screen the rule of its
+# cure-window verdicts, the cumulative time at each level, and a dip in a
+# hold is counted by it.
+# Coldest point: back in the food installation, Edit > Virtual Probes makes
+# the lowest of the retort's probes at each reading a probe of its own; its
+# F0 in the F0 page's export and in print agrees with numpy, after a save and
+# reopen too.
 #   tests/journeys/food_paint.sh [BUILD_DIR]
 JOURNEY=food_paint
 BUILD_DIR=${1:-build}
@@ -673,8 +680,6 @@ industry_switch_checks() {
         fail "after an industry switch and back the printout has no running F0 chart"
     exit_answering_no || fail "the food program did not end by its own close"
 }
-industry_switch_checks
-pass "the F0 report chosen in a food installation is kept over Tools > Change Industry to ovens and back: the next printout marks the set used and charts the running F0"
 
 # --- The customer export beside the logger's own file: the retort trace
 # imported from a logger text file retort2.csv, saved as retort2.vek in the
@@ -734,4 +739,144 @@ assert table["Record ID"][0] == 0, table["Record ID"][0]
 PY
     pass "the customer export asks before replacing the logger's own file, keeps it whole, and writes a table pandas reads with its header"
 }
+
+# The cure window's rule on screen: a cure run whose probe #2 dips to 170 °C
+# at 1,200 s in its 182 °C hold, on the Bake Chart Data page: the page's
+# title (read off the screen) names the rule, the cumulative time at each
+# level, and the export's time at 180 °C for #2 is that rule's, the dip's
+# reading alone left out.
+cure_rule_checks() {
+    "$PYTHON" - "$OUT" <<'PY'
+import sys
+import numpy as np
+import pandas as pd
+out = sys.argv[1]
+readings = np.loadtxt(f"{out}/dip.txt", delimiter=";", comments="#")
+table = pd.read_csv(f"{out}/Dip in hold.csv", comment="#")
+row = table[np.isclose(table.iloc[:, 0].astype(float), 180.0)]
+assert len(row) == 1, f"no 180 °C level among {list(table.iloc[:, 0])}"
+cumulative = 10.0 * np.count_nonzero(readings[:, 1] >= 180.0)
+# The longest unbroken stretch at or above 180 °C, which the rule is not.
+above = readings[:, 1] >= 180.0
+longest = run = 0
+for a in above:
+    run = run + 1 if a else 0
+    longest = max(longest, run)
+assert 10.0 * longest < cumulative - 100, "the fixture's dip does not split the hold"
+exported = float(row.iloc[0, 2])
+assert exported == cumulative, f"#2 at 180 °C: exported {exported} s, the cumulative time {cumulative} s"
+PY
+}
+cure_rule_steps() {
+    command -v tesseract >/dev/null || fail "tesseract is missing (scripts/deps.sh installs it)"
+    "$PYTHON" - "$OUT" <<'PY'
+import sys
+out = sys.argv[1]
+lines = open(f"{out}/cure.txt", newline="").read().split("\r\n")
+lines[0] = "#title = Dip in hold"
+data = [i for i, l in enumerate(lines) if l and not l.startswith("#")]
+at = data[120]
+values = lines[at].split(";")
+values[1] = "170.00"
+lines[at] = ";".join(values)
+open(f"{out}/dip.txt", "w", newline="").write("\r\n".join(lines))
+PY
+    import_data_file "$OUT/dip.txt"
+    analysis_page 178
+    local rule
+    rule=$(import -display "$display" -window root -crop 1235x24+40+532 png:- | convert png:- -resize 300% png:- |
+        tesseract stdin stdout 2>/dev/null | tr -s ' \n' ' ')
+    [[ "$rule" == *"judged on the cumulative time at each level"* ]] ||
+        fail "the Bake Chart Data page does not name its cure-window rule on screen: \"$rule\""
+    rm -f "$OUT/Dip in hold.csv"
+    export_page_results header
+    wait_file "$OUT/Dip in hold.csv" || fail "the dip run's bake chart export wrote no file"
+    cure_rule_checks || fail "the dip run's time at 180 °C is not the rule the page names"
+    pass "the Bake Chart Data page names its cure-window rule on screen (the cumulative time at each level), and a dip in a hold is counted by it"
+}
+# The food-safety engineer's coldest point: Edit > Virtual Probes on the
+# retort run, a row added and made the lowest of the three probes at each
+# reading, OK: probe #4 "Lowest" comes, its F0 on the F0 value page, in the
+# page's export and in the printed report agrees with numpy's F0 of the
+# lowest reading at each 10 s sample, and the run saved, closed and opened
+# again keeps it with the same F0.
+virtual_probe_checks() {
+    "$PYTHON" - "$OUT" "$1" "$2" <<'PY'
+import re, sys
+import numpy as np
+import pandas as pd
+out, export, printed = sys.argv[1:4]
+readings = np.loadtxt(f"{out}/retort.txt", delimiter=";", comments="#")
+lowest = readings.min(axis=1)
+# F0 by the F0 page's stated rule: the lethal rate 10^((T - 121.1)/10) over
+# each 10 s interval by the trapezoid rule, in minutes (the plain sum of
+# 10 s x the rate of each sample differs from it by less than 1e-9 here).
+rates = 10.0 ** ((lowest - 121.1) / 10.0)
+f0 = 10.0 * (rates[1:] + rates[:-1]).sum() / 2.0 / 60.0
+assert abs(f0 - 10.0 * rates.sum() / 60.0) < 1e-6
+probe_f0 = [10.0 * ((10 ** ((readings[:, p] - 121.1) / 10.0))[1:] + (10 ** ((readings[:, p] - 121.1) / 10.0))[:-1]).sum() / 2.0 / 60.0 for p in range(3)]
+assert f0 < min(probe_f0) - 0.5, f"the fixture's coldest point {f0:.2f} is not below every probe's F0 {probe_f0}"
+table = pd.read_csv(f"{out}/{export}", comment="#")
+row = table[table.iloc[:, 0].astype(str).str.contains(r"#4\b")]
+assert len(row) == 1, f"the F0 export has no row of #4: {list(table.iloc[:, 0])}"
+exported = float(row.iloc[0, 1])
+assert "Lowest" in str(row.iloc[0, 0]), f"#4's row is {row.iloc[0, 0]!r}"
+assert abs(exported - f0) <= 0.006, f"#4 Lowest: F0 exported {exported}, numpy {f0:.3f}"
+report = open(f"{out}/{printed}", encoding="utf-8").read()
+line = next((l for l in report.splitlines() if re.match(r"\s*#4 \(°C\) Lowest\b", l)), "")
+numbers = re.findall(r"-?\d+\.\d\d", line)
+assert numbers and numbers[0] == "%.2f" % f0, f"#4 printed {line.strip()!r}, numpy {f0:.2f}"
+PY
+}
+virtual_probe_steps() {
+    exit_answering_no || fail "the program did not end by its own close"
+    set_product_family 6
+    start_program
+    import_data_file "$OUT/retort.txt"
+    local vp
+    vp=$(menu_dialog '^Virtual Probes$' e v)
+    # Add: a row of every probe, switched on; its kind drop-down opened and
+    # Lowest chosen; OK.
+    click_in "$vp" 610 46
+    click_in "$vp" 150 86
+    click_in "$vp" 63 138
+    click_in "$vp" 521 398
+    wait_gone '^Virtual Probes$' || fail "the virtual probes dialog stayed open after OK"
+    wait_idle
+    analysis_page 68
+    rm -f "$OUT/Retort validation.csv"
+    export_page_results
+    wait_file "$OUT/Retort validation.csv" || fail "the F0 value export wrote no file"
+    mv "$OUT/Retort validation.csv" "$OUT/lowest-f0.csv"
+    print_pdf "Retort validation" >"$OUT/lowest.pdf.txt"
+    virtual_probe_checks lowest-f0.csv lowest.pdf.txt || fail "the lowest-of-probes virtual probe's F0 differs from numpy"
+    local chooser
+    chooser=$(menu_dialog '^Save Run$' f a)
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$OUT/Lowest.vek"
+    keys Return
+    wait_gone '^Save Run$' || fail "the save chooser stayed open"
+    wait_file "$OUT/Lowest.vek" || fail "File > Save As wrote no run"
+    menu f c
+    wait_idle
+    # The run opened is the one shown (the tabs the program brought back
+    # from its last session stand before it): its export bears its name.
+    open_run "$OUT/Lowest.vek"
+    analysis_page 68
+    rm -f "$OUT/Lowest.csv"
+    export_page_results
+    wait_file "$OUT/Lowest.csv" 30 || fail "the reopened run's F0 value export wrote no file"
+    mv "$OUT/Lowest.csv" "$OUT/lowest-reopened.csv"
+    print_pdf "Lowest" >"$OUT/lowest-reopened.pdf.txt"
+    virtual_probe_checks lowest-reopened.csv lowest-reopened.pdf.txt ||
+        fail "the reopened run's lowest-of-probes virtual probe differs from numpy"
+    pass "a lowest-of-probes virtual probe is made on the retort run; its F0 in the F0 page's export and in print agrees with numpy, after a save and reopen too"
+}
+cure_rule_steps
+virtual_probe_steps
+# In a food installation still: the report kind kept over an industry switch,
+# then the customer export beside the logger's own file.
+industry_switch_checks
+pass "the F0 report chosen in a food installation is kept over Tools > Change Industry to ovens and back: the next printout marks the set used and charts the running F0"
 customer_export_beside_the_logger_file

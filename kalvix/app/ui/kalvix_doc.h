@@ -30,6 +30,7 @@ class CPacketData;
 class CVekfile;
 struct SRunReadingsState;
 struct SRunCorrectionsState;
+struct SVirtualProbesUndo;
 class CFurnaceSurveyAnalysisParameters;
 class COven;
 class CPrintOptions;
@@ -117,6 +118,9 @@ public:
         // A correction attached or removed: the corrections before it (the
         // readings then stay as they are).
         std::shared_ptr<const SRunCorrectionsState> corrections;
+        // Edit > Virtual Probes: the definitions before it (the readings
+        // then stay as they are).
+        std::shared_ptr<const SVirtualProbesUndo> virtualProbes;
     };
     std::vector<SReadingsUndoStep>& GetReadingsUndo() { return m_readingsUndo; }
     bool CanUndoReadings() const { return !m_readingsUndo.empty(); }
@@ -456,11 +460,15 @@ public:
     // Undo puts the last kept back.
     std::shared_ptr<const SRunReadingsState> TakeReadingsForUndo(const CVekfile* run) const;
     void KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before,
-                             std::shared_ptr<const SRunCorrectionsState> corrections = nullptr);
+                             std::shared_ptr<const SRunCorrectionsState> corrections = nullptr,
+                             std::shared_ptr<const SVirtualProbesUndo> virtualProbes = nullptr);
     void UndoReadingsEdit();
     bool CanUndoReadingsEdit() const;
     // Builds the run's derived probes again after their definitions changed.
     void RebuildVirtualProbes(CVekfile* run);
+    // The run's virtual probes made again from its definitions as they now
+    // stand: marked changed, worked out again, the views told.
+    void ApplyVirtualProbeDefinitions(CVekfile* run);
     // A modeless editing window made by its runner and kept by the document;
     // FALSE when one of the kind is open already or none was made.
     BOOL OpenEditingWindow(ERunEditTool kind);

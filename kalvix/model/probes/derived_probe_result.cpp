@@ -243,3 +243,40 @@ void CMaximumPeakDifferenceDerivedProbeResult::AppendStep(const double* values, 
     AddSourceProbe(highest, listB);
     AppendValue(lowest < 0 ? kLargestDouble : high - low);
 }
+
+CExtremeDerivedProbeResult::CExtremeDerivedProbeResult(int kind) : CDerivedProbeResult(0)
+{
+    m_nDerivedKind = kind == kindHighest ? kindHighest : kindLowest;
+}
+
+void CExtremeDerivedProbeResult::AppendStep(const double* values, const int* positions, int count)
+{
+    const bool highest = m_nDerivedKind == kindHighest;
+    int chosen = -1;
+    double best = 0.0;
+    for (int i = 0; values && i < count; ++i) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        // Strict comparisons: the first of equal values wins.
+        if (chosen < 0 || (highest ? v > best : v < best)) {
+            best = v;
+            chosen = positions ? positions[i] : i;
+        }
+    }
+    AddSourceProbe(chosen, listA);
+    AppendValue(chosen < 0 ? kLargestDouble : best);
+}
+
+CDifferenceDerivedProbeResult::CDifferenceDerivedProbeResult(int first, int second) : CDerivedProbeResult(0)
+{
+    m_nDerivedKind = kindDifference;
+    AddSourceProbe(first, listA);
+    AddSourceProbe(second, listB);
+}
+
+void CDifferenceDerivedProbeResult::AppendStep(double first, bool firstValid, double second, bool secondValid)
+{
+    const bool usable = firstValid && secondValid && IsValidValue(first) && IsValidValue(second);
+    AppendValue(usable ? first - second : kLargestDouble);
+}

@@ -1,7 +1,8 @@
 // Traces the program calculates from the recorded traces of a run instead of
 // reading them from the logger ("virtual probes"): the rate of change of one
-// probe, the mean of several, and the spread between the hottest and the
-// coldest of several at every sample time. They live in the run's array of
+// probe, the mean of several, the spread between the hottest and the
+// coldest of several, the highest or the lowest of several, and the
+// difference of two at every sample time. They live in the run's array of
 // probe results beside the recorded traces and are stored with the run.
 //
 // Every kind stores itself under the CDerivedProbeResult class record, so a
@@ -21,6 +22,9 @@ public:
         kindFirstDerivative = 1,
         kindMean = 2,
         kindMaximumPeakDifference = 11,
+        kindHighest = 12,
+        kindLowest = 13,
+        kindDifference = 14,
         kindNone = 16,
     };
     // The two source lists.
@@ -116,4 +120,32 @@ public:
     // out) and their positions. Appends the spread, or 1.7976931348623157e308
     // when no value remains, and the positions of the lowest and highest.
     void AppendStep(const double* values, const int* positions, int count);
+};
+
+// The highest or the lowest of the selected source probes at each time step
+// (kindHighest or kindLowest); list A holds the position of the probe that
+// gave the value of every sample (-1 when no probe had a value).
+class CExtremeDerivedProbeResult : public CDerivedProbeResult
+{
+public:
+    explicit CExtremeDerivedProbeResult(int kind);
+    int CombinesProbes() const override { return 1; }
+
+    // One time step: the values of the selected probes (invalid ones are left
+    // out) and their positions. Appends the highest or the lowest, or
+    // 1.7976931348623157e308 when no value remains.
+    void AppendStep(const double* values, const int* positions, int count);
+};
+
+// The first of two selected source probes minus the second at each time
+// step; list A holds the first probe's position, list B the second's.
+class CDifferenceDerivedProbeResult : public CDerivedProbeResult
+{
+public:
+    CDifferenceDerivedProbeResult(int first, int second);
+    int CombinesProbes() const override { return 1; }
+
+    // One time step: the two probes' values, each valid or not. Appends
+    // first - second, or 1.7976931348623157e308 when either has no value.
+    void AppendStep(double first, bool firstValid, double second, bool secondValid);
 };

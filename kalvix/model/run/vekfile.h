@@ -964,6 +964,12 @@ public:
     int AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters* definition);
     // The spread of the selected temperature probes; 1 when added.
     int AddMaximumDifferenceProbe(const CVirtualProbeCalculationParameters* definition);
+    // The highest or the lowest of the selected temperature probes at each
+    // time (by the definition's kind); 1 when added.
+    int AddExtremeProbe(const CVirtualProbeCalculationParameters* definition);
+    // The first of the two selected temperature probes minus the second;
+    // 1 when added (0 unless exactly two are selected).
+    int AddDifferenceProbe(const CVirtualProbeCalculationParameters* definition);
     // The mean of probes i and j over the zoom (caller owns it; not added to
     // the run), resampled to targetCount points unless that is 0.
     static CProbeResult* CreateMidlineProbe(const CVekfile* run, int i, int j, bool shift, int targetCount,

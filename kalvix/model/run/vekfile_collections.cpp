@@ -104,7 +104,9 @@ template <class T> void StoreSingleStream(CStructuredStorage* storage, const cha
         CModelStorage::SerializeStream(storage, name, object);
 }
 
-// The class of a derived-probe definition by its kind; none for other kinds.
+// The class of a derived-probe definition by its stream's prefix (0 mean,
+// 1 first derivative, 2 the base class: the maximum peak difference and the
+// kinds stored like it, whose kind word says which).
 CVirtualProbeCalculationParameters* NewDefinitionOfKind(int kind)
 {
     switch (kind) {
@@ -121,6 +123,16 @@ CVirtualProbeCalculationParameters* NewDefinitionOfKind(int kind)
 
 const char* const kDefinitionPrefixes[] = {"Mean", "FirstD", "MaxDiff"};
 
+// The prefix of a definition's stream: the highest, the lowest and the
+// difference are stored in the base class, under the maximum peak
+// difference's prefix; a kind the program does not know has none.
+const char* DefinitionPrefix(int kind)
+{
+    if (kind < 0 || kind > CVirtualProbeCalculationParameters::kindDifference)
+        return "";
+    return kDefinitionPrefixes[std::min(kind, static_cast<int>(CVirtualProbeCalculationParameters::kindMaximumPeakDifference))];
+}
+
 void StoreDefinitions(CStructuredStorage* storage, const char* collection, const char* pattern,
                       const std::vector<CVirtualProbeCalculationParameters*>& list)
 {
@@ -132,8 +144,7 @@ void StoreDefinitions(CStructuredStorage* storage, const char* collection, const
         if (!item)
             continue;
         std::string name = MemberName(pattern, static_cast<int>(i));
-        if (item->m_nKind >= 0 && item->m_nKind <= 2)
-            name = kDefinitionPrefixes[item->m_nKind] + name;
+        name = DefinitionPrefix(item->m_nKind) + name;
         CModelStorage::SerializeStream(sub.get(), name.c_str(), item);
     }
 }

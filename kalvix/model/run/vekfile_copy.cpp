@@ -34,6 +34,9 @@ CVirtualProbeCalculationParameters* CopyDefinitionOfKind(const CVirtualProbeCalc
         return made;
     }
     case CVirtualProbeCalculationParameters::kindMaximumPeakDifference:
+    case CVirtualProbeCalculationParameters::kindHighest:
+    case CVirtualProbeCalculationParameters::kindLowest:
+    case CVirtualProbeCalculationParameters::kindDifference:
         return new CVirtualProbeCalculationParameters(*source);
     default:
         return nullptr;

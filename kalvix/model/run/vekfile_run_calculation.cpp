@@ -1,7 +1,8 @@
 // Calculating a run: the analyses of its results sets and of its overlays,
 // the tolerance-curve alarms, the pass/fail status and the radio reception
 // statistics; and the probes the run derives from its temperature probes
-// (mean, first derivative, maximum difference, mid-line of two traces).
+// (mean, first derivative, maximum difference, highest, lowest, difference
+// of two, mid-line of two traces).
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/model/run/vekfile.h"
 
@@ -33,6 +34,11 @@ constexpr short kToleranceAlarmCode = 13;
 constexpr int kToleranceAlarmMessage = 33032;
 // Label of the mean probe.
 constexpr unsigned kMeanProbeLabel = 33099;
+// Labels of the highest and the lowest probe, and of a difference ("#%d
+// minus #%d", the two probe numbers).
+constexpr unsigned kHighestProbeLabel = 47760;
+constexpr unsigned kLowestProbeLabel = 47761;
+constexpr unsigned kDifferenceProbeLabel = 47762;
 // Start of the earliest-probe search: ten 365-day years.
 constexpr long long kNoStartFound = 315360000000LL;
 
@@ -190,6 +196,59 @@ void SampleSelectedProbes(const CVekfile& run, int count, const CVirtualProbeCal
         values.push_back(value);
         indexes.push_back(k);
     }
+}
+
+// A trace combined from the definition's selected temperature probes (the
+// maximum peak difference, the highest, the lowest, the difference of two):
+// the time base of the first selected probe, numbered after the run's last
+// probe, started and aligned as the earliest probe, with its probe-map
+// entry; step(values, indexes) then appends one value a step of the run.
+// Added to the run: 1; a live run, one without product, or probes whose
+// sample timing differs: 0.
+template <typename Step>
+int AddCombinedProbe(CVekfile& run, const CVirtualProbeCalculationParameters* definition,
+                     std::unique_ptr<CDerivedProbeResult> probe, int measurementType, const CString& label, Step step)
+{
+    if (!definition || run.IsRealTime() || !RunProduct(run))
+        return 0;
+    if (!run.AreSelectedProbesCompatible(&definition->m_probeSelection, false))
+        return 0;
+    const int templateIndex = definition->GetFirstSelectedProbe();
+    const CProbeResult* source = templateIndex >= 0 ? run.GetProbeResult(templateIndex) : nullptr;
+    if (!source)
+        return 0;
+
+    const int n = run.GetProbeCount();
+    StartDerivedProbe(*probe, *source, measurementType, probe->GetDerivedKind());
+    probe->SetLabel(label);
+    probe->SetProbeNumber(run.GetProbeNumber(n - 1, false, true) + 1);
+    const int earliest = EarliestProbe(run, n);
+    if (const CProbeResult* first = run.GetProbeResult(earliest)) {
+        probe->SetAlignmentOffset(first->GetAlignmentOffset());
+        probe->SetStartTime(first->GetStartTime());
+    }
+    probe->SetEnabled(1);
+    AddDerivedProbeMapEntry(run, n, earliest, *probe);
+
+    std::vector<double> values;
+    std::vector<int> indexes;
+    ForEachDerivedStep(run, *probe, [&](const CMilliseconds& t) {
+        SampleSelectedProbes(run, n, definition, t, values, indexes);
+        step(values, indexes);
+    });
+    probe->InvalidateCache();
+    run.AddProbeResult(probe.release());
+    return 1;
+}
+
+// The selected probes of a definition, in probe order.
+std::vector<int> SelectedProbes(const CVirtualProbeCalculationParameters& definition)
+{
+    std::vector<int> selected;
+    for (int i = 0; i < definition.GetProbeEntryCount(); ++i)
+        if (definition.GetProbeEntry(i) != 0)
+            selected.push_back(i);
+    return selected;
 }
 
 }  // namespace
@@ -357,6 +416,13 @@ int CVekfile::CalculateDerivedProbes()
         case CVirtualProbeCalculationParameters::kindMaximumPeakDifference:
             AddMaximumDifferenceProbe(definition);
             break;
+        case CVirtualProbeCalculationParameters::kindHighest:
+        case CVirtualProbeCalculationParameters::kindLowest:
+            AddExtremeProbe(definition);
+            break;
+        case CVirtualProbeCalculationParameters::kindDifference:
+            AddDifferenceProbe(definition);
+            break;
         default:
             break;
         }
@@ -420,39 +486,60 @@ void CVekfile::AddMeanProbe(const CVirtualProbeCalculationParameters* definition
 
 int CVekfile::AddMaximumDifferenceProbe(const CVirtualProbeCalculationParameters* definition)
 {
-    if (!definition || m_bRealTime || !RunProduct(*this))
-        return 0;
-    if (!AreSelectedProbesCompatible(&definition->m_probeSelection, false))
-        return 0;
-    const int templateIndex = definition->GetFirstSelectedProbe();
-    const CProbeResult* source = templateIndex >= 0 ? GetProbeResult(templateIndex) : nullptr;
-    if (!source)
-        return 0;
+    auto spread = std::make_unique<CMaximumPeakDifferenceDerivedProbeResult>(0);
+    CMaximumPeakDifferenceDerivedProbeResult* made = spread.get();
+    return AddCombinedProbe(*this, definition, std::move(spread), 7, CString(),
+                            [made](const std::vector<double>& values, const std::vector<int>& indexes) {
+                                made->AppendStep(values.data(), indexes.data(), static_cast<int>(values.size()));
+                            });
+}
 
-    const int n = GetProbeCount();
-    auto* spread = new CMaximumPeakDifferenceDerivedProbeResult(0);
-    StartDerivedProbe(*spread, *source, 7, CDerivedProbeResult::kindMaximumPeakDifference);
-    spread->SetLabel(CString());
+int CVekfile::AddExtremeProbe(const CVirtualProbeCalculationParameters* definition)
+{
+    if (!definition)
+        return 0;
+    const bool highest = definition->m_nKind == CVirtualProbeCalculationParameters::kindHighest;
+    auto extreme = std::make_unique<CExtremeDerivedProbeResult>(highest ? CDerivedProbeResult::kindHighest
+                                                                         : CDerivedProbeResult::kindLowest);
+    CExtremeDerivedProbeResult* made = extreme.get();
+    const CString label(LoadStringText(highest ? kHighestProbeLabel : kLowestProbeLabel).c_str());
+    return AddCombinedProbe(*this, definition, std::move(extreme), 0, label,
+                            [made](const std::vector<double>& values, const std::vector<int>& indexes) {
+                                made->AppendStep(values.data(), indexes.data(), static_cast<int>(values.size()));
+                            });
+}
 
-    const int number = GetProbeNumber(n - 1, false, true) + 1;
-    spread->SetProbeNumber(number);
-    const int earliest = EarliestProbe(*this, n);
-    if (const CProbeResult* first = GetProbeResult(earliest)) {
-        spread->SetAlignmentOffset(first->GetAlignmentOffset());
-        spread->SetStartTime(first->GetStartTime());
-    }
-    spread->SetEnabled(1);
-    AddDerivedProbeMapEntry(*this, n, earliest, *spread);
-
-    std::vector<double> values;
-    std::vector<int> indexes;
-    ForEachDerivedStep(*this, *spread, [&](const CMilliseconds& t) {
-        SampleSelectedProbes(*this, n, definition, t, values, indexes);
-        spread->AppendStep(values.data(), indexes.data(), static_cast<int>(values.size()));
-    });
-    spread->InvalidateCache();
-    AddProbeResult(spread);
-    return 1;
+int CVekfile::AddDifferenceProbe(const CVirtualProbeCalculationParameters* definition)
+{
+    if (!definition)
+        return 0;
+    const std::vector<int> selected = SelectedProbes(*definition);
+    if (selected.size() != 2)
+        return 0;
+    const int first = selected[0], second = selected[1];
+    const CProbeResult* a = GetProbeResult(first);
+    const CProbeResult* b = GetProbeResult(second);
+    if (!a || !b || a->GetMeasurementType() != 0 || b->GetMeasurementType() != 0)
+        return 0;
+    auto difference = std::make_unique<CDifferenceDerivedProbeResult>(first, second);
+    CDifferenceDerivedProbeResult* made = difference.get();
+    CString label;
+    label.Format(LoadStringText(kDifferenceProbeLabel).c_str(), a->GetProbeNumber(), b->GetProbeNumber());
+    return AddCombinedProbe(*this, definition, std::move(difference), 7, label,
+                            [made, first, second](const std::vector<double>& values, const std::vector<int>& indexes) {
+                                double va = 0.0, vb = 0.0;
+                                bool ha = false, hb = false;
+                                for (std::size_t i = 0; i < indexes.size(); ++i) {
+                                    if (indexes[i] == first) {
+                                        va = values[i];
+                                        ha = true;
+                                    } else if (indexes[i] == second) {
+                                        vb = values[i];
+                                        hb = true;
+                                    }
+                                }
+                                made->AppendStep(va, ha, vb, hb);
+                            });
 }
 
 int CVekfile::AddFirstDerivativeProbes(const CVirtualProbeCalculationParameters* definition)

@@ -1,7 +1,8 @@
 #pragma once
 // How the run derives one virtual probe from its recorded probes: the probes
 // that take part, whether the calculation is on, and its kind (mean, first
-// derivative with its period, or maximum peak difference).
+// derivative with its period, maximum peak difference, highest, lowest, or
+// the difference of two).
 
 #include "kalvix/foundation/milliseconds.h"
 #include "platform/afx/object.h"
@@ -12,7 +13,16 @@ class CVirtualProbeCalculationParameters : public CObject
 {
     DECLARE_SERIAL(CVirtualProbeCalculationParameters)
 public:
-    enum Kind { kindMean = 0, kindFirstDerivative = 1, kindMaximumPeakDifference = 2 };
+    // The highest, the lowest and the difference are stored as the maximum
+    // peak difference is, in this class with their kind in the kind word.
+    enum Kind {
+        kindMean = 0,
+        kindFirstDerivative = 1,
+        kindMaximumPeakDifference = 2,
+        kindHighest = 3,
+        kindLowest = 4,
+        kindDifference = 5,
+    };
 
     CVirtualProbeCalculationParameters() = default;
     CVirtualProbeCalculationParameters(const CVirtualProbeCalculationParameters& other);

@@ -714,11 +714,8 @@ void CAlarmGrid::SetUpFixedAlarmColumns(UINT widths, int rows)
     SetCellValue(0, 1, AlarmGridText(33659).GetString());
     SetCellValue(0, 2, AlarmGridText(33660).GetString());
     SetCellValue(0, 3, AlarmGridText(33661).GetString());
-    for (int col = 1; col <= 3; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(col - 1, widths, &width);
-        SetColWidth(col, width);
-    }
+    for (int col = 1; col <= 3; ++col)
+        SetColWidth(col, GetResourceListWidth(col - 1, widths, GetColWidth(col)));
     SetRowHeight(0, 19);
     m_nBankSize = std::min(m_nProbeCount, 10);
     SetProbeButtonColours();
@@ -919,11 +916,10 @@ void CAlarmGrid::EndAddAlarm(BOOL visibleRows)
 
 void CAlarmGrid::SetColumnWidths(UINT listId, int columns, int offset)
 {
-    for (int col = 1; col <= columns; ++col) {
-        int width = GetColWidth(col);
-        GetResourceListInt(col - 1 + offset, listId, &width);
-        SetColWidth(col, width);
-    }
+    // A list without an entry for a column (or without the list) keeps the
+    // column's width: a width of 0 drew the grid as an empty strip.
+    for (int col = 1; col <= columns; ++col)
+        SetColWidth(col, GetResourceListWidth(col - 1 + offset, listId, GetColWidth(col)));
 }
 
 int CAlarmGrid::SumLayoutWidths(UINT listId, std::initializer_list<int> entries)

@@ -48,7 +48,8 @@ constexpr SPageItemKind kVantrelValue{7, 33951, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kHWI{8, 33774, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kQI{9, 33773, 1, kTitleAnalysis, 0, 0, -1, 0};
 constexpr SPageItemKind kF0{10, 33951, 1, kTitleAnalysis, 0, 0, 1, 0};
-constexpr SPageItemKind kBakeChart{11, 33775, 0, kTitleString, 33442, 0, -1, 1};
+// The bake chart's title names the rule its cure-window verdicts follow.
+constexpr SPageItemKind kBakeChart{11, 33775, 0, kTitleString, 47768, 0, -1, 1};
 constexpr SPageItemKind kAreaUnderCurve{12, 12, 1, kTitleSetName, 0, 0, -1, 0};
 // The Marquon grid turns only for a comparison with its reference (run type 7).
 constexpr SPageItemKind kReflowMarquon = Needing({17, 17, 0, kTitleSetName, 0, 0, -1, 0, 0, 0, 7},

@@ -11,6 +11,7 @@
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/probe_map_entry.h"
 #include "kalvix/model/process/product.h"
@@ -19,16 +20,52 @@
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/slope_marker.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/virtual_probe_calculation_parameters.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/message_box.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
+
+// The run's virtual-probe definitions, as Edit > Undo puts them back.
+struct SVirtualProbesUndo
+{
+    // What a definition asks of the run.
+    struct SDefinition
+    {
+        int kind = 0;
+        int enabled = 0;
+        std::vector<int> selection;
+        long long periodMs = 0;
+        bool operator==(const SDefinition&) const = default;
+    };
+    std::vector<SDefinition> definitions;
+};
+using SVirtualProbeDefinition = SVirtualProbesUndo::SDefinition;
 
 namespace {
 
 constexpr unsigned kNewMemoColour = 0xFFFFFF;
 // The label of a temperature-difference probe.
 constexpr UINT kTemperatureDifferenceLabel = 24147;
+
+// The definitions of the run (only those switched on: the others make
+// nothing).
+std::vector<SVirtualProbeDefinition> VirtualProbeDefinitions(const CVekfile& run, bool switchedOnOnly = true)
+{
+    std::vector<SVirtualProbeDefinition> definitions;
+    for (int i = 0; const CVirtualProbeCalculationParameters* definition = run.GetDerivedProbeParameters(i); ++i) {
+        // A definition switched off makes nothing (the dialog keeps one of
+        // each kind, off, for a run without).
+        if (switchedOnOnly && definition->m_nEnabled == 0)
+            continue;
+        const auto* fd = dynamic_cast<const CVirtualProbeCalculationFDParameters*>(definition);
+        definitions.push_back({definition->m_nKind, definition->m_nEnabled, definition->m_probeSelection,
+                               fd != nullptr ? fd->m_derivativePeriod.GetMilliseconds() : 0});
+    }
+    return definitions;
+}
 
 } // namespace
 
@@ -81,15 +118,20 @@ void CKalvixDoc::RegisterRunEditingCommands()
     OnCommand(ID_VIRTUAL_PROBES, [this] {
         CloseEditTools(FALSE);
         CVekfile* run = GetVekfile();
-        SVirtualProbesRequest request{run};
-        if (run == nullptr || CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+        if (run == nullptr)
             return;
-        RebuildVirtualProbes(run);
-        UpdateEntryTitle(TRUE, m_nCurrent);
-        RecalculateVekfile(run, {.useProcessZoom = run->GetZoomMode() == 1, .keepZoom = true,
-                                 .calculateResults = true});
-        CHintFlag flag{kHintFlagNewResults};
-        UpdateAllViews(kHintRedraw, &flag);
+        const std::vector<SVirtualProbeDefinition> before = VirtualProbeDefinitions(*run);
+        auto undo = std::make_shared<SVirtualProbesUndo>();
+        undo->definitions = VirtualProbeDefinitions(*run, false);
+        SVirtualProbesRequest request{run};
+        if (CCommandRunners::Run(request).value_or(IDCANCEL) != IDOK)
+            return;
+        // An OK that made, took away or changed no probe changes nothing of
+        // the run.
+        if (VirtualProbeDefinitions(*run) == before)
+            return;
+        KeepReadingsForUndo(run, nullptr, nullptr, std::move(undo));
+        ApplyVirtualProbeDefinitions(run);
     });
     OnCommand(ID_EDIT_RUN_POINTS, [this] { EditRunPoints(); });
     for (UINT id : {ID_ADJUST_OVEN_START, ID_ADJUST_OVEN_START_TOOL})
@@ -283,17 +325,19 @@ std::shared_ptr<const SRunReadingsState> CKalvixDoc::TakeReadingsForUndo(const C
 }
 
 void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const SRunReadingsState> before,
-                                     std::shared_ptr<const SRunCorrectionsState> corrections)
+                                     std::shared_ptr<const SRunCorrectionsState> corrections,
+                                     std::shared_ptr<const SVirtualProbesUndo> virtualProbes)
 {
     CFileManager* entry = GetEntry(m_nCurrent);
-    if (entry == nullptr || run == nullptr || (before == nullptr && corrections == nullptr) || run != GetVekfile())
+    if (entry == nullptr || run == nullptr || (before == nullptr && corrections == nullptr && virtualProbes == nullptr) ||
+        run != GetVekfile())
         return;
     auto& steps = entry->GetReadingsUndo();
     // Each step holds a copy of every reading: the oldest go first.
     constexpr std::size_t kMaxReadingsUndoSteps = 10;
     if (steps.size() >= kMaxReadingsUndoSteps)
         steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxReadingsUndoSteps + 1));
-    steps.push_back({run, std::move(before), std::move(corrections)});
+    steps.push_back({run, std::move(before), std::move(corrections), std::move(virtualProbes)});
 }
 
 bool CKalvixDoc::CanUndoReadingsEdit() const
@@ -323,6 +367,17 @@ void CKalvixDoc::UndoReadingsEdit()
         UndoCorrectionChange(run, *step.corrections);
         return;
     }
+    if (step.virtualProbes != nullptr) {
+        run->ClearDerivedProbeParameters(false);
+        for (const SVirtualProbeDefinition& definition : step.virtualProbes->definitions) {
+            if (definition.kind == CVirtualProbeCalculationParameters::kindFirstDerivative)
+                run->AddFirstDerivativeProbe(definition.enabled, definition.selection, CMilliseconds(definition.periodMs));
+            else
+                run->AddDerivedProbe(definition.enabled, definition.selection, definition.kind);
+        }
+        ApplyVirtualProbeDefinitions(run);
+        return;
+    }
     const auto undone = run->TakeReadingsState();
     run->RestoreReadings(*step.before);
     run->RecordReadingsEdit(DescribeReadingsEdit(*run, *undone));
@@ -345,6 +400,15 @@ void CKalvixDoc::OnRunReadingsChanged(CVekfile* run)
     UpdateAllViews(kHintRunRecalculated);
 }
 
+void CKalvixDoc::ApplyVirtualProbeDefinitions(CVekfile* run)
+{
+    RebuildVirtualProbes(run);
+    UpdateEntryTitle(TRUE, m_nCurrent);
+    RecalculateVekfile(run, {.useProcessZoom = run->GetZoomMode() == 1, .keepZoom = true, .calculateResults = true});
+    CHintFlag flag{kHintFlagNewResults};
+    UpdateAllViews(kHintRedraw, &flag);
+}
+
 void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)
 {
     // The derived probes follow the definitions the dialog left: the old
@@ -354,8 +418,14 @@ void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)
     if (run->GetProbeCount() > 0)
         run->EnsureAnyProbeEnabled();
     const CString differenceLabel(LoadStringText(kTemperatureDifferenceLabel).c_str());
+    // A difference of two probes keeps the label that names them.
+    const auto isPairDifference = [](const CProbeResult* probe) {
+        const auto* derived = dynamic_cast<const CDerivedProbeResult*>(probe);
+        return derived != nullptr && derived->GetDerivedKind() == CDerivedProbeResult::kindDifference;
+    };
     for (int i = 0; i < run->GetProbeCount(); ++i)
-        if (CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetMeasurementType() == 7)
+        if (CProbeResult* probe = run->GetProbeResult(i);
+            probe != nullptr && probe->GetMeasurementType() == 7 && !isPairDifference(probe))
             probe->SetLabel(differenceLabel);
     CProcessFile* file = run->GetProcessFile();
     CProduct* product = file != nullptr ? file->GetProduct() : nullptr;
@@ -363,7 +433,8 @@ void CKalvixDoc::RebuildVirtualProbes(CVekfile* run)
         return;
     SyncProductProbeMap(product, run);
     for (int i = 0; i < product->GetProbeMapEntryCount() && i < run->GetProbeCount(); ++i)
-        if (const CProbeResult* probe = run->GetProbeResult(i); probe != nullptr && probe->GetMeasurementType() == 7)
+        if (const CProbeResult* probe = run->GetProbeResult(i);
+            probe != nullptr && probe->GetMeasurementType() == 7 && !isPairDifference(probe))
             if (CProbeMapEntry* entry = product->GetProbeMapEntry(i))
                 entry->SetLabel(differenceLabel);
 }

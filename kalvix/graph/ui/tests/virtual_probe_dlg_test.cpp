@@ -2,6 +2,7 @@
 // without definitions, what OK stores, the read-only oven, the probe bank
 // width and the time window.
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/virtual_probe_dlg.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +67,8 @@ protected:
         return row != nullptr ? row->GetProbes()->GetProbes() : std::vector<int>{};
     }
 
+    // The kind column's choices and the messages by their words.
+    kalvix::test::SScopedEnglishTexts english;
     CUnitsFormatter formatter;
     CProbeColors colours;
     CVekfile run;
@@ -133,6 +137,111 @@ TEST_F(VirtualProbeDlgTest, AddAndDeleteFollowTheOvenAndTheRows)
     }, false);
 }
 
+// Add makes a row that is switched on, of every probe offered, a mean until
+// the kind column says otherwise; OK stores each row with its kind. The
+// grid is drawn as a table, never as an empty strip.
+TEST_F(VirtualProbeDlgTest, AnAddedRowIsMadeWithTheKindChosen)
+{
+    run.AddProbeResult(VirtualTestProbe(1));
+    run.AddProbeResult(VirtualTestProbe(2));
+    run.AddProbeResult(VirtualTestProbe(3));
+    CVirtualProbeDlg dialog(&run, &colours, &formatter);
+    EXPECT_EQ(Run(dialog, [&] {
+        CVirtualProbesGrid* grid = dialog.GetGrid(0);
+        ASSERT_TRUE(grid->HasKindColumn());
+        for (int col = 1; col <= 3; ++col)
+            EXPECT_GT(grid->CGXGridCore::GetColWidth(static_cast<ROWCOL>(col)), 20) << col;
+        dialog.OnAddMeanProbe();
+        dialog.OnAddMeanProbe();
+        ASSERT_EQ(grid->GetRowCount(), 3);
+        EXPECT_GT(grid->width(), 300);
+        for (int row = 2; row <= 3; ++row) {
+            EXPECT_TRUE(grid->IsChecked(static_cast<DWORD>(row), 1)) << row;
+            EXPECT_EQ(grid->GetRowKind(row), CVirtualProbeCalculationParameters::kindMean) << row;
+        }
+        // Row 2 the lowest of all three (the second choice down the list
+        // after the mean and the highest), row 3 the first of #1 and #3
+        // minus the second.
+        grid->SetControlChoice(2, grid->GetKindColumn(), 2);
+        grid->SetControlChoice(3, grid->GetKindColumn(), 3);
+        grid->SetButtonBankProbeOn(3, grid->GetProbeColumn(), 1, FALSE);
+    }, true), IDOK);
+    ASSERT_NE(run.GetDerivedProbeParameters(4), nullptr);
+    struct Expected {
+        int kind;
+        int enabled;
+        std::vector<int> selection;
+    };
+    const Expected expected[] = {{CVirtualProbeCalculationParameters::kindMean, 0, {1, 1, 1}},
+                                 {CVirtualProbeCalculationParameters::kindLowest, 1, {1, 1, 1}},
+                                 {CVirtualProbeCalculationParameters::kindDifference, 1, {1, 0, 1}},
+                                 {CVirtualProbeCalculationParameters::kindFirstDerivative, 0, {1, 1, 1}},
+                                 {CVirtualProbeCalculationParameters::kindMaximumPeakDifference, 0, {1, 1, 1}}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const CVirtualProbeCalculationParameters* definition = run.GetDerivedProbeParameters(i);
+        EXPECT_EQ(definition->m_nKind, expected[i].kind);
+        EXPECT_EQ(definition->m_nEnabled, expected[i].enabled);
+        EXPECT_EQ(definition->m_probeSelection, expected[i].selection);
+    }
+
+    // Opened again, the rows show their kinds.
+    CVirtualProbeDlg again(&run, &colours, &formatter);
+    Run(again, [&] {
+        CVirtualProbesGrid* grid = again.GetGrid(0);
+        ASSERT_EQ(grid->GetRowCount(), 3);
+        EXPECT_EQ(grid->GetRowKind(1), CVirtualProbeCalculationParameters::kindMean);
+        EXPECT_EQ(grid->GetRowKind(2), CVirtualProbeCalculationParameters::kindLowest);
+        EXPECT_EQ(grid->GetRowKind(3), CVirtualProbeCalculationParameters::kindDifference);
+        EXPECT_TRUE(grid->IsChecked(3, 1));
+    }, false);
+}
+
+// A row switched on that cannot make its probe keeps the dialog open with a
+// message naming the row, and the run keeps what it had.
+TEST_F(VirtualProbeDlgTest, ARowThatCannotMakeItsProbeIsRefused)
+{
+    run.AddProbeResult(VirtualTestProbe(1));
+    run.AddProbeResult(VirtualTestProbe(2));
+    run.AddProbeResult(VirtualTestProbe(3));
+    run.AddProbeResult(VirtualTestProbe(4, 0, 2, 2000));
+    struct Case {
+        const char* name;
+        int choice;
+        std::vector<int> off;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"a difference of three", 3, {3}, "takes two probes, the first minus the second"},
+        {"a lowest of one", 2, {1, 2, 3}, "takes two probes or more"},
+        {"a highest over two time bases", 1, {1}, "not recorded at the same times"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> messages;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            messages.emplace_back(request.text);
+            return IDOK;
+        });
+        CVirtualProbeDlg dialog(&run, &colours, &formatter);
+        bool refused = false;
+        Run(dialog, [&] {
+            CVirtualProbesGrid* grid = dialog.GetGrid(0);
+            dialog.OnAddMeanProbe();
+            grid->SetControlChoice(2, grid->GetKindColumn(), c.choice);
+            for (int probe : c.off)
+                grid->SetButtonBankProbeOn(2, grid->GetProbeColumn(), probe, FALSE);
+            dialog.OnOK();
+            refused = dialog.GetEndCode() == 0;
+        }, false);
+        EXPECT_TRUE(refused);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find(c.said), std::string::npos) << messages[0];
+        EXPECT_NE(messages[0].find("row 2"), std::string::npos) << messages[0];
+        EXPECT_EQ(run.GetDerivedProbeParameters(0), nullptr);
+    }
+}
+
 // 25 probes: ten to a bank line. The time window: ten shortest intervals,
 // 10 s without samples, and under 50 ms refused.
 // Ticking or clearing a definition's check box in any of the three grids
@@ -145,7 +254,7 @@ TEST_F(VirtualProbeDlgTest, ACheckBoxClickReachesItsOwnGrid)
     CVirtualProbeDlg dialog(&run, &colours, &formatter);
     const auto bankOn = [&dialog](int kind) {
         DWORD bits = 0;
-        EXPECT_TRUE(dialog.GetGrid(kind)->GetProbeButtonBankProperties(1, 2, bits));
+        EXPECT_TRUE(dialog.GetGrid(kind)->GetProbeButtonBankProperties(1, dialog.GetGrid(kind)->GetProbeColumn(), bits));
         return (bits & GX_BANK_DISABLED) == 0;
     };
     Run(dialog, [&] {

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/model/curves/tolerance_curve.h"
 #include "kalvix/model/probes/derived_probe_result.h"
 #include "kalvix/model/process/line_speed.h"
@@ -139,6 +140,77 @@ TEST(VekfileDerivedProbes, MeanAndSpreadOfTheSelectedTemperatureProbes)
     EXPECT_EQ(r.product->GetProbeMapEntry(0)->GetLabel(), mean->GetLabel());
     EXPECT_EQ(r.product->GetProbeMapEntry(1)->GetProbeNumber(), 5);
     EXPECT_EQ(r.product->GetProbeMapEntry(1)->GetLabel(), CString());
+}
+
+// The highest, the lowest and the first of two minus the second, at each
+// time, over the probes selected; a missing reading is left out of the
+// highest and the lowest, and leaves the difference without a value.
+TEST(VekfileDerivedProbes, HighestLowestAndDifferenceOfTheSelectedProbes)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    SetUpRun r;
+    r->AddProbeResult(Values(1, {100.0, kNoValue, 50.0, 80.0}));
+    r->AddProbeResult(Values(2, {104.0, kNoValue, 60.0, 70.0}));
+    r->AddProbeResult(Values(3, {90.0, kNoValue, 70.0, 75.0}));
+    r->AddProbeResult(Values(4, {10.0, 10.0, 10.0, 10.0}, 1000, 3));
+
+    struct Case {
+        int kind;
+        std::vector<int> selection;
+        int derivedKind;
+        int measurementType;
+        const char* name;
+        std::vector<double> values;
+        std::vector<int> sources;
+    };
+    const std::vector<Case> cases = {
+        {CVirtualProbeCalculationParameters::kindLowest, {1, 1, 1, 1}, CDerivedProbeResult::kindLowest, 0, "Lowest",
+         {90.0, kLargest, 50.0, 70.0}, {2, -1, 0, 1}},
+        {CVirtualProbeCalculationParameters::kindHighest, {0, 1, 1, 0}, CDerivedProbeResult::kindHighest, 0, "Highest",
+         {104.0, kLargest, 70.0, 75.0}, {1, -1, 2, 2}},
+        {CVirtualProbeCalculationParameters::kindDifference, {0, 1, 1, 0}, CDerivedProbeResult::kindDifference, 7,
+         "#2 minus #3", {14.0, kLargest, -10.0, -5.0}, {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVirtualProbeCalculationParameters definition = Selection(c.selection, c.kind);
+        const int count = r->GetProbeCount();
+        r->m_aDerivedProbeParameters.push_back(new CVirtualProbeCalculationParameters(definition));
+        r->CalculateDerivedProbes();
+        ASSERT_EQ(r->GetProbeCount(), count + 1);
+        const auto* made = dynamic_cast<const CDerivedProbeResult*>(r->GetProbeResult(count));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->GetDerivedKind(), c.derivedKind);
+        EXPECT_EQ(made->GetMeasurementType(), c.measurementType);
+        EXPECT_EQ(made->GetProbeNumber(), count + 1);
+        EXPECT_EQ(made->IsEnabled(), 1);
+        EXPECT_EQ(made->GetLabel(), CString(c.name));
+        ASSERT_EQ(made->GetSampleCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(made->GetValue(i), c.values[static_cast<size_t>(i)]) << i;
+        for (size_t i = 0; i < c.sources.size(); ++i)
+            EXPECT_EQ(made->GetSourceProbe(static_cast<int>(i), 0), c.sources[i]) << i;
+        // Built again from the definitions: the same probes once.
+        r->RemoveDerivedProbes(false);
+        r->m_aDerivedProbeParameters.pop_back();
+        for (auto* kept : r->m_aDerivedProbeParameters)
+            delete kept;
+        r->m_aDerivedProbeParameters.clear();
+        EXPECT_EQ(r->GetProbeCount(), 4);
+    }
+
+    // A difference of anything but two probes, a lowest of one, and probes
+    // of other sample timings make nothing.
+    r->AddProbeResult(Values(5, {1.0, 2.0}, 2000));
+    for (const auto& refused : {Selection({1, 1, 1, 0, 0}, CVirtualProbeCalculationParameters::kindDifference),
+                                Selection({1, 0, 0, 0, 0}, CVirtualProbeCalculationParameters::kindLowest),
+                                Selection({1, 0, 0, 0, 1}, CVirtualProbeCalculationParameters::kindLowest)}) {
+        EXPECT_EQ(refused.m_nKind == CVirtualProbeCalculationParameters::kindDifference ? r->AddDifferenceProbe(&refused)
+                                                                                         : r->AddExtremeProbe(&refused),
+                  0);
+    }
+    EXPECT_EQ(r->GetProbeCount(), 5);
 }
 
 TEST(VekfileDerivedProbes, RebuiltMeanProbeReplacesTheEarlierOneAndKeepsItsSwitch)

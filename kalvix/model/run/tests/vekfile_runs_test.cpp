@@ -238,8 +238,12 @@ TEST(VekfileRuns, DeepCopyDuplicatesOwnedPartsAndPointsOverlaysAtTheCopy)
     source.AddOverlay(MakeRunWithProbes({1}));
     source.m_aDerivedProbeParameters.push_back(new CVirtualProbeCalculationFDParameters);
     auto* odd = new CVirtualProbeCalculationParameters;
-    odd->m_nKind = 5;
+    odd->m_nKind = 9;
     source.m_aDerivedProbeParameters.push_back(odd);
+    auto* lowest = new CVirtualProbeCalculationParameters;
+    lowest->m_nKind = CVirtualProbeCalculationParameters::kindLowest;
+    lowest->m_probeSelection = {1, 1};
+    source.m_aDerivedProbeParameters.push_back(lowest);
     source.m_errorCode.Clear();
 
     CVekfile copy(source);
@@ -251,9 +255,13 @@ TEST(VekfileRuns, DeepCopyDuplicatesOwnedPartsAndPointsOverlaysAtTheCopy)
     ASSERT_EQ(copy.GetOverlayCount(), 1);
     EXPECT_EQ(copy.GetOverlay(0)->GetBaseRun(), &copy);
     EXPECT_EQ(copy.GetOverlay(0)->GetProcessFile(), copy.GetProcessFile());
-    ASSERT_EQ(copy.m_aDerivedProbeParameters.size(), 2u);
+    ASSERT_EQ(copy.m_aDerivedProbeParameters.size(), 3u);
     EXPECT_NE(dynamic_cast<CVirtualProbeCalculationFDParameters*>(copy.m_aDerivedProbeParameters[0]), nullptr);
+    // A kind the program does not know is not copied; the lowest is.
     EXPECT_EQ(copy.m_aDerivedProbeParameters[1], nullptr);
+    ASSERT_NE(copy.m_aDerivedProbeParameters[2], nullptr);
+    EXPECT_EQ(copy.m_aDerivedProbeParameters[2]->m_nKind, CVirtualProbeCalculationParameters::kindLowest);
+    EXPECT_EQ(copy.m_aDerivedProbeParameters[2]->m_probeSelection, (std::vector<int>{1, 1}));
     EXPECT_EQ(copy.GetErrorCode().GetCode(), CErrorCode::Compose(kFacilityVekfile, 1840));
 
     // A light copy: probes without values, no memos; the options go back to 0.

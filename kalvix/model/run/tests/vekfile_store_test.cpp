@@ -72,6 +72,16 @@ std::unique_ptr<CVekfile> RichRun()
     fd->AddProbeEntry(1);
     run->m_aDerivedProbeParameters.push_back(new CVirtualProbeCalculationMeanParameters);
     run->m_aDerivedProbeParameters.push_back(fd);
+    // The highest, the lowest and the difference of two are stored as the
+    // peak difference is, each keeping its kind.
+    for (const int kind : {CVirtualProbeCalculationParameters::kindLowest, CVirtualProbeCalculationParameters::kindHighest,
+                           CVirtualProbeCalculationParameters::kindDifference}) {
+        auto* combined = new CVirtualProbeCalculationParameters;
+        combined->m_nKind = kind;
+        combined->m_nEnabled = 1;
+        combined->m_probeSelection = {1, 0, 1};
+        run->m_aDerivedProbeParameters.push_back(combined);
+    }
     auto* units = new CAxisCustomUnits;
     units->SensorType = 5;
     units->Name = CString("Pressure");
@@ -193,9 +203,26 @@ TEST(VekfileStore, RoundTripGivesTheSameFileAndTheSameRun)
     EXPECT_EQ(PixelsOf(loaded.GetReportImage(1)), PixelsOf(run->GetReportImage(1)));
     ASSERT_NE(loaded.m_pFurnaceSurveyDetails, nullptr);
     EXPECT_EQ(loaded.m_pFurnaceSurveyDetails->m_strText1, CString("furnace"));
-    ASSERT_EQ(loaded.m_aDerivedProbeParameters.size(), 2u);
+    ASSERT_EQ(loaded.m_aDerivedProbeParameters.size(), 5u);
     EXPECT_NE(dynamic_cast<CVirtualProbeCalculationMeanParameters*>(loaded.m_aDerivedProbeParameters[0]), nullptr);
     EXPECT_NE(dynamic_cast<CVirtualProbeCalculationFDParameters*>(loaded.m_aDerivedProbeParameters[1]), nullptr);
+    const int kinds[] = {CVirtualProbeCalculationParameters::kindLowest, CVirtualProbeCalculationParameters::kindHighest,
+                         CVirtualProbeCalculationParameters::kindDifference};
+    for (int i = 0; i < 3; ++i) {
+        const CVirtualProbeCalculationParameters* combined = loaded.m_aDerivedProbeParameters[static_cast<size_t>(2 + i)];
+        ASSERT_NE(combined, nullptr) << i;
+        EXPECT_EQ(combined->m_nKind, kinds[i]);
+        EXPECT_EQ(combined->m_nEnabled, 1);
+        EXPECT_EQ(combined->m_probeSelection, (std::vector<int>{1, 0, 1}));
+    }
+    // A copy of the run keeps them too.
+    CVekfile copy;
+    copy.CopyFrom(loaded);
+    ASSERT_EQ(copy.m_aDerivedProbeParameters.size(), 5u);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(copy.m_aDerivedProbeParameters[static_cast<size_t>(2 + i)], nullptr) << i;
+        EXPECT_EQ(copy.m_aDerivedProbeParameters[static_cast<size_t>(2 + i)]->m_nKind, kinds[i]);
+    }
     ASSERT_EQ(loaded.m_aAxisCustomUnits.size(), 1u);
     EXPECT_EQ(loaded.m_aAxisCustomUnits[0]->Name, CString("Pressure"));
     ASSERT_NE(loaded.GetProcessFile(), nullptr);

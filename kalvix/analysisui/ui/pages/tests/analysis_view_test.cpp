@@ -1168,7 +1168,9 @@ TEST_F(AnalysisViewTest, EveryKindHasItsItemGridIdPictureAndTitle)
     }
     run->SetRunType(runTypeBefore);
     std::unique_ptr<CAnalysisViewPageItem> bake(MakeAnalysisPageItem(page, set, 11));
-    EXPECT_EQ(bake->GetTitle(), CString("Time Above Temperature"));
+    // The bake chart's title names the rule its cure-window verdicts follow.
+    EXPECT_EQ(bake->GetTitle(), CString("Time Above Temperature (the cure window is judged on the cumulative time at "
+                                        "each level: a dip in a hold does not restart it)"));
     // Combined sets by category.
     CResultsSet combined;
     combined.SetKind(1);

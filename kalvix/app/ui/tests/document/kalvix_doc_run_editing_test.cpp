@@ -236,7 +236,26 @@ TEST_F(RunEditingTest, VirtualProbesAreBuiltFromTheDialogsDefinitions)
         return IDOK;
     });
     CStringTable::Instance().Set(24147, "Temperature difference");
+    CStringTable::Instance().Set(47761, "Lowest");
+    CStringTable::Instance().Set(47762, "#%d minus #%d");
     const CString difference("Temperature difference");
+
+    // An OK that makes no probe (nothing asked, or only definitions that
+    // are off, as the dialog leaves for a run without any) leaves the run
+    // as it was, unmarked.
+    Run(ID_VIRTUAL_PROBES);
+    EXPECT_EQ(run->GetProbeCount(), 3);
+    EXPECT_FALSE(doc.IsEntryModified(0));
+    {
+        CScopedCommandRunner<SVirtualProbesRequest> off([](SVirtualProbesRequest& request) {
+            request.run->AddDerivedProbe(0, {1, 1, 1}, CVirtualProbeCalculationParameters::kindMean);
+            request.run->AddDerivedProbe(0, {1, 1, 1}, CVirtualProbeCalculationParameters::kindMaximumPeakDifference);
+            return IDOK;
+        });
+        Run(ID_VIRTUAL_PROBES);
+        EXPECT_EQ(run->GetProbeCount(), 3);
+        EXPECT_FALSE(doc.IsEntryModified(0));
+    }
 
     kinds = {CVirtualProbeCalculationParameters::kindMaximumPeakDifference};
     Run(ID_VIRTUAL_PROBES);
@@ -255,6 +274,27 @@ TEST_F(RunEditingTest, VirtualProbesAreBuiltFromTheDialogsDefinitions)
     ASSERT_EQ(run->GetProbeCount(), 4);
     EXPECT_TRUE(run->GetProbeResult(3)->IsDerived());
     EXPECT_NE(run->GetProbeResult(3)->GetMeasurementType(), 7);
+
+    // The lowest of #1 and #2, and #1 minus #2: a temperature, and a
+    // difference that keeps the label naming its probes.
+    kinds = {CVirtualProbeCalculationParameters::kindLowest, CVirtualProbeCalculationParameters::kindDifference};
+    Run(ID_VIRTUAL_PROBES);
+    ASSERT_EQ(run->GetProbeCount(), 5);
+    EXPECT_EQ(run->GetProbeResult(3)->GetMeasurementType(), 0);
+    EXPECT_EQ(run->GetProbeResult(3)->GetLabel(), CString("Lowest"));
+    EXPECT_EQ(run->GetProbeResult(4)->GetMeasurementType(), 7);
+    EXPECT_EQ(run->GetProbeResult(4)->GetLabel(), CString("#1 minus #2"));
+    ASSERT_GE(product->GetProbeMapEntryCount(), 5);
+    EXPECT_EQ(product->GetProbeMapEntry(4)->GetLabel(), CString("#1 minus #2"));
+
+    // Edit > Undo takes the last change of the definitions back: the
+    // lowest and the difference go, the mean comes back.
+    Run(ID_EDIT_UNDO);
+    ASSERT_EQ(run->GetProbeCount(), 4);
+    EXPECT_EQ(run->GetProbeResult(3)->GetLabel(), CString(LoadStringText(33099).c_str()));
+    ASSERT_NE(run->GetDerivedProbeParameters(0), nullptr);
+    EXPECT_EQ(run->GetDerivedProbeParameters(0)->m_nKind, CVirtualProbeCalculationParameters::kindMean);
+    EXPECT_EQ(run->GetDerivedProbeParameters(1), nullptr);
 
     // Every definition removed: only the recorded probes stay.
     kinds.clear();
@@ -277,8 +317,10 @@ TEST_F(RunEditingTest, VirtualProbesLeaveAProbeShown)
     CVekfile* run = AddRun(2, 100);
     for (int i = 0; i < run->GetProbeCount(); ++i)
         run->SetProbeEnabled(i, 0);
+    // A definition added that makes no probe (a lowest of one probe).
     CScopedCommandRunner<SVirtualProbesRequest> dialog([](SVirtualProbesRequest& request) {
         request.run->ClearDerivedProbeParameters(false);
+        request.run->AddDerivedProbe(1, {1, 0}, CVirtualProbeCalculationParameters::kindLowest);
         return IDOK;
     });
     Run(ID_VIRTUAL_PROBES);

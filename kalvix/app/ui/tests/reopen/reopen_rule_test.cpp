@@ -37,6 +37,7 @@
 #include "kalvix/graph/ui/options/overlay_page_vekfiles.h"
 #include "kalvix/graph/ui/views/smoothing_dlg.h"
 #include "kalvix/graph/ui/views/swap_probes_dlg.h"
+#include "kalvix/graph/ui/views/virtual_probe_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/run/records/audit_trail.h"
@@ -75,6 +76,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -388,6 +390,33 @@ std::vector<SCommandCase> Commands()
                          EditPoints([](CEditVekfilePointsDlg& d) { TypePoint(d, 40, 1, "125"); });
                          return true;
                      }});
+    // Edit > Virtual Probes: Add, the new row's kind chosen (of every probe
+    // as added, or of the first two only), then OK.
+    for (const auto& [name, choice, probes] : std::vector<std::tuple<const char*, int, int>>{
+             {"lowest-of-probes virtual probe", 2, 0},
+             {"highest-of-probes virtual probe", 1, 0},
+             {"difference-of-two virtual probe", 3, 2}})
+        cases.push_back({name, kProductFood, "Sample Retort Run.vek",
+                         [choice, probes](CMainFrame*, CKalvixDoc* doc, const std::string&) {
+                             const int before = doc->GetVekfile()->GetProbeCount();
+                             kalvix::ui::CScopedModalLoopHandler handler([choice, probes](QDialog& opened) {
+                                 auto* dialog = qobject_cast<CVirtualProbeDlg*>(&opened);
+                                 if (dialog == nullptr)
+                                     return static_cast<int>(QDialog::Rejected);
+                                 dialog->OnAddMeanProbe();
+                                 CVirtualProbesGrid* grid = dialog->GetGrid(0);
+                                 const auto row = static_cast<DWORD>(grid->GetRowCount());
+                                 grid->SetControlChoice(row, static_cast<DWORD>(grid->GetKindColumn()), choice);
+                                 for (int p = probes; probes > 0 && p < dialog->GetRealProbeCount(); ++p)
+                                     grid->SetButtonBankProbeOn(row, grid->GetProbeColumn(), p, FALSE);
+                                 dialog->OnOK();
+                                 return dialog->GetEndCode() == IDOK ? static_cast<int>(QDialog::Accepted)
+                                                                     : static_cast<int>(QDialog::Rejected);
+                             });
+                             CCommandRouter::Instance().Action(ID_VIRTUAL_PROBES)->trigger();
+                             QApplication::processEvents();
+                             return doc->GetVekfile()->GetProbeCount() == before + 1;
+                         }});
     cases.push_back({"survey point edited", kProductFurnace, "Sample Furnace Survey.vek",
                      [](CMainFrame*, CKalvixDoc*, const std::string&) {
                          EditPoints([](CEditVekfilePointsDlg& d) { TypePoint(d, 40, 1, "640"); });
