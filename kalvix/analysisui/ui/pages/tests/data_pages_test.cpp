@@ -42,6 +42,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 
+#include "kalvix/logger/measurements.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -951,8 +953,11 @@ TEST_F(DataPagesTest, TheValueAxisFitsTheOverlaysCurvesToo)
     CVekfile* derived = chart->GetRun();
     ASSERT_NE(derived, nullptr);
     ASSERT_EQ(derived->GetOverlayCount(), 1);
-    // Ten times the highest value of the run's own curves.
-    const double top = 10.0 * std::max(1.0, derived->GetFullZoom().GetHighValue());
+    // Well above the highest value of the run's own curves, and below the
+    // logger's over-range reading (a value there is a failed thermocouple's,
+    // left out of the axis).
+    const double highest = std::max(1.0, derived->GetFullZoom().GetHighValue());
+    const double top = std::min(10.0 * highest, highest + 0.9 * (kMeasurementRangeTop - highest));
     std::vector<double> values(240, top);
     derived->GetOverlay(0)->GetProbeResult(0)->SetData(values.data(), 240, CMilliseconds(1000), 0);
     for (const bool visible : {true, false}) {
