@@ -243,6 +243,9 @@ public:
         return ParseValue(text, decimalSeparator, celsius);
     }
     static bool IsPlainValue(double value);
+    // The temperature scale a unit text names ("°C" or "C" 0, "°F" or "F"
+    // 1), -1 for any other text.
+    static int TemperatureScaleOfUnit(std::string_view unit);
     // A row naming the table's columns (the program's exports write one
     // after the '#' lines): text in its fields and no number or marker.
     static bool IsColumnNamesLine(const CCSVDataLine& line);

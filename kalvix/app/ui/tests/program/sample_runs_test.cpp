@@ -1333,6 +1333,107 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
     app.ExitInstance();
 }
 
+// The raw measurements of a run with an overlay exported with the header
+// and without it, the session switched to the other unit (View > Temperature
+// Unit), then File > Import > Data File... on each: every reading comes back
+// as it was (300 °C under "#1 (°C)" stays 300 °C in a °F session, never 300
+// °F), each column in the unit its title or the header names; the run's
+// probes keep their numbers, the overlay's are named by their number in
+// their run, and the run keeps its process.
+TEST_F(SampleRunsTest, AnExportImportedInAFahrenheitSessionKeepsItsUnitsAndNames)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    OpenOverlays(document, "Sample Oven Run.vek", {"Second.vek"});
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(document->GetEntryCount(), 1);
+    ASSERT_EQ(run->GetOverlayCount(), 1);
+    const int probes = run->GetProbeCount();
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+    run->GetProcessFile()->SetProcessName(CString("Line 3 reflow"));
+    CViewDataAnalysisParameters* viewData = document->GetViewDataParameters();
+    ASSERT_NE(viewData, nullptr);
+    viewData->SetHeaderStyle(3);   // "#1 (°C)"
+    viewData->SetShowPositionColumn(0);
+    // The session's unit switched with View > Temperature Unit.
+    const auto setUnit = [&app](int unit) {
+        if (app.GetUnitsFormatter()->GetTemperatureUnit() != unit)
+            CCommandRouter::Instance().Action(ID_TOGGLE_TEMPERATURE_UNIT)->trigger();
+        QApplication::processEvents();
+        return app.GetUnitsFormatter()->GetTemperatureUnit() == unit;
+    };
+    const struct
+    {
+        const char* name;
+        bool header;
+        int exportUnit;   // the session's unit when exporting; imported in the other
+    } cases[] = {{"celsius plain", false, 0}, {"celsius header", true, 0}, {"fahrenheit plain", false, 1},
+                 {"fahrenheit header", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool header = c.header;
+        const std::string base = folder.Path(c.name);
+        ASSERT_TRUE(setUnit(c.exportUnit));
+        ExportResults(base, {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = header});
+        const std::string path = base + ".csv";
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        ASSERT_TRUE(setUnit(1 - c.exportUnit));
+        const int entries = document->GetEntryCount();
+        {
+            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+                auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
+                if (dialog == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                dialog->SetPath(CString(path.c_str()));
+                dialog->OnOK();
+                return dialog->result();
+            });
+            CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(document->GetEntryCount(), entries + 1) << "the export was not imported";
+        WaitForResults(document);
+        const CVekfile* imported = document->GetVekfile();
+        ASSERT_NE(imported, nullptr);
+        ASSERT_NE(imported, run);
+        ASSERT_EQ(imported->GetProbeCount(), 2 * probes);
+        if (header) {
+            ASSERT_NE(imported->GetProcessFile(), nullptr);
+            EXPECT_EQ(imported->GetProcessFile()->GetProcessName(), CString("Line 3 reflow"));
+        }
+        for (int g = 0; g < 2 * probes; ++g) {
+            SCOPED_TRACE(g);
+            const CProbeResult* original = run->GetProbeResultGlobal(g, true);
+            const CProbeResult* back = imported->GetProbeResult(g);
+            ASSERT_NE(original, nullptr);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->GetProbeNumber(), g + 1);
+            if (g >= probes && original->GetLabel().IsEmpty()) {
+                EXPECT_EQ(back->GetLabel(), CString(("#" + std::to_string(original->GetProbeNumber()) + " (run 1)").c_str()));
+            }
+            double highest = -1e9, highestBack = -1e9;
+            for (int i = 0; i < original->GetSampleCount(); ++i)
+                if (const double v = original->GetValue(static_cast<unsigned>(i)); IsValidFiniteValue(v))
+                    highest = std::max(highest, v);
+            for (int i = 0; i < back->GetSampleCount(); ++i)
+                if (const double v = back->GetValue(static_cast<unsigned>(i)); IsValidFiniteValue(v))
+                    highestBack = std::max(highestBack, v);
+            EXPECT_NEAR(highestBack, highest, 0.01) << "the maximum in °C";
+        }
+        // Back to the run for the next export.
+        document->SetCurrentEntry(0);
+        QApplication::processEvents();
+        ASSERT_EQ(document->GetVekfile(), run);
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
 // The raw measurements export writes the columns View Data shows: its
 // column titles, its time (or sample number) column and its position column,
 // headed by the oven type as View Data heads it (a kiln's pushes or cars by
