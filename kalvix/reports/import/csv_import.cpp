@@ -271,6 +271,16 @@ int CsvKindOfPicture(const std::string& picture, int fallback)
 // ---------------------------------------------------------------------------
 // The file
 
+void CCSVTextFile::OpenText(const std::string& text)
+{
+    Close();
+    m_text.reset(new char[text.size() + 1]);
+    std::memcpy(m_text.get(), text.data(), text.size());
+    m_size = text.size();
+    m_position = 0;
+    m_open = true;
+}
+
 bool CCSVTextFile::Open(const CString& path)
 {
     Close();
@@ -532,7 +542,9 @@ void CCSVImport::ClearHeader()
 bool CCSVImport::ReadHeaderLines()
 {
     ClearHeader();
-    if (!m_file.Open(m_path)) {
+    if (m_fromText)
+        m_file.OpenText(m_text);
+    else if (!m_file.Open(m_path)) {
         SetErrorText(kCsvMsgCannotOpen);
         return false;
     }

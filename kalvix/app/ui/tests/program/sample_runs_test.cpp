@@ -53,6 +53,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/system_path.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "grid/grid.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
@@ -1429,6 +1430,109 @@ TEST_F(SampleRunsTest, AnExportImportedInAFahrenheitSessionKeepsItsUnitsAndNames
         document->SetCurrentEntry(0);
         QApplication::processEvents();
         ASSERT_EQ(document->GetVekfile(), run);
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// Edit > Copy of the raw measurements, with the header and without it, then
+// File > Import > From the Clipboard: the wizard reads what Copy put there
+// as File > Import > Data File... reads the file (one reader for the same
+// text), proposes its interval and names, and the new run holds every
+// reading of the run.
+TEST_F(SampleRunsTest, WhatEditCopyPutsOnTheClipboardImportsBack)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    const int probes = run->GetProbeCount();
+    run->GetProbeResult(0)->SetLabel(CString("Board A"));
+    CViewDataAnalysisParameters* viewData = document->GetViewDataParameters();
+    ASSERT_NE(viewData, nullptr);
+    viewData->SetHeaderStyle(5);   // "Board A (#1) - °C"
+    viewData->SetShowPositionColumn(0);
+    const long long interval = run->GetProbeResult(0)->GetSegmentInterval(0).GetMilliseconds();
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "with the header" : "without the header");
+        ASSERT_EQ(document->GetVekfile(), run);
+        QApplication::clipboard()->clear();
+        {
+            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+                auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
+                if (dialog == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->setChecked(true);
+                dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
+                dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(header);
+                dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(false);
+                dialog->UpdateControls();
+                dialog->OnOK();
+                return dialog->result();
+            });
+            CCommandRouter::Instance().Action(ID_EDIT_COPY)->trigger();
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(QApplication::clipboard()->text().isEmpty()) << "Copy put nothing on the clipboard";
+        const int entries = document->GetEntryCount();
+        std::string refused;
+        {
+            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+                auto* wizard = qobject_cast<CImportFromClipBoardWz*>(&shown);
+                if (wizard == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                wizard->EnsureInitialised();
+                wizard->show();
+                QApplication::processEvents();
+                wizard->OnNext();
+                CImportFromClipBoardPasteWz* paste = wizard->GetPastePage();
+                paste->Paste();
+                if (!paste->IsPageComplete(TRUE)) {
+                    refused = paste->GetStatusText().str();
+                    return static_cast<int>(QDialog::Rejected);
+                }
+                EXPECT_EQ(wizard->GetProbeCount(), probes);
+                wizard->OnNext();
+                CImportFromClipBoardVekfileInfoWz* info = wizard->GetInfoPage();
+                std::int64_t proposed = 0;
+                EXPECT_TRUE(app.GetUnitsFormatter()->ParseTimeText(
+                    kalvix::ui::ToStdString1252(info->GetIntervalEdit()->text()), proposed, true,
+                    app.GetUnitsFormatter()->GetTimeFormat(false, 0)));
+                EXPECT_EQ(proposed, interval) << "the interval the table gives: " << info->GetIntervalEdit()->text().toStdString();
+                wizard->OnNext();
+                if (wizard->GetShownPage() != wizard->GetLastPage())
+                    return static_cast<int>(QDialog::Rejected);
+                wizard->GetLastPage()->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_CREATE)
+                    ->setChecked(true);
+                wizard->OnFinish();
+                return wizard->result();
+            });
+            CCommandRouter::Instance().Action(ID_IMPORT_MEASUREMENTS)->trigger();
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(refused.empty()) << "the wizard refused Copy's text: " << refused;
+        ASSERT_EQ(document->GetEntryCount(), entries + 1) << "no run was made";
+        WaitForResults(document);
+        const CVekfile* pasted = document->GetVekfile();
+        ASSERT_NE(pasted, run);
+        ASSERT_EQ(pasted->GetProbeCount(), probes);
+        EXPECT_EQ(pasted->GetProbeResult(0)->GetLabel(), CString("Board A"));
+        for (int p = 0; p < probes; ++p) {
+            SCOPED_TRACE(p);
+            const CProbeResult* original = run->GetProbeResult(p);
+            const CProbeResult* back = pasted->GetProbeResult(p);
+            ASSERT_EQ(back->GetSampleCount(), original->GetSampleCount());
+            EXPECT_EQ(back->GetSegmentInterval(0).GetMilliseconds(), interval);
+            for (int i = 0; i < original->GetSampleCount(); ++i)
+                ASSERT_NEAR(back->GetValue(static_cast<unsigned>(i)), original->GetValue(static_cast<unsigned>(i)), 0.051)
+                    << "sample " << i;
+        }
+        document->SetCurrentEntry(0);
+        QApplication::processEvents();
     }
     frame->hide();
     app.ExitInstance();
