@@ -1538,6 +1538,60 @@ TEST_F(SampleRunsTest, WhatEditCopyPutsOnTheClipboardImportsBack)
     app.ExitInstance();
 }
 
+// Edit > Edit Run Points... in each unit (View > Temperature Unit): a
+// reading typed is in the unit shown, the offset added is a difference in
+// it (10 °F moves 71.6 °F to 81.6 °F, 5.56 °C), and the grid shows the new
+// readings in the unit shown.
+TEST_F(SampleRunsTest, AReadingAndAnOffsetTypedInEditRunPointsAreInTheUnitShown)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    auto reading = [&](int probe, int sample) { return run->GetProbeResult(probe)->GetMeasurements()->GetValue(sample); };
+    const struct
+    {
+        const char* name;
+        int unit;
+        const char* typed;     // into the first cell
+        double typedCelsius;
+        const char* offset;
+        double offsetCelsius;
+    } cases[] = {
+        {"celsius", 0, "300", 300.0, "10", 10.0},
+        {"fahrenheit", 1, "572", 300.0, "10", 50.0 / 9.0},
+        {"fahrenheit, a negative offset", 1, "212", 100.0, "-18", -10.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (app.GetUnitsFormatter()->GetTemperatureUnit() != c.unit)
+            CCommandRouter::Instance().Action(ID_TOGGLE_TEMPERATURE_UNIT)->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(app.GetUnitsFormatter()->GetTemperatureUnit(), c.unit);
+        const double untouched = reading(1, 5);
+        EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+            dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString(c.typed));
+        });
+        EXPECT_NEAR(reading(0, 0), c.typedCelsius, 1e-9) << "the reading typed";
+        std::string shown;
+        EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+            dialog.GetOffsetEdit()->setText(c.offset);
+            dialog.OnAddOffset();
+            shown = dialog.GetGrid()->GetValueRowCol(1, 1).str();
+        });
+        EXPECT_NEAR(reading(0, 0), c.typedCelsius + c.offsetCelsius, 1e-9) << "the offset added";
+        EXPECT_NEAR(reading(1, 5), untouched + c.offsetCelsius, 1e-9);
+        EXPECT_EQ(shown, app.GetUnitsFormatter()->FormatDegreesC(c.typedCelsius + c.offsetCelsius))
+            << "the grid in the unit shown";
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
 // The raw measurements export writes the columns View Data shows: its
 // column titles, its time (or sample number) column and its position column,
 // headed by the oven type as View Data heads it (a kiln's pushes or cars by
