@@ -74,7 +74,7 @@ CString FilePromptFolder(CString folder)
 
 }  // namespace
 
-CString GetLastFolderForKind(CGlobalOptions* options, int kind)
+CString GetLastFolderForKind(const CGlobalOptions* options, int kind)
 {
     if (!options)
         return CString();
@@ -295,6 +295,11 @@ int PromptFileName(const SFilePromptRequest& request)
         folder = remembered;
         fileName = GetFileNameFromPath(fileName);
     }
+    // Never the program's own folder (its samples): the user's.
+    if (!request.fixedFolder && IsInProgramFolder(folder)) {
+        folder = UserFolderProposal(options, request.folderKind, folder);
+        fileName = GetFileNameFromPath(fileName);
+    }
     folder = FilePromptFolder(folder);
 
     const CString filter = request.filterText.IsEmpty() ? FilePromptText(request.filterId) : request.filterText;
@@ -389,9 +394,31 @@ int PromptFileName(const SFilePromptRequest& request)
     return 1;
 }
 
+bool IsInProgramFolder(const CString& folder)
+{
+    IAppServices* app = GetAppServices();
+    std::string program = app != nullptr ? app->GetProgramFolder().str() : std::string();
+    while (program.size() > 1 && program.back() == '/')
+        program.pop_back();
+    const std::string path = folder.str();
+    return !program.empty() && !path.empty() && (path == program || path.rfind(program + "/", 0) == 0);
+}
+
+CString UserFolderProposal(const CGlobalOptions* options, int kind, const CString& given)
+{
+    if (!given.IsEmpty() && !IsInProgramFolder(given))
+        return given;
+    // A kind whose folder is fixed remembers none: the documents folder.
+    const CString last = GetLastFolderForKind(options, kind);
+    if (!last.IsEmpty() && !IsInProgramFolder(last) &&
+        QDir(QString::fromUtf8(kalvix::afx::ToSystemPath(static_cast<const char*>(last)).c_str())).exists())
+        return last;
+    return UserFilesFallbackFolder(options);
+}
+
 CString UserFilesFallbackFolder(const CGlobalOptions* options)
 {
-    if (options != nullptr && !options->GetVekfileDir().IsEmpty())
+    if (options != nullptr && !options->GetVekfileDir().IsEmpty() && !IsInProgramFolder(options->GetVekfileDir()))
         return options->GetVekfileDir();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())

@@ -54,6 +54,8 @@
 #include "platform/afx/system_path.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "grid/grid.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
@@ -1590,6 +1592,99 @@ TEST_F(SampleRunsTest, AReadingAndAnOffsetTypedInEditRunPointsAreInTheUnitShown)
     }
     frame->hide();
     app.ExitInstance();
+}
+
+// File > Save As and Extract Zoomed Part propose the user's own folder,
+// never the program's (its samples): the documents folder at first, then
+// the folder last saved into. The recent files and that folder are kept in
+// the user's configuration folder, not in the options file beside the
+// program, and the next start proposes that folder again.
+TEST_F(SampleRunsTest, SaveAsAndExtractProposeTheUsersFolderKeptInTheUsersSettings)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    namespace fs = std::filesystem;
+    const fs::path mine = fs::temp_directory_path() / ("kalvix-user-runs-" + std::to_string(::getpid()));
+    fs::remove_all(mine);
+    fs::create_directories(mine);
+    const std::string program = folder.Folder();
+    const std::string state = CGlobalOptions::UserStatePathFor(program, kalvix::win::UserConfigFolder());
+    fs::remove(state);
+    std::vector<std::string> proposed;
+    auto saveAs = [&](const std::string& path) {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                proposed.push_back(request.initialFolder.str());
+                paths.push_back(path.c_str());
+                return true;
+            });
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_FILE_SAVE_AS)->trigger();
+        QApplication::processEvents();
+    };
+    auto extractFolder = [&] {
+        std::string shown;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            if (auto* extract = qobject_cast<CVekfileExtractDlg*>(&dialog))
+                shown = extract->GetFolder().str();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_EXTRACT_RUN)->trigger();
+        QApplication::processEvents();
+        while (shown.size() > 1 && shown.back() == '/')
+            shown.pop_back();
+        return shown;
+    };
+    const auto inProgram = [&program](const std::string& path) { return path.rfind(program, 0) == 0; };
+    {
+        FakeApp app(folder.Folder());
+        app.keepOptions = true;   // the options saved at the end, as the program does
+        CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+        ASSERT_NE(frame, nullptr);
+        // The run-file folder a build's settings name: its samples.
+        fs::create_directories(folder.Path("Samples"));
+        app.GetGlobalOptions()->SetVekfileDir(CString(folder.Path("Samples").c_str()));
+        app.GetGlobalOptions()->SetLastVekfileDir(CString(folder.Path("Samples").c_str()));
+        const std::string first = extractFolder();
+        EXPECT_FALSE(first.empty());
+        EXPECT_FALSE(inProgram(first)) << first;
+        saveAs((mine / "first.vek").string());
+        ASSERT_TRUE(fs::exists(mine / "first.vek"));
+        ASSERT_EQ(proposed.size(), 1u);
+        EXPECT_FALSE(inProgram(proposed[0])) << proposed[0];
+        EXPECT_EQ(proposed[0], UserFilesFallbackFolder(app.GetGlobalOptions()).str()) << "the documents folder";
+        saveAs((mine / "second.vek").string());
+        ASSERT_EQ(proposed.size(), 2u);
+        EXPECT_EQ(fs::path(proposed[1]), mine) << "the folder last saved into";
+        EXPECT_EQ(fs::path(extractFolder()), mine);
+        EXPECT_FALSE(app.GetGlobalOptions()->GetRecentFilePaths().empty()) << "the saved run is a recent file";
+        EXPECT_EQ(app.GetGlobalOptions()->GetUserStatePath(), state);
+        frame->hide();
+        app.ExitInstance();
+    }
+    // Kept in the user's configuration folder, not beside the program.
+    ASSERT_TRUE(fs::exists(state)) << state;
+    EXPECT_EQ(state.rfind(kalvix::win::UserConfigFolder(), 0), 0u);
+    std::string recent, last;
+    EXPECT_EQ(CIniFile(state).ReadString("MRU", "1", recent), 1);
+    EXPECT_EQ(fs::path(recent), mine / "second.vek");
+    EXPECT_EQ(CIniFile(state).ReadString("LAST_FOLDERS", "VekfileDir", last), 1);
+    std::vector<std::string> sections;
+    CIniFile(folder.Path("Vantrel.ini")).GetSectionNames(sections);
+    EXPECT_EQ(std::count(sections.begin(), sections.end(), "MRU"), 0) << "no recent files beside the program";
+    {
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+        ASSERT_NE(frame, nullptr);
+        app.GetGlobalOptions()->SetVekfileDir(CString(folder.Path("Samples").c_str()));
+        EXPECT_EQ(fs::path(extractFolder()), mine) << "the next start proposes it again";
+        ASSERT_FALSE(app.GetGlobalOptions()->GetRecentFilePaths().empty());
+        frame->hide();
+        app.ExitInstance();
+    }
+    fs::remove(state);
+    fs::remove_all(mine);
 }
 
 // The raw measurements export writes the columns View Data shows: its
