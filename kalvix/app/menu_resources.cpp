@@ -70,7 +70,7 @@ CMenuBar MainMenu(const CMenuMaker& m)
          m.S(), m.C(ID_APP_EXIT, "E&xit")}));
     bar.popups.push_back(M::P(
         "&Edit",
-        {m.C(ID_EDIT_UNDO, "&Undo"), m.S(), m.C(ID_EDIT_COPY, "&Copy"), m.S(), m.C(ID_RUN_PROPERTIES, "Run &Properties..."),
+        {m.C(ID_EDIT_UNDO, "&Undo"), m.C(ID_EDIT_REDO, "&Redo"), m.S(), m.C(ID_EDIT_COPY, "&Copy"), m.S(), m.C(ID_RUN_PROPERTIES, "Run &Properties..."),
          m.C(ID_RUN_NOTES, "Run &Notes..."), m.S(), m.C(ID_ADD_MEMO, "Add &Memo"),
          m.C(ID_MEMO_MANAGEMENT, "M&emos..."), m.C(ID_ADD_SLOPE_MARKER, "Add S&lope Marker"), m.S(),
          m.C(ID_SMOOTHING, "Smoot&hing..."), m.C(ID_SWAP_PROBES, "S&wap Probes..."),

@@ -56,6 +56,7 @@ void CKalvixDoc::RegisterRunEditingCommands()
     OnCommand(ID_ADD_SLOPE_MARKER, [this] { AddSlopeMarkerAtClick(); });
     OnCommand(ID_RESTORE_RECORDED_DATA, [this] { RestoreRecordedData(); });
     OnCommand(ID_EDIT_UNDO, [this] { UndoReadingsEdit(); });
+    OnCommand(ID_EDIT_REDO, [this] { RedoReadingsEdit(); });
     OnCommand(ID_SMOOTHING, [this] {
         CloseEditTools(FALSE);
         CVekfile* run = GetVekfile();
@@ -253,6 +254,8 @@ void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const 
     if (steps.size() >= kMaxReadingsUndoSteps)
         steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxReadingsUndoSteps + 1));
     steps.push_back({run, std::move(before), std::move(corrections)});
+    // A new edit: what was taken back stays taken back.
+    entry->GetReadingsRedo().clear();
 }
 
 bool CKalvixDoc::CanUndoReadingsEdit() const
@@ -263,6 +266,46 @@ bool CKalvixDoc::CanUndoReadingsEdit() const
     return entry.CanUndoReadings() && entry.GetReadingsUndoRun() == GetVekfile();
 }
 
+bool CKalvixDoc::CanRedoReadingsEdit() const
+{
+    if (m_nCurrent < 0 || m_nCurrent >= GetEntryCount())
+        return false;
+    CFileManager& entry = const_cast<CFileManager&>(m_files[static_cast<std::size_t>(m_nCurrent)]);
+    return !entry.GetReadingsRedo().empty() && entry.GetReadingsRedoRun() == GetVekfile();
+}
+
+namespace {
+
+// Takes the last step of one list back to the state it holds, keeping the
+// state it leaves as the last step of the other list (Undo: from the undo
+// steps to the redo steps; Redo: the other way).
+bool SwapReadingsStep(std::vector<CFileManager::SReadingsUndoStep>& from,
+                      std::vector<CFileManager::SReadingsUndoStep>& to, CVekfile* run,
+                      const std::function<void(const SRunCorrectionsState&)>& restoreCorrections)
+{
+    if (from.empty())
+        return false;
+    const CFileManager::SReadingsUndoStep step = from.back();
+    from.pop_back();
+    // A prediction's run made again since: its edits went with the old one.
+    if (step.run != run) {
+        from.clear();
+        to.clear();
+        return false;
+    }
+    if (step.corrections != nullptr) {
+        to.push_back({run, nullptr, run->TakeCorrectionsState()});
+        restoreCorrections(*step.corrections);
+        return false;
+    }
+    to.push_back({run, run->TakeReadingsState(), nullptr});
+    run->RestoreReadings(*step.before);
+    run->RecordReadingsEdit();
+    return true;
+}
+
+}  // namespace
+
 void CKalvixDoc::UndoReadingsEdit()
 {
     CloseEditTools(FALSE);
@@ -270,21 +313,21 @@ void CKalvixDoc::UndoReadingsEdit()
     CVekfile* run = GetVekfile();
     if (entry == nullptr || run == nullptr || !entry->CanUndoReadings())
         return;
-    auto& steps = entry->GetReadingsUndo();
-    const CFileManager::SReadingsUndoStep step = steps.back();
-    steps.pop_back();
-    // A prediction's run made again since: its edits went with the old one.
-    if (step.run != run) {
-        steps.clear();
+    if (SwapReadingsStep(entry->GetReadingsUndo(), entry->GetReadingsRedo(), run,
+                         [&](const SRunCorrectionsState& state) { UndoCorrectionChange(run, state); }))
+        OnRunReadingsChanged(run);
+}
+
+void CKalvixDoc::RedoReadingsEdit()
+{
+    CloseEditTools(FALSE);
+    CFileManager* entry = GetEntry(m_nCurrent);
+    CVekfile* run = GetVekfile();
+    if (entry == nullptr || run == nullptr || !CanRedoReadingsEdit())
         return;
-    }
-    if (step.corrections != nullptr) {
-        UndoCorrectionChange(run, *step.corrections);
-        return;
-    }
-    run->RestoreReadings(*step.before);
-    run->RecordReadingsEdit();
-    OnRunReadingsChanged(run);
+    if (SwapReadingsStep(entry->GetReadingsRedo(), entry->GetReadingsUndo(), run,
+                         [&](const SRunCorrectionsState& state) { UndoCorrectionChange(run, state); }))
+        OnRunReadingsChanged(run);
 }
 
 void CKalvixDoc::OnRunReadingsChanged(CVekfile* run)

@@ -1687,6 +1687,111 @@ TEST_F(SampleRunsTest, SaveAsAndExtractProposeTheUsersFolderKeptInTheUsersSettin
     fs::remove_all(mine);
 }
 
+// File > Export > Results... keeps "Header" and "To a file" as they were
+// last given, without "Remember these settings", both ways.
+TEST_F(SampleRunsTest, TheExportDialogKeepsTheHeaderAndToAFile)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    int round = 0;
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(std::to_string(++round) + (on ? " on" : " off"));
+        ExportResults(folder.Path("kept " + std::to_string(round)),
+                      {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = on});
+        bool header = !on, toFile = false, remembered = true;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            header = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->isChecked();
+            toFile = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->isChecked();
+            remembered = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_REMEMBER)->isChecked();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(remembered);
+        EXPECT_EQ(header, on);
+        EXPECT_TRUE(toFile);
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// Edit > Redo, beside Undo in the Edit menu (Ctrl+Shift+Z): after Undo it
+// makes the edit again, step by step; a new edit leaves nothing to redo.
+TEST_F(SampleRunsTest, RedoMakesAnEditTakenBackAgain)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    auto reading = [&] { return run->GetProbeResult(0)->GetMeasurements()->GetValue(0); };
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() != nullptr && top->text().remove('&') == "Edit" && top->menu()->actions().size() > 1) {
+            undo = top->menu()->actions()[0];
+            redo = top->menu()->actions()[1];
+        }
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(undo->text().remove('&'), "Undo");
+    EXPECT_EQ(redo->text().remove('&'), "Redo");
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QKeySequence::Redo)));
+    const auto enabled = [](QAction* action) {
+        CCommandRouter::Instance().UpdateActions();
+        return action->isEnabled();
+    };
+    const auto settle = [&] {
+        WaitForResults(document);
+        QApplication::processEvents();
+    };
+    const double recorded = reading();
+    EXPECT_FALSE(enabled(redo)) << "nothing taken back yet";
+    for (const char* offset : {"10", "5"})
+        EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+            dialog.GetOffsetEdit()->setText(offset);
+            dialog.OnAddOffset();
+        });
+    ASSERT_DOUBLE_EQ(reading(), recorded + 15.0);
+    undo->trigger();
+    settle();
+    undo->trigger();
+    settle();
+    ASSERT_DOUBLE_EQ(reading(), recorded);
+    ASSERT_TRUE(enabled(redo));
+    redo->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(reading(), recorded + 10.0) << "the first edit again";
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(enabled(redo));
+    QTest::keySequence(frame, QKeySequence(QKeySequence::Redo));
+    settle();
+    EXPECT_DOUBLE_EQ(reading(), recorded + 15.0) << "then the second";
+    EXPECT_FALSE(enabled(redo)) << "every edit made again";
+    undo->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(reading(), recorded + 10.0);
+    EXPECT_TRUE(enabled(redo));
+    // A new edit: what was taken back stays so.
+    EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+        dialog.GetOffsetEdit()->setText("1");
+        dialog.OnAddOffset();
+    });
+    EXPECT_DOUBLE_EQ(reading(), recorded + 11.0);
+    EXPECT_FALSE(enabled(redo));
+    frame->hide();
+    app.ExitInstance();
+}
+
 // The raw measurements export writes the columns View Data shows: its
 // column titles, its time (or sample number) column and its position column,
 // headed by the oven type as View Data heads it (a kiln's pushes or cars by
