@@ -410,8 +410,7 @@ CString UserFolderProposal(const CGlobalOptions* options, int kind, const CStrin
         return given;
     // A kind whose folder is fixed remembers none: the documents folder.
     const CString last = GetLastFolderForKind(options, kind);
-    if (!last.IsEmpty() && !IsInProgramFolder(last) &&
-        QDir(QString::fromUtf8(kalvix::afx::ToSystemPath(static_cast<const char*>(last)).c_str())).exists())
+    if (!last.IsEmpty() && !IsInProgramFolder(last))
         return last;
     return UserFilesFallbackFolder(options);
 }

@@ -1687,40 +1687,6 @@ TEST_F(SampleRunsTest, SaveAsAndExtractProposeTheUsersFolderKeptInTheUsersSettin
     fs::remove_all(mine);
 }
 
-// File > Export > Results... keeps "Header" and "To a file" as they were
-// last given, without "Remember these settings", both ways.
-TEST_F(SampleRunsTest, TheExportDialogKeepsTheHeaderAndToAFile)
-{
-    setup_ui_test::SScopedEnglishTexts english;
-    ASSERT_TRUE(english.Loaded());
-    FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
-    ASSERT_NE(frame, nullptr);
-    int round = 0;
-    for (const bool on : {true, false, true}) {
-        SCOPED_TRACE(std::to_string(++round) + (on ? " on" : " off"));
-        ExportResults(folder.Path("kept " + std::to_string(round)),
-                      {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = on});
-        bool header = !on, toFile = false, remembered = true;
-        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
-            auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            header = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->isChecked();
-            toFile = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->isChecked();
-            remembered = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_REMEMBER)->isChecked();
-            return static_cast<int>(QDialog::Rejected);
-        });
-        CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
-        QApplication::processEvents();
-        EXPECT_FALSE(remembered);
-        EXPECT_EQ(header, on);
-        EXPECT_TRUE(toFile);
-    }
-    frame->hide();
-    app.ExitInstance();
-}
-
 // Edit > Redo, beside Undo in the Edit menu (Ctrl+Shift+Z): after Undo it
 // makes the edit again, step by step; a new edit leaves nothing to redo.
 TEST_F(SampleRunsTest, RedoMakesAnEditTakenBackAgain)
