@@ -254,6 +254,17 @@ CString GetSetFolderForKind(CGlobalOptions* options, int kind)
     }
 }
 
+// The folder the options set for a kind (where its last folder starts).
+CString KindSettingFolder(CGlobalOptions* options, int kind)
+{
+    switch (kind) {
+    case 0: case 6: case 11: case 12: case 13: case 14: case 15: case 16: case 17: return options->GetVekfileDir();
+    case kFolderToleranceCurves: case 9: return options->GetToleranceDir();
+    case kFolderBakeCharts: return options->GetBakeChartDir();
+    default: return GetSetFolderForKind(options, kind);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -291,12 +302,15 @@ int PromptFileName(const SFilePromptRequest& request)
     }
     CString fileName = request.fileName;
     const CString remembered = GetLastFolderForKind(options, request.folderKind);
+    bool userChosen = false;
     if (options->GetRememberLastDirectory() && !remembered.IsEmpty()) {
         folder = remembered;
         fileName = GetFileNameFromPath(fileName);
+        // A folder the user went to is theirs, wherever it is.
+        userChosen = FilePromptFolder(remembered) != FilePromptFolder(KindSettingFolder(options, request.folderKind));
     }
     // Never the program's own folder (its samples): the user's.
-    if (!request.fixedFolder && IsInProgramFolder(folder)) {
+    if (!request.fixedFolder && !userChosen && IsInProgramFolder(folder)) {
         folder = UserFolderProposal(options, request.folderKind, folder);
         fileName = GetFileNameFromPath(fileName);
     }

@@ -188,6 +188,20 @@ protected:
         CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
         QApplication::processEvents();
     }
+    // File > Import > Data File..., the dialog given the path and OK.
+    static void ImportDataFile(const std::string& path)
+    {
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            dialog->SetPath(CString(path.c_str()));
+            dialog->OnOK();
+            return dialog->result();
+        });
+        CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
+        QApplication::processEvents();
+    }
     // Edit > Edit Run Points..., the dialog edited so and answered with OK;
     // the results calculated again.
     static void EditRunPoints(CKalvixDoc* document, const std::function<void(CEditVekfilePointsDlg&)>& edit)
@@ -1295,18 +1309,7 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
         }
 
         const int entries = document->GetEntryCount();
-        {
-            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
-                auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
-                if (dialog == nullptr)
-                    return static_cast<int>(QDialog::Rejected);
-                dialog->SetPath(CString(path.c_str()));
-                dialog->OnOK();
-                return dialog->result();
-            });
-            CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
-            QApplication::processEvents();
-        }
+        ImportDataFile(path);
         ASSERT_EQ(document->GetEntryCount(), entries + 1) << "the export was not imported";
         WaitForResults(document);
         const CVekfile* imported = document->GetVekfile();
@@ -1387,18 +1390,7 @@ TEST_F(SampleRunsTest, AnExportImportedInAFahrenheitSessionKeepsItsUnitsAndNames
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         ASSERT_TRUE(setUnit(1 - c.exportUnit));
         const int entries = document->GetEntryCount();
-        {
-            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
-                auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
-                if (dialog == nullptr)
-                    return static_cast<int>(QDialog::Rejected);
-                dialog->SetPath(CString(path.c_str()));
-                dialog->OnOK();
-                return dialog->result();
-            });
-            CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
-            QApplication::processEvents();
-        }
+        ImportDataFile(path);
         ASSERT_EQ(document->GetEntryCount(), entries + 1) << "the export was not imported";
         WaitForResults(document);
         const CVekfile* imported = document->GetVekfile();
