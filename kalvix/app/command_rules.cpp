@@ -287,6 +287,7 @@ SCommandRule SpecialRule(UINT id, const SCommandState& s, bool* found)
     case ID_SWAP_PROBES: return If(!a && s.run && !s.liveRunShown && s.runBaseTraceShown);
     case ID_RESTORE_RECORDED_DATA: return If(s.run && !s.liveRunShown && s.runProbeCount >= 1 && !a);
     case ID_EDIT_UNDO: return If(!a && s.run && !s.liveRunShown && s.runReadingsEditToUndo);
+    case ID_EDIT_REDO: return If(!a && s.run && !s.liveRunShown && s.runReadingsEditToRedo);
     case ID_REMOVE_PROBE_CALIBRATION:
         return If(!a && s.run && !s.liveRunShown && s.runType != 11 && s.runHasMeasurementCorrection);
     case ID_REMOVE_LOGGER_CORRECTION:

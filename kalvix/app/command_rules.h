@@ -54,6 +54,7 @@ struct SCommandState
     bool runHasMeasurementCorrection = false;   // in the run or the logger runs of its set
     bool runHasCalibrationDetails = false;
     bool runReadingsEditToUndo = false;   // an edit of the current run's readings can be taken back
+    bool runReadingsEditToRedo = false;   // an edit taken back can be made again
     // The graph view.
     bool graphView = false;
     int displayMode = 0;

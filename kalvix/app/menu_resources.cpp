@@ -70,14 +70,14 @@ CMenuBar MainMenu(const CMenuMaker& m)
          m.S(), m.C(ID_APP_EXIT, "E&xit")}));
     bar.popups.push_back(M::P(
         "&Edit",
-        {m.C(ID_EDIT_UNDO, "&Undo"), m.S(), m.C(ID_EDIT_COPY, "&Copy"), m.S(), m.C(ID_RUN_PROPERTIES, "Run &Properties..."),
+        {m.C(ID_EDIT_UNDO, "&Undo"), m.C(ID_EDIT_REDO, "Red&o"), m.S(), m.C(ID_EDIT_COPY, "&Copy"), m.S(), m.C(ID_RUN_PROPERTIES, "Run &Properties..."),
          m.C(ID_RUN_NOTES, "Run &Notes..."), m.S(), m.C(ID_ADD_MEMO, "Add &Memo"),
          m.C(ID_MEMO_MANAGEMENT, "M&emos..."), m.C(ID_ADD_SLOPE_MARKER, "Add S&lope Marker"), m.S(),
          m.C(ID_SMOOTHING, "Smoot&hing..."), m.C(ID_SWAP_PROBES, "S&wap Probes..."),
          m.C(ID_RESTORE_RECORDED_DATA, "&Restore Recorded Data"), m.C(ID_VIRTUAL_PROBES, "&Virtual Probes..."),
          m.C(ID_EDIT_RUN_POINTS, "Edit Run Po&ints..."), m.S(), m.C(ID_ADJUST_OVEN_START, "Adjust Oven &Start..."), m.C(ID_ZONE_LENGTHS, "Adjust &Zone Lengths..."),
          m.C(ID_ADJUST_PROBE_ALIGNMENT, "Adjust Probe &Alignment..."),
-         m.C(ID_ADJUST_OVERLAY_ALIGNMENT, "Adjust &Overlay Alignment..."),
+         m.C(ID_ADJUST_OVERLAY_ALIGNMENT, "Adjust Overla&y Alignment..."),
          m.C(ID_EDIT_TOLERANCE_CURVES, "Edit &Tolerance Curves..."), m.S(), m.C(ID_MERGE_WIZARD, "Mer&ge Runs..."),
          m.C(ID_EXTRACT_RUN, "E&xtract Zoomed Part..."), m.C(ID_CREATE_DERIVED_RUN, "Create Com&bined Run..."),
          m.S(), m.C(ID_SET_POINT_MODE_ON, "Set-Point Mo&de On..."),

@@ -173,6 +173,7 @@ inline constexpr UINT ID_PRINT_TO_PDF = 32991;
 inline constexpr UINT ID_FILE_PRINT_SETUP = 57606;
 inline constexpr UINT ID_EDIT_COPY = 57634;
 inline constexpr UINT ID_EDIT_UNDO = 57643;
+inline constexpr UINT ID_EDIT_REDO = 57644;
 inline constexpr UINT ID_RESULTS_EXPORT = 32837;
 inline constexpr UINT ID_FURNACE_SURVEY_REPORT = 32828;
 inline constexpr UINT ID_IMPORT_DATA_FILE = 32919;

@@ -37,6 +37,7 @@ const char kBluetooth[] = "BluetoothDevicesSection";
 const char kRecipeWizard[] = "RECIPE WIZARD SECTION";
 const char kMru[] = "MRU";
 const char kMruNames[] = "MRU_VEKFILE_NAMES";
+const char kLastFolders[] = "LAST_FOLDERS";
 const char kResultsExport[] = "AnalysisResultsExportSection";
 
 // String ids of the language resource library.
@@ -547,6 +548,79 @@ void CGlobalOptions::WriteRecentFiles(CIniFile& ini)
     }
 }
 
+std::string CGlobalOptions::UserStatePathFor(const std::string& programFolder, const std::string& configFolder)
+{
+    std::string folder = programFolder;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty() || folder.front() != '/')
+        folder = "/" + folder;
+    return configFolder + "/recent" + folder + "/Recent.ini";
+}
+
+void CGlobalOptions::ReadLastFolders(const CIniFile& ini)
+{
+    const auto read = [&ini](const char* key, CString& member) {
+        std::string value;
+        if (ini.ReadString(kLastFolders, key, value) && !value.empty() && kalvix::afx::PathExists(value.c_str()))
+            member = CString(value.c_str());
+    };
+    for (const auto& f : Tables::folders)
+        read(f.key, m_folders[f.kind].last);
+    read("Further1", m_lastExtraDirs[0]);
+    read("Further2", m_lastExtraDirs[1]);
+}
+
+void CGlobalOptions::WriteLastFolders(CIniFile& ini) const
+{
+    // Only what the user chose: a folder still at its setting is no choice.
+    ini.DeleteSection(kLastFolders);
+    const auto write = [&ini](const char* key, const CString& folder, const CString& setting) {
+        if (!folder.IsEmpty() && folder != setting)
+            ini.WriteString(kLastFolders, key, folder.str());
+    };
+    for (const auto& f : Tables::folders)
+        write(f.key, m_folders[f.kind].last, m_folders[f.kind].def);
+    write("Further1", m_lastExtraDirs[0], m_folders[kVekfile].def);
+    write("Further2", m_lastExtraDirs[1], m_folders[kVekfile].def);
+}
+
+void CGlobalOptions::LoadUserState(CIniFile& options)
+{
+    if (m_userStatePath.empty()) {
+        ReadRecentFiles(options);
+        return;
+    }
+    // Never the options file's list: a copied program folder's would name
+    // the other folder's runs.
+    CIniFile state(m_userStatePath);
+    ReadRecentFiles(state);
+    ReadLastFolders(state);
+}
+
+bool CGlobalOptions::SaveUserState(CIniFile& options)
+{
+    if (m_userStatePath.empty()) {
+        WriteRecentFiles(options);
+        return true;
+    }
+    // The options file keeps no list of its own.
+    std::vector<std::string> sections;
+    options.GetSectionNames(sections);
+    for (const std::string& s : sections)
+        if (EqualsIgnoringCase(s, kMru) || EqualsIgnoringCase(s, kMruNames))
+            options.DeleteSection(s);
+    const std::size_t slash = m_userStatePath.find_last_of('/');
+    if (slash != std::string::npos && slash > 0)
+        kalvix::afx::MakeFolders(m_userStatePath.substr(0, slash).c_str());
+    CIniFile state(m_userStatePath);
+    if (!state.BeginUpdate())
+        return false;
+    WriteRecentFiles(state);
+    WriteLastFolders(state);
+    return state.CommitUpdate() != 0;
+}
+
 // ---------------------------------------------------------------------------
 // Results export selection
 
@@ -996,8 +1070,8 @@ int CGlobalOptions::Load()
         return 0;
     }
 
-    ReadRecentFiles(*ini);
     ReadSettings(*ini);
+    LoadUserState(*ini);
     const int graph = m_graphOptions.Load(ini);
     const int print = m_printOptions.Load(ini);
     const int loggers = m_loggerInformation.LoadFromIni(ini) ? 1 : 0;
@@ -1022,7 +1096,7 @@ int CGlobalOptions::Save()
     if (!ini->BeginUpdate())
         return 0;
 
-    WriteRecentFiles(*ini);
+    const bool stateSaved = SaveUserState(*ini);
     WriteSettings(*ini);
     m_operatorWizardSettings->Save(ini);
     if (UsesOperatorModeOptions())
@@ -1041,7 +1115,7 @@ int CGlobalOptions::Save()
 
     if (m_usersManager)
         m_usersManager->Save();
-    return (written && graph && print && loggers) ? 1 : 0;
+    return (written && graph && print && loggers && stateSaved) ? 1 : 0;
 }
 
 int CGlobalOptions::RestoreDefaults()

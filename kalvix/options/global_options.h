@@ -297,6 +297,16 @@ public:
     void SetUsersManager(CUsersManager* users) { m_usersManager = users; }
 
     // --- recent run files
+    // The user's own file of the recent files and the folders last used
+    // (in the user's configuration folder, never beside the program): set,
+    // Load and Save keep them there and out of the options file; unset, in
+    // the options file.
+    void SetUserStatePath(const std::string& path) { m_userStatePath = path; }
+    const std::string& GetUserStatePath() const { return m_userStatePath; }
+    // The user state file of a program folder: the folder's path below
+    // "recent" in the user's configuration folder, so that every program
+    // folder (an installation, each build, a copy of one) keeps its own.
+    static std::string UserStatePathFor(const std::string& programFolder, const std::string& configFolder);
     void AddRecentFile(const CString& path, const CString& runName);
     int SetRecentFile(int index, const CString& path, const CString& runName);
     CString GetRecentFilePath(int index) const;
@@ -430,6 +440,13 @@ private:
     void ApplyFamilyRectangles();
     void ReadRecentFiles(CIniFile& ini);
     void WriteRecentFiles(CIniFile& ini);
+    // The folders last used, by kind (the user state file's own section).
+    void ReadLastFolders(const CIniFile& ini);
+    void WriteLastFolders(CIniFile& ini) const;
+    // The recent files and last folders from the user state file, or the
+    // options file when there is none.
+    void LoadUserState(CIniFile& options);
+    bool SaveUserState(CIniFile& options);
     void ReadSettings(CIniFile& ini);
     void WriteSettings(CIniFile& ini);
     void ReadFurnaceSurveying(CIniFile& ini);
@@ -504,6 +521,7 @@ private:
     int m_dialogFontHeight = 0;
     int m_degreeSymbolPossible = 1;
 
+    std::string m_userStatePath;
     std::vector<CString> m_recentPaths;
     std::vector<CString> m_recentNames;
     std::vector<int> m_recentMenuMap;

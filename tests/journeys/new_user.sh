@@ -427,6 +427,105 @@ wait_idle
 pass "F1 and the Help menu open the installed help's pages: the start page, Getting Started, the options"
 
 # ---------------------------------------------------------------------------
+# A session in °F. The raw export without its header, written in °C (its
+# columns "#1 (°C)"), then Tools > Temperature Unit... and File > Import >
+# Data File... on it: the run imported holds the readings as they were (300
+# °C stays 300 °C, never 300 °F), which pandas checks against that run's own
+# export (°F = °C × 1.8 + 32, reading by reading, the same probes). Then an
+# offset of 10 typed in °F in Edit Run Points: every reading goes up by 10
+# °F (5.56 °C), never by 18, and a reading typed there as 572 is 572 °F
+# (300 °C). The session goes back to °C at the end.
+fahrenheit_import_and_offset() {
+    local points
+    rm -f "$OUT/$ACCENTED.csv"
+    export_results raw
+    wait_file "$OUT/$ACCENTED.csv" || fail "the raw export without its header wrote no file"
+    mv "$OUT/$ACCENTED.csv" "$OUT/celsius-plain.csv"
+    cp "$OUT/celsius-plain.csv" "$OUT/celsius-written.csv"
+    menu t n
+    wait_idle
+    import_and_export_again celsius-plain celsius-plain
+    check fahrenheit-import same_in_fahrenheit "$OUT/celsius-written.csv" "$OUT/celsius-plain-again.csv" &&
+        pass "an export in °C imported in a °F session keeps its readings: pandas finds each at °C × 1.8 + 32"
+    points=$(menu_dialog '^Edit Run Points$' e i)
+    eval "$(xdotool getwindowgeometry --shell "$points")"
+    import -window "$points" "$ARTIFACTS/$JOURNEY-points.png" 2>/dev/null || true
+    # #1's first reading typed as 572 (°F: 300 °C), then the offset.
+    click_in "$points" 160 41
+    type_text 572
+    keys Return
+    click_in "$points" "$EDIT_POINTS_OFFSET_X" "$EDIT_POINTS_OFFSET_Y"
+    keys ctrl+a
+    type_text 10
+    click_in "$points" "$EDIT_POINTS_ADD_X" "$EDIT_POINTS_ADD_Y"
+    click_in "$points" 536 519
+    wait_gone '^Edit Run Points$' || fail "Edit Run Points stayed open"
+    wait_idle
+    rm -f "$OUT/celsius-plain.csv"
+    export_results raw-header
+    wait_file "$OUT/celsius-plain.csv" || fail "the run with its offset exported no file"
+    mv "$OUT/celsius-plain.csv" "$OUT/fahrenheit-offset.csv"
+    check fahrenheit-offset offset_in_fahrenheit "$OUT/celsius-plain-again.csv" "$OUT/fahrenheit-offset.csv" &&
+        pass "a reading typed as 572 in °F is 572 °F, and an offset of 10 typed in °F adds 10 °F to every reading"
+    menu t n
+    wait_idle
+}
+# The readings of a table written in °C and of one written in °F: the same
+# probes (by number), each °F reading the °C one × 1.8 + 32.
+same_in_fahrenheit() {   # the °C table (no header), the °F table (with it)
+    "$PYTHON" - "$1" "$2" <<'PY'
+import re, sys
+import pandas as pd
+celsius = pd.read_csv(sys.argv[1])
+fahrenheit = pd.read_csv(sys.argv[2], comment='#')
+def probes(frame, unit):
+    named = {}
+    for column in frame.columns:
+        m = re.match(r'#(\d+) \(°' + unit + r'\)$', str(column).strip())
+        if m:
+            named[int(m.group(1))] = column
+    return named
+c, f = probes(celsius, 'C'), probes(fahrenheit, 'F')
+assert c, f"no '#n (°C)' columns in {list(celsius.columns)}"
+assert sorted(c) == sorted(f), f"the probes differ: {list(celsius.columns)} / {list(fahrenheit.columns)}"
+for n in c:
+    a = pd.to_numeric(celsius[c[n]], errors='coerce').reset_index(drop=True)
+    b = pd.to_numeric(fahrenheit[f[n]], errors='coerce').reset_index(drop=True)
+    assert len(a) == len(b), f"#{n}: {len(a)} readings became {len(b)}"
+    worst = ((a * 1.8 + 32) - b).abs().max()
+    assert worst < 0.06, f"#{n}: a reading is {worst} °F off its °C reading × 1.8 + 32 (the import read °C as °F?)"
+print(f"{len(c)} probes, every reading at °C × 1.8 + 32")
+PY
+}
+# Two exports in °F with the header: every reading of the second 10 °F above
+# the first's, but #1's first, typed as 572 °F before the offset: 582.
+offset_in_fahrenheit() {   # before, after the offset
+    "$PYTHON" - "$1" "$2" <<'PY'
+import sys
+import pandas as pd
+before, after = (pd.read_csv(path, comment='#') for path in sys.argv[1:3])
+probes = [c for c in before.columns if str(c).startswith('#')]
+assert probes and [c for c in after.columns if c in probes] == probes, f"{list(before.columns)} / {list(after.columns)}"
+first = pd.to_numeric(after[probes[0]], errors='coerce').dropna().iloc[0]
+assert abs(first - 582.0) < 0.011, f"{probes[0]}: the reading typed as 572 °F and moved 10 °F is {first} °F"
+for n, probe in enumerate(probes):
+    a = pd.to_numeric(before[probe], errors='coerce').reset_index(drop=True)
+    b = pd.to_numeric(after[probe], errors='coerce').reset_index(drop=True)
+    step = (b - a).dropna()
+    if n == 0:
+        step = step.iloc[1:]
+    assert len(step) and ((step - 10.0).abs() < 0.011).all(), \
+        f"{probe}: the readings moved by {sorted(set(step.round(3)))[:5]} °F, not 10"
+PY
+}
+# Where the offset box and Add Offset stand in Edit Run Points.
+EDIT_POINTS_OFFSET_X=611
+EDIT_POINTS_OFFSET_Y=457
+EDIT_POINTS_ADD_X=586
+EDIT_POINTS_ADD_Y=488
+fahrenheit_import_and_offset
+
+# ---------------------------------------------------------------------------
 # A zoomed run's verdict, the areas of overlays and the printed peak
 # difference. RunB (its #1 starting at 300, "Maximum above" 200 for every
 # probe: the run fails), View > Zoom to Next Zone twice (a zone whose

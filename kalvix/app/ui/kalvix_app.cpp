@@ -598,6 +598,10 @@ BOOL CKalvixApp::LoadGlobalOptions(const std::string& path)
     SetProgramOptions(m_options.get());
     m_options->SetUsersManager(m_users.get());
     m_options->SetIniFile(path);
+    // The user's recent files and last folders live in the user's
+    // configuration folder, for a build's program folder too.
+    m_options->SetUserStatePath(
+        CGlobalOptions::UserStatePathFor(m_programFolder, kalvix::win::UserConfigFolder()));
     {
         // A locked file is waited for once: the busy cursor shows it.
         CWaitCursor wait;

@@ -203,6 +203,10 @@ CKalvixDoc::CKalvixDoc()
     g_textImportDocument = this;
     CCSVImport::SetProcessFileAssigner([this](CVekfile& run, const CString& name) {
         AssignProcessFile(nullptr, &run, false, name, false, false, false);
+        // A process file that is not here (the file came from another
+        // computer) still names the run's process as the file does.
+        if (CProcessFile* process = run.GetProcessFile(); process != nullptr && !name.IsEmpty())
+            process->SetProcessName(name);
     });
     CCSVImport::SetAlignByTimeRule([this] { return FamilyAlignsImportsByTime(GetProductFamily()); });
 }

@@ -101,6 +101,7 @@ public:
     {
         m_object = object;
         m_readingsUndo.clear();
+        m_readingsRedo.clear();
     }
     const COleDateTime& GetAdded() const { return m_added; }
     bool IsModified() const { return m_modified; }
@@ -125,9 +126,14 @@ public:
     std::vector<SReadingsUndoStep>& GetReadingsUndo() { return m_readingsUndo; }
     bool CanUndoReadings() const { return !m_readingsUndo.empty(); }
     const CVekfile* GetReadingsUndoRun() const { return m_readingsUndo.empty() ? nullptr : m_readingsUndo.back().run; }
+    // The states the undone edits left, the last undone last (Edit > Redo
+    // puts them back one at a time).
+    std::vector<SReadingsUndoStep>& GetReadingsRedo() { return m_readingsRedo; }
+    const CVekfile* GetReadingsRedoRun() const { return m_readingsRedo.empty() ? nullptr : m_readingsRedo.back().run; }
 
 private:
     std::vector<SReadingsUndoStep> m_readingsUndo;
+    std::vector<SReadingsUndoStep> m_readingsRedo;
     CString m_path;
     CObject* m_object = nullptr;
     COleDateTime m_added;
@@ -464,6 +470,10 @@ public:
                              std::shared_ptr<const SVirtualProbesUndo> virtualProbes = nullptr);
     void UndoReadingsEdit();
     bool CanUndoReadingsEdit() const;
+    // Edit > Redo: the edit last taken back made again (a new edit leaves
+    // nothing to make again).
+    void RedoReadingsEdit();
+    bool CanRedoReadingsEdit() const;
     // Builds the run's derived probes again after their definitions changed.
     void RebuildVirtualProbes(CVekfile* run);
     // The run's virtual probes made again from its definitions as they now

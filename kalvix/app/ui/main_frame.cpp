@@ -85,6 +85,7 @@ QList<QKeySequence> MainMenuCommandShortcuts(UINT command)
     case ID_FILE_PRINT_DIRECT: return {QKeySequence(QKeySequence::Print)};
     case ID_EDIT_COPY: return {QKeySequence(QKeySequence::Copy)};
     case ID_EDIT_UNDO: return {QKeySequence(QKeySequence::Undo)};
+    case ID_EDIT_REDO: return {QKeySequence(QKeySequence::Redo)};
     // Close closes the current run, as a document tab closes elsewhere.
     case ID_CLOSE_RUN:
         return {QKeySequence(Qt::ControlModifier | Qt::Key_W), QKeySequence(Qt::ControlModifier | Qt::Key_F4)};

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <new>
 #include <string_view>
 
@@ -259,6 +260,32 @@ bool CImportClipBoardMeasurements::ParseText(const std::string& text, char sourc
         reason = reasonOutOfMemory;
         return false;
     }
+}
+
+void CImportClipBoardMeasurements::SetReadings(const std::vector<std::vector<double>>& columns)
+{
+    m_cells.clear();
+    m_columns = static_cast<int>(columns.size());
+    m_rows = 0;
+    for (const std::vector<double>& column : columns)
+        m_rows = std::max(m_rows, static_cast<int>(column.size()));
+    m_decimalSeparator = m_formatter ? m_formatter->GetDecimalSeparator() : '.';
+    m_cells.reserve(static_cast<std::size_t>(m_rows) * static_cast<std::size_t>(m_columns));
+    for (int r = 0; r < m_rows; ++r)
+        for (const std::vector<double>& column : columns) {
+            const std::size_t row = static_cast<std::size_t>(r);
+            if (row >= column.size() || !IsValidFiniteValue(column[row])) {
+                m_cells.push_back(GetMissingCellText());
+                continue;
+            }
+            // The reading as exactly as it was read, in the locale's mark.
+            char text[32];
+            std::snprintf(text, sizeof text, "%.10g", column[row]);
+            std::string number(text);
+            if (m_decimalSeparator != '.')
+                std::replace(number.begin(), number.end(), '.', m_decimalSeparator);
+            m_cells.emplace_back(std::move(number));
+        }
 }
 
 bool CImportClipBoardMeasurements::ParseClipboard(char sourceSeparator, int& reason)

@@ -76,6 +76,11 @@ public:
     // The same from a text at hand.
     bool ParseText(const std::string& text, char sourceSeparator, int& reason);
 
+    // The cells of readings already read (a column a probe, in °C, no
+    // reading a missing cell), as a table the program's own text import
+    // read gives them.
+    void SetReadings(const std::vector<std::vector<double>>& columns);
+
     int GetRowCount() const { return m_rows; }
     int GetColumnCount() const { return m_columns; }
     int GetCellCount() const { return static_cast<int>(m_cells.size()); }

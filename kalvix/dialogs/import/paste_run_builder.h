@@ -21,6 +21,7 @@ struct SPasteImport
     bool startEntered = false;     // the user typed a start
     bool fahrenheit = false;       // the pasted values are in °F
     std::vector<CString> probeNames;   // label of column i (missing: none)
+    bool fromProgramTable = false;     // pasted as the program's own table (readings in °C)
 };
 
 // A new run holding one probe per column (numbers 1..columns, temperature,

@@ -74,7 +74,7 @@ CString FilePromptFolder(CString folder)
 
 }  // namespace
 
-CString GetLastFolderForKind(CGlobalOptions* options, int kind)
+CString GetLastFolderForKind(const CGlobalOptions* options, int kind)
 {
     if (!options)
         return CString();
@@ -254,6 +254,17 @@ CString GetSetFolderForKind(CGlobalOptions* options, int kind)
     }
 }
 
+// The folder the options set for a kind (where its last folder starts).
+CString KindSettingFolder(CGlobalOptions* options, int kind)
+{
+    switch (kind) {
+    case 0: case 6: case 11: case 12: case 13: case 14: case 15: case 16: case 17: return options->GetVekfileDir();
+    case kFolderToleranceCurves: case 9: return options->GetToleranceDir();
+    case kFolderBakeCharts: return options->GetBakeChartDir();
+    default: return GetSetFolderForKind(options, kind);
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -291,8 +302,16 @@ int PromptFileName(const SFilePromptRequest& request)
     }
     CString fileName = request.fileName;
     const CString remembered = GetLastFolderForKind(options, request.folderKind);
+    bool userChosen = false;
     if (options->GetRememberLastDirectory() && !remembered.IsEmpty()) {
         folder = remembered;
+        fileName = GetFileNameFromPath(fileName);
+        // A folder the user went to is theirs, wherever it is.
+        userChosen = FilePromptFolder(remembered) != FilePromptFolder(KindSettingFolder(options, request.folderKind));
+    }
+    // Never the program's own folder (its samples): the user's.
+    if (!request.fixedFolder && !userChosen && IsInProgramFolder(folder)) {
+        folder = UserFolderProposal(options, request.folderKind, folder);
         fileName = GetFileNameFromPath(fileName);
     }
     folder = FilePromptFolder(folder);
@@ -389,9 +408,30 @@ int PromptFileName(const SFilePromptRequest& request)
     return 1;
 }
 
+bool IsInProgramFolder(const CString& folder)
+{
+    IAppServices* app = GetAppServices();
+    std::string program = app != nullptr ? app->GetProgramFolder().str() : std::string();
+    while (program.size() > 1 && program.back() == '/')
+        program.pop_back();
+    const std::string path = folder.str();
+    return !program.empty() && !path.empty() && (path == program || path.rfind(program + "/", 0) == 0);
+}
+
+CString UserFolderProposal(const CGlobalOptions* options, int kind, const CString& given)
+{
+    if (!given.IsEmpty() && !IsInProgramFolder(given))
+        return given;
+    // A kind whose folder is fixed remembers none: the documents folder.
+    const CString last = GetLastFolderForKind(options, kind);
+    if (!last.IsEmpty() && !IsInProgramFolder(last))
+        return last;
+    return UserFilesFallbackFolder(options);
+}
+
 CString UserFilesFallbackFolder(const CGlobalOptions* options)
 {
-    if (options != nullptr && !options->GetVekfileDir().IsEmpty())
+    if (options != nullptr && !options->GetVekfileDir().IsEmpty() && !IsInProgramFolder(options->GetVekfileDir()))
         return options->GetVekfileDir();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty() || !QDir(folder).exists())

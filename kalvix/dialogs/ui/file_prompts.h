@@ -84,7 +84,7 @@ bool BrowseExportFileName(CString& typed, bool text, QWidget* parent, CGlobalOpt
 
 // The remembered folder of a folder kind; empty when the kind's folder is
 // fixed or the kind has none.
-CString GetLastFolderForKind(CGlobalOptions* options, int kind);
+CString GetLastFolderForKind(const CGlobalOptions* options, int kind);
 void SetLastFolderForKind(CGlobalOptions* options, const CString& folder, int kind);
 // The request keeps to its kind's folder and searches its sub-folders as
 // the options' "Fix..." and "SearchSub..." settings of that folder say
@@ -104,9 +104,18 @@ int PromptFirstFileName(CString& path, int open, int overwritePrompt, int allRun
 // The options' oven folder, or the program folder without one.
 CString GetOvenFolder(CGlobalOptions* options = nullptr);
 // Where a user's new files go without a folder of their own: the run-file
-// folder, else the documents folder, else the home folder. Curves and bake
-// charts are saved there and their open dialogs start there.
+// folder when it is not the program's, else the documents folder, else the
+// home folder. Curves and bake charts are saved there and their open
+// dialogs start there.
 CString UserFilesFallbackFolder(const CGlobalOptions* options);
+// Whether a folder (or a file's path) lies in the program folder (the
+// build's or the installation's samples among them).
+bool IsInProgramFolder(const CString& folder);
+// The folder a file dialog of the kind proposes: the one given when it is
+// the user's own (outside the program folder); else the folder the user
+// last used for the kind, else the documents folder (never the program's
+// samples). A fixed folder of the kind stays as given.
+CString UserFolderProposal(const CGlobalOptions* options, int kind, const CString& given);
 // Where report templates and survey print options are saved and looked for:
 // the reports folder, or the home folder while that folder does not exist
 // (a fresh installation never made it).

@@ -194,6 +194,11 @@ double CUnitsFormatter::ConvertTemperatureFromDisplay(double value) const
     return m_temperatureUnit == 1 ? FromFahrenheit(value) : value;
 }
 
+double CUnitsFormatter::ConvertTemperatureDifferenceFromDisplay(double value) const
+{
+    return m_temperatureUnit == 1 ? DifferenceFromFahrenheit(value) : value;
+}
+
 double CUnitsFormatter::ConvertTemperatureForDisplay(double celsius) const
 {
     return m_temperatureUnit == 1 ? ToFahrenheit(celsius) : celsius;

@@ -105,6 +105,9 @@ public:
     // ---- conversions ------------------------------------------------------------
     double ConvertTemperatureFromDisplay(double value) const;
     double ConvertTemperatureForDisplay(double celsius) const;
+    // A temperature difference (an offset, a band, a tolerance) shown in the
+    // user's unit, in °C: by the scale alone (10 °F is 5.56 °C).
+    double ConvertTemperatureDifferenceFromDisplay(double value) const;
     double ConvertTemperatureTimeForDisplay(double value, bool useBase, int base) const;
     double ConvertTemperatureTimeFromDisplay(double value, bool useBase, int base) const;
     double ConvertSlopeForDisplay(double value, bool useBase, int base, bool useUnit, int unit) const;

@@ -4,6 +4,9 @@
 
 #include "test_folder.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace recent_files_test {
 
 namespace {
@@ -86,6 +89,52 @@ TEST_F(RecentFilesTest, LoadSkipsMissingFilesAndFallsBackToThePath)
     ASSERT_EQ(m_options.Load(), 1);
     EXPECT_EQ(m_options.GetRecentFilePaths(), (std::vector<CString>{Run(3), Run(4)}));
     EXPECT_EQ(Names(), (std::vector<CString>{"Third", Run(4)}));
+}
+
+// With the user's own state file (in the configuration folder) the recent
+// files and the folders last used are kept there and read from there: the
+// options file beside the program keeps no list, and the list an options
+// file still holds (a program folder copied from another build) is never
+// read. Each program folder has its own state file.
+TEST_F(RecentFilesTest, TheUsersRecentFilesAndLastFoldersLiveInTheirOwnFile)
+{
+    const std::string ini = m_folder.Path("program/Vantrel.ini");
+    std::filesystem::create_directories(m_folder.Path("program"));
+    const CString other = Run(9);
+    TestFolder::Put(ini, "[MRU]\n1=" + other.str() + "\n[MRU_VEKFILE_NAMES]\nVekfileName1=Other build\n");
+    const std::string state = CGlobalOptions::UserStatePathFor(m_folder.Path("program"), m_folder.Path("config"));
+    EXPECT_EQ(state, m_folder.Path("config") + "/recent" + m_folder.Path("program") + "/Recent.ini");
+    EXPECT_NE(state, CGlobalOptions::UserStatePathFor(m_folder.Path("copy"), m_folder.Path("config")));
+    m_options.SetIniFile(ini);
+    m_options.SetUserStatePath(state);
+    ASSERT_EQ(m_options.Load(), 1);
+    EXPECT_TRUE(m_options.GetRecentFilePaths().empty()) << "the options file's list is another folder's";
+
+    const std::string chosen = m_folder.Path("my runs");
+    std::filesystem::create_directories(chosen);
+    m_options.AddRecentFile(Run(1), "Run 1");
+    m_options.SetLastVekfileDir(CString(chosen.c_str()));
+    ASSERT_EQ(m_options.Save(), 1);
+    std::vector<std::string> sections;
+    CIniFile(ini).GetSectionNames(sections);
+    EXPECT_EQ(std::count(sections.begin(), sections.end(), "MRU"), 0) << "no list beside the program";
+    std::string value;
+    EXPECT_EQ(CIniFile(state).ReadString("MRU", "1", value), 1);
+    EXPECT_EQ(value, Run(1).str());
+
+    CGlobalOptions again(kFamilyOven);
+    again.SetIniFile(ini);
+    again.SetUserStatePath(state);
+    ASSERT_EQ(again.Load(), 1);
+    EXPECT_EQ(again.GetRecentFileNames(), (std::vector<CString>{"Run 1"}));
+    EXPECT_EQ(again.GetLastVekfileDir(), CString(chosen.c_str()));
+    // A folder that is gone is no proposal.
+    std::filesystem::remove(chosen);
+    CGlobalOptions gone(kFamilyOven);
+    gone.SetIniFile(ini);
+    gone.SetUserStatePath(state);
+    ASSERT_EQ(gone.Load(), 1);
+    EXPECT_NE(gone.GetLastVekfileDir(), CString(chosen.c_str()));
 }
 
 TEST_F(RecentFilesTest, SavePrunesVanishedFilesAndKeepsOldNameKeys)

@@ -212,6 +212,9 @@ void CProbeResultsExport::WriteHeader()
                 AddKeyLine("#TI ID" + std::to_string(i + 1), record.str());
     }
     AddKeyLine("#operator", run->GetOperatorName().str());
+    // The process, so that the run imported again keeps it.
+    if (const CProcessFile* process = run->GetProcessFile(); process != nullptr && !process->GetProcessName().IsEmpty())
+        AddKeyLine("#process", process->GetProcessName().str());
     AddKeyLine("#interval", TimeLength(m_step.GetMilliseconds() * m_interval));
     AddKeyLine("#number of channels", std::to_string(run->GetProbeCount(false, true, false, run->IsMultiLoggerRun())));
     AddKeyLine("#number of enabled probes", std::to_string(m_probes.size()));
@@ -292,13 +295,16 @@ void CProbeResultsExport::GetRunTags(int overlay, std::string& prefix, std::stri
 std::string CProbeResultsExport::HeaderLabel(const CProbeResult& probe, int overlay, int writtenNumber) const
 {
     // A probe without a label of its own is named by the number the header
-    // gives it, which a reader takes for no label (an overlay's "#1 (run 1)"
-    // would come back as the label of probe 7).
+    // gives it, which a reader takes for no label; an overlay's is named as
+    // the screen names it, by its number in its run ("#1 (run 1)").
     std::string label = probe.GetLabel().str();
-    if (label.find_first_not_of(' ') == std::string::npos)
-        return "#" + std::to_string(writtenNumber);
     std::string prefix, suffix;
     GetRunTags(overlay, prefix, suffix);
+    if (label.find_first_not_of(' ') == std::string::npos) {
+        if (suffix.empty())
+            return "#" + std::to_string(writtenNumber);
+        label = "#" + std::to_string(probe.GetProbeNumber());
+    }
     if (!suffix.empty())
         label += " " + suffix;
     if (!prefix.empty())

@@ -271,6 +271,16 @@ int CsvKindOfPicture(const std::string& picture, int fallback)
 // ---------------------------------------------------------------------------
 // The file
 
+void CCSVTextFile::OpenText(const std::string& text)
+{
+    Close();
+    m_text.reset(new char[text.size() + 1]);
+    std::memcpy(m_text.get(), text.data(), text.size());
+    m_size = text.size();
+    m_position = 0;
+    m_open = true;
+}
+
 bool CCSVTextFile::Open(const CString& path)
 {
     Close();
@@ -532,7 +542,9 @@ void CCSVImport::ClearHeader()
 bool CCSVImport::ReadHeaderLines()
 {
     ClearHeader();
-    if (!m_file.Open(m_path)) {
+    if (m_fromText)
+        m_file.OpenText(m_text);
+    else if (!m_file.Open(m_path)) {
         SetErrorText(kCsvMsgCannotOpen);
         return false;
     }
@@ -619,6 +631,20 @@ bool CsvEndsWith(std::string_view text, std::string_view end)
 }
 
 // "#n" alone: the probe number n.
+// The texts a column title names a temperature scale by: "°C" and "°F" as
+// the program writes them, and the letters without the degree sign.
+std::vector<std::string> CsvTemperatureUnitTexts()
+{
+    const std::string degree = LoadStringText(33115);
+    std::vector<std::string> texts;
+    for (const unsigned letter : {33171u, 33172u}) {
+        if (!degree.empty())
+            texts.push_back(degree + LoadStringText(letter));
+        texts.push_back(LoadStringText(letter));
+    }
+    return texts;
+}
+
 bool CsvProbeNumberText(std::string_view text, int& number)
 {
     if (text.size() < 2 || text[0] != '#')
@@ -739,9 +765,14 @@ bool CCSVImport::ReadColumnTitleLayout()
     // ("#n (unit)"); a label of its own otherwise. An overlay's numbers go
     // on from the run's, as the header numbers them.
     const auto [runBefore, runAfter] = CsvAroundInsert(kCsvTextRunSuffix);
-    std::vector<std::string> unitTexts = {units.GetTemperatureUnitText(), units.GetHumidityUnitText()};
+    // A column's unit is the one its title names, whichever unit the
+    // session shows: the temperature scales with and without the degree
+    // sign, the humidity and the other quantities.
+    std::vector<std::string> unitTexts = {units.GetHumidityUnitText()};
     for (int type = 4; type <= 7; ++type)
         unitTexts.push_back(units.GetQuantityUnitText(type));
+    const std::vector<std::string> scaleTexts = CsvTemperatureUnitTexts();
+    unitTexts.insert(unitTexts.begin(), scaleTexts.begin(), scaleTexts.end());
     auto add = [this](const std::string& text) {
         auto entry = std::make_unique<CCSVLine>(&m_file);
         entry->SetText(CString(text.c_str()));
@@ -764,6 +795,7 @@ bool CCSVImport::ReadColumnTitleLayout()
     std::vector<int> numbers;
     std::vector<std::string> labels;
     std::vector<bool> humidity;
+    std::vector<std::string> scales;   // "C" or "F" where the title names one
     for (std::size_t c = firstProbe; c < titles.size(); ++c) {
         std::string title = titles[c];
         if (title.size() > 3 && title[0] == '[') {
@@ -800,6 +832,10 @@ bool CCSVImport::ReadColumnTitleLayout()
             number = static_cast<int>(c - firstProbe + 1);
         }
         // A number met before is an overlay's: it goes on from the highest.
+        // An overlay's probe without a label keeps the name it had, its own
+        // number in its run ("#1 (run 1)").
+        if (label.empty() && !run.empty())
+            label = "#" + std::to_string(number);
         if (std::find(numbers.begin(), numbers.end(), number) != numbers.end())
             number = *std::max_element(numbers.begin(), numbers.end()) + 1;
         numbers.push_back(number);
@@ -807,6 +843,8 @@ bool CCSVImport::ReadColumnTitleLayout()
         // A humidity column keeps its kind, as the header's probe unit
         // gives it (the import reads humidity in %RH).
         humidity.push_back(columnUnit == "%RH" && columnUnit == units.GetHumidityUnitText());
+        const int scale = TemperatureScaleOfUnit(columnUnit);
+        scales.push_back(scale < 0 ? std::string() : scale == 0 ? "C" : "F");
     }
 
     // What the header would have said, in its words.
@@ -836,10 +874,27 @@ bool CCSVImport::ReadColumnTitleLayout()
             add("#" + std::to_string(numbers[k]) + " = " + labels[k]);
         if (humidity[k])
             add("#probe unit #" + std::to_string(numbers[k]) + " = %RH");
+        else if (!scales[k].empty())
+            add("#probe unit #" + std::to_string(numbers[k]) + " = " + scales[k]);
     }
+    // The temperature unit of the columns, when their titles agree on one
+    // (a title without its unit is read in it too).
+    const auto named = std::find_if(scales.begin(), scales.end(), [](const std::string& u) { return !u.empty(); });
+    if (named != scales.end() &&
+        std::all_of(scales.begin(), scales.end(), [&](const std::string& u) { return u.empty() || u == *named; }))
+        add("#temperature unit = " + *named);
     // The data lines follow the titles.
     m_file.Seek(dataStart);
     return true;
+}
+
+int CCSVImport::TemperatureScaleOfUnit(std::string_view unit)
+{
+    const std::vector<std::string> texts = CsvTemperatureUnitTexts();
+    for (std::size_t k = 0; k < texts.size(); ++k)
+        if (!texts[k].empty() && unit == texts[k])
+            return k < texts.size() / 2 ? 0 : 1;
+    return -1;
 }
 
 bool CCSVImport::ReadHeader()

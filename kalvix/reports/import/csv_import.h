@@ -29,6 +29,8 @@ class CCSVTextFile
 public:
     // False when the file cannot be read.
     bool Open(const CString& path);
+    // A text at hand (the clipboard's), in the program's encoding.
+    void OpenText(const std::string& text);
     void Close();
     bool IsOpen() const { return m_open; }
     // The next line without its end; false at the end of the file.
@@ -184,6 +186,13 @@ public:
 
     CCSVImport();
     explicit CCSVImport(const CString& path);
+    // The text at hand is read instead of a file (text put on the clipboard
+    // by Edit > Copy reads as the file the export writes).
+    void SetText(std::string text)
+    {
+        m_text = std::move(text);
+        m_fromText = true;
+    }
     ~CCSVImport() override;
     CCSVImport(const CCSVImport&) = delete;
     CCSVImport& operator=(const CCSVImport&) = delete;
@@ -243,6 +252,9 @@ public:
         return ParseValue(text, decimalSeparator, celsius);
     }
     static bool IsPlainValue(double value);
+    // The temperature scale a unit text names ("°C" or "C" 0, "°F" or "F"
+    // 1), -1 for any other text.
+    static int TemperatureScaleOfUnit(std::string_view unit);
     // A row naming the table's columns (the program's exports write one
     // after the '#' lines): text in its fields and no number or marker.
     static bool IsColumnNamesLine(const CCSVDataLine& line);
@@ -271,6 +283,8 @@ protected:
     CString FindKeyText(int kind, int index = -1) const;
 
     CString m_path;
+    std::string m_text;
+    bool m_fromText = false;
     CString m_errorText;
     CCSVTextFile m_file;
     // The picture and kind the last pattern of ParseTimeLength gave.

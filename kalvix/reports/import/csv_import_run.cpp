@@ -217,6 +217,9 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
         probeColumns = 0;
 
     std::vector<CString> probeUnits(static_cast<std::size_t>(probeColumns));
+    // Each column's temperatures in the scale its own unit names, else in
+    // the file's.
+    std::vector<int> celsiusByColumn(static_cast<std::size_t>(probeColumns), header.celsius);
     for (int k = 1; k <= probeColumns; ++k) {
         auto* probe = new CProbeResult(k);
         probe->SetEnabled(1);
@@ -240,6 +243,8 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
                     probe->SetMeasurementType(5);
                 else if (u == "CJ")
                     probe->SetProbeType(7);
+                else if (const int scale = TemperatureScaleOfUnit(u); scale >= 0)
+                    celsiusByColumn[static_cast<std::size_t>(k - 1)] = scale == 0 ? 1 : 0;
             }
         }
         probe->SetProbeNumber(number);
@@ -247,9 +252,10 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
     }
     run->m_nOrdinaryChannels = probeColumns;
 
+    // The run keeps the process the file names (the program's exports and
+    // live recordings name it).
     CString processName;
-    if (m_bRealTimeRecording)
-        FindKeyValue(kCsvKeyProcess, processName);
+    FindKeyValue(kCsvKeyProcess, processName);
     if (CsvProcessFileAssigner()) {
         CsvProcessFileAssigner()(*run, processName);
         run->CopyProbeLabels(false);
@@ -468,7 +474,7 @@ std::unique_ptr<CVekfile> CCSVImport::ImportRun()
                 break;
             }
             default:
-                value = ParseValueText(text, header.decimalSeparator, header.celsius);
+                value = ParseValueText(text, header.decimalSeparator, celsiusByColumn[static_cast<std::size_t>(column)]);
                 break;
             }
             // A text without a number is no reading, like an empty field.

@@ -38,6 +38,17 @@ std::unique_ptr<CVekfile> SampleRunWithOverlay()
     return run;
 }
 
+// The label a probe of SampleRunWithOverlay comes back with: the run's
+// probes their own, the overlay's (the probes from the seventh on) theirs or
+// their number, with the run named.
+CString ImportedLabel(const CProbeResult& original, int global)
+{
+    const CString own = original.GetLabel();
+    if (global < 6)
+        return own;
+    return (own.IsEmpty() ? CString(("#" + std::to_string(original.GetProbeNumber())).c_str()) : own) + " (run 1)";
+}
+
 // The value as printed with the decimals, read back.
 double Rounded(double value, int decimals)
 {
@@ -79,11 +90,9 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
             ASSERT_NE(original, nullptr);
             ASSERT_NE(imported, nullptr);
             EXPECT_EQ(imported->GetProbeNumber(), g + 1) << "the overlay continues the numbering";
-            // The overlay's labelled probes are named with their run; a probe
-            // without a label comes back without one (not "#1 (run 1)" as
-            // the label of probe 7).
-            const CString own = original->GetLabel();
-            EXPECT_EQ(imported->GetLabel(), g < 6 || own.IsEmpty() ? own : own + " (run 1)");
+            // The overlay's probes are named with their run, one without a
+            // label by its own number in it ("#1 (run 1)", not "#7").
+            EXPECT_EQ(imported->GetLabel(), ImportedLabel(*original, g));
             EXPECT_EQ(imported->GetMeasurementType(), original->GetMeasurementType());
             ASSERT_EQ(imported->GetSampleCount(), original->GetSampleCount());
             ASSERT_EQ(imported->GetSampleIntervalCount(), 1);
@@ -368,8 +377,7 @@ TEST(TextRoundTrip, ALostPacketStaysEmptyInEveryLayout)
             const CProbeResult* original = run->GetProbeResultGlobal(g, true);
             const CProbeResult* imported = back->GetProbeResult(g);
             EXPECT_EQ(imported->GetProbeNumber(), g + 1);
-            const CString own = original->GetLabel();
-            EXPECT_EQ(imported->GetLabel(), g < 6 || own.IsEmpty() ? own : own + " (run 1)");
+            EXPECT_EQ(imported->GetLabel(), ImportedLabel(*original, g));
             ASSERT_EQ(imported->GetSampleCount(), original->GetSampleCount() - 1);
             for (int i = 0; i < original->GetSampleCount(); ++i) {
                 double value = 0.0;
@@ -383,6 +391,96 @@ TEST(TextRoundTrip, ALostPacketStaysEmptyInEveryLayout)
                 ASSERT_EQ(value, original->GetValue(static_cast<unsigned>(i))) << "sample " << i;
             }
         }
+    }
+}
+
+// A table imported in a session of the other unit: each column is read in
+// the unit its title (or the header) names, never in the session's (300 °C
+// written under "#1 (°C)" is 300 °C in a °F session, not 300 °F), and the
+// probes keep their numbers and names, an overlay's too.
+TEST(TextRoundTrip, EachColumnInTheUnitItsTitleNamesWhateverTheSession)
+{
+    LoadEnglishTexts();
+    model_a::ScratchDir dir;
+    const auto reading = [](int p, int i) { return (2000 + 37 * i + 500 * p) / 10.0; };
+    struct Case
+    {
+        const char* name;
+        int exportUnit;
+        int importUnit;
+        int header;
+        int labelStyle;   // 3: "#1 (°C)", 5: "Rail (#2) - °C"
+    };
+    const Case cases[] = {{"c-in-f-plain", 0, 1, 0, 3}, {"f-in-c-plain", 1, 0, 0, 3},
+                          {"c-in-f-named", 0, 1, 0, 5}, {"f-in-c-named", 1, 0, 0, 5},
+                          {"c-in-f-header", 0, 1, 1, 3}, {"f-in-c-header", 1, 0, 1, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = MakeSampleRun(3, 30, reading, false);
+        run->SetStartDateTime(COleDateTime(2024, 3, 4, 8, 30, 0));
+        run->GetProbeResult(1)->SetLabel(CString("Rail"));
+        auto overlay = MakeSampleRun(3, 30, [&](int p, int i) { return reading(p, i) - 5.0; }, false);
+        run->AddOverlay(overlay.release());
+        auto written = MakeFormatter(',', '.');
+        written->SetTemperatureUnit(c.exportUnit);
+        const std::string base = dir.File(c.name);
+        {
+            SProbeExportSettings settings;
+            settings.labelStyle = c.labelStyle;
+            CProbeResultsExport exporter(nullptr, written.get(), 1);
+            exporter.Init(run.get(), 1, nullptr, settings);
+            exporter.SetFileName(base);
+            exporter.m_bFile = 1;
+            ASSERT_EQ(exporter.Write(c.header, 0, 0, 0), 1);
+        }
+        auto session = MakeFormatter(',', '.');
+        session->SetTemperatureUnit(c.importUnit);
+        CCSVImport import(CString((base + ".csv").c_str()));
+        import.SetUnitsFormatter(session.get());
+        std::unique_ptr<CVekfile> back = import.ImportRun();
+        ASSERT_NE(back, nullptr) << import.GetErrorText().str();
+        std::ifstream in(base + ".csv", std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        SCOPED_TRACE(text.str().substr(0, 400));
+        ASSERT_EQ(back->GetProbeCount(true), 6);
+        // Titles in the style of numbers and units name no label.
+        const bool labelled = c.header || c.labelStyle == 5;
+        const char* labels[] = {"", labelled ? "Rail" : "", "", "#1 (run 1)", "#2 (run 1)", "#3 (run 1)"};
+        for (int g = 0; g < 6; ++g) {
+            SCOPED_TRACE(g);
+            const CProbeResult* probe = back->GetProbeResult(g);
+            EXPECT_EQ(probe->GetProbeNumber(), g + 1);
+            EXPECT_EQ(probe->GetLabel(), CString(labels[g]));
+            for (int i = 0; i < 30; ++i)
+                ASSERT_NEAR(probe->GetValue(static_cast<unsigned>(i)), reading(g % 3, i) - (g < 3 ? 0.0 : 5.0), 1e-6)
+                    << "sample " << i;
+        }
+    }
+
+    // A table a user put together: one column in °C, one in °F, one that
+    // names no unit (read in the session's).
+    const std::string path = dir.File("mixed.csv");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "Time (hh:mm:ss),#1 (\xC2\xB0" "C),#2 (\xC2\xB0" "F),Door\r\n"
+               "00:00:00,300.0,572.0,212.0\r\n00:00:01,100.0,212.0,32.0\r\n";
+    }
+    for (const int sessionUnit : {0, 1}) {
+        SCOPED_TRACE(sessionUnit);
+        auto session = MakeFormatter(',', '.');
+        session->SetTemperatureUnit(sessionUnit);
+        CCSVImport import(CString(path.c_str()));
+        import.SetUnitsFormatter(session.get());
+        std::unique_ptr<CVekfile> back = import.ImportRun();
+        ASSERT_NE(back, nullptr) << import.GetErrorText().str();
+        ASSERT_EQ(back->GetProbeCount(true), 3);
+        EXPECT_NEAR(back->GetProbeResult(0)->GetValue(0), 300.0, 1e-9);
+        EXPECT_NEAR(back->GetProbeResult(1)->GetValue(0), 300.0, 1e-9);
+        EXPECT_NEAR(back->GetProbeResult(1)->GetValue(1), 100.0, 1e-9);
+        EXPECT_NEAR(back->GetProbeResult(2)->GetValue(0), sessionUnit == 0 ? 212.0 : 100.0, 1e-9);
+        EXPECT_EQ(back->GetProbeResult(0)->GetLabel(), CString());
+        EXPECT_EQ(back->GetProbeResult(2)->GetLabel(), CString("Door"));
     }
 }
 

@@ -249,8 +249,7 @@ int CToleranceCurveWizard::LoadFromFile(const CString& path)
 
 CString ToleranceCurveSaveFolder(const CGlobalOptions* options)
 {
-    const CString folder = options != nullptr ? options->GetToleranceDir() : CString();
-    return folder.IsEmpty() ? UserFilesFallbackFolder(options) : folder;
+    return UserFolderProposal(options, kFolderToleranceCurves, options != nullptr ? options->GetToleranceDir() : CString());
 }
 
 int ResolveToleranceCurveSavePath(const CString& typedName, const CString& folder, const CString& extension,

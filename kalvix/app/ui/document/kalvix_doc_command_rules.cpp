@@ -139,6 +139,7 @@ SCommandState CKalvixDoc::GetCommandState() const
         s.runHasMeasurementCorrection = corrected(0);
         s.runHasCalibrationDetails = corrected(1);
         s.runReadingsEditToUndo = CanUndoReadingsEdit();
+        s.runReadingsEditToRedo = CanRedoReadingsEdit();
         for (int i = 0; i < run->GetOverlayCount(); ++i)
             if (run->IsOverlayVisible(i))
                 s.runHasVisibleOverlays = true;

@@ -95,6 +95,7 @@ void CKalvixDoc::RegisterRunEditingCommands()
     OnCommand(ID_ADD_SLOPE_MARKER, [this] { AddSlopeMarkerAtClick(); });
     OnCommand(ID_RESTORE_RECORDED_DATA, [this] { RestoreRecordedData(); });
     OnCommand(ID_EDIT_UNDO, [this] { UndoReadingsEdit(); });
+    OnCommand(ID_EDIT_REDO, [this] { RedoReadingsEdit(); });
     OnCommand(ID_SMOOTHING, [this] {
         CloseEditTools(FALSE);
         CVekfile* run = GetVekfile();
@@ -338,6 +339,8 @@ void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const 
     if (steps.size() >= kMaxReadingsUndoSteps)
         steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxReadingsUndoSteps + 1));
     steps.push_back({run, std::move(before), std::move(corrections), std::move(virtualProbes)});
+    // A new edit: what was taken back stays taken back.
+    entry->GetReadingsRedo().clear();
 }
 
 bool CKalvixDoc::CanUndoReadingsEdit() const
@@ -348,6 +351,69 @@ bool CKalvixDoc::CanUndoReadingsEdit() const
     return entry.CanUndoReadings() && entry.GetReadingsUndoRun() == GetVekfile();
 }
 
+bool CKalvixDoc::CanRedoReadingsEdit() const
+{
+    if (m_nCurrent < 0 || m_nCurrent >= GetEntryCount())
+        return false;
+    CFileManager& entry = const_cast<CFileManager&>(m_files[static_cast<std::size_t>(m_nCurrent)]);
+    return !entry.GetReadingsRedo().empty() && entry.GetReadingsRedoRun() == GetVekfile();
+}
+
+namespace {
+
+// Takes the last step of one list back to the state it holds, keeping the
+// state it leaves as the last step of the other list (Undo: from the undo
+// steps to the redo steps; Redo: the other way).
+// The definitions of an undo step put back on the run (their probes are
+// made by the caller).
+void PutBackVirtualProbeDefinitions(CVekfile& run, const SVirtualProbesUndo& state)
+{
+    run.ClearDerivedProbeParameters(false);
+    for (const SVirtualProbeDefinition& definition : state.definitions) {
+        if (definition.kind == CVirtualProbeCalculationParameters::kindFirstDerivative)
+            run.AddFirstDerivativeProbe(definition.enabled, definition.selection, CMilliseconds(definition.periodMs));
+        else
+            run.AddDerivedProbe(definition.enabled, definition.selection, definition.kind);
+    }
+}
+
+bool SwapReadingsStep(std::vector<CFileManager::SReadingsUndoStep>& from,
+                      std::vector<CFileManager::SReadingsUndoStep>& to, CVekfile* run,
+                      const std::function<void(const SRunCorrectionsState&)>& restoreCorrections,
+                      const std::function<void(const SVirtualProbesUndo&)>& restoreVirtualProbes,
+                      const std::function<CString(const SRunReadingsState& left)>& describe)
+{
+    if (from.empty())
+        return false;
+    const CFileManager::SReadingsUndoStep step = from.back();
+    from.pop_back();
+    // A prediction's run made again since: its edits went with the old one.
+    if (step.run != run) {
+        from.clear();
+        to.clear();
+        return false;
+    }
+    if (step.corrections != nullptr) {
+        to.push_back({run, nullptr, run->TakeCorrectionsState(), nullptr});
+        restoreCorrections(*step.corrections);
+        return false;
+    }
+    if (step.virtualProbes != nullptr) {
+        auto now = std::make_shared<SVirtualProbesUndo>();
+        now->definitions = VirtualProbeDefinitions(*run, false);
+        to.push_back({run, nullptr, nullptr, std::move(now)});
+        restoreVirtualProbes(*step.virtualProbes);
+        return false;
+    }
+    auto left = run->TakeReadingsState();
+    to.push_back({run, left, nullptr, nullptr});
+    run->RestoreReadings(*step.before);
+    run->RecordReadingsEdit(describe(*left));
+    return true;
+}
+
+}  // namespace
+
 void CKalvixDoc::UndoReadingsEdit()
 {
     CloseEditTools(FALSE);
@@ -355,33 +421,31 @@ void CKalvixDoc::UndoReadingsEdit()
     CVekfile* run = GetVekfile();
     if (entry == nullptr || run == nullptr || !entry->CanUndoReadings())
         return;
-    auto& steps = entry->GetReadingsUndo();
-    const CFileManager::SReadingsUndoStep step = steps.back();
-    steps.pop_back();
-    // A prediction's run made again since: its edits went with the old one.
-    if (step.run != run) {
-        steps.clear();
+    if (SwapReadingsStep(entry->GetReadingsUndo(), entry->GetReadingsRedo(), run,
+                         [&](const SRunCorrectionsState& state) { UndoCorrectionChange(run, state); },
+                         [&](const SVirtualProbesUndo& state) {
+                             PutBackVirtualProbeDefinitions(*run, state);
+                             ApplyVirtualProbeDefinitions(run);
+                         },
+                         [&](const SRunReadingsState& left) { return DescribeReadingsEdit(*run, left); }))
+        OnRunReadingsChanged(run);
+}
+
+void CKalvixDoc::RedoReadingsEdit()
+{
+    CloseEditTools(FALSE);
+    CFileManager* entry = GetEntry(m_nCurrent);
+    CVekfile* run = GetVekfile();
+    if (entry == nullptr || run == nullptr || !CanRedoReadingsEdit())
         return;
-    }
-    if (step.corrections != nullptr) {
-        UndoCorrectionChange(run, *step.corrections);
-        return;
-    }
-    if (step.virtualProbes != nullptr) {
-        run->ClearDerivedProbeParameters(false);
-        for (const SVirtualProbeDefinition& definition : step.virtualProbes->definitions) {
-            if (definition.kind == CVirtualProbeCalculationParameters::kindFirstDerivative)
-                run->AddFirstDerivativeProbe(definition.enabled, definition.selection, CMilliseconds(definition.periodMs));
-            else
-                run->AddDerivedProbe(definition.enabled, definition.selection, definition.kind);
-        }
-        ApplyVirtualProbeDefinitions(run);
-        return;
-    }
-    const auto undone = run->TakeReadingsState();
-    run->RestoreReadings(*step.before);
-    run->RecordReadingsEdit(DescribeReadingsEdit(*run, *undone));
-    OnRunReadingsChanged(run);
+    if (SwapReadingsStep(entry->GetReadingsRedo(), entry->GetReadingsUndo(), run,
+                         [&](const SRunCorrectionsState& state) { UndoCorrectionChange(run, state); },
+                         [&](const SVirtualProbesUndo& state) {
+                             PutBackVirtualProbeDefinitions(*run, state);
+                             ApplyVirtualProbeDefinitions(run);
+                         },
+                         [&](const SRunReadingsState& left) { return DescribeReadingsEdit(*run, left); }))
+        OnRunReadingsChanged(run);
 }
 
 void CKalvixDoc::OnRunReadingsChanged(CVekfile* run)

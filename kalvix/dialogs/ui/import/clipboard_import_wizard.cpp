@@ -13,6 +13,8 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/reports/import/csv_import.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_convert.h"
@@ -220,15 +222,57 @@ void CImportFromClipBoardPasteWz::Fail(UINT messageId)
     m_wizard->EnableNext(FALSE);
 }
 
+bool CImportFromClipBoardPasteWz::ReadProgramTable(CImportClipBoardMeasurements& parser, const CUnitsFormatter& units)
+{
+    IClipboardTextSource* source = m_wizard->GetTextSource();
+    std::string text;
+    if (source == nullptr || !source->Open())
+        return false;
+    const bool hasText = source->GetText(text);
+    source->Close();
+    if (!hasText)
+        return false;
+    CCSVImport import;
+    import.SetText(std::move(text));
+    import.SetUnitsFormatter(&units);
+    const std::unique_ptr<CVekfile> run = import.ImportRun();
+    if (!run || run->GetProbeCount() < 1)
+        return false;
+    // Each probe's readings in °C, its label, and the run's interval.
+    std::vector<std::vector<double>> columns;
+    SPasteImport& pasted = m_wizard->GetImport();
+    pasted.probeNames.clear();
+    for (int p = 0; p < run->GetProbeCount(); ++p) {
+        const CProbeResult* probe = run->GetProbeResult(p);
+        std::vector<double>& column = columns.emplace_back();
+        for (int i = 0; probe != nullptr && i < probe->GetSampleCount(); ++i)
+            column.push_back(probe->GetValue(static_cast<unsigned>(i)));
+        pasted.probeNames.push_back(probe != nullptr ? probe->GetLabel() : CString());
+    }
+    parser.SetUnitsFormatter(&units);
+    parser.SetReadings(columns);
+    const CProbeResult* first = run->GetProbeResult(0);
+    if (first != nullptr && first->GetSampleIntervalCount() > 0)
+        pasted.interval = first->GetSegmentInterval(0);
+    pasted.fahrenheit = false;
+    pasted.fromProgramTable = true;
+    return true;
+}
+
 void CImportFromClipBoardPasteWz::Paste()
 {
+    m_wizard->GetImport().fromProgramTable = false;
     CImportClipBoardMeasurements& parser = m_wizard->GetParser();
     CUnitsFormatter* formatter = m_wizard->GetFormatter();
     parser.SetUnitsFormatter(formatter);
     parser.SetTextSource(m_wizard->GetTextSource());
     int reason = 0;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool parsed = formatter && parser.ParseClipboard(formatter->GetDecimalSeparator(), reason);
+    // The program's own table (what Edit > Copy puts there, with its header
+    // or its column titles) is read as File > Import > Data File... reads
+    // it; any other text as a spreadsheet's numbers.
+    const bool parsed = formatter && (ReadProgramTable(parser, *formatter) ||
+                                      parser.ParseClipboard(formatter->GetDecimalSeparator(), reason));
     QApplication::restoreOverrideCursor();
     if (!parsed) {
         Fail(reason == CImportClipBoardMeasurements::reasonNoText ? kNoText : kInvalidData);
@@ -424,6 +468,19 @@ void CImportFromClipBoardVekfileInfoWz::OnActivatePage(BOOL activate, BOOL /*for
         m_names->SetColWidth(0, m_names->GetColWidth(0) + 20);
         if (int width = 0; GetResourceListInt(1, kNameColumnWidths, &width) && width > 0)
             m_names->SetColWidth(1, width);
+    }
+    // A table of the program's own gives its interval, unit (read into °C)
+    // and probe names.
+    const SPasteImport& pasted = m_wizard->GetImport();
+    if (pasted.fromProgramTable) {
+        const CUnitsFormatter* units = m_wizard->GetFormatter();
+        // Written as the page reads it back.
+        if (units != nullptr && pasted.interval.GetMilliseconds() > 0)
+            m_interval->setText(kalvix::ui::ToQString(CString(
+                units->FormatTime(pasted.interval.GetMilliseconds(), false, true, units->GetTimeFormat(false, 0)))));
+        m_unit->setCurrentIndex(0);
+        for (int i = 1; i <= probes && i <= static_cast<int>(pasted.probeNames.size()); ++i)
+            m_names->SetValueRange(CGXRange(static_cast<ROWCOL>(i), 1), pasted.probeNames[static_cast<std::size_t>(i - 1)]);
     }
     m_names->show();
     CheckRange();

@@ -72,6 +72,9 @@ protected:
 
 private:
     void Fail(UINT messageId);
+    // The clipboard's text read as the program's own exported table: true
+    // with the parser's cells and the import's interval and names set.
+    bool ReadProgramTable(CImportClipBoardMeasurements& parser, const CUnitsFormatter& units);
     CImportFromClipBoardWz* m_wizard;
     CGXGrid* m_grid = nullptr;
     QLabel* m_status = nullptr;

@@ -431,11 +431,15 @@ void CEditVekfilePointsDlg::OnAddOffset()
 {
     using namespace edit_vekfile_points_local;
     const std::string typed = m_offset->text().toStdString();
+    // The offset is typed in the unit the readings are shown in: a
+    // difference, converted by the scale alone (10 °F adds 5.56 °C).
     double offset = 0.0;
-    if (m_formatter != nullptr)
+    if (m_formatter != nullptr) {
         m_formatter->ReadLeadingNumber(typed, offset);
-    else
+        offset = m_formatter->ConvertTemperatureDifferenceFromDisplay(offset);
+    } else {
         offset = std::atof(typed.c_str());
+    }
     m_grid->TransferCurrentCell(TRUE);
     WriteTypedCells();
     KeepReadingsForUndo();

@@ -48,7 +48,9 @@ CVekfileExtractDlg::CVekfileExtractDlg(QWidget* parent, CGlobalOptions* options)
 BOOL CVekfileExtractDlg::OnInitDialog()
 {
     CCustomDlg::OnInitDialog();
-    m_folder = FolderEndingInSeparator(m_options ? m_options->GetVekfileDir() : CString());
+    // The user's folder, never the program's samples.
+    m_folder = FolderEndingInSeparator(
+        UserFolderProposal(m_options, kFolderRunFiles, m_options ? m_options->GetVekfileDir() : CString()));
     m_fileName = RunFileNameText(149, "Untitled");
     m_name->setText(ToQString(m_fileName));
     m_name->setFocus(Qt::OtherFocusReason);

@@ -70,8 +70,18 @@ TEST_F(FilePrompts, StartFolderFollowsTheRequestTheProgramFolderAndTheRemembered
     app.options = &options;
     app.programFolder = "/opt/kalvix/";
     CString path;
-    EXPECT_EQ(OpenRunFile(path, "/data/runs/a.vek"), CString("/opt/kalvix"));
+    // No folder given: the user's own (the documents folder), never the
+    // program folder.
+    EXPECT_EQ(OpenRunFile(path, "/data/runs/a.vek"), UserFilesFallbackFolder(&options));
+    EXPECT_NE(UserFilesFallbackFolder(&options), CString("/opt/kalvix"));
     EXPECT_EQ(path, CString("/data/runs/a.vek"));
+    // A folder of the program's (its samples): the folder last used.
+    path = "/opt/kalvix/Samples";
+    EXPECT_EQ(OpenRunFile(path, "/data/runs/b.vek"), CString("/data/runs"));
+    options.SetLastVekfileDir("/opt/kalvix/Samples");
+    path = "/opt/kalvix/Samples";
+    EXPECT_EQ(OpenRunFile(path, "/data/runs/b.vek"), UserFilesFallbackFolder(&options))
+        << "a last folder in the program folder is no proposal";
 
     path = "/home/me/runs";
     EXPECT_EQ(OpenRunFile(path, "/data/runs/b.vek"), CString("/home/me/runs"));
@@ -124,7 +134,7 @@ TEST_F(FilePrompts, SetUpFilesWithoutAFolderStartInTheirKindsSetFolder)
         {kFolderRecipes, "/data/recipes"},
         {kFolderOvens, "/data/ovens"},
         {kFolderProducts, "/data/products"},
-        {kFolderProcessFiles, "/opt/kalvix"},  // no process folder set
+        {kFolderProcessFiles, UserFilesFallbackFolder(&options)},  // no process folder set: the user's
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -277,7 +287,7 @@ TEST_F(FilePrompts, WithoutOptionsNothingIsAsked)
 
     // The caller's own options stand in for the application's.
     app.programFolder = "/opt/kalvix";
-    EXPECT_EQ(OpenRunFile(path, "/data/runs/a.vek", &options), CString("/opt/kalvix"));
+    EXPECT_EQ(OpenRunFile(path, "/data/runs/a.vek", &options), UserFilesFallbackFolder(&options));
     EXPECT_EQ(path, CString("/data/runs/a.vek"));
 }
 

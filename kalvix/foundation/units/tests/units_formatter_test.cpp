@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include "kalvix/foundation/degrees_c.h"
@@ -68,6 +69,46 @@ TEST_F(UnitsTest, RatesAndTemperaturesConvertForDisplay)
     EXPECT_NEAR(f.ConvertTemperatureTimeForDisplay(60000.0, false, 0), 1.8, 1e-12);
     EXPECT_NEAR(f.ConvertTemperatureTimeFromDisplay(1.8, false, 0), 60000.0, 1e-6);
     EXPECT_EQ(f.FormatTemperatureTime(kInvalidDisplayValue), "n/a");
+}
+
+// What a user types is in the unit shown: a temperature (a limit, a level,
+// a set point) converts with the offset of the scale, a difference (an
+// offset, a band, a tolerance, a z value) by the scale alone, a slope and a
+// temperature-time by the scale per time. Each read, in both units, and
+// written back as typed.
+TEST_F(UnitsTest, TypedTemperaturesAndDifferencesConvertEachByItsRule)
+{
+    struct Case
+    {
+        const char* what;
+        int unit;
+        double typed;
+        double celsius;
+    };
+    const Case absolutes[] = {{"a limit in °F", 1, 392.0, 200.0}, {"a set point in °F", 1, 71.6, 22.0},
+                              {"a level in °C", 0, 183.0, 183.0}, {"below freezing in °F", 1, -40.0, -40.0}};
+    const Case differences[] = {{"an offset in °F", 1, 10.0, 50.0 / 9.0}, {"a tolerance in °F", 1, 18.0, 10.0},
+                                {"a z value in °C", 0, 10.0, 10.0}, {"a negative offset in °F", 1, -9.0, -5.0}};
+    for (const bool absolute : {true, false})
+        for (const Case& c : absolute ? absolutes : differences) {
+            SCOPED_TRACE(c.what);
+            f.SetTemperatureUnit(c.unit);
+            char typed[32];
+            std::snprintf(typed, sizeof typed, "%.1f", c.typed);
+            double read = 0.0;
+            ASSERT_TRUE(f.ReadTemperatureField(typed, read, absolute, nullptr));
+            EXPECT_NEAR(read, c.celsius, 1e-9);
+            EXPECT_NEAR(absolute ? f.ConvertTemperatureFromDisplay(c.typed)
+                                 : f.ConvertTemperatureDifferenceFromDisplay(c.typed),
+                        c.celsius, 1e-9);
+            EXPECT_EQ(f.WriteTemperatureField(read, absolute, true, 1), typed) << "written back as typed";
+        }
+    // A slope of 3.6 °F/s is 2 °C/s (0.002 °C per ms); 1.8 °F·min of area
+    // is 1 °C·min.
+    f.SetTemperatureUnit(1);
+    f.SetTimeUnit(2);
+    EXPECT_NEAR(f.ConvertSlopeFromDisplay(3.6, false, 0), 0.002, 1e-15);
+    EXPECT_NEAR(f.ConvertTemperatureTimeFromDisplay(1.8, false, 0), 60000.0, 1e-6);
 }
 
 // The export's writer of readings gives FormatTemperature's text in every

@@ -74,9 +74,8 @@ CProcessSetupWizardDlg::CProcessSetupWizardDlg(QWidget* parent, CProcessFile* pr
         m_strFolder = GetDirectoryFromPath(path);
         m_bExistingFile = processFile != nullptr ? 1 : 0;
     }
-    if (m_strFolder.IsEmpty())
-        // Never the program folder.
-        m_strFolder = UserFilesFallbackFolder(options);
+    // Never the program folder (its samples): the user's own.
+    m_strFolder = UserFolderProposal(options, kFolderProcessFiles, m_strFolder);
     m_nQuickSetup = m_nProductFamily == kFamilyReflow ? 1 : 0;
 }
 

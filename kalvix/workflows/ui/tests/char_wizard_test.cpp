@@ -619,9 +619,9 @@ TEST_F(CharWizardTest, TheSavePageNamesChecksAndWritesTheOvenFile)
     EXPECT_TRUE(none.ids.empty());
 }
 
-// The save page's file dialog starts in the oven folder, or in the program
-// folder while the options name none; the file chosen gives the name and
-// the folder.
+// The save page's file dialog starts in the oven folder, or, while the
+// options name none, in the user's folder last used (never the program
+// folder); the file chosen gives the name and the folder.
 TEST_F(CharWizardTest, TheSavePagesBrowseStartsInTheOvenFolderAndTakesTheFileChosen)
 {
     CScopedStringTable strings({{489, ".ovn"}, {362, "*.ovn"}, {361, "Ovens|*.ovn||"}});
@@ -644,7 +644,7 @@ TEST_F(CharWizardTest, TheSavePagesBrowseStartsInTheOvenFolderAndTakesTheFileCho
         page->GetBrowseButton()->click();
         ASSERT_EQ(started.size(), 1u);
         EXPECT_EQ(QDir(QString::fromStdString(started[0])).canonicalPath(),
-                  QDir(QString::fromStdString(ovens.empty() ? Folder("program") : ovens)).canonicalPath());
+                  QDir(QString::fromStdString(ovens.empty() ? Folder("elsewhere") : ovens)).canonicalPath());
         EXPECT_EQ(page->GetNameEdit()->text(), QStringLiteral("Line 7"));
         EXPECT_EQ(QDir(QString(page->GetFolder().GetString())).canonicalPath(),
                   QDir(QString::fromStdString(Folder("elsewhere"))).canonicalPath());

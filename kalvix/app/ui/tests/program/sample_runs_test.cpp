@@ -56,6 +56,9 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "platform/afx/system_path.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
+#include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
+#include "kalvix/dialogs/ui/file_prompts.h"
+#include "kalvix/dialogs/ui/runfile/vekfile_extract_dlg.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "grid/grid.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
@@ -188,8 +191,7 @@ protected:
         CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
         QApplication::processEvents();
     }
-    // File > Import > Data File..., the dialog given the text file's path
-    // and answered with OK.
+    // File > Import > Data File..., the dialog given the path and OK.
     static void ImportDataFile(const std::string& path)
     {
         kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
@@ -1427,6 +1429,417 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
                 << "a reading where the packet was lost";
         }
     }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// The raw measurements of a run with an overlay exported with the header
+// and without it, the session switched to the other unit (View > Temperature
+// Unit), then File > Import > Data File... on each: every reading comes back
+// as it was (300 °C under "#1 (°C)" stays 300 °C in a °F session, never 300
+// °F), each column in the unit its title or the header names; the run's
+// probes keep their numbers, the overlay's are named by their number in
+// their run, and the run keeps its process.
+TEST_F(SampleRunsTest, AnExportImportedInAFahrenheitSessionKeepsItsUnitsAndNames)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    OpenOverlays(document, "Sample Oven Run.vek", {"Second.vek"});
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(document->GetEntryCount(), 1);
+    ASSERT_EQ(run->GetOverlayCount(), 1);
+    const int probes = run->GetProbeCount();
+    ASSERT_NE(run->GetProcessFile(), nullptr);
+    run->GetProcessFile()->SetProcessName(CString("Line 3 reflow"));
+    CViewDataAnalysisParameters* viewData = document->GetViewDataParameters();
+    ASSERT_NE(viewData, nullptr);
+    viewData->SetHeaderStyle(3);   // "#1 (°C)"
+    viewData->SetShowPositionColumn(0);
+    // The session's unit switched with View > Temperature Unit.
+    const auto setUnit = [&app](int unit) {
+        if (app.GetUnitsFormatter()->GetTemperatureUnit() != unit)
+            CCommandRouter::Instance().Action(ID_TOGGLE_TEMPERATURE_UNIT)->trigger();
+        QApplication::processEvents();
+        return app.GetUnitsFormatter()->GetTemperatureUnit() == unit;
+    };
+    const struct
+    {
+        const char* name;
+        bool header;
+        int exportUnit;   // the session's unit when exporting; imported in the other
+    } cases[] = {{"celsius plain", false, 0}, {"celsius header", true, 0}, {"fahrenheit plain", false, 1},
+                 {"fahrenheit header", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool header = c.header;
+        const std::string base = folder.Path(c.name);
+        ASSERT_TRUE(setUnit(c.exportUnit));
+        ExportResults(base, {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = header});
+        const std::string path = base + ".csv";
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        ASSERT_TRUE(setUnit(1 - c.exportUnit));
+        const int entries = document->GetEntryCount();
+        ImportDataFile(path);
+        ASSERT_EQ(document->GetEntryCount(), entries + 1) << "the export was not imported";
+        WaitForResults(document);
+        const CVekfile* imported = document->GetVekfile();
+        ASSERT_NE(imported, nullptr);
+        ASSERT_NE(imported, run);
+        ASSERT_EQ(imported->GetProbeCount(), 2 * probes);
+        if (header) {
+            ASSERT_NE(imported->GetProcessFile(), nullptr);
+            EXPECT_EQ(imported->GetProcessFile()->GetProcessName(), CString("Line 3 reflow"));
+        }
+        for (int g = 0; g < 2 * probes; ++g) {
+            SCOPED_TRACE(g);
+            const CProbeResult* original = run->GetProbeResultGlobal(g, true);
+            const CProbeResult* back = imported->GetProbeResult(g);
+            ASSERT_NE(original, nullptr);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->GetProbeNumber(), g + 1);
+            if (g >= probes && original->GetLabel().IsEmpty()) {
+                EXPECT_EQ(back->GetLabel(), CString(("#" + std::to_string(original->GetProbeNumber()) + " (run 1)").c_str()));
+            }
+            double highest = -1e9, highestBack = -1e9;
+            for (int i = 0; i < original->GetSampleCount(); ++i)
+                if (const double v = original->GetValue(static_cast<unsigned>(i)); IsValidFiniteValue(v))
+                    highest = std::max(highest, v);
+            for (int i = 0; i < back->GetSampleCount(); ++i)
+                if (const double v = back->GetValue(static_cast<unsigned>(i)); IsValidFiniteValue(v))
+                    highestBack = std::max(highestBack, v);
+            EXPECT_NEAR(highestBack, highest, 0.01) << "the maximum in °C";
+        }
+        // Back to the run for the next export.
+        document->SetCurrentEntry(0);
+        QApplication::processEvents();
+        ASSERT_EQ(document->GetVekfile(), run);
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// Edit > Copy of the raw measurements, with the header and without it, then
+// File > Import > From the Clipboard: the wizard reads what Copy put there
+// as File > Import > Data File... reads the file (one reader for the same
+// text), proposes its interval and names, and the new run holds every
+// reading of the run.
+TEST_F(SampleRunsTest, WhatEditCopyPutsOnTheClipboardImportsBack)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    const int probes = run->GetProbeCount();
+    run->GetProbeResult(0)->SetLabel(CString("Board A"));
+    CViewDataAnalysisParameters* viewData = document->GetViewDataParameters();
+    ASSERT_NE(viewData, nullptr);
+    viewData->SetHeaderStyle(5);   // "Board A (#1) - °C"
+    viewData->SetShowPositionColumn(0);
+    const long long interval = run->GetProbeResult(0)->GetSegmentInterval(0).GetMilliseconds();
+    for (const bool header : {true, false}) {
+        SCOPED_TRACE(header ? "with the header" : "without the header");
+        ASSERT_EQ(document->GetVekfile(), run);
+        QApplication::clipboard()->clear();
+        {
+            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+                auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
+                if (dialog == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->setChecked(true);
+                dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
+                dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(header);
+                dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(false);
+                dialog->UpdateControls();
+                dialog->OnOK();
+                return dialog->result();
+            });
+            CCommandRouter::Instance().Action(ID_EDIT_COPY)->trigger();
+            QApplication::processEvents();
+        }
+        ASSERT_FALSE(QApplication::clipboard()->text().isEmpty()) << "Copy put nothing on the clipboard";
+        const int entries = document->GetEntryCount();
+        std::string refused;
+        {
+            kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+                auto* wizard = qobject_cast<CImportFromClipBoardWz*>(&shown);
+                if (wizard == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                wizard->EnsureInitialised();
+                wizard->show();
+                QApplication::processEvents();
+                wizard->OnNext();
+                CImportFromClipBoardPasteWz* paste = wizard->GetPastePage();
+                paste->Paste();
+                if (!paste->IsPageComplete(TRUE)) {
+                    refused = paste->GetStatusText().str();
+                    return static_cast<int>(QDialog::Rejected);
+                }
+                EXPECT_EQ(wizard->GetProbeCount(), probes);
+                wizard->OnNext();
+                CImportFromClipBoardVekfileInfoWz* info = wizard->GetInfoPage();
+                std::int64_t proposed = 0;
+                EXPECT_TRUE(app.GetUnitsFormatter()->ParseTimeText(
+                    kalvix::ui::ToStdString1252(info->GetIntervalEdit()->text()), proposed, true,
+                    app.GetUnitsFormatter()->GetTimeFormat(false, 0)));
+                EXPECT_EQ(proposed, interval) << "the interval the table gives: " << info->GetIntervalEdit()->text().toStdString();
+                wizard->OnNext();
+                if (wizard->GetShownPage() != wizard->GetLastPage())
+                    return static_cast<int>(QDialog::Rejected);
+                wizard->GetLastPage()->GetDlgItemAs<QRadioButton>(CImportFromClipBoardCreateOrMergeWz::IDC_CREATE)
+                    ->setChecked(true);
+                wizard->OnFinish();
+                return wizard->result();
+            });
+            CCommandRouter::Instance().Action(ID_IMPORT_MEASUREMENTS)->trigger();
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(refused.empty()) << "the wizard refused Copy's text: " << refused;
+        ASSERT_EQ(document->GetEntryCount(), entries + 1) << "no run was made";
+        WaitForResults(document);
+        const CVekfile* pasted = document->GetVekfile();
+        ASSERT_NE(pasted, run);
+        ASSERT_EQ(pasted->GetProbeCount(), probes);
+        EXPECT_EQ(pasted->GetProbeResult(0)->GetLabel(), CString("Board A"));
+        for (int p = 0; p < probes; ++p) {
+            SCOPED_TRACE(p);
+            const CProbeResult* original = run->GetProbeResult(p);
+            const CProbeResult* back = pasted->GetProbeResult(p);
+            ASSERT_EQ(back->GetSampleCount(), original->GetSampleCount());
+            EXPECT_EQ(back->GetSegmentInterval(0).GetMilliseconds(), interval);
+            for (int i = 0; i < original->GetSampleCount(); ++i)
+                ASSERT_NEAR(back->GetValue(static_cast<unsigned>(i)), original->GetValue(static_cast<unsigned>(i)), 0.051)
+                    << "sample " << i;
+        }
+        document->SetCurrentEntry(0);
+        QApplication::processEvents();
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// Edit > Edit Run Points... in each unit (View > Temperature Unit): a
+// reading typed is in the unit shown, the offset added is a difference in
+// it (10 °F moves 71.6 °F to 81.6 °F, 5.56 °C), and the grid shows the new
+// readings in the unit shown.
+TEST_F(SampleRunsTest, AReadingAndAnOffsetTypedInEditRunPointsAreInTheUnitShown)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    auto reading = [&](int probe, int sample) { return run->GetProbeResult(probe)->GetMeasurements()->GetValue(sample); };
+    const struct
+    {
+        const char* name;
+        int unit;
+        const char* typed;     // into the first cell
+        double typedCelsius;
+        const char* offset;
+        double offsetCelsius;
+    } cases[] = {
+        {"celsius", 0, "300", 300.0, "10", 10.0},
+        {"fahrenheit", 1, "572", 300.0, "10", 50.0 / 9.0},
+        {"fahrenheit, a negative offset", 1, "212", 100.0, "-18", -10.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (app.GetUnitsFormatter()->GetTemperatureUnit() != c.unit)
+            CCommandRouter::Instance().Action(ID_TOGGLE_TEMPERATURE_UNIT)->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(app.GetUnitsFormatter()->GetTemperatureUnit(), c.unit);
+        const double untouched = reading(1, 5);
+        EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+            dialog.GetGrid()->SetValueRange(CGXRange(1, 1), CString(c.typed));
+        });
+        EXPECT_NEAR(reading(0, 0), c.typedCelsius, 1e-9) << "the reading typed";
+        std::string shown;
+        EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+            dialog.GetOffsetEdit()->setText(c.offset);
+            dialog.OnAddOffset();
+            shown = dialog.GetGrid()->GetValueRowCol(1, 1).str();
+        });
+        EXPECT_NEAR(reading(0, 0), c.typedCelsius + c.offsetCelsius, 1e-9) << "the offset added";
+        EXPECT_NEAR(reading(1, 5), untouched + c.offsetCelsius, 1e-9);
+        EXPECT_EQ(shown, app.GetUnitsFormatter()->FormatDegreesC(c.typedCelsius + c.offsetCelsius))
+            << "the grid in the unit shown";
+    }
+    frame->hide();
+    app.ExitInstance();
+}
+
+// File > Save As and Extract Zoomed Part propose the user's own folder,
+// never the program's (its samples): the documents folder at first, then
+// the folder last saved into. The recent files and that folder are kept in
+// the user's configuration folder, not in the options file beside the
+// program, and the next start proposes that folder again.
+TEST_F(SampleRunsTest, SaveAsAndExtractProposeTheUsersFolderKeptInTheUsersSettings)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    namespace fs = std::filesystem;
+    const fs::path mine = fs::temp_directory_path() / ("kalvix-user-runs-" + std::to_string(::getpid()));
+    fs::remove_all(mine);
+    fs::create_directories(mine);
+    const std::string program = folder.Folder();
+    const std::string state = CGlobalOptions::UserStatePathFor(program, kalvix::win::UserConfigFolder());
+    fs::remove(state);
+    std::vector<std::string> proposed;
+    auto saveAs = [&](const std::string& path) {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>& paths, int&) {
+                proposed.push_back(request.initialFolder.str());
+                paths.push_back(path.c_str());
+                return true;
+            });
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_FILE_SAVE_AS)->trigger();
+        QApplication::processEvents();
+    };
+    auto extractFolder = [&] {
+        std::string shown;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& dialog) {
+            if (auto* extract = qobject_cast<CVekfileExtractDlg*>(&dialog))
+                shown = extract->GetFolder().str();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_EXTRACT_RUN)->trigger();
+        QApplication::processEvents();
+        while (shown.size() > 1 && shown.back() == '/')
+            shown.pop_back();
+        return shown;
+    };
+    const auto inProgram = [&program](const std::string& path) { return path.rfind(program, 0) == 0; };
+    {
+        FakeApp app(folder.Folder());
+        app.keepOptions = true;   // the options saved at the end, as the program does
+        CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+        ASSERT_NE(frame, nullptr);
+        // The run-file folder a build's settings name: its samples.
+        fs::create_directories(folder.Path("Samples"));
+        app.GetGlobalOptions()->SetVekfileDir(CString(folder.Path("Samples").c_str()));
+        app.GetGlobalOptions()->SetLastVekfileDir(CString(folder.Path("Samples").c_str()));
+        const std::string first = extractFolder();
+        EXPECT_FALSE(first.empty());
+        EXPECT_FALSE(inProgram(first)) << first;
+        saveAs((mine / "first.vek").string());
+        ASSERT_TRUE(fs::exists(mine / "first.vek"));
+        ASSERT_EQ(proposed.size(), 1u);
+        EXPECT_FALSE(inProgram(proposed[0])) << proposed[0];
+        EXPECT_EQ(proposed[0], UserFilesFallbackFolder(app.GetGlobalOptions()).str()) << "the documents folder";
+        saveAs((mine / "second.vek").string());
+        ASSERT_EQ(proposed.size(), 2u);
+        EXPECT_EQ(fs::path(proposed[1]), mine) << "the folder last saved into";
+        EXPECT_EQ(fs::path(extractFolder()), mine);
+        EXPECT_FALSE(app.GetGlobalOptions()->GetRecentFilePaths().empty()) << "the saved run is a recent file";
+        EXPECT_EQ(app.GetGlobalOptions()->GetUserStatePath(), state);
+        frame->hide();
+        app.ExitInstance();
+    }
+    // Kept in the user's configuration folder, not beside the program.
+    ASSERT_TRUE(fs::exists(state)) << state;
+    EXPECT_EQ(state.rfind(kalvix::win::UserConfigFolder(), 0), 0u);
+    std::string recent, last;
+    EXPECT_EQ(CIniFile(state).ReadString("MRU", "1", recent), 1);
+    EXPECT_EQ(fs::path(recent), mine / "second.vek");
+    EXPECT_EQ(CIniFile(state).ReadString("LAST_FOLDERS", "VekfileDir", last), 1);
+    std::vector<std::string> sections;
+    CIniFile(folder.Path("Vantrel.ini")).GetSectionNames(sections);
+    EXPECT_EQ(std::count(sections.begin(), sections.end(), "MRU"), 0) << "no recent files beside the program";
+    {
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+        ASSERT_NE(frame, nullptr);
+        app.GetGlobalOptions()->SetVekfileDir(CString(folder.Path("Samples").c_str()));
+        EXPECT_EQ(fs::path(extractFolder()), mine) << "the next start proposes it again";
+        ASSERT_FALSE(app.GetGlobalOptions()->GetRecentFilePaths().empty());
+        frame->hide();
+        app.ExitInstance();
+    }
+    fs::remove(state);
+    fs::remove_all(mine);
+}
+
+// Edit > Redo, beside Undo in the Edit menu (Ctrl+Shift+Z): after Undo it
+// makes the edit again, step by step; a new edit leaves nothing to redo.
+TEST_F(SampleRunsTest, RedoMakesAnEditTakenBackAgain)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    auto reading = [&] { return run->GetProbeResult(0)->GetMeasurements()->GetValue(0); };
+    QAction* undo = nullptr;
+    QAction* redo = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() != nullptr && top->text().remove('&') == "Edit" && top->menu()->actions().size() > 1) {
+            undo = top->menu()->actions()[0];
+            redo = top->menu()->actions()[1];
+        }
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(undo->text().remove('&'), "Undo");
+    EXPECT_EQ(redo->text().remove('&'), "Redo");
+    EXPECT_TRUE(redo->shortcuts().contains(QKeySequence(QKeySequence::Redo)));
+    const auto enabled = [](QAction* action) {
+        CCommandRouter::Instance().UpdateActions();
+        return action->isEnabled();
+    };
+    const auto settle = [&] {
+        WaitForResults(document);
+        QApplication::processEvents();
+    };
+    const double recorded = reading();
+    EXPECT_FALSE(enabled(redo)) << "nothing taken back yet";
+    for (const char* offset : {"10", "5"})
+        EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+            dialog.GetOffsetEdit()->setText(offset);
+            dialog.OnAddOffset();
+        });
+    ASSERT_DOUBLE_EQ(reading(), recorded + 15.0);
+    undo->trigger();
+    settle();
+    undo->trigger();
+    settle();
+    ASSERT_DOUBLE_EQ(reading(), recorded);
+    ASSERT_TRUE(enabled(redo));
+    redo->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(reading(), recorded + 10.0) << "the first edit again";
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(enabled(redo));
+    QTest::keySequence(frame, QKeySequence(QKeySequence::Redo));
+    settle();
+    EXPECT_DOUBLE_EQ(reading(), recorded + 15.0) << "then the second";
+    EXPECT_FALSE(enabled(redo)) << "every edit made again";
+    undo->trigger();
+    settle();
+    EXPECT_DOUBLE_EQ(reading(), recorded + 10.0);
+    EXPECT_TRUE(enabled(redo));
+    // A new edit: what was taken back stays so.
+    EditRunPoints(document, [&](CEditVekfilePointsDlg& dialog) {
+        dialog.GetOffsetEdit()->setText("1");
+        dialog.OnAddOffset();
+    });
+    EXPECT_DOUBLE_EQ(reading(), recorded + 11.0);
+    EXPECT_FALSE(enabled(redo));
     frame->hide();
     app.ExitInstance();
 }

@@ -28,6 +28,8 @@
 
 #include <QWidget>
 
+#include "kalvix/dialogs/ui/file_prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -240,7 +242,8 @@ TEST_F(PageRequestTest, OpeningABakeChartFileReplacesThePagesParameters)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].open);
     EXPECT_EQ(asked[0].title, CString("Open Bake Chart"));
-    EXPECT_EQ(asked[0].initialFolder, CString(folder.Folder().c_str()));
+    // Never the program folder: the user's own.
+    EXPECT_EQ(asked[0].initialFolder, UserFilesFallbackFolder(&options));
     EXPECT_EQ(asked[0].defaultExtension, CString("bcp"));
     ASSERT_EQ(parameters->GetCalculationParameters().GetSetPointCount(), 1);
     EXPECT_DOUBLE_EQ(parameters->GetCalculationParameters().GetSetPoint(0).GetCelsius(), 150.0);
@@ -313,7 +316,7 @@ TEST_F(PageRequestTest, SavingGoesToTheKnownFileOrAsks)
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_FALSE(asked[0].open);
     EXPECT_EQ(asked[0].title, CString("Save Bake Chart"));
-    EXPECT_EQ(asked[0].fileName, CString(folder.Path("primer").c_str()));
+    EXPECT_EQ(asked[0].fileName, UserFilesFallbackFolder(&options) + "/primer") << "in the user's folder";
     EXPECT_TRUE(asked[0].flags & OFN_OVERWRITEPROMPT);
     EXPECT_TRUE(std::filesystem::exists(folder.Path("chosen.bcp")));
     EXPECT_EQ(parameters->GetFilePath(), CString(folder.Path("chosen.bcp").c_str()));
@@ -417,7 +420,7 @@ TEST_F(PageRequestTest, CsvCureWindowReplacesTheFirstWindow)
     EXPECT_EQ(styles[0] & MB_ICONMASK, MB_ICONEXCLAMATION);
     EXPECT_EQ(parameters->GetCureWindow(0)->GetPointCount(), 1);
     EXPECT_EQ(asked[0].title, CString("Open Cure Window"));
-    EXPECT_EQ(asked[0].initialFolder, CString(folder.Folder().c_str()));
+    EXPECT_EQ(asked[0].initialFolder, UserFilesFallbackFolder(&options));
 
     answers = {good};
     ASSERT_EQ(Ask(kPageRequestBakeChartCsv, kBakeChartCsvCode, &request), TRUE);
