@@ -117,6 +117,9 @@ public:
         // A correction attached or removed: the corrections before it (the
         // readings then stay as they are).
         std::shared_ptr<const SRunCorrectionsState> corrections;
+        // Any other edit of the run a window kept for undo (a survey's set
+        // point deleted): what puts the run back.
+        std::function<void()> restore;
     };
     std::vector<SReadingsUndoStep>& GetReadingsUndo() { return m_readingsUndo; }
     bool CanUndoReadings() const { return !m_readingsUndo.empty(); }
@@ -459,6 +462,9 @@ public:
                              std::shared_ptr<const SRunCorrectionsState> corrections = nullptr);
     void UndoReadingsEdit();
     bool CanUndoReadingsEdit() const;
+    // An edit of the current run a window made, taken back by Edit > Undo
+    // with restore (nothing for another run than the current one).
+    void KeepRunEditForUndo(const CVekfile* run, std::function<void()> restore);
     // Builds the run's derived probes again after their definitions changed.
     void RebuildVirtualProbes(CVekfile* run);
     // A modeless editing window made by its runner and kept by the document;

@@ -255,6 +255,18 @@ void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const 
     steps.push_back({run, std::move(before), std::move(corrections)});
 }
 
+void CKalvixDoc::KeepRunEditForUndo(const CVekfile* run, std::function<void()> restore)
+{
+    CFileManager* entry = GetEntry(m_nCurrent);
+    if (entry == nullptr || run == nullptr || !restore || run != GetVekfile())
+        return;
+    auto& steps = entry->GetReadingsUndo();
+    constexpr std::size_t kMaxUndoSteps = 10;
+    if (steps.size() >= kMaxUndoSteps)
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxUndoSteps + 1));
+    steps.push_back({run, nullptr, nullptr, std::move(restore)});
+}
+
 bool CKalvixDoc::CanUndoReadingsEdit() const
 {
     if (m_nCurrent < 0 || m_nCurrent >= GetEntryCount())
@@ -280,6 +292,13 @@ void CKalvixDoc::UndoReadingsEdit()
     }
     if (step.corrections != nullptr) {
         UndoCorrectionChange(run, *step.corrections);
+        return;
+    }
+    if (step.restore) {
+        step.restore();
+        UpdateEntryTitle(TRUE, m_nCurrent);
+        RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+        UpdateAllViews(kHintRunRecalculated);
         return;
     }
     run->RestoreReadings(*step.before);

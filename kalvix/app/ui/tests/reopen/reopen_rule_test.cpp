@@ -737,6 +737,70 @@ TEST_F(SurveySampleTest, ASetPointDeletedTakesItsEventsWithIt)
     EXPECT_EQ(events, (std::vector<std::pair<int, double>>{{0, 400.0}, {1, 800.0}}));
 }
 
+// Delete on the survey's tab (Yes), then Edit > Undo: the set points, their
+// windows and the events are back as they were, Undo is grey again, and the
+// run's audit trail tells the deletion and then that the set points are as
+// before.
+TEST_F(SurveySampleTest, EditUndoBringsADeletedSetPointBack)
+{
+    const CFurnaceSurveyAnalysisParameters* survey = SurveyParameters(doc);
+    ASSERT_NE(survey, nullptr);
+    ASSERT_GE(survey->GetSetPointCount(), 2);
+    const CFurnaceSurveyAnalysisParameters before(*survey);
+    CVekfile* run = doc->GetVekfile();
+    CAlarm reached;
+    reached.SetSource(CAlarm::sourceRunCheck);
+    reached.SetTextCode(5);
+    reached.SetAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
+    reached.m_nItemIndex = 1;
+    run->AddAlarm(reached);
+    const int alarms = run->GetAlarmCount();
+    const auto undoable = [this] {
+        CCmdUI ui(ID_EDIT_UNDO);
+        doc->OnCmdMsg(ID_EDIT_UNDO, &ui);
+        return ui.m_enabled != 0;
+    };
+    EXPECT_FALSE(undoable()) << "nothing to undo yet";
+    CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetDeleteButton(), nullptr);
+    {
+        kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+        page->GetSetPointSelector()->setCurrentIndex(1);
+        QApplication::processEvents();
+        page->GetDeleteButton()->click();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    WaitForResults(doc);
+    ASSERT_EQ(SurveyParameters(doc)->GetSetPointCount(), before.GetSetPointCount() - 1);
+    EXPECT_EQ(run->GetAlarmCount(), alarms - 1) << "set point 2's event went with it";
+    ASSERT_TRUE(undoable());
+    const int entries = run->GetAuditTrail()->GetCount();
+    doc->OnCmdMsg(ID_EDIT_UNDO, nullptr);
+    QApplication::processEvents();
+    WaitForResults(doc);
+    survey = SurveyParameters(doc);
+    ASSERT_NE(survey, nullptr);
+    ASSERT_EQ(survey->GetSetPointCount(), before.GetSetPointCount());
+    for (int i = 0; i < before.GetSetPointCount(); ++i) {
+        EXPECT_EQ(survey->GetSetPoint(i)->GetSetPointTemperature().GetCelsius(),
+                  before.GetSetPoint(i)->GetSetPointTemperature().GetCelsius()) << i;
+        EXPECT_EQ(survey->GetSetPoint(i)->GetStartTime().GetMilliseconds(),
+                  before.GetSetPoint(i)->GetStartTime().GetMilliseconds()) << i;
+        EXPECT_EQ(survey->GetSetPoint(i)->GetEndTime().GetMilliseconds(),
+                  before.GetSetPoint(i)->GetEndTime().GetMilliseconds()) << i;
+    }
+    int events = 0;
+    for (int i = 0; i < run->GetAlarmCount(); ++i)
+        events += run->GetAlarm(i)->GetSource() == CAlarm::sourceRunCheck && run->GetAlarm(i)->GetTextCode() == 5 &&
+                  run->GetAlarm(i)->m_nItemIndex == 1;
+    EXPECT_EQ(events, 1) << "set point 2's event is back";
+    ASSERT_EQ(run->GetAuditTrail()->GetCount(), entries + 1);
+    EXPECT_EQ(run->GetAuditTrail()->GetEntry(entries)->GetEventCode(), CAuditTrailEntry::eventSurveyRedone);
+    EXPECT_FALSE(undoable());
+}
+
 // Set point 2 deleted in the survey's settings sheet, then OK, is in the
 // run's audit trail with its window and set point 3's new number, and
 // nothing else is told.
