@@ -340,6 +340,21 @@ TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
     EXPECT_EQ(boxes, 0);
 }
 
+// The program started on a run of the folder, then Set-up > New SPC
+// Analysis through the real wizard over the folder, no message shown.
+void ChartTheFolder(app_startup_fixture::FakeApp& app, ScratchFolder& folder)
+{
+    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
+    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
+        ADD_FAILURE() << shown.text;
+        return IDOK;
+    });
+    kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
+    CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+    QApplication::processEvents();
+}
+
 // Set-up > New SPC Analysis in the program, through the real wizard: the
 // trend's grid in the main window shows each heading's words whole in its
 // column ("Within specification" over two lines, never "specificatio" and
@@ -350,19 +365,9 @@ TEST(SpcWindow, TheTrendGridsHeadingsKeepTheirWordsWhole)
     ASSERT_TRUE(english.Loaded());
     ScratchFolder folder;
     WriteTrendRuns(folder);
-    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
     app_startup_fixture::FakeApp app(folder.Folder());
     app.englishPack = &english.english;
-    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
-    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
-        ADD_FAILURE() << shown.text;
-        return IDOK;
-    });
-    {
-        kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
-        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
-        QApplication::processEvents();
-    }
+    ChartTheFolder(app, folder);
     ASSERT_NE(app.GetDocument()->GetCurrentTrendAnalysis(), nullptr) << "the wizard made the trend";
     int headings = 0;
     for (CTrendAnalysisGrid* grid : app.GetMainFrame()->findChildren<CTrendAnalysisGrid*>()) {
@@ -413,19 +418,9 @@ TEST(SpcWindow, AFailedThermocouplesReadingsAreLeftOutAndThePageSaysSo)
     }, true);
     broken->SetStartDateTime(COleDateTime(2026, 3, 5, 10, 0, 0));
     ASSERT_TRUE(WriteSampleRun(broken.get(), folder.Path("failed.vek").c_str()));
-    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
     app_startup_fixture::FakeApp app(folder.Folder());
     app.englishPack = &english.english;
-    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
-    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
-        ADD_FAILURE() << shown.text;
-        return IDOK;
-    });
-    {
-        kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
-        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
-        QApplication::processEvents();
-    }
+    ChartTheFolder(app, folder);
     const CSimpleTrendAnalysis* trend = app.GetDocument()->GetCurrentTrendAnalysis();
     ASSERT_NE(trend, nullptr) << "the wizard made the trend";
     ASSERT_NE(trend->GetResult(0, 1), nullptr);

@@ -684,6 +684,30 @@ protected:
             app->ExitInstance();
     }
 
+    // The survey's settings sheet: set point 2 deleted, OK, and the results
+    // worked out again.
+    void DeleteSecondSetPointInTheSheet()
+    {
+        ASSERT_NE(ShowSurveyPage(frame), nullptr);
+        ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
+            frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
+                page.GetSetPointGrid()->SetCurrentCell(2, 1);
+                page.OnDeleteSetPoint();
+            }));
+        WaitForResults(doc);
+    }
+    // A "Set point reached" event of the set point (from 0) on the run.
+    static void AddReachedEvent(CVekfile* run, int setPoint)
+    {
+        CAlarm reached;
+        reached.SetSource(CAlarm::sourceRunCheck);
+        reached.SetTextCode(5);
+        reached.SetAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
+        reached.SetMeasuredValue(400.0 + 200.0 * setPoint);
+        reached.m_nItemIndex = setPoint;
+        run->AddAlarm(reached);
+    }
+
     std::unique_ptr<FakeApp> app;
     CMainFrame* frame = nullptr;
     CKalvixDoc* doc = nullptr;
@@ -714,22 +738,9 @@ TEST_F(SurveySampleTest, TheRangeDialogShowsTheSurveysPage)
 TEST_F(SurveySampleTest, ASetPointDeletedTakesItsEventsWithIt)
 {
     CVekfile* run = doc->GetVekfile();
-    for (int setPoint = 0; setPoint < 3; ++setPoint) {
-        CAlarm reached;
-        reached.SetSource(CAlarm::sourceRunCheck);
-        reached.SetTextCode(5);
-        reached.SetAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
-        reached.SetMeasuredValue(400.0 + 200.0 * setPoint);
-        reached.m_nItemIndex = setPoint;
-        run->AddAlarm(reached);
-    }
-    ASSERT_NE(ShowSurveyPage(frame), nullptr);
-    ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
-        frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
-            page.GetSetPointGrid()->SetCurrentCell(2, 1);
-            page.OnDeleteSetPoint();
-        }));
-    WaitForResults(doc);
+    for (int setPoint = 0; setPoint < 3; ++setPoint)
+        AddReachedEvent(run, setPoint);
+    DeleteSecondSetPointInTheSheet();
     std::vector<std::pair<int, double>> events;
     for (int i = 0; i < run->GetAlarmCount(); ++i)
         if (const CAlarm* alarm = run->GetAlarm(i); alarm->GetSource() == CAlarm::sourceRunCheck && alarm->GetTextCode() == 5)
@@ -748,12 +759,7 @@ TEST_F(SurveySampleTest, EditUndoBringsADeletedSetPointBack)
     ASSERT_GE(survey->GetSetPointCount(), 2);
     const CFurnaceSurveyAnalysisParameters before(*survey);
     CVekfile* run = doc->GetVekfile();
-    CAlarm reached;
-    reached.SetSource(CAlarm::sourceRunCheck);
-    reached.SetTextCode(5);
-    reached.SetAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
-    reached.m_nItemIndex = 1;
-    run->AddAlarm(reached);
+    AddReachedEvent(run, 1);
     const int alarms = run->GetAlarmCount();
     const auto undoable = [this] {
         CCmdUI ui(ID_EDIT_UNDO);
@@ -808,13 +814,7 @@ TEST_F(SurveySampleTest, ASetPointDeletedInTheSettingsSheetIsInTheAuditTrail)
 {
     const CAuditTrail* trail = doc->GetVekfile()->GetAuditTrail();
     const int before = trail != nullptr ? trail->GetCount() : 0;
-    ASSERT_NE(ShowSurveyPage(frame), nullptr);
-    ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
-        frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
-            page.GetSetPointGrid()->SetCurrentCell(2, 1);
-            page.OnDeleteSetPoint();
-        }));
-    WaitForResults(doc);
+    DeleteSecondSetPointInTheSheet();
     ASSERT_NE(SurveyParameters(doc), nullptr);
     EXPECT_EQ(SurveyParameters(doc)->GetSetPointCount(), 2);
     trail = doc->GetVekfile()->GetAuditTrail();
