@@ -134,27 +134,6 @@ TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
-// File > Open Furnace Survey Runs in a furnace installation offers the
-// survey's own run files (.vek) beside the runs measured against a
-// baseline; elsewhere the baseline's runs alone.
-TEST_F(SpcCommandsTest, OpenFurnaceSurveyRunsOffersTheSurveysRunFiles)
-{
-    for (const int family : {kProductFurnace, kProductReflow}) {
-        doc.SetProductFamily(family);
-        std::vector<std::pair<CString, CString>> offered;
-        kalvix::ui::CScopedFileChooserHandler chooser(
-            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
-                offered = request.filters;
-                return false;
-            });
-        Run(ID_OPEN_SURVEY_FILES);
-        ASSERT_FALSE(offered.empty()) << family;
-        const std::string patterns = offered.front().second.GetString();
-        EXPECT_EQ(patterns.find("*.vek") != std::string::npos, family == kProductFurnace) << patterns;
-        EXPECT_NE(patterns.find("*.vkm"), std::string::npos) << patterns;
-    }
-}
-
 TEST_F(SpcCommandsTest, UnsavedAnalysisAlwaysAsksForAName)
 {
     CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
@@ -338,6 +317,29 @@ TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
     EXPECT_EQ(edited->GetFileCount(), 3);
     EXPECT_EQ(edited->GetRunCount(), 3);
     EXPECT_EQ(boxes, 0);
+}
+
+// File > Open Furnace Survey Runs in a furnace installation offers the
+// survey's own run files (.vek) beside the runs measured against a
+// baseline; elsewhere the baseline's runs alone.
+TEST_F(SpcCommandsTest, OpenFurnaceSurveyRunsOffersTheSurveysRunFiles)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    for (const int family : {kProductFurnace, kProductReflow}) {
+        doc.SetProductFamily(family);
+        std::vector<std::pair<CString, CString>> offered;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                offered = request.filters;
+                return false;
+            });
+        Run(ID_OPEN_SURVEY_FILES);
+        ASSERT_FALSE(offered.empty()) << family;
+        const std::string patterns = offered.front().second.GetString();
+        EXPECT_EQ(patterns.find("*.vek") != std::string::npos, family == kProductFurnace) << patterns;
+        EXPECT_NE(patterns.find("*.vkm"), std::string::npos) << patterns;
+    }
 }
 
 // The program started on a run of the folder, then Set-up > New SPC
