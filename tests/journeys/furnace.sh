@@ -13,7 +13,9 @@
 # window lies on its plateau and lasts the minimum survey time; each probe's
 # minimum, maximum and mean, the spread and the class of every set point;
 # probe 3's failure is told and fails the 800 °C set point with its reason;
-# the report's pages hold the verdicts and the sign-off.
+# the report's pages hold the verdicts and the sign-off; a deleted set point
+# comes back with Edit > Undo; an SPC over the failed-probe survey counts
+# probe 3's readings up to its failure only.
 # With "sound" no probe fails: nothing is told but the missing probe, the
 # report says no "failed" but on the sign-off's box, every set point passes;
 # the survey's results export (before and after saving) is read by pandas,
@@ -946,6 +948,144 @@ PY
     }
     check audit-trail audit_trail_read &&
         pass "the report's audit trail tells the window moved and the set point deleted with its renumbering, beside the sign-off rows"
+fi
+
+# ---------------------------------------------------------------------------
+# Edit > Undo after set point 2 was deleted above brings it back: the report
+# prints three set points again, its audit trail tells the deletion and then
+# the set points as before, and the sign-off rows keep their signature and
+# date lines beside the thermocouple type the page names. Then the survey
+# with probe 3 failed, saved twice into a folder of its own (File > Save As
+# and a copy), and Tools > New SPC Analysis over that folder (its Maximum
+# Temperature, the limits proposed), File > Print to PDF: each probe's
+# maximum, minimum and mean are the highest reading of its survey, probe 3's
+# the highest before it failed (numpy over the trace), none the logger's
+# over-range value.
+if [ $SOUND = 0 ]; then
+    focus "$main_window"
+    keys ctrl+z
+    wait_idle
+    touch "$work/undone"
+    pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+    focus "$pdfdlg"
+    keys Return
+    if replace=$(wait_window "$MESSAGE_TITLE" 10); then
+        focus "$replace"
+        keys y
+    fi
+    wait_gone '^Print to PDF$' || fail "Print to PDF stayed open after Edit > Undo"
+    pdf=""
+    deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+        pdf=$(find "$work/home" "$OUT" -name '*.pdf' -newer "$work/undone" 2>/dev/null | head -n 1)
+        sleep 0.2
+    done
+    [ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF after Edit > Undo wrote no report"
+    pdftotext "$pdf" "$OUT/undone.txt"
+    pdftotext -layout "$pdf" "$OUT/undone-layout.txt"
+    undone_read() {
+        "$PYTHON" - "$OUT/undone.txt" "$OUT/undone-layout.txt" <<'PY'
+import re, sys
+flow = ' '.join(open(sys.argv[1], encoding='utf-8').read().split())
+lines = open(sys.argv[2], encoding='utf-8').read().splitlines()
+problems = []
+if not re.search(r'Set point 3: ', flow):
+    problems.append('set point 3 is not printed again after Edit > Undo')
+trail = flow[flow.find('Audit Trail'):]
+deleted = trail.find('Set point 2 (600.0')
+again = trail.rfind('Furnace survey worked out again: set points')
+if deleted < 0 or again < deleted:
+    problems.append('the audit trail does not tell the set points put back after the deletion')
+elif '600.0' not in trail[again:][trail[again:].find(' now '):][:200]:
+    problems.append('the audit trail does not say set point 600 °C is back: ' + trail[again:again + 300])
+rows = [l for l in lines if 'Signature:' in l and 'Date:' in l]
+if len(rows) < 2:
+    problems.append(f'{len(rows)} sign-off rows with a signature and a date line, not 2')
+types = [l for l in lines if 'Thermocouple type' in l]
+if not types or not re.search(r'Thermocouple type\s+\S', types[0]):
+    problems.append(f'the thermocouple type is printed as {types}')
+if problems:
+    print('\n'.join(problems))
+    print(trail[:3000])
+    sys.exit(1)
+PY
+    }
+    check undo-set-point undone_read &&
+        pass "Edit > Undo brings the deleted set point back, the audit trail tells it, the sign-off keeps its signature and date lines and the type is named"
+
+    mkdir -p "$OUT/spc"
+    chooser=$(menu_dialog '^Save Run$' f a)
+    focus "$chooser"
+    keys ctrl+a
+    type_text "$OUT/spc/Survey.vek"
+    keys Return
+    wait_gone '^Save Run$' || fail "the save chooser stayed open"
+    wait_file "$OUT/spc/Survey.vek" || fail "File > Save As wrote no run"
+    wait_idle
+    cp "$OUT/spc/Survey.vek" "$OUT/spc/Survey again.vek"
+    # The wizard's run page: the folder, Search, then Next twice (the
+    # furnace's Maximum Temperature), Finish.
+    spc=$(menu_dialog '^SPC Wizard' t s)
+    click_in "$spc" 264 122
+    keys ctrl+a
+    type_text "$OUT/spc"
+    click_in "$spc" 55 273
+    wait_idle "$spc"
+    for _ in 1 2; do
+        click_in "$spc" 282 569
+        wait_idle "$spc"
+    done
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-spc-limits.png" 2>/dev/null || true
+    focus "$spc"
+    keys Return
+    wait_gone '^SPC Wizard' 60 || fail "the SPC wizard stayed open after Finish"
+    wait_idle
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-spc.png" 2>/dev/null || true
+    touch "$work/charted"
+    pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+    focus "$pdfdlg"
+    keys Return
+    wait_gone '^Print to PDF$' || fail "Print to PDF of the SPC stayed open"
+    pdf=""
+    deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+        pdf=$(find "$work/home" "$OUT" -name 'Trend*.pdf' -newer "$work/charted" 2>/dev/null | head -n 1)
+        sleep 0.2
+    done
+    [ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF of the SPC wrote no report"
+    pdftotext -layout "$pdf" "$OUT/spc.txt"
+    spc_read() {
+        "$PYTHON" - "$OUT/trace.txt" "$OUT/plateaus.txt" "$OUT/spc.txt" <<'PY'
+import re, sys
+import numpy as np
+trace, plateaus, report = sys.argv[1:4]
+readings = np.array([[float(v) for v in line.split()] for line in open(trace) if not line.startswith('#')])
+failed_at = int([line.split() for line in open(plateaus)][-1][1])
+failed_from = failed_at // 10
+text = open(report, encoding='utf-8').read()
+problems = []
+rows = {int(m.group(1)): [float(v) for v in m.group(2).split()[:4]]
+        for m in re.finditer(r'^\s*#(\d+) \(°C\)\s+(.*)$', text, re.M)}
+if sorted(rows) != list(range(1, 9)):
+    problems.append(f'the SPC lists probes {sorted(rows)}, not 1 to 8')
+for probe, (highest, lowest, mean, deviation) in sorted(rows.items()):
+    column = readings[:, probe - 1]
+    expected = column[:failed_from].max() if probe == 3 else column.max()
+    for name, value in (('maximum', highest), ('minimum', lowest), ('mean', mean)):
+        if abs(value - expected) > 0.051:
+            problems.append(f'probe {probe}: {name} {value}, the readings give {expected:.1f}')
+    if deviation != 0:
+        problems.append(f'probe {probe}: standard deviation {deviation} over two equal runs')
+if "Survey again" not in text:
+    problems.append('the SPC does not list the failed survey')
+if problems:
+    print('\n'.join(problems))
+    print(text[:4000])
+    sys.exit(1)
+PY
+    }
+    check spc-failed-probe spc_read &&
+        pass "SPC over the failed-probe survey: every probe's maximum agrees with numpy, probe 3's the highest reading before it failed"
 fi
 
 # ---------------------------------------------------------------------------

@@ -89,6 +89,12 @@ const CVekfile* CKalvixAppServices::GetCurrentVekfile() const
     return document != nullptr ? document->GetVekfile() : nullptr;
 }
 
+void CKalvixAppServices::KeepRunEditForUndo(const CVekfile* run, std::function<void()> restore)
+{
+    if (CKalvixDoc* document = m_app.GetDocument())
+        document->KeepRunEditForUndo(run, std::move(restore));
+}
+
 bool CKalvixAppServices::IsDocumentInRealTimeMode() const
 {
     CKalvixDoc* document = m_app.GetDocument();

@@ -34,6 +34,7 @@ public:
     int WriteLoggerPassFailParameters(CCommsManager* manager, COvenPassFailParameters* parameters) override;
     BOOL SetStatusPaneText(int pane, const CString& text) override;
     BOOL SetStatusMessageTip(const CString& tip) override;
+    void KeepRunEditForUndo(const CVekfile* run, std::function<void()> restore) override;
     bool IsFeatureShown(int feature) const override;
     int LoadOrSaveAnalysisParameters(int open, CAnalysisParameters* parameters, CString* fileName) override;
 

@@ -122,6 +122,9 @@ public:
         // Edit > Virtual Probes: the definitions before it (the readings
         // then stay as they are).
         std::shared_ptr<const SVirtualProbesUndo> virtualProbes;
+        // Any other edit of the run a window kept for undo (a survey's set
+        // point deleted): what puts the run back (it cannot be made again).
+        std::function<void()> restore;
     };
     std::vector<SReadingsUndoStep>& GetReadingsUndo() { return m_readingsUndo; }
     bool CanUndoReadings() const { return !m_readingsUndo.empty(); }
@@ -474,6 +477,9 @@ public:
     // nothing to make again).
     void RedoReadingsEdit();
     bool CanRedoReadingsEdit() const;
+    // An edit of the current run a window made, taken back by Edit > Undo
+    // with restore (nothing for another run than the current one).
+    void KeepRunEditForUndo(const CVekfile* run, std::function<void()> restore);
     // Builds the run's derived probes again after their definitions changed.
     void RebuildVirtualProbes(CVekfile* run);
     // The run's virtual probes made again from its definitions as they now

@@ -10,6 +10,8 @@
 #include "platform/afx/afxstring.h"
 #include "platform/afx/types.h"
 
+#include <functional>
+
 class CAnalysisParameters;
 class CCommsManager;
 class CGlobalDebugOptions;
@@ -120,6 +122,9 @@ public:
     // message means in full. A new message brings its own text back as
     // the tooltip.
     virtual BOOL SetStatusMessageTip(const CString& /*tip*/) { return FALSE; }
+    // An edit a window made to the current run, which Edit > Undo takes back
+    // by calling restore; nothing without a document.
+    virtual void KeepRunEditForUndo(const CVekfile* /*run*/, std::function<void()> /*restore*/) {}
 };
 
 // The installed services, or null (before start-up, after exit, in tests

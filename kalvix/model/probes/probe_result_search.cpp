@@ -158,15 +158,20 @@ int CProbeResult::GetMaximumPlateauCentre(double& maximum, int& index, CMillisec
 
 int CProbeResult::GetRunsValueRange(double& maximum, double& minimum) const
 {
+    // Each stretch of the probe's readings in turn.
+    const auto eachRun = [this](auto&& take) {
+        for (int r = 0; r < GetRunCount(); ++r) {
+            double* values = nullptr;
+            CMilliseconds interval;
+            CMilliseconds start;
+            const int length = GetRun(r, values, interval, start);
+            if (values != nullptr && length > 0)
+                take(values, length);
+        }
+    };
     maximum = -kLargestDouble;
     minimum = kLargestDouble;
-    for (int r = 0; r < GetRunCount(); ++r) {
-        double* values = nullptr;
-        CMilliseconds interval;
-        CMilliseconds start;
-        const int length = GetRun(r, values, interval, start);
-        WidenRange(length, values, false, minimum, maximum);
-    }
+    eachRun([&](const double* values, int length) { WidenRange(length, values, false, minimum, maximum); });
     // A thermocouple's over-range reading (its failure) is no temperature:
     // the range is the one of its readings below the top of the logger's
     // range (the markers count as they did). Found again only for a probe
@@ -176,19 +181,13 @@ int CProbeResult::GetRunsValueRange(double& maximum, double& minimum) const
         return 1;
     maximum = -kLargestDouble;
     minimum = kLargestDouble;
-    for (int r = 0; r < GetRunCount(); ++r) {
-        double* values = nullptr;
-        CMilliseconds interval;
-        CMilliseconds start;
-        const int length = GetRun(r, values, interval, start);
-        for (int k = 0; k < length && values != nullptr; ++k) {
-            const double v = values[k];
-            if (v >= kRangeTop && v < kUnsetNoReading)
-                continue;
-            maximum = std::max(maximum, v);
-            minimum = std::min(minimum, v);
-        }
-    }
+    eachRun([&](const double* values, int length) {
+        for (int k = 0; k < length; ++k)
+            if (values[k] < kRangeTop || values[k] >= kUnsetNoReading) {
+                maximum = std::max(maximum, values[k]);
+                minimum = std::min(minimum, values[k]);
+            }
+    });
     return 1;
 }
 

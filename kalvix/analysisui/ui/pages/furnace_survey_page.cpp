@@ -8,10 +8,12 @@
 #include "kalvix/analysisui/ui/analysis_view_options.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
+#include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_audit.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -274,6 +276,8 @@ void CAnalysisFurnaceSurveyPage::OnDeleteSetPoint()
     if (AfxMessageBox(furnace_page_local::IDS_DELETE_QUESTION, MB_YESNO) != IDYES)
         return;
     const int index = m_pSelector->currentIndex();
+    if (m_pVekfile != nullptr)
+        KeepDeletionForUndo(*m_pVekfile, *parameters);
     // The deletion and the new numbers of the set points after it are told
     // in the run's audit trail.
     if (m_pVekfile != nullptr)
@@ -294,6 +298,47 @@ void CAnalysisFurnaceSurveyPage::OnDeleteSetPoint()
         parameters->SetSelectedSetPoint(std::max(parameters->GetSetPointCount() - 1, 0));
     if (QWidget* grandparent = parentWidget() != nullptr ? parentWidget()->parentWidget() : nullptr)
         PostMessage(grandparent, furnace_page_local::OptionsChangedMessage(), 0, 1);
+}
+
+void CAnalysisFurnaceSurveyPage::KeepDeletionForUndo(CVekfile& run, const CFurnaceSurveyAnalysisParameters& parameters)
+{
+    IAppServices* services = GetAppServices();
+    if (services == nullptr)
+        return;
+    // The set points and every logger's alarms as they are before the
+    // deletion; Edit > Undo puts them back and the trail tells it.
+    struct SKept
+    {
+        CVekfile* run;
+        std::vector<CAlarm> alarms;
+    };
+    std::vector<SKept> kept;
+    std::vector<CVekfile*> runs{&run};
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (CVekfile* overlay = run.GetOverlay(i))
+            runs.push_back(overlay);
+    for (CVekfile* one : runs) {
+        SKept alarms{one, {}};
+        for (int i = 0; i < one->GetAlarmCount(); ++i)
+            if (const CAlarm* alarm = one->GetAlarm(i))
+                alarms.alarms.push_back(*alarm);
+        kept.push_back(std::move(alarms));
+    }
+    auto before = std::make_shared<CFurnaceSurveyAnalysisParameters>(parameters);
+    const CUnitsFormatter* units = m_pView != nullptr ? m_pView->GetUnitsFormatter() : nullptr;
+    CVekfile* surveyed = &run;
+    services->KeepRunEditForUndo(&run, [surveyed, before, kept, units] {
+        CRecipe* recipe = surveyed->GetRecipe();
+        auto* now = recipe != nullptr ? dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+                                            recipe->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0))
+                                      : nullptr;
+        if (now == nullptr)
+            return;
+        RecordSurveyRedone(*surveyed, now, *before, units);
+        *now = *before;
+        for (const SKept& one : kept)
+            one.run->ReplaceAlarms(0, one.run->GetAlarmCount(), one.alarms);
+    });
 }
 
 void CAnalysisFurnaceSurveyPage::OnEditSetPoint()

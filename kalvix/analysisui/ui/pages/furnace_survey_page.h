@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 
 class CFurnaceSurveyAnalysisParameters;
+class CVekfile;
 class QComboBox;
 class QPushButton;
 
@@ -38,6 +39,8 @@ public:
     // --- the band's handlers
     void OnSetPointChanged();
     void OnDeleteSetPoint();
+    // Keeps what Edit > Undo needs to bring the set points back as they are.
+    void KeepDeletionForUndo(CVekfile& run, const CFurnaceSurveyAnalysisParameters& parameters);
     void OnEditSetPoint();
     // "Analysis View: Edit Furnace Ranges": lParam 1 locks the band.
     LRESULT OnEditFurnaceRanges(LPARAM lParam);

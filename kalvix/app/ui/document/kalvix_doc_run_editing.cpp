@@ -343,6 +343,20 @@ void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const 
     entry->GetReadingsRedo().clear();
 }
 
+void CKalvixDoc::KeepRunEditForUndo(const CVekfile* run, std::function<void()> restore)
+{
+    CFileManager* entry = GetEntry(m_nCurrent);
+    if (entry == nullptr || run == nullptr || !restore || run != GetVekfile())
+        return;
+    auto& steps = entry->GetReadingsUndo();
+    constexpr std::size_t kMaxUndoSteps = 10;
+    if (steps.size() >= kMaxUndoSteps)
+        steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxUndoSteps + 1));
+    steps.push_back({run, nullptr, nullptr, nullptr, std::move(restore)});
+    // A new edit: what was taken back stays taken back.
+    entry->GetReadingsRedo().clear();
+}
+
 bool CKalvixDoc::CanUndoReadingsEdit() const
 {
     if (m_nCurrent < 0 || m_nCurrent >= GetEntryCount())
@@ -381,7 +395,8 @@ bool SwapReadingsStep(std::vector<CFileManager::SReadingsUndoStep>& from,
                       std::vector<CFileManager::SReadingsUndoStep>& to, CVekfile* run,
                       const std::function<void(const SRunCorrectionsState&)>& restoreCorrections,
                       const std::function<void(const SVirtualProbesUndo&)>& restoreVirtualProbes,
-                      const std::function<CString(const SRunReadingsState& left)>& describe)
+                      const std::function<CString(const SRunReadingsState& left)>& describe,
+                      const std::function<void(const std::function<void()>& restore)>& restoreEdit)
 {
     if (from.empty())
         return false;
@@ -396,6 +411,12 @@ bool SwapReadingsStep(std::vector<CFileManager::SReadingsUndoStep>& from,
     if (step.corrections != nullptr) {
         to.push_back({run, nullptr, run->TakeCorrectionsState(), nullptr});
         restoreCorrections(*step.corrections);
+        return false;
+    }
+    if (step.restore) {
+        // An edit a window kept: put back, and not to be made again.
+        to.clear();
+        restoreEdit(step.restore);
         return false;
     }
     if (step.virtualProbes != nullptr) {
@@ -427,7 +448,13 @@ void CKalvixDoc::UndoReadingsEdit()
                              PutBackVirtualProbeDefinitions(*run, state);
                              ApplyVirtualProbeDefinitions(run);
                          },
-                         [&](const SRunReadingsState& left) { return DescribeReadingsEdit(*run, left); }))
+                         [&](const SRunReadingsState& left) { return DescribeReadingsEdit(*run, left); },
+                         [&](const std::function<void()>& restore) {
+                             restore();
+                             UpdateEntryTitle(TRUE, m_nCurrent);
+                             RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+                             UpdateAllViews(kHintRunRecalculated);
+                         }))
         OnRunReadingsChanged(run);
 }
 
@@ -444,7 +471,13 @@ void CKalvixDoc::RedoReadingsEdit()
                              PutBackVirtualProbeDefinitions(*run, state);
                              ApplyVirtualProbeDefinitions(run);
                          },
-                         [&](const SRunReadingsState& left) { return DescribeReadingsEdit(*run, left); }))
+                         [&](const SRunReadingsState& left) { return DescribeReadingsEdit(*run, left); },
+                         [&](const std::function<void()>& restore) {
+                             restore();
+                             UpdateEntryTitle(TRUE, m_nCurrent);
+                             RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
+                             UpdateAllViews(kHintRunRecalculated);
+                         }))
         OnRunReadingsChanged(run);
 }
 

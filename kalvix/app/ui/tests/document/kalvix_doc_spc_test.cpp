@@ -134,27 +134,6 @@ TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
-// File > Open Furnace Survey Runs in a furnace installation offers the
-// survey's own run files (.vek) beside the runs measured against a
-// baseline; elsewhere the baseline's runs alone.
-TEST_F(SpcCommandsTest, OpenFurnaceSurveyRunsOffersTheSurveysRunFiles)
-{
-    for (const int family : {kProductFurnace, kProductReflow}) {
-        doc.SetProductFamily(family);
-        std::vector<std::pair<CString, CString>> offered;
-        kalvix::ui::CScopedFileChooserHandler chooser(
-            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
-                offered = request.filters;
-                return false;
-            });
-        Run(ID_OPEN_SURVEY_FILES);
-        ASSERT_FALSE(offered.empty()) << family;
-        const std::string patterns = offered.front().second.GetString();
-        EXPECT_EQ(patterns.find("*.vek") != std::string::npos, family == kProductFurnace) << patterns;
-        EXPECT_NE(patterns.find("*.vkm"), std::string::npos) << patterns;
-    }
-}
-
 TEST_F(SpcCommandsTest, UnsavedAnalysisAlwaysAsksForAName)
 {
     CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
@@ -340,6 +319,44 @@ TEST_F(SpcCommandsTest, TheWizardsTrendIsCalculatedEditedAndLosesARun)
     EXPECT_EQ(boxes, 0);
 }
 
+// File > Open Furnace Survey Runs in a furnace installation offers the
+// survey's own run files (.vek) beside the runs measured against a
+// baseline; elsewhere the baseline's runs alone.
+TEST_F(SpcCommandsTest, OpenFurnaceSurveyRunsOffersTheSurveysRunFiles)
+{
+    kalvix::test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    for (const int family : {kProductFurnace, kProductReflow}) {
+        doc.SetProductFamily(family);
+        std::vector<std::pair<CString, CString>> offered;
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&](const kalvix::ui::SFileChooserRequest& request, std::vector<CString>&, int&) {
+                offered = request.filters;
+                return false;
+            });
+        Run(ID_OPEN_SURVEY_FILES);
+        ASSERT_FALSE(offered.empty()) << family;
+        const std::string patterns = offered.front().second.GetString();
+        EXPECT_EQ(patterns.find("*.vek") != std::string::npos, family == kProductFurnace) << patterns;
+        EXPECT_NE(patterns.find("*.vkm"), std::string::npos) << patterns;
+    }
+}
+
+// The program started on a run of the folder, then Set-up > New SPC
+// Analysis through the real wizard over the folder, no message shown.
+void ChartTheFolder(app_startup_fixture::FakeApp& app, ScratchFolder& folder)
+{
+    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
+    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
+    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
+        ADD_FAILURE() << shown.text;
+        return IDOK;
+    });
+    kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
+    CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+    QApplication::processEvents();
+}
+
 // Set-up > New SPC Analysis in the program, through the real wizard: the
 // trend's grid in the main window shows each heading's words whole in its
 // column ("Within specification" over two lines, never "specificatio" and
@@ -350,19 +367,9 @@ TEST(SpcWindow, TheTrendGridsHeadingsKeepTheirWordsWhole)
     ASSERT_TRUE(english.Loaded());
     ScratchFolder folder;
     WriteTrendRuns(folder);
-    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
     app_startup_fixture::FakeApp app(folder.Folder());
     app.englishPack = &english.english;
-    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
-    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
-        ADD_FAILURE() << shown.text;
-        return IDOK;
-    });
-    {
-        kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
-        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
-        QApplication::processEvents();
-    }
+    ChartTheFolder(app, folder);
     ASSERT_NE(app.GetDocument()->GetCurrentTrendAnalysis(), nullptr) << "the wizard made the trend";
     int headings = 0;
     for (CTrendAnalysisGrid* grid : app.GetMainFrame()->findChildren<CTrendAnalysisGrid*>()) {
@@ -413,19 +420,9 @@ TEST(SpcWindow, AFailedThermocouplesReadingsAreLeftOutAndThePageSaysSo)
     }, true);
     broken->SetStartDateTime(COleDateTime(2026, 3, 5, 10, 0, 0));
     ASSERT_TRUE(WriteSampleRun(broken.get(), folder.Path("failed.vek").c_str()));
-    const std::string first = WriteRunFile(folder.Path("shown.vek"), 2, 20);
     app_startup_fixture::FakeApp app(folder.Folder());
     app.englishPack = &english.english;
-    ASSERT_TRUE(app.InitInstance({CString(first.c_str())}));
-    kalvix::ui::CScopedMessageBoxHandler box([](const kalvix::ui::SMessageBoxRequest& shown) {
-        ADD_FAILURE() << shown.text;
-        return IDOK;
-    });
-    {
-        kalvix::ui::CScopedModalLoopHandler loop(SpcWizardDriver(folder.Folder()));
-        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
-        QApplication::processEvents();
-    }
+    ChartTheFolder(app, folder);
     const CSimpleTrendAnalysis* trend = app.GetDocument()->GetCurrentTrendAnalysis();
     ASSERT_NE(trend, nullptr) << "the wizard made the trend";
     ASSERT_NE(trend->GetResult(0, 1), nullptr);

@@ -388,6 +388,8 @@ TEST_F(PrintCommandsTest, APlainCertificateHoldsTheTitleAndTablesOnly)
 {
     CScopedStringTable texts({{1683, "Calibration Record"}, {1684, "Reference Tables"}, {1685, "Remarks Heading"}});
     GiveTheRunACertificate();
+    // Taken with a traceable reference: the full certificate has its notes.
+    doc.GetVekfile()->GetCalCertInfo(0)->m_nWord = 1;
     for (const bool plain : {false, true}) {
         SCOPED_TRACE(plain ? "plain" : "full");
         const std::string name = plain ? "plain.pdf" : "full.pdf";

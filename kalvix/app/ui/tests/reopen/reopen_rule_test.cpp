@@ -632,6 +632,30 @@ protected:
             app->ExitInstance();
     }
 
+    // The survey's settings sheet: set point 2 deleted, OK, and the results
+    // worked out again.
+    void DeleteSecondSetPointInTheSheet()
+    {
+        ASSERT_NE(ShowSurveyPage(frame), nullptr);
+        ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
+            frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
+                page.GetSetPointGrid()->SetCurrentCell(2, 1);
+                page.OnDeleteSetPoint();
+            }));
+        WaitForResults(doc);
+    }
+    // A "Set point reached" event of the set point (from 0) on the run.
+    static void AddReachedEvent(CVekfile* run, int setPoint)
+    {
+        CAlarm reached;
+        reached.SetSource(CAlarm::sourceRunCheck);
+        reached.SetTextCode(5);
+        reached.SetAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
+        reached.SetMeasuredValue(400.0 + 200.0 * setPoint);
+        reached.m_nItemIndex = setPoint;
+        run->AddAlarm(reached);
+    }
+
     std::unique_ptr<FakeApp> app;
     CMainFrame* frame = nullptr;
     CKalvixDoc* doc = nullptr;
@@ -662,27 +686,73 @@ TEST_F(SurveySampleTest, TheRangeDialogShowsTheSurveysPage)
 TEST_F(SurveySampleTest, ASetPointDeletedTakesItsEventsWithIt)
 {
     CVekfile* run = doc->GetVekfile();
-    for (int setPoint = 0; setPoint < 3; ++setPoint) {
-        CAlarm reached;
-        reached.SetSource(CAlarm::sourceRunCheck);
-        reached.SetTextCode(5);
-        reached.SetAnalysisType(CFurnaceSurveyAnalysisParameters::kTypeCode);
-        reached.SetMeasuredValue(400.0 + 200.0 * setPoint);
-        reached.m_nItemIndex = setPoint;
-        run->AddAlarm(reached);
-    }
-    ASSERT_NE(ShowSurveyPage(frame), nullptr);
-    ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
-        frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
-            page.GetSetPointGrid()->SetCurrentCell(2, 1);
-            page.OnDeleteSetPoint();
-        }));
-    WaitForResults(doc);
+    for (int setPoint = 0; setPoint < 3; ++setPoint)
+        AddReachedEvent(run, setPoint);
+    DeleteSecondSetPointInTheSheet();
     std::vector<std::pair<int, double>> events;
     for (int i = 0; i < run->GetAlarmCount(); ++i)
         if (const CAlarm* alarm = run->GetAlarm(i); alarm->GetSource() == CAlarm::sourceRunCheck && alarm->GetTextCode() == 5)
             events.emplace_back(alarm->m_nItemIndex, alarm->GetMeasuredValue());
     EXPECT_EQ(events, (std::vector<std::pair<int, double>>{{0, 400.0}, {1, 800.0}}));
+}
+
+// Delete on the survey's tab (Yes), then Edit > Undo: the set points, their
+// windows and the events are back as they were, Undo is grey again, and the
+// run's audit trail tells the deletion and then that the set points are as
+// before.
+TEST_F(SurveySampleTest, EditUndoBringsADeletedSetPointBack)
+{
+    const CFurnaceSurveyAnalysisParameters* survey = SurveyParameters(doc);
+    ASSERT_NE(survey, nullptr);
+    ASSERT_GE(survey->GetSetPointCount(), 2);
+    const CFurnaceSurveyAnalysisParameters before(*survey);
+    CVekfile* run = doc->GetVekfile();
+    AddReachedEvent(run, 1);
+    const int alarms = run->GetAlarmCount();
+    const auto undoable = [this] {
+        CCmdUI ui(ID_EDIT_UNDO);
+        doc->OnCmdMsg(ID_EDIT_UNDO, &ui);
+        return ui.m_enabled != 0;
+    };
+    EXPECT_FALSE(undoable()) << "nothing to undo yet";
+    CAnalysisFurnaceSurveyPage* page = ShowSurveyPage(frame);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->GetDeleteButton(), nullptr);
+    {
+        kalvix::ui::CScopedMessageBoxHandler yes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+        page->GetSetPointSelector()->setCurrentIndex(1);
+        QApplication::processEvents();
+        page->GetDeleteButton()->click();
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    WaitForResults(doc);
+    ASSERT_EQ(SurveyParameters(doc)->GetSetPointCount(), before.GetSetPointCount() - 1);
+    EXPECT_EQ(run->GetAlarmCount(), alarms - 1) << "set point 2's event went with it";
+    ASSERT_TRUE(undoable());
+    const int entries = run->GetAuditTrail()->GetCount();
+    doc->OnCmdMsg(ID_EDIT_UNDO, nullptr);
+    QApplication::processEvents();
+    WaitForResults(doc);
+    survey = SurveyParameters(doc);
+    ASSERT_NE(survey, nullptr);
+    ASSERT_EQ(survey->GetSetPointCount(), before.GetSetPointCount());
+    for (int i = 0; i < before.GetSetPointCount(); ++i) {
+        EXPECT_EQ(survey->GetSetPoint(i)->GetSetPointTemperature().GetCelsius(),
+                  before.GetSetPoint(i)->GetSetPointTemperature().GetCelsius()) << i;
+        EXPECT_EQ(survey->GetSetPoint(i)->GetStartTime().GetMilliseconds(),
+                  before.GetSetPoint(i)->GetStartTime().GetMilliseconds()) << i;
+        EXPECT_EQ(survey->GetSetPoint(i)->GetEndTime().GetMilliseconds(),
+                  before.GetSetPoint(i)->GetEndTime().GetMilliseconds()) << i;
+    }
+    int events = 0;
+    for (int i = 0; i < run->GetAlarmCount(); ++i)
+        events += run->GetAlarm(i)->GetSource() == CAlarm::sourceRunCheck && run->GetAlarm(i)->GetTextCode() == 5 &&
+                  run->GetAlarm(i)->m_nItemIndex == 1;
+    EXPECT_EQ(events, 1) << "set point 2's event is back";
+    ASSERT_EQ(run->GetAuditTrail()->GetCount(), entries + 1);
+    EXPECT_EQ(run->GetAuditTrail()->GetEntry(entries)->GetEventCode(), CAuditTrailEntry::eventSurveyRedone);
+    EXPECT_FALSE(undoable());
 }
 
 // Set point 2 deleted in the survey's settings sheet, then OK, is in the
@@ -692,13 +762,7 @@ TEST_F(SurveySampleTest, ASetPointDeletedInTheSettingsSheetIsInTheAuditTrail)
 {
     const CAuditTrail* trail = doc->GetVekfile()->GetAuditTrail();
     const int before = trail != nullptr ? trail->GetCount() : 0;
-    ASSERT_NE(ShowSurveyPage(frame), nullptr);
-    ASSERT_TRUE(EditAnalysisSettings<CAnalysisPropertyPageSurveyDisplayOptions>(
-        frame, CFurnaceSurveyAnalysisParameters::kTypeCode, [](CAnalysisPropertyPageSurveyDisplayOptions& page) {
-            page.GetSetPointGrid()->SetCurrentCell(2, 1);
-            page.OnDeleteSetPoint();
-        }));
-    WaitForResults(doc);
+    DeleteSecondSetPointInTheSheet();
     ASSERT_NE(SurveyParameters(doc), nullptr);
     EXPECT_EQ(SurveyParameters(doc)->GetSetPointCount(), 2);
     trail = doc->GetVekfile()->GetAuditTrail();
