@@ -26,8 +26,7 @@ import kalvix_reference as ref  # noqa: E402
 # and fails the check only with REFERENCE_STRICT=1. A pattern is matched
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
-    (r"fahrenheit.*reading of .* with the offset of 10 °F",
-     "an offset typed in degrees Fahrenheit is added in degrees Celsius"),
+    # (r"pattern", "the fault, in a few words"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
