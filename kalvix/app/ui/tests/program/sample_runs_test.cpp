@@ -23,6 +23,7 @@
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/process_file.h"
@@ -192,35 +193,12 @@ protected:
         QApplication::processEvents();
     }
     // File > Import > Data File..., the dialog given the path and OK.
-    static void ImportDataFile(const std::string& path)
-    {
-        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
-            auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            dialog->SetPath(CString(path.c_str()));
-            dialog->OnOK();
-            return dialog->result();
-        });
-        CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
-        QApplication::processEvents();
-    }
+    static void ImportDataFile(const std::string& path) { reopen_rule::ImportDataFile(path); }
     // Edit > Edit Run Points..., the dialog edited so and answered with OK;
     // the results calculated again.
     static void EditRunPoints(CKalvixDoc* document, const std::function<void(CEditVekfilePointsDlg&)>& edit)
     {
-        {
-            kalvix::ui::CScopedModalLoopHandler points([&edit](QDialog& shown) {
-                auto* dialog = qobject_cast<CEditVekfilePointsDlg*>(&shown);
-                if (dialog == nullptr)
-                    return static_cast<int>(QDialog::Rejected);
-                edit(*dialog);
-                dialog->OnOK();
-                return dialog->result();
-            });
-            CCommandRouter::Instance().Action(ID_EDIT_RUN_POINTS)->trigger();
-            QApplication::processEvents();
-        }
+        reopen_rule::EditPoints(edit);
         WaitForResults(document);
         QApplication::processEvents();
     }

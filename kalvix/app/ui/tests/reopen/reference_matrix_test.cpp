@@ -128,58 +128,6 @@ void Command(UINT id)
     QApplication::processEvents();
 }
 
-// Results > Export, the readings (with their header or without), into the
-// file.
-void RawExport(const std::string& base, bool header = true)
-{
-    kalvix::ui::CScopedModalLoopHandler dialogs([&base, header](QDialog& opened) {
-        auto* dialog = qobject_cast<CResultsExportDlg*>(&opened);
-        if (dialog == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->setChecked(true);
-        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
-        dialog->UpdateControls();
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(header);
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_ZOOM)->setChecked(false);
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
-        dialog->UpdateFileControls();
-        dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
-        dialog->OnOK();
-        return dialog->result();
-    });
-    Command(ID_RESULTS_EXPORT);
-}
-
-std::string RunCheck(const std::string& command)
-{
-    std::string output;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return "could not start: " + command;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    const int status = pclose(pipe);
-    if (status != 0)
-        output += "\n(exit status " + std::to_string(status) + ")";
-    return output;
-}
-
-// File > Import > Data File on the file.
-void ImportDataFile(const std::string& path)
-{
-    kalvix::ui::CScopedModalLoopHandler dialogs([&path](QDialog& shown) {
-        auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
-        if (dialog == nullptr)
-            return static_cast<int>(QDialog::Rejected);
-        dialog->SetPath(CString(path.c_str()));
-        dialog->OnOK();
-        return dialog->result();
-    });
-    Command(ID_IMPORT_DATA_FILE);
-}
-
 // File > Save, File > Close and File > Open on the run's file.
 void SaveCloseAndOpen(CKalvixDoc* doc)
 {
@@ -224,7 +172,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::WaitForResults(doc);
     const std::string base = folder.Path(c.name);
     // The readings the run was opened with, in degrees Celsius.
-    RawExport(base + " opened with");
+    reopen_rule::ExportReadings(base + " opened with", true);
     ASSERT_TRUE(fs::exists(base + " opened with.csv"));
 
     if (c.fahrenheit)
@@ -232,10 +180,10 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (c.way == EWayIn::imported) {
         // The program's own export, without its header, imported back: the
         // unit comes from the columns' titles.
-        RawExport(base + " exported", false);
+        reopen_rule::ExportReadings(base + " exported", false);
         ASSERT_TRUE(fs::exists(base + " exported.csv"));
         const int entries = doc->GetEntryCount();
-        ImportDataFile(base + " exported.csv");
+        reopen_rule::ImportDataFile(base + " exported.csv");
         ASSERT_EQ(doc->GetEntryCount(), entries + 1) << "the export was imported";
         reopen_rule::WaitForResults(doc);
     }
@@ -342,7 +290,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::WaitForResults(doc);
 
     const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
-    RawExport(base + " readings");
+    reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
     ASSERT_FALSE(results.empty()) << "the results were exported";

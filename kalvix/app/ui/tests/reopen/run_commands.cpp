@@ -7,10 +7,15 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/reports/ui/export/results_export_dlg.h"
+#include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QRadioButton>
 
 #include <vector>
 
@@ -38,6 +43,42 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
             return page;
     }
     return nullptr;
+}
+
+void ImportDataFile(const std::string& path)
+{
+    kalvix::ui::CScopedModalLoopHandler dialogs([&path](QDialog& shown) {
+        auto* dialog = qobject_cast<CDataImportDlg*>(&shown);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        dialog->SetPath(CString(path.c_str()));
+        dialog->OnOK();
+        return dialog->result();
+    });
+    CCommandRouter::Instance().Action(ID_IMPORT_DATA_FILE)->trigger();
+    QApplication::processEvents();
+}
+
+void ExportReadings(const std::string& base, bool header)
+{
+    kalvix::ui::CScopedModalLoopHandler dialogs([&base, header](QDialog& opened) {
+        auto* dialog = qobject_cast<CResultsExportDlg*>(&opened);
+        if (dialog == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->setChecked(true);
+        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+        dialog->UpdateControls();
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(header);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_ZOOM)->setChecked(false);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
+        dialog->UpdateFileControls();
+        dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
+        dialog->OnOK();
+        return dialog->result();
+    });
+    CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+    QApplication::processEvents();
 }
 
 void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script)

@@ -24,6 +24,13 @@ namespace reopen_rule {
 // File > Open Run as Overlay on the file.
 void OpenOverlay(const std::string& path);
 
+// File > Import > Data File on the file, then OK.
+void ImportDataFile(const std::string& path);
+
+// Results > Export, the readings as CSV with their header (or without it)
+// into the file of that path without its extension.
+void ExportReadings(const std::string& base, bool header);
+
 // Edit > Edit Run Points, the dialog scripted, then OK.
 void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script);
 
