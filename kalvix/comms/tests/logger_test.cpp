@@ -466,6 +466,8 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
     constexpr long kLost = 6;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // The feed outlives the session, whose end puts the pump away.
+        STimedTelemetryFeed feed;
         CLoggerSession session("vek21-16");
         std::vector<double> readings;
         CollectReadings(session, readings);
@@ -475,7 +477,6 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
         settings.interleave = c.interleave;
         loggersim::Vek21TelemetryStream stream;
         stream.Configure(settings);
-        STimedTelemetryFeed feed;
         feed.logger = &session.logger;
         // A radio frame counter for every frame sent; the lost one's too.
         unsigned char counter = 1;
