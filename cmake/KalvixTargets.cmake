@@ -282,9 +282,9 @@ endfunction()
 # kalvix_quiet_tests(entry...): ctest entries that keep to the clock of a
 # child process or a pseudo-terminal (a simulator's answers, a server given a
 # second to accept) and so must not run beside the test programs that load
-# the processor. They carry the label "quiet": scripts/run_tests.sh runs them
-# first, all at once (they wait far more than they compute), and every other
-# entry after them.
+# the processor. They carry the label "quiet": scripts/run_tests.sh runs every
+# other entry first, and then these all at once (they wait far more than they
+# compute).
 function(kalvix_quiet_tests)
   set_tests_properties(${ARGN} PROPERTIES LABELS quiet)
 endfunction()

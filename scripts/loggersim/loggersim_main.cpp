@@ -81,7 +81,8 @@
 // listens (a --drop-sequence is counted from the simulator's start, which
 // a slow program may not yet listen to); it names the number on standard
 // error ("sequence N is never sent"). --repeat-after-drop K sends the
-// sequence K after a dropped one twice. SIGUSR2 makes a running stream
+// sequence K after a dropped one twice. With --rise signal:TENTHS SIGUSR1
+// drops nothing: channel 0 rises from the next sequence on instead. SIGUSR2 makes a running stream
 // send its next tick now, whatever its interval: a test with a long
 // interval decides when the logger takes each reading (and records it,
 // when it records what it streams), however slow the machine.
@@ -242,7 +243,7 @@ int Usage()
                  "                        [--foreign CMD=K] [--damage CMD=K] [--busy CMD=K] [--split CMD]\n"
                  "                        [--stamp 1] [--logger-type N] [--cm-type 2|7|8] [--protocol MAJOR.MINOR]\n"
                  "                        [--runs N]\n"
-                 "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM:TENTHS]\n"
+                 "                        [--telemetry T|L|t|Y] [--interleave N] [--rise FROM|signal:TENTHS]\n"
                  "                        [--second-transmitter SERIAL] [--radio-module CHANNEL] [--telemetry-interval CODE]\n"
                  "                        [--drop-sequence N] [--repeat-sequence N] [--repeat-after-drop K]\n"
                  "                        [--condition CODE[:TYPE]] [--wrong-block CMD=K]\n"
@@ -522,10 +523,16 @@ int main(int argc, char** argv)
         } else if (option == "--rise") {
             // A scripted trace: "FROM:TENTHS", channel 0 rising from that
             // sequence number by so many tenths of a degree a packet.
+            // "signal:TENTHS": rising from the sequence after SIGUSR1.
             char* end = nullptr;
-            telemetry.riseFrom = std::strtol(value, &end, 10);
-            if (end == value || *end != ':' || telemetry.riseFrom < 0)
-                return Usage();
+            if (std::strncmp(value, "signal:", 7) == 0) {
+                telemetry.riseOnSignal = true;
+                end = const_cast<char*>(value) + 6;
+            } else {
+                telemetry.riseFrom = std::strtol(value, &end, 10);
+                if (end == value || *end != ':' || telemetry.riseFrom < 0)
+                    return Usage();
+            }
             telemetry.riseTenths = std::atoi(end + 1);
         } else if (option == "--condition") {
             // The telemetry frames' condition code and, after a colon, the
@@ -687,9 +694,14 @@ int main(int argc, char** argv)
         const auto now = std::chrono::steady_clock::now();
         if (g_dropNext) {
             g_dropNext = 0;
-            logger.Telemetry().DropNextSequence();
-            // The test that dropped it can say which one it waits for.
-            std::fprintf(stderr, "sequence %ld is never sent\n", logger.Telemetry().NextSequence());
+            // The test that signalled can say which sequence it waits for.
+            if (logger.Telemetry().Settings().riseOnSignal) {
+                logger.Telemetry().StartRiseAtNextSequence();
+                std::fprintf(stderr, "the rise begins at sequence %ld\n", logger.Telemetry().NextSequence());
+            } else {
+                logger.Telemetry().DropNextSequence();
+                std::fprintf(stderr, "sequence %ld is never sent\n", logger.Telemetry().NextSequence());
+            }
             std::fflush(stderr);
         }
         const bool tickNow = g_tickNow != 0;

@@ -45,6 +45,9 @@ struct TelemetrySettings {
     // riseTenths tenths of a degree a packet (-1: the fixed pattern only).
     long riseFrom = -1;
     int riseTenths = 0;
+    // The rise begins when SIGUSR1 comes (at the next sequence), which then
+    // drops nothing.
+    bool riseOnSignal = false;
     // A sequence number never sent, and one sent twice (-1: none).
     long dropSequence = -1;
     long repeatSequence = -1;
@@ -117,6 +120,12 @@ public:
     long NextSequence() const { return m_next; }
     // The next sequence number is never sent, as a --drop-sequence.
     void DropNextSequence() { m_settings.dropSequence = m_next; }
+    // A rise waiting for its signal begins with the next sequence.
+    void StartRiseAtNextSequence()
+    {
+        m_settings.riseFrom = m_next;
+        m_settings.riseOnSignal = false;
+    }
 
     // A receiver's answers; false for other commands. A receiver keeps the
     // channel written to it ("RXCF" 'W') and reads it back.

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace logger_test {
@@ -351,22 +352,34 @@ TEST(LoggerDownload, WhatARequestFindsLeftInTheBufferIsDroppedAndCounted)
 }
 
 // A pump that hands the transport what a transmitter streams once the
-// telemetry thread runs (the session purges the line when it starts).
+// telemetry thread runs (the session purges the line when it starts): the
+// frames at once, then each later batch that many ms after them.
 struct STelemetryFeed : ICommsMessagePump {
     bool PumpWaitingMessage() override { return true; }
     bool HasWaitingMessage() override
     {
         auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
-        if (!delivered && protocol != nullptr && protocol->IsTelemetryThreadRunning()) {
+        if (protocol == nullptr || !protocol->IsTelemetryThreadRunning())
+            return false;
+        auto* transport = static_cast<CSimulatedTransport*>(protocol->GetTransport(0));
+        const auto now = std::chrono::steady_clock::now();
+        if (!delivered) {
             delivered = true;
+            started = now;
             for (const std::string& frame : frames)
-                static_cast<CSimulatedTransport*>(protocol->GetTransport(0))->Deliver(frame);
+                transport->Deliver(frame);
         }
+        for (; next < later.size() && now - started >= std::chrono::milliseconds(later[next].first); ++next)
+            for (const std::string& frame : later[next].second)
+                transport->Deliver(frame);
         return false;
     }
     CLogger* logger = nullptr;
     std::vector<std::string> frames;
+    std::vector<std::pair<int, std::vector<std::string>>> later;
     bool delivered = false;
+    size_t next = 0;
+    std::chrono::steady_clock::time_point started;
 };
 
 TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFrames)
@@ -422,30 +435,6 @@ TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFra
 // The loss is found from the sequence numbers whatever the timing: one
 // filler sample where the packet was lost, every other sample once and in
 // order.
-struct STimedTelemetryFeed : ICommsMessagePump {
-    bool PumpWaitingMessage() override { return true; }
-    bool HasWaitingMessage() override
-    {
-        auto* protocol = dynamic_cast<CVek21Protocol*>(logger->GetProtocol());
-        if (next >= batches.size() || protocol == nullptr || !protocol->IsTelemetryThreadRunning())
-            return false;
-        const auto now = std::chrono::steady_clock::now();
-        if (next == 0)
-            started = now;
-        if (now - started < std::chrono::milliseconds(batches[next].first))
-            return false;
-        for (const std::string& frame : batches[next].second)
-            static_cast<CSimulatedTransport*>(protocol->GetTransport(0))->Deliver(frame);
-        ++next;
-        return false;
-    }
-    CLogger* logger = nullptr;
-    // The frames of each batch, delivered that many ms after the first.
-    std::vector<std::pair<int, std::vector<std::string>>> batches;
-    size_t next = 0;
-    std::chrono::steady_clock::time_point started;
-};
-
 TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFramesCome)
 {
     struct SCase {
@@ -466,6 +455,8 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
     constexpr long kLost = 6;
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
+        // The feed outlives the session, whose end puts the pump away.
+        STelemetryFeed feed;
         CLoggerSession session("vek21-16");
         std::vector<double> readings;
         CollectReadings(session, readings);
@@ -475,22 +466,24 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
         settings.interleave = c.interleave;
         loggersim::Vek21TelemetryStream stream;
         stream.Configure(settings);
-        STimedTelemetryFeed feed;
         feed.logger = &session.logger;
         // A radio frame counter for every frame sent; the lost one's too.
         unsigned char counter = 1;
         long sequence = 1;
+        std::vector<std::pair<int, std::vector<std::string>>> batches;
         for (const auto& [at, last] : c.batches) {
             std::vector<std::string> frames;
             for (; sequence <= last; ++sequence, ++counter)
                 if (sequence != kLost)
                     for (const std::string& frame : stream.RadioFrames(stream.FrameAt(sequence), counter))
                         frames.push_back(frame);
-            feed.batches.emplace_back(at, frames);
+            batches.emplace_back(at, frames);
         }
         // The stop frame ends the session.
         for (const std::string& frame : stream.RadioFrames(stream.FrameAt(sequence, 0x8001), counter))
-            feed.batches.back().second.push_back(frame);
+            batches.back().second.push_back(frame);
+        feed.frames = batches.front().second;
+        feed.later.assign(batches.begin() + 1, batches.end());
         SetCommsMessagePump(&feed);
         session.logger.SetTelemetryMode(1);
 

@@ -115,6 +115,9 @@ public:
         if (m_pid > 0)
             kill(m_pid, SIGUSR1);
     }
+    // The same signal to a simulator whose rise waits for it ("--rise
+    // signal:TENTHS"): its first channel rises from the next sequence on.
+    void StartRiseAtNextSequence() const { DropNextSequence(); }
     // A running telemetry stream sends its next frame now (SIGUSR2): with
     // an interval longer than the test, the test decides when the logger
     // takes each reading.

@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 namespace live_telemetry_windows_on_pty_test {
 
@@ -130,13 +131,15 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
         int probes;
         long stopAt;
     };
-    // The radio stream's first probe rises by 5 degrees a sequence from
-    // sequence 120 on and so crosses the rule's 40 degrees a few sequences
-    // later; the CM burst ends by itself.
+    // The radio stream's first probe rises by 5 degrees a sequence from the
+    // one after the first packet received (whenever a slow machine begins to
+    // listen) and so crosses the rule's 40 degrees a few sequences later;
+    // the session stops once it is past 55 degrees. The CM burst ends by
+    // itself.
     const Case cases[] = {
         {"CM over the cable", {"--persona", "cm"}, false, 6, 1000},
-        {"21-series radio through the receiver", {"--telemetry", "Y", "--interleave", "2", "--rise", "120:50"}, true,
-         4, 130},
+        {"21-series radio through the receiver", {"--telemetry", "Y", "--interleave", "2", "--rise", "signal:50"},
+         true, 4, std::numeric_limits<long>::max()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +192,11 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
                     raise();
             };
             harness.onData = [&](CLoggerDataPacket* packet) {
+                if (c.vek21 && harness.received.size() == 1)
+                    simulator->StartRiseAtNextSequence();
+                double first = 0;
+                if (c.vek21 && packet->m_Readings.GetReading(0, &first) && first > 55.0)
+                    manager.GetLogger()->StopTelemetry();
                 cable.AddReadings(nullptr, packet);
                 // The live graph follows the run, and so do its analyses.
                 harness.run->UpdateFullZoom();
@@ -214,6 +222,7 @@ TEST_F(LiveTelemetryWindowsOnPty, TheWindowsShowTheStreamAndTheAutoSaveFileResto
                 EXPECT_EQ(text.str(), units.FormatTemperature(last[static_cast<std::size_t>(p)])) << p;
             }
             if (c.vek21) {
+                EXPECT_LT(harness.received.front().front(), 40.0) << "the stream was not heard from before the rise";
                 // Both windows show the latest sequence, and the packet list
                 // its status lines (the CM burst over the cable carries
                 // readings only).
