@@ -34,6 +34,7 @@
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
+#include "kalvix/testing/command_output.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/modal_loop.h"
@@ -300,7 +301,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         std::ofstream out(base + " report.txt", std::ios::binary);
         out << report;
     }
-    const std::string check = RunCheck(std::string(KALVIX_SYSTEM_PYTHON) + " " +
+    const std::string check = kalvix::testing::CommandOutput(std::string(KALVIX_SYSTEM_PYTHON) + " " +
                                   Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") +
                                   " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
                                   Quoted(base + " opened with.csv") + edited + " --results " +
@@ -308,7 +309,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
                                   " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") +
                                   (levelled ? " --level 150" : "") + " --name " + c.name + " --lamp " +
-                                  Quoted(lamp));
+                                  Quoted(lamp) + " 2>&1");
     EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
     // Faults still being mended are named in the log.
     std::istringstream lines(check);
