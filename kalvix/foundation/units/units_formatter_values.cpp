@@ -166,8 +166,22 @@ char* CTemperatureTextWriter::Write(char* at, double celsius) const
     const double shown = m_fahrenheit ? celsius * 9.0 / 5.0 + 32.0 : celsius;
     if (!(std::fabs(shown) <= m_limit))
         return nullptr;
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    // In an exact export, a reading whose value times 10^decimals lies
+    // clearly between two whole numbers is not given back by the user's
+    // decimals (one that is lies within a few 1e-7 of a whole number, the
+    // reading's and the product's rounding counted): it goes straight to the
+    // fewest digits, without writing and checking the decimals first.
+    bool rounded = false;
+    if (m_exact && m_decimals >= 0 && m_decimals <= 6) {
+        const double product = std::fabs(shown) * kPowersOfTen[m_decimals];
+        if (product < 1e9) {
+            const double part = product - static_cast<double>(static_cast<std::uint32_t>(product));
+            rounded = part > 1e-6 && part < 1.0 - 1e-6;
+        }
+    }
     std::uint32_t scaled = 0;
-    char* end = WriteFixedDigits(at, shown, m_decimals, &scaled);
+    char* end = rounded ? nullptr : WriteFixedDigits(at, shown, m_decimals, &scaled);
     if (m_exact) {
         // The user's decimals when they give the reading back; else (a
         // reading they would round, or one so near a half that the digits
@@ -175,7 +189,6 @@ char* CTemperatureTextWriter::Write(char* at, double celsius) const
         // read back as the whole number they spell over a power of ten (both
         // exact, the division rounds as reading the text would), so no text
         // is parsed.
-        static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
         const double magnitude = end ? static_cast<double>(scaled) / kPowersOfTen[m_decimals] : 0.0;
         const double read = std::signbit(shown) ? -magnitude : magnitude;
         if (!end || read != shown) {

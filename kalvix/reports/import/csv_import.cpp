@@ -173,7 +173,8 @@ constexpr double kCsvOtherMarker = kUnsetNoValueAtTime;
 // The number at the start of a text in the C locale whatever the process's
 // locale is: leading blanks skipped, the conversion stops at the first
 // character that cannot continue it. False when there is no number.
-bool CsvNumber(std::string_view text, double& value)
+// Written into its callers: the import reads every reading through it.
+[[gnu::always_inline]] inline bool CsvNumber(std::string_view text, double& value)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -527,14 +528,6 @@ bool CCSVDataLine::DetectMissingListSeparator()
         std::count(text.begin(), text.end(), m_decimalSeparator) > 1)
         m_bSingleSeparator = 1;
     return m_bSingleSeparator != 0;
-}
-
-std::string_view CCSVDataLine::GetFieldView(int index) const
-{
-    if (index < 0 || index >= GetFieldCount())
-        return {};
-    const auto& span = m_spans[static_cast<std::size_t>(index)];
-    return m_view.substr(span.first, span.second);
 }
 
 // ---------------------------------------------------------------------------
