@@ -152,9 +152,12 @@ int main(int argc, char** argv)
     constexpr double kMinimumRate = 100.0;
     const bool exportOk = rate >= kMinimumRate && (pandasWrite <= 0.0 || exportMs <= pandasWrite);
     const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
+    // Millions of readings written a second, for the record.
+    const double values = static_cast<double>(probes) * samples;
+    const double valueRate = exportMs > 0.0 ? values / (exportMs * 1000.0) : 0.0;
     std::printf("bench=text_export_csv probes=%d samples=%d %s ms=%.3f limit=%.3f mb=%.1f mb_per_s=%.1f "
-                "mb_per_s_limit=%.0f result=%s\n",
-                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate,
+                "mb_per_s_limit=%.0f million_values_per_s=%.1f result=%s\n",
+                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate, valueRate,
                 exportOk ? "pass" : "fail");
     std::printf("bench=text_import_csv probes=%d samples=%d %s equal=%d ms=%.3f limit=%.3f result=%s\n", probes,
                 samples, keys, equal ? 1 : 0, importMs, pandasRead, importOk && equal ? "pass" : "fail");
