@@ -3,11 +3,12 @@
 // (CProbeResultsExport) and the file imported back into a run (CCSVImport),
 // each timed best of --repeat; then pandas writes the same numbers with
 // to_csv and reads them with read_csv (bench/numpy_reference.py --csv). Each
-// of ours must take at most the pandas time, and the imported run must equal
-// the exported one to the printed precision.
+// of ours must take at most the pandas time, and the imported run must give
+// back every exported reading exactly.
 //
 //   --probes N --samples N --repeat N --dir PATH --no-pandas
 #include "kalvix/foundation/clipboard_text_export.h"
+#include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -99,16 +100,18 @@ int main(int argc, char** argv)
         back = import.ImportRun();
         importMs = std::min(importMs, Now() - start);
     }
-    // Equal to the printed precision.
+    // The file gives back what was exported, value for value: the same
+    // probes, the same number of readings and every reading the same double
+    // (a reading without a value comes back without one).
     bool equal = back && back->GetProbeCount(true) == probes;
     for (int p = 0; equal && p < probes; ++p) {
         const CProbeResult* a = run->GetProbeResult(p);
         const CProbeResult* b = back->GetProbeResult(p);
         equal = b && b->GetSampleCount() == a->GetSampleCount();
         for (int i = 0; equal && i < a->GetSampleCount(); ++i) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.1f", a->GetValue(static_cast<unsigned>(i)));
-            equal = std::fabs(std::strtod(text, nullptr) - b->GetValue(static_cast<unsigned>(i))) < 1e-9;
+            const double exported = a->GetValue(static_cast<unsigned>(i));
+            const double imported = b->GetValue(static_cast<unsigned>(i));
+            equal = IsValidFiniteValue(exported) ? exported == imported : !IsValidFiniteValue(imported);
         }
     }
 
@@ -149,9 +152,12 @@ int main(int argc, char** argv)
     constexpr double kMinimumRate = 100.0;
     const bool exportOk = rate >= kMinimumRate && (pandasWrite <= 0.0 || exportMs <= pandasWrite);
     const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
+    // Millions of readings written a second, for the record.
+    const double values = static_cast<double>(probes) * samples;
+    const double valueRate = exportMs > 0.0 ? values / (exportMs * 1000.0) : 0.0;
     std::printf("bench=text_export_csv probes=%d samples=%d %s ms=%.3f limit=%.3f mb=%.1f mb_per_s=%.1f "
-                "mb_per_s_limit=%.0f result=%s\n",
-                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate,
+                "mb_per_s_limit=%.0f million_values_per_s=%.1f result=%s\n",
+                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate, valueRate,
                 exportOk ? "pass" : "fail");
     std::printf("bench=text_import_csv probes=%d samples=%d %s equal=%d ms=%.3f limit=%.3f result=%s\n", probes,
                 samples, keys, equal ? 1 : 0, importMs, pandasRead, importOk && equal ? "pass" : "fail");

@@ -4,6 +4,7 @@
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/exceptions.h"
+#include "platform/afx/plain_ascii.h"
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
@@ -28,13 +29,11 @@ std::string TemporaryPath(const std::string& path)
     return path + ".tmp~";
 }
 
-bool IsPlainAscii(std::string_view text);
-
 // The program's text (Windows-1252) written as UTF-8, as files for other
 // programs are.
 bool WriteText(FILE* file, std::string_view text)
 {
-    if (IsPlainAscii(text))
+    if (kalvix::afx::IsPlainAscii(text))
         return std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const std::string utf8 = kalvix::afx::Cp1252ToUtf8(text);
     return std::fwrite(utf8.data(), 1, utf8.size(), file) == utf8.size();
@@ -77,20 +76,6 @@ void WriteWholeFile(const std::string& path, std::string_view first, std::string
 
 // Whether every byte is ASCII (then Windows-1252 and UTF-8 are the same
 // bytes), eight at a time.
-bool IsPlainAscii(std::string_view text)
-{
-    std::uint64_t bits = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, 8);
-        bits |= word;
-    }
-    for (; i < text.size(); ++i)
-        bits |= static_cast<unsigned char>(text[i]);
-    return (bits & 0x8080808080808080ull) == 0;
-}
-
 } // namespace
 
 void SetClipboardService(IClipboardService* service)

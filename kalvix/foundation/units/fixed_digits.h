@@ -12,8 +12,11 @@
 // its last digit, rounded to the nearest. Written at 'at' (room for 24
 // chars); returns the end, or nullptr where the scaled value lies so near a
 // half that the product's own rounding could decide the digit, or the value
-// is out of that range: then an exact conversion must decide.
-inline char* WriteFixedDigits(char* at, double value, int digits)
+// is out of that range: then an exact conversion must decide. 'scaledOut'
+// (when given) gets the whole number the digits spell without their point:
+// the text reads back as that number over 10^digits, one correctly rounded
+// division of two exact doubles.
+inline char* WriteFixedDigits(char* at, double value, int digits, std::uint32_t* scaledOut = nullptr)
 {
     static constexpr double kPowers[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     if (digits < 0 || digits > 6 || !std::isfinite(value))
@@ -27,6 +30,8 @@ inline char* WriteFixedDigits(char* at, double value, int digits)
     if (std::fabs(fraction - 0.5) <= 1e-6)
         return nullptr;
     std::uint32_t n = whole + (fraction > 0.5 ? 1u : 0u);
+    if (scaledOut)
+        *scaledOut = n;
     // The digits are written straight into place from the last one back,
     // the decimals first (zeros where the number has fewer digits), then the
     // whole part (at least "0"): no copy from a buffer of its own, whose

@@ -166,14 +166,32 @@ char* CTemperatureTextWriter::Write(char* at, double celsius) const
     const double shown = m_fahrenheit ? celsius * 9.0 / 5.0 + 32.0 : celsius;
     if (!(std::fabs(shown) <= m_limit))
         return nullptr;
-    char* end = WriteFixedDigits(at, shown, m_decimals);
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    // In an exact export, a reading whose value times 10^decimals lies
+    // clearly between two whole numbers is not given back by the user's
+    // decimals (one that is lies within a few 1e-7 of a whole number, the
+    // reading's and the product's rounding counted): it goes straight to the
+    // fewest digits, without writing and checking the decimals first.
+    bool rounded = false;
+    if (m_exact && m_decimals >= 0 && m_decimals <= 6) {
+        const double product = std::fabs(shown) * kPowersOfTen[m_decimals];
+        if (product < 1e9) {
+            const double part = product - static_cast<double>(static_cast<std::uint32_t>(product));
+            rounded = part > 1e-6 && part < 1.0 - 1e-6;
+        }
+    }
+    std::uint32_t scaled = 0;
+    char* end = rounded ? nullptr : WriteFixedDigits(at, shown, m_decimals, &scaled);
     if (m_exact) {
         // The user's decimals when they give the reading back; else (a
         // reading they would round, or one so near a half that the digits
-        // need an exact conversion) the fewest digits that do.
-        double read = 0.0;
-        const auto parsed = end ? std::from_chars(at, end, read) : std::from_chars_result{at, std::errc::invalid_argument};
-        if (parsed.ec != std::errc() || parsed.ptr != end || read != shown) {
+        // need an exact conversion) the fewest digits that do. The digits
+        // read back as the whole number they spell over a power of ten (both
+        // exact, the division rounds as reading the text would), so no text
+        // is parsed.
+        const double magnitude = end ? static_cast<double>(scaled) / kPowersOfTen[m_decimals] : 0.0;
+        const double read = std::signbit(shown) ? -magnitude : magnitude;
+        if (!end || read != shown) {
             // A °F reading: the digits of the reading, not those of its
             // conversion's rounding error.
             if (char* converted = m_fahrenheit ? WriteFahrenheitAtReadingDigits(at, at + kRoom, celsius, shown,

@@ -7,6 +7,7 @@
 #include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
+#include "platform/afx/plain_ascii.h"
 #include "platform/afx/system_path.h"
 
 #include <algorithm>
@@ -17,6 +18,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fstream>
 #include <sstream>
 
@@ -169,7 +173,8 @@ constexpr double kCsvOtherMarker = kUnsetNoValueAtTime;
 // The number at the start of a text in the C locale whatever the process's
 // locale is: leading blanks skipped, the conversion stops at the first
 // character that cannot continue it. False when there is no number.
-bool CsvNumber(std::string_view text, double& value)
+// Written into its callers: the import reads every reading through it.
+[[gnu::always_inline]] inline bool CsvNumber(std::string_view text, double& value)
 {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
@@ -179,10 +184,13 @@ bool CsvNumber(std::string_view text, double& value)
     // The usual reading, a plain decimal of up to 15 digits that fills the
     // text ("-12.5"), is its digits as a whole number divided by a power of
     // ten: both are exact doubles and the one division rounds correctly, so
-    // the result is the one from_chars gives.
+    // the result is the one from_chars gives. A longer text (a reading
+    // written with every digit that gives it back) goes to from_chars at
+    // once: scanning it first would only be done twice.
     static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    {
+    constexpr std::size_t kLongestPlainText = 16;
+    if (text.size() - i <= kLongestPlainText) {
         std::size_t at = i;
         const bool negative = at < text.size() && text[at] == '-';
         if (negative)
@@ -192,8 +200,9 @@ bool CsvNumber(std::string_view text, double& value)
         for (; at < text.size(); ++at) {
             const char c = text[at];
             if (c >= '0' && c <= '9') {
+                if (++count > 15)
+                    break;
                 digits = digits * 10 + static_cast<unsigned>(c - '0');
-                ++count;
                 if (fraction >= 0)
                     ++fraction;
             } else if (c == '.' && fraction < 0) {
@@ -307,7 +316,7 @@ bool CCSVTextFile::Open(const CString& path)
     std::string_view bytes(text.get(), length);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    const bool wide = std::any_of(bytes.begin(), bytes.end(), [](char c) { return (static_cast<unsigned char>(c) & 0x80) != 0; });
+    const bool wide = !kalvix::afx::IsPlainAscii(bytes);
     if (bytes.size() != length || (wide && kalvix::afx::IsValidUtf8(bytes))) {
         const std::string converted = wide ? kalvix::afx::Utf8ToCp1252(bytes).str() : std::string(bytes);
         std::unique_ptr<char[]> narrow(new char[converted.size() + 1]);
@@ -492,9 +501,28 @@ bool CCSVDataLine::Read()
             --end;
         m_spans.emplace_back(static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(end - start));
     };
+    // The separators found 16 bytes at a time: a data line is mostly short
+    // fields, each of which would otherwise be a search of its own.
     std::size_t start = 0;
-    for (std::size_t at; (at = line.find(separator, start)) != std::string_view::npos; start = at + 1)
-        addField(start, at);
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i separators = _mm_set1_epi8(separator);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+        for (unsigned found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, separators))); found != 0;
+             found &= found - 1) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(found));
+            addField(start, at);
+            start = at + 1;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (line[i] == separator) {
+            addField(start, i);
+            start = i + 1;
+        }
+    }
     // A separator at the end only closes the last field.
     if (start < n)
         addField(start, n);
@@ -510,14 +538,6 @@ bool CCSVDataLine::DetectMissingListSeparator()
         std::count(text.begin(), text.end(), m_decimalSeparator) > 1)
         m_bSingleSeparator = 1;
     return m_bSingleSeparator != 0;
-}
-
-std::string_view CCSVDataLine::GetFieldView(int index) const
-{
-    if (index < 0 || index >= GetFieldCount())
-        return {};
-    const auto& span = m_spans[static_cast<std::size_t>(index)];
-    return m_view.substr(span.first, span.second);
 }
 
 // ---------------------------------------------------------------------------

@@ -138,7 +138,13 @@ public:
     // Empty beyond the last field.
     CString GetField(int index) const { return CString(GetFieldView(index)); }
     // The same without a copy: valid until the next Read.
-    std::string_view GetFieldView(int index) const;
+    std::string_view GetFieldView(int index) const
+    {
+        if (index < 0 || index >= GetFieldCount())
+            return {};
+        const auto& span = m_spans[static_cast<std::size_t>(index)];
+        return std::string_view(m_view.data() + span.first, span.second);
+    }
     int GetFieldCount() const { return static_cast<int>(m_spans.size()); }
     void SetDecimalSeparator(char separator) { m_decimalSeparator = separator; }
     void SetListSeparator(char separator) { m_listSeparator = separator; }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -121,6 +122,36 @@ TEST(CsvData, FieldsAndTheSingleSeparatorMode)
     EXPECT_FALSE(single.Read());
 }
 
+// A line of many fields (an export's row of 40 readings) splits as the
+// fields stand, wherever in the line a separator falls, each field trimmed,
+// an empty one kept.
+TEST(CsvData, LongLinesSplitAtEverySeparator)
+{
+    std::vector<std::string> fields;
+    std::string text;
+    for (int k = 0; k < 40; ++k) {
+        std::string field = k % 7 == 3 ? std::string() : std::to_string(k * 37 % 1000) + "." + std::string(k % 17, '5');
+        text += (k % 5 == 1 ? " " : "") + field + (k % 9 == 2 ? "\t" : "") + (k < 39 ? "," : "");
+        fields.push_back(field);
+    }
+    model_a::ScratchDir dir;
+    CCSVTextFile file;
+    ASSERT_TRUE(file.Open(WriteCsv(dir, text + "\r\n" + text.substr(0, 21) + "\r\n").c_str()));
+    CCSVDataLine line(&file);
+    ASSERT_TRUE(line.Read());
+    ASSERT_EQ(line.GetFieldCount(), 40);
+    for (int k = 0; k < 40; ++k)
+        EXPECT_EQ(std::string(line.GetFieldView(k)), fields[static_cast<std::size_t>(k)]) << k;
+    // A line cut in the middle of its 16 bytes: the last field is what is
+    // left of it.
+    ASSERT_TRUE(line.Read());
+    const std::string cut = text.substr(0, 21);
+    const std::size_t lastComma = cut.rfind(',');
+    EXPECT_EQ(line.GetFieldCount(), static_cast<int>(std::count(cut.begin(), cut.end(), ',')) + 1);
+    EXPECT_EQ(std::string(line.GetFieldView(line.GetFieldCount() - 1)), cut.substr(lastComma + 1));
+    EXPECT_FALSE(line.Read());
+}
+
 TEST(CsvValues, MarkersNumbersAndTimes)
 {
     CScopedStringTable texts({{33101, "Open circuit"}, {33136, "-"}, {33128, "mm:ss.ss"}});
@@ -137,7 +168,9 @@ TEST(CsvValues, MarkersNumbersAndTimes)
     // those with more digits, exponents or trailing text included.
     for (const char* text : {"0.1", "2.675", "-0.0", "5.", ".5", "-.5", "007.10", "999999999999999",
                              "0.000000000000001", "123456789012345.6", "1.0000000000000002", "1e3", "1.2.3",
-                             "12.5abc", "-"}) {
+                             "12.5abc", "-", "1234567890123456", "1234567890123.45", " +1234567890123.45",
+                             "-1234567890.12345", "123456789012.3456", "123.45678901234567", "-0.30000000000000004",
+                             "22.000000000000004"}) {
         const double expected = std::strtod(text, nullptr);
         const double read = import.ParseValue(text, '.', 1);
         if (std::string_view(text) == "-")

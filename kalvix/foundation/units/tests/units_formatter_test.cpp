@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -198,6 +200,44 @@ TEST_F(UnitsTest, ExactReadingsComeBackWhenRead)
             EXPECT_EQ(read, c.celsius) << written;
         }
         EXPECT_EQ(CTemperatureTextWriter(formatter, true).Write(text, kUnsetNoValueAtTime), nullptr);
+    }
+}
+
+// Over a sweep of readings (whole, of the user's decimals, of more digits,
+// negative, near zero), in °C: every text the exact writer gives reads back
+// as the reading, and it has the user's decimals exactly where those give
+// the reading back, else the fewest digits that do.
+TEST_F(UnitsTest, ExactReadingsKeepTheUserDecimalsWhereTheyReadBack)
+{
+    std::vector<double> readings = {0.0, -0.0, -0.04, 0.05, 1e-7, 999.95, -273.15, 5e8 / 7.0};
+    for (int i = -3000; i <= 3000; i += 7) {
+        readings.push_back(i / 10.0);
+        readings.push_back(i / 100.0);
+        readings.push_back(i / 3.0);
+        readings.push_back(i * 0.001 + 22.0);
+    }
+    for (int decimals = 0; decimals <= 3; ++decimals) {
+        CUnitsFormatter formatter;
+        formatter.SetTemperatureDecimals(decimals);
+        const CTemperatureTextWriter writer(formatter, true);
+        for (const double celsius : readings) {
+            char text[CTemperatureTextWriter::kRoom];
+            const char* end = writer.Write(text, celsius);
+            ASSERT_NE(end, nullptr) << celsius;
+            const std::string written(text, static_cast<std::size_t>(end - text));
+            double read = 0.0;
+            ASSERT_EQ(std::from_chars(written.data(), written.data() + written.size(), read).ptr,
+                      written.data() + written.size());
+            EXPECT_EQ(read, celsius) << written;
+            char fixed[64];
+            std::snprintf(fixed, sizeof fixed, "%.*f", decimals, celsius);
+            if (std::strtod(fixed, nullptr) == celsius) {
+                EXPECT_EQ(written, fixed) << celsius << " decimals " << decimals;
+            } else {
+                const auto shortest = std::to_chars(fixed, fixed + sizeof fixed, celsius, std::chars_format::fixed);
+                EXPECT_EQ(written, std::string(fixed, shortest.ptr)) << celsius << " decimals " << decimals;
+            }
+        }
     }
 }
 
