@@ -95,6 +95,16 @@ protected:
     }
 };
 
+// An hour-long cure window from a start minute, between two temperatures.
+CCureWindow HourWindow(double hottest, double coolest, long long startMinutes)
+{
+    CCureWindow made;
+    for (const auto& [minutes, degrees] : std::vector<std::pair<long long, double>>{
+             {startMinutes, hottest}, {startMinutes + 60, hottest}, {startMinutes + 60, coolest}, {startMinutes, coolest}})
+        made.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
+    return made;
+}
+
 TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
 {
     BuildBakeChart();
@@ -427,20 +437,12 @@ TEST_F(BakeChartPageWindowsTest, TheChosenScheduleStartsFittedToTheLastCureWindo
 {
     // Two windows on the chart: the one the chart numbers highest gives the
     // schedule its points; alone, the first does.
-    auto window = [](double hottest, double coolest, long long startMinutes) {
-        CCureWindow made;
-        for (const auto& [minutes, degrees] : std::vector<std::pair<long long, double>>{
-                 {startMinutes, hottest}, {startMinutes + 60, hottest}, {startMinutes + 60, coolest},
-                 {startMinutes, coolest}})
-            made.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
-        return made;
-    };
     parameters->RemoveAllCureWindows();
-    parameters->AddCureWindow(window(180.0, 120.0, 10));
+    parameters->AddCureWindow(HourWindow(180.0, 120.0, 10));
     for (const int windows : {1, 2}) {
         SCOPED_TRACE(windows);
         if (windows == 2)
-            parameters->AddCureWindow(window(150.0, 90.0, 30));
+            parameters->AddCureWindow(HourWindow(150.0, 90.0, 30));
         item->GetBakeChart()->Refresh();
         CCureSchedule offered;
         ASSERT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
@@ -781,17 +783,9 @@ TEST_F(BakeChartLinesTest, OverlapRowsOfTheLegendShowTheirAreaSymbol)
     ASSERT_NE(parameters, nullptr);
     auto* options = const_cast<CBakeChartAnalysisDisplayOptions*>(graph->DisplayOptions);
     ASSERT_NE(options, nullptr);
-    auto window = [](double hottest, double coolest, long long startMinutes) {
-        CCureWindow made;
-        for (const auto& [minutes, degrees] : std::vector<std::pair<long long, double>>{
-                 {startMinutes, hottest}, {startMinutes + 60, hottest}, {startMinutes + 60, coolest},
-                 {startMinutes, coolest}})
-            made.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
-        return made;
-    };
     parameters->RemoveAllCureWindows();
-    parameters->AddCureWindow(window(180.0, 120.0, 10));
-    parameters->AddCureWindow(window(160.0, 100.0, 40));
+    parameters->AddCureWindow(HourWindow(180.0, 120.0, 10));
+    parameters->AddCureWindow(HourWindow(160.0, 100.0, 40));
     options->SetDisplayOverlaps(1);
     options->SetOverlappedColourCount(1);
     options->SetOverlappedColour(0, 3);
