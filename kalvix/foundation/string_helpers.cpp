@@ -24,22 +24,6 @@ int FindTextFromCharIndex(CString text, const char* find, int start)
     return static_cast<int>(match - begin);
 }
 
-const BYTE* FindBytesInBuffer(const void* buffer, int length, const char* text)
-{
-    if (!buffer || length <= 0 || !text)
-        return nullptr;
-    const std::size_t textLength = std::strlen(text);
-    if (textLength == 0 || textLength > static_cast<std::size_t>(length))
-        return nullptr;
-    const BYTE* bytes = static_cast<const BYTE*>(buffer);
-    const std::size_t last = static_cast<std::size_t>(length) - textLength;
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (bytes[i] == static_cast<BYTE>(text[0]) && std::memcmp(bytes + i, text, textLength) == 0)
-            return bytes + i;
-    }
-    return nullptr;
-}
-
 CString MakeCharString(char ch, int count)
 {
     return count > 0 ? CString(ch, count) : CString();

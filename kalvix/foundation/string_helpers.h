@@ -9,11 +9,6 @@
 // index start, or -1 (also for a null text to find or an empty string).
 int FindTextFromCharIndex(CString text, const char* find, int start);
 
-// The first place in buffer where the bytes of text (terminator excluded)
-// occur wholly inside the buffer, or null (null buffer, length <= 0, null or
-// empty text, text longer than the buffer, no occurrence).
-const BYTE* FindBytesInBuffer(const void* buffer, int length, const char* text);
-
 // count copies of ch ("" for a count of 0 or less).
 CString MakeCharString(char ch, int count);
 

@@ -73,12 +73,6 @@ void CGraphPlugin::PiRemoveAllSeries()
             m_graph->RemoveSeries(i);
 }
 
-BOOL CGraphPlugin::PiExchangeSeries(const std::string& first, const std::string& second)
-{
-    const long a = PiGetSeriesIndex(first), b = PiGetSeriesIndex(second);
-    return a >= 0 && b >= 0 && m_graph->ExchangeSeries(a, b);
-}
-
 BOOL CGraphPlugin::PiGrabMouseEvents()
 {
     return m_graph && m_graph->GrabMouseEvents(this);

@@ -47,7 +47,6 @@ public:
     long PiGetSeriesIndex(const std::string& name) const;
     BOOL PiRemoveSeries(const std::string& name);
     void PiRemoveAllSeries();
-    BOOL PiExchangeSeries(const std::string& first, const std::string& second);
     // The next mouse moves and the mouse-up go to this plug-in only, until it
     // releases them; nonzero when granted.
     BOOL PiGrabMouseEvents();

@@ -1,6 +1,5 @@
 #include "kalvix/controls/ui/ole_drag_drop.h"
 
-#include "kalvix/foundation/ui/drag_cursor.h"
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
 #include "platform/ui/qt_convert.h"
@@ -90,33 +89,6 @@ QMimeData* CreateDragData(UINT format, void* item)
     data->setData(ClipboardFormatMimeType(format),
                   CDragTokenRegistry::Encode(CDragTokenRegistry::Instance().Register(item)));
     return data;
-}
-
-// --- drop source -------------------------------------------------------------------
-
-CCustomOleDropSource::CCustomOleDropSource() = default;
-CCustomOleDropSource::~CCustomOleDropSource() = default;
-
-void CCustomOleDropSource::SetCursors(const CBitmap* picture, COLORREF transparent)
-{
-    m_pCopyCursor = std::make_unique<QCursor>(CreateDragCursor(picture, transparent, TRUE, TRUE));
-    m_pMoveCursor = std::make_unique<QCursor>(CreateDragCursor(picture, transparent, FALSE, TRUE));
-    m_bDefaultCursors = 0;
-}
-
-long CCustomOleDropSource::GiveFeedback(DWORD effect)
-{
-    if (m_bDefaultCursors)
-        return 0;
-    const QCursor* cursor = nullptr;
-    if (effect == DROPEFFECT_COPY)
-        cursor = m_pCopyCursor.get();
-    else if (effect == DROPEFFECT_MOVE)
-        cursor = m_pMoveCursor.get();
-    if (!cursor)
-        return DRAGDROP_S_USEDEFAULTCURSORS;
-    m_pCurrent = cursor;
-    return 0;
 }
 
 // --- drop target -----------------------------------------------------------------------

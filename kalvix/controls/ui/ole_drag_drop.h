@@ -15,7 +15,6 @@
 #include "platform/afx/geometry.h"
 #include "platform/afx/types.h"
 
-#include <QCursor>
 #include <QObject>
 #include <QString>
 
@@ -24,14 +23,12 @@
 #include <map>
 #include <memory>
 
-class CBitmap;
 class QMimeData;
 class QWidget;
 
 inline constexpr DWORD DROPEFFECT_NONE = 0;
 inline constexpr DWORD DROPEFFECT_COPY = 1;
 inline constexpr DWORD DROPEFFECT_MOVE = 2;
-inline constexpr long DRAGDROP_S_USEDEFAULTCURSORS = 0x40102;
 
 // A number for a clipboard format name (the same for the same name, case
 // ignored), and the MIME type a drag of that format carries.
@@ -63,30 +60,6 @@ private:
 
 // The drag data for an item of this process in a format.
 QMimeData* CreateDragData(UINT format, void* item);
-
-class CCustomOleDropSource
-{
-public:
-    CCustomOleDropSource();
-    ~CCustomOleDropSource();
-
-    // Builds the copy cursor (with its copy mark) and the move cursor from
-    // the picture, both centred.
-    void SetCursors(const CBitmap* picture, COLORREF transparent);
-    // 0 while the default cursors are used or when the effect's cursor was
-    // set, else DRAGDROP_S_USEDEFAULTCURSORS.
-    long GiveFeedback(DWORD effect);
-    int UsesDefaultCursors() const { return m_bDefaultCursors; }
-    // The cursor set by the last feedback (none while the default cursors
-    // are used).
-    const QCursor* GetCurrentCursor() const { return m_pCurrent; }
-
-private:
-    std::unique_ptr<QCursor> m_pMoveCursor;
-    std::unique_ptr<QCursor> m_pCopyCursor;
-    int m_bDefaultCursors = 1;
-    const QCursor* m_pCurrent = nullptr;
-};
 
 class CCustomOleDropTarget;
 

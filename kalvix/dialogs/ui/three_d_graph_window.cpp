@@ -28,9 +28,16 @@ constexpr float kDashLength = 0.6f;
 constexpr float kDashStart = 0.36f;
 constexpr float kGridLift = 0.045f;
 
+// The colours of the box, as the window's colour records give them.
+constexpr COLORREF kGridColour = 0x000000;
+constexpr COLORREF kEdgeColour = 0xD0D0D0;
+constexpr COLORREF kWallColour = 0xD2D2E1;
+
 QColor ColourOf(COLORREF colour)
 {
-    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    float rgba[4];
+    C3DWindow::ColorToRGBA(colour, 1.0f, rgba);
+    return QColor::fromRgbF(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 } // namespace three_d_graph_window
 
@@ -230,7 +237,7 @@ void C3DGraphWindow::DrawScene(QPainter& painter)
         return true;
     };
     // The walls: the side wall at x = 0, the back wall at z = 0, the floor.
-    const QColor wall(225, 210, 210);
+    const QColor wall = ColourOf(three_d_graph_window::kWallColour);
     QPolygonF face;
     painter.setPen(Qt::NoPen);
     if (polygon({{0, 0, 0}, {0, h, 0}, {0, h, -d}, {0, 0, -d}}, face)) {
@@ -250,7 +257,7 @@ void C3DGraphWindow::DrawScene(QPainter& painter)
     const S3DAxisTicks& valueTicks = m_model.GetValueTicks();
     painter.setRenderHint(QPainter::Antialiasing, true);
     for (int pass = 0; pass < 2; ++pass) {
-        painter.setPen(QPen(Qt::black, pass == 0 ? 2.0 : 1.0));
+        painter.setPen(QPen(ColourOf(three_d_graph_window::kGridColour), pass == 0 ? 2.0 : 1.0));
         for (float t : pass == 0 ? timeTicks.majorsInBox : timeTicks.minorsInBox) {
             const float from[3] = {0, kGridLift, -t};
             DrawDashedLine(painter, from, 0, w);
@@ -264,7 +271,7 @@ void C3DGraphWindow::DrawScene(QPainter& painter)
     }
     // The grey edge bars.
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 3.0, Qt::SolidLine, Qt::FlatCap));
+    painter.setPen(QPen(ColourOf(three_d_graph_window::kEdgeColour), 3.0, Qt::SolidLine, Qt::FlatCap));
     const std::array<std::array<float, 6>, 6> bars{{{0, 0, 0, w, 0, 0},
                                                      {0, 0, 0, 0, h, 0},
                                                      {0, 0, 0, 0, 0, -d},

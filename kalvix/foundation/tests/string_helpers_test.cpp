@@ -27,24 +27,6 @@ TEST(StringHelpers, FindTextFromCharIndex)
     EXPECT_EQ(FindTextFromCharIndex(CString("abc"), nullptr, 0), -1);
 }
 
-TEST(StringHelpers, FindBytesInBuffer)
-{
-    const char buffer[] = {'x', 'C', 'Z', 'o', 'n', 'e', '\0', 'C'};
-    const int n = static_cast<int>(sizeof(buffer));
-    EXPECT_EQ(FindBytesInBuffer(buffer, n, "Zone"), reinterpret_cast<const BYTE*>(buffer + 2));
-    // Bytes after a zero byte are searched as well.
-    EXPECT_EQ(FindBytesInBuffer(buffer, n, "C"), reinterpret_cast<const BYTE*>(buffer + 1));
-    // The first byte matches at the very end but the rest would lie outside.
-    const char window[] = "xxCQ";  // only the first three bytes are the buffer
-    EXPECT_EQ(FindBytesInBuffer(window, 3, "CQ"), nullptr);
-    EXPECT_EQ(FindBytesInBuffer(window, 4, "CQ"), reinterpret_cast<const BYTE*>(window + 2));
-    EXPECT_EQ(FindBytesInBuffer(buffer, 7, "\0C"), nullptr);  // empty text
-    EXPECT_EQ(FindBytesInBuffer(buffer, 0, "x"), nullptr);
-    EXPECT_EQ(FindBytesInBuffer(nullptr, 4, "x"), nullptr);
-    EXPECT_EQ(FindBytesInBuffer(buffer, n, nullptr), nullptr);
-    EXPECT_EQ(FindBytesInBuffer(buffer, 3, "xCZo"), nullptr);  // longer than the buffer
-}
-
 TEST(StringHelpers, MakeCharStringAndPadString)
 {
     EXPECT_EQ(MakeCharString('-', 3), "---");

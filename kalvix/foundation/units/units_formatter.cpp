@@ -3,6 +3,7 @@
 #include "kalvix/foundation/foundation_internal.h"
 #include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
+#include "kalvix/foundation/milliseconds.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
 #include "platform/afx/datetime.h"
@@ -311,12 +312,14 @@ std::int64_t CUnitsFormatter::TimeFromDisplayCount(std::int64_t count) const
 
 std::int64_t CUnitsFormatter::TimeToDisplayCount(std::int64_t milliseconds) const
 {
-    const std::int64_t length = TimeBaseLength(m_timeFormat);
-    if (length == 0)
-        return 0;
-    if (length == 1)
-        return milliseconds;
-    return static_cast<std::int32_t>(milliseconds) / length;
+    const int narrowed = static_cast<std::int32_t>(milliseconds);
+    switch (TimeBaseLength(m_timeFormat)) {
+    case 1: return milliseconds;
+    case 1000: return MillisecondsToWholeSeconds(narrowed);
+    case 60000: return MillisecondsToWholeMinutes(narrowed);
+    case 3600000: return MillisecondsToWholeHours(narrowed);
+    default: return 0;
+    }
 }
 
 // ---- unit texts -------------------------------------------------------------------

@@ -14,12 +14,16 @@
 #include <cstdint>
 #include <vector>
 
-// The wave solder alarm ids that watch the wave sensors (the probes from
-// the fourth on) rather than the first three probes of a pallet.
-inline bool IsWaveSensorAlarmType(std::uint32_t type)
-{
-    return type == 256 || type == 512 || type == 1024 || type == 2048 || type == 4096;
-}
+// What the editors do with a wave solder alarm id.
+bool IsWaveSolderContactAlarm(std::uint32_t id);
+bool IsWaveSolderSpeedAlarm(std::uint32_t id);
+bool IsWaveSolderTemperatureAlarm(std::uint32_t id);
+bool IsWaveSolderTemperatureDifferenceAlarm(std::uint32_t id);
+bool IsWaveSolderTimeAlarm(std::uint32_t id);
+
+// The contact alarms watch the wave sensors (the probes from the fourth on)
+// rather than the first three probes of a pallet.
+inline bool IsWaveSensorAlarmType(std::uint32_t type) { return IsWaveSolderContactAlarm(type); }
 
 class CWaveSolderAnalysisParameters : public CAnalysisParameters
 {
@@ -100,9 +104,3 @@ private:
     std::vector<std::uint32_t> m_alarmIds;
 };
 
-// What the editors do with a wave solder alarm id.
-bool IsWaveSolderContactAlarm(std::uint32_t id);
-bool IsWaveSolderSpeedAlarm(std::uint32_t id);
-bool IsWaveSolderTemperatureAlarm(std::uint32_t id);
-bool IsWaveSolderTemperatureDifferenceAlarm(std::uint32_t id);
-bool IsWaveSolderTimeAlarm(std::uint32_t id);

@@ -44,7 +44,8 @@ public:
     // The class of a stored region, from the class records at the start of
     // its bytes: the region's base part comes first, followed by the record
     // of the derived class when there is one. Null when the bytes do not
-    // hold a region.
+    // hold a region. The records are read rather than the bytes searched for
+    // a class name, which a region's name or another text field may hold.
     static const CRuntimeClass* StoredRegionClass(const std::vector<unsigned char>& bytes);
 
     CString m_strText1;

@@ -370,6 +370,27 @@ TEST(ZoneCorrection, CorrectionZoneOfAMetaZone)
         EXPECT_EQ(predictor->GetCorrectionZone(c.meta, recipe.get(), c.error), c.zone) << c.meta << " " << c.error;
 }
 
+// The bands of a search are worked out on the oven's own axis, where the
+// scores look for the zone ends: a line slower than the characterisation's
+// gives the same ideal and still a search (an ideal stretched to the slower
+// line would put its peak beyond the oven's zones and leave no bands).
+TEST(ZoneCorrection, ASlowerLineKeepsTheIdealOnTheOvensAxis)
+{
+    int counts[2] = {0, 0};
+    const double speeds[2] = {sample_oven::kLineSpeed, sample_oven::kLineSpeed * 0.8};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(speeds[i]);
+        std::unique_ptr<CReflowPredictor> predictor = MakePredictor();
+        predictor->SetLineSpeed(speeds[i]);
+        std::unique_ptr<CRecipe> recipe(sample_oven::CreateSampleRecipe());
+        ASSERT_EQ(predictor->EvaluateRecipes({recipe.get()}), 1);
+        ASSERT_NE(predictor->GetIdealProfile()->GetIdealTrace(), nullptr);
+        counts[i] = predictor->GetIdealProfile()->GetIdealTrace()->GetSampleCount();
+        EXPECT_EQ(predictor->GetRecipeCount(), 1);
+    }
+    EXPECT_EQ(counts[1], counts[0]);
+}
+
 TEST(ZoneCorrection, EvaluateRecipesKeepsTheBestFive)
 {
     std::unique_ptr<CReflowPredictor> predictor = MakePredictor();

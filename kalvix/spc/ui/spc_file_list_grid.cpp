@@ -161,8 +161,13 @@ void CSPCFileListGrid::AddFiles(const std::vector<SFileObject*>& files, bool hid
     size_t wanted = m_files.size();
     for (const SFileObject* file : files)
         wanted += file != nullptr ? 1 : 0;
-    if (static_cast<size_t>(GetRowCount()) < wanted)
+    if (wasEmpty) {
+        // A fresh list starts from clean rows, as many as the runs.
+        ClearEntireGrid(0);
         SetRowCount(static_cast<ROWCOL>(wanted));
+    } else if (static_cast<size_t>(GetRowCount()) < wanted) {
+        SetRowCount(static_cast<ROWCOL>(wanted));
+    }
     EnableGridTooltips(TRUE);
     // The folder index is read once for a row of runs of one folder.
     std::unique_ptr<CV4VekIndex> index;

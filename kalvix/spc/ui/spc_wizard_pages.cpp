@@ -839,6 +839,13 @@ int CSPCWizFileSelectionDlg::SelectedRow() const
     return m_list->currentItem() != nullptr ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
 }
 
+SFileObject* CSPCWizFileSelectionDlg::GetListFileObject(int row) const
+{
+    if (m_grid != nullptr)
+        return m_grid->GetFileObject(row);
+    return m_list->GetItemFile(row);
+}
+
 void CSPCWizFileSelectionDlg::SelectRow(int row)
 {
     if (m_grid != nullptr)
@@ -919,10 +926,10 @@ void CSPCWizFileSelectionDlg::PrintList()
 
 void CSPCWizFileSelectionDlg::OpenSelectedRun()
 {
-    const int row = SelectedRow();
-    if (row < 0 || row >= m_pSpc->GetRunCount() || !m_pSpc->m_openRun)
+    const SFileObject* run = GetListFileObject(SelectedRow());
+    if (run == nullptr || !m_pSpc->m_openRun)
         return;
-    const CString path = m_pSpc->GetRuns()[static_cast<size_t>(row)].m_strPath;
+    const CString path = run->m_strPath;
     m_pSpc->m_openRun(path);
     PostClose(0);
 }

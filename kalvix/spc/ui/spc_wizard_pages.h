@@ -187,6 +187,8 @@ private:
     int ListKind() const;
     int SelectedRow() const;
     void SelectRow(int row);
+    // The run shown in a row of the list or the grid; null outside them.
+    SFileObject* GetListFileObject(int row) const;
     void ResetList();
     void ShowReference();
 

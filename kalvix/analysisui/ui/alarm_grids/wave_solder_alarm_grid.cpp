@@ -30,14 +30,16 @@ CWaveSolderAlarmGrid::CWaveSolderAlarmGrid()
 
 CWaveSolderAlarmGrid::ELimitKind CWaveSolderAlarmGrid::LimitKind(int type)
 {
-    switch (type) {
-    case 2: case 4: case 32: case 64: return kTemperature;
-    case 128: case 8192: return kDifference;
-    case 8: case 16: case 256: case 512: case 4096: case 16384: case 32768: return kTime;
-    case 1024: case 2048: return kSpeed;
-    case 1: return kSlope;
-    default: return kNoLimit;
-    }
+    const auto id = static_cast<std::uint32_t>(type);
+    if (IsWaveSolderTemperatureAlarm(id))
+        return kTemperature;
+    if (IsWaveSolderTemperatureDifferenceAlarm(id))
+        return kDifference;
+    if (IsWaveSolderTimeAlarm(id))
+        return kTime;
+    if (IsWaveSolderSpeedAlarm(id))
+        return kSpeed;
+    return id == 1 ? kSlope : kNoLimit;
 }
 
 int CWaveSolderAlarmGrid::TypeAt(int choice) const

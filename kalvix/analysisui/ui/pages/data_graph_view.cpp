@@ -161,6 +161,7 @@ bool CDataGraphView::Create(const std::string& name, const QRect& rect, QWidget*
     setGeometry(rect);
     m_pGraph = new CGraph(this);
     m_pGraph->setObjectName(QString::fromStdString(name + "DataGraph"));
+    ApplyGraphFonts(m_pGraph);
     m_pGraph->SetTitleText(0, std::string());
     m_pGraph->SetLeftMouseScrolling(TRUE);
     m_pGraph->SetChartVisible(FALSE);
@@ -339,6 +340,10 @@ void CDataGraphView::AddProbeTraces(CVekfile* run, int runIndex)
         if (probe == nullptr)
             continue;
         auto trace = std::make_unique<CGProbeResult>(run, -1);
+        // A picked probe is drawn wider: the traces take emphasis, none
+        // until a probe is picked.
+        trace->SetMode(1);
+        trace->SetEmphasis(FALSE);
         const int number = probe->GetProbeNumber();
         if (m_pProbeColours != nullptr) {
             trace->SetColour(m_pProbeColours->GetProbeColour(number - 1, runIndex));

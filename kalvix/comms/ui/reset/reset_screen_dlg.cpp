@@ -19,6 +19,7 @@
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "platform/ui/gdi_objects.h"
@@ -655,6 +656,36 @@ void CResetScreenDlg::SetCaption()
             box->insertWidget(0, model);
     }
     model->setText(kalvix::ui::ToQString(label));
+    // The model's picture beside its name, where the program has one.
+    QImage picture;
+    const UINT bitmap = ResetModelPictureBitmap(m_nLoggerType);
+    if (bitmap != 0 && kalvix::ui::LoadBitmapResource(bitmap, picture)) {
+        const int id = m_nLoggerType == 18 ? IDC_RESET_MODEL_PICTURE_ORBIX2 : IDC_RESET_MODEL_PICTURE;
+        auto* shown = GetDlgItemAs<QLabel>(id);
+        if (shown == nullptr) {
+            shown = new QLabel(this);
+            AddControl(shown, id);
+            if (auto* box = qobject_cast<QBoxLayout*>(layout()))
+                box->insertWidget(box->indexOf(model) + 1, shown);
+        }
+        shown->setPixmap(QPixmap::fromImage(picture));
+    }
+}
+
+UINT ResetModelPictureBitmap(int loggerType)
+{
+    switch (loggerType) {
+    case 9: return 1588;
+    case 14: return 4635;
+    case 16: return 3225;
+    case 17: return 3235;
+    case 18: return 3295;
+    case 20: return 3234;
+    case 21: return 3219;
+    case 25: return 3223;
+    case 26: return 3297;
+    default: return 0;
+    }
 }
 
 BOOL CResetScreenDlg::OnInitDialog()

@@ -109,6 +109,12 @@ inline constexpr int IDC_RESET_BATTERY_NOTE_PICTURE = 2126;
 inline constexpr int IDC_RESET_BATTERY_NOTE = 3514;
 // The model's name on the screen.
 inline constexpr int IDC_RESET_MODEL_LABEL = 1471;
+// The model's picture: the Orbix2's in its own frame, every other one in
+// the common frame.
+inline constexpr int IDC_RESET_MODEL_PICTURE = 1469;
+inline constexpr int IDC_RESET_MODEL_PICTURE_ORBIX2 = 1470;
+// The picture of a logger type's model (0: the type has none).
+UINT ResetModelPictureBitmap(int loggerType);
 inline constexpr int IDC_RESET_METER_GRID = 5137;
 // The live readings' caption over the grid and its etched line.
 inline constexpr int IDC_RESET_METER_CAPTION = 10000;

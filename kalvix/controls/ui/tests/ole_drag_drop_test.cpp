@@ -171,23 +171,4 @@ TEST(DropTargetEvents, DropEventOnTheWindowReachesTheCallback)
     CDragTokenRegistry::Instance().RevokeItem(&item);
 }
 
-TEST(DropSource, CursorsOnlyOnceSetAndOnlyForCopyAndMove)
-{
-    kalvix::ui::test::App();
-    CCustomOleDropSource source;
-    for (DWORD effect : {0u, 1u, 2u})
-        EXPECT_EQ(source.GiveFeedback(effect), 0);
-    EXPECT_EQ(source.GetCurrentCursor(), nullptr);
-    CBitmap picture;
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    picture.CreateFromImage(image);
-    source.SetCursors(&picture, RGB(255, 255, 255));
-    EXPECT_EQ(source.GiveFeedback(DROPEFFECT_COPY), 0);
-    const QCursor* copy = source.GetCurrentCursor();
-    EXPECT_EQ(source.GiveFeedback(DROPEFFECT_MOVE), 0);
-    EXPECT_NE(source.GetCurrentCursor(), copy);
-    EXPECT_EQ(source.GiveFeedback(DROPEFFECT_NONE), DRAGDROP_S_USEDEFAULTCURSORS);
-}
-
 }  // namespace ole_drag_drop_test

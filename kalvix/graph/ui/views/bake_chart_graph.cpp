@@ -10,6 +10,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/time_measurement_pair.h"
 #include "kalvix/foundation/units/time_with_unit.h"
+#include "kalvix/foundation/ui/ui_font.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/editors/g_tolerance_curve.h"
 #include "kalvix/graph/ui/plugins/g_axes.h"
@@ -291,14 +292,21 @@ bool CBakeChartGraph::Create(QWidget* parent, const QRect& rect, unsigned id, co
         return 1;
     });
     m_pChart->SetOnAfterDraw([this](CGraph* chart) {
-        CTCanvas canvas = chart->GetCanvas();
-        const long h = canvas.TextHeight("M");
-        if (!m_legendTitle.empty() && chart->GetLegendVisible() && !m_cureScheduleEdit && !m_legendRows.empty())
-            canvas.TextOut(m_legend[0], m_legend[1] - h, m_legendTitle);
-        if (!m_status.empty()) {
-            const CRect box = chart->GetChartRect();
-            canvas.TextOut(box.right - canvas.TextWidth(m_status) - 5, box.bottom - canvas.TextHeight(m_status) - 5,
-                           m_status);
+        {
+            // The legend title and the status text in the title's font, in black.
+            CTCanvas canvas = chart->GetCanvas();
+            const CCanvasStateSaver saver(canvas);
+            *canvas.GetFont().GetState() = *chart->GetTitleFont().GetState();
+            canvas.GetFont().SetColor(RGB(0, 0, 0));
+            canvas.GetFont().SetCharset(GetUICharSet());
+            const long h = canvas.TextHeight("M");
+            if (!m_legendTitle.empty() && chart->GetLegendVisible() && !m_cureScheduleEdit && !m_legendRows.empty())
+                canvas.TextOut(m_legend[0], m_legend[1] - h, m_legendTitle);
+            if (!m_status.empty()) {
+                const CRect box = chart->GetChartRect();
+                canvas.TextOut(box.right - canvas.TextWidth(m_status) - 5,
+                               box.bottom - canvas.TextHeight(m_status) - 5, m_status);
+            }
         }
         DrawLegendSymbols();
         return 0;

@@ -217,15 +217,29 @@ void CBakeChartGraph::HighlightLine(int index)
         if (a >= 0 && b >= 0 && a != b)
             m_pChart->ExchangeSeries(a, b);
     };
+    // The outline of a line series that shows one, as its series has it.
+    auto outlineOf = [](const CGSimpleLine* line, CTPen& outline) {
+        CTSeries series;
+        if (!line->GetSeries(series) || series.GetSeriesClass() != scLine)
+            return false;
+        outline = series.GetOutlinePen();
+        return !outline.IsEmpty() && outline.GetVisible() != FALSE;
+    };
     if (CGSimpleLine* old = GetCurve(m_highlighted)) {
         old->SetWidth(m_savedWidth);
+        if (CTPen outline; outlineOf(old, outline))
+            outline.SetWidth(m_savedOutlineWidth);
         exchange(old);
     }
     m_highlighted = -1;
     if (CGSimpleLine* line = GetCurve(index)) {
         m_savedWidth = line->GetWidth();
-        m_savedOutlineWidth = m_savedWidth;
+        CTPen outline;
+        const bool outlined = outlineOf(line, outline);
+        m_savedOutlineWidth = outlined ? static_cast<int>(outline.GetWidth()) : m_savedWidth;
         line->SetWidth(2 * m_savedWidth + 1);
+        if (outlined && outlineOf(line, outline))
+            outline.SetWidth(2 * m_savedOutlineWidth + 1);
         exchange(line);
         m_highlighted = index;
     }

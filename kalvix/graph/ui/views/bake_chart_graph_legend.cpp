@@ -27,6 +27,7 @@
 namespace bake_chart_legend_local {
 
 constexpr unsigned kTextUnnamedCureWindow = 34015;
+constexpr unsigned kTextOverlapLegend = 34014;
 
 } // namespace bake_chart_legend_local
 
@@ -228,5 +229,22 @@ void CBakeChartGraph::DrawLegendSymbols()
                              cell.bottom));
         const std::string name((*m_windows)[i].GetName());
         writeTitle(cell, name.empty() ? LoadStringText(kTextUnnamedCureWindow) : name);
+    }
+    // The overlaps of the cure windows, one row a level, in the hatch and
+    // colour the chart fills them with.
+    if (m_pAreas) {
+        const std::string caption = LoadStringText(kTextOverlapLegend);
+        for (int level = 1; row < rowCount; ++level, ++row) {
+            CTSeries s;
+            if (!m_pAreas->PiGetSeries(caption + std::to_string(level), s))
+                break;
+            const CRect cell = rowRect(row);
+            titleEnd = titleRight(row);
+            dc->FillSolidRect(&cell, RGB(255, 255, 255));
+            DrawAreaSymbol(*dc, m_pAreas->GetLevelPattern(level - 1), m_pAreas->GetLevelColour(level - 1),
+                           CRect(static_cast<int>(symbolLeft(row) - 1), cell.top, static_cast<int>(symbolRight(row) - 3),
+                                 cell.bottom));
+            writeTitle(cell, s.GetTitle());
+        }
     }
 }

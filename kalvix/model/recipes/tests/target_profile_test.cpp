@@ -190,6 +190,11 @@ TEST(TargetProfile, OlderRegionSchemasAndClassRecords)
     // A plain region, and bytes that are no region at all.
     CRegion plain;
     EXPECT_EQ(CTargetProfileEditParameters::StoredRegionClass(ToBytes(plain)), RUNTIME_CLASS(CRegion));
+    // A class name in a region's own text is not its class: a search of
+    // the raw bytes for "CSlopeRegion" would take this one for a slope.
+    ArchiveBytes named;
+    named.Class("CRegion", 1).I32(2).Str("CSlopeRegion").Class("CDuration", 1).I64(1).I64(2).I64(3);
+    EXPECT_EQ(CTargetProfileEditParameters::StoredRegionClass(named.bytes), RUNTIME_CLASS(CRegion));
     EXPECT_EQ(CTargetProfileEditParameters::StoredRegionClass(ArchiveBytes().Class("CSlope", 1).F64(1).bytes), nullptr);
     EXPECT_EQ(CTargetProfileEditParameters::StoredRegionClass({}), nullptr);
     Bytes truncated = slope.bytes;

@@ -61,6 +61,8 @@ std::unique_ptr<CProduct> CProductSetupWizardDlg::MakeNewProduct(int probeCount,
     product->SetWidth(CMillimeters(kNewProductSizeMm, kLengthMillimeters));
     product->SetProbeAlignmentMode(1);
     product->SetProbeAlignmentParameter(0);
+    if (productFamily == kFamilySolar)
+        product->SetAlignmentOption(0);
     return product;
 }
 

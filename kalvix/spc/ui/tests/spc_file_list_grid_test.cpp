@@ -124,6 +124,24 @@ TEST_F(SpcFileListGridRows, RowsShowTheRunsAndTheGridOwnsThem)
     m_grid->ClearFiles();
     EXPECT_EQ(m_grid->GetFileCount(), 0);
     EXPECT_GT(m_grid->GetRowCount(), 0) << "the visible rows stay";
+    const int emptyRows = m_grid->GetRowCount();
+
+    // A long list, cleared, leaves no surplus of rows to the next short
+    // one: a list that starts empty takes as many rows as it needs (the
+    // visible ones at least), and none of the old cells' texts.
+    std::vector<SFileObject*> many;
+    for (int i = 0; i < emptyRows + 20; ++i)
+        many.push_back(MakeRun(Path("a", ("r" + std::to_string(i) + ".vek").c_str()), march));
+    m_grid->AddFiles(many, false, false);
+    ASSERT_EQ(m_grid->GetRowCount(), emptyRows + 20);
+    m_grid->ClearFiles();
+    m_grid->AddFiles({MakeRun(Path("a", "one.vek"), march)}, false, false);
+    EXPECT_EQ(m_grid->GetFileCount(), 1);
+    EXPECT_LT(m_grid->GetRowCount(), emptyRows + 20);
+    EXPECT_GE(m_grid->GetRowCount(), 1);
+    EXPECT_EQ(m_grid->GetFileObject(0)->m_strDisplayText, CString("one.vek"));
+    for (int row = 2; row <= m_grid->GetRowCount(); ++row)
+        EXPECT_TRUE(m_grid->GetCellText(static_cast<DWORD>(row), 1).IsEmpty()) << row;
 }
 
 // The first runs added to an empty list decide the row height: two lines

@@ -95,6 +95,16 @@ protected:
     }
 };
 
+// An hour-long cure window from a start minute, between two temperatures.
+CCureWindow HourWindow(double hottest, double coolest, long long startMinutes)
+{
+    CCureWindow made;
+    for (const auto& [minutes, degrees] : std::vector<std::pair<long long, double>>{
+             {startMinutes, hottest}, {startMinutes + 60, hottest}, {startMinutes + 60, coolest}, {startMinutes, coolest}})
+        made.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
+    return made;
+}
+
 TEST_F(BakeChartPageTest, TheChartShowsOneCurvePerProbe)
 {
     BuildBakeChart();
@@ -427,20 +437,12 @@ TEST_F(BakeChartPageWindowsTest, TheChosenScheduleStartsFittedToTheLastCureWindo
 {
     // Two windows on the chart: the one the chart numbers highest gives the
     // schedule its points; alone, the first does.
-    auto window = [](double hottest, double coolest, long long startMinutes) {
-        CCureWindow made;
-        for (const auto& [minutes, degrees] : std::vector<std::pair<long long, double>>{
-                 {startMinutes, hottest}, {startMinutes + 60, hottest}, {startMinutes + 60, coolest},
-                 {startMinutes, coolest}})
-            made.AddPoint(CTimeMeasurementPair(CMilliseconds(minutes * 60000), degrees));
-        return made;
-    };
     parameters->RemoveAllCureWindows();
-    parameters->AddCureWindow(window(180.0, 120.0, 10));
+    parameters->AddCureWindow(HourWindow(180.0, 120.0, 10));
     for (const int windows : {1, 2}) {
         SCOPED_TRACE(windows);
         if (windows == 2)
-            parameters->AddCureWindow(window(150.0, 90.0, 30));
+            parameters->AddCureWindow(HourWindow(150.0, 90.0, 30));
         item->GetBakeChart()->Refresh();
         CCureSchedule offered;
         ASSERT_EQ(Command<CIsoCureDlg>(ID_BAKE_CHART_CHOOSE_CURE_SCHEDULE,
@@ -745,6 +747,62 @@ TEST_F(BakeChartLinesTest, HighlightingASecondLineRestoresTheFirst)
     EXPECT_EQ(seriesOf(1), last);
     EXPECT_NE(second, last);
     EXPECT_EQ(graph->GetHighlightedLine(), 1);
+}
+
+// A highlighted line is drawn on top at 2 x width + 1, its outline too;
+// highlighting another gives both their widths back.
+TEST_F(BakeChartLinesTest, AHighlightedOutlinedLineWidensItsOutlineToo)
+{
+    BuildBakeChart(1, 0, {2});
+    probeColours.m_colouredOverlayBorders = 1;
+    graph->Refresh();
+    graph->UpdateLines(0);
+    auto outlineOf = [&](int i) {
+        CTSeries series;
+        EXPECT_TRUE(graph->GetCurve(i)->GetSeries(series));
+        return series.GetOutlinePen();
+    };
+    int outlined = -1;
+    for (int i = 0; i < graph->GetCurveCount() && outlined < 0; ++i)
+        if (outlineOf(i).GetVisible())
+            outlined = i;
+    ASSERT_GE(outlined, 0) << "the overlay's lines are outlined";
+    const long width = outlineOf(outlined).GetWidth();
+    graph->HighlightLine(outlined);
+    EXPECT_EQ(outlineOf(outlined).GetWidth(), 2 * width + 1);
+    graph->HighlightLine(outlined == 0 ? 1 : 0);
+    EXPECT_EQ(outlineOf(outlined).GetWidth(), width);
+}
+
+// Where cure windows overlap, the legend's overlap rows show the hatch and
+// colour the chart fills the overlap with, after the windows' own rows.
+TEST_F(BakeChartLinesTest, OverlapRowsOfTheLegendShowTheirAreaSymbol)
+{
+    BuildBakeChart(1, 0, {});
+    auto* parameters = dynamic_cast<CBakeChartAnalysisParameters*>(recipe->FindAnalysisParameters(11, 0));
+    ASSERT_NE(parameters, nullptr);
+    auto* options = const_cast<CBakeChartAnalysisDisplayOptions*>(graph->DisplayOptions);
+    ASSERT_NE(options, nullptr);
+    parameters->RemoveAllCureWindows();
+    parameters->AddCureWindow(HourWindow(180.0, 120.0, 10));
+    parameters->AddCureWindow(HourWindow(160.0, 100.0, 40));
+    options->SetDisplayOverlaps(1);
+    options->SetOverlappedColourCount(1);
+    options->SetOverlappedColour(0, 3);
+    options->SetOverlappedPatternCount(1);
+    options->SetOverlappedPattern(0, 0);  // a solid fill
+    graph->LegendVisible = 1;
+    graph->Refresh();
+    graph->UpdateLines(0);
+    graph->GetChart()->GetPicture();
+    const QImage picture = graph->GetChart()->GetPicture().copy();
+    const std::vector<long>& rows = graph->GetLegendRows();
+    const size_t overlapRow = static_cast<size_t>(graph->GetLineCount()) + 2;
+    ASSERT_EQ(rows.size(), overlapRow + 1) << "the lines, the two windows and their overlap";
+    const COLORREF colour = probeColours.GetPaletteColour(3);
+    const int x = graph->GetLegendRect().left + 8;
+    const int mid = static_cast<int>(rows[overlapRow] + (rows[overlapRow] - rows[overlapRow - 1]) / 2);
+    EXPECT_EQ(picture.pixel(x, mid), qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
 }
 
 // The clipboard of the export tests: what was put on it, and how often.

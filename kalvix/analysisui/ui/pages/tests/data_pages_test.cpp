@@ -21,6 +21,7 @@
 #include "kalvix/controls/ui/vantrel_tab_control.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/graph/ui/plugins/g_area_range.h"
 #include "kalvix/graph/ui/plugins/g_coloured_line.h"
 #include "kalvix/graph/ui/plugins/g_view_data_cursor.h"
@@ -263,6 +264,46 @@ TEST_F(DataPagesTest, TheDataChartsTracesTakeTheProbesLineLooks)
         }
     }
     EXPECT_TRUE(first && second);
+}
+
+// A live run's data chart has no cursor: picking a probe on the page draws
+// its trace at twice its own width and the others at theirs. The chart
+// writes its legend in the language's legend height, as the main charts.
+TEST_F(DataPagesTest, PickingAProbeOfALiveRunWidensItsTrace)
+{
+    CScopedStringTable texts({{34020, "14"}});
+    probeColours.m_displayProperties.SetLineThickness(0, 3);
+    probeColours.m_displayProperties.SetLineThickness(1, 2);
+    host.show();
+    BuildF0(1, {}, {}, [](CVekfile& made) { made.SetRealTime(1, false); });
+    ASSERT_NE(DataPage(1), nullptr);
+    view.ShowPage(1, 0);
+    CDataGraphView* chart = DataItem(1)->GetDataGraph();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetGraph(), nullptr);
+    EXPECT_EQ(chart->GetGraph()->GetLegendFont().GetHeight(), 14);
+    auto drawnWidth = [](const CGProbeResult* trace) {
+        CTSeries series;
+        return trace->GetSeries(series) ? static_cast<int>(series.GetLinePen().GetWidth()) : -1;
+    };
+    for (int picked : {1, 0}) {
+        SCOPED_TRACE(picked);
+        DataPage(1)->SelectProbe(picked);
+        int checked = 0;
+        for (int i = 0; i < chart->GetTraceCount(); ++i) {
+            const CGProbeResult* trace = chart->GetTrace(i);
+            if (trace == nullptr || trace->GetRun() != chart->GetRun())
+                continue;
+            if (drawnWidth(trace) < 0)
+                continue;  // a probe without samples draws no series
+            const int own = trace->m_penWidth;
+            const bool selected = trace->GetProbeIndex() == chart->GetSelectedGlobalProbe();
+            EXPECT_EQ(drawnWidth(trace), selected ? 2 * own : own) << "probe index " << trace->GetProbeIndex();
+            checked += selected ? 1 : 0;
+        }
+        EXPECT_EQ(checked, 1);
+    }
+    host.hide();
 }
 
 // The hint over the data chart names the probe whose trace is under the

@@ -1276,6 +1276,38 @@ TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
     }
 }
 
+// The model's picture stands beside its name where the program has the
+// type's picture; a type without one, or a missing picture, shows none.
+TEST_F(ResetScreen, TheModelsPictureShowsWhereTheProgramHasIt)
+{
+    EXPECT_EQ(ResetModelPictureBitmap(16), 3225u);
+    EXPECT_EQ(ResetModelPictureBitmap(18), 3295u);
+    EXPECT_EQ(ResetModelPictureBitmap(23), 0u);
+    std::vector<UINT> asked;
+    kalvix::ui::CScopedBitmapSource pictures([&asked](UINT id, QImage& image) {
+        asked.push_back(id);
+        if (id != 3225)
+            return false;
+        image = QImage(24, 16, QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        return true;
+    });
+    struct Case {
+        int type;
+        bool shown;
+    };
+    for (const Case& c : {Case{16, true}, Case{23, false}, Case{25, false}}) {
+        SCOPED_TRACE(c.type);
+        Logger(c.type, 4, 1);
+        auto screen = Screen();
+        const auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_MODEL_PICTURE);
+        EXPECT_EQ(picture != nullptr, c.shown);
+        if (picture != nullptr)
+            EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(24, 16));
+    }
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 3223u), asked.end()) << "type 25 asks for its picture";
+}
+
 // A logger reporting hot data gets the warning row on the screens that
 // show it; the pass/fail indicator says whether any check is set, and is
 // hidden on a screen given no pass/fail parameters.

@@ -248,13 +248,17 @@ TEST(ProcessSetupWizard, AProtectedProcessFileStartsOnItsPassword)
 
 TEST(ProcessSetupWizard, TheDefaultProductHasTheDefaultProbesAtTheOrigin)
 {
-    for (int family : {kFamilyReflow, kFamilyOven}) {
+    for (int family : {kFamilyReflow, kFamilyOven, kFamilySolar}) {
         SCOPED_TRACE(family);
         SProcessWizardRun run(family);
         run.Start();
         const CProduct* product = run.file.GetProduct();
         ASSERT_NE(product, nullptr);
         EXPECT_EQ(dynamic_cast<const CNodedPcb*>(product) != nullptr, family == kFamilyReflow);
+        EXPECT_EQ(product->GetProbeAlignmentMode(), 1);
+        // A solar product starts with its alignment option off, as the
+        // document's own default process file has it.
+        EXPECT_EQ(product->GetAlignmentOption(), family == kFamilySolar ? 0 : 1);
         ASSERT_EQ(product->GetProbeMapEntryCount(), 3);
         for (int i = 0; i < 3; ++i) {
             EXPECT_DOUBLE_EQ(product->GetProbeMapEntry(i)->GetX().GetMillimeters(), 0.0);
