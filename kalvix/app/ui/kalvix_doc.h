@@ -477,6 +477,10 @@ public:
     // nothing to make again).
     void RedoReadingsEdit();
     bool CanRedoReadingsEdit() const;
+    // One step of the undo or redo list taken back, its other state kept as
+    // the last step of the other list.
+    void SwapReadingsEdit(std::vector<CFileManager::SReadingsUndoStep>& from,
+                          std::vector<CFileManager::SReadingsUndoStep>& to);
     // An edit of the current run a window made, taken back by Edit > Undo
     // with restore (nothing for another run than the current one).
     void KeepRunEditForUndo(const CVekfile* run, std::function<void()> restore);

@@ -439,33 +439,25 @@ void CKalvixDoc::UndoReadingsEdit()
 {
     CloseEditTools(FALSE);
     CFileManager* entry = GetEntry(m_nCurrent);
-    CVekfile* run = GetVekfile();
-    if (entry == nullptr || run == nullptr || !entry->CanUndoReadings())
-        return;
-    if (SwapReadingsStep(entry->GetReadingsUndo(), entry->GetReadingsRedo(), run,
-                         [&](const SRunCorrectionsState& state) { UndoCorrectionChange(run, state); },
-                         [&](const SVirtualProbesUndo& state) {
-                             PutBackVirtualProbeDefinitions(*run, state);
-                             ApplyVirtualProbeDefinitions(run);
-                         },
-                         [&](const SRunReadingsState& left) { return DescribeReadingsEdit(*run, left); },
-                         [&](const std::function<void()>& restore) {
-                             restore();
-                             UpdateEntryTitle(TRUE, m_nCurrent);
-                             RecalculateVekfile(run, {.keepZoom = true, .calculateResults = true});
-                             UpdateAllViews(kHintRunRecalculated);
-                         }))
-        OnRunReadingsChanged(run);
+    if (entry != nullptr && entry->CanUndoReadings())
+        SwapReadingsEdit(entry->GetReadingsUndo(), entry->GetReadingsRedo());
 }
 
 void CKalvixDoc::RedoReadingsEdit()
 {
     CloseEditTools(FALSE);
     CFileManager* entry = GetEntry(m_nCurrent);
+    if (entry != nullptr && CanRedoReadingsEdit())
+        SwapReadingsEdit(entry->GetReadingsRedo(), entry->GetReadingsUndo());
+}
+
+void CKalvixDoc::SwapReadingsEdit(std::vector<CFileManager::SReadingsUndoStep>& from,
+                                  std::vector<CFileManager::SReadingsUndoStep>& to)
+{
     CVekfile* run = GetVekfile();
-    if (entry == nullptr || run == nullptr || !CanRedoReadingsEdit())
+    if (run == nullptr)
         return;
-    if (SwapReadingsStep(entry->GetReadingsRedo(), entry->GetReadingsUndo(), run,
+    if (SwapReadingsStep(from, to, run,
                          [&](const SRunCorrectionsState& state) { UndoCorrectionChange(run, state); },
                          [&](const SVirtualProbesUndo& state) {
                              PutBackVirtualProbeDefinitions(*run, state);
