@@ -193,7 +193,6 @@ TEST(VekfileDerivedProbes, HighestLowestAndDifferenceOfTheSelectedProbes)
             EXPECT_EQ(made->GetSourceProbe(static_cast<int>(i), 0), c.sources[i]) << i;
         // Built again from the definitions: the same probes once.
         r->RemoveDerivedProbes(false);
-        r->m_aDerivedProbeParameters.pop_back();
         for (auto* kept : r->m_aDerivedProbeParameters)
             delete kept;
         r->m_aDerivedProbeParameters.clear();
