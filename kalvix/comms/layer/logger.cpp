@@ -249,6 +249,11 @@ int CLogger::Abort()
     return result;
 }
 
+int CLogger::Rearm()
+{
+    return m_pLayer->Rearm();
+}
+
 void CLogger::SetCancel(int value)
 {
     m_bCancel = value;

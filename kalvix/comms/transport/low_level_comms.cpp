@@ -291,6 +291,22 @@ int CLowLevelComms::SendXon()
     return SendPacket(&xon, 1);
 }
 
+int CLowLevelComms::Rearm()
+{
+    if (!m_bConnected.load())
+        return 0;
+    if (m_bStop.load() && !m_pDataHook) {
+        WaitForThreads(2000);
+        if (!StartThreads())
+            return 0;
+    }
+    m_bStop = 0;
+    if (m_pRingBuffer)
+        m_pRingBuffer->Discard(-1);
+    m_bCommsEnabled = 1;
+    return 1;
+}
+
 int CLowLevelComms::AreThreadsRunning()
 {
     return m_pRun && m_pRun->reader.joinable() && m_pRun->writer.joinable() ? 1 : 0;
