@@ -577,6 +577,8 @@ int CLowLevelComms::WriteBlock(const char* data, int length)
 {
     if (m_fd < 0 || data == nullptr || length <= 0)
         return 0;
+    // What goes to the logger, its first line in the trace.
+    DebugHexDump(data, std::min(length, 16), 16, 1, nullptr, 1);
     const auto* run = static_cast<const ThreadRun*>(t_writerDoneFd);
     int done = 0;
     while (done < length) {
@@ -777,14 +779,3 @@ CLowLevelComms::ReaderStart CLowLevelComms::StartReaderRun(
     return ReaderStart::kTimedOut;
 }
 
-void CLowLevelComms::TraceBytes(const char* buffer, int count, const char* lineEnd)
-{
-    for (int i = 0; i < count; i += 16) {
-        char line[16 * 3 + 2] = {};
-        int used = 0;
-        for (int j = i; j < std::min(count, i + 16); ++j)
-            used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X ",
-                                  static_cast<unsigned char>(buffer[j]));
-        DebugTrace("%s%s", line, lineEnd);
-    }
-}

@@ -246,8 +246,6 @@ protected:
     ReaderStart StartReaderRun(
         const std::function<void(std::shared_ptr<ThreadRun>, std::shared_ptr<CEvent>)>& body, DWORD waitMs);
     int IsReaderRunning() const { return m_pRun && m_pRun->reader.joinable() ? 1 : 0; }
-    // Hex dump of bytes to the debug trace, 16 a line.
-    static void TraceBytes(const char* buffer, int count, const char* lineEnd);
 
 public:
     int GetDtrError() const { return m_dtrError; }
