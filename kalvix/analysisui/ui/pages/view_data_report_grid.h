@@ -36,6 +36,10 @@ public:
     // A listing of several runs names under each probe the run it is from.
     void SetRunLinesInHeaders(bool on) { m_bRunLines = on; }
     void SetTitle(const CString& title) { m_title = title; }
+    // Without the title row the column headers stand in the first row (the
+    // second header row is then left out).
+    void SetTitleRowShown(bool on) { m_bTitleRowShown = on; }
+    bool IsTitleRowShown() const { return m_bTitleRowShown; }
     // A kiln's position column is headed by its pushes, else by its cars.
     void SetKilnPushes(bool on) { m_bKilnPushes = on; }
     // The rows where a zone starts carry its heated-zone number at the right
@@ -114,6 +118,7 @@ private:
     const CProbeColors* m_probeColours = nullptr;
     const CLoggerColors* m_loggerColours = nullptr;
     CString m_title;
+    bool m_bTitleRowShown = true;
     bool m_bRunLines = false;
     std::vector<CZoom> m_zoneWindows;
     std::vector<CZoom> m_stoppedZoneWindows;
