@@ -51,7 +51,7 @@ constexpr int kResetAndDownloadPort = 64;
 
 class ResetAndDownloadOnPty : public ::testing::Test
 {
-protected:
+public:
     ResetAndDownloadOnPty() : scope(&options)
     {
         kalvix::ui::test::App();
@@ -129,6 +129,37 @@ protected:
     SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
     std::unique_ptr<SimulatorProcess> recorded;
+};
+
+// The wizard on its own communications manager, whose events fill the
+// fixture's run files, taken to the download page of a recorded run
+// (download null when it did not get there).
+struct SWizardAtItsDownload
+{
+    explicit SWizardAtItsDownload(ResetAndDownloadOnPty& test)
+        : manager(0, &test.host), wizard(nullptr, Prepared(test), &test.options, false, false)
+    {
+        wizard.EnsureInitialised();
+        download = test.ReachDownloadOfARecordedRun(wizard, recordedLog);
+    }
+    ICommsLink* Prepared(ResetAndDownloadOnPty& test)
+    {
+        manager.ConfigurePort();
+        test.files.FillFromEvents(manager);
+        return manager.GetCommsLink();
+    }
+    // Retry on the page: the download runs again; back once it is over.
+    void Retry()
+    {
+        download->m_nResult = -1;
+        download->GetRetryPanel()->GetRetryButton()->click();
+        ResetAndDownloadOnPty::WaitForResult(*download);
+    }
+
+    CCommsManager manager;
+    CResetAndDownloadWizard wizard;
+    SSimulatorLog recordedLog;
+    CDownloadLoggerProgressDlg* download = nullptr;
 };
 
 // The user's road with nothing offered after the download: the logger is
@@ -267,19 +298,11 @@ TEST_F(ResetAndDownloadOnPty, TheDownloadPageAsksForWhatTheOptionsGiveADownload)
     kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
         return (request.type & MB_YESNO) ? IDYES : IDOK;
     });
-    CCommsManager manager(0, &host);
-    manager.ConfigurePort();
-    files.FillFromEvents(manager);
-    CResetAndDownloadWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
-    wizard.EnsureInitialised();
-    SSimulatorLog recordedLog;
-    CDownloadLoggerProgressDlg* download = ReachDownloadOfARecordedRun(wizard, recordedLog);
-    ASSERT_NE(download, nullptr);
-    download->m_nResult = -1;
-    download->GetRetryPanel()->GetRetryButton()->click();
-    WaitForResult(*download);
-    ASSERT_EQ(download->m_nResult, 1);
-    CLogger* logger = manager.GetLogger();
+    SWizardAtItsDownload at(*this);
+    ASSERT_NE(at.download, nullptr);
+    at.Retry();
+    ASSERT_EQ(at.download->m_nResult, 1);
+    CLogger* logger = at.manager.GetLogger();
     ASSERT_NE(logger, nullptr);
     EXPECT_EQ(logger->GetDownloadInternalTemperature(), 1);
     EXPECT_EQ(logger->GetDownloadBatteryVoltage(), 1);
@@ -321,27 +344,20 @@ TEST_F(ResetAndDownloadOnPty, CancelWhileThePageDownloadsAsksToKeepWhatWasRead)
             }
             return (request.type & MB_YESNO) ? IDYES : IDOK;
         });
-        CCommsManager manager(0, &host);
-        manager.ConfigurePort();
-        files.FillFromEvents(manager);
-        CResetAndDownloadWizard wizard(nullptr, manager.GetCommsLink(), &options, false, false);
-        wizard.EnsureInitialised();
-        SSimulatorLog recordedLog;
-        CDownloadLoggerProgressDlg* download = ReachDownloadOfARecordedRun(wizard, recordedLog);
-        ASSERT_NE(download, nullptr);
+        SWizardAtItsDownload at(*this);
+        ASSERT_NE(at.download, nullptr);
+        CDownloadLoggerProgressDlg* download = at.download;
+        CResetAndDownloadWizard& wizard = at.wizard;
         // The user presses the wizard's Cancel once the readings come in.
-        int records = 0;
         bool pressed = false;
-        manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
-            if (++records == 1 && !pressed) {
+        at.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+            if (!pressed) {
                 pressed = true;
                 wizard.GetButton(CWizard::CancelButton)->click();
             }
             return 1;
         });
-        download->m_nResult = -1;
-        download->GetRetryPanel()->GetRetryButton()->click();
-        WaitForResult(*download);
+        at.Retry();
         ASSERT_TRUE(pressed);
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(wizard.GetEndCode() == IDCANCEL, c.closes);

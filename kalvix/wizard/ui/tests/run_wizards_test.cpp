@@ -454,21 +454,27 @@ TEST_F(TestProfileWizard, TriggerAndStatusWordsReachTheRun)
     }
 }
 
+// The test-profile wizard on the logger object over the simulated 21-series
+// logger, filling its run, without the logger programming; message boxes
+// answered No.
+#define START_TEST_PROFILE_DOWNLOAD()                                   \
+    CLoggerSession session("vek21-16");                                 \
+    CBoxes boxes(IDNO);                                                 \
+    CLoggerCommsLink link;                                              \
+    CVekfile run;                                                       \
+    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &link);        \
+    wizard.m_nSkipLoggerReset = 1;                                      \
+    wizard.SetRunObject(&run);                                          \
+    StartWizard(wizard);                                                \
+    ASSERT_NE(link.GetLoggerObject(), nullptr);                         \
+    link.GetLoggerObject()->SetLookForVek21First(1)
+
 // The whole way down: the wizard's link is the logger object over the
 // simulated 21-series logger; the download page fills the run through the
 // handlers. Cancel once the run is read asks whether to discard it.
 TEST_F(TestProfileWizard, DownloadThroughTheLoggerObjectFillsTheRunAndAsksBeforeCancel)
 {
-    CLoggerSession session("vek21-16");
-    CBoxes boxes(IDNO);
-    CLoggerCommsLink link;
-    CVekfile run;
-    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &link);
-    wizard.m_nSkipLoggerReset = 1;
-    wizard.SetRunObject(&run);
-    StartWizard(wizard);
-    ASSERT_NE(link.GetLoggerObject(), nullptr);
-    link.GetLoggerObject()->SetLookForVek21First(1);
+    START_TEST_PROFILE_DOWNLOAD();
     EXPECT_EQ(link.GetHandlerCount(), kTestProfileHandlerCount);
     for (int step = 0; step < 4; ++step)
         wizard.OnNext();
@@ -497,16 +503,7 @@ TEST_F(TestProfileWizard, DownloadThroughTheLoggerObjectFillsTheRunAndAsksBefore
 // under it).
 TEST_F(TestProfileWizard, CancelWhileTheDownloadRunsStopsItThenEndsTheWizard)
 {
-    CLoggerSession session("vek21-16");
-    CBoxes boxes(IDNO);
-    CLoggerCommsLink link;
-    CVekfile run;
-    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &link);
-    wizard.m_nSkipLoggerReset = 1;
-    wizard.SetRunObject(&run);
-    StartWizard(wizard);
-    ASSERT_NE(link.GetLoggerObject(), nullptr);
-    link.GetLoggerObject()->SetLookForVek21First(1);
+    START_TEST_PROFILE_DOWNLOAD();
 
     bool cancelTried = false;
     int endWhileDownloading = -1;
