@@ -120,7 +120,10 @@ def naming_lines(path, text, wanted):
             seen_lines.setdefault(m.start(), set()).add(name)
     if header:
         for line_start, line in _lines_with(text, HEADER_DECLARED):
-            s = line.strip()
+            # A declaration whose parameters go on over further lines ends
+            # where its parentheses close: read as one line, it is told from
+            # a use by its end as a one-line declaration is.
+            s = _whole_declaration(text, line_start, line).strip()
             if not (s.endswith(HEADER_DECL_ENDINGS) or "= 0" in s or "= default" in s):
                 continue
             called = set(CALLED_IN_LINE.findall(s))
@@ -130,6 +133,23 @@ def naming_lines(path, text, wanted):
     for names in seen_lines.values():
         found.update(names)
     return found
+
+
+def _whole_declaration(text, start, line, most_lines=12):
+    """The line, joined with the lines that follow it while its parentheses
+    stay open (at most `most_lines` in all)."""
+    depth = line.count("(") - line.count(")")
+    if depth <= 0:
+        return line
+    joined = [line]
+    at = start + len(line) + 1
+    while depth > 0 and len(joined) < most_lines and at < len(text):
+        end = text.find("\n", at)
+        following = text[at:end if end >= 0 else len(text)]
+        joined.append(following.strip())
+        depth += following.count("(") - following.count(")")
+        at = (end if end >= 0 else len(text)) + 1
+    return " ".join(joined) if depth <= 0 else line
 
 
 def _lines_with(text, pattern):

@@ -165,6 +165,7 @@ void CPrintOptions::CopySettings(const CPrintOptions& o)
     SortBy = o.SortBy;
     ViewDataEveryN = o.ViewDataEveryN;
     ViewDataHideBlankLines = o.ViewDataHideBlankLines;
+    ViewDataShowTitleRow = o.ViewDataShowTitleRow;
     ReportFontScaler = o.ReportFontScaler;
     ReportFontName = o.ReportFontName;
     UseBlackForColours = o.UseBlackForColours;
@@ -430,6 +431,7 @@ void CPrintOptions::Reset()
     SortBy = 1;
     ViewDataEveryN = 1;
     ViewDataHideBlankLines = 0;
+    ViewDataShowTitleRow = 1;
     ReportFontScaler = 1.0;
     ReportFontName.clear();
     UseBlackForColours = 1;
@@ -500,6 +502,7 @@ int CPrintOptions::LoadFromIni(CIniFile* ini)
     ReadBits(in, "SPCItemsToInclude", SPCItemsToInclude);
     in.ReadInt(kPrinting, "ViewDataEveryN", ViewDataEveryN);
     in.ReadInt(kPrinting, "ViewDataHideBlankLines", ViewDataHideBlankLines);
+    in.ReadInt(kPrinting, "ViewDataShowTitleRow", ViewDataShowTitleRow);
     in.ReadString(kPrinting, "ReportFontName", ReportFontName);
     in.ReadDouble(kPrinting, "ReportFontScaler", ReportFontScaler);
     in.ReadString(kPrinting, "PDFReportFontName", PDFReportFontName);
@@ -567,6 +570,7 @@ int CPrintOptions::SaveToIni(CIniFile* ini) const
     out.WriteInt(kPrinting, "SPCItemsToInclude", static_cast<int>(SPCItemsToInclude));
     out.WriteInt(kPrinting, "ViewDataEveryN", ViewDataEveryN);
     out.WriteInt(kPrinting, "ViewDataHideBlankLines", ViewDataHideBlankLines);
+    out.WriteInt(kPrinting, "ViewDataShowTitleRow", ViewDataShowTitleRow);
     out.WriteString(kPrinting, "ReportFontName", ReportFontName);
     out.WriteDouble(kPrinting, "ReportFontScaler", ReportFontScaler, 2);
     out.WriteString(kPrinting, "PDFReportFontName", PDFReportFontName);

@@ -196,6 +196,8 @@ public:
     int SortBy = 1;
     int ViewDataEveryN = 1;
     int ViewDataHideBlankLines = 0;
+    // The printed view-data table opens with its title row.
+    int ViewDataShowTitleRow = 1;
     double ReportFontScaler = 1.0;
     std::string ReportFontName;
     int UseBlackForColours = 1;

@@ -89,6 +89,12 @@ std::vector<CString> ReadLeadingClassNames(CStructuredStorage* pStorage, const c
     return names;
 }
 
+// The record's kind is read from its class records (the leading ones, then
+// any class record of the name within the leading bytes), not by finding
+// the name's bytes anywhere in the stream: a file whose only mention of a
+// class is inside a text field or a nested record of another kind (a run
+// whose note names "CRecipe", say) is not taken for a document of that
+// kind, and a large stream is not read whole to answer.
 int IsStoredClass(CVekStore* pStore, const char* className, const char* rootPath)
 {
     if (!pStore || !className || !rootPath || !pStore->IsOpen())

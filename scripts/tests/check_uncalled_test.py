@@ -122,5 +122,22 @@ class UncalledCheckTest(unittest.TestCase):
         self.assertEqual(names, ["CProbe::Leftover", "CProbe::Pending", "CProbe::OnlyTests"])
         self.assertEqual(run(root)[0], 0)
 
+    def test_a_declaration_over_several_lines_is_no_call(self):
+        # Dump's header declaration goes on over a second line; only its
+        # definition and that declaration name it. Trace's call in the
+        # program goes over two lines too, and counts.
+        code, out = run(self.tree({
+            "kalvix/trace/trace.h": ("#pragma once\nvoid Dump(const int* data, int length,\n"
+                                     "          int perLine);\nvoid Trace(int a,\n           int b);\n"),
+            "kalvix/trace/trace.cpp": ('#include "kalvix/trace/trace.h"\n'
+                                       "void Dump(const int* data, int length,\n          int perLine)\n{\n}\n"
+                                       "void Trace(int a,\n           int b)\n{\n}\n"),
+            "kalvix/app/main.cpp": ("int main()\n{\n    CProbePanel panel;\n    panel.Wire(nullptr);\n"
+                                    "    Trace(1,\n          2);\n}\n")}))
+        self.assertEqual(code, 1, out)
+        self.assertIn("nowhere    kalvix/trace/trace.cpp:2  Dump", out)
+        self.assertNotIn("Trace", out)
+
+
 if __name__ == "__main__":
     unittest.main()

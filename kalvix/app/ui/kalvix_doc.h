@@ -374,6 +374,7 @@ public:
     // run again; set by the main view.
     std::function<void(int window)> m_refreshProbeWindow;
     void SetRealTimeStopping(bool stopping) { m_bStoppingRealTime = stopping; }
+    bool IsLiveSessionStarting() const { return m_bLiveSessionStarting; }
     // The predictor's state (2 and 3: a search runs, the prediction commands
     // wait); the prediction commands set it.
     void SetPredictorState(int state) { m_predictorState = state; }
@@ -1917,6 +1918,10 @@ private:
     SApplicationHooks m_appHooks;
     std::unique_ptr<IReportWizardWindow> m_pReportWizard;
     bool m_bStoppingRealTime = false;
+    // A live session is being started: from the start's first step until
+    // the session's transfer loop takes over (questions asked and the logger
+    // talked to on the way); another reset must wait for it.
+    bool m_bLiveSessionStarting = false;
     // The last telemetry status counted more than one packet still queued:
     // the graph does not follow each packet until the queue is worked off.
     bool m_bTelemetryBacklog = false;

@@ -394,7 +394,7 @@ int CLowLevelBluetoothComms::GetPacket(char* buffer, int* count, int traceWait, 
     DebugTrace("CLowLevelBluetoothComms::GetPacket returning %ld (%ld bytes)\n", static_cast<long>(result),
                static_cast<long>(got));
     if (result)
-        TraceBytes(buffer, got, "\n");
+        DebugHexDump(buffer, got, 16, 1, nullptr, 1);
     return result;
 }
 

@@ -498,11 +498,8 @@ int CCmProtocol::ReadTelemetryPacket(int* stopped)
                       packet.valid ? "Valid" : "Invalid", packet.length);
         TraceTelemetry(line);
         TraceTelemetry("\r\n");
-        unsigned char bytes[SCmTelemetryPacket::kMaxLength];
         const int count = std::clamp(packet.length, 0, SCmTelemetryPacket::kMaxLength);
-        for (int i = 0; i < count; ++i)
-            bytes[i] = static_cast<unsigned char>(packet.bytes[i] & 0xFF);
-        WriteBytesToTelemetryFile(bytes, count);
+        WritePacketWordsToTelemetryFile(packet.bytes, count);
     }
     for (int i = 0; i < SCmTelemetryPacket::kMaxLength; ++i)
         m_aiTelemetryPacket[i] = packet.bytes[i];

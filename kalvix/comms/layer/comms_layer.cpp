@@ -111,6 +111,18 @@ int CCommsLayer::Abort()
     return protocol != nullptr ? 1 : 0;
 }
 
+int CCommsLayer::Rearm()
+{
+    CProtocol* protocol = GetProtocol();
+    if (protocol == nullptr)
+        return 0;
+    int rearmed = 0;
+    for (int t = 0; t < protocol->GetTransportCount(); ++t)
+        if (CLowLevelComms* transport = protocol->GetTransport(t))
+            rearmed |= transport->Rearm();
+    return rearmed;
+}
+
 void CCommsLayer::SetCancel(int value)
 {
     m_pSupervisor->SetAbortFlag(value);

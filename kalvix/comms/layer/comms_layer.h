@@ -65,6 +65,9 @@ public:
     int Disconnect();
     int IsConnected() const;
     int Abort();
+    // The protocol's transports usable again after an abort (their reads
+    // and writes were stopped); 0 without a connected one.
+    int Rearm();
     void SetCancel(int value);
     int IsAborting() const;
     void SetTransportType(int type);

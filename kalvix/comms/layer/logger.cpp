@@ -250,6 +250,11 @@ int CLogger::Abort()
     return result;
 }
 
+int CLogger::Rearm()
+{
+    return m_pLayer->Rearm();
+}
+
 void CLogger::SetCancel(int value)
 {
     m_bCancel = value;

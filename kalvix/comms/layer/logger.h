@@ -124,6 +124,8 @@ public:
 
     // ---- cancelling
     int Abort();
+    // After an abort: the link to the logger carries requests again.
+    int Rearm();
     void SetCancel(int value);
     void ClearCancel() { m_bCancel = 0; }
     int GetCancel() const { return m_bCancel; }

@@ -81,6 +81,15 @@ void WritePacketToTelemetryFile(const unsigned char* packet, int length)
     DumpToTelemetryFile(packet, length);
 }
 
+void WritePacketWordsToTelemetryFile(const int* packet, int length)
+{
+    if (!packet)
+        return;
+    // An int and its unsigned counterpart may stand for each other.
+    const auto* words = reinterpret_cast<const std::uint32_t*>(packet);
+    AppendToTelemetryFile([&](CFile& file) { DebugHexDumpWords(words, length, 16, 1, &file, 0); });
+}
+
 void WriteBytesToTelemetryFile(const unsigned char* bytes, int length)
 {
     DumpToTelemetryFile(bytes, length);

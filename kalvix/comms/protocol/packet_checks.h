@@ -19,5 +19,8 @@ std::uint16_t ByteSum16(const unsigned char* bytes, std::uint16_t length);
 // ignored, so telemetry goes on.
 void WritePacketToTelemetryFile(const unsigned char* packet, int length);
 void WriteBytesToTelemetryFile(const unsigned char* bytes, int length);
+// A packet held one byte to an int, as the CM telemetry keeps it, dumped in
+// the same format (the offsets count the bytes of the packet).
+void WritePacketWordsToTelemetryFile(const int* packet, int length);
 void WriteTextToTelemetryFile(const char* text);
 std::string TelemetryOutputPath();

@@ -448,7 +448,17 @@ TEST_F(CmTelemetry, AKind3StartReadsTheLoggerAndAsksForTelemetryWithCommand68)
     text << in.rdbuf();
     EXPECT_NE(text.str().find("Hardwired telemetry started.\r\n"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("----------------\r\n"), std::string::npos);
-    EXPECT_NE(text.str().find("telemetry packet received. Length = "), std::string::npos);
+    const std::size_t received = text.str().find("telemetry packet received. Length = ");
+    ASSERT_NE(received, std::string::npos);
+    // The packet as its bytes are held, one to a 32-bit element: 16 to a
+    // line, the address in brackets 4 bytes on for each.
+    const std::size_t first = text.str().find("\r\n00000000 [", received);
+    const std::size_t second = text.str().find("\r\n00000010 [", received);
+    ASSERT_NE(first, std::string::npos) << text.str();
+    ASSERT_NE(second, std::string::npos) << text.str();
+    const unsigned long firstAddress = std::stoul(text.str().substr(first + 12, 8), nullptr, 16);
+    const unsigned long secondAddress = std::stoul(text.str().substr(second + 12, 8), nullptr, 16);
+    EXPECT_EQ((secondAddress - firstAddress) & 0xFFFFFFFFul, 64ul);
     kalvix::win::SetProgramFolderPathForTesting(std::string());
     std::filesystem::remove_all(folder);
 }

@@ -4,6 +4,7 @@
 #include "kalvix/comms/transport/low_level_comms.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/transport/serial_port_lock.h"
+#include "kalvix/foundation/debug_trace.h"
 #include "platform/win/thread_priority.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,51 @@ TEST_F(PtyTransport, SentBytesReachThePort)
 
     comms->DisableComms();
     EXPECT_EQ(comms->SendPacket("x", 1), 0);
+}
+
+// What goes to the logger is dumped to the debug trace, 16 bytes a line
+// with their characters, as the trace's own dump makes its lines.
+TEST_F(PtyTransport, SentBytesAreDumpedToTheTrace)
+{
+    char path[] = "/tmp/kalvix_transport_trace_XXXXXX";
+    const int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    ASSERT_EQ(OpenDebugTraceFile(path, 0), 1);
+    SetDebugTraceFlags(3);
+    ConnectTransport();
+    EXPECT_EQ(comms->SendPacket("[QSTAT]", 7), 1);
+    EXPECT_EQ(ReadAtLogger(7), std::string("[QSTAT]"));
+    comms.reset();
+    SetDebugTraceFlags(1);
+    CloseDebugTraceFile();
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::remove(path);
+    const std::size_t line = text.str().find("00000000 [");
+    ASSERT_NE(line, std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("] 5b 51 53 54 41 54 5d [QSTAT]\r\n", line), std::string::npos) << text.str();
+}
+
+// A cancel stops the transport (its comms disabled, its threads told to
+// leave); re-armed, the same connection sends and receives again. Not
+// connected, there is nothing to re-arm.
+TEST_F(PtyTransport, ARearmedTransportWorksAgainAfterACancel)
+{
+    EXPECT_EQ(comms->Rearm(), 0);
+    ConnectTransport();
+    comms->Purge(0);
+    comms->DisableComms();
+    comms->SetStopFlag(1);
+    EXPECT_EQ(comms->SendPacket("x", 1), 0);
+    ASSERT_EQ(comms->Rearm(), 1);
+    EXPECT_TRUE(comms->IsCommsEnabled());
+    EXPECT_EQ(comms->GetStopFlag(), 0);
+    EXPECT_EQ(comms->SendPacket("[QSTAT]", 7), 1);
+    EXPECT_EQ(ReadAtLogger(7), std::string("[QSTAT]"));
+    SendFromLogger("[R]");
+    EXPECT_TRUE(WaitForBytes(3));
 }
 
 TEST_F(PtyTransport, PurgeOneEmptiesTheRingPurgeZeroAlsoTheWritesAndPort)

@@ -291,6 +291,22 @@ int CLowLevelComms::SendXon()
     return SendPacket(&xon, 1);
 }
 
+int CLowLevelComms::Rearm()
+{
+    if (!m_bConnected.load())
+        return 0;
+    if (m_bStop.load() && !m_pDataHook) {
+        WaitForThreads(2000);
+        if (!StartThreads())
+            return 0;
+    }
+    m_bStop = 0;
+    if (m_pRingBuffer)
+        m_pRingBuffer->Discard(-1);
+    m_bCommsEnabled = 1;
+    return 1;
+}
+
 int CLowLevelComms::AreThreadsRunning()
 {
     return m_pRun && m_pRun->reader.joinable() && m_pRun->writer.joinable() ? 1 : 0;
@@ -561,6 +577,8 @@ int CLowLevelComms::WriteBlock(const char* data, int length)
 {
     if (m_fd < 0 || data == nullptr || length <= 0)
         return 0;
+    // What goes to the logger, its first line in the trace.
+    DebugHexDump(data, std::min(length, 16), 16, 1, nullptr, 1);
     const auto* run = static_cast<const ThreadRun*>(t_writerDoneFd);
     int done = 0;
     while (done < length) {
@@ -761,14 +779,3 @@ CLowLevelComms::ReaderStart CLowLevelComms::StartReaderRun(
     return ReaderStart::kTimedOut;
 }
 
-void CLowLevelComms::TraceBytes(const char* buffer, int count, const char* lineEnd)
-{
-    for (int i = 0; i < count; i += 16) {
-        char line[16 * 3 + 2] = {};
-        int used = 0;
-        for (int j = i; j < std::min(count, i + 16); ++j)
-            used += std::snprintf(line + used, sizeof line - static_cast<size_t>(used), "%02X ",
-                                  static_cast<unsigned char>(buffer[j]));
-        DebugTrace("%s%s", line, lineEnd);
-    }
-}

@@ -110,6 +110,10 @@ public:
     virtual int WriteBlockRequest(CommsWriteRequest* request);
 
     int IsConnected() const { return m_bConnected.load(); }
+    // Usable again after an abort disabled it and stopped its threads: a
+    // connected transport takes requests again, on fresh threads where the
+    // old ones were told to leave. 0 when not connected.
+    int Rearm();
     // Whether reads reach a source: an open port, or the hook that hands
     // the packets over in its place (a replay needs no port at all).
     int HasPacketSource() const { return m_bConnected.load() || m_pDataHook ? 1 : 0; }
@@ -242,8 +246,6 @@ protected:
     ReaderStart StartReaderRun(
         const std::function<void(std::shared_ptr<ThreadRun>, std::shared_ptr<CEvent>)>& body, DWORD waitMs);
     int IsReaderRunning() const { return m_pRun && m_pRun->reader.joinable() ? 1 : 0; }
-    // Hex dump of bytes to the debug trace, 16 a line.
-    static void TraceBytes(const char* buffer, int count, const char* lineEnd);
 
 public:
     int GetDtrError() const { return m_dtrError; }

@@ -88,6 +88,8 @@ constexpr int kWaveSolderHost = 6;
 constexpr int kProcessSetupFeature = 368;
 constexpr int kRunFlagNotTriggered = 3;
 constexpr int kNotTriggeredCode = 1000;
+// The communications error of a transfer the user cancelled.
+constexpr int kCancelledCode = 2;
 
 constexpr int kUnknownLoggerType = 27;
 
@@ -340,15 +342,33 @@ int CDownloadLoggerProgressDlg::RunOperation()
     // alone reads it; otherwise the logger's last run.
     const bool selectedRun = IsWizardMode() && m_nRunCount > 1;
     int loggerRun = 0;
+    m_nDownloadState = 1;
+    m_bDownloadPending = 1;
+    m_bCancelRequested = 0;
+    m_bKeepPartial = 0;
+    m_bCloseHostAfterCancel = 0;
+    m_nLastPercent = 0;
+    m_nLastError = 0;
     // A failed attempt leaves its abort behind: Retry starts afresh.
     if (CCommsLayer* layer = logger->GetCommsLayer())
         if (CProtocolSupervisor* supervisor = layer->GetSupervisor())
             supervisor->SetAbortFlag(0);
     logger->ClearCancel();
-    if (selectedRun)
+    // The logger is reached and read first: its type decides what the
+    // download asks of it (internal temperature, battery, bad blocks, fast
+    // download, pre-trigger readings), as for a download alone.
+    int result = logger->IsConnected() || logger->ReadAttributes(logger->GetCapabilities(), address) ? 1 : 0;
+    if (result && !m_bCancelRequested) {
         m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
-    const int runToRead = selectedRun ? SelectRunToRead(logger, &loggerRun) : 1;
-    int result = logger->Download(runToRead, address, selectedRun ? 0 : 1);
+        ApplyDownloadOptions(logger);
+        const int runToRead = selectedRun ? SelectRunToRead(logger, &loggerRun) : 1;
+        m_bInDownloadCall = 1;
+        result = logger->Download(runToRead, address, selectedRun ? 0 : 1);
+        m_bInDownloadCall = 0;
+    } else {
+        logger->Abort();
+        result = 0;
+    }
     m_pComms->UnregisterEventHandler(watch);
     if (result && RunTimesDisagree(logger, m_pOutputRun != nullptr ? m_pOutputRun : m_pPageRun)) {
         result = 0;
@@ -356,33 +376,55 @@ int CDownloadLoggerProgressDlg::RunOperation()
     }
     if (result)
         NoteRunDownloaded(m_pComms->GetCommsManager(), logger, loggerRun, !selectedRun);
+    // What was read before the user cancelled, when the user chose to keep it.
+    const CGlobalOptions* options = DownloadOptions();
+    const bool kept = !result && m_bKeepPartial && options != nullptr &&
+                      options->GetAllowUserToKeepDownloadAfterCancelling();
+    if (!result && !kept && HasRunDirectory(m_nLoggerType)) {
+        // A cancel leaves the link shut: the logger is told its run is no
+        // longer being read over a link that works again.
+        logger->Rearm();
+        if (loggerRun > 0)
+            logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
+    }
     if (selectedRun) {
-        if (result && HasRunDirectory(m_nLoggerType)) {
+        if ((result || kept) && HasRunDirectory(m_nLoggerType)) {
             logger->FinishRuns();
             if (loggerRun > 0)
                 logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
         }
         logger->Disconnect();
+    } else if (kept) {
+        logger->Disconnect();
     }
-    if (!result) {
-        // The failure's text, else that the logger did not answer.
-        if (m_pRetry == nullptr) {
-            m_pRetry = new CRetryDlg(this, this);
-            m_pRetry->AddLoggerAdvice(kRetryPicture, m_pComms->GetTransportType() == 1);
-            // Again into the same run file.
-            m_pRetry->SetRetryHandler([this] {
-                m_pRetry->ShowPrompt(0, 1);
-                CLoggerOperationPage::OnEnterPage(TRUE);
-            });
+    m_nDownloadState = 2;
+    if (!result && !kept) {
+        if (m_bCancelRequested) {
+            // The user cancelled: the prompt already says so, and the
+            // wizard closes as the user asked.
+            m_nLastError = kCancelledCode;
+            if (m_bCloseHostAfterCancel)
+                if (CWizard* wizard = GetWizard())
+                    wizard->PostCommand(IDCANCEL);
+            m_bCloseHostAfterCancel = 0;
+            return 0;
         }
+        // The failure's text, else that the logger did not answer.
+        EnsurePageRetryPanel();
         const int code = failure > 0 ? failure : 1;
         m_nLastError = code;
         m_pRetry->SetMessage(FailureText(code));
         ShowRetryPanel(code == 14 || code == 15 ? 1 : 0, 1);
+        if (m_bNextAfterFailure)
+            if (CWizard* wizard = GetWizard())
+                wizard->EnableNext(TRUE);
         return 0;
     }
+    m_bDownloadPending = 0;
     if (m_pDownloadFlag)
         *m_pDownloadFlag = 1;
+    if (kept)
+        AddCancelledNote(m_pOutputRun != nullptr ? m_pOutputRun : m_pPageRun);
     // The options remember the logger read, as after a download alone.
     m_nLoggerType = logger->GetCapabilities()->GetAttributes()->GetLoggerType();
     m_nTransport = logger->GetTransportType();
@@ -407,7 +449,78 @@ int CDownloadLoggerProgressDlg::RunOperation()
                 files->AddDefaultAnalyses(base);
                 files->RecalculateMergedRun(base);
             }
-    return result;
+    return 1;
+}
+
+void CDownloadLoggerProgressDlg::EnsurePageRetryPanel()
+{
+    if (m_pRetry != nullptr)
+        return;
+    m_pRetry = new CRetryDlg(this, this);
+    m_pRetry->AddLoggerAdvice(kRetryPicture, m_pComms != nullptr && m_pComms->GetTransportType() == 1);
+    // Again into the same run file.
+    m_pRetry->SetRetryHandler([this] {
+        m_pRetry->ShowPrompt(0, 1);
+        CLoggerOperationPage::OnEnterPage(TRUE);
+    });
+}
+
+void CDownloadLoggerProgressDlg::AddCancelledNote(CVekfile* run) const
+{
+    if (run == nullptr)
+        return;
+    // Kept beside whatever debug data the logger gave.
+    char note[96];
+    std::snprintf(note, sizeof note, "User cancelled the download at %d percent.", m_nLastPercent);
+    std::vector<unsigned char> bytes = run->GetDebugLogBytes().m_bytes;
+    bytes.insert(bytes.end(), note, note + std::strlen(note) + 1);
+    run->AddDebugLogBytes(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+int CDownloadLoggerProgressDlg::AskKeepPartial()
+{
+    const CGlobalOptions* options = DownloadOptions();
+    if (m_nDownloadState != 1 || options == nullptr || !options->GetAllowUserToKeepDownloadAfterCancelling())
+        return IDNO;
+    const int answer = AfxMessageBox(kKeepPartialString, MB_YESNOCANCEL);
+    if (answer == IDYES) {
+        // The page follows no progress of its own: the logger says how far
+        // it got.
+        if (!m_bStandAlone)
+            if (CLogger* logger = m_pComms != nullptr ? m_pComms->GetLoggerObject() : nullptr)
+                logger->GetDownloadProgress(&m_nLastPercent, 0);
+        m_bKeepPartial = 1;
+        m_bCancelRequested = 1;
+        StopCommsEvents();
+    }
+    return answer;
+}
+
+int CDownloadLoggerProgressDlg::CanCancel()
+{
+    if (m_bStandAlone)
+        return CLoggerOperationPage::CanCancel();
+    if (!m_bDownloadPending) {
+        StopCommsEvents();
+        return 1;
+    }
+    const bool downloading = m_nDownloadState == 1;
+    const int answer = downloading ? AskKeepPartial() : IDNO;
+    if (answer == IDYES || answer == IDCANCEL)
+        return 0;
+    m_bCancelRequested = 1;
+    StopCommsEvents();
+    if (downloading) {
+        // The download stops where it is; the prompt says it was cancelled.
+        // The wizard closes once the download call has returned: its pages
+        // are not taken from under the running download.
+        EnsurePageRetryPanel();
+        m_pRetry->SetMessage(CString(GetCommsErrorText(kCancelledCode).c_str()));
+        ShowRetryPanel(0, 0);
+        m_bCloseHostAfterCancel = 1;
+        return 0;
+    }
+    return 1;
 }
 
 CString CDownloadLoggerProgressDlg::FinishPageRun(CLogger* logger)
@@ -798,14 +911,8 @@ void CDownloadLoggerProgressDlg::RunDownload()
                 downloadedRun.numberOfTIs = tis;
                 warning = copier(downloadedRun);
             }
-            if (m_bKeepPartial) {
-                // Kept beside whatever debug data the logger gave.
-                char note[96];
-                std::snprintf(note, sizeof note, "User cancelled the download at %d percent.", m_nLastPercent);
-                std::vector<unsigned char> bytes = m_pOutputRun->GetDebugLogBytes().m_bytes;
-                bytes.insert(bytes.end(), note, note + std::strlen(note) + 1);
-                m_pOutputRun->AddDebugLogBytes(bytes.data(), static_cast<int>(bytes.size()));
-            }
+            if (m_bKeepPartial)
+                AddCancelledNote(m_pOutputRun);
         }
         if (HasRunDirectory(m_nLoggerType)) {
             logger->FinishRuns();
@@ -853,8 +960,13 @@ void CDownloadLoggerProgressDlg::RunDownload()
         return;
     }
     m_bDownloadPending = 1;
-    if (HasRunDirectory(m_nLoggerType) && loggerRun > 0)
-        logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
+    if (HasRunDirectory(m_nLoggerType)) {
+        // A cancel leaves the link shut: it is made usable again, so that
+        // the logger hears the rest.
+        logger->Rearm();
+        if (loggerRun > 0)
+            logger->ReadRunSlotStatus(0, nullptr, nullptr, nullptr);
+    }
     logger->Disconnect();
     // A download that ended unread with no error of its own (a warning
     // that the run was not triggered is none) and no cancel of the user's
@@ -1104,9 +1216,13 @@ int CDownloadLoggerProgressDlg::OnMessageEvent(const SCommsManagerEvent& event)
 void CDownloadLoggerProgressDlg::StopCommsEvents()
 {
     RemoveHandlers();
-    if (CCommsManager* manager = Manager())
-        if (CLogger* logger = manager->GetLogger())
-            logger->Abort();
+    // A page stops the logger of its wizard's link.
+    CCommsManager* manager = Manager();
+    CLogger* logger = !m_bStandAlone && m_pComms != nullptr ? m_pComms->GetLoggerObject()
+                      : manager != nullptr                 ? manager->GetLogger()
+                                                           : nullptr;
+    if (logger != nullptr)
+        logger->Abort();
 }
 
 void CDownloadLoggerProgressDlg::OnRetry()
@@ -1141,22 +1257,24 @@ void CDownloadLoggerProgressDlg::OnRetry()
 
 void CDownloadLoggerProgressDlg::CancelDownload()
 {
-    CGlobalOptions* options = DownloadOptions();
-    if (m_nDownloadState == 1 && m_bBusy && options != nullptr && options->GetAllowUserToKeepDownloadAfterCancelling()) {
-        const int answer = AfxMessageBox(kKeepPartialString, MB_YESNOCANCEL);
-        if (answer == IDYES) {
-            m_bKeepPartial = 1;
-            m_bCancelRequested = 1;
-            StopCommsEvents();
-            return;
-        }
-        if (answer == IDCANCEL)
+    if (m_bStandAlone ? m_bBusy != 0 : IsRunning()) {
+        const int answer = AskKeepPartial();
+        if (answer == IDYES || answer == IDCANCEL)
             return;
     }
     m_bCancelRequested = 1;
     StopCommsEvents();
-    if (!m_bStandAlone)
+    if (!m_bStandAlone) {
+        // The host wizard closes, once a running download has stopped.
+        if (IsRunning()) {
+            m_bCloseHostAfterCancel = 1;
+            return;
+        }
+        m_bDownloadPending = 0;
+        if (CWizard* wizard = GetWizard())
+            wizard->PostCommand(IDCANCEL);
         return;
+    }
     if (m_bFinished) {
         EndDialog(IDOK);
         return;
@@ -1191,10 +1309,6 @@ void CDownloadLoggerProgressDlg::OnTimer(UINT_PTR id)
 
 void CDownloadLoggerProgressDlg::OnCancel()
 {
-    if (!m_bStandAlone) {
-        CLoggerOperationPage::OnCancel();
-        return;
-    }
     CancelDownload();
 }
 

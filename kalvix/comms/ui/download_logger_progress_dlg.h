@@ -50,6 +50,11 @@ public:
     // The page: downloads the logger's last run; sets the download flag on
     // success.
     int RunOperation() override;
+    // The wizard's Cancel: while the page downloads, the user may keep what
+    // was read so far (the page then stays); else the download stops, the
+    // prompt says it was cancelled, and the wizard closes once the download
+    // has stopped.
+    int CanCancel() override;
     // Going forward a page that makes its run files makes one (or, for a
     // further logger of a multi-logger set, a member of the one it made)
     // before it downloads.
@@ -183,6 +188,12 @@ private:
     // least the size it had before it was fitted to the retry panel.
     void RestoreAfterRetryPanel();
     void ApplyDownloadOptions(CLogger* logger);
+    void EnsurePageRetryPanel();
+    // "User cancelled the download at %d percent." in the run's debug data.
+    void AddCancelledNote(CVekfile* run) const;
+    // While downloading and when the options allow it: keep what was read
+    // so far (IDYES, the transfer stops), go on (IDCANCEL) or not (IDNO).
+    int AskKeepPartial();
     void TakeWizardRunSelection();
     // The run argument of the download of the current position; a
     // run-slot logger has the mapped slot selected first (*loggerRun).
@@ -228,6 +239,9 @@ private:
     int m_bPortFailed = 0;
     int m_bCancelRequested = 0;
     int m_bKeepPartial = 0;
+    // The page's download was cancelled from the wizard: the wizard closes
+    // once the download call has returned.
+    int m_bCloseHostAfterCancel = 0;
     int m_bDownloadPending = 1;
     int m_bBusy = 0;
     int m_bInDownloadCall = 0;

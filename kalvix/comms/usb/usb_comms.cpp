@@ -337,7 +337,7 @@ int CLowLevelUSBComms::GetPacket(char* buffer, int* count, int reserved, int* ca
     DebugTrace("CLowLevelUSBComms::GetPacket returning %ld (%ld bytes)\r\n", static_cast<long>(result),
                static_cast<long>(got));
     if (result)
-        TraceBytes(buffer, got, "\r\n");
+        DebugHexDump(buffer, got, 16, 1, nullptr, 1);
     return result;
 }
 

@@ -24,17 +24,13 @@ void DumpVek21RingToTelemetryFile(CRingBuffer* ring)
     const int held = ring->GetCount();
     std::vector<char> bytes(static_cast<size_t>(std::max(held, 1)));
     const int got = ring->Peek(bytes.data(), held);
-    std::string text = "\r\n";
-    char hex[4];
-    for (int i = 0; i < got; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X ", static_cast<unsigned char>(bytes[static_cast<size_t>(i)]));
-        text += hex;
-    }
+    WriteTextToTelemetryFile("\r\n");
+    if (got > 0)
+        WriteBytesToTelemetryFile(reinterpret_cast<const unsigned char*>(bytes.data()), got);
     if (got == 0)
-        text += "\r\nZero bytes read from ring buffer";
+        WriteTextToTelemetryFile("\r\nZero bytes read from ring buffer");
     else if (got < held)
-        text += "\r\nLess read than available!";
-    WriteTextToTelemetryFile(text.c_str());
+        WriteTextToTelemetryFile("\r\nLess read than available!");
 }
 
 void TraceVek21RingBuffer(CRingBuffer* ring)
@@ -194,16 +190,7 @@ bool TakeVek21AnswerFrame(CRingBuffer* ring, CVek21Packet& packet, int debug, CP
 void CVek21Protocol::TraceFrameBytes(const unsigned char* bytes, long length, long max)
 {
     const long shown = bytes != nullptr ? std::min(length, max) : 0;
-    std::string line;
-    char hex[4];
-    for (long i = 0; i < shown; ++i) {
-        std::snprintf(hex, sizeof hex, "%02X ", bytes[i]);
-        line += hex;
-        if (i % 16 == 15 || i + 1 == shown) {
-            DebugTrace("%s\n", line.c_str());
-            line.clear();
-        }
-    }
+    DebugHexDump(bytes, static_cast<int>(shown), 16, 1, nullptr, 1);
 }
 
 int CVek21Protocol::LookForPacketInRingBuffer(CRingBuffer* ring, std::vector<unsigned char>* frame, long* length,

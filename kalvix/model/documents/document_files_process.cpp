@@ -164,7 +164,10 @@ int LoadReflowRecipe(CReflowRecipe* recipe, CString path, int messages, int read
     const int result = ReadRecipeFile(recipe, path, messages, readOnlyWarning, "CReflowRecipe");
     // A recipe that lacks one of the standard analyses gets the standard set
     // (keeping the settings of those it has); one that holds them all keeps
-    // every setting as stored.
+    // every setting as stored. The test is which analyses it holds, not how
+    // many: a recipe with an analysis the user added beside the five
+    // standard ones would otherwise be rebuilt for nothing, and one holding
+    // five analyses of which one twice would keep its gap.
     if (result && !recipe->HasDefaultAnalyses())
         recipe->CreateDefaultAnalyses();
     return result;

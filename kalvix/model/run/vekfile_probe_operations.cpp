@@ -978,6 +978,10 @@ bool CVekfile::AreAlarmProbesWithinLogger(const CProcessFile* file) const
     return file->AreAlarmProbesWithin(m_pResetParameters->GetProbeProfile()->GetProbeCount()) != 0;
 }
 
+// The selections are repaired against the logger's probe count alone: a
+// selection is wrong only when it names a probe the logger has not got,
+// whatever each probe measures, so the process file's repair takes no list
+// of measurement types.
 void CVekfile::CheckAlarmProbesAgainstResetParameters(CProcessFile* file) const
 {
     if (m_pResetParameters && file)

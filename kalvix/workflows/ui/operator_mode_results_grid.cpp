@@ -140,6 +140,8 @@ std::vector<int> OperatorGroupWidths(const SOperatorResultsGroup& group, UINT& l
 
 COperatorModeWizardResultsGrid::COperatorModeWizardResultsGrid(QWidget* parent) : CResultsGrid(parent)
 {
+    // Column 0 holds the probes' buttons, which switch them.
+    SetProbeSwitching(true);
 }
 
 void COperatorModeWizardResultsGrid::InitGrid()
@@ -295,19 +297,9 @@ void COperatorModeWizardResultsGrid::FillResults(bool rebuildColumns)
             SetStyleRange(CGXRange(row, static_cast<ROWCOL>(column)), CGXStyle().SetHorizontalAlignment(GX_RIGHT));
 }
 
-CProbeResult* COperatorModeWizardResultsGrid::ClickedProbe(ROWCOL row, ROWCOL column, int& index) const
-{
-    index = static_cast<int>(row) - kHeaderRows;
-    return GetRun() != nullptr && column == 0 && index >= 0 ? GetRun()->GetProbeResult(index) : nullptr;
-}
-
 int COperatorModeWizardResultsGrid::OnProbeButtonClick(ROWCOL row, ROWCOL column, bool right)
 {
-    int index = -1;
-    CProbeResult* clicked = ClickedProbe(row, column, index);
-    if (clicked == nullptr)
-        return 0;
-    if (!(right ? OnProbeButtonSolo(row, column) : SwitchProbe(clicked, index)))
+    if (!(right ? OnProbeButtonSolo(row, column) : OnProbeButtonClicked(row, column)))
         return 0;
     if (m_probesChanged)
         m_probesChanged();
@@ -352,15 +344,22 @@ void COperatorModeWizardResultsGrid::FillProbeColumn()
         if (!unit.empty())
             text += CString(" (") + unit.c_str() + ")";
         const ROWCOL row = static_cast<ROWCOL>(p + kHeaderRows);
-        CGXStyle style;
-        style.SetValue(text).SetHorizontalAlignment(GX_CENTER);
         // The probe's colour of the graph; a probe switched off is greyed
         // and its results stand on the filler colour, not to be read.
-        if (!probe->IsEnabled())
-            style.SetTextColor(kOperatorDisabledText);
-        else if (CProbeColors* colours = GetOptions() != nullptr ? GetOptions()->GetProbeColors() : nullptr)
-            style.SetTextColor(colours->GetProbeColour(p, -1));
-        SetStyleRange(CGXRange(row, 0), style);
+        COLORREF colour = kOperatorDisabledText;
+        if (probe->IsEnabled())
+            if (CProbeColors* colours = GetOptions() != nullptr ? GetOptions()->GetProbeColors() : nullptr)
+                colour = colours->GetProbeColour(p, -1);
+        if (GetProbeSwitching()) {
+            // Its button, up while the probe is on.
+            MakeCellAProbeButton(row, 0, text.GetString(), p, probe->IsEnabled() ? GX_PROBE_ON : GX_PROBE_OFF, colour);
+        } else {
+            CGXStyle style;
+            style.SetValue(text).SetHorizontalAlignment(GX_CENTER);
+            if (!probe->IsEnabled() || colour != kOperatorDisabledText)
+                style.SetTextColor(colour);
+            SetStyleRange(CGXRange(row, 0), style);
+        }
         for (const SOperatorResultsGroup& group : m_layout.groups) {
             const CGXRange cells(row, static_cast<ROWCOL>(group.firstColumn), row,
                                  static_cast<ROWCOL>(group.firstColumn + group.columns - 1));

@@ -43,10 +43,10 @@ public:
     // invalid text with the limit in its tooltip. 1 when the time was shown.
     int SetF0TimeCell(int row, int column, double minutes, bool alarm);
     static constexpr int kHeaderRows = 2;
-    // A click on a probe's name: the left button switches the probe on or
-    // off (the last probe on stays on), the right one shows only that
-    // probe, or every probe again when it is already the only one shown.
-    // 1 when a probe changed.
+    // A click on a probe's button: the left button switches the probe on or
+    // off (the last probe on stays on, its button back up), the right one
+    // shows only that probe, or every probe again when it is already the
+    // only one shown. 1 when a probe changed.
     int OnProbeButtonClick(ROWCOL row, ROWCOL column, bool right);
     // Hears every change a probe click made (the page redraws the run).
     void SetProbesChangedHandler(std::function<void()> handler) { m_probesChanged = std::move(handler); }
@@ -54,8 +54,6 @@ public:
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags, CPoint pt) override;
 
 protected:
-    // The probe whose name the cell of column 0 shows.
-    CProbeResult* ClickedProbe(ROWCOL row, ROWCOL column, int& index) const override;
     const CUnitsFormatter* GetFormatter() const { return m_pFormatter; }
     // Column 0: each probe's name, grey for a probe switched off.
     void FillProbeColumn();

@@ -335,15 +335,20 @@ void CViewDataReportGrid::FillHeaders()
     if (m_formatter == nullptr || GetRowCount() < kHeaderRows)
         return;
     const int columns = GetColumnCount();
-    CString title = ReportText(IDS_REPORT_VIEW_DATA);
-    if (m_bTitleAlone)
-        title = m_title;
-    else if (!m_title.IsEmpty() && columns > 3)
-        title += CString(" - ") + m_title;
-    MergeCells(0, 0, 0, columns - 1);
-    SetCellText(0, 0, title, 0);
-    SetCellBold(0, 0, 1);
-    const int header = 1;
+    int header = 0;
+    if (m_bTitleRowShown) {
+        CString title = ReportText(IDS_REPORT_VIEW_DATA);
+        if (m_bTitleAlone)
+            title = m_title;
+        else if (!m_title.IsEmpty() && columns > 3)
+            title += CString(" - ") + m_title;
+        MergeCells(0, 0, 0, columns - 1);
+        SetCellText(0, 0, title, 0);
+        SetCellBold(0, 0, 1);
+        header = 1;
+    }
+    // The header row not used is left out of the page.
+    HideRows(1, 1, m_bTitleRowShown ? 0 : 1);
     SetCellText(header, kTimeColumn,
                 ReportText(IDS_REPORT_TIME) + " (" + CString(TimeUnitLabel(*m_formatter).c_str()) + ")", 0);
     SetCellBold(header, kTimeColumn, 1);

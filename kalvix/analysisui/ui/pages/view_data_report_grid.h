@@ -39,6 +39,10 @@ public:
     // The title row holds the title alone, without "View Data" before it
     // (the F0 data pages, whose caption above names what they hold).
     void SetTitleAlone(bool alone) { m_bTitleAlone = alone; }
+    // Without the title row the column headers stand in the first row (the
+    // second header row is then left out).
+    void SetTitleRowShown(bool on) { m_bTitleRowShown = on; }
+    bool IsTitleRowShown() const { return m_bTitleRowShown; }
     // A kiln's position column is headed by its pushes, else by its cars.
     void SetKilnPushes(bool on) { m_bKilnPushes = on; }
     // The rows where a zone starts carry its heated-zone number at the right
@@ -118,6 +122,7 @@ private:
     const CLoggerColors* m_loggerColours = nullptr;
     CString m_title;
     bool m_bTitleAlone = false;
+    bool m_bTitleRowShown = true;
     bool m_bRunLines = false;
     std::vector<CZoom> m_zoneWindows;
     std::vector<CZoom> m_stoppedZoneWindows;

@@ -16,6 +16,7 @@
 #include "kalvix/prediction/board/pcb.h"
 #include "kalvix/prediction/predictor/predictor.h"
 #include "kalvix/prediction/product/noded_pcb.h"
+#include "kalvix/spc/simple_trend_analysis.h"
 
 #include <QAction>
 #include <QVariant>
@@ -75,10 +76,13 @@ SCommandState CKalvixDoc::GetCommandState() const
     s.items = !m_files.empty();
     s.prediction = IsCurrentPrediction();
     s.trend = IsCurrentTrendAnalysis();
+    if (const CSimpleTrendAnalysis* trend = s.trend ? GetCurrentTrendAnalysis() : nullptr)
+        s.trendMode = trend->GetTrendType();
     s.productFamily = m_productFamily;
     s.busy = m_bBusy;
     s.realTime = IsRealTimeModeActive();
     s.stopping = m_bStoppingRealTime;
+    s.sessionStarting = m_bLiveSessionStarting;
     s.liveRunExists = !m_liveEntries.empty();
     s.currentIsLiveRun = IsLiveEntry(m_nCurrent);
     s.multiLoggerSession = m_bMultiLogger;

@@ -367,6 +367,9 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     CLogger* logger = manager != nullptr ? manager->GetLogger() : nullptr;
     if (m_frame == nullptr || logger == nullptr || IsRealTimeModeActive())
         return 0;
+    // Until the transfer loop runs, the session is being started.
+    m_bLiveSessionStarting = true;
+    const std::unique_ptr<bool, void (*)(bool*)> starting(&m_bLiveSessionStarting, [](bool* flag) { *flag = false; });
     CloseEditTools(TRUE, -1);
     ClearIgnoredTransmitters();
     if (!m_bLiveSuspended) {
@@ -535,6 +538,7 @@ int CKalvixDoc::StartRealTimeAfterReset(CProcessFile* file, const CString& setUp
     m_frame->SetLiveMode(true, LiveModeCommands(m_productFamily));
     if (monitoring)
         ListenToKnownBluetoothLoggers(*manager, *logger, m_options);
+    m_bLiveSessionStarting = false;
     if (m_runLiveLoop)
         m_runLiveLoop(logger);
     FinishLiveSession();
@@ -1805,6 +1809,9 @@ int CKalvixDoc::StartLiveSessionWhenUnplugged(CProcessFile* file, const CString&
     CloseEditTools(TRUE, -1);
     if (IsRealTimeModeActive())
         return 0;
+    // The logger unplugged and the receiver found start the session too.
+    m_bLiveSessionStarting = true;
+    const std::unique_ptr<bool, void (*)(bool*)> starting(&m_bLiveSessionStarting, [](bool* flag) { *flag = false; });
     // The live run takes its probes from what the logger was programmed
     // with; the logger object is made afresh for the receiver.
     CResetParameters parameters;

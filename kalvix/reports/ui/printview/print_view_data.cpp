@@ -82,6 +82,7 @@ void CPrintView::PlanViewDataPages(CDC& dc)
     grid->SetZoom(zoom);
     grid->AttachRun(listed, sortBy == 0 ? 1 : 0);
     grid->SetOnlyRowsWithSamples(m_options != nullptr && m_options->ViewDataHideBlankLines != 0);
+    grid->SetTitleRowShown(m_options == nullptr || m_options->ViewDataShowTitleRow != 0);
     grid->SetupRows(m_options != nullptr ? std::max(m_options->ViewDataEveryN, 1) : 1);
     const int lastRow = grid->GetLastVisibleRow();
     const int lastColumn = grid->GetLastVisibleColumn();

@@ -99,6 +99,8 @@ void CPrintOptionsLayoutDlg::BuildControls()
     {
         form->addRow(QStringLiteral("View data: every n-th reading"), AddControl(new QLineEdit, kViewDataEdit));
         form->addRow(AddControl(new QCheckBox(QStringLiteral("Print probe memos")), kProbeMemosCheck));
+        form->addRow(AddControl(new QCheckBox(QStringLiteral("View data: print the title row")),
+                                kViewDataTitleRowCheck));
     }
     if (m_trend)
     {
@@ -168,7 +170,7 @@ BOOL CPrintOptionsLayoutDlg::OnInitDialog()
     }
     CPropertyPage::OnInitDialog();
     m_locked = !m_trend && m_options && m_options->HasReportTemplatePassword() && !m_options->ReportTemplateUnlocked;
-    for (int id : {kTitleEdit, kFooterEdit, kFirstPageEdit, kProbeMemosCheck, kMarginTopEdit, kMarginLeftEdit,
+    for (int id : {kTitleEdit, kFooterEdit, kFirstPageEdit, kProbeMemosCheck, kViewDataTitleRowCheck, kMarginTopEdit, kMarginLeftEdit,
                    kMarginRightEdit, kMarginBottomEdit, kHideBlankLinesCheck, kViewDataEdit, kMarginTopSpin,
                    kMarginLeftSpin, kMarginRightSpin, kMarginBottomSpin})
         if (QWidget* control = GetDlgItem(id))
@@ -211,6 +213,7 @@ void CPrintOptionsLayoutDlg::DoDataExchange(CDataExchange* pDX)
         {
             DDX_Text(pDX, kViewDataEdit, o.ViewDataEveryN);
             DDX_Check(pDX, kProbeMemosCheck, o.PrintProbeMemos);
+            DDX_Check(pDX, kViewDataTitleRowCheck, o.ViewDataShowTitleRow);
         }
         if (hideBlank)
         {
@@ -241,6 +244,7 @@ void CPrintOptionsLayoutDlg::DoDataExchange(CDataExchange* pDX)
     int everyN = o.ViewDataEveryN;
     int hideBlankLines = 0;
     int memos = o.PrintProbeMemos;
+    int titleRow = o.ViewDataShowTitleRow;
     int first = 1;
     if (!m_noTitle)
         DDX_Text(pDX, kTitleEdit, title);
@@ -249,6 +253,7 @@ void CPrintOptionsLayoutDlg::DoDataExchange(CDataExchange* pDX)
         DDX_Text(pDX, kViewDataEdit, everyN);
         DDV_MinMaxInt(pDX, everyN, 1, 32767);
         DDX_Check(pDX, kProbeMemosCheck, memos);
+        DDX_Check(pDX, kViewDataTitleRowCheck, titleRow);
     }
     if (hideBlank)
     {
@@ -285,8 +290,10 @@ void CPrintOptionsLayoutDlg::DoDataExchange(CDataExchange* pDX)
     o.FirstPageNumber = firstPage ? std::max(first, 1) : 1;
     for (int i = 0; i < 4; ++i)
         *LayoutMarginOf(o, kLayoutMargins[i].edit) = margins[i];
-    if (!m_noViewData)
+    if (!m_noViewData) {
         o.PrintProbeMemos = memos;
+        o.ViewDataShowTitleRow = titleRow;
+    }
     o.ReportFontScaler = position / 100.0;
 }
 

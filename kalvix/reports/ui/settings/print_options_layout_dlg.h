@@ -23,6 +23,8 @@ public:
     static constexpr int kViewDataEdit = 2932;
     static constexpr int kHideBlankLinesCheck = 5541;
     static constexpr int kProbeMemosCheck = 1822;
+    // The printed view-data table's title row.
+    static constexpr int kViewDataTitleRowCheck = 5542;
     static constexpr int kFooterEdit = 2923;
     static constexpr int kFirstPageEdit = 1740;
     static constexpr int kMarginTopEdit = 1739;

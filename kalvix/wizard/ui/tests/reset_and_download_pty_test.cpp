@@ -14,6 +14,8 @@
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/tests/fake_download_run_files.h"
+#include "kalvix/foundation/code_texts.h"
+#include "kalvix/foundation/ui/colored_button.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
@@ -22,6 +24,7 @@
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 #include "kalvix/wizard/ui/reset_and_download_wizard.h"
@@ -48,7 +51,7 @@ constexpr int kResetAndDownloadPort = 64;
 
 class ResetAndDownloadOnPty : public ::testing::Test
 {
-protected:
+public:
     ResetAndDownloadOnPty() : scope(&options)
     {
         kalvix::ui::test::App();
@@ -87,6 +90,37 @@ protected:
         return false;
     }
 
+    // The wizard taken through to its download page before the logger's
+    // run (the page offers Retry), the logger then back from the oven with
+    // a recorded run: the download page, whose Retry reads it.
+    CDownloadLoggerProgressDlg* ReachDownloadOfARecordedRun(CWizard& wizard, SSimulatorLog& recordedLog)
+    {
+        StartSimulator({"--persona", "vek21-16"});
+        wizard.show();
+        QApplication::processEvents();
+        const std::vector<int> shown = kalvix::wizard::test::RunWizardThrough(wizard, nullptr);
+        auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetShownPage());
+        if (shown.empty() || shown.back() != 18 || download == nullptr || download->GetRetryPanel() == nullptr) {
+            ADD_FAILURE() << "the wizard did not reach its download page";
+            return nullptr;
+        }
+        recorded = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--persona", "vek21-16", "--log", recordedLog.path});
+        if (recorded->SlavePath().empty()) {
+            ADD_FAILURE() << "no simulator";
+            return nullptr;
+        }
+        SetSerialDevicePath(kResetAndDownloadPort, recorded->SlavePath());
+        return download;
+    }
+    static void WaitForResult(CLoggerOperationPage& page)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (page.m_nResult == -1 && waited.elapsed() < 10000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QApplication::processEvents();
+    }
+
     CGlobalOptions options;
     CScopedProgramOptions scope;
     CFakeAppServices services;
@@ -94,6 +128,38 @@ protected:
     CFakeRunFiles files;
     SSimulatorLog log;
     std::unique_ptr<SimulatorProcess> simulator;
+    std::unique_ptr<SimulatorProcess> recorded;
+};
+
+// The wizard on its own communications manager, whose events fill the
+// fixture's run files, taken to the download page of a recorded run
+// (download null when it did not get there).
+struct SWizardAtItsDownload
+{
+    explicit SWizardAtItsDownload(ResetAndDownloadOnPty& test)
+        : manager(0, &test.host), wizard(nullptr, Prepared(test), &test.options, false, false)
+    {
+        wizard.EnsureInitialised();
+        download = test.ReachDownloadOfARecordedRun(wizard, recordedLog);
+    }
+    ICommsLink* Prepared(ResetAndDownloadOnPty& test)
+    {
+        manager.ConfigurePort();
+        test.files.FillFromEvents(manager);
+        return manager.GetCommsLink();
+    }
+    // Retry on the page: the download runs again; back once it is over.
+    void Retry()
+    {
+        download->m_nResult = -1;
+        download->GetRetryPanel()->GetRetryButton()->click();
+        ResetAndDownloadOnPty::WaitForResult(*download);
+    }
+
+    CCommsManager manager;
+    CResetAndDownloadWizard wizard;
+    SSimulatorLog recordedLog;
+    CDownloadLoggerProgressDlg* download = nullptr;
 };
 
 // The user's road with nothing offered after the download: the logger is
@@ -221,6 +287,93 @@ TEST_F(ResetAndDownloadOnPty, APortChangedOnTheConnectPageIsTheOneTheLoggerPages
     const std::int64_t chosenInterval = chosen->GetInterval(0)->GetInterval().GetMilliseconds();
     EXPECT_EQ(FirstIntervalReadAfresh(manager, host), chosenInterval);
     SetSerialDevicePath(kNoDevicePort, "");
+}
+
+// The download page asks the logger for what the options give a download,
+// as the download alone does: a 21-series logger's internal temperature
+// and, as the options ask, its battery voltage.
+TEST_F(ResetAndDownloadOnPty, TheDownloadPageAsksForWhatTheOptionsGiveADownload)
+{
+    options.SetAlwaysDownloadBatteryVoltage(1);
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest& request) {
+        return (request.type & MB_YESNO) ? IDYES : IDOK;
+    });
+    SWizardAtItsDownload at(*this);
+    ASSERT_NE(at.download, nullptr);
+    at.Retry();
+    ASSERT_EQ(at.download->m_nResult, 1);
+    CLogger* logger = at.manager.GetLogger();
+    ASSERT_NE(logger, nullptr);
+    EXPECT_EQ(logger->GetDownloadInternalTemperature(), 1);
+    EXPECT_EQ(logger->GetDownloadBatteryVoltage(), 1);
+    ASSERT_EQ(files.runs.size(), 1u);
+    EXPECT_GT(files.runs[0]->GetProbeResult(0)->GetSampleCount(), 0);
+}
+
+// Cancel pressed while the page downloads. With the options allowing it the
+// user is asked whether to keep what was read: Yes keeps it (the page stays,
+// the run says where the user stopped), Cancel lets the download go on, No
+// stops it. Stopped, the page says the download was cancelled and the
+// wizard closes.
+TEST_F(ResetAndDownloadOnPty, CancelWhileThePageDownloadsAsksToKeepWhatWasRead)
+{
+    const struct
+    {
+        const char* name;
+        int allowKeep;
+        int answer;       // to the keep question
+        bool asked;
+        bool closes;
+        bool keeps;       // the run is kept as read so far
+        bool whole;       // the download went on to the end
+    } cases[] = {
+        {"keeping not allowed", 0, IDYES, false, true, false, false},
+        {"kept", 1, IDYES, true, false, true, false},
+        {"not kept", 1, IDNO, true, true, false, false},
+        {"went on", 1, IDCANCEL, true, false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.SetAllowUserToKeepDownloadAfterCancelling(c.allowKeep);
+        files.runs.clear();
+        bool asked = false;
+        kalvix::ui::CScopedMessageBoxHandler boxes([&](const kalvix::ui::SMessageBoxRequest& request) {
+            if ((request.type & 0xF) == MB_YESNOCANCEL) {
+                asked = true;
+                return c.answer;
+            }
+            return (request.type & MB_YESNO) ? IDYES : IDOK;
+        });
+        SWizardAtItsDownload at(*this);
+        ASSERT_NE(at.download, nullptr);
+        CDownloadLoggerProgressDlg* download = at.download;
+        CResetAndDownloadWizard& wizard = at.wizard;
+        // The user presses the wizard's Cancel once the readings come in.
+        bool pressed = false;
+        at.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+            if (!pressed) {
+                pressed = true;
+                wizard.GetButton(CWizard::CancelButton)->click();
+            }
+            return 1;
+        });
+        at.Retry();
+        ASSERT_TRUE(pressed);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(wizard.GetEndCode() == IDCANCEL, c.closes);
+        EXPECT_EQ(download->m_nResult, c.keeps || c.whole ? 1 : 0);
+        if (c.closes) {
+            EXPECT_EQ(std::string(download->GetRetryPanel()->GetLineText(0).GetString()), GetCommsErrorText(2));
+        }
+        ASSERT_EQ(files.runs.size(), 1u);
+        const CByteDataArray& debug = files.runs[0]->GetDebugLogBytes();
+        const std::string note(debug.m_bytes.begin(), debug.m_bytes.end());
+        EXPECT_EQ(note.find("User cancelled the download at") != std::string::npos, c.keeps) << note;
+        if (c.keeps || c.whole)
+            EXPECT_GT(files.runs[0]->GetProbeResult(0)->GetSampleCount(), 0);
+        recorded.reset();
+        simulator.reset();
+    }
 }
 
 } // namespace

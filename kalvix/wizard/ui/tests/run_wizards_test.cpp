@@ -8,7 +8,9 @@
 #include "grid/grid.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/tests/support/logger_session.h"
+#include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/controls/ui/bullet_point_list.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
@@ -452,36 +454,32 @@ TEST_F(TestProfileWizard, TriggerAndStatusWordsReachTheRun)
     }
 }
 
+// The test-profile wizard on the logger object over the simulated 21-series
+// logger, filling its run, without the logger programming; message boxes
+// answered No.
+#define START_TEST_PROFILE_DOWNLOAD()                                   \
+    CLoggerSession session("vek21-16");                                 \
+    CBoxes boxes(IDNO);                                                 \
+    CLoggerCommsLink link;                                              \
+    CVekfile run;                                                       \
+    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &link);        \
+    wizard.m_nSkipLoggerReset = 1;                                      \
+    wizard.SetRunObject(&run);                                          \
+    StartWizard(wizard);                                                \
+    ASSERT_NE(link.GetLoggerObject(), nullptr);                         \
+    link.GetLoggerObject()->SetLookForVek21First(1)
+
 // The whole way down: the wizard's link is the logger object over the
 // simulated 21-series logger; the download page fills the run through the
-// handlers, and Cancel while the download runs keeps the wizard open.
-TEST_F(TestProfileWizard, DownloadThroughTheLoggerObjectFillsTheRunAndHoldsCancel)
+// handlers. Cancel once the run is read asks whether to discard it.
+TEST_F(TestProfileWizard, DownloadThroughTheLoggerObjectFillsTheRunAndAsksBeforeCancel)
 {
-    CLoggerSession session("vek21-16");
-    CBoxes boxes(IDNO);
-    CLoggerCommsLink link;
-    CVekfile run;
-    CTestProfileWizard wizard(nullptr, nullptr, nullptr, &link);
-    wizard.m_nSkipLoggerReset = 1;
-    wizard.SetRunObject(&run);
-    StartWizard(wizard);
-    ASSERT_NE(link.GetLoggerObject(), nullptr);
-    link.GetLoggerObject()->SetLookForVek21First(1);
+    START_TEST_PROFILE_DOWNLOAD();
     EXPECT_EQ(link.GetHandlerCount(), kTestProfileHandlerCount);
-
-    bool cancelTried = false;
-    CSessionTransport::s_onSend = [&](const std::string&) {
-        if (!cancelTried && wizard.GetShownPage() && wizard.GetPageNumber(wizard.GetShownPage()) == 13) {
-            cancelTried = true;
-            wizard.OnCommand(IDCANCEL);
-        }
-    };
     for (int step = 0; step < 4; ++step)
         wizard.OnNext();
-    CSessionTransport::s_onSend = nullptr;
 
     ASSERT_EQ(ShownNumber(wizard), 13);
-    EXPECT_TRUE(cancelTried);
     EXPECT_EQ(wizard.GetEndCode(), 0);
     EXPECT_TRUE(boxes.texts.empty());
     EXPECT_EQ(wizard.GetDownloadFlag(), 1);
@@ -496,6 +494,37 @@ TEST_F(TestProfileWizard, DownloadThroughTheLoggerObjectFillsTheRunAndHoldsCance
     EXPECT_EQ(wizard.GetEndCode(), 0);
     boxes.m_answer = IDYES;
     wizard.OnCommand(IDCANCEL);
+    EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
+    EXPECT_EQ(link.GetHandlerCount(), 0);
+}
+
+// Cancel while the download runs stops it: the page says the download was
+// cancelled, and the wizard closes once the download has stopped (not
+// under it).
+TEST_F(TestProfileWizard, CancelWhileTheDownloadRunsStopsItThenEndsTheWizard)
+{
+    START_TEST_PROFILE_DOWNLOAD();
+
+    bool cancelTried = false;
+    int endWhileDownloading = -1;
+    CSessionTransport::s_onSend = [&](const std::string&) {
+        if (!cancelTried && wizard.GetShownPage() && wizard.GetPageNumber(wizard.GetShownPage()) == 13) {
+            cancelTried = true;
+            wizard.OnCommand(IDCANCEL);
+            endWhileDownloading = wizard.GetEndCode();
+        }
+    };
+    for (int step = 0; step < 4; ++step)
+        wizard.OnNext();
+    CSessionTransport::s_onSend = nullptr;
+    ASSERT_TRUE(cancelTried);
+    EXPECT_EQ(endWhileDownloading, 0) << "the wizard stays while the download stops";
+    auto* download = dynamic_cast<CDownloadLoggerProgressDlg*>(wizard.GetShownPage());
+    ASSERT_NE(download, nullptr);
+    EXPECT_EQ(download->m_nResult, 0);
+    ASSERT_NE(download->GetRetryPanel(), nullptr);
+    EXPECT_EQ(std::string(download->GetRetryPanel()->GetLineText(0).GetString()), GetCommsErrorText(2));
+    QApplication::processEvents();
     EXPECT_EQ(wizard.GetEndCode(), IDCANCEL);
     EXPECT_EQ(link.GetHandlerCount(), 0);
 }

@@ -761,6 +761,38 @@ TEST_F(OperatorResultsGridTest, ProbeNameClicksSwitchProbesOnlyOneOrAllAgain)
     }
 }
 
+// Each probe's name is its button, down while the probe is off. The button
+// of the only probe left on goes down under the click (the button's own
+// toggle) and comes back up: the probe stays on.
+TEST_F(OperatorResultsGridTest, TheLastProbeOnKeepsItsButtonUp)
+{
+    std::unique_ptr<CVekfile> run = MaxMinRun(2, true);
+    UseAnalyses(options, 2, {2});
+    Show(run.get(), options);
+    const auto state = [this](ROWCOL row) {
+        GX_PROBE_STATE shown = GX_PROBE_NONE;
+        EXPECT_TRUE(grid.GetProbeButtonState(row, 0, shown)) << row;
+        return shown;
+    };
+    ASSERT_TRUE(grid.IsProbeButton(2, 0));
+    ASSERT_TRUE(grid.IsProbeButton(3, 0));
+    const auto click = [this](ROWCOL row) {
+        GX_PROBE_STATE shown = GX_PROBE_NONE;
+        grid.GetProbeButtonState(row, 0, shown);
+        grid.SetProbeButtonState(row, 0, shown == GX_PROBE_ON ? GX_PROBE_OFF : GX_PROBE_ON);
+        grid.OnLButtonClickedRowCol(row, 0, 0, CPoint());
+    };
+    click(3);
+    EXPECT_FALSE(run->GetProbeResult(1)->IsEnabled());
+    EXPECT_EQ(state(3), GX_PROBE_OFF);
+    click(2);
+    EXPECT_TRUE(run->GetProbeResult(0)->IsEnabled()) << "the last probe on stays on";
+    EXPECT_EQ(state(2), GX_PROBE_ON) << "and its button up";
+    click(3);
+    EXPECT_TRUE(run->GetProbeResult(1)->IsEnabled());
+    EXPECT_EQ(state(3), GX_PROBE_ON);
+}
+
 TEST_F(OperatorResultsGridTest, ThePageDrawsTheRecipeLevelsUnlessTheCustomisationHidesTheirAnalysis)
 {
     UseAnalyses(options, 2, {2});

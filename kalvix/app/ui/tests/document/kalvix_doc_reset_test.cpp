@@ -1041,6 +1041,50 @@ TEST_F(DocumentReset, TheGraphIsToldWhetherTheEntryChosenIsTheLiveRun)
     doc.CloseAllEntries();
 }
 
+// A reset that goes on into a live session: while the session is being
+// started (the live run made, the logger told to send) another reset waits;
+// once the session's transfer runs the start is over, and after the session
+// nothing is being started.
+TEST_F(DocumentReset, AnotherResetWaitsWhileTheLiveSessionIsBeingStarted)
+{
+    SDocOvenInstallation installation{doc};
+    kalvix::ui::CScopedMessageBoxHandler answer{[](const kalvix::ui::SMessageBoxRequest&) { return IDNO; }};
+    ProgramTheLoggerForALiveSession();
+    RecordingView view;
+    doc.AddView(&view);
+    const auto resetEnabled = [this] {
+        CCmdUI ui(ID_RESET_LOGGER);
+        doc.OnCmdMsg(ID_RESET_LOGGER, &ui);
+        return ui.m_enabled;
+    };
+    bool looping = false;
+    std::vector<bool> startingSeen;
+    std::vector<bool> resetWhileStarting;
+    view.onHint = [&](int) {
+        if (!doc.IsRealTimeModeActive() || looping)
+            return;
+        startingSeen.push_back(doc.GetCommandState().sessionStarting);
+        resetWhileStarting.push_back(resetEnabled());
+    };
+    bool startingInLoop = true;
+    doc.m_runLiveLoop = [&](CLogger*) {
+        looping = true;
+        startingInLoop = doc.GetCommandState().sessionStarting;
+        doc.OnCmdMsg(ID_STOP_MONITORING, nullptr);
+        return 1;
+    };
+    doc.ResetLogger();
+    view.onHint = nullptr;
+    doc.RemoveView(&view);
+    ASSERT_TRUE(looping);
+    ASSERT_FALSE(startingSeen.empty());
+    EXPECT_EQ(startingSeen, std::vector<bool>(startingSeen.size(), true));
+    EXPECT_EQ(resetWhileStarting, std::vector<bool>(resetWhileStarting.size(), false));
+    EXPECT_FALSE(startingInLoop);
+    EXPECT_FALSE(doc.GetCommandState().sessionStarting);
+    doc.CloseAllEntries();
+}
+
 // The user's stop closes the logger through the communications manager: a
 // Bluetooth recovery poll still running stops, every listener to the
 // logger's status hears the user's reason (6) once, and the transfer loop

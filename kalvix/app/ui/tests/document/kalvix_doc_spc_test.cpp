@@ -107,6 +107,28 @@ TEST_F(SpcCommandsTest, EditingWorksOnACopy)
     EXPECT_TRUE(renewed);
 }
 
+// A forecast (ZAV) trend, type 1, is not edited through the selection and
+// data commands; the other trends are.
+TEST_F(SpcCommandsTest, TheEditCommandsWaitOnAForecastTrend)
+{
+    CScopedCommandRunner<SSpcWizardRequest> create([](SSpcWizardRequest&) { return IDOK; });
+    Run(ID_NEW_SPC_ANALYSIS);
+    CSimpleTrendAnalysis* trend = doc.GetCurrentTrendAnalysis();
+    ASSERT_NE(trend, nullptr);
+    const auto enabled = [this](UINT id) {
+        CCmdUI ui(id);
+        EXPECT_TRUE(doc.OnCmdMsg(id, &ui)) << id;
+        return ui.m_enabled;
+    };
+    for (const int type : {0, 1, 2}) {
+        SCOPED_TRACE(type);
+        trend->SetTrendType(type);
+        EXPECT_EQ(enabled(ID_EDIT_TREND_ANALYSIS), type != 1);
+        EXPECT_EQ(enabled(ID_EDIT_TREND_ANALYSIS_DATA), type != 1);
+        EXPECT_TRUE(enabled(ID_EDIT_TREND_ANALYSIS_PAGE));
+    }
+}
+
 TEST_F(SpcCommandsTest, OpeningAnOpenTrendFileSwitchesToIt)
 {
     // The open dialog takes only trend files.

@@ -4,6 +4,7 @@
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/foundation/string_table.h"
+#include "platform/ui/kit_text.h"
 #include "kalvix/analysis/checks/run_check.h"
 #include "kalvix/graph/ui/plugins/g_zones.h"
 #include "kalvix/graph/ui/plugins/g_probe_result.h"
@@ -1458,6 +1459,30 @@ TEST_F(PrintFixture, DataListingPagesAndItsCap)
     SPlannedJob capped(job);
     EXPECT_EQ(capped.view.GetPageCount(), CPrintView::kMaxViewDataPages);
     EXPECT_TRUE(capped.view.WasCutShort()) << "the user is told after the job";
+}
+
+// The printed listing opens with its title row unless the print options'
+// switch says otherwise; the column headers are printed either way.
+TEST_F(PrintFixture, TheDataListingsTitleRowFollowsItsSwitch)
+{
+    const kalvix::ui::TextSource before = kalvix::ui::SetTextSource([](UINT id, std::string& text) {
+        if (id != 33647)
+            return false;
+        text = "Listing of the readings";
+        return true;
+    });
+    for (const int shown : {1, 0}) {
+        SCOPED_TRACE(shown);
+        job.options->JobReportType = REPORT_VIEW_DATA;
+        job.options->ViewDataEveryN = 50;
+        job.options->ViewDataShowTitleRow = shown;
+        const std::string path = PathIn(shown ? "titled.pdf" : "untitled.pdf");
+        ASSERT_GT(CPrintManager::PrintToPdf(job, path), 0);
+        const std::string text = CommandOutput("pdftotext -layout '" + path + "' - 2>/dev/null");
+        EXPECT_EQ(text.find("Listing of the readings") != std::string::npos, shown == 1);
+        EXPECT_NE(text.find("#6"), std::string::npos) << "the probes' headers";
+    }
+    kalvix::ui::SetTextSource(before);
 }
 
 // The printed readings follow the user's view-data settings: without zone

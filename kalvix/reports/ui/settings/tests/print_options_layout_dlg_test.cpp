@@ -166,6 +166,25 @@ TEST_F(PrintOptionsLayoutPage, FontScaleFirstPageAndLayouts)
     }
 }
 
+// The run report's page switches the printed listing's title row, shown
+// unless the user clears the box.
+TEST_F(PrintOptionsLayoutPage, TheListingsTitleRowIsSwitchedOnThePage)
+{
+    CPrintOptions options;
+    EXPECT_EQ(options.ViewDataShowTitleRow, 1);
+    CPrintOptionsLayoutDlg page(&options, CPrintOptionsLayoutDlg::kRunReportTemplate, false, false, &formatter);
+    page.EnsureBuilt();
+    auto* box = page.GetDlgItemAs<QCheckBox>(CPrintOptionsLayoutDlg::kViewDataTitleRowCheck);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isChecked());
+    box->setChecked(false);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(options.ViewDataShowTitleRow, 0);
+    box->setChecked(true);
+    ASSERT_TRUE(page.UpdateData(TRUE));
+    EXPECT_EQ(options.ViewDataShowTitleRow, 1);
+}
+
 TEST_F(PrintOptionsLayoutPage, ALockedTemplateDisablesTheFieldsButNotTheScale)
 {
     CPrintOptions options;
