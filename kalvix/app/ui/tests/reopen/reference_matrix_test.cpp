@@ -192,13 +192,14 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     // of the oven sample passes (206.5 °C) in the third zone, out of the
     // zoom.
     const bool limited = c.family == kProductOven;
-    if (limited)
+    if (limited) {
         ASSERT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageMaximumMinimum>(
-        frame, CMaximumMinimumAnalysis::kType, [&c](CAnalysisPropertyPageMaximumMinimum& page) {
-            reopen_rule::AddAlarm<CMaxMinAlarmGrid>(page, [&c](CMaxMinAlarmGrid& grid, DWORD row) {
-                grid.SetCellValue(row, grid.m_nValueCol, c.fahrenheit ? "392" : "200");
-            });
-        }));
+            frame, CMaximumMinimumAnalysis::kType, [&c](CAnalysisPropertyPageMaximumMinimum& page) {
+                reopen_rule::AddAlarm<CMaxMinAlarmGrid>(page, [&c](CMaxMinAlarmGrid& grid, DWORD row) {
+                    grid.SetCellValue(row, grid.m_nValueCol, c.fahrenheit ? "392" : "200");
+                });
+            }));
+    }
     reopen_rule::WaitForResults(doc);
     // The slopes over a window of 20 s, typed as the page shows times.
     const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
