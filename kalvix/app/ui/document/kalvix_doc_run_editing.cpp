@@ -338,7 +338,7 @@ void CKalvixDoc::KeepReadingsForUndo(const CVekfile* run, std::shared_ptr<const 
     constexpr std::size_t kMaxReadingsUndoSteps = 10;
     if (steps.size() >= kMaxReadingsUndoSteps)
         steps.erase(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() - kMaxReadingsUndoSteps + 1));
-    steps.push_back({run, std::move(before), std::move(corrections), std::move(virtualProbes)});
+    steps.push_back({run, std::move(before), std::move(corrections), std::move(virtualProbes), {}});
     // A new edit: what was taken back stays taken back.
     entry->GetReadingsRedo().clear();
 }
@@ -409,7 +409,7 @@ bool SwapReadingsStep(std::vector<CFileManager::SReadingsUndoStep>& from,
         return false;
     }
     if (step.corrections != nullptr) {
-        to.push_back({run, nullptr, run->TakeCorrectionsState(), nullptr});
+        to.push_back({run, nullptr, run->TakeCorrectionsState(), nullptr, {}});
         restoreCorrections(*step.corrections);
         return false;
     }
@@ -422,12 +422,12 @@ bool SwapReadingsStep(std::vector<CFileManager::SReadingsUndoStep>& from,
     if (step.virtualProbes != nullptr) {
         auto now = std::make_shared<SVirtualProbesUndo>();
         now->definitions = VirtualProbeDefinitions(*run, false);
-        to.push_back({run, nullptr, nullptr, std::move(now)});
+        to.push_back({run, nullptr, nullptr, std::move(now), {}});
         restoreVirtualProbes(*step.virtualProbes);
         return false;
     }
     auto left = run->TakeReadingsState();
-    to.push_back({run, left, nullptr, nullptr});
+    to.push_back({run, left, nullptr, nullptr, {}});
     run->RestoreReadings(*step.before);
     run->RecordReadingsEdit(describe(*left));
     return true;

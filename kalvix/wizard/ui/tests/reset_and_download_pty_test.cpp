@@ -369,8 +369,9 @@ TEST_F(ResetAndDownloadOnPty, CancelWhileThePageDownloadsAsksToKeepWhatWasRead)
         const CByteDataArray& debug = files.runs[0]->GetDebugLogBytes();
         const std::string note(debug.m_bytes.begin(), debug.m_bytes.end());
         EXPECT_EQ(note.find("User cancelled the download at") != std::string::npos, c.keeps) << note;
-        if (c.keeps || c.whole)
+        if (c.keeps || c.whole) {
             EXPECT_GT(files.runs[0]->GetProbeResult(0)->GetSampleCount(), 0);
+        }
         recorded.reset();
         simulator.reset();
     }

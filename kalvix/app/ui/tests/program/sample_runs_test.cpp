@@ -822,7 +822,7 @@ TEST_F(SampleRunsTest, AnImportedRetortRunSaysWhenNoLimitIsSet)
     const auto headings = [](CAnalysisF0Grid* shown) {
         CString all;
         for (ROWCOL row = 0; row <= 2; ++row)
-            for (ROWCOL col = 0; col <= shown->GetColCount(); ++col)
+            for (ROWCOL col = 0; col <= static_cast<ROWCOL>(shown->GetColCount()); ++col)
                 all += shown->GetValueRowCol(row, col) + "|";
         return std::string(all.GetString());
     };

@@ -1302,8 +1302,9 @@ TEST_F(ResetScreen, TheModelsPictureShowsWhereTheProgramHasIt)
         auto screen = Screen();
         const auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_MODEL_PICTURE);
         EXPECT_EQ(picture != nullptr, c.shown);
-        if (picture != nullptr)
+        if (picture != nullptr) {
             EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(24, 16));
+        }
     }
     EXPECT_NE(std::find(asked.begin(), asked.end(), 3223u), asked.end()) << "type 25 asks for its picture";
 }
