@@ -10,13 +10,12 @@ Prints the column names, one a line, then "rows N". Exits 1 on the first
 fault, 2 when pandas is missing."""
 import sys
 
+from export_reading import badly_named, import_pandas
+
 
 def main(path):
-    try:
-        import pandas
-    except ImportError:
-        print("pandas is missing for %s (scripts/deps.sh installs python3-pandas)" % sys.executable,
-              file=sys.stderr)
+    pandas = import_pandas()
+    if pandas is None:
         return 2
     with open(path, encoding="utf-8", newline="") as f:
         lines = f.read().splitlines()
@@ -27,10 +26,10 @@ def main(path):
     call = lines[0][len(told):].strip()
     frame = eval(call, {"pandas": pandas, "path": path})
     names = [str(name) for name in frame.columns]
-    for name in names:
-        if not name or name.startswith("Unnamed"):
-            print("a column without a name: %r in %r" % (name, names), file=sys.stderr)
-            return 1
+    bad = badly_named(names)
+    if bad is not None:
+        print("a column without a name: %r in %r" % (bad, names), file=sys.stderr)
+        return 1
     data = [line for line in lines if line.strip() and not line.startswith("#")]
     if len(frame) == 0 or len(frame) != len(data) - 1:
         print("%d rows for %d data lines" % (len(frame), len(data) - 1), file=sys.stderr)

@@ -13,15 +13,14 @@ import csv
 import io
 import sys
 
+from export_reading import badly_named, import_pandas
+
 
 def main(path, separator, numeric_from):
-    try:
-        import pandas
-        from pandas.api.types import is_numeric_dtype
-    except ImportError:
-        print("pandas is missing for %s (scripts/deps.sh installs python3-pandas)" % sys.executable,
-              file=sys.stderr)
+    pandas = import_pandas()
+    if pandas is None:
         return 2
+    from pandas.api.types import is_numeric_dtype
     with open(path, encoding="utf-8", newline="") as f:
         text = f.read()
     commented = any(line.startswith("#") for line in text.splitlines())
@@ -32,10 +31,10 @@ def main(path, separator, numeric_from):
     table = [line for line in text.splitlines() if line and not line.startswith("#")]
     rows = list(csv.reader(io.StringIO("\n".join(table)), delimiter=separator))
     names = [str(name) for name in frame.columns]
-    for name in names:
-        if not name or name != name.strip() or name.startswith("Unnamed"):
-            print("a column without a proper name: %r" % name, file=sys.stderr)
-            return 1
+    bad = badly_named(names)
+    if bad is not None:
+        print("a column without a proper name: %r" % bad, file=sys.stderr)
+        return 1
     if names != rows[0]:
         print("pandas and the csv module name the columns differently: %r %r" % (names, rows[0]), file=sys.stderr)
         return 1
