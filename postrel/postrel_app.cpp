@@ -111,6 +111,17 @@ void CPostrelApp::RemoveOldCopies(const std::string& folder)
 bool CPostrelApp::InitInstance(const std::vector<std::string>& arguments)
 {
     m_fields = SMailSenderFields();
+    // The boxes carry the name of the program the user started, never the
+    // sender's own.
+    CString caption(kDefaultCaption);
+    const std::string option(kCaptionOption);
+    for (const std::string& argument : arguments) {
+        CString given;
+        if (argument.compare(0, option.size(), option) == 0 &&
+            kalvix::afx::FromSystemPath(argument.substr(option.size()), given) && !given.Trim().IsEmpty())
+            caption = given;
+    }
+    kalvix::ui::SetApplicationCaption(caption);
     for (const std::string& argument : arguments) {
         if (!argument.empty() && argument[0] == '-')
             continue;

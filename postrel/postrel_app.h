@@ -29,6 +29,12 @@ public:
         "xdg-settings set default-url-scheme-handler mailto thunderbird.desktop, and send again; "
         "File > Print to PDF writes the report to attach by hand.";
 
+    // The option naming the program that started the sender ("--caption=
+    // Kalvix"): its boxes are titled with that name, the one the user
+    // started, and with kDefaultCaption without it.
+    static constexpr const char* kCaptionOption = "--caption=";
+    static constexpr const char* kDefaultCaption = "Kalvix";
+
     // Reads the first plain argument and sends when all five values were
     // found and pass the checks; false always (the program ends, status 0).
     bool InitInstance(const std::vector<std::string>& arguments);

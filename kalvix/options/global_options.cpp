@@ -38,6 +38,7 @@ const char kRecipeWizard[] = "RECIPE WIZARD SECTION";
 const char kMru[] = "MRU";
 const char kMruNames[] = "MRU_VEKFILE_NAMES";
 const char kLastFolders[] = "LAST_FOLDERS";
+const char kExportChoices[] = "EXPORT_CHOICES";
 const char kResultsExport[] = "AnalysisResultsExportSection";
 
 // String ids of the language resource library.
@@ -596,6 +597,24 @@ void CGlobalOptions::LoadUserState(CIniFile& options)
     CIniFile state(m_userStatePath);
     ReadRecentFiles(state);
     ReadLastFolders(state);
+    ReadExportChoices(state);
+}
+
+void CGlobalOptions::ReadExportChoices(const CIniFile& ini)
+{
+    // The results export's "Header" and "To a file", as this user last
+    // gave them; the options file's values until the user first exports.
+    int value = 0;
+    if (ini.ReadInt(kExportChoices, "Header", value))
+        SetDataExportRawMeasurementsOptions((GetDataExportRawMeasurementsOptions() & ~1) | (value != 0 ? 1 : 0));
+    if (ini.ReadInt(kExportChoices, "ToFile", value))
+        SetDataExportToFile(value != 0 ? 1 : 0);
+}
+
+void CGlobalOptions::WriteExportChoices(CIniFile& ini) const
+{
+    ini.WriteInt(kExportChoices, "Header", GetDataExportRawMeasurementsOptions() & 1);
+    ini.WriteInt(kExportChoices, "ToFile", GetDataExportToFile() != 0 ? 1 : 0);
 }
 
 bool CGlobalOptions::SaveUserState(CIniFile& options)
@@ -618,6 +637,7 @@ bool CGlobalOptions::SaveUserState(CIniFile& options)
         return false;
     WriteRecentFiles(state);
     WriteLastFolders(state);
+    WriteExportChoices(state);
     return state.CommitUpdate() != 0;
 }
 

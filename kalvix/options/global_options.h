@@ -443,10 +443,14 @@ private:
     // The folders last used, by kind (the user state file's own section).
     void ReadLastFolders(const CIniFile& ini);
     void WriteLastFolders(CIniFile& ini) const;
-    // The recent files and last folders from the user state file, or the
-    // options file when there is none.
+    // The recent files, last folders and export choices from the user
+    // state file, or the options file when there is none.
     void LoadUserState(CIniFile& options);
     bool SaveUserState(CIniFile& options);
+    // The results export's header and file choices (the state file's own
+    // section).
+    void ReadExportChoices(const CIniFile& ini);
+    void WriteExportChoices(CIniFile& ini) const;
     void ReadSettings(CIniFile& ini);
     void WriteSettings(CIniFile& ini);
     void ReadFurnaceSurveying(CIniFile& ini);

@@ -1413,17 +1413,23 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     // Labels on a horizontal axis that would run into each other are
     // thinned (their ticks and grid lines stay), as the kit's label
     // separation does: long time texts on a narrow chart stay readable. The
-    // labels kept stand at even steps, every n-th counted back from the last
-    // one, which is always kept so the axis says where it ends: never a gap
-    // of two steps beside labels a step apart.
+    // labels kept stand at even steps, never a gap of two steps beside
+    // labels a step apart. Evenly stepped labels keep the round values, the
+    // multiples of n steps (0, 120, ... 1080 s for every second label a
+    // minute apart, wherever the axis ends); the labels a plug-in gives keep
+    // every n-th counted back from the last one, so the axis says where it
+    // ends.
     struct SAcrossLabel
     {
         long left;
         long right;
         int pos;
         QString text;
+        long long multiple;   // the value in steps from zero (stepped labels)
     };
     std::vector<SAcrossLabel> across;
+    bool stepped = false;
+    double labelStep = 1;
     const int labelGap = std::max(4, fm.horizontalAdvance(QLatin1Char(' ')));
     auto drawLabel = [&](double value) {
         std::string text = axis.FormatValue(value);
@@ -1446,7 +1452,7 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
         const int w = fm.horizontalAdvance(q);
         if (code == atBottom || code == atTop) {
             const long left = pos - w / 2;
-            across.push_back({left, left + w, pos, q});
+            across.push_back({left, left + w, pos, q, stepped ? std::llround(value / labelStep) : 0});
             return;
         }
         if (code == atLeft || code == atCustom)
@@ -1462,9 +1468,13 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
         std::vector<const SAcrossLabel*> kept;
         for (std::size_t every = 1; every <= across.size(); ++every) {
             kept.clear();
-            for (std::size_t i = across.size(); i-- > 0;)
-                if ((across.size() - 1 - i) % every == 0)
-                    kept.insert(kept.begin(), &across[i]);
+            const auto n = static_cast<long long>(every);
+            for (std::size_t i = 0; i < across.size(); ++i)
+                if (stepped ? (across[i].multiple % n + n) % n == 0 : (across.size() - 1 - i) % every == 0)
+                    kept.push_back(&across[i]);
+            // No multiple of so many steps on a short axis: its last label.
+            if (kept.empty())
+                kept.push_back(&across.back());
             bool apart = true;
             for (std::size_t i = 1; apart && i < kept.size(); ++i)
                 apart = !collide(*kept[i], *kept[i - 1]);
@@ -1516,6 +1526,8 @@ void CGraph::DrawAxisLabels(QPainter& painter, int code)
     const int span = std::abs(a.endPx - a.startPx);
     const int labelsWanted = std::max(2, span / (a.horizontal ? 80 : 40));
     const double step = a.increment > 0 && (hi - lo) / a.increment < 1000 ? a.increment : GraphNiceStep(hi - lo, labelsWanted);
+    stepped = true;
+    labelStep = step;
     for (double v = std::ceil(lo / step - 1e-9) * step; v <= hi + step * 1e-9; v += step)
         drawLabel(v);
     drawAcross();

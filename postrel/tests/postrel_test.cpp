@@ -67,8 +67,10 @@ protected:
     std::string root;
     std::string savedPath;
     std::vector<std::string> boxes;
+    std::vector<std::string> captions;
     kalvix::ui::CScopedMessageBoxHandler handler{[this](const kalvix::ui::SMessageBoxRequest& request) {
         boxes.emplace_back(request.text);
+        captions.emplace_back(request.caption);
         return IDOK;
     }};
 };
@@ -159,6 +161,25 @@ TEST_F(Postrel, AFailingMailClientIsReported)
     EXPECT_EQ(boxes, std::vector<std::string>{std::string(CPostrelApp::kNoMailSystem) + "\n\n" +
                                               CPostrelApp::kNoMailToolHint});
     EXPECT_NE(boxes.front().find("xdg-utils"), std::string::npos);
+}
+
+// The boxes are titled with the name of the program the user started (the
+// one that started the sender), never "Postrel".
+TEST_F(Postrel, BoxesCarryTheNameOfTheProgramThatStartedTheSender)
+{
+    setenv("PATH", (root + "/nothing").c_str(), 1);
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{}, "Kalvix"},
+        {{"--caption=Kalvix Lab"}, "Kalvix Lab"},
+        {{"--caption=  "}, "Kalvix"},
+    };
+    for (const auto& [options, caption] : cases) {
+        captions.clear();
+        std::vector<std::string> arguments = options;
+        arguments.emplace_back(MailSenderParameters("", "", "m", "a@b.c", "s").GetString());
+        CPostrelApp().InitInstance(arguments);
+        EXPECT_EQ(captions, std::vector<std::string>{caption}) << (options.empty() ? "" : options.front());
+    }
 }
 
 TEST_F(Postrel, CopiesOlderThanADayGoAtTheNextStart)

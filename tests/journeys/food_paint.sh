@@ -880,3 +880,32 @@ virtual_probe_steps
 industry_switch_checks
 pass "the F0 report chosen in a food installation is kept over Tools > Change Industry to ovens and back: the next printout marks the set used and charts the running F0"
 customer_export_beside_the_logger_file
+
+# --- The bake chart's settings on a paint line: the cure run imported in an
+# oven installation, the Bake Chart page's settings button: the "Bake chart"
+# page's Name box, beside Load..., Save, Save as... and Points..., has room
+# for a cure window's name (about twenty letters; it was squeezed to a
+# sliver of some 25 pixels by the buttons), measured on the screen: the
+# white inside of the box along a row between its frame and its text.
+bake_chart_name_box() {
+    local settings width
+    end_program
+    set_product_family 2
+    start_program
+    import_data_file "$OUT/cure.txt"
+    analysis_page 77
+    xdotool mousemove 23 543 click 1
+    settings=$(dialog '^Analysis Settings$')
+    width=$(for y in 58 59 60; do
+        import -display "$display" -window "$settings" -crop "300x1+0+$y" -depth 8 txt:- 2>/dev/null | grep -c '#FFFFFF'
+    done | sort -n | tail -n 1)
+    timeout 20 import -display "$display" -window "$settings" "$ARTIFACTS/$JOURNEY-bake-chart-settings.png" 2>/dev/null || true
+    [ "${width:-0}" -ge 100 ] ||
+        fail "the bake chart's Name box is ${width:-0} pixels wide ($ARTIFACTS/$JOURNEY-bake-chart-settings.png)"
+    focus "$settings"
+    keys Escape
+    wait_gone '^Analysis Settings$' || fail "the bake chart settings stayed open"
+    wait_idle
+    pass "the bake chart settings' Name box has room for a cure window's name ($width pixels)"
+}
+bake_chart_name_box

@@ -393,7 +393,7 @@ SURVEY_TAB_X=633
 xdotool mousemove $SURVEY_TAB_X 829 click 1
 wait_idle
 rm -f "$SAMPLES/Export.csv"
-export_page_results
+export_page_results unsaved
 wait_file "$SAMPLES/Export.csv" || fail "the survey's export of a run not saved yet wrote no file"
 check survey-export-read survey_export_read "$SAMPLES/Export.csv" &&
     pass "the survey's results export, before the run is saved, reads by pandas: one number a cell, every set point passed"
@@ -697,8 +697,10 @@ corrected_survey() {   # UNIT (C or F) FILE_RADIO_X FILE_RADIO_Y BROWSE_X BROWSE
             click_in "$exporter" 30 54
         else
             click_in "$exporter" 30 144
+            set_check_box "$exporter" "${EXPORT_RAW_HEADER[@]}" off
         fi
-        click_in "$exporter" 30 364
+        set_check_box "$exporter" "${EXPORT_TO_A_FILE[@]}" on
+        set_check_box "$exporter" "${EXPORT_RUN_FOLDER[@]}" off
         click_in "$exporter" 227 423
         keys ctrl+a
         type_text "$name"

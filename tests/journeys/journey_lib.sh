@@ -322,6 +322,40 @@ click_in() {
     wait_idle
 }
 
+# Whether the check box whose square has its middle at that place of a
+# window (its top-left corner the origin) is ticked: the tick's dark pixels
+# in the square's middle, read from the screen.
+check_box_ticked() {
+    local dark
+    dark=$(import -display "$display" -window "$1" -crop "7x7+$(($2 - 3))+$(($3 - 3))" -depth 8 -colorspace gray txt:- 2>/dev/null |
+        awk -F'[()]' 'NR > 1 { split($2, v, ","); if (v[1] + 0 < 100) n++ } END { print n + 0 }')
+    [ "${dark:-0}" -ge 5 ]
+}
+
+# The check box at that place (its square's middle) set to the state wanted,
+# on or off: a click toggles it, so it is clicked only when it is not so
+# already, and read again. A dialog that keeps a box's state from the last
+# time shows it ticked or not: never tick a box blind.
+#   set_check_box WINDOW X Y on|off
+set_check_box() {
+    local window=$1 x=$2 y=$3 want=$4 now
+    for _ in 1 2 3; do
+        now=off
+        check_box_ticked "$window" "$x" "$y" && now=on
+        [ "$now" = "$want" ] && return 0
+        click_in "$window" "$x" "$y"
+    done
+    fail "the check box at $x,$y of window $window stays $now (wanted $want)"
+}
+
+# The boxes of File > Export > Results... ("Export Results") that the
+# journeys set, by their squares' middles.
+EXPORT_WITH_PROBE_HEADER=(268 84)
+EXPORT_CHOSEN_SETS=(268 113)
+EXPORT_RAW_HEADER=(268 175)
+EXPORT_TO_A_FILE=(30 364)
+EXPORT_RUN_FOLDER=(30 393)
+
 # A dialog the command opens, by its title, shown and laid out; its window
 # id. Fails the journey without it.
 dialog() {
@@ -434,14 +468,22 @@ import_data_file() {
 
 # File > Export > Results...: the current analysis page's results as CSV,
 # to the run's folder under the run's name; with "header", the probe header
-# ticked too.
+# ticked too; with "unsaved" (a run not saved yet, which has no folder),
+# to the file the dialog proposes.
 export_page_results() {
-    local exporter
+    local exporter header=off folder=on word
+    for word in "$@"; do
+        case $word in
+            header) header=on ;;
+            unsaved) folder=off ;;
+            *) fail "export_page_results: $word?" ;;
+        esac
+    done
     exporter=$(menu_dialog '^Export Results$' f e r)
     click_in "$exporter" 30 54
-    [ "${1:-}" = header ] && click_in "$exporter" 268 84
-    click_in "$exporter" 30 364
-    click_in "$exporter" 30 393
+    set_check_box "$exporter" "${EXPORT_WITH_PROBE_HEADER[@]}" $header
+    set_check_box "$exporter" "${EXPORT_TO_A_FILE[@]}" on
+    set_check_box "$exporter" "${EXPORT_RUN_FOLDER[@]}" $folder
     click_in "$exporter" 416 495
     wait_gone '^Export Results$' || fail "Export Results stayed open"
 }

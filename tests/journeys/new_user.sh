@@ -55,10 +55,10 @@ export_results() {   # kind: analysis, raw (no header) or raw-header
         click_in "$exporter" 30 54
     else
         click_in "$exporter" 30 144
-        [ "$1" = raw-header ] && click_in "$exporter" 268 175
+        set_check_box "$exporter" "${EXPORT_RAW_HEADER[@]}" "$([ "$1" = raw-header ] && echo on || echo off)"
     fi
-    click_in "$exporter" 30 364
-    click_in "$exporter" 30 393
+    set_check_box "$exporter" "${EXPORT_TO_A_FILE[@]}" on
+    set_check_box "$exporter" "${EXPORT_RUN_FOLDER[@]}" on
     click_in "$exporter" 416 495
     wait_gone '^Export Results$' || fail "Export Results stayed open"
 }
@@ -159,14 +159,14 @@ export_every_set() {
     local exporter
     exporter=$(menu_dialog '^Export Results$' f e r)
     click_in "$exporter" 30 54
-    click_in "$exporter" 268 113
+    set_check_box "$exporter" "${EXPORT_CHOSEN_SETS[@]}" on
     click_in "$exporter" 490 113
     wait_idle
     # The list of results sets, every one ticked: its OK.
     xdotool mousemove 641 544 click 1
     wait_idle
-    click_in "$exporter" 30 364
-    click_in "$exporter" 30 393
+    set_check_box "$exporter" "${EXPORT_TO_A_FILE[@]}" on
+    set_check_box "$exporter" "${EXPORT_RUN_FOLDER[@]}" on
     click_in "$exporter" 416 495
     wait_gone '^Export Results$' || fail "Export Results stayed open"
 }
@@ -702,3 +702,77 @@ PY
     pass "the printed peak difference lists the exported rows, each difference beside its probe ($peaks)"
 }
 new_user_zoomed_and_overlaid
+
+# ---------------------------------------------------------------------------
+# A limit typed in °F. A run whose #1 starts at 300 °C (572 °F), opened in a
+# °F session; on the Maximum/Minimum page's settings, "Maximum temperature
+# above (°F)" ticked (every probe) and 392 typed, OK. 392 °F is 200 °C: by
+# hand from the run's own export, every probe whose maximum is above 200 °C
+# fails (#1, and #2 at 392.9 °F, 200.5 °C), none other. The lamps come up
+# with the failed one lit, and the printed report lists those probes'
+# alarms "above 392.0" and the limit as 392.0 °F; a limit read as 392 °C
+# would pass the run, one converted by the scale alone (217.8 °C) would
+# fail #1 alone. The session goes back to °C at the end.
+new_user_limit_in_fahrenheit() {
+    local settings
+    "$MAKE_RUN" "$OUT/Limit.vek" --shift=0 --first=300 >/dev/null
+    menu t n
+    wait_idle
+    open_run "$OUT/Limit.vek"
+    xdotool mousemove "$MAXIMUM_MINIMUM_TAB_X" 829 click 1
+    wait_idle
+    xdotool mousemove 20 565 click 1
+    settings=$(dialog '^Analysis Settings$')
+    # The alarm's box (which takes every probe), then its limit.
+    click_in "$settings" 41 495
+    click_in "$settings" 322 495
+    type_text 392
+    keys Return
+    wait_idle
+    click_in "$settings" 469 644
+    wait_gone '^Analysis Settings$' || fail "the Maximum/Minimum settings stayed open"
+    wait_idle
+    limit_lamps() {
+        local red green
+        read -r red green < <(lamps_lit)
+        [ "$red" -gt 20 ] && [ "$green" -eq 0 ] ||
+            { echo "a limit of 392 °F: $red lit red and $green lit green lamp pixels" >&2; return 1; }
+    }
+    check fahrenheit-limit-lamp limit_lamps && pass "a Maximum-above limit typed as 392 °F fails the run in the lamps"
+    rm -f "$OUT/Limit.csv"
+    export_results raw-header
+    wait_file "$OUT/Limit.csv" || fail "the raw export of the run with its °F limit wrote no file"
+    print_pdf Limit >"$OUT/limit-in-fahrenheit.txt"
+    limit_by_hand() {
+        "$PYTHON" - "$OUT/Limit.csv" "$OUT/limit-in-fahrenheit.txt" <<'PY'
+import re, sys
+import pandas as pd
+readings = pd.read_csv(sys.argv[1], comment='#')
+report = open(sys.argv[2], encoding='utf-8').read()
+limit_c = (392 - 32) / 1.8
+assert abs(limit_c - 200.0) < 1e-9
+maxima = {}
+for column in readings.columns:
+    m = re.match(r'#(\d+) \(°F\)$', str(column).strip())
+    if m:
+        maxima[int(m.group(1))] = pd.to_numeric(readings[column], errors='coerce').max()
+assert maxima, f"no '#n (°F)' columns in {list(readings.columns)}"
+failing = {n for n, top in maxima.items() if (top - 32) / 1.8 > limit_c}
+assert failing and failing != set(maxima), f"by hand every probe or none fails: {maxima}"
+printed = {int(m.group(1)): float(m.group(2)) for m in
+           re.finditer(r'Maximum/Minimum #(\d+)\s+Maximum \(°F\) above the limit \((-?[0-9.]+) above 392\.0\)', report)}
+assert set(printed) == failing, f"printed alarms {sorted(printed)}, by hand {sorted(failing)} (maxima {maxima})"
+for n, top in printed.items():
+    assert abs(top - maxima[n]) < 0.06, f"#{n}: printed maximum {top} °F, exported {maxima[n]} °F"
+assert re.search(r'Maximum temperature above \(°F\)\s+392\.0\b', report), "the printed limit is not 392.0 °F"
+print(", ".join(f"#{n}" for n in sorted(failing)))
+PY
+    }
+    failed=$(limit_by_hand) || check fahrenheit-limit-printed false
+    pass "the report prints the limit as 392.0 °F and fails the probes above 200 °C by hand ($failed)"
+    menu t n
+    wait_idle
+}
+# The Maximum/Minimum page's tab.
+MAXIMUM_MINIMUM_TAB_X=492
+new_user_limit_in_fahrenheit

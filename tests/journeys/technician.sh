@@ -90,9 +90,9 @@ export_raw() {
     local exporter name=${1:-radio}
     exporter=$(menu_dialog '^Export Results$' f e r)
     click_in "$exporter" 30 144
-    click_in "$exporter" 268 175
-    click_in "$exporter" 30 364
-    click_in "$exporter" 30 393
+    set_check_box "$exporter" "${EXPORT_RAW_HEADER[@]}" on
+    set_check_box "$exporter" "${EXPORT_TO_A_FILE[@]}" on
+    set_check_box "$exporter" "${EXPORT_RUN_FOLDER[@]}" on
     click_in "$exporter" 416 495
     wait_gone '^Export Results$' || fail "Export Results stayed open"
     wait_file "$OUT/$name.csv" || fail "the raw export wrote no $name.csv"

@@ -137,6 +137,38 @@ TEST_F(RecentFilesTest, TheUsersRecentFilesAndLastFoldersLiveInTheirOwnFile)
     EXPECT_NE(gone.GetLastVekfileDir(), CString(chosen.c_str()));
 }
 
+// The results export's "Header" and "To a file" are this user's: kept in
+// the user's state file, read back from there over what the options file
+// beside the program says, each way.
+TEST_F(RecentFilesTest, TheExportChoicesAreKeptInTheUsersStateFile)
+{
+    const std::string ini = m_folder.Path("program/Vantrel.ini");
+    std::filesystem::create_directories(m_folder.Path("program"));
+    const std::string state = CGlobalOptions::UserStatePathFor(m_folder.Path("program"), m_folder.Path("config"));
+    for (const auto& [header, toFile] : {std::pair{1, 1}, std::pair{0, 0}, std::pair{1, 0}}) {
+        SCOPED_TRACE(std::to_string(header) + std::to_string(toFile));
+        CGlobalOptions given(kFamilyOven);
+        given.SetIniFile(ini);
+        given.SetUserStatePath(state);
+        ASSERT_GE(given.Load(), 0);
+        // The readings' compact header and zoom stay as they were.
+        given.SetDataExportRawMeasurementsOptions(6 | header);
+        given.SetDataExportToFile(toFile);
+        ASSERT_EQ(given.Save(), 1);
+        int stored = -1;
+        EXPECT_EQ(CIniFile(state).ReadInt("EXPORT_CHOICES", "Header", stored), 1);
+        EXPECT_EQ(stored, header);
+        // Another user's choices in the options file are not this user's.
+        CIniFile(ini).WriteInt("GENERAL", "DataExportToFile", 1 - toFile);
+        CGlobalOptions again(kFamilyOven);
+        again.SetIniFile(ini);
+        again.SetUserStatePath(state);
+        ASSERT_EQ(again.Load(), 1);
+        EXPECT_EQ(again.GetDataExportRawMeasurementsOptions(), 6 | header);
+        EXPECT_EQ(again.GetDataExportToFile(), toFile);
+    }
+}
+
 TEST_F(RecentFilesTest, SavePrunesVanishedFilesAndKeepsOldNameKeys)
 {
     const std::string ini = m_folder.Path("Vantrel.ini");

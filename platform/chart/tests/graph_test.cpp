@@ -440,19 +440,12 @@ public:
     }
 };
 
-TEST_F(GraphTest, BottomLabelsThatWouldOverlapAreLeftOut)
+// The label texts drawn under the plot of a chart's picture: the band under
+// the plot read column by column for dark (text) pixels; runs of inked
+// columns, glyph gaps of up to 3 px within a run, are the drawn labels.
+std::vector<std::pair<int, int>> DrawnBottomLabels(CGraph& graph)
 {
-    LoggingPlugin a(&log, "a");
-    LongLabelsPlugin labels;
-    graph.AttachPlugin(&a);
-    graph.AttachPlugin(&labels);
-    AddDiagonal(a);
-    graph.resize(300, 200);
-    graph.ChartRepaint();
     const QImage picture = graph.GetPicture().convertToFormat(QImage::Format_RGB32);
-    ASSERT_GT(labels.asked, 2);
-    // The label row: the band under the plot holding the label texts, read
-    // column by column for dark (text) pixels.
     const CRect plot = graph.GetPlotRect();
     const QColor background = picture.pixelColor(plot.left + 1, plot.bottom + 2);
     auto inked = [&](int x) {
@@ -461,8 +454,6 @@ TEST_F(GraphTest, BottomLabelsThatWouldOverlapAreLeftOut)
                 return true;
         return false;
     };
-    // Runs of inked columns, glyph gaps of up to 3 px within a run, are the
-    // drawn labels.
     std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < picture.width(); ++x) {
         if (!inked(x))
@@ -472,6 +463,20 @@ TEST_F(GraphTest, BottomLabelsThatWouldOverlapAreLeftOut)
         else
             runs.push_back({x, x});
     }
+    return runs;
+}
+
+TEST_F(GraphTest, BottomLabelsThatWouldOverlapAreLeftOut)
+{
+    LoggingPlugin a(&log, "a");
+    LongLabelsPlugin labels;
+    graph.AttachPlugin(&a);
+    graph.AttachPlugin(&labels);
+    AddDiagonal(a);
+    graph.resize(300, 200);
+    graph.ChartRepaint();
+    const std::vector<std::pair<int, int>> runs = DrawnBottomLabels(graph);
+    ASSERT_GT(labels.asked, 2);
     const int blocks = static_cast<int>(runs.size());
     int shortestGap = 1000;
     for (size_t i = 1; i < runs.size(); ++i)
@@ -486,6 +491,57 @@ TEST_F(GraphTest, BottomLabelsThatWouldOverlapAreLeftOut)
     if (steps.size() >= 2) {
         const auto [low, high] = std::minmax_element(steps.begin(), steps.end());
         EXPECT_LE(*high - *low, 4) << ::testing::PrintToString(steps);
+    }
+}
+
+// Thinned labels a fixed step apart keep the round values: the multiples
+// of the steps between the labels kept, from the axis' zero (0, 240, 480 ...
+// or 0, 180, ... 1080 s), wherever the axis ends; never the odd minutes
+// counted back from an end that is not round.
+TEST_F(GraphTest, ThinnedLabelsKeepTheRoundValues)
+{
+    struct SCase
+    {
+        double maximum;
+        double increment;
+        int width;
+    };
+    for (const SCase c : {SCase{1260, 60, 300}, SCase{1230, 60, 420}, SCase{1200, 120, 260}, SCase{1290, 30, 500}}) {
+        SCOPED_TRACE(std::to_string(c.maximum) + " by " + std::to_string(c.increment) + " in " +
+                     std::to_string(c.width));
+        CGraph chart;
+        LoggingPlugin a(&log, "a");
+        chart.AttachPlugin(&a);
+        CTSeries s = chart.GetSeries(a.PiAddSeries("line", scLine));
+        s.AddXY(0, 0);
+        s.AddXY(c.maximum, 100);
+        chart.resize(c.width, 200);
+        CTAxis bottom = chart.GetAxis(atBottom);
+        bottom.SetAutomatic(FALSE);
+        bottom.SetMinMax(0, c.maximum);
+        bottom.SetIncrement(c.increment);
+        chart.ChartRepaint();
+        const std::vector<std::pair<int, int>> runs = DrawnBottomLabels(chart);
+        const int labelCount = static_cast<int>(c.maximum / c.increment) + 1;
+        ASSERT_GE(runs.size(), 2u);
+        ASSERT_LT(static_cast<int>(runs.size()), labelCount) << "the labels are thinned";
+        // Each drawn label's value, in steps from zero, by its middle.
+        std::vector<int> multiples;
+        for (const auto& [from, to] : runs) {
+            const int middle = (from + to) / 2;
+            int found = -1;
+            for (int k = 0; k < labelCount && found < 0; ++k)
+                if (std::abs(bottom.CalcPosValue(k * c.increment) - middle) <= 3)
+                    found = k;
+            ASSERT_GE(found, 0) << "a label at x " << middle << " stands at no step";
+            multiples.push_back(found);
+        }
+        EXPECT_EQ(multiples.front(), 0) << ::testing::PrintToString(multiples);
+        const int every = multiples[1] - multiples[0];
+        for (size_t i = 1; i < multiples.size(); ++i)
+            EXPECT_EQ(multiples[i] - multiples[i - 1], every) << ::testing::PrintToString(multiples);
+        // The last multiple of the step that fits is drawn.
+        EXPECT_EQ(multiples.back(), (labelCount - 1) / every * every) << ::testing::PrintToString(multiples);
     }
 }
 

@@ -248,8 +248,12 @@ void CKalvixDoc::SendFileByEmail(const CString& path, const CString& fileName, c
         if (!kalvix::afx::IsFilePath(sender))
             return;
         const CString parameters = MailSenderParameters(path, fileName, message, address, subject);
+        // The sender's boxes are titled with this program's name, the one
+        // the user started.
+        const CString caption = CString("--caption=") + kalvix::ui::GetApplicationCaption();
         m_startProgram(kalvix::afx::ToSystemPath(static_cast<const char*>(sender)),
-                       {kalvix::afx::ToSystemPath(static_cast<const char*>(parameters))});
+                       {kalvix::afx::ToSystemPath(static_cast<const char*>(caption)),
+                        kalvix::afx::ToSystemPath(static_cast<const char*>(parameters))});
         return;
     }
     const SMailMessage mail = SMailMessage::Make(path, fileName, message, address, subject);

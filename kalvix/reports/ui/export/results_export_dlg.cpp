@@ -187,6 +187,9 @@ BOOL CResultsExportDlg::OnInitDialog()
     } else {
         m_raw->setChecked(true);
         m_csv->setChecked(true);
+        // The header and where the export goes are kept in any case.
+        m_rawHeader->setChecked(m_options->GetDataExportRawMeasurementsOptions() & 1);
+        m_toFile->setChecked(m_options->GetDataExportToFile() != 0);
     }
     // The file last exported to, whether or not the other settings are kept.
     CString name = m_options->GetDataExportFileName();
@@ -264,7 +267,11 @@ void CResultsExportDlg::StoreSettings()
 {
     // A typed file name is the next export's proposal in any case.
     m_options->SetDataExportFileName(kalvix::ui::ToCString(m_fileName->text()));
+    // So are the header and whether the export went to a file.
+    m_options->SetDataExportToFile(m_toFile->isChecked() ? 1 : 0);
     if (!m_remember->isChecked()) {
+        m_options->SetDataExportRawMeasurementsOptions((m_options->GetDataExportRawMeasurementsOptions() & ~1) |
+                                                       (m_rawHeader->isChecked() ? 1 : 0));
         m_options->SetDataExportRememberSettings(0);
         return;
     }

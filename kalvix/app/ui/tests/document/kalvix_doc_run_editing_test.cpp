@@ -23,6 +23,7 @@
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/dialogs/ui/vekfile_save.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/mail_message.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/parameters/area_under_curve_analysis_parameters.h"
@@ -688,6 +689,24 @@ TEST_F(RunEditingTest, MailAndPdf)
     options.SetUse64BitEmailProgram(1);
     doc.SendFileByEmail("/runs/a.vek", "a.vek", "", "", "");
     EXPECT_EQ(started.size(), 1u);
+    {
+        // It is there: it is told this program's name, for the title of
+        // the boxes it shows, before the message's parameters.
+        CFakeAppServices services;
+        services.programFolder = folder.Folder().c_str();
+        std::filesystem::create_directories(folder.Folder() + "/postrel");
+        std::ofstream(folder.Folder() + "/postrel/Postrel") << "sender";
+        kalvix::ui::SetApplicationCaption("Kalvix");
+        doc.SendFileByEmail("/runs/a.vek", "a.vek", "", "", "");
+        kalvix::ui::SetApplicationCaption("");
+        ASSERT_EQ(started.size(), 2u);
+        EXPECT_EQ(started[1].first, folder.Folder() + "/postrel/Postrel");
+        ASSERT_EQ(started[1].second.size(), 2u);
+        EXPECT_EQ(started[1].second[0], "--caption=Kalvix");
+        EXPECT_EQ(started[1].second[1], MailSenderParameters("/runs/a.vek", "a.vek", "", "", "").GetString());
+        std::filesystem::remove_all(folder.Folder() + "/postrel");
+        started.pop_back();
+    }
     options.SetUse64BitEmailProgram(0);
 
     AddRun();

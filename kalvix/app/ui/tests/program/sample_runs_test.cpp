@@ -161,37 +161,9 @@ protected:
         SetFamily(family);
         return Start(app, sample, english);
     }
-    // File > Export > Results..., the dialog answered: what to export (the
-    // radio of the analysis results or the raw measurements), CSV or text,
-    // the raw measurements' header, to the file of that path without its
-    // extension.
-    struct SExport
-    {
-        int kind;
-        bool csv = true;
-        bool rawHeader = false;
-    };
-    void ExportResults(const std::string& base, const SExport& what)
-    {
-        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
-            auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
-            if (dialog == nullptr)
-                return static_cast<int>(QDialog::Rejected);
-            dialog->GetDlgItemAs<QRadioButton>(what.kind)->setChecked(true);
-            dialog->GetDlgItemAs<QRadioButton>(what.csv ? CResultsExportDlg::IDC_CSV : CResultsExportDlg::IDC_TEXT)
-                ->setChecked(true);
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(what.rawHeader);
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
-            dialog->UpdateControls();
-            dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
-            dialog->UpdateFileControls();
-            dialog->GetDlgItemAs<QLineEdit>(CResultsExportDlg::IDC_FILE_NAME)->setText(QString::fromStdString(base));
-            dialog->OnOK();
-            return dialog->result();
-        });
-        CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
-        QApplication::processEvents();
-    }
+    // File > Export > Results..., the dialog answered (run_commands.h).
+    using SExport = reopen_rule::SResultsExport;
+    static void ExportResults(const std::string& base, const SExport& what) { reopen_rule::ExportResults(base, what); }
     // File > Import > Data File..., the dialog given the path and OK.
     static void ImportDataFile(const std::string& path) { reopen_rule::ImportDataFile(path); }
     // Edit > Edit Run Points..., the dialog edited so and answered with OK;
@@ -1749,6 +1721,42 @@ TEST_F(SampleRunsTest, SaveAsAndExtractProposeTheUsersFolderKeptInTheUsersSettin
     }
     fs::remove(state);
     fs::remove_all(mine);
+}
+
+// File > Export > Results... keeps "Header" and "To a file" as they were
+// last given, without "Remember these settings", each way.
+TEST_F(SampleRunsTest, TheExportDialogKeepsTheHeaderAndToAFile)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+    ASSERT_NE(frame, nullptr);
+    int round = 0;
+    for (const auto& [header, toFile] : {std::pair{true, true}, std::pair{false, false}, std::pair{false, true},
+                                         std::pair{true, false}}) {
+        SCOPED_TRACE(std::to_string(++round));
+        ExportResults(folder.Path("kept " + std::to_string(round)),
+                      {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = header, .toFile = toFile});
+        EXPECT_EQ(std::filesystem::exists(folder.Path("kept " + std::to_string(round) + ".csv")), toFile);
+        bool shownHeader = !header, shownToFile = !toFile, remembered = true;
+        kalvix::ui::CScopedModalLoopHandler dialogs([&](QDialog& shown) {
+            auto* dialog = qobject_cast<CResultsExportDlg*>(&shown);
+            if (dialog == nullptr)
+                return static_cast<int>(QDialog::Rejected);
+            shownHeader = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->isChecked();
+            shownToFile = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->isChecked();
+            remembered = dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_REMEMBER)->isChecked();
+            return static_cast<int>(QDialog::Rejected);
+        });
+        CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+        QApplication::processEvents();
+        EXPECT_FALSE(remembered);
+        EXPECT_EQ(shownHeader, header);
+        EXPECT_EQ(shownToFile, toFile);
+    }
+    frame->hide();
+    app.ExitInstance();
 }
 
 // Edit > Redo, beside Undo in the Edit menu (Ctrl+Shift+Z): after Undo it

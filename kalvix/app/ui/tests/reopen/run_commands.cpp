@@ -59,17 +59,18 @@ void ImportDataFile(const std::string& path)
     QApplication::processEvents();
 }
 
-void ExportReadings(const std::string& base, bool header)
+void ExportResults(const std::string& base, const SResultsExport& what)
 {
-    kalvix::ui::CScopedModalLoopHandler dialogs([&base, header](QDialog& opened) {
+    kalvix::ui::CScopedModalLoopHandler dialogs([&base, &what](QDialog& opened) {
         auto* dialog = qobject_cast<CResultsExportDlg*>(&opened);
         if (dialog == nullptr)
             return static_cast<int>(QDialog::Rejected);
-        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_RAW)->setChecked(true);
-        dialog->GetDlgItemAs<QRadioButton>(CResultsExportDlg::IDC_CSV)->setChecked(true);
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(true);
+        dialog->GetDlgItemAs<QRadioButton>(what.kind)->setChecked(true);
+        dialog->GetDlgItemAs<QRadioButton>(what.csv ? CResultsExportDlg::IDC_CSV : CResultsExportDlg::IDC_TEXT)
+            ->setChecked(true);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(what.toFile);
         dialog->UpdateControls();
-        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(header);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(what.rawHeader);
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_ZOOM)->setChecked(false);
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
         dialog->UpdateFileControls();
@@ -79,6 +80,11 @@ void ExportReadings(const std::string& base, bool header)
     });
     CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
     QApplication::processEvents();
+}
+
+void ExportReadings(const std::string& base, bool header)
+{
+    ExportResults(base, {.kind = CResultsExportDlg::IDC_RAW, .csv = true, .rawHeader = header});
 }
 
 void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script)

@@ -7,6 +7,7 @@
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/analysisui/ui/settings/limit_settings_page.h"
+#include "kalvix/reports/ui/export/results_export_dlg.h"
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/property_sheet.h"
 
@@ -27,8 +28,21 @@ void OpenOverlay(const std::string& path);
 // File > Import > Data File on the file, then OK.
 void ImportDataFile(const std::string& path);
 
-// Results > Export, the readings as CSV with their header (or without it)
-// into the file of that path without its extension.
+// File > Export > Results..., the dialog answered: what to export (the
+// radio of the analysis results or of the raw measurements), CSV or text,
+// the readings' "Header" ticked or not, "To a file" (into the file of that
+// path without its extension) or the clipboard. Every box is set to the state wanted,
+// whatever the dialog kept from the export before.
+struct SResultsExport
+{
+    int kind = CResultsExportDlg::IDC_RAW;
+    bool csv = true;
+    bool rawHeader = false;
+    bool toFile = true;
+};
+void ExportResults(const std::string& base, const SResultsExport& what);
+
+// The readings as CSV with their header (or without it).
 void ExportReadings(const std::string& base, bool header);
 
 // Edit > Edit Run Points, the dialog scripted, then OK.
