@@ -270,6 +270,104 @@ def slopes(times, values, window_s, zoom=None):
     return out
 
 
+ABOVE, WITHIN, BELOW = 0, 1, 2
+
+
+def rise_fall(times, values, low, high, window=None):
+    """How a probe rises through a range low..high and falls back through it.
+
+    Each reading of the window is classed above, within or below the range;
+    a point is kept where the class changes (and at the first reading). The
+    first reading is below when under low, within when up to high, else
+    above. From below a reading stays below while under low and is above
+    from high on; from within it is below at low or under and above at high
+    or over; from above it is below at low or under and within at high or
+    under. A rise is the first within-then-above after a below (from the
+    point it came within to the point it went above); else, partly, the
+    last below-to-within before the highest reading, up to the highest
+    reading; else a within-to-above whose first point lies on low, or a
+    single within point on low up to the highest reading. A fall is the
+    first within-then-below after an above; else, partly, from the highest
+    reading to the first within-to-below after it. Either counts only when
+    its temperature changed (and time did not run back). Rates per second,
+    times in seconds. A lost reading is left out (it makes no point).
+    Returns rise, rise_rate, fall, fall_rate, rise_plus_fall (None when not
+    found) and rise_partial, fall_partial."""
+    points = []
+    highest = None
+    previous = None
+    for i in in_window(times, window):
+        v = values[i]
+        if v is None:
+            continue
+        if previous is None:
+            state = BELOW if v < low else WITHIN if v <= high else ABOVE
+        elif previous == BELOW:
+            state = BELOW if v < low else ABOVE if v >= high else WITHIN
+        elif previous == WITHIN:
+            state = BELOW if v <= low else ABOVE if v >= high else WITHIN
+        else:
+            state = BELOW if v <= low else ABOVE if v > high else WITHIN
+        if state != previous:
+            points.append((state, times[i], v))
+        previous = state
+        if highest is None or v > highest[1]:
+            highest = (times[i], v)
+    # A change over no time (a rise ending on the reading it began at) has
+    # no change either, so no rate divides by nought.
+    out = dict(rise=None, rise_rate=None, fall=None, fall_rate=None, rise_plus_fall=None,
+               rise_partial=False, fall_partial=False)
+    if not points:
+        return out
+
+    def states(k, pattern):
+        return k + len(pattern) <= len(points) and all(points[k + j][0] == s for j, s in enumerate(pattern))
+
+    def on_low(point):
+        return abs(point[2] - low) <= 1e-9
+
+    peak = (None, highest[0], highest[1])
+    rise, partial = None, False
+    full = next((k for k in range(len(points)) if states(k, (BELOW, WITHIN, ABOVE))), None)
+    if full is not None:
+        rise = (points[full + 1], points[full + 2])
+    else:
+        entries = []
+        for k in range(len(points) - 1):
+            if states(k, (BELOW, WITHIN)):
+                if points[k + 1][1] > highest[0]:
+                    break
+                entries.append(k)
+        if entries:
+            rise, partial = (points[entries[-1] + 1], peak), True
+        else:
+            start = next((k for k in range(len(points) - 1) if states(k, (WITHIN, ABOVE)) and on_low(points[k])), None)
+            if start is not None:
+                rise = (points[start], points[start + 1])
+            elif len(points) == 1 and points[0][0] == WITHIN and on_low(points[0]):
+                rise, partial = (points[0], peak), True
+    fall, fall_partial = None, False
+    full = next((k for k in range(len(points)) if states(k, (ABOVE, WITHIN, BELOW))), None)
+    if full is not None:
+        fall = (points[full + 1], points[full + 2])
+    else:
+        leave = next((k for k in range(len(points) - 1)
+                      if states(k, (WITHIN, BELOW)) and points[k + 1][1] > highest[0]), None)
+        if leave is not None:
+            fall, fall_partial = (peak, points[leave + 1]), True
+    if rise is not None:
+        duration, change = rise[1][1] - rise[0][1], rise[1][2] - rise[0][2]
+        if duration >= 0 and change > 0:
+            out["rise"], out["rise_rate"], out["rise_partial"] = duration, change / duration, partial
+    if fall is not None:
+        duration, change = fall[1][1] - fall[0][1], fall[0][2] - fall[1][2]
+        if duration >= 0 and change > 0:
+            out["fall"], out["fall_rate"], out["fall_partial"] = duration, -change / duration, fall_partial
+    if out["rise"] is not None and out["fall"] is not None:
+        out["rise_plus_fall"] = out["rise"] + out["fall"]
+    return out
+
+
 def run_minimum(probes):
     values = [v for vs in probes.values() for v in vs if v is not None]
     return min(values) if values else None

@@ -201,6 +201,34 @@ def check_slopes(check, tables, runs, window, rise_window):
                 check.figure(f"Slope {row[0]} {title[c]}", row[c], expected[key])
 
 
+def check_rise_fall(check, tables, runs, window, low, high):
+    """Rise and fall times and rates through the range typed, of every probe
+    of every run; a figure found by a partial rule is marked "*"."""
+    table = tables.get("Rise/Fall")
+    if table is None:
+        check.differences.append("the export holds no Rise/Fall table")
+        return
+    title, rows = table
+    figures = [("Rise time", "rise", "rise_partial"), ("Rise rate", "rise_rate", "rise_partial"),
+               ("Fall time", "fall", "fall_partial"), ("Fall rate", "fall_rate", "fall_partial"),
+               ("Rise + fall", "rise_plus_fall", None)]
+    columns = [(c, key, partial) for name, key, partial in figures
+               for c, t in enumerate(title) if name in t]
+    if len(columns) != len(figures):
+        check.differences.append(f"the Rise/Fall table shows no range's figures: {title}")
+        return
+    for (run, probe), row in rows_by_probe(rows).items():
+        times, values = runs[run]
+        expected = ref.rise_fall(times, values[probe], low, high, window)
+        for c, key, partial in columns:
+            shown = row[c].strip()
+            where = f"Rise/Fall {row[0]} {title[c]}"
+            check.figure(where, shown.rstrip("*"), expected[key])
+            if partial and expected[key] is not None and shown.endswith("*") != expected[partial]:
+                check.differences.append(f"{where}: shown {shown}, the reference's is "
+                                         + ("partial (*)" if expected[partial] else "a full one"))
+
+
 def check_time_at(check, tables, runs, window, level):
     """The time above the level typed, and the time it was first reached."""
     table = tables.get("Time At")
@@ -375,6 +403,8 @@ def main():
     parser.add_argument("--maximum-limit", type=float, default=None,
                         help="a Maximum above limit set on every probe, in degrees Celsius")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
+    parser.add_argument("--rise-range", default=None,
+                        help="the rise and fall range LOW,HIGH typed, in degrees Celsius")
     args = parser.parse_args()
     keep = os.environ.get("REFERENCE_KEEP")
     if keep:
@@ -405,6 +435,11 @@ def main():
     check_area(check, tables, runs, window, band)
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
+    if args.rise_range is not None:
+        low, high = (float(x) for x in args.rise_range.split(","))
+        if args.unit == "F":
+            low, high = ref.to_f(low), ref.to_f(high)
+        check_rise_fall(check, tables, runs, window, low, high)
     if args.level is not None:
         check_time_at(check, tables, runs, window, args.level if args.unit == "C" else ref.to_f(args.level))
     check_printed(check, tables, args.report)

@@ -77,6 +77,53 @@ class Slopes(unittest.TestCase):
         self.assertIsNone(ref.regression_slope([0], [1]))
 
 
+class RiseFall(unittest.TestCase):
+    # A range of 100 to 150 over readings 10 s apart.
+    times = [0, 10, 20, 30, 40, 50, 60, 70]
+
+    def test_through_the_range_and_back(self):
+        # Within at 20 s (120), above at 40 s (160); within again at 60 s
+        # (130), below at 70 s (90).
+        r = ref.rise_fall(self.times, [50, 90, 120, 140, 160, 170, 130, 90], 100, 150)
+        self.assertEqual((r["rise"], r["fall"], r["rise_plus_fall"]), (20, 10, 30))
+        self.assertAlmostEqual(r["rise_rate"], (160 - 120) / 20)
+        self.assertAlmostEqual(r["fall_rate"], -(130 - 90) / 10)
+        self.assertFalse(r["rise_partial"] or r["fall_partial"])
+
+    def test_a_peak_inside_the_range_gives_a_partial_rise_and_fall(self):
+        # Never above 150: the rise ends and the fall starts at the peak (140
+        # at 40 s, the first of the two).
+        r = ref.rise_fall(self.times, [50, 90, 120, 130, 140, 140, 110, 90], 100, 150)
+        self.assertEqual((r["rise"], r["rise_partial"]), (20, True))
+        self.assertAlmostEqual(r["rise_rate"], (140 - 120) / 20)
+        self.assertEqual((r["fall"], r["fall_partial"]), (30, True))
+        self.assertAlmostEqual(r["fall_rate"], -(140 - 90) / 30)
+
+    def test_the_edges_of_the_range(self):
+        cases = [
+            # (readings, rise, fall): a reading on the high edge from within
+            # is above, from above it is within again.
+            ([90, 120, 150, 150, 120, 90, 90, 90], 10, 20),
+            # The first reading on the low edge, then above: a rise from it.
+            ([100, 120, 160, 160, 160, 160, 160, 160], 20, None),
+            # Starting above the range: no rise, a full fall.
+            ([170, 160, 140, 90, 90, 90, 90, 90], None, 10),
+            # Flat within the range: nothing changes, nothing is found.
+            ([120] * 8, None, None),
+        ]
+        for values, rise, fall in cases:
+            r = ref.rise_fall(self.times, values, 100, 150)
+            self.assertEqual((r["rise"], r["fall"]), (rise, fall), values)
+
+    def test_a_zoom_holds_its_readings_only(self):
+        values = [50, 90, 120, 140, 160, 170, 130, 90]
+        r = ref.rise_fall(self.times, values, 100, 150, window=(30, 70))
+        # From 30 s the first reading is already within: no reading of the
+        # zoom came in from below, so there is no rise; the fall is whole.
+        self.assertIsNone(r["rise"])
+        self.assertEqual(r["fall"], 10)
+
+
 class AreaUnderCurve(unittest.TestCase):
     def test_trapezoids_above_the_base(self):
         self.assertEqual(ref.area_under_curve([0, 1], [10, 20], base=0), 15)

@@ -19,8 +19,10 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -219,6 +221,19 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   CString(c.fahrenheit ? "302" : "150"));
         });
     reopen_rule::WaitForResults(doc);
+    // A rise and fall range of 100 °C to 150 °C, typed in the session's unit
+    // (an oven's: a food run's first rise and fall page is its chill set's).
+    const bool ranged = limited && reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageRiseFall>(
+        frame, CRiseFallAnalysis::kType, [&c](CAnalysisPropertyPageRiseFall& page) {
+            page.OnAddRange();
+            CRangeGrid* ranges = page.GetRangeGrid();
+            const ROWCOL row = ranges->GetRowCount();
+            ranges->SetValueRange(CGXRange(row, static_cast<ROWCOL>(ranges->UpperCol())),
+                                  CString(c.fahrenheit ? "302" : "150"));
+            ranges->SetValueRange(CGXRange(row, static_cast<ROWCOL>(ranges->LowerCol())),
+                                  CString(c.fahrenheit ? "212" : "100"));
+        });
+    reopen_rule::WaitForResults(doc);
     std::string edited;
     if (c.edit == EEdit::offset) {
         // Ten degrees of the session's unit added to every reading.
@@ -309,7 +324,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
                                   " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
                                   " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") +
-                                  (levelled ? " --level 150" : "") + " --name " + c.name + " --lamp " +
+                                  (levelled ? " --level 150" : "") + (ranged ? " --rise-range 100,150" : "") + + " --name " + c.name + " --lamp " +
                                   Quoted(lamp) + " 2>&1");
     EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
     // Faults still being mended are named in the log.
