@@ -270,6 +270,25 @@ def slopes(times, values, window_s, zoom=None):
     return out
 
 
+def temperature_difference(times, a, b, window=None):
+    """Probe A less probe B of one run at each of its readings: a list of
+    (time, difference) with None outside the window or where either reading
+    is lost, and the difference of largest size (with its sign) with its
+    time, the earlier of equal sizes; (0, None) when every difference is 0
+    or there is none."""
+    inside = set(in_window(times, window))
+    trace = []
+    largest, when = 0.0, None
+    for i, t in enumerate(times):
+        d = None
+        if i in inside and a[i] is not None and b[i] is not None:
+            d = a[i] - b[i]
+            if abs(d) > abs(largest):
+                largest, when = d, t
+        trace.append((t, d))
+    return trace, largest, when
+
+
 ABOVE, WITHIN, BELOW = 0, 1, 2
 
 

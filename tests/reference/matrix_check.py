@@ -229,6 +229,25 @@ def check_rise_fall(check, tables, runs, window, low, high):
                                          + ("partial (*)" if expected[partial] else "a full one"))
 
 
+def check_difference(check, path, runs, window):
+    """The difference of probes #1 and #2 of the run, reading by reading, as
+    its page lists it (no value outside the part of the run the results are
+    worked out over)."""
+    times, probes = runs[0]
+    trace, _, _ = ref.temperature_difference(times, probes["#1"], probes["#2"], window)
+    expected = {round(t, 3): d for t, d in trace}
+    with open(path, encoding="utf-8") as f:
+        rows = [line.split("\t") for line in f.read().splitlines() if line.strip()]
+    if not rows:
+        check.differences.append("the temperature difference page lists no readings")
+    for when, shown in rows:
+        t = round(ref.parse_time(when), 3)
+        if t not in expected:
+            check.differences.append(f"Temperature difference at {when}: the run has no reading at that time")
+            continue
+        check.figure(f"Temperature difference #1 - #2 at {when}", shown, expected[t])
+
+
 def check_time_at(check, tables, runs, window, level):
     """The time above the level typed, and the time it was first reached."""
     table = tables.get("Time At")
@@ -403,6 +422,8 @@ def main():
     parser.add_argument("--maximum-limit", type=float, default=None,
                         help="a Maximum above limit set on every probe, in degrees Celsius")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
+    parser.add_argument("--difference", default=None,
+                        help="the temperature difference page's rows: the time and the difference between a tab")
     parser.add_argument("--rise-range", default=None,
                         help="the rise and fall range LOW,HIGH typed, in degrees Celsius")
     args = parser.parse_args()
@@ -411,7 +432,7 @@ def main():
         # The files the check read, kept for a look (REFERENCE_KEEP=folder).
         import shutil
         os.makedirs(keep, exist_ok=True)
-        for path in (args.readings, args.results, args.report, args.opened_with):
+        for path in (args.readings, args.results, args.report, args.opened_with, args.difference):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -435,6 +456,8 @@ def main():
     check_area(check, tables, runs, window, band)
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
+    if args.difference is not None:
+        check_difference(check, args.difference, runs, window)
     if args.rise_range is not None:
         low, high = (float(x) for x in args.rise_range.split(","))
         if args.unit == "F":

@@ -77,6 +77,22 @@ class Slopes(unittest.TestCase):
         self.assertIsNone(ref.regression_slope([0], [1]))
 
 
+class TemperatureDifference(unittest.TestCase):
+    def test_a_less_b_reading_by_reading_and_the_largest_with_its_sign(self):
+        times = [0, 10, 20, 30, 40]
+        a = [20, 50, 80, None, 100]
+        b = [20, 40, 95, 90, 115]
+        trace, largest, when = ref.temperature_difference(times, a, b)
+        self.assertEqual(trace, [(0, 0), (10, 10), (20, -15), (30, None), (40, -15)])
+        # -15 at 20 s and at 40 s: the earlier; a larger size below nought wins.
+        self.assertEqual((largest, when), (-15, 20))
+        # Outside a zoom no difference is worked out.
+        trace, largest, when = ref.temperature_difference(times, a, b, window=(5, 12))
+        self.assertEqual([d for _, d in trace], [None, 10, None, None, None])
+        self.assertEqual((largest, when), (10, 10))
+        self.assertEqual(ref.temperature_difference([0], [5], [5])[1:], (0.0, None))
+
+
 class RiseFall(unittest.TestCase):
     # A range of 100 to 150 over readings 10 s apart.
     times = [0, 10, 20, 30, 40, 50, 60, 70]

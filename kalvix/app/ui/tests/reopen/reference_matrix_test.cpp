@@ -307,6 +307,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::WaitForResults(doc);
 
     const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
+    // The difference of probes #1 and #2 as its page lists it, sample by
+    // sample.
+    const std::string difference = reopen_rule::DataPageRows(frame, CTemperatureDifferenceAnalysis::kType);
+    if (!difference.empty()) {
+        std::ofstream out(base + " difference.txt", std::ios::binary);
+        out << difference;
+    }
     reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
@@ -317,15 +324,25 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         std::ofstream out(base + " report.txt", std::ios::binary);
         out << report;
     }
-    const std::string check = kalvix::testing::CommandOutput(std::string(KALVIX_SYSTEM_PYTHON) + " " +
-                                  Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") +
-                                  " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
-                                  Quoted(base + " opened with.csv") + edited + " --results " +
-                                  Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
-                                  " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
-                                  " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") +
-                                  (levelled ? " --level 150" : "") + (ranged ? " --rise-range 100,150" : "") + + " --name " + c.name + " --lamp " +
-                                  Quoted(lamp) + " 2>&1");
+    std::string arguments = " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
+                            Quoted(base + " opened with.csv") + edited + " --results " +
+                            Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
+                            " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
+                            " --overlays " + (c.overlays ? "2" : "0");
+    if (limited)
+        arguments += " --maximum-limit 200";
+    if (sloped)
+        arguments += " --slope-window 20";
+    if (levelled)
+        arguments += " --level 150";
+    if (ranged)
+        arguments += " --rise-range 100,150";
+    if (!difference.empty())
+        arguments += " --difference " + Quoted(base + " difference.txt");
+    arguments += std::string(" --name ") + c.name + " --lamp " + Quoted(lamp);
+    const std::string check = kalvix::testing::CommandOutput(
+        std::string(KALVIX_SYSTEM_PYTHON) + " " +
+        Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") + arguments + " 2>&1");
     EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
     // Faults still being mended are named in the log.
     std::istringstream lines(check);
