@@ -248,6 +248,87 @@ def check_difference(check, path, runs, window):
         check.figure(f"Temperature difference #1 - #2 at {when}", shown, expected[t])
 
 
+NUMBER = r"(-?[\d.]+)"
+
+
+def check_reflow(check, tables, runs, window, slope_window):
+    """The reflow table's figures of every probe, each from the analysis it
+    is made of: the steepest slopes (the slope window), the rise through the
+    first range and from a level to the peak, the slopes to the peak, the time
+    above the liquidus and within an offset of the peak, the peak and, on the
+    first probe of a run, the spread of the probes' peaks. The levels are the
+    headings' (in the session's unit)."""
+    table = tables.get("Reflow Results")
+    if table is None:
+        return
+    title, rows = table
+
+    def heading(pattern):
+        """The column whose title matches and the numbers the title names."""
+        for c, t in enumerate(title):
+            m = re.match(pattern, t.strip())
+            if m:
+                return c, [float(g) for g in m.groups()]
+        return None, [None] * re.compile(pattern).groups
+
+    by_probe = rows_by_probe(rows)
+    for (run, probe), row in by_probe.items():
+        times, probes = runs[run]
+        values = probes[probe]
+        extremes = ref.max_min(times, values, window)
+        sloped = {}
+        c, _ = heading(r"Max\. rising slope")
+        if c is not None and slope_window is not None:
+            c_above, above = heading(r"Slope above " + NUMBER)
+            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None)
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], sloped["rise"])
+            c2, _ = heading(r"Time of max\. rising slope")
+            if c2 is not None and sloped["rise_times"]:
+                near = min(sloped["rise_times"], key=lambda t: abs(t - number(row[c2])))
+                check.figure(f"Reflow {row[0]} {title[c2]}", row[c2], near)
+            c3, _ = heading(r"Max\. falling slope")
+            if c3 is not None:
+                check.figure(f"Reflow {row[0]} {title[c3]}", row[c3], sloped["fall"])
+            if c_above is not None:
+                check.figure(f"Reflow {row[0]} {title[c_above]}", row[c_above], sloped["rise_after_level"])
+        c, (low, high) = heading(r"Rise " + NUMBER + "-" + NUMBER)
+        if c is not None:
+            r = ref.rise_fall(times, values, low, high, window, peaks_and_valleys=True)
+            shown = row[c].strip()
+            check.figure(f"Reflow {row[0]} {title[c]}", shown.rstrip("*"), r["rise"])
+            if r["rise"] is not None and shown.endswith("*") != r["rise_partial"]:
+                check.differences.append(f"Reflow {row[0]} {title[c]}: shown {shown}, the reference's is "
+                                         + ("partial (*)" if r["rise_partial"] else "a full one"))
+        c, (level,) = heading(r"Rise from " + NUMBER)
+        if c is not None:
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], ref.rise_to_peak(times, values, level, window))
+        c_mean, _ = heading(r"Mean slope to peak")
+        c_level, levels = heading(r"Slope " + NUMBER + r"°[CF] to peak")
+        if c_mean is not None or c_level is not None:
+            to_peak, from_level = ref.slopes_to_peak(times, values, levels[0] if c_level is not None else 0.0, window)
+            if c_mean is not None:
+                check.figure(f"Reflow {row[0]} {title[c_mean]}", row[c_mean], to_peak)
+            if c_level is not None:
+                check.figure(f"Reflow {row[0]} {title[c_level]}", row[c_level], from_level)
+        c, (level,) = heading(r"Time above " + NUMBER)
+        if c is not None:
+            t = ref.time_at(times, values, level, window=window)
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], t["total"])
+        c, (offset,) = heading(r"Time within " + NUMBER)
+        if c is not None and extremes["maximum"] is not None:
+            t = ref.time_at(times, values, extremes["maximum"] - offset, window=window)
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], t["total"])
+        c, _ = heading(r"Peak \(")
+        if c is not None:
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], extremes["maximum"])
+        c, _ = heading(r"Delta T")
+        first = min((p for r_, p in by_probe if r_ == run), key=lambda p: int(p[1:]))
+        if c is not None and probe == first:
+            peaks = [ref.max_min(times, v, window)["maximum"] for v in probes.values()]
+            peaks = [x for x in peaks if x is not None]
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], max(peaks) - min(peaks) if peaks else None)
+
+
 def check_time_at(check, tables, runs, window, level):
     """The time above the level typed, and the time it was first reached."""
     table = tables.get("Time At")
@@ -456,6 +537,7 @@ def main():
     check_area(check, tables, runs, window, band)
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
+    check_reflow(check, tables, runs, window, args.slope_window)
     if args.difference is not None:
         check_difference(check, args.difference, runs, window)
     if args.rise_range is not None:

@@ -140,6 +140,42 @@ class RiseFall(unittest.TestCase):
         self.assertEqual(r["fall"], 10)
 
 
+class Reflow(unittest.TestCase):
+    times = [0, 10, 20, 30, 40, 50, 60]
+
+    def test_the_rise_from_a_level_to_the_peak(self):
+        # Over 50 at 20 s (80), the peak 200 at 50 s: 30 s, at 4 a second.
+        values = [20, 40, 80, 120, 160, 200, 150]
+        self.assertEqual(ref.rise_to_peak(self.times, values, 50), 30)
+        self.assertAlmostEqual(ref.rise_fall(self.times, values, 50, math.inf)["rise_rate"], 120 / 30)
+        # A zoom that starts above the level: the climb from the zoom's first
+        # reading (the dip it started from) up to the peak.
+        self.assertEqual(ref.rise_to_peak(self.times, values, 50, window=(30, 60)), 20)
+        # A dip before the last climb: the climb starts at its lowest reading
+        # (the valley of 90 at 30 s after 130), within the range.
+        dipping = [60, 130, 100, 90, 150, 200, 150]
+        self.assertEqual(ref.rise_to_peak(self.times, dipping, 50, window=(10, 60)), 20)
+        self.assertIsNone(ref.rise_fall(self.times, dipping, 50, math.inf, window=(10, 60))["rise"])
+
+    def test_slopes_to_the_peak(self):
+        values = [20, 40, 80, 120, 160, 200, 150]
+        to_peak, from_level = ref.slopes_to_peak(self.times, values, 120)
+        self.assertAlmostEqual(to_peak, ref.regression_slope(self.times[:6], values[:6]))
+        self.assertAlmostEqual(from_level, 4.0)  # 120, 160, 200 over 20 s
+        # The level is looked for over the whole probe, not the zoom.
+        self.assertAlmostEqual(ref.slopes_to_peak(self.times, values, 120, window=(0, 20))[1], 4.0)
+        self.assertIsNone(ref.slopes_to_peak(self.times, values, 250)[1])
+
+    def test_the_steepest_rise_after_a_level(self):
+        times = list(range(0, 10))
+        values = [0, 5, 10, 11, 12, 15, 18, 18, 18, 18]
+        # Windows of 2 s (three readings): 5 at 1 s, 3 at 5 s (after 12 is
+        # reached at 4 s).
+        r = ref.slopes(times, values, 2.0, level=12)
+        self.assertEqual(r["rise"], 5)
+        self.assertEqual(r["rise_after_level"], 3)
+
+
 class AreaUnderCurve(unittest.TestCase):
     def test_trapezoids_above_the_base(self):
         self.assertEqual(ref.area_under_curve([0, 1], [10, 20], base=0), 15)

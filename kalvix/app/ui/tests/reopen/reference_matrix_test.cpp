@@ -63,6 +63,7 @@ namespace fs = std::filesystem;
 
 const char* const kOven = "Sample Oven Run.vek";
 const char* const kRetort = "Sample Retort Run.vek";
+const char* const kReflow = "Sample Reflow Run.vek";
 
 enum class EWayIn
 {
@@ -121,6 +122,10 @@ const std::vector<SCombination>& Combinations()
         {"food_celsius_whole_run", kProductFood, kRetort, false, whole, false, none, opened},
         {"food_fahrenheit_zoomed_offset_reopened", kProductFood, kRetort, true, zoomed, false, offset, reopened},
         {"food_celsius_overlays_imported", kProductFood, kRetort, false, whole, true, none, imported},
+        // A reflow profile in an electronics installation.
+        {"reflow_celsius_whole_run", kProductReflow, kReflow, false, whole, false, none, opened},
+        {"reflow_fahrenheit_zoomed_offset_reopened", kProductReflow, kReflow, true, zoomed, false, offset, reopened},
+        {"reflow_celsius_trimmed_overlays_point_imported", kProductReflow, kReflow, false, trimmed, true, point, imported},
     };
     return combinations;
 }
