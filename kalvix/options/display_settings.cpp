@@ -353,13 +353,16 @@ int CGlobalOptions::LoadRiseFallDisplayOptions(CRiseFallAnalysisDisplayOptions* 
     if (!options || !BeginDisplayLoad(options))
         return 0;
     const CIniFile& ini = *GetIniFile();
-    // The unsuffixed keys of older files preset every range.
-    int preset[5] = {0, 0, 0, 0, 0};
+    // The unsuffixed keys of older files preset every range; a key the file
+    // does not hold leaves the value shown, so that a range added in a
+    // settings file that never held these keys shows its results.
+    int preset[5] = {1, 1, 1, 1, 1};
     const int presetSlots[5] = {CRangeDisplayOptions::kShowRiseTime, CRangeDisplayOptions::kShowRisingSlope,
                                 CRangeDisplayOptions::kShowFallTime, CRangeDisplayOptions::kShowFallingSlope,
                                 CRangeDisplayOptions::kShowTimeBetween};
+    bool olderFile = false;
     for (int i = 0; i < 5; ++i)
-        ini.ReadInt(kRiseFall, kRangeKeys[presetSlots[i]], preset[i]);
+        olderFile = ini.ReadInt(kRiseFall, kRangeKeys[presetSlots[i]], preset[i]) || olderFile;
     auto presetRange = [&](CRangeDisplayOptions& r, int maxSlopes) {
         for (int i = 0; i < 5; ++i)
             r.m_show[presetSlots[i]] = preset[i];
@@ -369,9 +372,11 @@ int CGlobalOptions::LoadRiseFallDisplayOptions(CRiseFallAnalysisDisplayOptions* 
     int n = 0;
     if (!ini.ReadInt(kRiseFall, "RiseFallNumberOfRanges", n))
     {
+        // An older file's ranges had no steepest slopes; a file without
+        // any of these keys shows every value.
         options->m_ranges.assign(5, CRangeDisplayOptions());
         for (CRangeDisplayOptions& r : options->m_ranges)
-            presetRange(r, 0);
+            presetRange(r, olderFile ? 0 : 1);
     }
     else if (n > 0)
     {

@@ -688,13 +688,19 @@ for line in open(report, encoding='utf-8').read().splitlines():
 numbers = [int(m.group(1)) if (m := label.match(line)) else 0 for line in lines]
 printed = [f"#{m.group(1)} {m.group(2)}" for line in lines if (m := label.match(line))]
 assert printed == exported, f"printed rows {printed}\nexported rows {exported}"
-for number, time in blocks:
-    at = [i for i, line in enumerate(lines) if line.rstrip().endswith(' ' + time)]
-    assert at, f"#{number}'s difference at {time} is not printed"
-    for i in at:
-        above = next((numbers[k] for k in range(i, -1, -1) if numbers[k]), 0)
-        below = next((numbers[k] for k in range(i, len(lines)) if numbers[k]), 0)
-        assert above == number and below == number, f"#{number}'s difference at {time} stands by #{above} and #{below}"
+# Each printed time with the probe it stands by (-1 between two probes):
+# equal spreads name the same earliest time, and a probe's rows continued on
+# the next page repeat its difference.
+stands = set()
+times = {time for _, time in blocks}
+for i, line in enumerate(lines):
+    time = next((t for t in times if line.rstrip().endswith(' ' + t)), None)
+    if time is None:
+        continue
+    above = next((numbers[k] for k in range(i, -1, -1) if numbers[k]), 0)
+    below = next((numbers[k] for k in range(i, len(lines)) if numbers[k]), 0)
+    stands.add((above if above == below else -1, time))
+assert stands == set(blocks), f"printed differences by their probes {sorted(stands)}, exported {sorted(blocks)}"
 print(f"{len(printed)} rows")
 PY
     }

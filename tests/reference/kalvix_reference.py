@@ -19,7 +19,8 @@ Stated choices, the same as the program's:
   meets it, a value on a below-level does not;
 - the peak difference is the greatest spread between the probes at one
   time, stepping through the window at the sample interval; of equal spreads
-  the earliest counts, of equal readings the first probe;
+  (within 1e-9, the rounding of the arithmetic) the earliest counts, of
+  equal readings the first probe;
 - the area under a curve is the trapezoid rule over the samples above the
   run's own lowest reading (of every probe of that run over the whole run)
   or above a fixed base, in degree seconds;
@@ -148,7 +149,8 @@ def peak_difference(times, probes, window=None):
             if v > hi[1]:
                 hi = (n, v)
         d = hi[1] - lo[1]
-        if best is None or d > best[0]:
+        # Spreads equal but for the rounding of the arithmetic are equal.
+        if best is None or d > best[0] + 1e-9:
             best = (d, times[i], lo[1], lo[0], hi[1], hi[0])
     return best
 
@@ -228,13 +230,15 @@ def regression_slope(times, values):
     return (m * stv - st * sv) / d
 
 
-def slopes(times, values, window_s, zoom=None):
+def slopes(times, values, window_s, zoom=None, level=None):
     """The steepest rise and fall over a sliding window of window_s seconds
     (its readings: the window divided by the interval, cut to whole
     readings, and one more, centred on each reading; a window that does not
     fit inside the run is not used), each with the time of its centre, and
     the mean slope (the regression over every reading of the run or zoom).
-    Slopes per second."""
+    With a level, also the steepest rise of a window centred at or after the
+    first reading at or above the level (rise_after_level). Slopes per
+    second."""
     index = in_window(times, zoom)
     out = dict(rise=None, rise_time=None, fall=None, fall_time=None, mean=None, rise_times=[], fall_times=[])
     if not index:
@@ -261,6 +265,10 @@ def slopes(times, values, window_s, zoom=None):
         if slope < 0 and (out["fall"] is None or slope < out["fall"]):
             out["fall"], out["fall_time"] = slope, times[c]
     out["mean"] = regression_slope([times[i] for i in index], [values[i] for i in index])
+    reached = next((times[i] for i in index if values[i] is not None and values[i] >= level - 1e-9), None) \
+        if level is not None else None
+    rising = [x for t, x in every if reached is not None and t >= reached and x > 0]
+    out["rise_after_level"] = max(rising) if rising else None
     # A ramp gives many windows of the same slope to the last digits: the
     # times of all of them, of which the program may name any.
     for key in ("rise", "fall"):
@@ -268,6 +276,198 @@ def slopes(times, values, window_s, zoom=None):
             tie = 1e-6 * max(abs(out[key]), 1e-9)
             out[key + "_times"] = [t for t, x in every if abs(x - out[key]) <= tie]
     return out
+
+
+def temperature_difference(times, a, b, window=None):
+    """Probe A less probe B of one run at each of its readings: a list of
+    (time, difference) with None outside the window or where either reading
+    is lost, and the difference of largest size (with its sign) with its
+    time, the earlier of equal sizes (sizes within 1e-9 are equal); (0, None)
+    when every difference is 0 or there is none."""
+    inside = set(in_window(times, window))
+    trace = []
+    largest, when = 0.0, None
+    for i, t in enumerate(times):
+        d = None
+        if i in inside and a[i] is not None and b[i] is not None:
+            d = a[i] - b[i]
+            if abs(d) > abs(largest) + 1e-9:
+                largest, when = d, t
+        trace.append((t, d))
+    return trace, largest, when
+
+
+ABOVE, WITHIN, BELOW = 0, 1, 2
+
+
+def rise_fall(times, values, low, high, window=None, peaks_and_valleys=False):
+    """How a probe rises through a range low..high and falls back through it.
+
+    Each reading of the window is classed above, within or below the range;
+    a point is kept where the class changes (and at the first reading). The
+    first reading is below when under low, within when up to high, else
+    above. From below a reading stays below while under low and is above
+    from high on; from within it is below at low or under and above at high
+    or over; from above it is below at low or under and within at high or
+    under. A rise is the first within-then-above after a below (from the
+    point it came within to the point it went above); else, partly, the
+    last below-to-within before the highest reading, up to the highest
+    reading; else a within-to-above whose first point lies on low, or a
+    single within point on low up to the highest reading. A fall is the
+    first within-then-below after an above; else, partly, from the highest
+    reading to the first within-to-below after it. Either counts only when
+    its temperature changed (and time did not run back). Rates per second,
+    times in seconds. A lost reading is left out (it makes no point).
+    With peaks_and_valleys (the reflow analysis's rise and fall), a rise no
+    rule above finds may start from the dip before the last climb: the
+    reading a climb started from (the first reading of a climb from the
+    start, else the lowest reading of the last valley before a new highest
+    reading); it ends where the probe next went above the range, else, partly,
+    at the highest reading; a dip outside the range gives none.
+    Returns rise, rise_rate, fall, fall_rate, rise_plus_fall (None when not
+    found) and rise_partial, fall_partial."""
+    points = []
+    highest = None
+    previous = None
+    dip, valley = None, None
+    for i in in_window(times, window):
+        v = values[i]
+        if v is None:
+            continue
+        if highest is not None and v > highest[1]:
+            if valley is not None:
+                if dip is None or dip[2] > valley[2]:
+                    dip = valley
+            elif dip is None:
+                dip = (None, highest[0], highest[1])
+            valley = None
+        elif highest is not None and v < highest[1]:
+            if valley is None or v < valley[2]:
+                valley = (None, times[i], v)
+        if previous is None:
+            state = BELOW if v < low else WITHIN if v <= high else ABOVE
+        elif previous == BELOW:
+            state = BELOW if v < low else ABOVE if v >= high else WITHIN
+        elif previous == WITHIN:
+            state = BELOW if v <= low else ABOVE if v >= high else WITHIN
+        else:
+            state = BELOW if v <= low else ABOVE if v > high else WITHIN
+        if state != previous:
+            points.append((state, times[i], v))
+        previous = state
+        if highest is None or v > highest[1]:
+            highest = (times[i], v)
+    # A change over no time (a rise ending on the reading it began at) has
+    # no change either, so no rate divides by nought.
+    out = dict(rise=None, rise_rate=None, fall=None, fall_rate=None, rise_plus_fall=None,
+               rise_partial=False, fall_partial=False)
+    if not points:
+        return out
+
+    def states(k, pattern):
+        return k + len(pattern) <= len(points) and all(points[k + j][0] == s for j, s in enumerate(pattern))
+
+    def on_low(point):
+        return abs(point[2] - low) <= 1e-9
+
+    peak = (None, highest[0], highest[1])
+
+    def from_dip(start):
+        """The rise from the dip: to the first within-to-above after it (or
+        the last), else up to the highest reading."""
+        if not low - 1e-9 <= start[2] <= high + 1e-9:
+            return None, False
+        for pattern, to_peak in (((WITHIN, ABOVE), False), ((WITHIN, BELOW), True)):
+            pairs = [k for k in range(len(points) - 1) if states(k, pattern)]
+            if pairs:
+                after = [k for k in pairs if points[k + 1][1] > start[1]]
+                k = after[0] if after else pairs[-1]
+                return (start, peak if to_peak else points[k + 1]), to_peak
+        if len(points) == 1 and points[0][0] == WITHIN:
+            return (start, peak), True
+        return None, False
+
+    rise, partial = None, False
+    full = next((k for k in range(len(points)) if states(k, (BELOW, WITHIN, ABOVE))), None)
+    if full is not None:
+        rise = (points[full + 1], points[full + 2])
+    else:
+        entries = []
+        for k in range(len(points) - 1):
+            if states(k, (BELOW, WITHIN)):
+                if points[k + 1][1] > highest[0]:
+                    break
+                entries.append(k)
+        if entries:
+            rise, partial = (points[entries[-1] + 1], peak), True
+        else:
+            start = next((k for k in range(len(points) - 1) if states(k, (WITHIN, ABOVE)) and on_low(points[k])), None)
+            if start is not None:
+                rise = (points[start], points[start + 1])
+            elif len(points) == 1 and points[0][0] == WITHIN and on_low(points[0]):
+                rise, partial = (points[0], peak), True
+            elif peaks_and_valleys and dip is not None:
+                rise, partial = from_dip(dip)
+    fall, fall_partial = None, False
+    full = next((k for k in range(len(points)) if states(k, (ABOVE, WITHIN, BELOW))), None)
+    if full is not None:
+        fall = (points[full + 1], points[full + 2])
+    else:
+        leave = next((k for k in range(len(points) - 1)
+                      if states(k, (WITHIN, BELOW)) and points[k + 1][1] > highest[0]), None)
+        if leave is not None:
+            fall, fall_partial = (peak, points[leave + 1]), True
+    if rise is not None:
+        duration, change = rise[1][1] - rise[0][1], rise[1][2] - rise[0][2]
+        if duration >= 0 and change > 0:
+            out["rise"], out["rise_rate"], out["rise_partial"] = duration, change / duration, partial
+    if fall is not None:
+        duration, change = fall[1][1] - fall[0][1], fall[0][2] - fall[1][2]
+        if duration >= 0 and change > 0:
+            out["fall"], out["fall_rate"], out["fall_partial"] = duration, -change / duration, fall_partial
+    if out["rise"] is not None and out["fall"] is not None:
+        out["rise_plus_fall"] = out["rise"] + out["fall"]
+    return out
+
+
+def rise_to_peak(times, values, level, window=None):
+    """The reflow rise from a level to the peak: a range from the level with
+    no top, so that the rise runs from the reading that came over the level
+    (the last before the highest reading), or from the dip the last climb
+    started from, up to the highest reading."""
+    return rise_fall(times, values, level, math.inf, window, peaks_and_valleys=True)["rise"]
+
+
+def slopes_to_peak(times, values, level, window=None):
+    """The regression slope (per second) from the window's first reading to
+    its highest (the first to reach it), and from the probe's first reading
+    at or above the level to its highest reading from there on (a zoom does
+    not move these). Where the highest is the probe's last reading, either is the
+    slope over the whole window. None where the level is not reached or
+    there are fewer than two readings."""
+    index = [i for i in in_window(times, window) if values[i] is not None]
+    if not index:
+        return None, None
+    overall = regression_slope([times[i] for i in index], [values[i] for i in index])
+    last = max(i for i, v in enumerate(values) if v is not None)
+
+    def to_highest(first, part):
+        top = part[0]
+        for i in part:
+            if values[i] > values[top]:
+                top = i
+        if top == last:
+            return overall
+        chosen = [i for i in range(first, top + 1) if values[i] is not None]
+        return regression_slope([times[i] for i in chosen], [values[i] for i in chosen])
+
+    # The level is looked for over the whole probe, as the highest after it.
+    reached = next((i for i, v in enumerate(values) if v is not None and v >= level - 1e-9), None)
+    to_peak = to_highest(index[0], index)
+    from_level = None
+    if reached is not None:
+        from_level = to_highest(reached, [i for i in range(reached, last + 1) if values[i] is not None])
+    return to_peak, from_level
 
 
 def run_minimum(probes):

@@ -201,6 +201,134 @@ def check_slopes(check, tables, runs, window, rise_window):
                 check.figure(f"Slope {row[0]} {title[c]}", row[c], expected[key])
 
 
+def check_rise_fall(check, tables, runs, window, low, high):
+    """Rise and fall times and rates through the range typed, of every probe
+    of every run; a figure found by a partial rule is marked "*"."""
+    table = tables.get("Rise/Fall")
+    if table is None:
+        check.differences.append("the export holds no Rise/Fall table")
+        return
+    title, rows = table
+    figures = [("Rise time", "rise", "rise_partial"), ("Rise rate", "rise_rate", "rise_partial"),
+               ("Fall time", "fall", "fall_partial"), ("Fall rate", "fall_rate", "fall_partial"),
+               ("Rise + fall", "rise_plus_fall", None)]
+    columns = [(c, key, partial) for name, key, partial in figures
+               for c, t in enumerate(title) if name in t]
+    if len(columns) != len(figures):
+        check.differences.append(f"the Rise/Fall table shows no range's figures: {title}")
+        return
+    for (run, probe), row in rows_by_probe(rows).items():
+        times, values = runs[run]
+        expected = ref.rise_fall(times, values[probe], low, high, window)
+        for c, key, partial in columns:
+            shown = row[c].strip()
+            where = f"Rise/Fall {row[0]} {title[c]}"
+            check.figure(where, shown.rstrip("*"), expected[key])
+            if partial and expected[key] is not None and shown.endswith("*") != expected[partial]:
+                check.differences.append(f"{where}: shown {shown}, the reference's is "
+                                         + ("partial (*)" if expected[partial] else "a full one"))
+
+
+def check_difference(check, path, runs, window):
+    """The difference of probes #1 and #2 of the run, reading by reading, as
+    its page lists it (no value outside the part of the run the results are
+    worked out over)."""
+    times, probes = runs[0]
+    trace, _, _ = ref.temperature_difference(times, probes["#1"], probes["#2"], window)
+    expected = {round(t, 3): d for t, d in trace}
+    with open(path, encoding="utf-8") as f:
+        rows = [line.split("\t") for line in f.read().splitlines() if line.strip()]
+    if not rows:
+        check.differences.append("the temperature difference page lists no readings")
+    for when, shown in rows:
+        t = round(ref.parse_time(when), 3)
+        if t not in expected:
+            check.differences.append(f"Temperature difference at {when}: the run has no reading at that time")
+            continue
+        check.figure(f"Temperature difference #1 - #2 at {when}", shown, expected[t])
+
+
+NUMBER = r"(-?[\d.]+)"
+
+
+def check_reflow(check, tables, runs, window, slope_window):
+    """The reflow table's figures of every probe, each from the analysis it
+    is made of: the steepest slopes (the slope window), the rise through the
+    first range and from a level to the peak, the slopes to the peak, the time
+    above the liquidus and within an offset of the peak, the peak and, on the
+    first probe of a run, the spread of the probes' peaks. The levels are the
+    headings' (in the session's unit)."""
+    table = tables.get("Reflow Results")
+    if table is None:
+        return
+    title, rows = table
+
+    def heading(pattern):
+        """The column whose title matches and the numbers the title names."""
+        for c, t in enumerate(title):
+            m = re.match(pattern, t.strip())
+            if m:
+                return c, [float(g) for g in m.groups()]
+        return None, [None] * re.compile(pattern).groups
+
+    by_probe = rows_by_probe(rows)
+    for (run, probe), row in by_probe.items():
+        times, probes = runs[run]
+        values = probes[probe]
+        extremes = ref.max_min(times, values, window)
+        sloped = {}
+        c, _ = heading(r"Max\. rising slope")
+        if c is not None and slope_window is not None:
+            c_above, above = heading(r"Slope above " + NUMBER)
+            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None)
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], sloped["rise"])
+            c2, _ = heading(r"Time of max\. rising slope")
+            if c2 is not None and sloped["rise_times"]:
+                near = min(sloped["rise_times"], key=lambda t: abs(t - number(row[c2])))
+                check.figure(f"Reflow {row[0]} {title[c2]}", row[c2], near)
+            c3, _ = heading(r"Max\. falling slope")
+            if c3 is not None:
+                check.figure(f"Reflow {row[0]} {title[c3]}", row[c3], sloped["fall"])
+            if c_above is not None:
+                check.figure(f"Reflow {row[0]} {title[c_above]}", row[c_above], sloped["rise_after_level"])
+        c, (low, high) = heading(r"Rise " + NUMBER + "-" + NUMBER)
+        if c is not None:
+            r = ref.rise_fall(times, values, low, high, window, peaks_and_valleys=True)
+            shown = row[c].strip()
+            check.figure(f"Reflow {row[0]} {title[c]}", shown.rstrip("*"), r["rise"])
+            if r["rise"] is not None and shown.endswith("*") != r["rise_partial"]:
+                check.differences.append(f"Reflow {row[0]} {title[c]}: shown {shown}, the reference's is "
+                                         + ("partial (*)" if r["rise_partial"] else "a full one"))
+        c, (level,) = heading(r"Rise from " + NUMBER)
+        if c is not None:
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], ref.rise_to_peak(times, values, level, window))
+        c_mean, _ = heading(r"Mean slope to peak")
+        c_level, levels = heading(r"Slope " + NUMBER + r"°[CF] to peak")
+        if c_mean is not None or c_level is not None:
+            to_peak, from_level = ref.slopes_to_peak(times, values, levels[0] if c_level is not None else 0.0, window)
+            if c_mean is not None:
+                check.figure(f"Reflow {row[0]} {title[c_mean]}", row[c_mean], to_peak)
+            if c_level is not None:
+                check.figure(f"Reflow {row[0]} {title[c_level]}", row[c_level], from_level)
+        c, (level,) = heading(r"Time above " + NUMBER)
+        if c is not None:
+            t = ref.time_at(times, values, level, window=window)
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], t["total"])
+        c, (offset,) = heading(r"Time within " + NUMBER)
+        if c is not None and extremes["maximum"] is not None:
+            t = ref.time_at(times, values, extremes["maximum"] - offset, window=window)
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], t["total"])
+        c, _ = heading(r"Peak \(")
+        if c is not None:
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], extremes["maximum"])
+        c, _ = heading(r"Delta T")
+        first = min((p for r_, p in by_probe if r_ == run), key=lambda p: int(p[1:]))
+        if c is not None and probe == first:
+            peaks = [ref.max_min(times, v, window)["maximum"] for v in probes.values()]
+            peaks = [x for x in peaks if x is not None]
+            check.figure(f"Reflow {row[0]} {title[c]}", row[c], max(peaks) - min(peaks) if peaks else None)
+
+
 def check_time_at(check, tables, runs, window, level):
     """The time above the level typed, and the time it was first reached."""
     table = tables.get("Time At")
@@ -375,13 +503,17 @@ def main():
     parser.add_argument("--maximum-limit", type=float, default=None,
                         help="a Maximum above limit set on every probe, in degrees Celsius")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
+    parser.add_argument("--difference", default=None,
+                        help="the temperature difference page's rows: the time and the difference between a tab")
+    parser.add_argument("--rise-range", default=None,
+                        help="the rise and fall range LOW,HIGH typed, in degrees Celsius")
     args = parser.parse_args()
     keep = os.environ.get("REFERENCE_KEEP")
     if keep:
         # The files the check read, kept for a look (REFERENCE_KEEP=folder).
         import shutil
         os.makedirs(keep, exist_ok=True)
-        for path in (args.readings, args.results, args.report, args.opened_with):
+        for path in (args.readings, args.results, args.report, args.opened_with, args.difference):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -405,6 +537,14 @@ def main():
     check_area(check, tables, runs, window, band)
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
+    check_reflow(check, tables, runs, window, args.slope_window)
+    if args.difference is not None:
+        check_difference(check, args.difference, runs, window)
+    if args.rise_range is not None:
+        low, high = (float(x) for x in args.rise_range.split(","))
+        if args.unit == "F":
+            low, high = ref.to_f(low), ref.to_f(high)
+        check_rise_fall(check, tables, runs, window, low, high)
     if args.level is not None:
         check_time_at(check, tables, runs, window, args.level if args.unit == "C" else ref.to_f(args.level))
     check_printed(check, tables, args.report)

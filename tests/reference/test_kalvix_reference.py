@@ -77,6 +77,105 @@ class Slopes(unittest.TestCase):
         self.assertIsNone(ref.regression_slope([0], [1]))
 
 
+class TemperatureDifference(unittest.TestCase):
+    def test_a_less_b_reading_by_reading_and_the_largest_with_its_sign(self):
+        times = [0, 10, 20, 30, 40]
+        a = [20, 50, 80, None, 100]
+        b = [20, 40, 95, 90, 115]
+        trace, largest, when = ref.temperature_difference(times, a, b)
+        self.assertEqual(trace, [(0, 0), (10, 10), (20, -15), (30, None), (40, -15)])
+        # -15 at 20 s and at 40 s: the earlier; a larger size below nought wins.
+        self.assertEqual((largest, when), (-15, 20))
+        # Outside a zoom no difference is worked out.
+        trace, largest, when = ref.temperature_difference(times, a, b, window=(5, 12))
+        self.assertEqual([d for _, d in trace], [None, 10, None, None, None])
+        self.assertEqual((largest, when), (10, 10))
+        self.assertEqual(ref.temperature_difference([0], [5], [5])[1:], (0.0, None))
+
+
+class RiseFall(unittest.TestCase):
+    # A range of 100 to 150 over readings 10 s apart.
+    times = [0, 10, 20, 30, 40, 50, 60, 70]
+
+    def test_through_the_range_and_back(self):
+        # Within at 20 s (120), above at 40 s (160); within again at 60 s
+        # (130), below at 70 s (90).
+        r = ref.rise_fall(self.times, [50, 90, 120, 140, 160, 170, 130, 90], 100, 150)
+        self.assertEqual((r["rise"], r["fall"], r["rise_plus_fall"]), (20, 10, 30))
+        self.assertAlmostEqual(r["rise_rate"], (160 - 120) / 20)
+        self.assertAlmostEqual(r["fall_rate"], -(130 - 90) / 10)
+        self.assertFalse(r["rise_partial"] or r["fall_partial"])
+
+    def test_a_peak_inside_the_range_gives_a_partial_rise_and_fall(self):
+        # Never above 150: the rise ends and the fall starts at the peak (140
+        # at 40 s, the first of the two).
+        r = ref.rise_fall(self.times, [50, 90, 120, 130, 140, 140, 110, 90], 100, 150)
+        self.assertEqual((r["rise"], r["rise_partial"]), (20, True))
+        self.assertAlmostEqual(r["rise_rate"], (140 - 120) / 20)
+        self.assertEqual((r["fall"], r["fall_partial"]), (30, True))
+        self.assertAlmostEqual(r["fall_rate"], -(140 - 90) / 30)
+
+    def test_the_edges_of_the_range(self):
+        cases = [
+            # (readings, rise, fall): a reading on the high edge from within
+            # is above, from above it is within again.
+            ([90, 120, 150, 150, 120, 90, 90, 90], 10, 20),
+            # The first reading on the low edge, then above: a rise from it.
+            ([100, 120, 160, 160, 160, 160, 160, 160], 20, None),
+            # Starting above the range: no rise, a full fall.
+            ([170, 160, 140, 90, 90, 90, 90, 90], None, 10),
+            # Flat within the range: nothing changes, nothing is found.
+            ([120] * 8, None, None),
+        ]
+        for values, rise, fall in cases:
+            r = ref.rise_fall(self.times, values, 100, 150)
+            self.assertEqual((r["rise"], r["fall"]), (rise, fall), values)
+
+    def test_a_zoom_holds_its_readings_only(self):
+        values = [50, 90, 120, 140, 160, 170, 130, 90]
+        r = ref.rise_fall(self.times, values, 100, 150, window=(30, 70))
+        # From 30 s the first reading is already within: no reading of the
+        # zoom came in from below, so there is no rise; the fall is whole.
+        self.assertIsNone(r["rise"])
+        self.assertEqual(r["fall"], 10)
+
+
+class Reflow(unittest.TestCase):
+    times = [0, 10, 20, 30, 40, 50, 60]
+
+    def test_the_rise_from_a_level_to_the_peak(self):
+        # Over 50 at 20 s (80), the peak 200 at 50 s: 30 s, at 4 a second.
+        values = [20, 40, 80, 120, 160, 200, 150]
+        self.assertEqual(ref.rise_to_peak(self.times, values, 50), 30)
+        self.assertAlmostEqual(ref.rise_fall(self.times, values, 50, math.inf)["rise_rate"], 120 / 30)
+        # A zoom that starts above the level: the climb from the zoom's first
+        # reading (the dip it started from) up to the peak.
+        self.assertEqual(ref.rise_to_peak(self.times, values, 50, window=(30, 60)), 20)
+        # A dip before the last climb: the climb starts at its lowest reading
+        # (the valley of 90 at 30 s after 130), within the range.
+        dipping = [60, 130, 100, 90, 150, 200, 150]
+        self.assertEqual(ref.rise_to_peak(self.times, dipping, 50, window=(10, 60)), 20)
+        self.assertIsNone(ref.rise_fall(self.times, dipping, 50, math.inf, window=(10, 60))["rise"])
+
+    def test_slopes_to_the_peak(self):
+        values = [20, 40, 80, 120, 160, 200, 150]
+        to_peak, from_level = ref.slopes_to_peak(self.times, values, 120)
+        self.assertAlmostEqual(to_peak, ref.regression_slope(self.times[:6], values[:6]))
+        self.assertAlmostEqual(from_level, 4.0)  # 120, 160, 200 over 20 s
+        # The level is looked for over the whole probe, not the zoom.
+        self.assertAlmostEqual(ref.slopes_to_peak(self.times, values, 120, window=(0, 20))[1], 4.0)
+        self.assertIsNone(ref.slopes_to_peak(self.times, values, 250)[1])
+
+    def test_the_steepest_rise_after_a_level(self):
+        times = list(range(0, 10))
+        values = [0, 5, 10, 11, 12, 15, 18, 18, 18, 18]
+        # Windows of 2 s (three readings): 5 at 1 s, 3 at 5 s (after 12 is
+        # reached at 4 s).
+        r = ref.slopes(times, values, 2.0, level=12)
+        self.assertEqual(r["rise"], 5)
+        self.assertEqual(r["rise_after_level"], 3)
+
+
 class AreaUnderCurve(unittest.TestCase):
     def test_trapezoids_above_the_base(self):
         self.assertEqual(ref.area_under_curve([0, 1], [10, 20], base=0), 15)

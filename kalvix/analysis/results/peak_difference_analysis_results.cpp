@@ -120,6 +120,11 @@ struct BestStep
     int minimumKey = 0;   // probe index, or run position
     double maximum = 0.0;
     int maximumKey = 0;
+
+    // A step's spread beats the best only when it is greater by more than the
+    // rounding of the readings' arithmetic: spreads that are equal in the
+    // readings (a ramp read in the other unit) keep the earlier step.
+    bool BeatenBy(double spread) const { return found ? spread > difference + 1e-9 : spread > difference; }
 };
 
 // Running extremes of one step; the first of equal values keeps its place.
@@ -146,7 +151,7 @@ struct StepExtremes
 
     void OfferTo(BestStep& best, const CMilliseconds& time) const
     {
-        if (count < 2 || !(maximum - minimum > best.difference))
+        if (count < 2 || !best.BeatenBy(maximum - minimum))
             return;
         best.difference = maximum - minimum;
         best.found = true;
@@ -305,7 +310,7 @@ struct PeakDifferenceStretch
         int kept = -1;
         CMilliseconds u = first;
         for (int k = 0; k < count; ++k, u += step) {
-            if (taken[k] < 2.0 || !(maximum[k] - minimum[k] > best.difference))
+            if (taken[k] < 2.0 || !best.BeatenBy(maximum[k] - minimum[k]))
                 continue;
             best.difference = maximum[k] - minimum[k];
             best.found = true;
@@ -515,7 +520,7 @@ bool FindBestStepAcrossProbes(const PeakDifferencePass& pass, const CZoom& w, Be
     int keptStep = -1;
     for (size_t s = 0; s < stretchBests.size(); ++s) {
         const SStretchBest& b = stretchBests[s];
-        if (b.step < 0 || !(b.best.difference > best.difference))
+        if (b.step < 0 || !best.BeatenBy(b.best.difference))
             continue;
         best = b.best;
         keptFirst = firstOf(s);

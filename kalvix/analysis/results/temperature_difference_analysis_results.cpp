@@ -427,7 +427,9 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
                 difference = -difference;
             if (const long long index = runFirstIndex + i; index >= 0 && index < outCount)
                 out[index] = difference;
-            if (track && std::fabs(difference) > bestMagnitude) {
+            // Equal sizes but for the rounding of the arithmetic keep the
+            // earlier reading.
+            if (track && std::fabs(difference) > bestMagnitude + 1e-9) {
                 best = difference;
                 bestMagnitude = std::fabs(difference);
                 bestTime = CMilliseconds(at);

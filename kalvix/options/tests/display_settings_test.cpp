@@ -92,8 +92,10 @@ TEST_F(DisplaySettingsTest, RiseFallRanges)
 {
     struct Case { const char* file; size_t ranges; int riseTime; int maxSlope; };
     const Case cases[] = {
-        {"", 5, 0, 0},
+        // A file without the keys shows every value of a range added later.
+        {"", 5, 1, 1},
         {"[RISEFALL_ANALYSIS_DISPLAY]\nShowRiseTime=1\nShowRisingSlope=1\nShowFallTime=1\nShowFallingSlope=1\nShowTimeBetween=1\n", 5, 1, 0},
+        {"[RISEFALL_ANALYSIS_DISPLAY]\nShowRiseTime=0\nShowFallTime=1\n", 5, 0, 0},
         {"[RISEFALL_ANALYSIS_DISPLAY]\nRiseFallNumberOfRanges=2\nShowRiseTime=1\n", 2, 1, 1},
         {"[RISEFALL_ANALYSIS_DISPLAY]\nRiseFallNumberOfRanges=1\nShowRiseTime#1=0\nShowMaxPositiveSlope#1=0\n", 1, 0, 0},
         {"[RISEFALL_ANALYSIS_DISPLAY]\nRiseFallNumberOfRanges=0\n", 0, 0, 0},

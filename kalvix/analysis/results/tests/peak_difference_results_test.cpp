@@ -63,6 +63,8 @@ struct PeakRun
 
 } // namespace
 
+double Celsius(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
+
 TEST(PeakDifferenceResults, ProbesOfOneRunGiveTheStepOfTheLargestSpread)
 {
     struct Case {
@@ -79,6 +81,11 @@ TEST(PeakDifferenceResults, ProbesOfOneRunGiveTheStepOfTheLargestSpread)
     const Case cases[] = {
         {"constant offset: the earliest of equal steps", {{100, 100, 100}, {104, 104, 104}}, nullptr, 4.0, 0, 1, 100.0,
          2, 104.0},
+        // 50 °F apart on a ramp of 1.25 °F a reading, held in °C: the spreads
+        // differ only in the arithmetic's last digits.
+        {"equal spreads but for rounding: the earliest",
+         {{Celsius(189.5), Celsius(190.75), Celsius(192.0)}, {Celsius(239.5), Celsius(240.75), Celsius(242.0)}},
+         nullptr, Celsius(239.5) - Celsius(189.5), 0, 1, Celsius(189.5), 2, Celsius(239.5)},
         {"spread growing to the end", {{10, 20, 30}, {10, 25, 40}}, nullptr, 10.0, 2000, 1, 30.0, 2, 40.0},
         {"first of two equal minima wins", {{50, 60, 70}, {50, 60, 70}, {50, 65, 80}}, nullptr, 10.0, 2000, 1, 70.0,
          3, 80.0},

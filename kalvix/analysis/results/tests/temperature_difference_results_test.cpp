@@ -53,6 +53,8 @@ struct DifferenceRun
 
 } // namespace
 
+double C(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
+
 TEST(TemperatureDifferenceResults, TraceAndSignedLargestDifference)
 {
     struct Case {
@@ -67,6 +69,9 @@ TEST(TemperatureDifferenceResults, TraceAndSignedLargestDifference)
         {"constant difference: the first sample", {100, 100, 100, 100}, {97, 97, 97, 97}, {3, 3, 3, 3}, 3.0, 0},
         {"largest magnitude keeps its sign", {100, 100, 100, 100}, {99, 99, 104, 99}, {1, 1, -4, 1}, -4.0, 2000},
         {"equal magnitudes keep the earlier", {100, 100, 100}, {98, 102, 98}, {2, -2, 2}, 2.0, 0},
+        // 50 °F apart on a ramp, held in °C: sizes equal but for the rounding.
+        {"equal but for rounding: the earlier", {C(239.5), C(240.75), C(242.0)}, {C(189.5), C(190.75), C(192.0)},
+         {C(239.5) - C(189.5), C(240.75) - C(190.75), C(242.0) - C(192.0)}, C(239.5) - C(189.5), 0},
         {"B shorter: samples past it stay empty", {100, 100, 100, 100}, {90, 95}, {10, 5, kUnsetValue, kUnsetValue}, 10.0, 0},
         {"missing reading of B is skipped", {100, 100, 100}, {99, kUnsetValue, 90}, {1, kUnsetValue, 10}, 10.0, 2000},
         {"a gap in A: the runs after it land at their own samples", {100, kUnsetGap, 100, 100}, {90, 90, 95, 99},

@@ -76,9 +76,9 @@ void CAnalysisRiseFallGrid::PlanBlocks()
             .IsColumnShown(value, m_bSecondRiseValue != 0, m_bSecondFallValue != 0);
     };
     for (int i = 0; i < m_pParameters->GetRangeCount(); ++i) {
+        // A range the display options do not list (added in the process
+        // file beyond their ranges) shows every value, as the report prints it.
         const CRangeDisplayOptions* range = options != nullptr ? options->GetRangeDisplayOptions(i) : nullptr;
-        if (range == nullptr)
-            continue;
         SBlock block;
         block.range = i;
         for (int v = 0; v < kValues; ++v)

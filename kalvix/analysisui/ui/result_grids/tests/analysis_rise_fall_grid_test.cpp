@@ -23,7 +23,8 @@ using result_grid_fixture::SRunShape;
 class RiseFallGridTest : public CResultGridTest
 {
 protected:
-    // ranges: the show switches of each range (none: no ranges at all).
+    // ranges: the show switches of each range (none: no ranges at all; an
+    // empty list: the last ranges have no display options).
     void BuildRiseFall(const std::vector<std::vector<int>>& ranges, int orientation = 1, int calculation = 1,
                        unsigned flags = 0xFFFFFFFF)
     {
@@ -40,6 +41,8 @@ protected:
             range.SetLow(50.0 + 60.0 * static_cast<double>(i));
             range.SetHigh(100.0 + 60.0 * static_cast<double>(i));
             parameters->AddRange(range);
+            if (ranges[i].empty())
+                continue; // a range the display options do not list
             options->AddRangeDisplayOptions();
             for (int v = 0; v < CRangeDisplayOptions::kSwitches; ++v)
                 options->GetRangeDisplayOptions(static_cast<int>(i))->m_show[v] = ranges[i][static_cast<size_t>(v)];
@@ -89,6 +92,8 @@ TEST_F(RiseFallGridTest, BlocksFollowTheRangesAndTheirSwitches)
          "Low (100.0 to 50.0°C)", 1, 1, "Fall time\n(ms)"},
         {"a range without values has no block", {{0, 0, 0, 0, 0, 0, 0}, kAll}, 0xFFFFFFFF, 1, 7, 7, 0, 1,
          "High (110.0 to 160.0°C)", 1, 1, "Rise time\n(ms)"},
+        {"a range added beyond the display options shows every value, as printed", {kAll, {}}, 0xFFFFFFFF, 1,
+         7, 15, 0, 9, "High (110.0 to 160.0°C)", 1, 3, "Max. rising slope\n(°C/s)"},
         {"no second values without the options", {kAll}, 0, 1, 7, 5, 0, 1, "Low (50.0 to 100.0°C)", 1, 3,
          "Fall time\n(ms)"},
         {"two ranges, columns", {kAll, {1, 0, 0, 0, 0, 0, 0}}, 0xFFFFFFFF, 0, 10, 6, 9, 0,

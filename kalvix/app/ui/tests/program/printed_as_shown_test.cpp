@@ -686,25 +686,26 @@ TEST_F(PrintedAsShown, ThePrintedPeakDifferenceRowsAreTheScreensRows)
     }
     EXPECT_EQ(printedLabels, labels) << shown;
     // Each difference's time stands on its probe's line, or between two
-    // lines of its probe.
-    for (const auto& [number, time] : blocks) {
-        bool found = false;
-        for (std::size_t i = 0; i < printed.size(); ++i) {
-            const std::string& line = printed[i];
-            if (line.size() < time.size() || line.compare(line.size() - time.size(), time.size(), time) != 0)
-                continue;
-            found = true;
-            int above = numbers[i], below = numbers[i];
-            for (std::size_t k = i; above == 0 && k-- > 0;)
-                above = numbers[k];
-            for (std::size_t k = i + 1; below == 0 && k < printed.size(); ++k)
-                below = numbers[k];
-            EXPECT_TRUE(above == number && below == number)
-                << "#" << number << "'s difference at " << time << " stands by #" << above << " and #" << below
-                << ":\n" << shown;
-        }
-        EXPECT_TRUE(found) << "#" << number << "'s difference at " << time << " is printed\n" << shown;
+    // lines of its probe (equal spreads give several the same time: the
+    // printed times, each with the probe it stands by, are the page's; a
+    // probe's rows continued on the next page repeat its difference).
+    static const std::regex timeAtEnd(R"([0-9:]+\.[0-9]{2}$)");
+    std::vector<std::pair<int, std::string>> printedBlocks;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        std::smatch m;
+        if (!std::regex_search(printed[i], m, timeAtEnd))
+            continue;
+        int above = numbers[i], below = numbers[i];
+        for (std::size_t k = i; above == 0 && k-- > 0;)
+            above = numbers[k];
+        for (std::size_t k = i + 1; below == 0 && k < printed.size(); ++k)
+            below = numbers[k];
+        printedBlocks.emplace_back(above == below ? above : -1, m.str());
     }
+    std::sort(printedBlocks.begin(), printedBlocks.end());
+    printedBlocks.erase(std::unique(printedBlocks.begin(), printedBlocks.end()), printedBlocks.end());
+    std::sort(blocks.begin(), blocks.end());
+    EXPECT_EQ(printedBlocks, blocks) << "each difference's time by its probe (-1: between two probes)\n" << shown;
     frame->hide();
     app.ExitInstance();
 }

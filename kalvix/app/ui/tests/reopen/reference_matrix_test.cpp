@@ -19,8 +19,10 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_time_at_measurement.h"
+#include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -61,6 +63,7 @@ namespace fs = std::filesystem;
 
 const char* const kOven = "Sample Oven Run.vek";
 const char* const kRetort = "Sample Retort Run.vek";
+const char* const kReflow = "Sample Reflow Run.vek";
 
 enum class EWayIn
 {
@@ -119,6 +122,10 @@ const std::vector<SCombination>& Combinations()
         {"food_celsius_whole_run", kProductFood, kRetort, false, whole, false, none, opened},
         {"food_fahrenheit_zoomed_offset_reopened", kProductFood, kRetort, true, zoomed, false, offset, reopened},
         {"food_celsius_overlays_imported", kProductFood, kRetort, false, whole, true, none, imported},
+        // A reflow profile in an electronics installation.
+        {"reflow_celsius_whole_run", kProductReflow, kReflow, false, whole, false, none, opened},
+        {"reflow_fahrenheit_zoomed_offset_reopened", kProductReflow, kReflow, true, zoomed, false, offset, reopened},
+        {"reflow_celsius_trimmed_overlays_point_imported", kProductReflow, kReflow, false, trimmed, true, point, imported},
     };
     return combinations;
 }
@@ -219,6 +226,19 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                   CString(c.fahrenheit ? "302" : "150"));
         });
     reopen_rule::WaitForResults(doc);
+    // A rise and fall range of 100 °C to 150 °C, typed in the session's unit
+    // (an oven's: a food run's first rise and fall page is its chill set's).
+    const bool ranged = limited && reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageRiseFall>(
+        frame, CRiseFallAnalysis::kType, [&c](CAnalysisPropertyPageRiseFall& page) {
+            page.OnAddRange();
+            CRangeGrid* ranges = page.GetRangeGrid();
+            const ROWCOL row = ranges->GetRowCount();
+            ranges->SetValueRange(CGXRange(row, static_cast<ROWCOL>(ranges->UpperCol())),
+                                  CString(c.fahrenheit ? "302" : "150"));
+            ranges->SetValueRange(CGXRange(row, static_cast<ROWCOL>(ranges->LowerCol())),
+                                  CString(c.fahrenheit ? "212" : "100"));
+        });
+    reopen_rule::WaitForResults(doc);
     std::string edited;
     if (c.edit == EEdit::offset) {
         // Ten degrees of the session's unit added to every reading.
@@ -292,6 +312,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::WaitForResults(doc);
 
     const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
+    // The difference of probes #1 and #2 as its page lists it, sample by
+    // sample.
+    const std::string difference = reopen_rule::DataPageRows(frame, CTemperatureDifferenceAnalysis::kType);
+    if (!difference.empty()) {
+        std::ofstream out(base + " difference.txt", std::ios::binary);
+        out << difference;
+    }
     reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
@@ -302,15 +329,25 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         std::ofstream out(base + " report.txt", std::ios::binary);
         out << report;
     }
-    const std::string check = kalvix::testing::CommandOutput(std::string(KALVIX_SYSTEM_PYTHON) + " " +
-                                  Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") +
-                                  " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
-                                  Quoted(base + " opened with.csv") + edited + " --results " +
-                                  Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
-                                  " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
-                                  " --overlays " + (c.overlays ? "2" : "0") + (limited ? " --maximum-limit 200" : "") + (sloped ? " --slope-window 20" : "") +
-                                  (levelled ? " --level 150" : "") + " --name " + c.name + " --lamp " +
-                                  Quoted(lamp) + " 2>&1");
+    std::string arguments = " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
+                            Quoted(base + " opened with.csv") + edited + " --results " +
+                            Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
+                            " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
+                            " --overlays " + (c.overlays ? "2" : "0");
+    if (limited)
+        arguments += " --maximum-limit 200";
+    if (sloped)
+        arguments += " --slope-window 20";
+    if (levelled)
+        arguments += " --level 150";
+    if (ranged)
+        arguments += " --rise-range 100,150";
+    if (!difference.empty())
+        arguments += " --difference " + Quoted(base + " difference.txt");
+    arguments += std::string(" --name ") + c.name + " --lamp " + Quoted(lamp);
+    const std::string check = kalvix::testing::CommandOutput(
+        std::string(KALVIX_SYSTEM_PYTHON) + " " +
+        Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") + arguments + " 2>&1");
     EXPECT_NE(check.find("every figure agrees"), std::string::npos) << c.name << ":\n" << check;
     // Faults still being mended are named in the log.
     std::istringstream lines(check);

@@ -3,6 +3,7 @@
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/data_grids.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
@@ -43,6 +44,30 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
             return page;
     }
     return nullptr;
+}
+
+std::string DataPageRows(CMainFrame* frame, int analysisType)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    CAnalysisViewPage* page = ResultsPage(frame, analysisType);
+    if (analyses == nullptr || page == nullptr)
+        return {};
+    for (int i = 0; i < analyses->GetPageCount(); ++i)
+        if (analyses->GetPage(i) == page)
+            analyses->ShowPage(i, 0);
+    QApplication::processEvents();
+    std::string rows;
+    for (const CAnalysisDataGrid* grid : page->findChildren<CAnalysisDataGrid*>())
+        for (std::int64_t row = 0; row < grid->GetRowCount(); ++row) {
+            CString time, value;
+            COLORREF colour = 0;
+            grid->GetDataCell(row, 0, time, colour);
+            grid->GetDataCell(row, 2, value, colour);
+            rows += std::string(time.GetString()) + "\t" + value.GetString() + "\n";
+        }
+    analyses->ShowPage(0, 0);
+    QApplication::processEvents();
+    return rows;
 }
 
 void ImportDataFile(const std::string& path)

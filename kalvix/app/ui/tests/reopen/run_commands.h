@@ -51,6 +51,11 @@ void EditPoints(const std::function<void(CEditVekfilePointsDlg&)>& script);
 // The results page of the analysis of that kind (null without one).
 CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType);
 
+// The rows of the data grid of that kind's page as the user reads them (its
+// tab clicked first): one line a row, the time and the page's first value
+// between a tab; empty without such a page.
+std::string DataPageRows(CMainFrame* frame, int analysisType);
+
 // The settings sheet of that analysis kind's results page, its page of
 // that class answered by the script, then OK; false without such a page.
 template <class Page>
