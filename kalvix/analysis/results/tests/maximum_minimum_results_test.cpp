@@ -855,6 +855,52 @@ TEST(MaximumMinimumResults, HumidityLeavesOutUnsetSamplesButKeepsTheirTime)
     EXPECT_DOUBLE_EQ(e->GetMode(), 30.0);
 }
 
+// A long humidity trace read in stretches, one of them holding an unset
+// reading and the others readings only: the extremes are the first of equal
+// ones over all of them, wherever they lie, and the mean is the readings'.
+TEST(MaximumMinimumResults, HumidityStretchesWithAndWithoutUnsetSamples)
+{
+    Noise random{7};
+    std::vector<double> readings(20000);
+    for (double& v : readings)
+        v = 20.0 + 60.0 * random();
+    readings[100] = 8999999999999950.0;
+    // The highest twice: first in the stretch with the unset reading, then
+    // in one of readings only; the lowest twice in such a stretch.
+    readings[5000] = 95.0;
+    readings[12000] = 95.0;
+    readings[17000] = 5.0;
+    readings[18000] = 5.0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        if (i != 100)
+            sum += readings[i];
+    CVekfile run;
+    auto* file = new CProcessFile;
+    file->SetOven(new COven, 1);
+    run.SetProcessFile(file);
+    run.SetProcessFileOwned(true);
+    CProbeResult* trace = MakeTrace(1, readings);
+    trace->SetMeasurementType(3);
+    run.AddProbeResult(trace);
+    run.UpdateFullZoom(0, 3);
+    run.SetZoomMode(0);
+    CMaximumMinimumAnalysis analysis;
+    analysis.SetInstance(3);
+    analysis.SetVekfile(&run);
+    analysis.SetFlags(0x13);
+    ASSERT_EQ(analysis.Calculate(), 1);
+    const auto* r = dynamic_cast<Results*>(analysis.GetResults());
+    ASSERT_NE(r, nullptr);
+    const CMaximumMinimumResult* e = r->GetResult(0, 0);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->GetMaximum(), 95.0);
+    EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), 5000000);
+    EXPECT_EQ(e->GetMinimum(), 5.0);
+    EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), 17000000);
+    EXPECT_NEAR(e->GetMean(), sum / 19999.0, 1e-9);
+}
+
 TEST(MaximumMinimumResults, AlternateMessageAndAnalysisName)
 {
     MaxMinRun f;
