@@ -131,6 +131,19 @@ double ConvertHumidity(double temperature, double relativeHumidity, int unit, in
     }
 }
 
+int IsHumidityUnitConverted(int unit)
+{
+    switch (unit) {
+    case kHumidityAbsolute:
+    case kHumidityVolumePercent:
+    case kHumidityPpmv:
+    case kHumidityDewPoint:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 double CalcRelativeHumidityFromWetBulb(double wetBulb, double dryBulb)
 {
     const auto es = [](double x) { return std::exp((16.78 * x - 116.9) / (x + 237.3)); };

@@ -22,6 +22,10 @@ enum HumidityUnit {
 // correction off (callers pass the largest double).
 double ConvertHumidity(double temperature, double relativeHumidity, int unit, int celsius,
                        double referenceTemperature);
+// 1 when ConvertHumidity changes a relative humidity in the unit without a
+// reference temperature (the largest double passed); 0 when it gives the
+// humidity back as it is.
+int IsHumidityUnitConverted(int unit);
 // 0 when a temperature is not set (out untouched); else 1 with the corrected
 // humidity (0.15 %RH per degree the reference is warmer, for 30..100 %RH).
 int CorrectRelativeHumidity(double temperature, double referenceTemperature,

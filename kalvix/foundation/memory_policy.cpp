@@ -79,3 +79,20 @@ int KeepFreedMemory()
     return 0;
 #endif
 }
+
+void AdviseHugePages(void* block, std::size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr std::size_t kLeast = 2 * kHugePageSize;
+    if (block == nullptr || bytes < kLeast)
+        return;
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t from = (start + kHugePageSize - 1) & ~(kHugePageSize - 1);
+    const std::uintptr_t to = (start + bytes) & ~(kHugePageSize - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    (void)block;
+    (void)bytes;
+#endif
+}

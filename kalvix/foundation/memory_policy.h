@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstddef>
 // How the process keeps the memory it frees. A run's traces are arrays of
 // megabytes that analyses take and give back again and again; by default the
 // C library hands such blocks straight back to the system and every new one
@@ -17,3 +19,10 @@ int KeepFreedMemory();
 // peak, such as the blocks a run file's compressed streams are inflated
 // into), keeping the heap's huge-page stretch.
 void GiveBackFreedMemory();
+
+// Advises the 2 MB pages wholly inside a fresh block of `bytes` bytes for
+// transparent huge pages before it is written: a block a calculation thread
+// takes comes from that thread's own arena, outside the heap's huge-page
+// stretch, and would otherwise be faulted in 4 KB at a time. Blocks of less
+// than a few megabytes are left as they are.
+void AdviseHugePages(void* block, std::size_t bytes);

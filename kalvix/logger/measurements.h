@@ -12,6 +12,7 @@
 #pragma once
 
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/memory_policy.h"
 
 #include <memory>
 #include <utility>
@@ -55,6 +56,14 @@ public:
     template <class U>
     CMeasurementAllocator(const CMeasurementAllocator<U>&) noexcept
     {
+    }
+
+    // A large block is advised for huge pages before its values are written.
+    T* allocate(std::size_t n)
+    {
+        T* const block = std::allocator<T>::allocate(n);
+        AdviseHugePages(block, n * sizeof(T));
+        return block;
     }
 
     template <class U, class... Args>

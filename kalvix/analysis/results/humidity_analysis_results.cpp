@@ -273,6 +273,10 @@ int CHumidityAnalysisResults::CalculateHumidity(CVekfile* run, const CZoom* zoom
     const bool separateTabs = run->IsSeparateLoggerTabs();
     const CProbeResult* reference = run->GetReferenceProbe();
     const CMeasurements* referenceValues = reference != nullptr ? reference->GetMeasurements() : nullptr;
+    // Relative humidities without a reference reading to correct them to
+    // stay as the channels read them: nothing to convert.
+    const bool converted = IsHumidityUnitConverted(unit) != 0 ||
+                           (referenceValues != nullptr && referenceValues->GetCount() > 0);
 
     for (int o = 0; o < probeCount; ++o) {
         CProbeResult* channel = humidityRun->GetProbeResult(o);
@@ -282,6 +286,8 @@ int CHumidityAnalysisResults::CalculateHumidity(CVekfile* run, const CZoom* zoom
         const CProbeResult* temperatureProbe = GetHumidityTemperatureProbe(run, index);
         if (temperatureProbe == nullptr)
             return 0;
+        if (!converted)
+            continue;
         const CMeasurements* temperatures = temperatureProbe->GetMeasurements();
         CMeasurements* humidities = channel->GetRawMeasurements();
         const CProbeResult* own = run->GetProbeResult(index);

@@ -1,6 +1,7 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 
 #include "kalvix/foundation/worker_pool.h"
+#include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
 #include "kalvix/analysis/analysis.h"
@@ -504,12 +505,16 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
 {
     if (first > last)
         return;
-    const bool both = scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
+    // A stretch of valid values only is read as for a probe that skips
+    // none: skipping would leave every value where it is.
+    const bool skipInvalid =
+        scan.skipInvalid && !AreAllValid(values + first, static_cast<int>(last - first + 1));
+    const bool both = scan.wantMaximum && scan.wantMinimum && !skipInvalid;
     const auto available = static_cast<std::size_t>(last - first + 1);
     bool extremesTaken = false;
     if (kept.Size() < kept.limit) {
         const std::size_t from = kept.Size();
-        if (!scan.skipInvalid) {
+        if (!skipInvalid) {
             const std::size_t room = kept.limit - from;
             const std::size_t take = std::min(room, available);
             if (!kept.gathered && (kept.storedCount == 0 || kept.stored + kept.storedCount == values + first)) {
@@ -561,14 +566,14 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
         }
     }
     if (scan.wantMaximum && !both) {
-        const long long at = MaxMinFindExtreme<true>(values, first, last, scan.maximum, scan.skipInvalid);
+        const long long at = MaxMinFindExtreme<true>(values, first, last, scan.maximum, skipInvalid);
         if (at >= 0) {
             scan.timeOfMaximum = base + at * step;
             scan.maximumFound = true;
         }
     }
     if (scan.wantMinimum && !both) {
-        const long long at = MaxMinFindExtreme<false>(values, first, last, scan.minimum, scan.skipInvalid);
+        const long long at = MaxMinFindExtreme<false>(values, first, last, scan.minimum, skipInvalid);
         if (at >= 0) {
             scan.timeOfMinimum = base + at * step;
             scan.minimumFound = true;
@@ -577,7 +582,7 @@ void ScanMaxMinStretch(MaxMinWindowScan& scan, const double* values, long long f
     if (scan.searchThreshold && !scan.thresholdReached) {
         for (long long i = first; i <= last; ++i) {
             const double value = values[i];
-            if (scan.skipInvalid && !IsValidValue(value))
+            if (skipInvalid && !IsValidValue(value))
                 continue;
             if (value >= scan.threshold) {
                 scan.thresholdReached = true;

@@ -408,6 +408,10 @@ public:
     int GetMaximumRiseRate(double& maximum, double& riseRate, double*& array, int& count,
                            CMilliseconds& interval) const;
     int GetPeakAndMaxRise(double& maximum, double& riseRate) const;
+    // As above, with the values ReadAtCommonInterval gave already (count
+    // of them at the interval): they are not read again.
+    int GetPeakAndMaxRise(double& maximum, double& riseRate, const double* values, int count,
+                          const CMilliseconds& interval) const;
     CDegreesC EstimateNoise() const;
     CDegreesC GetNoiseLevel() const { return EstimateNoise(); }
     int FindSteepSteps(double upperSlope, double lowerSlope, const CMilliseconds& minimumStep,

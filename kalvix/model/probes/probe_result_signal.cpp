@@ -194,7 +194,8 @@ namespace {
 // The first reading higher than every one before it by the tolerance or
 // more (IsGreaterDouble): its index (-1 when there is no reading) and value.
 // Blocks whose highest reading cannot pass the maximum so far are passed
-// over whole.
+// over whole; a block's highest is taken in four lanes that do not wait for
+// each other.
 int FindHighestReading(const CMeasurements* m, double& maximum)
 {
     maximum = -kLargestDouble;
@@ -202,20 +203,31 @@ int FindHighestReading(const CMeasurements* m, double& maximum)
     const double* values = n > 0 ? m->GetValuePointer(0) : nullptr;
     constexpr int kBlock = 64;
     int peak = -1;
+    auto reading = [](double v) { return v < kSampleNoReading ? v : -HUGE_VAL; };
     for (int b = 0; b < n; b += kBlock) {
         const int end = std::min(n, b + kBlock);
         if (peak >= 0) {
-            double highest = -HUGE_VAL;
-            for (int i = b; i < end; ++i) {
-                const double v = values[i] < kSampleNoReading ? values[i] : -HUGE_VAL;
-                highest = v > highest ? v : highest;
+            double lanes[4] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            int i = b;
+            for (; i + 4 <= end; i += 4)
+                for (int lane = 0; lane < 4; ++lane) {
+                    const double v = reading(values[i + lane]);
+                    lanes[lane] = v > lanes[lane] ? v : lanes[lane];
+                }
+            for (; i < end; ++i) {
+                const double v = reading(values[i]);
+                lanes[0] = v > lanes[0] ? v : lanes[0];
             }
+            const double highest = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
             if (!(highest - maximum >= kNumericTolerance))
                 continue;
         }
+        // Past the first reading, a reading passes the maximum exactly when
+        // IsGreaterDouble(v, maximum, false) holds: it lies the tolerance or
+        // more above it.
         for (int i = b; i < end; ++i) {
             const double v = values[i];
-            if (v < kSampleNoReading && (peak < 0 || IsGreaterDouble(v, maximum, false))) {
+            if (v < kSampleNoReading && (peak < 0 || v - maximum >= kNumericTolerance)) {
                 maximum = v;
                 peak = i;
             }
@@ -268,16 +280,20 @@ int CProbeResult::GetMaximumRiseRate(double& maximum, double& riseRate, double*&
 
 int CProbeResult::GetPeakAndMaxRise(double& maximum, double& riseRate) const
 {
-    riseRate = -kLargestDouble;
-    const int peak = FindHighestReading(GetMeasurements(), maximum);
-    if (peak < 0)
-        return 0;
     int count = 0;
     CMilliseconds interval;
     CMilliseconds start;
     SArray owned;
     const double* values = ReadAtCommonInterval(count, interval, start, owned.values);
-    if (!values)
+    return GetPeakAndMaxRise(maximum, riseRate, values, count, interval);
+}
+
+int CProbeResult::GetPeakAndMaxRise(double& maximum, double& riseRate, const double* values, int count,
+                                    const CMilliseconds& interval) const
+{
+    riseRate = -kLargestDouble;
+    const int peak = FindHighestReading(GetMeasurements(), maximum);
+    if (peak < 0 || !values)
         return 0;
     return SteepestRiseBefore(values, count, interval, peak, riseRate);
 }

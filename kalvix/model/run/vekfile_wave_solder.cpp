@@ -181,7 +181,7 @@ bool CVekfile::DetectWaveContacts(std::vector<int>& firstStarts, std::vector<int
         const long long delta = interval.GetMilliseconds();
         const int offset = delta > 0 ? static_cast<int>(start.GetMilliseconds() / delta) : 0;
         double peakValue = 0.0, rise = 0.0;
-        if (probe->GetPeakAndMaxRise(peakValue, rise)) {
+        if (probe->GetPeakAndMaxRise(peakValue, rise, values, count, interval)) {
             if (rise >= 80.0 && peakValue > 150.0)
                 fast = true;
             else if (rise <= 2.8)

@@ -143,6 +143,31 @@ TEST(HumidityResults, ChannelsAreConvertedInTheCopyAndBothInnerAnalysesCalculate
     }
 }
 
+// A reference probe corrects relative humidities to its temperature (0.15 %RH
+// a degree warmer, from 30 %RH up); below 30 %RH and without a reference the
+// readings stay as they are.
+TEST(HumidityResults, RelativeHumidityIsCorrectedToAReferenceProbe)
+{
+    const std::vector<double> references = {30.0, 30.0, 40.0, 40.0};
+    const std::vector<double> humidities = {20.0, 50.0, 60.0, 70.0};
+    for (bool withReference : {false, true}) {
+        SCOPED_TRACE(withReference);
+        HumidityRun f(kHumidityRelative);
+        f.run->GetProbeResult(1)->GetRawMeasurements()->SetValue(0, humidities[0]);
+        f.run.Add(Trace(3, references));
+        if (withReference)
+            f.run->m_nReferenceProbe = 3;
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        for (int g = 0; g < 4; ++g) {
+            const auto at = static_cast<std::size_t>(g);
+            const double own = humidities[at];
+            const double warmer = references[at] - kTemperatures[at];
+            const double corrected = withReference && own >= 30.0 ? own + 0.15 * warmer : own;
+            EXPECT_NEAR(f.HumidityRunValue(1, g), corrected, 1e-9) << g;
+        }
+    }
+}
+
 TEST(HumidityResults, AZoomedRecalculationConvertsOnlyNewSamples)
 {
     HumidityRun f(kHumidityAbsolute);
@@ -175,10 +200,11 @@ TEST(HumidityResults, MissingInputsFail)
         f.run.recipe->RemoveAllAnalysisParameters();
         EXPECT_EQ(f.analysis.Calculate(), 0);
     }
-    {
-        // A humidity channel with no probe before it has no temperature.
-        HumidityRun f(kHumidityAbsolute, true);
-        EXPECT_EQ(f.analysis.Calculate(), 0);
+    // A humidity channel with no probe before it has no temperature, in a
+    // unit that converts and in one that leaves the readings as they are.
+    for (int unit : {kHumidityAbsolute, kHumidityRelative}) {
+        HumidityRun f(unit, true);
+        EXPECT_EQ(f.analysis.Calculate(), 0) << unit;
     }
     {
         HumidityRun f;

@@ -164,6 +164,34 @@ struct Noise {
     }
 };
 
+// The entry of a humidity probe of the readings (one a second) over the
+// whole run, calculated with the flags.
+CMaximumMinimumResult HumidityEntry(const std::vector<double>& readings, unsigned flags)
+{
+    CVekfile run;
+    auto* file = new CProcessFile;
+    file->SetOven(new COven, 1);
+    run.SetProcessFile(file);
+    run.SetProcessFileOwned(true);
+    CProbeResult* trace = MakeTrace(1, readings);
+    trace->SetMeasurementType(3);
+    run.AddProbeResult(trace);
+    run.UpdateFullZoom(0, 3);
+    run.SetZoomMode(0);
+    CMaximumMinimumAnalysis analysis;
+    analysis.SetInstance(3);
+    analysis.SetVekfile(&run);
+    analysis.SetFlags(flags);
+    EXPECT_EQ(analysis.Calculate(), 1);
+    const auto* r = dynamic_cast<Results*>(analysis.GetResults());
+    const CMaximumMinimumResult* e = r != nullptr ? r->GetResult(0, 0) : nullptr;
+    if (e == nullptr) {
+        ADD_FAILURE() << "no entry calculated";
+        return CMaximumMinimumResult();
+    }
+    return *e;
+}
+
 } // namespace
 
 TEST(MaximumMinimumResults, TheAnalysisCreatesItsResultsWithItsInstance)
@@ -825,34 +853,43 @@ TEST(MaximumMinimumResults, HumidityLeavesOutUnsetSamplesButKeepsTheirTime)
 {
     // An unset reading inside a run of humidity samples: 40, 30 and 60 count,
     // at 0, 2000 and 3000 ms.
-    const std::vector<double> readings = {40.0, 8999999999999950.0, 30.0, 60.0};
-    CVekfile run;
-    auto* file = new CProcessFile;
-    file->SetOven(new COven, 1);
-    run.SetProcessFile(file);
-    run.SetProcessFileOwned(true);
-    CProbeResult* trace = MakeTrace(1, readings);
-    trace->SetMeasurementType(3);
-    run.AddProbeResult(trace);
-    run.UpdateFullZoom(0, 3);
-    run.SetZoomMode(0);
-    CMaximumMinimumAnalysis analysis;
-    analysis.SetInstance(3);
-    analysis.SetVekfile(&run);
-    analysis.SetFlags(0x2B);
-    ASSERT_EQ(analysis.Calculate(), 1);
-    const auto* r = dynamic_cast<Results*>(analysis.GetResults());
-    ASSERT_NE(r, nullptr);
-    const CMaximumMinimumResult* e = r->GetResult(0, 0);
-    ASSERT_NE(e, nullptr);
-    EXPECT_DOUBLE_EQ(e->GetMaximum(), 60.0);
-    EXPECT_EQ(e->GetTimeOfMaximum().GetMilliseconds(), 3000);
-    EXPECT_DOUBLE_EQ(e->GetMinimum(), 30.0);
-    EXPECT_EQ(e->GetTimeOfMinimum().GetMilliseconds(), 2000);
-    EXPECT_DOUBLE_EQ(e->GetMean(), 130.0 / 3.0);
+    const CMaximumMinimumResult e = HumidityEntry({40.0, 8999999999999950.0, 30.0, 60.0}, 0x2B);
+    EXPECT_DOUBLE_EQ(e.GetMaximum(), 60.0);
+    EXPECT_EQ(e.GetTimeOfMaximum().GetMilliseconds(), 3000);
+    EXPECT_DOUBLE_EQ(e.GetMinimum(), 30.0);
+    EXPECT_EQ(e.GetTimeOfMinimum().GetMilliseconds(), 2000);
+    EXPECT_DOUBLE_EQ(e.GetMean(), 130.0 / 3.0);
     // Sample deviation of 40, 30 and 60; the mode is the smallest value.
-    EXPECT_NEAR(e->GetStandardDeviation(), std::sqrt(700.0 / 3.0), 1e-9);
-    EXPECT_DOUBLE_EQ(e->GetMode(), 30.0);
+    EXPECT_NEAR(e.GetStandardDeviation(), std::sqrt(700.0 / 3.0), 1e-9);
+    EXPECT_DOUBLE_EQ(e.GetMode(), 30.0);
+}
+
+// A long humidity trace read in stretches, one of them holding an unset
+// reading and the others readings only: the extremes are the first of equal
+// ones over all of them, wherever they lie, and the mean is the readings'.
+TEST(MaximumMinimumResults, HumidityStretchesWithAndWithoutUnsetSamples)
+{
+    Noise random{7};
+    std::vector<double> readings(20000);
+    for (double& v : readings)
+        v = 20.0 + 60.0 * random();
+    readings[100] = 8999999999999950.0;
+    // The highest twice: first in the stretch with the unset reading, then
+    // in one of readings only; the lowest twice in such a stretch.
+    readings[5000] = 95.0;
+    readings[12000] = 95.0;
+    readings[17000] = 5.0;
+    readings[18000] = 5.0;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < readings.size(); ++i)
+        if (i != 100)
+            sum += readings[i];
+    const CMaximumMinimumResult e = HumidityEntry(readings, 0x13);
+    EXPECT_EQ(e.GetMaximum(), 95.0);
+    EXPECT_EQ(e.GetTimeOfMaximum().GetMilliseconds(), 5000000);
+    EXPECT_EQ(e.GetMinimum(), 5.0);
+    EXPECT_EQ(e.GetTimeOfMinimum().GetMilliseconds(), 17000000);
+    EXPECT_NEAR(e.GetMean(), sum / 19999.0, 1e-9);
 }
 
 TEST(MaximumMinimumResults, AlternateMessageAndAnalysisName)

@@ -93,6 +93,11 @@ TEST(ProbeResultSignal, MaximumRiseRateInPlaceAndResampled)
     };
     std::vector<double> missing = profile(205.0 + 5e-10);
     missing[50] = kSampleNoReading;
+    // The higher peak is the very last reading, after a missing one: the
+    // short last block of 64 readings, past its whole groups of four.
+    std::vector<double> endsAtPeak = profile(205.0 + 1e-6);
+    endsAtPeak.resize(endsAtPeak.size() - 10);
+    endsAtPeak[endsAtPeak.size() - 2] = kSampleNoReading;
     std::vector<double> uneven = profile(205.0 + 5e-10);
     std::vector<long long> times;
     for (std::size_t i = 0; i < uneven.size(); ++i)
@@ -107,6 +112,7 @@ TEST(ProbeResultSignal, MaximumRiseRateInPlaceAndResampled)
         {"a tie within the tolerance", Trace(profile(205.0 + 5e-10)), true, 205.0, 3.0},
         {"higher by more", Trace(profile(205.0 + 1e-6)), true, 205.0 + 1e-6, 10.0 + 1e-6},
         {"a missing reading", Trace(missing), false, 205.0, 3.0},
+        {"the peak at the end", Trace(endsAtPeak), false, 205.0 + 1e-6, 10.0 + 5e-7},
         // Resampled at 500 ms: the peak's index, a raw one, ends the search
         // while the copy is still at ambient.
         {"uneven times", probe_result_fixture::Timed(uneven, times), false, 205.0, 0.0},
@@ -133,6 +139,12 @@ TEST(ProbeResultSignal, MaximumRiseRateInPlaceAndResampled)
         double rise = 0.0;
         const int found = c.trace.GetPeakAndMaxRise(maximum, rise);
         EXPECT_EQ(found, c.rise > 0.0 ? 1 : 0) << c.name;
+        // The values read already give the same answers.
+        double givenMaximum = 0.0;
+        double givenRise = 0.0;
+        EXPECT_EQ(c.trace.GetPeakAndMaxRise(givenMaximum, givenRise, values, count, interval), found) << c.name;
+        EXPECT_EQ(givenMaximum, maximum) << c.name;
+        EXPECT_EQ(givenRise, rise) << c.name;
         double* array = nullptr;
         int arrayCount = 0;
         CMilliseconds arrayInterval;
