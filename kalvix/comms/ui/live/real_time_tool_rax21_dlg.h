@@ -44,6 +44,10 @@ public:
     int m_bPacketReceived = 0;
     COleDateTime m_lastShownReading{0.0};
     COleDateTime m_previousReading{0.0};
+    // When its last packet came; overdue once the interval and half a
+    // second have passed without one, until the next comes.
+    COleDateTime m_lastHeard{0.0};
+    int m_bOverdue = 0;
     unsigned char m_nWindowSize = 1;
     int m_bSilent = 0;
 };
@@ -75,6 +79,7 @@ public:
     // heard again (the mark goes). Kept while the tool is hidden.
     void SetLoggerSilent(std::uint16_t id, bool silent, const CString& text);
     bool IsLoggerSilent(int index) const;
+    bool IsLoggerOverdue(int index) const;
     int GetLoggerCount() const { return static_cast<int>(m_loggers.size()); }
     std::uint16_t GetLoggerId(int index) const;
     CString GetLoggerName(int index) const;
