@@ -3870,6 +3870,9 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
     int heardAtStop = -1;
     std::string sequenceShown;
     std::string receivedShown;
+    bool lateWhenSilent = false;
+    bool shareMarkedWhenSilent = false;
+    bool shareMarkedWhenBack = false;
     int heardBeforeStop = 0;
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
@@ -3902,6 +3905,14 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
             case kEnded:
                 if (!seen.ToolMarksSilent(transmitter))
                     return;
+                // The tool says the packets stopped: the next is late, the
+                // share received lacks them.
+                if (CRealTimeToolRax21Dlg* tool = seen.Tool())
+                    for (int i = 0; i < tool->GetLoggerCount(); ++i)
+                        if (tool->GetLoggerId(i) == transmitter) {
+                            lateWhenSilent = tool->IsLoggerOverdue(i);
+                            shareMarkedWhenSilent = tool->GetPanel(i)->m_bRow6Warning != 0;
+                        }
                 samplesAtEnd = SSilenceSeen::Samples(run);
                 // Two seconds unheard, then the receiver is back on its port.
                 if (inPhase.elapsed() < 2000)
@@ -3920,6 +3931,7 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
                     if (tool->GetLoggerId(i) == transmitter) {
                         sequenceShown = tool->GetPanel(i)->m_strRow4Value.GetString();
                         receivedShown = tool->GetPanel(i)->m_strRow6Value.GetString();
+                        shareMarkedWhenBack = tool->GetPanel(i)->m_bRow6Warning != 0;
                     }
                 simulator.reset();
                 next(kGone);
@@ -3951,6 +3963,9 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
     ASSERT_FALSE(sequenceShown.empty());
     EXPECT_LT(std::stol(sequenceShown), 60) << sequenceShown;
     EXPECT_NE(receivedShown, "100%") << receivedShown;
+    EXPECT_TRUE(lateWhenSilent) << "the tool still counted down to a next packet";
+    EXPECT_TRUE(shareMarkedWhenSilent);
+    EXPECT_TRUE(shareMarkedWhenBack) << "a share of " << receivedShown << " shown with its tick";
     CKalvixDoc* doc = app.GetDocument();
     ASSERT_EQ(doc->GetEntryCount(), 1);
     const CVekfile* kept = doc->GetVekfile();
