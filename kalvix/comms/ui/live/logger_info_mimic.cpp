@@ -33,6 +33,11 @@ constexpr int kChartHeight = 25;
 
 const UINT kDataButtonMessage = RegisterWindowMessage(kLoggerMimicDataButtonMessage);
 
+int TextWidth(const QFontMetrics& metrics, const CString& text)
+{
+    return metrics.horizontalAdvance(QString::fromUtf8(text.GetString()));
+}
+
 void DrawRowText(CDC* dc, const CString& text, int left, int top, int right, int height, COLORREF colour)
 {
     CRect r(left, top, right, top + height);
@@ -171,11 +176,16 @@ int CLoggerInfoMimic::CountExtraLines() const
     return n;
 }
 
+QFont CLoggerInfoMimic::PanelFont() const
+{
+    return m_pFont != nullptr ? m_pFont->ToQFont() : font();
+}
+
 int CLoggerInfoMimic::GetRowHeight() const
 {
     if (m_pFont == nullptr)
         return kRowHeight;
-    return std::max(kRowHeight, QFontMetrics(m_pFont->ToQFont()).height() + 4);
+    return std::max(kRowHeight, QFontMetrics(PanelFont()).height() + 4);
 }
 
 int CLoggerInfoMimic::GetPreferredHeight() const
@@ -193,10 +203,8 @@ int CLoggerInfoMimic::GetPreferredHeight() const
 int CLoggerInfoMimic::ValueLeft(int w) const
 {
     using namespace logger_info_mimic;
-    const QFontMetrics metrics(m_pFont != nullptr ? m_pFont->ToQFont() : font());
-    const auto width = [&metrics](const CString& text) {
-        return metrics.horizontalAdvance(QString::fromUtf8(text.GetString()));
-    };
+    const QFontMetrics metrics(PanelFont());
+    const auto width = [&metrics](const CString& text) { return TextWidth(metrics, text); };
     int widest = 0;
     for (const CString* value : {&m_strHeaderValue, &m_strRow1Value, &m_strRow2Value, &m_strRow3Value, &m_strRow4Value,
                                  &m_strRow5Value, &m_strRow6Value})
@@ -210,10 +218,8 @@ int CLoggerInfoMimic::ValueLeft(int w) const
 int CLoggerInfoMimic::GetPreferredWidth() const
 {
     using namespace logger_info_mimic;
-    const QFontMetrics metrics(m_pFont != nullptr ? m_pFont->ToQFont() : font());
-    const auto width = [&metrics](const CString& text) {
-        return metrics.horizontalAdvance(QString::fromUtf8(text.GetString()));
-    };
+    const QFontMetrics metrics(PanelFont());
+    const auto width = [&metrics](const CString& text) { return TextWidth(metrics, text); };
     int label = 0;
     for (const CString* text : {&m_strHeaderLabel, &m_strRow1Label, &m_strRow2Label, &m_strRow3Label, &m_strRow4Label,
                                 &m_strRow5Label, &m_strRow6Label, &m_strFooterLabel})

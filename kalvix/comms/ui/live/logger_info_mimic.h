@@ -116,6 +116,8 @@ private:
     int CountExtraLines() const;
     // Where the values start in a panel of width w.
     int ValueLeft(int w) const;
+    // The font the texts are drawn in: the owner's, else the widget's.
+    QFont PanelFont() const;
     void ShowDataButtonPicture();
 
     CBarChartStatus* m_pStatusChart = nullptr;
