@@ -429,11 +429,6 @@ bool CRealTimeToolRax21Dlg::IsLoggerSilent(int index) const
     return index >= 0 && index < GetLoggerCount() && m_loggers[static_cast<std::size_t>(index)].m_bSilent != 0;
 }
 
-bool CRealTimeToolRax21Dlg::IsLoggerOverdue(int index) const
-{
-    return index >= 0 && index < GetLoggerCount() && m_loggers[static_cast<std::size_t>(index)].m_bOverdue != 0;
-}
-
 std::uint16_t CRealTimeToolRax21Dlg::GetLoggerId(int index) const
 {
     return index >= 0 && index < GetLoggerCount() ? m_loggers[static_cast<std::size_t>(index)].m_nLoggerId : 0;

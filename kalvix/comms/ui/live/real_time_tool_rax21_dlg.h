@@ -79,7 +79,6 @@ public:
     // heard again (the mark goes). Kept while the tool is hidden.
     void SetLoggerSilent(std::uint16_t id, bool silent, const CString& text);
     bool IsLoggerSilent(int index) const;
-    bool IsLoggerOverdue(int index) const;
     int GetLoggerCount() const { return static_cast<int>(m_loggers.size()); }
     std::uint16_t GetLoggerId(int index) const;
     CString GetLoggerName(int index) const;

@@ -3910,7 +3910,7 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
                 if (CRealTimeToolRax21Dlg* tool = seen.Tool())
                     for (int i = 0; i < tool->GetLoggerCount(); ++i)
                         if (tool->GetLoggerId(i) == transmitter) {
-                            lateWhenSilent = tool->IsLoggerOverdue(i);
+                            lateWhenSilent = tool->GetPanel(i)->m_strRow5Value.Find("Late") == 0;
                             shareMarkedWhenSilent = tool->GetPanel(i)->m_bRow6Warning != 0;
                         }
                 samplesAtEnd = SSilenceSeen::Samples(run);
@@ -4431,6 +4431,43 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeep
     ASSERT_EQ(screens.size(), 2U) << ShownMessages() << ToldTexts();
     EXPECT_EQ(warned, (std::vector<bool>{false, false})) << ToldTexts();
     EXPECT_EQ(screens[1], screens[0]) << ToldTexts();
+    app.ExitInstance();
+}
+
+// A Zel18's one run downloaded, then a Korb3 that carries the same serial
+// number put on the port in its place, its runs downloaded already by
+// another program: Logger > Reset Logger warns of no run not downloaded.
+// What this program downloaded was the other logger's; the Korb3 itself
+// says it holds nothing to download.
+TEST_F(ResetCommandOnPty, ALoggerOfAnotherModelWithTheSameNumberIsNotTakenForTheOneDownloaded)
+{
+    std::vector<bool> warned;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
+            warned.push_back(text != nullptr && text->isVisibleTo(screen));
+            screen->OnCancel();
+            return IDCANCEL;
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return KeepRuns(dialog, 0x1, 0);
+    };
+    int downloaded = 0;
+    startInstead = [&](DownloadApp& running) {
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        downloaded = running.GetDocument()->GetEntryCount();
+        simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--persona", "vek21-23", "--hot-data", "0"});
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kPort, simulator->SlavePath());
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--runs", "1", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+    ASSERT_EQ(downloaded, 1) << "the Zel18's run " << ToldTexts();
+    EXPECT_EQ(warned, std::vector<bool>{false}) << ToldTexts();
     app.ExitInstance();
 }
 
@@ -5015,9 +5052,9 @@ TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
         // The run refused is still the logger's: nothing counts it downloaded.
         CLogger* logger = app.GetCommsManager()->GetLogger();
         ASSERT_NE(logger, nullptr);
-        const CString serial = logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
-        EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 1));
-        EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 2));
+        const CLoggerAttributes& held = *logger->GetCapabilities()->GetAttributes();
+        EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(held, 1));
+        EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(held, 2));
         app.ExitInstance();
     }
 }

@@ -379,11 +379,9 @@ TEST_F(Rax21ToolTest, ALoggerUnheardIsShownLateAndItsShareLosesTheTick)
     EXPECT_EQ(panel->m_bRow6Warning, 0);
     tool.UpdateCountdowns();
     EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(100)) << "heard: the next is due";
-    EXPECT_FALSE(tool.IsLoggerOverdue(0));
 
     AdvanceSeconds(1);
     tool.UpdateCountdowns();
-    EXPECT_TRUE(tool.IsLoggerOverdue(0));
     EXPECT_EQ(panel->m_strRow5Value.str(), "Late");
     EXPECT_EQ(panel->m_strRow6Value.str(), "100%");
     EXPECT_EQ(panel->m_bRow6Warning, 1) << "a packet is missing";
@@ -393,8 +391,7 @@ TEST_F(Rax21ToolTest, ALoggerUnheardIsShownLateAndItsShareLosesTheTick)
     status.CountReceivedPackets(150);
     status.AddMissedPackets(1);
     Status(2);
-    EXPECT_FALSE(tool.IsLoggerOverdue(0));
-    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(100));
+    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(100)) << "due again";
     EXPECT_EQ(panel->m_strRow6Value.str(), "99%");
     EXPECT_EQ(panel->m_bRow6Warning, 1);
     tool.OnDataReceivedPressed(panel);
