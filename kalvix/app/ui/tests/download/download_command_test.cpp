@@ -4436,9 +4436,10 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeep
 
 // A Zel18's one run downloaded, then a Korb3 that carries the same serial
 // number put on the port in its place, its runs downloaded already by
-// another program: Logger > Reset Logger warns of no run not downloaded.
-// What this program downloaded was the other logger's; the Korb3 itself
-// says it holds nothing to download.
+// another program: Logger > Reset Logger warns of no run not downloaded
+// (what this program downloaded was the other logger's; the Korb3 itself
+// says it holds nothing to download), and Download Logger then brings its
+// three runs down, none of them said not to have triggered.
 TEST_F(ResetCommandOnPty, ALoggerOfAnotherModelWithTheSameNumberIsNotTakenForTheOneDownloaded)
 {
     std::vector<bool> warned;
@@ -4454,6 +4455,7 @@ TEST_F(ResetCommandOnPty, ALoggerOfAnotherModelWithTheSameNumberIsNotTakenForThe
         return KeepRuns(dialog, 0x1, 0);
     };
     int downloaded = 0;
+    int korb3Runs = 0;
     startInstead = [&](DownloadApp& running) {
         CCommandRouter::Instance().UpdateActions();
         CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
@@ -4463,11 +4465,20 @@ TEST_F(ResetCommandOnPty, ALoggerOfAnotherModelWithTheSameNumberIsNotTakenForThe
         SetSerialDevicePath(kPort, simulator->SlavePath());
         CCommandRouter::Instance().UpdateActions();
         CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+        // Its runs come down as any logger's.
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        korb3Runs = running.GetDocument()->GetEntryCount() - downloaded;
     };
     DownloadApp app(folder.Folder());
     Download(app, {"--persona", "vek21-16", "--runs", "1", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
     ASSERT_EQ(downloaded, 1) << "the Zel18's run " << ToldTexts();
     EXPECT_EQ(warned, std::vector<bool>{false}) << ToldTexts();
+    EXPECT_EQ(korb3Runs, 3) << ToldTexts();
+    for (const CString& told : retryTexts)
+        EXPECT_EQ(told.Find("did not trigger"), -1) << ToldTexts();
+    for (const CString& told : messages)
+        EXPECT_EQ(told.Find("did not trigger"), -1) << ToldTexts();
     app.ExitInstance();
 }
 
