@@ -4400,6 +4400,27 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenShowsTheLoggersSetUpAtEveryOpening)
     }
 }
 
+// Every reset screen read (into screens, when given) and cancelled, whether
+// it warned of runs not downloaded noted in warned; the reset's progress
+// waited for; any other dialog to others.
+std::function<int(QDialog&)> CancelEachResetScreen(std::vector<bool>& warned, std::vector<SShownResetScreen>* screens,
+                                                   std::function<int(QDialog&)> others)
+{
+    return [&warned, screens, others = std::move(others)](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            if (screens != nullptr)
+                screens->push_back(ReadResetScreen(*screen));
+            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
+            warned.push_back(text != nullptr && text->isVisibleTo(screen));
+            screen->OnCancel();
+            return static_cast<int>(IDCANCEL);
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return others(dialog);
+    };
+}
+
 // Logger > Reset Logger on a Korb3 that holds no run a program has not
 // downloaded: the screen warns of none; Download Logger then, and Reset
 // Logger again: the screen shows the logger's set-up as the first time,
@@ -4408,18 +4429,7 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeep
 {
     std::vector<SShownResetScreen> screens;
     std::vector<bool> warned;
-    otherDialogs = [&](QDialog& dialog) {
-        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
-            screens.push_back(ReadResetScreen(*screen));
-            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
-            warned.push_back(text != nullptr && text->isVisibleTo(screen));
-            screen->OnCancel();
-            return IDCANCEL;
-        }
-        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
-            return WaitForResetProgress(*progress);
-        return KeepRuns(dialog, 0x1, 0);
-    };
+    otherDialogs = CancelEachResetScreen(warned, &screens, [this](QDialog& dialog) { return KeepRuns(dialog, 0x1, 0); });
     startInstead = [](DownloadApp&) {
         for (const UINT command : {ID_RESET_LOGGER, ID_DOWNLOAD_LOGGER, ID_RESET_LOGGER}) {
             CCommandRouter::Instance().UpdateActions();
@@ -4443,17 +4453,7 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeep
 TEST_F(ResetCommandOnPty, ALoggerOfAnotherModelWithTheSameNumberIsNotTakenForTheOneDownloaded)
 {
     std::vector<bool> warned;
-    otherDialogs = [&](QDialog& dialog) {
-        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
-            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
-            warned.push_back(text != nullptr && text->isVisibleTo(screen));
-            screen->OnCancel();
-            return IDCANCEL;
-        }
-        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
-            return WaitForResetProgress(*progress);
-        return KeepRuns(dialog, 0x1, 0);
-    };
+    otherDialogs = CancelEachResetScreen(warned, nullptr, [this](QDialog& dialog) { return KeepRuns(dialog, 0x1, 0); });
     int downloaded = 0;
     int korb3Runs = 0;
     startInstead = [&](DownloadApp& running) {
