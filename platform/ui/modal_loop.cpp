@@ -2,6 +2,7 @@
 
 #include "platform/ui/dialog.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
@@ -99,9 +100,49 @@ private:
 };
 } // namespace
 
+namespace {
+// When a dialog closes, the window it was opened over takes the keyboard
+// again, its focus where it stood: its menus' access keys (Alt+letter) and
+// its shortcuts answer at once, without a click first.
+class CGiveFocusBack
+{
+public:
+    explicit CGiveFocusBack(const QDialog& dialog)
+        : m_dialog(&dialog), m_window(QApplication::activeWindow()), m_focus(QApplication::focusWidget())
+    {
+        if (m_window == nullptr && dialog.parentWidget() != nullptr)
+            m_window = dialog.parentWidget()->window();
+        if (m_window == m_dialog)
+            m_window = nullptr;
+    }
+    ~CGiveFocusBack()
+    {
+        if (!m_window || !m_window->isVisible() || (m_dialog && m_dialog->isVisible()))
+            return;
+        // A window another dialog put in front meanwhile keeps the keyboard.
+        QWidget* active = QApplication::activeWindow();
+        if (active != nullptr && active != m_window && active != m_dialog && active->isVisible())
+            return;
+        m_window->activateWindow();
+        if (m_focus && m_focus->window() == m_window && m_focus->isVisible() && m_focus->isEnabled())
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        else
+            m_window->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    CGiveFocusBack(const CGiveFocusBack&) = delete;
+    CGiveFocusBack& operator=(const CGiveFocusBack&) = delete;
+
+private:
+    QPointer<const QDialog> m_dialog;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_focus;
+};
+} // namespace
+
 int RunModalLoop(QDialog& dialog)
 {
     const CAnswerCursor pointer;
+    const CGiveFocusBack focus(dialog);
     // Every dialog opens over its owner and whole on the screen, also
     // where a handler shows it.
     const bool centred = !dialog.testAttribute(Qt::WA_Moved);

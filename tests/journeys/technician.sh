@@ -21,6 +21,8 @@ PART=${2:-all}
 [ "$PART" != second ] || JOURNEY=technician_2
 cd "$(dirname "$0")/../.."
 source tests/journeys/journey_lib.sh
+# Checks of faults still being mended (see check in journey_lib.sh).
+PENDING="$PENDING chooser-live-first-reading"
 SIMULATOR="$BUILD_DIR/scripts/loggersim/kalvix-loggersim"
 [ -x "$SIMULATOR" ] || fail "$SIMULATOR is not built"
 command -v node >/dev/null || fail "node is missing (scripts/deps.sh installs it)"
@@ -801,5 +803,175 @@ technician_runs_from_the_command_line() {
     pass "every run named on the command line opens, and a second start hands its runs over"
 }
 
+# The current run saved under that path with File > Save As....
+technician_save_as() {
+    local saver
+    saver=$(menu_dialog '^Save' f a)
+    focus "$saver"
+    keys ctrl+a
+    type_text "$1"
+    keys Return
+    wait_gone '^Save' || fail "Save As stayed open on $1"
+    wait_file "$1" || fail "$1 was not saved"
+    wait_idle
+}
+# Logger > Download Logger of a logger holding one run, its process file
+# chosen and its dialog closed (the simulator's log given).
+technician_download_one_run() {
+    local log=$1 chooser downloaded deadline
+    menu l d
+    deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ]; do
+        if chooser=$(xdotool search --onlyvisible --name '^Process file' 2>/dev/null | head -n 1) && [ -n "$chooser" ] &&
+            wait_idle "$chooser" && focus "$chooser"; then
+            keys Return
+            wait_idle
+        fi
+        # Its last step once the run is in: the logger's configuration read.
+        [ "$(received "$log" CONF)" -ge 1 ] && break
+        sleep 0.2
+    done
+    [ "$(received "$log" CONF)" -ge 1 ] || fail "the logger's run was not downloaded"
+    downloaded=$(wait_window '^Downloading the logger$' 20) || fail "the download's dialog was not shown"
+    wait_idle "$downloaded" || true
+    focus "$downloaded"
+    keys Return
+    wait_gone '^Downloading the logger$' || fail "the finished download's dialog stayed open"
+    chooser=$(wait_window '^Process file' 20) || fail "the downloaded run asked for no process file"
+    wait_idle "$chooser" || true
+    focus "$chooser"
+    keys Return
+    wait_gone '^Process file' || fail "the downloaded run's process file chooser stayed open"
+    wait_idle
+}
+
+# ---- A Zel18 reset to record and show live over the cable, started
+# immediately, its process-file chooser left open for 20 s of the logger's
+# clock: the live run holds the readings of those seconds, from the
+# logger's first one, as the logger's own run downloaded afterwards. ----
+technician_chooser_open_during_a_live_start() {
+    local screen box chooser started
+    start_simulator "$work/chooser.log" --persona vek21-16 --hot-data 0
+    start_program
+    screen=$(menu_dialog '^Reset ' l r)
+    # Record and show live over the cable; Start: Immediately.
+    click_in "$screen" 29 158
+    click_in "$screen" 29 321
+    shot chooser-reset
+    focus "$screen"
+    keys Return
+    box=$(wait_window '^The logger was programmed' 30) || fail "the live reset did not finish"
+    # The logger runs from its start, told as it is programmed.
+    started=${EPOCHREALTIME/./}
+    focus "$box"
+    keys Return
+    chooser=$(wait_window '^Process file' 20) || fail "the live run asked for no process file"
+    wait_idle "$chooser" || fail "the live run's process file chooser closed at once"
+    # Its clock in milliseconds since it started, past the given ones.
+    logger_clock_past() { [ $(((${EPOCHREALTIME/./} - started) / 1000)) -ge "$1" ]; }
+    chooser_open() { xdotool search --onlyvisible --name '^Process file' >/dev/null 2>&1; }
+    chooser_open_until() {
+        chooser_open || fail "the process file chooser closed by itself during the live start"
+        logger_clock_past "$1"
+    }
+    wait_for 60 chooser_open_until 20000 || fail "the logger's clock did not reach 20 s"
+    shot chooser-open
+    focus "$chooser"
+    keys Return
+    wait_gone '^Process file' || fail "the live run's process file chooser stayed open"
+    wait_idle
+    # A few seconds more of the session, then Logger > Stop Monitoring.
+    wait_for 60 logger_clock_past 25000 || true
+    menu l t
+    wait_idle
+    technician_save_as "$OUT/chooser-live.vek"
+    export_raw chooser-live
+    technician_download_one_run "$work/chooser.log"
+    technician_save_as "$OUT/chooser-logger.vek"
+    export_raw chooser-logger
+    live_run_starts_with_the_logger() {
+        "$PYTHON" - "$OUT/chooser-live.csv" "$OUT/chooser-logger.csv" "$work/chooser-first.txt" <<'PY'
+import sys
+import pandas as pd
+live, own = (pd.read_csv(path, comment='#') for path in sys.argv[1:3])
+probes = [c for c in live.columns[1:] if c in own.columns and not str(c).startswith(('Unnamed', 'Distance'))]
+assert probes, f"no probe columns shared: {list(live.columns)} and {list(own.columns)}"
+a = live[probes].apply(pd.to_numeric, errors='coerce').dropna(how='all').reset_index(drop=True)
+b = own[probes].apply(pd.to_numeric, errors='coerce').dropna(how='all').reset_index(drop=True)
+assert len(b) >= 20, f"the logger's own run holds {len(b)} readings, not the 20 s of the chooser"
+# Where the live run's first reading stands among the logger's own: its
+# first (a slow machine's session may still miss the very first one, not
+# the seconds the chooser was open).
+def matches(offset):
+    n = min(len(a), len(b) - offset) - 1
+    return n >= 15 and ((a.iloc[:n].values - b.iloc[offset:offset + n].values).__abs__() < 0.05).all()
+found = [k for k in range(len(b)) if matches(k)]
+assert found, f"the live run's readings are not the logger's: live {a.iloc[0].tolist()}, logger {b.iloc[:3].values.tolist()}"
+assert found[0] <= 1, f"the live run starts {found[0]} readings after the logger's first ({a.iloc[0].tolist()} for {b.iloc[0].tolist()})"
+open(sys.argv[3], 'w').write(f"{found[0]}\n")
+print(f"the live run holds {len(a)} readings from the logger's reading {found[0] + 1}, as the logger's own run ({len(b)})")
+PY
+    }
+    check chooser-live-start live_run_starts_with_the_logger &&
+        pass "a process file chooser open 20 s at a live start loses none of the logger's readings"
+    # The very first reading too: still being mended (a reading sent as the
+    # session starts can be lost while the port is made ready).
+    live_run_holds_the_first_reading() { [ "$(cat "$work/chooser-first.txt" 2>/dev/null)" = 0 ]; }
+    check chooser-live-first-reading live_run_holds_the_first_reading &&
+        pass "the live run started with the chooser open holds the logger's very first reading"
+    exit_answering_no || fail "the program did not end after the live start with the chooser open"
+    end_simulator
+}
+
+# ---- A cable run printed, then a radio logger's run recorded in the same
+# program and printed: the radio run's report names the radio logger (its
+# serial number), not the cable logger, and its battery. ----
+technician_radio_report_after_a_cable_one() {
+    local cable radio chooser autosave
+    start_simulator "$work/cable-report.log" --persona vek21-16 --hot-data 0 --runs 1
+    start_program
+    technician_download_one_run "$work/cable-report.log"
+    technician_save_as "$OUT/cable-report.vek"
+    cable=$(print_pdf cable-report)
+    end_simulator
+    printf '%s\n' "$cable" >"$OUT/cable-report.txt"
+    start_simulator "$work/radio-report.log" --persona silent --telemetry Y --receivers 1234
+    menu l m
+    if chooser=$(wait_window '^Process file' 20) && wait_idle "$chooser" && focus "$chooser"; then
+        keys Return
+    fi
+    # The session goes on until its auto-save file holds readings.
+    radio_rows() {
+        autosave=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' 2>/dev/null | head -n 1)
+        [ -n "$autosave" ] && [ "$(grep -cv '^#' "$autosave" 2>/dev/null || true)" -ge 10 ]
+    }
+    wait_for 120 radio_rows || fail "the radio session after the cable run kept no readings"
+    menu l t
+    wait_idle
+    technician_save_as "$OUT/radio-report.vek"
+    radio=$(print_pdf radio-report)
+    printf '%s\n' "$radio" >"$OUT/radio-report.txt"
+    radio_report_names_its_logger() {
+        "$PYTHON" - "$OUT/cable-report.txt" "$OUT/radio-report.txt" <<'PY'
+import re, sys
+cable, radio = (open(path, encoding='utf-8').read() for path in sys.argv[1:3])
+def serial(text):
+    found = re.search(r'Logger serial number\s+(?:Logger #)?(\d+)', text)
+    return found.group(1) if found else None
+assert serial(cable) == '123456', f"the cable run's report names logger {serial(cable)}"
+assert serial(radio) == '1234', f"the radio run's report names logger {serial(radio)}, not the radio logger 1234"
+assert re.search(r'Logger type\s+Zel18', radio), "the radio run's report names no logger type of its own"
+assert re.search(r'Battery remaining\s+\d', radio), "the radio run's report has no battery"
+print(f"cable logger {serial(cable)}, then radio logger {serial(radio)} with its battery")
+PY
+    }
+    check radio-report-logger radio_report_names_its_logger &&
+        pass "a radio run printed after a cable one names its own logger and battery"
+    exit_answering_no || fail "the program did not end after the radio report"
+    end_simulator
+}
+
 technician_typed_intervals
 technician_runs_from_the_command_line
+technician_chooser_open_during_a_live_start
+technician_radio_report_after_a_cable_one

@@ -1116,6 +1116,11 @@ bool CKalvixDoc::IsEntryModified(int index) const
     return entry.IsModified();
 }
 
+unsigned CKalvixDoc::GetEntryChangeCount(int index) const
+{
+    return index >= 0 && index < GetEntryCount() ? m_files[static_cast<size_t>(index)].GetChangeCount() : 0;
+}
+
 bool CKalvixDoc::RunCountsForSaving(const CVekfile* run) const
 {
     const int type = run->GetRunType();

@@ -105,7 +105,15 @@ public:
     }
     const COleDateTime& GetAdded() const { return m_added; }
     bool IsModified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
+    void SetModified(bool modified)
+    {
+        m_modified = modified;
+        if (modified)
+            ++m_changeCount;
+    }
+    // How many times the entry was marked changed: a window that marked it
+    // tells from it whether anything else did since.
+    unsigned GetChangeCount() const { return m_changeCount; }
     // A run read from a damaged file: saving never writes over that file
     // unasked (a save asks for a name).
     bool IsReadOnly() const { return m_readOnly; }
@@ -141,6 +149,7 @@ private:
     CObject* m_object = nullptr;
     COleDateTime m_added;
     bool m_modified = false;
+    unsigned m_changeCount = 0;
     bool m_readOnly = false;
     bool m_onDisk = false;
 };
@@ -1036,6 +1045,8 @@ public:
     void CloseWindowsOnEntry(int index);
     void CloseAllEntries();
     bool IsEntryModified(int index) const;
+    // The times the entry was marked changed (0 for no entry).
+    unsigned GetEntryChangeCount(int index) const;
     void AppendEntry(const CString& path, CObject* object);
     void RemoveEntry(int index);
 

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class CAnalysisView;
 class CAnalysisViewOptions;
@@ -171,6 +172,25 @@ private:
     // go before the view does.
     QPointer<CGraphView> m_probeCursorGraph;
     bool m_destroyed = false;
+    // What the tool bars switch in the current run (its loggers shown, its
+    // probes on) when it was last unchanged, taken as the bars are set up
+    // and before each click on the logger bar, and the entry's change count
+    // after the bars alone marked it changed since: a click that brings
+    // back what was shown then leaves the run unchanged.
+    struct SShownUnchanged
+    {
+        const CVekfile* run = nullptr;
+        std::vector<int> shown;
+        bool markedByBars = false;
+        unsigned changeCount = 0;
+    };
+    SShownUnchanged m_shownUnchanged;
+    static std::vector<int> ShownByToolBars(const CVekfile& run);
+    void NoteShownWhileUnchanged();
+    // A tool bar's click applied (ApplyAnalysisOptionsChange's mode and
+    // hint bits), the run marked changed unless it shows what it showed
+    // while unchanged.
+    void ApplyToolBarChange(int mode, DWORD hintBits);
 
     // --- side windows
     // The options (the application's, else the document's), the main frame

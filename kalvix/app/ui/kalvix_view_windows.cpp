@@ -11,6 +11,7 @@
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "kalvix/graph/ui/views/scanner_data_dlg.h"
 #include "kalvix/logger/ui/logger_tool_bar.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
@@ -480,6 +481,9 @@ void CKalvixView::RefreshProbeToolBar()
     bar->Refresh();
     bar->update();
     bar->SetChangeCallback([this](int, CProbeToolBar*) { return OnProbeToolBarChange(); });
+    // The probe bar's clicks reach the view only once they acted: what it
+    // shows now is what they may bring back.
+    NoteShownWhileUnchanged();
     if (run != nullptr && probes == 0)
         frame->ShowProbeToolbar(FALSE);
     frame->RecalcLayout();
@@ -494,7 +498,12 @@ void CKalvixView::RefreshLoggerToolBar()
         return;
     CVekfile* run = m_document->GetVekfile();
     CKalvixDoc* document = m_document;
-    bar->SetBeforeClick([document] { document->CloseEditTools(); });
+    // The bar may outlive this view: it reaches the view only while it stands.
+    bar->SetBeforeClick([self = QPointer<CKalvixView>(this), document] {
+        document->CloseEditTools();
+        if (self)
+            self->NoteShownWhileUnchanged();
+    });
     bar->SetCollectionStoppedQuery(
         [document](const CVekfile* logger) { return document->IsTransmitterIgnored(logger->GetLoggerNumber()); });
     bar->SetRun(run);
@@ -510,12 +519,59 @@ void CKalvixView::RefreshLoggerToolBar()
 
 int CKalvixView::OnProbeToolBarChange()
 {
-    ApplyAnalysisOptionsChange(0, TRUE, 0x300);
+    ApplyToolBarChange(0, 0x300);
     return 1;
 }
 
 int CKalvixView::OnLoggerToolBarChange()
 {
-    ApplyAnalysisOptionsChange(2, TRUE, 0x200);
+    ApplyToolBarChange(2, 0x200);
     return 1;
+}
+
+std::vector<int> CKalvixView::ShownByToolBars(const CVekfile& run)
+{
+    std::vector<int> shown{run.IsBaseRunShown() ? 1 : 0};
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        shown.push_back(run.IsOverlayVisible(i) ? 1 : 0);
+    const auto probesOn = [&shown](const CVekfile& each) {
+        for (int p = 0; p < each.GetProbeCount(); ++p)
+            if (const CProbeResult* probe = each.GetProbeResult(p))
+                shown.push_back(probe->IsEnabled() ? 1 : 0);
+    };
+    probesOn(run);
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (const CVekfile* overlay = run.GetOverlay(i))
+            probesOn(*overlay);
+    return shown;
+}
+
+void CKalvixView::NoteShownWhileUnchanged()
+{
+    const CVekfile* run = m_document != nullptr ? m_document->GetVekfile() : nullptr;
+    if (run != nullptr && (m_shownUnchanged.run != run || !m_document->IsEntryModified(m_document->GetCurrentIndex())))
+        m_shownUnchanged = {run, ShownByToolBars(*run), false, 0};
+}
+
+void CKalvixView::ApplyToolBarChange(int mode, DWORD hintBits)
+{
+    const CVekfile* run = m_document->GetVekfile();
+    const int index = m_document->GetCurrentIndex();
+    const bool wasModified = m_document->IsEntryModified(index);
+    const unsigned changesBefore = m_document->GetEntryChangeCount(index);
+    ApplyAnalysisOptionsChange(mode, TRUE, hintBits);
+    SShownUnchanged& unchanged = m_shownUnchanged;
+    if (run == nullptr || unchanged.run != run || m_document->GetVekfile() != run)
+        return;
+    // Changed by nothing but the bars' clicks since it was unchanged.
+    const bool onlyByBars = !wasModified || (unchanged.markedByBars && changesBefore == unchanged.changeCount);
+    if (onlyByBars && ShownByToolBars(*run) == unchanged.shown) {
+        // It shows what it showed (a double click, or a logger hidden and
+        // shown again): the run is as it was, with nothing to save or undo.
+        m_document->UpdateEntryTitle(FALSE, index);
+        unchanged.markedByBars = false;
+    } else {
+        unchanged.markedByBars = onlyByBars;
+        unchanged.changeCount = m_document->GetEntryChangeCount(index);
+    }
 }

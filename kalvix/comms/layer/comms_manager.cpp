@@ -315,11 +315,10 @@ int CCommsManager::CountRunsNotDownloaded()
     if (!m_logger)
         return 0;
     const CLoggerAttributes* attributes = m_logger->GetCapabilities()->GetAttributes();
-    const CString logger = attributes->GetIdentityString(0);
     // What this program read from the logger since it last reset it, run
     // by run, it knows best.
-    if (m_downloadedRuns.HasDownloadedFrom(logger))
-        return m_downloadedRuns.CountNotDownloaded(logger, ListRunsHeld());
+    if (m_downloadedRuns.HasDownloadedFrom(*attributes))
+        return m_downloadedRuns.CountNotDownloaded(*attributes, ListRunsHeld());
     // Else the logger says: a 21-series logger keeps a hot-data flag while
     // it holds runs that no program has downloaded; a CM logger keeps none,
     // and a run it holds counts as not downloaded.

@@ -123,15 +123,14 @@ void NoteRunDownloaded(CCommsManager* manager, CLogger* logger, int loggerRun, b
     if (manager == nullptr || logger == nullptr)
         return;
     const CLoggerAttributes* attributes = logger->GetCapabilities()->GetAttributes();
-    const CString identity = attributes->GetIdentityString(0);
     CDownloadedRuns& downloaded = manager->GetDownloadedRuns();
     if (allHeld || (!HasRunDirectory(attributes->GetLoggerType()) &&
                     (attributes->GetSingleRunFlag() != 0 || attributes->GetRecordedRunCount() <= 1))) {
         for (int run = 0; run < std::max(attributes->GetRecordedRunCount(), 1); ++run)
-            downloaded.NoteDownloaded(identity, run);
+            downloaded.NoteDownloaded(*attributes, run);
         return;
     }
-    downloaded.NoteDownloaded(identity, std::max(loggerRun, 0));
+    downloaded.NoteDownloaded(*attributes, std::max(loggerRun, 0));
 }
 
 // The readings of a probe of a run whose logger recorded several events

@@ -5,6 +5,7 @@
 #include "platform/ui/modal_loop.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -457,6 +459,60 @@ TEST(ModalLoopPlacement, AMessageBoxOpensCentredOverItsOwnerAtTheSizeItTakes)
     EXPECT_LE(std::abs(off.x()), 1) << shown.width();
     EXPECT_LE(std::abs(off.y()), 1) << shown.height();
     EXPECT_TRUE(screen.contains(shown));
+}
+
+// A dialog (or a message) closed gives the keyboard back to the window it
+// was opened over, to the control that had it: the window's menu access
+// keys answer at once. It goes back to the window that had it, whichever.
+TEST(ModalLoopFocus, TheWindowBehindTakesTheKeyboardBackWhenTheDialogCloses)
+{
+    kalvix::ui::test::App();
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("&File"));
+    auto* edit = new QLineEdit(&main);
+    main.setCentralWidget(edit);
+    main.show();
+    main.activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &main);
+    // As the real loop does: the dialog comes in front and takes the
+    // keyboard, then closes.
+    const auto inFront = [](QDialog& shown, int result) {
+        shown.show();
+        shown.activateWindow();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &shown);
+        shown.done(result);
+        QApplication::processEvents();
+        return result;
+    };
+    CScopedModalLoopHandler loop([&](QDialog& shown) { return inFront(shown, QDialog::Accepted); });
+    for (const char* kind : {"dialog", "message"}) {
+        SCOPED_TRACE(kind);
+        if (std::string(kind) == "dialog") {
+            QDialog dialog(&main);
+            EXPECT_EQ(kalvix::ui::RunModalLoop(dialog), QDialog::Accepted);
+        } else {
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Kalvix"), QStringLiteral("Done."), QMessageBox::Ok,
+                            &main);
+            kalvix::ui::RunModalLoop(box);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &main);
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+    }
+
+    // Opened while another window was in front: that window takes it back.
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &other);
+    QDialog behind(&main);
+    kalvix::ui::RunModalLoop(behind);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &other);
 }
 
 } // namespace

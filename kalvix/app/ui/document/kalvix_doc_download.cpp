@@ -613,8 +613,7 @@ int CKalvixDoc::DownloadRuns(int count, unsigned mask, int combine, const std::v
             if (CLogger* logger = manager->GetLogger()) {
                 const int loggerRun =
                     i < static_cast<int>(runMap.size()) ? static_cast<int>(runMap[static_cast<size_t>(i)]) : i;
-                manager->GetDownloadedRuns().Forget(logger->GetCapabilities()->GetAttributes()->GetIdentityString(0),
-                                                    loggerRun);
+                manager->GetDownloadedRuns().Forget(*logger->GetCapabilities()->GetAttributes(), loggerRun);
             }
             CloseDownloadEntry(run);
             // A run the logger cannot give, or whose readings could not be

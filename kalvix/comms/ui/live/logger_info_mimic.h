@@ -4,7 +4,9 @@
 // temperature, frequency, sequence number, time to the next packet, share
 // received), extra lines, and a footer with the reception chart and the
 // last status message. The tool writes the values and repaints; a button on
-// row 6 lets the user acknowledge the data received so far.
+// row 6 lets the user acknowledge the data received so far. Rows are as high
+// as the panel's font needs, and the panel asks for the width at which every
+// label and value stands whole.
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/geometry.h"
@@ -31,6 +33,7 @@ class CLoggerInfoMimic : public QWidget, public CTimerHost
     Q_OBJECT
 
 public:
+    // The least row height; a larger font makes the rows higher.
     static constexpr int kRowHeight = 18;
     static constexpr int kShortFormHeight = 105;
     static constexpr UINT kMessageExpiryMs = 1500;
@@ -46,7 +49,9 @@ public:
     void SetTemperatureValue(const CString& value) { m_strRow2Value = value; }
     void SetFrequencyValue(const CString& value) { m_strRow3Value = value; }
     void SetSequenceValue(const CString& value) { m_strRow4Value = value; }
-    void SetProgressValue(const CString& value) { m_strRow6Value = value; }
+    // Row 6; lossy when packets were missed since the user last
+    // acknowledged: the row is marked and the data button shows no tick.
+    void SetProgressValue(const CString& value, bool lossy = false);
     // Row 5; with redraw only where its value was drawn is repainted now.
     void SetTimeValue(const CString& value, bool redraw);
 
@@ -56,6 +61,9 @@ public:
     QPushButton* GetDataButton() const { return m_pDataButton; }
     void ClearValues();
     int GetPreferredHeight() const;
+    // The width at which every label and value shown stands whole.
+    int GetPreferredWidth() const;
+    int GetRowHeight() const;
     // A status message of a packet: a bar on the chart (an empty one first
     // after a pause of more than 1500 ms) and a new expiry timer.
     void ShowStatusMessage(const CString& text, bool ok);
@@ -80,6 +88,7 @@ public:
     CString m_strRow1Label, m_strRow1Value;
     int m_bRow1Warning = 0;
     int m_bRow2Warning = 0;
+    int m_bRow6Warning = 0;
     CString m_strRow2Label, m_strRow2Value;
     CString m_strRow3Label, m_strRow3Value;
     int m_bRow3Enabled = 1;
@@ -105,6 +114,11 @@ protected:
 
 private:
     int CountExtraLines() const;
+    // Where the values start in a panel of width w.
+    int ValueLeft(int w) const;
+    // The font the texts are drawn in: the owner's, else the widget's.
+    QFont PanelFont() const;
+    void ShowDataButtonPicture();
 
     CBarChartStatus* m_pStatusChart = nullptr;
     int m_bMessageExpired = 0;

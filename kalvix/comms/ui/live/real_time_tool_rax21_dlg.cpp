@@ -44,6 +44,7 @@ constexpr unsigned kTextSequence = 884;
 constexpr unsigned kTextNextPacket = 886;
 constexpr unsigned kTextReceived = 39307;
 constexpr unsigned kTextReceivedUnit = 1547;
+constexpr unsigned kTextLate = 39304;
 constexpr unsigned kTextFooter = 890;
 constexpr unsigned kTextBatteryVariant15 = 39308;
 constexpr unsigned kTextBatteryError = 2454;
@@ -82,6 +83,26 @@ const CRect kClockTextRect(30, 0, 110, 16);
 CString Text(unsigned id)
 {
     return CString(LoadStringText(id).c_str());
+}
+
+// A control as wide and high as its text needs, at least its place in the
+// layout.
+void PlaceFitted(QWidget* control, int x, int y, const CRect& least)
+{
+    if (control == nullptr)
+        return;
+    const QSize hint = control->sizeHint();
+    control->setGeometry(x, y, std::max(least.Width(), hint.width()), std::max(least.Height(), hint.height()));
+}
+
+int FittedHeight(const QWidget* control, int least)
+{
+    return control != nullptr ? std::max(least, control->sizeHint().height()) : least;
+}
+
+int FittedWidth(const QWidget* control, int least)
+{
+    return control != nullptr ? std::max(least, control->sizeHint().width()) : least;
 }
 
 // Whole seconds from a to b, rounded to the nearest second.
@@ -478,6 +499,8 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
         if (auto* beep = GetDlgItemAs<QCheckBox>(IDC_BEEP); beep && beep->isChecked())
             Beep(1000, 50);
     logger.m_bPacketReceived = 1;
+    logger.m_lastHeard = Now();
+    logger.m_bOverdue = 0;
     const bool statusShown = hasStatus && state == 0;
     if (statusShown) {
         panel->SetNameValue(CString(logger.m_strName.c_str()));
@@ -510,7 +533,8 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
         char text[16];
         std::snprintf(text, sizeof text, "%d%%",
                       ReceivedPercent(status->GetReceivedPackets(), status->GetMissedPackets()));
-        panel->SetProgressValue(CString(text));
+        // A share with packets missed is marked, whatever its rounding.
+        panel->SetProgressValue(CString(text), status->GetMissedPackets() > 0);
     }
     if (hasReadings) {
         const COleDateTime now = Now();
@@ -525,6 +549,9 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
         }
         logger.m_previousReading = now;
     }
+    // A name or a value wider than the panels widens them all.
+    if (panel->GetPreferredWidth() > panel->width())
+        RecalcLayout();
     if (redraw)
         panel->repaint();
 }
@@ -538,7 +565,20 @@ void CRealTimeToolRax21Dlg::UpdateCountdowns()
     for (int i = 0; i < GetLoggerCount(); ++i) {
         CRealTimeToolRax21Logger& logger = m_loggers[static_cast<std::size_t>(i)];
         CLoggerInfoMimic* panel = m_panels[static_cast<std::size_t>(i)];
-        panel->SetTimeValue(CString(m_pUnits->FormatTime(logger.m_countdownMs).c_str()), true);
+        // No packet for longer than the interval allows: the next one is
+        // late, not due, and the share lacks it.
+        if (logger.m_intervalMs > 0 && static_cast<DATE>(logger.m_lastHeard) > 0 &&
+            rax21_tool::RoundedSeconds(logger.m_lastHeard, now) * 1000 > logger.m_intervalMs + 500) {
+            if (!logger.m_bOverdue) {
+                logger.m_bOverdue = 1;
+                panel->SetProgressValue(panel->m_strRow6Value, true);
+                panel->update();
+            }
+        }
+        CString late = rax21_tool::Text(rax21_tool::kTextLate);
+        if (late.IsEmpty())
+            late = "Late";
+        panel->SetTimeValue(logger.m_bOverdue ? late : CString(m_pUnits->FormatTime(logger.m_countdownMs).c_str()), true);
         if (logger.m_countdownMs <= 0)
             continue;
         if (static_cast<DATE>(logger.m_lastShownReading) > 0) {
@@ -694,7 +734,11 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
 {
     using namespace rax21_tool;
     const int count = GetLoggerCount();
-    const int w = kPanelRect.Width();
+    // The panels are as wide as the widest shown needs for its labels and
+    // values in the tool's font, at least their place in the layout.
+    int w = kPanelRect.Width();
+    for (int i = 0; i < std::max(count, 1) && i < static_cast<int>(m_panels.size()); ++i)
+        w = std::max(w, m_panels[static_cast<std::size_t>(i)]->GetPreferredWidth());
     const int n = m_pNetworkMimic->GetMimicCount();
     const bool open = m_bNetworkMode && m_bNetworkExpanded;
     auto required = [this](int k, bool buttons) { return m_pNetworkMimic->GetRequiredWidth(k, buttons) + 3; };
@@ -722,24 +766,33 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
             rowLeft = kLeft + (r - t) / 2;
         }
     }
-    const int right = kLeft + area;
     if (!m_bNetworkMode)
         m_bNetworkExpanded = 0;
     for (int id : {IDC_NETWORK_CAPTION, IDC_NETWORK_LINE, IDC_NETWORK})
         if (QWidget* control = GetDlgItem(id))
             control->setVisible(open);
-    m_pNetworkMimic->setGeometry(kNetworkRect.left, kNetworkRect.top, area, kNetworkRect.Height());
-    GetDlgItem(IDC_NETWORK_CAPTION)->setGeometry(kNetworkCaptionRect.left, kNetworkCaptionRect.top,
-                                                 kNetworkCaptionRect.Width(), kNetworkCaptionRect.Height());
-    GetDlgItem(IDC_NETWORK_LINE)->setGeometry(kNetworkLineRect.left, kNetworkLineRect.top,
+    // The captions are as high as their text; what stands under them moves
+    // down with them (at the layout's own heights, where it always stood).
+    QWidget* networkCaption = GetDlgItem(IDC_NETWORK_CAPTION);
+    QWidget* loggersCaption = GetDlgItem(IDC_LOGGERS_CAPTION);
+    const int captionGrowth =
+        std::max(FittedHeight(networkCaption, kNetworkCaptionRect.Height()),
+                 FittedHeight(loggersCaption, kLoggersCaptionRect.Height())) - kNetworkCaptionRect.Height();
+    const int captionsWidth = std::max(FittedWidth(networkCaption, kNetworkCaptionRect.Width()),
+                                       FittedWidth(loggersCaption, kLoggersCaptionRect.Width()));
+    area = std::max(area, captionsWidth);
+    const int right = kLeft + area;
+    const int networkTop = kNetworkRect.top + captionGrowth;
+    m_pNetworkMimic->setGeometry(kNetworkRect.left, networkTop, area, kNetworkRect.Height());
+    PlaceFitted(networkCaption, kNetworkCaptionRect.left, kNetworkCaptionRect.top, kNetworkCaptionRect);
+    GetDlgItem(IDC_NETWORK_LINE)->setGeometry(kNetworkLineRect.left, kNetworkLineRect.top + captionGrowth,
                                               right - kNetworkLineRect.left, kNetworkLineRect.Height());
-    const CRect& captionAt = open ? kLoggersCaptionRect : kNetworkCaptionRect;
-    const CRect& lineAt = open ? kLoggersLineRect : kNetworkLineRect;
-    GetDlgItem(IDC_LOGGERS_CAPTION)->setGeometry(kLoggersCaptionRect.left, captionAt.top,
-                                                 kLoggersCaptionRect.Width(), kLoggersCaptionRect.Height());
-    GetDlgItem(IDC_LOGGERS_LINE)->setGeometry(kLoggersLineRect.left, lineAt.top, right - kLoggersLineRect.left,
+    const int loggersCaptionTop = open ? kLoggersCaptionRect.top + captionGrowth : kNetworkCaptionRect.top;
+    const int loggersLineTop = open ? kLoggersLineRect.top + 2 * captionGrowth : kNetworkLineRect.top + captionGrowth;
+    PlaceFitted(loggersCaption, kLoggersCaptionRect.left, loggersCaptionTop, kLoggersCaptionRect);
+    GetDlgItem(IDC_LOGGERS_LINE)->setGeometry(kLoggersLineRect.left, loggersLineTop, right - kLoggersLineRect.left,
                                               kLoggersLineRect.Height());
-    const int panelTop = open ? kPanelRect.top : kPanelRect.top - (kLoggersCaptionRect.top - kNetworkCaptionRect.top);
+    const int panelTop = loggersLineTop + (kPanelRect.top - kLoggersLineRect.top);
     int height = 0;
     for (int i = 0; i < static_cast<int>(m_panels.size()); ++i) {
         CLoggerInfoMimic* panel = m_panels[static_cast<std::size_t>(i)];
@@ -755,28 +808,38 @@ void CRealTimeToolRax21Dlg::RecalcLayout()
     y += 2;
     if (QWidget* beep = GetDlgItem(IDC_BEEP)) {
         beep->setVisible(open);
-        beep->setGeometry(kBeepRect.left, y + 5, kBeepRect.Width(), kBeepRect.Height());
+        PlaceFitted(beep, kBeepRect.left, y + 5, kBeepRect);
         if (open)
-            y += 5 + kBeepRect.Height();
+            y += 5 + beep->height();
     }
     const int buttonsTop = y + 6;
-    // The button row stays whole: a single logger's panel is narrower than
-    // its three buttons, so the window widens to the row then.
-    const int buttonRow = 2 * (kButtonRect.Width() + 3) + (m_bNetworkMode ? kToggleRect.Width() : 0);
-    const int buttonsRight = std::max(right, kLeft + buttonRow);
-    int x = buttonsRight - kButtonRect.Width();
-    GetDlgItem(IDC_HELP)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
-    x -= 3 + kButtonRect.Width();
-    GetDlgItem(IDC_CLOSE)->setGeometry(x, buttonsTop, kButtonRect.Width(), kButtonRect.Height());
-    x -= 3 + kToggleRect.Width();
-    m_pToggleNetwork->setGeometry(x, buttonsTop, kToggleRect.Width(), kToggleRect.Height());
-    m_pToggleNetwork->setVisible(m_bNetworkMode != 0);
+    // The buttons are as wide and high as their texts need; the button row
+    // stays whole: a single logger's panel is narrower than its three
+    // buttons, so the window widens to the row then.
+    QWidget* help = GetDlgItem(IDC_HELP);
+    QWidget* close = GetDlgItem(IDC_CLOSE);
+    const int buttonWidth = std::max(FittedWidth(help, kButtonRect.Width()), FittedWidth(close, kButtonRect.Width()));
+    const int toggleWidth = FittedWidth(m_pToggleNetwork, kToggleRect.Width());
+    const int buttonHeight = std::max({FittedHeight(help, kButtonRect.Height()), FittedHeight(close, kButtonRect.Height()),
+                                       FittedHeight(m_pToggleNetwork, kToggleRect.Height())});
     const bool clock = count >= 2;
+    const int clockWidth = FittedWidth(m_pClock, kClockTextRect.Width());
+    const int buttonRow = 2 * (buttonWidth + 3) + (m_bNetworkMode ? toggleWidth + 3 : 0) +
+                          (clock ? kClockTextRect.left - kLeft + clockWidth : 0);
+    const int buttonsRight = std::max(right, kLeft + buttonRow);
+    int x = buttonsRight - buttonWidth;
+    help->setGeometry(x, buttonsTop, buttonWidth, buttonHeight);
+    x -= 3 + buttonWidth;
+    close->setGeometry(x, buttonsTop, buttonWidth, buttonHeight);
+    x -= 3 + toggleWidth;
+    m_pToggleNetwork->setGeometry(x, buttonsTop, toggleWidth, buttonHeight);
+    m_pToggleNetwork->setVisible(m_bNetworkMode != 0);
     m_pClockPicture->setGeometry(kClockPictureRect.left, buttonsTop, kClockPictureRect.Width(),
                                  kClockPictureRect.Height());
-    m_pClock->setGeometry(kClockTextRect.left, buttonsTop + 3, kClockTextRect.Width(), kClockTextRect.Height() + 3);
+    m_pClock->setGeometry(kClockTextRect.left, buttonsTop + 3, clockWidth,
+                          FittedHeight(m_pClock, kClockTextRect.Height() + 3));
     m_pClockPicture->setVisible(clock);
     m_pClock->setVisible(clock);
-    resize(buttonsRight + kLeft, buttonsTop + kButtonRect.Height() + 10);
+    resize(buttonsRight + kLeft, buttonsTop + std::max(buttonHeight, m_pClock->height() + 3) + 10);
     update();
 }

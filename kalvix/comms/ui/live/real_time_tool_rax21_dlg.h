@@ -44,6 +44,10 @@ public:
     int m_bPacketReceived = 0;
     COleDateTime m_lastShownReading{0.0};
     COleDateTime m_previousReading{0.0};
+    // When its last packet came; overdue once the interval and half a
+    // second have passed without one, until the next comes.
+    COleDateTime m_lastHeard{0.0};
+    int m_bOverdue = 0;
     unsigned char m_nWindowSize = 1;
     int m_bSilent = 0;
 };

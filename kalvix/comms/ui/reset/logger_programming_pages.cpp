@@ -695,7 +695,7 @@ int CResetLoggerProgressDlg::RunProgramRoad(CLogger* logger)
     }
     NoteProgrammedLogger(logger);
     if (CCommsManager* manager = m_pComms->GetCommsManager(); manager != nullptr && !skip && !simulated)
-        manager->GetDownloadedRuns().NoteErased(attributes->GetIdentityString(0));
+        manager->GetDownloadedRuns().NoteErased(*attributes);
     if (m_pMoreLoggersFollow && *m_pMoreLoggersFollow) {
         logger->Disconnect();
         logger->SetDeviceName(CString());

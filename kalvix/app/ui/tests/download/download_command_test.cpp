@@ -3870,6 +3870,9 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
     int heardAtStop = -1;
     std::string sequenceShown;
     std::string receivedShown;
+    bool lateWhenSilent = false;
+    bool shareMarkedWhenSilent = false;
+    bool shareMarkedWhenBack = false;
     int heardBeforeStop = 0;
     startInstead = [&](DownloadApp& running) {
         CKalvixDoc* doc = running.GetDocument();
@@ -3902,6 +3905,14 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
             case kEnded:
                 if (!seen.ToolMarksSilent(transmitter))
                     return;
+                // The tool says the packets stopped: the next is late, the
+                // share received lacks them.
+                if (CRealTimeToolRax21Dlg* tool = seen.Tool())
+                    for (int i = 0; i < tool->GetLoggerCount(); ++i)
+                        if (tool->GetLoggerId(i) == transmitter) {
+                            lateWhenSilent = tool->GetPanel(i)->m_strRow5Value.Find("Late") == 0;
+                            shareMarkedWhenSilent = tool->GetPanel(i)->m_bRow6Warning != 0;
+                        }
                 samplesAtEnd = SSilenceSeen::Samples(run);
                 // Two seconds unheard, then the receiver is back on its port.
                 if (inPhase.elapsed() < 2000)
@@ -3920,6 +3931,7 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
                     if (tool->GetLoggerId(i) == transmitter) {
                         sequenceShown = tool->GetPanel(i)->m_strRow4Value.GetString();
                         receivedShown = tool->GetPanel(i)->m_strRow6Value.GetString();
+                        shareMarkedWhenBack = tool->GetPanel(i)->m_bRow6Warning != 0;
                     }
                 simulator.reset();
                 next(kGone);
@@ -3951,6 +3963,9 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
     ASSERT_FALSE(sequenceShown.empty());
     EXPECT_LT(std::stol(sequenceShown), 60) << sequenceShown;
     EXPECT_NE(receivedShown, "100%") << receivedShown;
+    EXPECT_TRUE(lateWhenSilent) << "the tool still counted down to a next packet";
+    EXPECT_TRUE(shareMarkedWhenSilent);
+    EXPECT_TRUE(shareMarkedWhenBack) << "a share of " << receivedShown << " shown with its tick";
     CKalvixDoc* doc = app.GetDocument();
     ASSERT_EQ(doc->GetEntryCount(), 1);
     const CVekfile* kept = doc->GetVekfile();
@@ -4385,6 +4400,27 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenShowsTheLoggersSetUpAtEveryOpening)
     }
 }
 
+// Every reset screen read (into screens, when given) and cancelled, whether
+// it warned of runs not downloaded noted in warned; the reset's progress
+// waited for; any other dialog to others.
+std::function<int(QDialog&)> CancelEachResetScreen(std::vector<bool>& warned, std::vector<SShownResetScreen>* screens,
+                                                   std::function<int(QDialog&)> others)
+{
+    return [&warned, screens, others = std::move(others)](QDialog& dialog) {
+        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
+            if (screens != nullptr)
+                screens->push_back(ReadResetScreen(*screen));
+            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
+            warned.push_back(text != nullptr && text->isVisibleTo(screen));
+            screen->OnCancel();
+            return static_cast<int>(IDCANCEL);
+        }
+        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
+            return WaitForResetProgress(*progress);
+        return others(dialog);
+    };
+}
+
 // Logger > Reset Logger on a Korb3 that holds no run a program has not
 // downloaded: the screen warns of none; Download Logger then, and Reset
 // Logger again: the screen shows the logger's set-up as the first time,
@@ -4393,18 +4429,7 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeep
 {
     std::vector<SShownResetScreen> screens;
     std::vector<bool> warned;
-    otherDialogs = [&](QDialog& dialog) {
-        if (auto* screen = dynamic_cast<CResetScreenDlg*>(&dialog)) {
-            screens.push_back(ReadResetScreen(*screen));
-            QWidget* text = screen->GetDlgItem(IDC_RESET_HOT_DATA_TEXT);
-            warned.push_back(text != nullptr && text->isVisibleTo(screen));
-            screen->OnCancel();
-            return IDCANCEL;
-        }
-        if (auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog))
-            return WaitForResetProgress(*progress);
-        return KeepRuns(dialog, 0x1, 0);
-    };
+    otherDialogs = CancelEachResetScreen(warned, &screens, [this](QDialog& dialog) { return KeepRuns(dialog, 0x1, 0); });
     startInstead = [](DownloadApp&) {
         for (const UINT command : {ID_RESET_LOGGER, ID_DOWNLOAD_LOGGER, ID_RESET_LOGGER}) {
             CCommandRouter::Instance().UpdateActions();
@@ -4416,6 +4441,44 @@ TEST_F(ResetCommandOnPty, TheKorb3ResetScreenWarnsOnlyOfRunsNotDownloadedAndKeep
     ASSERT_EQ(screens.size(), 2U) << ShownMessages() << ToldTexts();
     EXPECT_EQ(warned, (std::vector<bool>{false, false})) << ToldTexts();
     EXPECT_EQ(screens[1], screens[0]) << ToldTexts();
+    app.ExitInstance();
+}
+
+// A Zel18's one run downloaded, then a Korb3 that carries the same serial
+// number put on the port in its place, its runs downloaded already by
+// another program: Logger > Reset Logger warns of no run not downloaded
+// (what this program downloaded was the other logger's; the Korb3 itself
+// says it holds nothing to download), and Download Logger then brings its
+// three runs down, none of them said not to have triggered.
+TEST_F(ResetCommandOnPty, ALoggerOfAnotherModelWithTheSameNumberIsNotTakenForTheOneDownloaded)
+{
+    std::vector<bool> warned;
+    otherDialogs = CancelEachResetScreen(warned, nullptr, [this](QDialog& dialog) { return KeepRuns(dialog, 0x1, 0); });
+    int downloaded = 0;
+    int korb3Runs = 0;
+    startInstead = [&](DownloadApp& running) {
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        downloaded = running.GetDocument()->GetEntryCount();
+        simulator = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--persona", "vek21-23", "--hot-data", "0"});
+        ASSERT_FALSE(simulator->SlavePath().empty());
+        SetSerialDevicePath(kPort, simulator->SlavePath());
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_RESET_LOGGER)->trigger();
+        // Its runs come down as any logger's.
+        CCommandRouter::Instance().UpdateActions();
+        CCommandRouter::Instance().Action(ID_DOWNLOAD_LOGGER)->trigger();
+        korb3Runs = running.GetDocument()->GetEntryCount() - downloaded;
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-16", "--runs", "1", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
+    ASSERT_EQ(downloaded, 1) << "the Zel18's run " << ToldTexts();
+    EXPECT_EQ(warned, std::vector<bool>{false}) << ToldTexts();
+    EXPECT_EQ(korb3Runs, 3) << ToldTexts();
+    for (const CString& told : retryTexts)
+        EXPECT_EQ(told.Find("did not trigger"), -1) << ToldTexts();
+    for (const CString& told : messages)
+        EXPECT_EQ(told.Find("did not trigger"), -1) << ToldTexts();
     app.ExitInstance();
 }
 
@@ -5000,9 +5063,9 @@ TEST_F(DownloadCommand, ARunWhoseReadingsCannotBeTimedIsRefusedAndSaid)
         // The run refused is still the logger's: nothing counts it downloaded.
         CLogger* logger = app.GetCommsManager()->GetLogger();
         ASSERT_NE(logger, nullptr);
-        const CString serial = logger->GetCapabilities()->GetAttributes()->GetIdentityString(0);
-        EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 1));
-        EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(serial, 2));
+        const CLoggerAttributes& held = *logger->GetCapabilities()->GetAttributes();
+        EXPECT_FALSE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(held, 1));
+        EXPECT_TRUE(app.GetCommsManager()->GetDownloadedRuns().WasDownloaded(held, 2));
         app.ExitInstance();
     }
 }

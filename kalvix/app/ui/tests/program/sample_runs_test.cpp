@@ -1694,6 +1694,16 @@ TEST_F(SampleRunsTest, SaveAsAndExtractProposeTheUsersFolderKeptInTheUsersSettin
         ASSERT_EQ(proposed.size(), 2u);
         EXPECT_EQ(fs::path(proposed[1]), mine) << "the folder last saved into";
         EXPECT_EQ(fs::path(extractFolder()), mine);
+        // Another run opened from the program's samples right after: its
+        // Save As proposes the folder last saved into as well.
+        const fs::path other = fs::path(folder.Path("Samples")) / "Sample Reflow Run.vek";
+        fs::copy_file(SamplePath("Sample Reflow Run.vek"), other, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(app.GetDocument()->OpenVekfile(CString(other.string().c_str())), 1);
+        WaitForResults(app.GetDocument());
+        saveAs((mine / "third.vek").string());
+        ASSERT_EQ(proposed.size(), 3u);
+        EXPECT_EQ(fs::path(proposed[2]), mine) << "not the samples the run came from";
+        ASSERT_TRUE(fs::exists(mine / "third.vek"));
         EXPECT_FALSE(app.GetGlobalOptions()->GetRecentFilePaths().empty()) << "the saved run is a recent file";
         EXPECT_EQ(app.GetGlobalOptions()->GetUserStatePath(), state);
         frame->hide();
@@ -1704,7 +1714,7 @@ TEST_F(SampleRunsTest, SaveAsAndExtractProposeTheUsersFolderKeptInTheUsersSettin
     EXPECT_EQ(state.rfind(kalvix::win::UserConfigFolder(), 0), 0u);
     std::string recent, last;
     EXPECT_EQ(CIniFile(state).ReadString("MRU", "1", recent), 1);
-    EXPECT_EQ(fs::path(recent), mine / "second.vek");
+    EXPECT_EQ(fs::path(recent), mine / "third.vek");
     EXPECT_EQ(CIniFile(state).ReadString("LAST_FOLDERS", "VekfileDir", last), 1);
     std::vector<std::string> sections;
     CIniFile(folder.Path("Vantrel.ini")).GetSectionNames(sections);

@@ -28,6 +28,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -885,6 +886,78 @@ TEST_F(ViewWindowsTest, ScannerDataWindowFollowsItsOption)
     view->UpdateScannerDataWindow();
     EXPECT_EQ(view->GetScannerDataWindow(), nullptr);
     EXPECT_EQ(options.GetShowScannerImportWindow(), 0);
+}
+
+// A click on a tool bar's button as the mouse makes it; a double click is
+// two, the second through the double-click event.
+void MouseClick(QWidget* button, bool twice)
+{
+    const QPoint at(20, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &release);
+    if (twice) {
+        QMouseEvent again(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &again);
+        QApplication::sendEvent(button, &release);
+    }
+    QApplication::processEvents();
+}
+
+// The logger and probe tool bars' clicks mark the run changed only while it
+// shows other than it showed unchanged: a double click on a logger's or a
+// probe's button, or a logger hidden and shown again, leaves it unchanged,
+// with nothing to save; a logger left hidden marks it; a run changed
+// otherwise meanwhile stays changed whatever the bars show.
+TEST_F(ViewWindowsTest, AToolBarClickThatChangesNothingLeavesTheRunUnchanged)
+{
+    options.SetShowLoggerToolBar(1);
+    frame->ShowProbeToolbar(TRUE);
+    CVekfile* run = AddCurrentLoggerSet();
+    view->RefreshLoggerToolBar();
+    view->RefreshProbeToolBar();
+    CLoggerToolBar* loggers = frame->GetLoggerToolBar();
+    CProbeToolBar* probes = frame->GetProbeToolBar();
+    ASSERT_EQ(loggers->GetItemCount(), 2);
+    ASSERT_NE(probes->GetButton(0, 1), nullptr);
+    const int index = doc.GetCurrentIndex();
+    ASSERT_FALSE(doc.IsEntryModified(index));
+    const auto logger = [&](int item, bool twice) { MouseClick(loggers->GetItemButton(item), twice); };
+    const auto probe = [&](bool twice) {
+        probes->ClickButton(0, 1);
+        if (twice)
+            probes->ClickButton(0, 1);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> clicks;
+        bool editedBefore;
+        bool modified;
+        int overlayShown;
+    } cases[] = {
+        {"a double click on a logger", [&] { logger(1, true); }, false, false, 1},
+        {"a logger hidden and shown again", [&] { logger(1, false); logger(1, false); }, false, false, 1},
+        {"the run's own logger hidden and shown again", [&] { logger(0, false); logger(0, false); }, false, false, 1},
+        {"a probe switched off and on again", [&] { probe(true); }, false, false, 1},
+        {"a logger left hidden", [&] { logger(1, false); }, false, true, 0},
+        {"a logger hidden and shown on an edited run", [&] { logger(1, false); logger(1, false); }, true, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        run->SetOverlayVisible(0, 1);
+        run->m_bShowBaseRun = 1;
+        for (int p = 0; p < run->GetProbeCount(); ++p)
+            run->SetProbeEnabled(p, 1);
+        doc.UpdateEntryTitle(c.editedBefore ? TRUE : FALSE, index);
+        view->RefreshLoggerToolBar();
+        view->RefreshProbeToolBar();
+        c.clicks();
+        EXPECT_EQ(doc.IsEntryModified(index), c.modified);
+        EXPECT_EQ(run->IsOverlayVisible(0), c.overlayShown);
+        EXPECT_TRUE(run->IsBaseRunShown());
+    }
 }
 
 }  // namespace kalvix_view_windows_test

@@ -4,12 +4,14 @@
 
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "platform/ui/dc.h"
+#include "platform/ui/gdi_objects.h"
 #include "platform/ui/registered_message.h"
 #include "platform/ui/tests/test_app.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
 
@@ -95,21 +97,40 @@ TEST_F(LoggerInfoMimicTest, TheHeightFollowsTheFormTheThirdRowAndTheExtraLines)
     EXPECT_EQ(mimic.GetPreferredHeight(), 105);
 }
 
-TEST_F(LoggerInfoMimicTest, TheHeaderValueIsCutToSixCharactersAndTheChartSitsUnderTheBody)
+// The name stands whole, the panel asking for the width it needs; the rows
+// are as high as the panel's type needs, 18 pixels at the least, and the
+// chart sits under the body.
+TEST_F(LoggerInfoMimicTest, TheHeaderValueStandsWholeAndTheRowsFollowTheType)
 {
     mimic.SetNameValue("Oven line 7");
     Paint();
-    EXPECT_EQ(mimic.m_strHeaderValue.str(), "Oven l");
+    EXPECT_EQ(mimic.m_strHeaderValue.str(), "Oven line 7");
     // Header, five rows (row 3 enabled but empty still counts) and 4 pixels.
     const int bodyBottom = 18 + 18 * 6 + 4;
     EXPECT_EQ(mimic.GetStatusChart()->geometry(), QRect(22, bodyBottom + 18, 220 - 32, 25));
     EXPECT_EQ(mimic.GetTimeValueRect().top(), 18 + 18 * 3);
 
+    CFont large;
+    large.CreateFont(-30, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, FF_SWISS, "");
+    mimic.m_pFont = &large;
+    mimic.SetNameValue("Logger 123456");
+    const int rowHeight = mimic.GetRowHeight();
+    EXPECT_GE(rowHeight, QFontMetrics(large.ToQFont()).height());
+    EXPECT_EQ(mimic.GetPreferredHeight(), rowHeight * 9 + 33);
+    const int wide = mimic.GetPreferredWidth();
+    mimic.resize(wide, mimic.GetPreferredHeight());
+    Paint();
+    EXPECT_EQ(mimic.GetTimeValueRect().top(), rowHeight * 4);
+    EXPECT_GE(wide - mimic.GetTimeValueRect().left(),
+              QFontMetrics(large.ToQFont()).horizontalAdvance(QStringLiteral("Logger 123456")));
+    EXPECT_EQ(mimic.GetStatusChart()->y(), rowHeight * 7 + 4 + rowHeight);
+
     mimic.m_bFullForm = 0;
     mimic.CreateDataButton();
     Paint();
-    EXPECT_EQ(mimic.GetTimeValueRect().top(), 18);
+    EXPECT_EQ(mimic.GetTimeValueRect().top(), rowHeight);
     EXPECT_FALSE(mimic.GetDataButton()->isVisibleTo(&mimic));
+    mimic.m_pFont = nullptr;
 }
 
 TEST_F(LoggerInfoMimicTest, TheDataButtonTellsTheParentWhichPanelItIs)

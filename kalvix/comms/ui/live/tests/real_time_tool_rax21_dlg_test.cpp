@@ -364,6 +364,127 @@ TEST_F(Rax21ToolTest, ThePanelsDataButtonAndTheClockShowTheirPictures)
     EXPECT_FALSE(clock->pixmap(Qt::ReturnByValue).isNull());
 }
 
+// A logger heard no more: once its interval and half a second have passed,
+// its next packet is late rather than due, and its share received loses the
+// tick; a share with packets missed has none either, whatever its rounding,
+// until the user acknowledges what came.
+TEST_F(Rax21ToolTest, ALoggerUnheardIsShownLateAndItsShareLosesTheTick)
+{
+    tool.SetLoggerInterval(100, 21);
+    status.CountReceivedPackets(50);
+    Status(1);
+    CLoggerInfoMimic* panel = tool.GetPanel(0);
+    const QImage tick = panel->GetDataButton()->icon().pixmap(10, 10).toImage();
+    EXPECT_EQ(panel->m_strRow6Value.str(), "100%");
+    EXPECT_EQ(panel->m_bRow6Warning, 0);
+    tool.UpdateCountdowns();
+    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(100)) << "heard: the next is due";
+
+    AdvanceSeconds(1);
+    tool.UpdateCountdowns();
+    EXPECT_EQ(panel->m_strRow5Value.str(), "Late");
+    EXPECT_EQ(panel->m_strRow6Value.str(), "100%");
+    EXPECT_EQ(panel->m_bRow6Warning, 1) << "a packet is missing";
+    EXPECT_NE(panel->GetDataButton()->icon().pixmap(10, 10).toImage(), tick);
+
+    // Heard again, with one of 200 packets missed: 99%, still without the tick.
+    status.CountReceivedPackets(150);
+    status.AddMissedPackets(1);
+    Status(2);
+    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(100)) << "due again";
+    EXPECT_EQ(panel->m_strRow6Value.str(), "99%");
+    EXPECT_EQ(panel->m_bRow6Warning, 1);
+    tool.OnDataReceivedPressed(panel);
+    EXPECT_EQ(panel->m_strRow6Value.str(), "100%");
+    EXPECT_EQ(panel->m_bRow6Warning, 0);
+    EXPECT_EQ(panel->GetDataButton()->icon().pixmap(10, 10).toImage(), tick);
+    Status(3);
+    EXPECT_EQ(panel->m_bRow6Warning, 0) << "the counts start afresh";
+}
+
+// The desktop's type enlarged: every label and value of a panel stands
+// whole in its column, a six-digit serial number too, the rows are as high
+// as the type, and the buttons, captions and clock are as large as their
+// texts and inside the window.
+TEST(Rax21ToolText, TheEnlargedTypeFitsThePanelsAndTheButtons)
+{
+    QApplication& app = kalvix::ui::test::App();
+    const QFont desktop = QApplication::font();
+    const CScopedStringTable texts{{{5469, "0,6"}, {877, "Logger"}, {879, "Battery"}, {880, "Internal temperature"},
+                                    {882, "Frequency (MHz)"}, {884, "Sequence number"}, {886, "Next packet in"},
+                                    {39307, "Received"}, {1547, " (%)"}, {890, "Last packet"}, {41564, "Close"},
+                                    {41563, "Help"}, {335, "Fewer receivers"}, {41561, "Receiver network"},
+                                    {41562, "Loggers"}, {41560, "Beep at every packet"}}};
+    int ordinaryWidth = 0;
+    for (const int pixels : {0, 26}) {
+        SCOPED_TRACE(pixels);
+        QFont enlarged = desktop;
+        if (pixels > 0)
+            enlarged.setPixelSize(pixels);
+        QApplication::setFont(enlarged);
+        g_now = COleDateTime(2026, 12, 19, 10, 0, 0);
+        CUnitsFormatter units;
+        CRadioReceiverNetwork network;
+        CRealTimeToolRax21Dlg tool{&units, &network};
+        tool.m_nowSource = TestNow;
+        tool.EnsureInitialised();
+        tool.show();
+        tool.SetLoggerId(0, 21);
+        tool.SetLoggerName("Logger 123456", 21);
+        tool.AddLogger(22);
+        tool.SetLoggerName("Logger 7", 22);
+        CTelemetryStatus status;
+        for (const std::uint16_t logger : {21, 22}) {
+            status.SetTransmitter(logger);
+            status.SetPacketState(0);
+            status.SetDisplayFlags(0x3);
+            status.SetBatteryLevel(100);
+            status.SetInternalTemperature(CDegreesC(125.5, kUnitCelsius));
+            status.SetSequenceId(123456);
+            tool.UpdateLoggerStatus(&status, false);
+        }
+        tool.UpdateClock();
+        QApplication::processEvents();
+        for (int i = 0; i < tool.GetLoggerCount(); ++i) {
+            CLoggerInfoMimic* panel = tool.GetPanel(i);
+            panel->grab();
+            ASSERT_NE(panel->m_pFont, nullptr);
+            const QFontMetrics metrics(panel->m_pFont->ToQFont());
+            const auto width = [&metrics](const CString& text) { return metrics.horizontalAdvance(text.GetString()); };
+            EXPECT_EQ(panel->m_strHeaderValue.str(), i == 0 ? "Logger 123456" : "Logger 7") << "the name whole";
+            EXPECT_GE(panel->GetRowHeight(), metrics.height());
+            const int valueLeft = panel->GetTimeValueRect().left();
+            for (const CString* label : {&panel->m_strHeaderLabel, &panel->m_strRow1Label, &panel->m_strRow2Label,
+                                         &panel->m_strRow4Label, &panel->m_strRow5Label, &panel->m_strRow6Label})
+                EXPECT_LE(22 + width(*label), valueLeft) << label->str();
+            for (const CString* value : {&panel->m_strHeaderValue, &panel->m_strRow1Value, &panel->m_strRow2Value,
+                                         &panel->m_strRow4Value, &panel->m_strRow5Value})
+                EXPECT_LE(valueLeft + width(*value), panel->width()) << value->str();
+            EXPECT_LE(panel->GetDataButton()->geometry().right(), panel->width());
+            EXPECT_GE(panel->GetDataButton()->x(), valueLeft + width("100%"));
+            EXPECT_LE(panel->geometry().right(), tool.width());
+        }
+        if (pixels == 0)
+            ordinaryWidth = tool.GetPanel(0)->width();
+        else
+            EXPECT_GT(tool.GetPanel(0)->width(), ordinaryWidth) << "a bigger window for bigger type";
+        for (const int id : {CRealTimeToolRax21Dlg::IDC_HELP, CRealTimeToolRax21Dlg::IDC_CLOSE,
+                             CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK, CRealTimeToolRax21Dlg::IDC_LOGGERS_CAPTION,
+                             CRealTimeToolRax21Dlg::IDC_CLOCK}) {
+            const QWidget* control = tool.GetDlgItem(id);
+            ASSERT_NE(control, nullptr) << id;
+            EXPECT_GE(control->width(), control->sizeHint().width()) << id;
+            EXPECT_GE(control->height(), control->sizeHint().height()) << id;
+            EXPECT_TRUE(tool.rect().contains(control->geometry())) << id;
+        }
+        EXPECT_LT(tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOCK)->geometry().right(),
+                  tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_TOGGLE_NETWORK)->x())
+            << "the clock beside the buttons";
+    }
+    QApplication::setFont(desktop);
+    (void)app;
+}
+
 TEST_F(Rax21ToolTest, TheClockChangesWithTheMinuteAndCloseHidesTheTool)
 {
     ASSERT_NE(tool.GetDlgItem(CRealTimeToolRax21Dlg::IDC_CLOCK), nullptr);
