@@ -22,8 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <iostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -502,18 +500,8 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
         }
         auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
         ASSERT_NE(protocol, nullptr);
-        const long missed = protocol->GetTelemetryStatusAt(0)->GetMissedPackets();
-        // On a loaded machine, about one run in thirty, a frame of the batch
-        // that comes late after the loss is counted lost as well: a fault
-        // still being mended, named here, failing only with KALVIX_STRICT=1.
-        if ((readings != expected || missed != 1) && std::string(c.name).find("late") != std::string::npos &&
-            std::getenv("KALVIX_STRICT") == nullptr) {
-            std::cout << "NOT YET HELD (" << c.name << "): " << missed
-                      << " packets counted lost where one was, a frame of the late batch among them\n";
-        } else {
-            EXPECT_EQ(readings, expected);
-            EXPECT_EQ(missed, 1);
-        }
+        EXPECT_EQ(readings, expected);
+        EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 1);
         SetCommsMessagePump(&session.pump);
     }
 }
