@@ -352,8 +352,8 @@ TEST(LoggerDownload, WhatARequestFindsLeftInTheBufferIsDroppedAndCounted)
 }
 
 // A pump that hands the transport what a transmitter streams once the
-// telemetry thread runs (the session purges the line when it starts): the
-// frames at once, then each later batch that many ms after them.
+// telemetry thread runs: the frames at once, then each later batch that
+// many ms after them.
 struct STelemetryFeed : ICommsMessagePump {
     bool PumpWaitingMessage() override { return true; }
     bool HasWaitingMessage() override
@@ -504,6 +504,45 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
         EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 1);
         SetCommsMessagePump(&session.pump);
     }
+}
+
+// A logger just reset to send live starts at once: its first frame is on
+// the line before the program has its session ready, after a command's late
+// answer. The session starts with that frame; the answer is passed over.
+TEST(LoggerTelemetry, AFrameSentBeforeTheSessionStartedIsItsFirstReading)
+{
+    STelemetryFeed feed;
+    CLoggerSession session("vek21-16");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    session.Hook<SLoggerDownloadEndEvent>("end");
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'Y';
+    loggersim::Vek21TelemetryStream stream;
+    stream.Configure(settings);
+    session.logger.ReadLoggerDetails(CString());
+    session.Transport()->Deliver(loggersim::BuildResponse('A', "STRT", 'W', ""));
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(1), 1))
+        session.Transport()->Deliver(frame);
+    feed.logger = &session.logger;
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(2), 2))
+        feed.frames.push_back(frame);
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(3, 0x8001), 3))
+        feed.frames.push_back(frame);
+    SetCommsMessagePump(&feed);
+    session.logger.SetTelemetryMode(1);
+
+    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+
+    std::vector<double> expected;
+    for (long s = 1; s <= 2; ++s)
+        for (int channel = 0; channel < 4; ++channel)
+            expected.push_back((loggersim::TelemetryReadingCode(channel, s) - 2000) / 10.0);
+    EXPECT_EQ(readings, expected);
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 0);
+    SetCommsMessagePump(&session.pump);
 }
 
 // A logger's telemetry frames carry its sample interval (in 100 ms, the

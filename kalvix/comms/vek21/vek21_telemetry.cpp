@@ -25,9 +25,12 @@ int CVek21Protocol::StartTelemetry()
 {
     if (m_telemetryMode < 1 || m_telemetryMode > 3)
         return 0;
-    for (CLowLevelComms* transport : m_transports)
-        if (transport != nullptr)
-            transport->Purge(0);
+    // What came in before the session started is the logger's stream
+    // already: a logger just reset to send live starts sending at once, and
+    // its first frames wait here while the program gets ready. Nothing is
+    // purged; the frame search passes over whatever is not a telemetry frame
+    // (a command's late answer), and a repeated frame is told by its
+    // sequence number.
     if (m_debugMask & 0x03) {
         const CString when = FormatLocalTime(std::time(nullptr), "%d/%m/%y %H:%M:%S");
         std::string line = "\r\n----------------";

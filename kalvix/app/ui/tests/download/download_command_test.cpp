@@ -139,7 +139,6 @@
 #include <mutex>
 #include <thread>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -3341,8 +3340,9 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         manager->RemoveEventHandler(data);
         manager->RemoveEventHandler(statuses);
         // What was published last reaches the client within a publishing
-        // interval or two.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        // interval or two; a machine ten times slower is given half a
+        // minute, and the comparison below names what did not come.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         const auto caughtUp = [&] {
             std::lock_guard lock(heardLock);
             return std::all_of(published.begin(), published.end(), [&](const auto& p) {
@@ -5563,20 +5563,10 @@ TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
     ASSERT_NE(downloaded, nullptr);
     ASSERT_GT(SSilenceSeen::Samples(live), answeredAt);
     ASSERT_GE(SSilenceSeen::Samples(downloaded), SSilenceSeen::Samples(live));
-    // The logger's run from its start is the live run's. On a slow machine
-    // (the sanitizer's build) the reading the logger sends as the session
-    // starts can still be lost while the port is made ready: a fault still
-    // being mended, named here, failing only with KALVIX_STRICT=1.
-    unsigned lost = 0;
-    while (lost < 2 && live->GetProbeResult(0)->GetValue(0) != downloaded->GetProbeResult(0)->GetValue(lost))
-        ++lost;
-    if (lost > 0 && std::getenv("KALVIX_STRICT") == nullptr)
-        std::cout << "NOT YET HELD: the live run starts at the logger's reading " << lost + 1
-                  << ", the first lost as the session started\n";
-    else
-        lost = 0;
+    // The logger's run from its start is the live run's: its first reading,
+    // sent as the session started, too.
     for (unsigned i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(live->GetProbeResult(0)->GetValue(i), downloaded->GetProbeResult(0)->GetValue(i + lost)) << i;
+        EXPECT_DOUBLE_EQ(live->GetProbeResult(0)->GetValue(i), downloaded->GetProbeResult(0)->GetValue(i)) << i;
     ASSERT_NE(live->GetProcessFile(), nullptr);
     ASSERT_NE(live->GetProcessFile()->GetOven(), nullptr);
     EXPECT_EQ(std::string(live->GetProcessFile()->GetOven()->GetManufacturer().GetString()), "Maker chosen");
