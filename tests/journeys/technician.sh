@@ -62,6 +62,13 @@ end_simulator() {
 # Whether the simulated logger received that command (its log), and how
 # often.
 received() { grep -cx "$2" "$1" 2>/dev/null || true; }
+# Whether the live session started after the mark file has saved at least
+# that many readings (the lines of its auto-save file).
+live_readings_saved() {
+    local file
+    file=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' -newer "$1" 2>/dev/null | head -n 1)
+    [ -n "$file" ] && [ "$(grep -cv '^#' "$file" || true)" -ge "$2" ]
+}
 
 # The options a technician sets in Communications Set-up and on the General
 # page: the logger's serial port (the link comes after the machine's own
@@ -194,6 +201,7 @@ pass "Yes downloads all three runs first"
 
 # The reset again: Record and show live over the cable, OK; the logger
 # programmed is told, the live run asks for its process file.
+touch "$work/cable-session.mark"
 click_in "$screen" 29 158
 shot live-chosen
 focus "$screen"
@@ -208,11 +216,12 @@ focus "$chooser"
 keys Return
 wait_gone '^Process file' || fail "the live run's process file chooser stayed open"
 wait_idle
-# The one wait by the clock: the client below subscribes a second into the
-# session. Subscribed as the session starts, it got sample 0, then 2, and no
-# readings at all; nothing outside the OPC server tells when the session's
-# items are there.
-sleep 1
+# The client below subscribes once the session reads: subscribed as the
+# session starts, before its first readings, it got sample 0, then 2, and
+# no readings at all. The session's auto-save file holding readings tells
+# that its items are there.
+wait_for 60 live_readings_saved "$work/cable-session.mark" 2 ||
+    fail "the live session over the cable saved no readings within 60 s (its auto-save file)"
 shot live
 
 # A plant's OPC UA client subscribes to the live session's items until it
@@ -591,13 +600,8 @@ menu l m
 # Samples heard (the session's auto-save file holds readings), then the
 # receiver is unplugged for three seconds, long enough for the session to
 # tell it is not heard.
-receiver_heard() {
-    local file
-    file=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' -newer "$work/receiver-session.mark" 2>/dev/null |
-        head -n 1)
-    [ -n "$file" ] && [ "$(grep -cv '^#' "$file" || true)" -ge 5 ]
-}
-wait_for 60 receiver_heard || fail "the radio session through the receiver heard nothing"
+wait_for 60 live_readings_saved "$work/receiver-session.mark" 5 ||
+    fail "the radio session through the receiver heard nothing"
 end_simulator
 sleep 3
 shot receiver-gone
