@@ -3228,7 +3228,7 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         }
         // The loggers' items, as a plant's client finds them in the folder.
         std::map<int, std::string> sequenceOf;   // transmitter -> item
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (sequenceOf.size() < 2 && std::chrono::steady_clock::now() < until && !stopClient) {
             sequenceOf.clear();
             const auto browsed = c.Browse({SUaNodeId::Numeric(1, COPCServer::kFolderId)});
@@ -3885,7 +3885,9 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
             const CVekfile* run = seen.LiveRunWithToolOpen();
             if (run == nullptr || phase >= kDone)
                 return;
-            if (inPhase.elapsed() > 20000) {
+            // A phase is given up after a minute (a machine ten times slower
+            // than a developer's takes 20 s to hear 20 samples).
+            if (inPhase.elapsed() > 60000) {
                 givenUpIn = phase;
                 phase = kGivenUp;
                 doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
@@ -5348,10 +5350,10 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 // logger takes), the logger holds too few readings to download: the
 // download says so and where the readings are (the live run, which keeps
 // its reading). The logger's own clock would take its first reading 600 s
-// on, past the test's limit: the test has it take each reading once the
-// live run is there (a reading sent before the program listens is lost, and
-// the next is asked for 3 s on), so it knows what the logger holds however
-// slow the machine, and judges the download by that.
+// on, past the test's limit: the test has it take one reading once the live
+// run is there (sent before the session listens, it is kept all the same),
+// so it knows what the logger holds however slow the machine, and judges
+// the download by that.
 TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwards)
 {
     CStringTable::Texts shown = RunOfRunsTexts();
@@ -5397,15 +5399,12 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
             CKalvixDoc* doc = running.GetDocument();
             CCommsManager* manager = running.GetCommsManager();
             QTimer clock;
-            QElapsedTimer sinceReading;
             QObject::connect(&clock, &QTimer::timeout, [&, doc] {
                 const CVekfile* run = doc->GetLiveRun();
-                if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) > 0 ||
-                    (readingsTaken > 0 && sinceReading.elapsed() < 3000))
+                if (run == nullptr || readingsTaken > 0)
                     return;
                 simulator->TakeReadingNow();
                 ++readingsTaken;
-                sinceReading.restart();
             });
             if (c.interval != nullptr)
                 clock.start(100);
@@ -5429,15 +5428,11 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
         Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
         CKalvixDoc* doc = app.GetDocument();
         const std::string told = ToldTexts();
-        // The readings the logger holds: those the test had it take (a
-        // second one only when the first was sent before the program
-        // listened).
+        // The readings the logger holds: the one the test had it take.
         if (c.interval != nullptr) {
-            ASSERT_GE(readingsTaken, 1) << "no live run to take a reading for " << told;
+            ASSERT_EQ(readingsTaken, 1) << "no live run to take a reading for " << told;
         }
-        const bool heldEnough = c.downloaded || readingsTaken > 1;
-        SCOPED_TRACE(testing::Message() << "readings the logger took when told: " << readingsTaken);
-        if (heldEnough) {
+        if (c.downloaded) {
             ASSERT_GE(liveSamples, c.stopAtSamples) << told;
             EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
             ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
