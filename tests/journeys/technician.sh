@@ -132,6 +132,9 @@ PY
 # The first half: the reset, the live session watched over OPC UA, the
 # download ended mid-way, KalvixComms, the radio session's lost packet.
 if [ "$PART" != second ]; then
+# The live session over the cable is kept in an auto-save file too: its
+# readings there tell when its OPC UA items are there.
+keep_sessions_in_autosave_files
 start_simulator "$work/first.log" --persona vek21-16
 start_program
 
@@ -598,8 +601,10 @@ keys Escape Escape
 touch "$work/receiver-session.mark"
 menu l m
 # Samples heard (the session's auto-save file holds readings), then the
-# receiver is unplugged for three seconds, long enough for the session to
-# tell it is not heard.
+# receiver is unplugged for three seconds. That is how long the receiver is
+# away, not a wait for the program: the session measures a silence between
+# its frames' arrivals, so it takes the logger's numbers afresh however slow
+# the machine, and the client below waits for the samples it needs.
 wait_for 60 live_readings_saved "$work/receiver-session.mark" 5 ||
     fail "the radio session through the receiver heard nothing"
 end_simulator
