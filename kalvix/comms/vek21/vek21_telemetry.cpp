@@ -243,8 +243,11 @@ void CVek21Protocol::TakeTelemetryFrames(CLowLevelComms* transport)
                 // in while it looked (a late batch of frames, all at once) is
                 // searched again, never purged as garbage unseen.
                 const int held = ring->GetCount();
-                if (ring->GetWrittenTotal() != written)
+                if (ring->GetWrittenTotal() != written) {
+                    if (m_threadDoneEvent.IsSet() || m_bQuitRequested)
+                        return;
                     continue;
+                }
                 PurgeTelemetryGarbage(ring, held);
                 return;
             }
