@@ -704,6 +704,13 @@ int main(int argc, char** argv)
             }
             std::fflush(stderr);
         }
+        // The answers due go out before the stream's next frame: a start
+        // that has the logger send live is answered before its first frame,
+        // as a logger answers a command before it acts on it.
+        while (!outbox.empty() && outbox.front().due <= Clock::now()) {
+            WriteAll(master, outbox.front().bytes);
+            outbox.pop_front();
+        }
         const bool tickNow = g_tickNow != 0;
         if (logger.Telemetry().Running() &&
             (tickNow || now - lastTick >= std::chrono::milliseconds(logger.Telemetry().Settings().tickMs))) {
@@ -711,10 +718,6 @@ int main(int argc, char** argv)
             lastTick = now;
             for (const std::string& frame : logger.NextTelemetryTick())
                 WriteIfRoom(master, frame);
-        }
-        while (!outbox.empty() && outbox.front().due <= Clock::now()) {
-            WriteAll(master, outbox.front().bytes);
-            outbox.pop_front();
         }
         int waitMs = logger.Telemetry().Running() ? 20 : 100;
         if (!outbox.empty()) {

@@ -64,6 +64,13 @@ end_simulator() {
 # Whether the simulated logger received that command (its log), and how
 # often.
 received() { grep -cx "$2" "$1" 2>/dev/null || true; }
+# Whether the live session started after the mark file has saved at least
+# that many readings (the lines of its auto-save file).
+live_readings_saved() {
+    local file
+    file=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' -newer "$1" 2>/dev/null | head -n 1)
+    [ -n "$file" ] && [ "$(grep -cv '^#' "$file" || true)" -ge "$2" ]
+}
 
 # The options a technician sets in Communications Set-up and on the General
 # page: the logger's serial port (the link comes after the machine's own
@@ -127,6 +134,9 @@ PY
 # The first half: the reset, the live session watched over OPC UA, the
 # download ended mid-way, KalvixComms, the radio session's lost packet.
 if [ "$PART" != second ]; then
+# The live session over the cable is kept in an auto-save file too: its
+# readings there tell when its OPC UA items are there.
+keep_sessions_in_autosave_files
 start_simulator "$work/first.log" --persona vek21-16
 start_program
 
@@ -196,6 +206,7 @@ pass "Yes downloads all three runs first"
 
 # The reset again: Record and show live over the cable, OK; the logger
 # programmed is told, the live run asks for its process file.
+touch "$work/cable-session.mark"
 click_in "$screen" 29 158
 shot live-chosen
 focus "$screen"
@@ -210,11 +221,12 @@ focus "$chooser"
 keys Return
 wait_gone '^Process file' || fail "the live run's process file chooser stayed open"
 wait_idle
-# The one wait by the clock: the client below subscribes a second into the
-# session. Subscribed as the session starts, it got sample 0, then 2, and no
-# readings at all; nothing outside the OPC server tells when the session's
-# items are there.
-sleep 1
+# The client below subscribes once the session reads: subscribed as the
+# session starts, before its first readings, it got sample 0, then 2, and
+# no readings at all. The session's auto-save file holding readings tells
+# that its items are there.
+wait_for 60 live_readings_saved "$work/cable-session.mark" 2 ||
+    fail "the live session over the cable saved no readings within 60 s (its auto-save file)"
 shot live
 
 # A plant's OPC UA client subscribes to the live session's items until it
@@ -591,15 +603,12 @@ keys Escape Escape
 touch "$work/receiver-session.mark"
 menu l m
 # Samples heard (the session's auto-save file holds readings), then the
-# receiver is unplugged for three seconds, long enough for the session to
-# tell it is not heard.
-receiver_heard() {
-    local file
-    file=$(find "$PROGRAM_DIR" "$work/home" -name 'AutoSave*.txt' -newer "$work/receiver-session.mark" 2>/dev/null |
-        head -n 1)
-    [ -n "$file" ] && [ "$(grep -cv '^#' "$file" || true)" -ge 5 ]
-}
-wait_for 60 receiver_heard || fail "the radio session through the receiver heard nothing"
+# receiver is unplugged for three seconds. That is how long the receiver is
+# away, not a wait for the program: the session measures a silence between
+# its frames' arrivals, so it takes the logger's numbers afresh however slow
+# the machine, and the client below waits for the samples it needs.
+wait_for 60 live_readings_saved "$work/receiver-session.mark" 5 ||
+    fail "the radio session through the receiver heard nothing"
 end_simulator
 sleep 3
 shot receiver-gone

@@ -472,7 +472,7 @@ TEST(CmTelemetryThread, StopsWithoutBeingSuspendedAndFreesTheQueueAfter)
     ASSERT_EQ(protocol->StartTelemetryThread(), 1);
     EXPECT_EQ(protocol->IsTelemetryThreadRunning(), 1);
     transport->Deliver(CmLoggerSimulator::TelemetryFrame(CmLoggerSimulator::TelemetryPacket(0, 3, 0, 0, {2250}, 2200, 15)));
-    for (int i = 0; i < 300 && protocol->GetTelemetryQueueCount() == 0; ++i)
+    for (int i = 0; i < 3000 && protocol->GetTelemetryQueueCount() == 0; ++i)
         Sleep(10);
     EXPECT_EQ(protocol->GetTelemetryQueueCount(), 1);
     EXPECT_EQ(protocol->StopTelemetryThread(), 1);

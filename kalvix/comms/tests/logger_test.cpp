@@ -22,8 +22,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <iostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -354,8 +352,8 @@ TEST(LoggerDownload, WhatARequestFindsLeftInTheBufferIsDroppedAndCounted)
 }
 
 // A pump that hands the transport what a transmitter streams once the
-// telemetry thread runs (the session purges the line when it starts): the
-// frames at once, then each later batch that many ms after them.
+// telemetry thread runs: the frames at once, then each later batch that
+// many ms after them.
 struct STelemetryFeed : ICommsMessagePump {
     bool PumpWaitingMessage() override { return true; }
     bool HasWaitingMessage() override
@@ -376,6 +374,8 @@ struct STelemetryFeed : ICommsMessagePump {
                 transport->Deliver(frame);
         return false;
     }
+    // Appends a frame's radio pieces to what comes at once.
+    void Add(const std::vector<std::string>& pieces) { frames.insert(frames.end(), pieces.begin(), pieces.end()); }
     CLogger* logger = nullptr;
     std::vector<std::string> frames;
     std::vector<std::pair<int, std::vector<std::string>>> later;
@@ -383,6 +383,35 @@ struct STelemetryFeed : ICommsMessagePump {
     size_t next = 0;
     std::chrono::steady_clock::time_point started;
 };
+
+// The session's live download, its transmitter streaming what the feed
+// hands over.
+int DownloadLive(CLoggerSession& session, STelemetryFeed& feed)
+{
+    feed.logger = &session.logger;
+    SetCommsMessagePump(&feed);
+    session.logger.SetTelemetryMode(1);
+    return session.logger.Download(0, CString(), 0);
+}
+
+// A radio stream of one transmitter, its frames' pieces interleaved by that
+// many.
+loggersim::Vek21TelemetryStream RadioStream(int interleave)
+{
+    loggersim::TelemetrySettings settings;
+    settings.kind = 'Y';
+    settings.interleave = interleave;
+    loggersim::Vek21TelemetryStream stream;
+    stream.Configure(settings);
+    return stream;
+}
+
+// The readings of the radio stream's sample with that sequence number.
+void AddRadioSample(std::vector<double>& readings, long sequence)
+{
+    for (int channel = 0; channel < 4; ++channel)
+        readings.push_back((loggersim::TelemetryReadingCode(channel, sequence) - 2000) / 10.0);
+}
 
 TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFrames)
 {
@@ -392,34 +421,21 @@ TEST(LoggerTelemetry, RadioTelemetryRunsUntilTheStopFrameWithFillersForMissedFra
     session.Hook<SLoggerDownloadEndEvent>("end");
     // Three frames whose pieces interleave (each of the first three radio
     // frames completes none), frames 4 and 5 lost, 6, then the stop frame.
-    loggersim::TelemetrySettings settings;
-    settings.kind = 'Y';
-    settings.interleave = 3;
-    loggersim::Vek21TelemetryStream stream;
-    stream.Configure(settings);
+    loggersim::Vek21TelemetryStream stream = RadioStream(3);
     stream.Start();
     STelemetryFeed feed;
-    feed.logger = &session.logger;
     feed.frames = stream.NextTick();
-    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(6), 10))
-        feed.frames.push_back(frame);
-    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(7, 0x8001), 11))
-        feed.frames.push_back(frame);
-    SetCommsMessagePump(&feed);
-    session.logger.SetTelemetryMode(1);
+    feed.Add(stream.RadioFrames(stream.FrameAt(6), 10));
+    feed.Add(stream.RadioFrames(stream.FrameAt(7, 0x8001), 11));
 
-    ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+    ASSERT_EQ(DownloadLive(session, feed), 1);
 
     std::vector<double> expected;
-    const auto sample = [&expected](long sequence) {
-        for (int channel = 0; channel < 4; ++channel)
-            expected.push_back((loggersim::TelemetryReadingCode(channel, sequence) - 2000) / 10.0);
-    };
-    sample(1);
-    sample(2);
-    sample(3);
+    AddRadioSample(expected, 1);
+    AddRadioSample(expected, 2);
+    AddRadioSample(expected, 3);
     expected.insert(expected.end(), 8, 8999999999999994.0);
-    sample(6);
+    AddRadioSample(expected, 6);
     ASSERT_EQ(readings.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_DOUBLE_EQ(readings[i], expected[i]) << i;
@@ -463,12 +479,7 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
         std::vector<double> readings;
         CollectReadings(session, readings);
         session.Hook<SLoggerDownloadEndEvent>("end");
-        loggersim::TelemetrySettings settings;
-        settings.kind = 'Y';
-        settings.interleave = c.interleave;
-        loggersim::Vek21TelemetryStream stream;
-        stream.Configure(settings);
-        feed.logger = &session.logger;
+        loggersim::Vek21TelemetryStream stream = RadioStream(c.interleave);
         // A radio frame counter for every frame sent; the lost one's too.
         unsigned char counter = 1;
         long sequence = 1;
@@ -486,36 +497,52 @@ TEST(LoggerTelemetry, ALostRadioPacketIsFoundFromTheSequenceNumbersHoweverTheFra
             batches.back().second.push_back(frame);
         feed.frames = batches.front().second;
         feed.later.assign(batches.begin() + 1, batches.end());
-        SetCommsMessagePump(&feed);
-        session.logger.SetTelemetryMode(1);
 
-        ASSERT_EQ(session.logger.Download(0, CString(), 0), 1);
+        ASSERT_EQ(DownloadLive(session, feed), 1);
 
         std::vector<double> expected;
         for (long s = 1; s <= 12; ++s) {
-            if (s == kLost) {
+            if (s == kLost)
                 expected.insert(expected.end(), 4, 8999999999999994.0);
-                continue;
-            }
-            for (int channel = 0; channel < 4; ++channel)
-                expected.push_back((loggersim::TelemetryReadingCode(channel, s) - 2000) / 10.0);
+            else
+                AddRadioSample(expected, s);
         }
         auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
         ASSERT_NE(protocol, nullptr);
-        const long missed = protocol->GetTelemetryStatusAt(0)->GetMissedPackets();
-        // On a loaded machine, about one run in thirty, a frame of the batch
-        // that comes late after the loss is counted lost as well: a fault
-        // still being mended, named here, failing only with KALVIX_STRICT=1.
-        if ((readings != expected || missed != 1) && std::string(c.name).find("late") != std::string::npos &&
-            std::getenv("KALVIX_STRICT") == nullptr) {
-            std::cout << "NOT YET HELD (" << c.name << "): " << missed
-                      << " packets counted lost where one was, a frame of the late batch among them\n";
-        } else {
-            EXPECT_EQ(readings, expected);
-            EXPECT_EQ(missed, 1);
-        }
+        EXPECT_EQ(readings, expected);
+        EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 1);
         SetCommsMessagePump(&session.pump);
     }
+}
+
+// A logger just reset to send live starts at once: its first frame is on
+// the line before the program has its session ready, after a command's late
+// answer. The session starts with that frame; the answer is passed over.
+TEST(LoggerTelemetry, AFrameSentBeforeTheSessionStartedIsItsFirstReading)
+{
+    STelemetryFeed feed;
+    CLoggerSession session("vek21-16");
+    std::vector<double> readings;
+    CollectReadings(session, readings);
+    session.Hook<SLoggerDownloadEndEvent>("end");
+    loggersim::Vek21TelemetryStream stream = RadioStream(1);
+    session.logger.ReadLoggerDetails(CString());
+    session.Transport()->Deliver(loggersim::BuildResponse('A', "STRT", 'W', ""));
+    for (const std::string& frame : stream.RadioFrames(stream.FrameAt(1), 1))
+        session.Transport()->Deliver(frame);
+    feed.Add(stream.RadioFrames(stream.FrameAt(2), 2));
+    feed.Add(stream.RadioFrames(stream.FrameAt(3, 0x8001), 3));
+
+    ASSERT_EQ(DownloadLive(session, feed), 1);
+
+    std::vector<double> expected;
+    AddRadioSample(expected, 1);
+    AddRadioSample(expected, 2);
+    EXPECT_EQ(readings, expected);
+    auto* protocol = dynamic_cast<CVek21Protocol*>(session.logger.GetProtocol());
+    ASSERT_NE(protocol, nullptr);
+    EXPECT_EQ(protocol->GetTelemetryStatusAt(0)->GetMissedPackets(), 0);
+    SetCommsMessagePump(&session.pump);
 }
 
 // A logger's telemetry frames carry its sample interval (in 100 ms, the

@@ -113,9 +113,11 @@ TEST_F(SimulatorOnPty, TheSerialTransportCarriesEveryKindOfExchange)
     EXPECT_EQ(Exchange("QUIE", 'R', "", response, error, 0), 1);
 
     const std::vector<std::string> expected = {"QUERY", "LDET", "ECHO", "DUMP", "SPLT", "BUSY", "STAT", "QUIE", "QUIE"};
-    for (int i = 0; i < 100 && LoggedCommands().size() < expected.size(); ++i)
+    // The simulator logs a command after it answered it: its log is read
+    // until every command is there, for up to 20 s (a slow machine's).
+    for (int i = 0; i < 2000 && LoggedCommands().size() < expected.size(); ++i)
         usleep(10000);
-    EXPECT_EQ(LoggedCommands(), expected);
+    EXPECT_EQ(LoggedCommands(), expected) << "the simulator's log of every command sent, waited for 20 s";
 }
 
 TEST_F(SimulatorOnPty, TheCommandLineIsEnteredAndLeft)
@@ -173,11 +175,12 @@ protected:
         SetSerialDevicePath(kSimulatorPort, "");
         std::remove(logPath.c_str());
     }
-    // The logged commands as (milliseconds, code) once count have arrived.
+    // The logged commands as (milliseconds, code) once count have arrived,
+    // or those logged within 20 s.
     std::vector<std::pair<long long, int>> LoggedCommands(size_t count) const
     {
         std::vector<std::pair<long long, int>> commands;
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             commands.clear();
             std::ifstream log(logPath);
             for (std::string line; std::getline(log, line);) {
@@ -498,11 +501,11 @@ TEST_F(TelemetryOnPty, SamplesArriveOnTheThreadUntilTheStopBytesEndTheStream)
         ++stops;
         std::vector<std::string> logged;
         const auto countStops = [&logged] { return std::count(logged.begin(), logged.end(), std::string("STOP")); };
-        for (int i = 0; i < 200 && countStops() < stops; ++i) {
+        for (int i = 0; i < 2000 && countStops() < stops; ++i) {
             usleep(10000);
             logged = log.Lines();
         }
-        EXPECT_EQ(countStops(), stops);
+        EXPECT_EQ(countStops(), stops) << "the simulator's log of each run's STOP, waited for 20 s";
         ASSERT_FALSE(logged.empty());
         EXPECT_EQ(logged.back(), "STOP");
     }

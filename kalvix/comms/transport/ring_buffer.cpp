@@ -18,6 +18,12 @@ int CRingBuffer::GetCount()
     return m_count;
 }
 
+unsigned long long CRingBuffer::GetWrittenTotal()
+{
+    CSingleLock lock(&m_lock, TRUE);
+    return m_writtenTotal;
+}
+
 int CRingBuffer::GetFree()
 {
     CSingleLock lock(&m_lock, TRUE);
@@ -55,6 +61,7 @@ int CRingBuffer::Write(const char* data, int n)
         std::memcpy(m_data.data(), data + first, static_cast<size_t>(todo - first));
     m_write = (m_write + todo) % size;
     m_count += todo;
+    m_writtenTotal += static_cast<unsigned long long>(todo);
     if (m_pDataEvent != nullptr)
         m_pDataEvent->SetEvent();
     return todo;

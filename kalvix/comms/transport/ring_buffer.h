@@ -32,6 +32,9 @@ public:
     BOOL Resize(int size);
 
     int GetCount();
+    // Every byte ever stored, never lowered: two readings that differ tell
+    // a reader that bytes came in between them.
+    unsigned long long GetWrittenTotal();
     int GetFree();
     BOOL IsEmpty() { return GetCount() == 0; }
     BOOL IsFull() { return GetFree() == 0; }
@@ -50,5 +53,6 @@ private:
     int m_read = 0;
     BOOL m_bEnabled = FALSE;
     int m_count = 0;
+    unsigned long long m_writtenTotal = 0;
     CEvent* m_pDataEvent = nullptr;
 };

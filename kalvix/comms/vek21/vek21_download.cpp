@@ -160,11 +160,11 @@ int CVek21Protocol::StartDownload(CLoggerCapabilities* capabilities, CVekfile*)
     m_carried.clear();
     m_decodedSamples.clear();
     m_blocks.clear();
+    if (m_telemetryMode >= 1 && m_telemetryMode <= 3)
+        return StartTelemetry();
     for (CLowLevelComms* transport : m_transports)
         if (transport != nullptr)
             transport->Purge(0);
-    if (m_telemetryMode >= 1 && m_telemetryMode <= 3)
-        return StartTelemetry();
     if (!UpdateLoggerAttributes(m_eventIndex))
         return 0;
     const auto setError = [this](int code) {

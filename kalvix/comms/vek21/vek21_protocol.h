@@ -750,7 +750,10 @@ private:
     void TelemetryThreadNewPacket(const SVek21TelemetryQueueEntry& entry);
     // One pass over the frames the transport holds; 1 unless a quit ended it.
     void TakeTelemetryFrames(CLowLevelComms* transport);
-    void PurgeTelemetryGarbage(CRingBuffer* ring);
+    // Drops garbage among the first held bytes of the ring (those a failed
+    // frame search saw) once there are more than the limit; bytes after them
+    // are kept for the next search.
+    void PurgeTelemetryGarbage(CRingBuffer* ring, int held);
     void SwitchTransmitter(std::uint16_t transmitter, unsigned errorCode);
     // The stop check of a valid frame; status becomes 1 for a stop.
     void CheckTelemetryStop(CTelemetryStatus* status, int* stopStatus, int* valid);

@@ -25,9 +25,12 @@ int CVek21Protocol::StartTelemetry()
 {
     if (m_telemetryMode < 1 || m_telemetryMode > 3)
         return 0;
-    for (CLowLevelComms* transport : m_transports)
-        if (transport != nullptr)
-            transport->Purge(0);
+    // What came in before the session started is the logger's stream
+    // already: a logger just reset to send live starts sending at once, and
+    // its first frames wait here while the program gets ready. Nothing is
+    // purged; the frame search passes over whatever is not a telemetry frame
+    // (a command's late answer), and a repeated frame is told by its
+    // sequence number.
     if (m_debugMask & 0x03) {
         const CString when = FormatLocalTime(std::time(nullptr), "%d/%m/%y %H:%M:%S");
         std::string line = "\r\n----------------";
@@ -193,15 +196,14 @@ char CVek21Protocol::GetTelemetryFrameType(const unsigned char* bytes, long leng
     return 'X';
 }
 
-void CVek21Protocol::PurgeTelemetryGarbage(CRingBuffer* ring)
+void CVek21Protocol::PurgeTelemetryGarbage(CRingBuffer* ring, int held)
 {
-    const int held = ring->GetCount();
     if (held <= kTelemetryGarbageLimit)
         return;
     DebugTrace("CVek21Protocol::LookForTelemetryData - Garbage accumulating(%ld), trying to purge\n",
                static_cast<long>(held));
     int start = -1;
-    if (!ring->Find("[", 1, &start)) {
+    if (!ring->Find("[", 1, &start) || start >= held) {
         DebugTrace("CVek21Protocol::LookForTelemetryData - Purging all %ld bytes of garbage\n",
                    static_cast<long>(held));
         ring->Discard(held);
@@ -211,7 +213,7 @@ void CVek21Protocol::PurgeTelemetryGarbage(CRingBuffer* ring)
         DebugTrace("Purge BOF @ start\n");
         ring->Discard(1);
         int next = -1;
-        const int drop = ring->Find("[", 1, &next) ? next : 1;
+        const int drop = ring->Find("[", 1, &next) && next < held - 1 ? next : 1;
         DebugTrace("CVek21Protocol::LookForTelemetryData - Purging %ld bytes of garbage\n", static_cast<long>(drop));
         ring->Discard(drop);
         return;
@@ -233,9 +235,20 @@ void CVek21Protocol::TakeTelemetryFrames(CLowLevelComms* transport)
             CRingBuffer* ring = transport->GetRingBuffer();
             DebugTrace("CVek21Protocol::LookForTelemetryData - RingBuffer has %ld available\n",
                        static_cast<long>(ring != nullptr ? ring->GetCount() : 0));
+            const unsigned long long written = ring != nullptr ? ring->GetWrittenTotal() : 0;
             if (!LookForPacketInRingBuffer(ring, &owned, &length, m_debugMask & 0x03, m_pSupervisor)) {
-                if (ring != nullptr)
-                    PurgeTelemetryGarbage(ring);
+                if (ring == nullptr)
+                    return;
+                // Only what the search saw whole is judged: a burst that came
+                // in while it looked (a late batch of frames, all at once) is
+                // searched again, never purged as garbage unseen.
+                const int held = ring->GetCount();
+                if (ring->GetWrittenTotal() != written) {
+                    if (m_threadDoneEvent.IsSet() || m_bQuitRequested)
+                        return;
+                    continue;
+                }
+                PurgeTelemetryGarbage(ring, held);
                 return;
             }
             found = owned.data();

@@ -386,7 +386,12 @@ int CVek21Protocol::HandleSequenceState(long sequence, int* gap, int* duplicate,
     long highest = status->GetLastSequence();
     const int number = static_cast<int>(sequence);
     STransmitterTrack& track = status->Track();
-    const unsigned long long now = GetTickCount64();
+    // The silence is the time between the frames' arrivals, as the intake
+    // took them off the line, never between their processing here: a
+    // program behind with its queue takes frames that came apart all at
+    // once, and a burst long after it came.
+    const DWORD now = m_lastArrivalTick;
+    const long long silentMs = static_cast<long long>(static_cast<DWORD>(now - static_cast<DWORD>(track.lastFrameTick)));
     // A logger heard again after a silence that counts its frames from
     // below the window (it started again, or was started anew on its
     // link): its numbers are taken afresh, and the time it was not heard is
@@ -395,8 +400,8 @@ int CVek21Protocol::HandleSequenceState(long sequence, int* gap, int* duplicate,
                                      ? Vek21PeriodMilliseconds(static_cast<std::uint16_t>(track.lastIntervalCode))
                                      : 0;
     if (highest >= 0 && intervalMs > 0 && track.lastFrameTick != 0 && !status->IsSequenceInWindow(sequence) &&
-        static_cast<long long>(now - track.lastFrameTick) > 2 * intervalMs) {
-        const long unheard = static_cast<long>((now - track.lastFrameTick + intervalMs / 2) / intervalMs) - 1;
+        silentMs > 2 * intervalMs) {
+        const long unheard = static_cast<long>((silentMs + intervalMs / 2) / intervalMs) - 1;
         status->RestartSequence();
         if (unheard > 0) {
             status->AddMissedPackets(unheard);

@@ -177,12 +177,12 @@ struct SSimulatorLog {
         return lines;
     }
     // The lines once one of them is `line`: the simulator's log line of a
-    // command can come after its reply reached us. Gives up after about two
-    // seconds.
+    // command can come after its reply reached us. Gives up after about
+    // twenty seconds (a slow machine's).
     std::vector<std::string> LinesOnceLogged(const std::string& line) const
     {
         std::vector<std::string> lines = Lines();
-        for (int i = 0; i < 200 && std::find(lines.begin(), lines.end(), line) == lines.end(); ++i) {
+        for (int i = 0; i < 2000 && std::find(lines.begin(), lines.end(), line) == lines.end(); ++i) {
             usleep(10000);
             lines = Lines();
         }

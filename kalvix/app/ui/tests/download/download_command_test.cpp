@@ -139,7 +139,6 @@
 #include <mutex>
 #include <thread>
 #include <cstdlib>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -3229,7 +3228,7 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         }
         // The loggers' items, as a plant's client finds them in the folder.
         std::map<int, std::string> sequenceOf;   // transmitter -> item
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (sequenceOf.size() < 2 && std::chrono::steady_clock::now() < until && !stopClient) {
             sequenceOf.clear();
             const auto browsed = c.Browse({SUaNodeId::Numeric(1, COPCServer::kFolderId)});
@@ -3341,8 +3340,9 @@ TEST_F(LiveSessionOnPty, BothLoggersAreOnOpcUaAndASubscribedClientHearsEverySamp
         manager->RemoveEventHandler(data);
         manager->RemoveEventHandler(statuses);
         // What was published last reaches the client within a publishing
-        // interval or two.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        // interval or two; a machine ten times slower is given half a
+        // minute, and the comparison below names what did not come.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         const auto caughtUp = [&] {
             std::lock_guard lock(heardLock);
             return std::all_of(published.begin(), published.end(), [&](const auto& p) {
@@ -3888,7 +3888,9 @@ TEST_F(LiveSessionOnPty, ALoggerWhoseDeviceComesBackIsTakenUpAgain)
             const CVekfile* run = seen.LiveRunWithToolOpen();
             if (run == nullptr || phase >= kDone)
                 return;
-            if (inPhase.elapsed() > 20000) {
+            // A phase is given up after a minute (a machine ten times slower
+            // than a developer's takes 20 s to hear 20 samples).
+            if (inPhase.elapsed() > 60000) {
                 givenUpIn = phase;
                 phase = kGivenUp;
                 doc->OnCmdMsg(ID_STOP_MONITORING, nullptr);
@@ -5411,10 +5413,10 @@ TEST_F(ResetCommandOnPty, AResetAsksBeforeErasingRunsThatWereNotDownloaded)
 // logger takes), the logger holds too few readings to download: the
 // download says so and where the readings are (the live run, which keeps
 // its reading). The logger's own clock would take its first reading 600 s
-// on, past the test's limit: the test has it take each reading once the
-// live run is there (a reading sent before the program listens is lost, and
-// the next is asked for 3 s on), so it knows what the logger holds however
-// slow the machine, and judges the download by that.
+// on, past the test's limit: the test has it take one reading once the live
+// run is there (sent before the session listens, it is kept all the same),
+// so it knows what the logger holds however slow the machine, and judges
+// the download by that.
 TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwards)
 {
     CStringTable::Texts shown = RunOfRunsTexts();
@@ -5460,15 +5462,12 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
             CKalvixDoc* doc = running.GetDocument();
             CCommsManager* manager = running.GetCommsManager();
             QTimer clock;
-            QElapsedTimer sinceReading;
             QObject::connect(&clock, &QTimer::timeout, [&, doc] {
                 const CVekfile* run = doc->GetLiveRun();
-                if (run == nullptr || liveSamples > 0 || SSilenceSeen::Samples(run) > 0 ||
-                    (readingsTaken > 0 && sinceReading.elapsed() < 3000))
+                if (run == nullptr || readingsTaken > 0)
                     return;
                 simulator->TakeReadingNow();
                 ++readingsTaken;
-                sinceReading.restart();
             });
             if (c.interval != nullptr)
                 clock.start(100);
@@ -5492,15 +5491,11 @@ TEST_F(ResetCommandOnPty, ARunSentLiveOverTheCableIsRecordedAndDownloadedAfterwa
         Download(app, {"--persona", "vek21-16", "--hot-data", "0"}, 1, nullptr, ID_RESET_LOGGER);
         CKalvixDoc* doc = app.GetDocument();
         const std::string told = ToldTexts();
-        // The readings the logger holds: those the test had it take (a
-        // second one only when the first was sent before the program
-        // listened).
+        // The readings the logger holds: the one the test had it take.
         if (c.interval != nullptr) {
-            ASSERT_GE(readingsTaken, 1) << "no live run to take a reading for " << told;
+            ASSERT_EQ(readingsTaken, 1) << "no live run to take a reading for " << told;
         }
-        const bool heldEnough = c.downloaded || readingsTaken > 1;
-        SCOPED_TRACE(testing::Message() << "readings the logger took when told: " << readingsTaken);
-        if (heldEnough) {
+        if (c.downloaded) {
             ASSERT_GE(liveSamples, c.stopAtSamples) << told;
             EXPECT_EQ(told.find("too few readings"), std::string::npos) << told;
             ASSERT_EQ(doc->GetEntryCount(), 2) << "the live run and the run downloaded " << told;
@@ -5626,20 +5621,10 @@ TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
     ASSERT_NE(downloaded, nullptr);
     ASSERT_GT(SSilenceSeen::Samples(live), answeredAt);
     ASSERT_GE(SSilenceSeen::Samples(downloaded), SSilenceSeen::Samples(live));
-    // The logger's run from its start is the live run's. On a slow machine
-    // (the sanitizer's build) the reading the logger sends as the session
-    // starts can still be lost while the port is made ready: a fault still
-    // being mended, named here, failing only with KALVIX_STRICT=1.
-    unsigned lost = 0;
-    while (lost < 2 && live->GetProbeResult(0)->GetValue(0) != downloaded->GetProbeResult(0)->GetValue(lost))
-        ++lost;
-    if (lost > 0 && std::getenv("KALVIX_STRICT") == nullptr)
-        std::cout << "NOT YET HELD: the live run starts at the logger's reading " << lost + 1
-                  << ", the first lost as the session started\n";
-    else
-        lost = 0;
+    // The logger's run from its start is the live run's: its first reading,
+    // sent as the session started, too.
     for (unsigned i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(live->GetProbeResult(0)->GetValue(i), downloaded->GetProbeResult(0)->GetValue(i + lost)) << i;
+        EXPECT_DOUBLE_EQ(live->GetProbeResult(0)->GetValue(i), downloaded->GetProbeResult(0)->GetValue(i)) << i;
     ASSERT_NE(live->GetProcessFile(), nullptr);
     ASSERT_NE(live->GetProcessFile()->GetOven(), nullptr);
     EXPECT_EQ(std::string(live->GetProcessFile()->GetOven()->GetManufacturer().GetString()), "Maker chosen");
