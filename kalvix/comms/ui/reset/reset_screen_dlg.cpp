@@ -189,6 +189,9 @@ constexpr SResetStartRadio kResetStopRadios[] = {{IDC_RESET_STOP_MANUAL, 4}, {ID
                                                  {IDC_RESET_STOP_RISE, 1},   {IDC_RESET_STOP_FALL, 2},
                                                  {IDC_RESET_STOP_AFTER, 6}};
 
+// The unit of intervals, delays and run times typed in seconds.
+constexpr const char* kResetSecondsUnit = "s";
+
 const CUnitsFormatter& ResetScreenUnits()
 {
     return CUnitsExchange::Formatter();
@@ -244,7 +247,7 @@ void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void
     arrowLayout->addWidget(up);
     arrowLayout->addWidget(down);
     row->addWidget(arrows);
-    auto* unit = new QLabel(QStringLiteral("s"), &dialog);
+    auto* unit = new QLabel(QString::fromLatin1(kResetSecondsUnit), &dialog);
     dialog.AddControl(unit, IDC_RESET_INTERVAL_UNIT);
     row->addWidget(unit);
     layout->addLayout(row);
@@ -292,6 +295,20 @@ CString FormatResetInterval(long long milliseconds)
     else
         std::snprintf(text, sizeof text, "%.3f", static_cast<double>(milliseconds) / 1000.0);
     return CString(text);
+}
+
+CString FormatResetIntervalForType(long long milliseconds, int fractionDigits)
+{
+    if (fractionDigits < 2)
+        return FormatResetInterval(milliseconds);
+    return CString(ResetScreenUnits().FormatDurationEx(1, milliseconds, fractionDigits).c_str());
+}
+
+CString ResetIntervalUnitText(int fractionDigits)
+{
+    if (fractionDigits < 2)
+        return CString(kResetSecondsUnit);
+    return CString(ResetScreenUnits().GetSpeedTimeUnitText(2, false).c_str());
 }
 
 bool ParseResetInterval(const CString& text, long long& milliseconds)
@@ -359,6 +376,7 @@ CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* c
         m_triggerProfile = *m_pResetParameters->GetTriggerProfile();
         m_attributes = *logger->GetCapabilities()->GetAttributes();
         m_nLoggerType = m_attributes.GetLoggerType();
+        m_nDurationFormat = LoggerIntervalFractionDigits(m_nLoggerType);
         // A logger that gave no memory size is taken to hold 57336
         // readings: the run duration shown is worked out from it.
         if (m_attributes.GetMemoryCapacity() == 0)
@@ -705,6 +723,7 @@ BOOL CResetScreenDlg::OnInitDialog()
     ShowControl(IDC_RESET_MODE3, m_bMode3Allowed != 0);
     SetCaption();
     ShowTriggerCaptions();
+    SetDlgItemText(IDC_RESET_INTERVAL_UNIT, ResetIntervalUnitText(m_nDurationFormat));
     ShowDateTime(IDC_RESET_START_DATE, IDC_RESET_START_TIME, m_startDateTime);
     ShowDateTime(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME, m_stopDateTime);
     SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));
@@ -746,6 +765,20 @@ BOOL CResetScreenDlg::OnInitDialog()
     if (m_nWarningStringId != 0)
         PostMessage(this, warning, static_cast<WPARAM>(m_nWarningStringId), 0);
     return TRUE;
+}
+
+void CResetScreenDlg::PresetTelemetrySettings(const CRax21* settings)
+{
+    if (settings != nullptr && IsRax21ValidChannel(settings->m_nChannel))
+        m_pPresetTelemetrySettings = std::make_unique<CRax21>(*settings);
+}
+
+void CResetScreenDlg::AttachTelemetrySettings(CRax21* settings)
+{
+    m_pTelemetrySettings = settings;
+    if (settings != nullptr && m_pPresetTelemetrySettings != nullptr &&
+        IsRax21ValidChannel(m_pPresetTelemetrySettings->m_nChannel))
+        settings->TakeChannelPlan(*m_pPresetTelemetrySettings);
 }
 
 LRESULT CResetScreenDlg::OnShowTelemetryWarning(WPARAM stringId)
@@ -921,7 +954,8 @@ void CResetScreenDlg::ShowTriggerCaptions()
     const CString datePattern = kalvix::ui::ToCString(kalvix::ui::ToQString(units.GetShortDateFormat()).toLower());
     const CString timeForm(units.GetSpeedTimeUnitText(3, true).c_str());
     const CString temperatureUnit(units.GetTemperatureUnitText().c_str());
-    const CString durationUnit = GetDlgItemText(IDC_RESET_INTERVAL_UNIT);
+    // Delays and run times are typed in seconds, whatever form the interval takes.
+    const CString durationUnit(kResetSecondsUnit);
     // The text of stringId (0: none) with what inserted; without a text the
     // control's own caption with what in brackets after it.
     const auto caption = [this](int id, UINT stringId, const CString& what) {
@@ -1070,7 +1104,7 @@ void CResetScreenDlg::LoadInitialSampleInterval()
 void CResetScreenDlg::ShowSampleInterval()
 {
     m_bWritingInterval = 1;
-    m_strShownInterval = FormatResetInterval(m_sampleInterval);
+    m_strShownInterval = FormatResetIntervalForType(m_sampleInterval, m_nDurationFormat);
     SetEditText(IDC_RESET_INTERVAL, m_strShownInterval);
     m_bWritingInterval = 0;
 }
@@ -1151,12 +1185,13 @@ void CResetScreenDlg::UpdateRunDuration()
 }
 
 void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* unit, long long duration, int channels,
-                           long long interval)
+                           long long interval, int fractionDigits)
 {
     CString text = LoadCommsUiText(kResetScreenDurationText);
     if (text.Find("%d") >= 0) {
         text.Replace("%d", CString(std::to_string(channels).c_str()));
-        text.Replace("%s %s", FormatResetInterval(interval) + CString(" s"));
+        text.Replace("%s %s", FormatResetIntervalForType(interval, fractionDigits) + CString(" ") +
+                                  ResetIntervalUnitText(fractionDigits));
     }
     if (sentence)
         sentence->setText(kalvix::ui::ToQString(text));
@@ -1178,7 +1213,8 @@ void CResetScreenDlg::ShowRunDuration(long long duration, int probes)
 {
     m_shownDuration = duration;
     ShowRecordingDuration(GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT), m_pDuration,
-                          GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT), duration, probes, m_sampleInterval);
+                          GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT), duration, probes, m_sampleInterval,
+                          m_nDurationFormat);
 }
 
 void CResetScreenDlg::LoadSingleRunControls(bool limitsByProbes)

@@ -244,12 +244,12 @@ TEST_F(ResetScreen, TheIntervalEditAndSpinKeepTheTypesLadder)
         const char* shownAfter;
     };
     const Case cases[] = {
-        {"type 16 down from 0.1 s", 16, "0.1", -1, "0.05"},
-        {"type 16 stays at its least", 16, "0.1", -2, "0.05"},
-        {"type 16, 0.15 s typed", 16, "0.15", 0, "0.1"},
-        {"type 16, 0.06 s typed", 16, "0.06", 0, "0.1"},
-        {"type 17 up from a second", 17, "1", +1, "2"},
-        {"type 17 down from a second", 17, "1", -1, "0.9"},
+        {"type 16 down from 0.1 s", 16, "0.1", -1, "0:00.05"},
+        {"type 16 stays at its least", 16, "0.1", -2, "0:00.05"},
+        {"type 16, 0.15 s typed", 16, "0.15", 0, "0:00.10"},
+        {"type 16, 0.06 s typed", 16, "0.06", 0, "0:00.10"},
+        {"type 17 up from a second", 17, "1", +1, "0:02.00"},
+        {"type 17 down from a second", 17, "1", -1, "0:00.90"},
         {"type 8, least 0.1 s", 8, "0.02", 0, "0.1"},
     };
     for (const Case& c : cases) {
@@ -260,6 +260,49 @@ TEST_F(ResetScreen, TheIntervalEditAndSpinKeepTheTypesLadder)
         for (int i = 0; i < std::abs(c.spins); ++i)
             Spin(*screen, c.spins > 0 ? +1 : -1);
         EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), c.shownAfter);
+    }
+}
+
+// The loggers that sample every 50 ms show their interval as minutes,
+// seconds and hundredths with that form beside it, in the edit and in the
+// duration's sentence; the form typed back is what is programmed. Every
+// other logger keeps seconds.
+TEST_F(ResetScreen, TheFiftyMillisecondLoggersShowTheirIntervalInHundredths)
+{
+    CStringTable::Instance().Set(307, "%d probes, one sample every %s %s");
+    CStringTable::Instance().Set(33128, "mm:ss.ss");
+    struct Case {
+        int type;
+        const char* typed;
+        const char* shown;
+        const char* unit;
+        long long programmed;
+    };
+    const Case cases[] = {
+        {16, "0:00.05", "0:00.05", "mm:ss.ss", 50},
+        {17, "0:00.90", "0:00.90", "mm:ss.ss", 900},
+        {20, "0.5", "0:00.50", "mm:ss.ss", 500},
+        {25, "1:00", "1:00.00", "mm:ss.ss", 60000},
+        {8, "0.5", "0.5", "s", 500},
+        {21, "0:01", "1", "s", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CLogger* logger = Logger(c.type, 4, 4);
+        auto screen = Screen();
+        EXPECT_EQ(kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_INTERVAL_UNIT)->text()).str(), c.unit);
+        Type(*screen, IDC_RESET_INTERVAL, c.typed);
+        EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), c.shown);
+        const std::string sentence =
+            kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT)->text()).str();
+        EXPECT_NE(sentence.find(std::string(c.shown) + " " + c.unit), std::string::npos) << sentence;
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        const CProbeSampleIntervals* intervals =
+            logger->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(intervals, nullptr);
+        EXPECT_EQ(intervals->GetInterval(0)->GetInterval().GetMilliseconds(), c.programmed);
+        EXPECT_EQ(screen->m_programmedInterval, c.programmed);
     }
 }
 
@@ -420,6 +463,54 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
         EXPECT_EQ(module.m_nInterleaveCount, 4);
         EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 4000) << "eight probes at four interleaves";
         EXPECT_EQ(screen->GetSampleInterval(), 4000);
+    }
+}
+
+// The channel and plan the radio receiver listens on, preset before the
+// module's settings are attached, become the module's own and wanted ones;
+// a preset without a valid channel leaves the module as it was read.
+TEST_F(ResetScreen, APresetChannelPlanIsTakenByTheAttachedModule)
+{
+    struct Case {
+        const char* name;
+        int presetChannel;  // -1: no preset
+        int channel;        // the module's afterwards
+        double base;
+    };
+    const Case cases[] = {
+        {"a receiver on channel 31", 31, 31, 433.5},
+        {"a receiver without a channel", CRax21::kChannelNotSet, 12, 0},
+        {"no receiver", -1, 12, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger(16, 8)->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        CRax21 module;
+        module.m_nChannel = 12;
+        module.m_nByteSetting = 7;
+        CRax21 receiver;
+        receiver.m_nChannel = static_cast<unsigned char>(c.presetChannel);
+        receiver.m_dBaseFrequency = 433.5;
+        receiver.m_dChannelSpacing = 0.025;
+        receiver.m_nChannelCount = 8;
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->PresetTelemetrySettings(c.presetChannel >= 0 ? &receiver : nullptr);
+        EXPECT_EQ(screen->GetPresetTelemetrySettings() != nullptr, c.presetChannel >= 0 && c.presetChannel < 40);
+        // The copy is the screen's own: the receiver's object may go.
+        receiver.m_nChannel = 5;
+        screen->AttachTelemetrySettings(&module);
+        screen->EnsureInitialised();
+        EXPECT_EQ(screen->m_pTelemetrySettings, &module);
+        EXPECT_EQ(module.m_nChannel, c.channel);
+        EXPECT_EQ(module.m_nSecondChannel, c.presetChannel == 31 ? 31 : CRax21::kChannelNotSet);
+        EXPECT_DOUBLE_EQ(module.m_dBaseFrequency, c.base);
+        EXPECT_DOUBLE_EQ(module.m_dSecondBaseFrequency, c.base);
+        EXPECT_EQ(module.m_nChannelCount, c.presetChannel == 31 ? 8 : 10);
+        EXPECT_EQ(module.m_nByteSetting, 7) << "the module's own power stays";
+        auto* settings = screen->GetDlgItemAs<QPushButton>(IDC_RESET_TELEMETRY_SETTINGS);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->isVisibleTo(screen.get()));
     }
 }
 
