@@ -12,6 +12,7 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "grid/grid.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
@@ -224,11 +225,16 @@ QFrame* EtchedLine(QWidget* parent)
 
 } // namespace
 
+QString ResetScreenText(UINT id)
+{
+    return kalvix::ui::ToQString(LoadCommsUiText(id));
+}
+
 void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
                          std::function<void()> typed, std::function<void(int)> spin)
 {
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Sample &interval"), &dialog);
+    auto* label = new QLabel(ResetScreenText(IDS_RESET_SAMPLE_INTERVAL), &dialog);
     row->addWidget(label);
     auto* interval = new QLineEdit(&dialog);
     // Alt+I goes to the box.
@@ -260,9 +266,9 @@ void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void
 void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout)
 {
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    auto* help = new QPushButton(QStringLiteral("Help"), &dialog);
+    auto* ok = new QPushButton(ResetScreenText(IDS_RESET_OK), &dialog);
+    auto* cancel = new QPushButton(ResetScreenText(IDS_RESET_CANCEL), &dialog);
+    auto* help = new QPushButton(ResetScreenText(IDS_RESET_HELP), &dialog);
     dialog.AddControl(ok, IDOK);
     dialog.AddControl(cancel, IDCANCEL);
     dialog.AddControl(help, IDC_RESET_HELP);
@@ -429,18 +435,18 @@ void CResetScreenDlg::BuildControls()
     AddResetIntervalRow(*this, layout, [this] { ReadIntervalEdit(); }, [this] { OnIntervalEditChange(); },
                         [this](int delta) { OnIntervalSpin(delta); });
 
-    auto* modes = new QGroupBox(QStringLiteral("Logging mode"), this);
+    auto* modes = new QGroupBox(ResetScreenText(IDS_RESET_LOGGING_MODE), this);
     auto* modeLayout = new QVBoxLayout(modes);
     const struct {
         int id;
-        const char* text;
+        UINT text;
         int mode;
-    } modeRadios[] = {{IDC_RESET_MODE0, "Record in the logger", 0},
-                      {IDC_RESET_MODE1, "Record and show live over the cable", 1},
-                      {IDC_RESET_MODE2, "Record and send by radio", 2},
-                      {IDC_RESET_MODE3, "Record and show live", 3}};
+    } modeRadios[] = {{IDC_RESET_MODE0, IDS_RESET_MODE0, 0},
+                      {IDC_RESET_MODE1, IDS_RESET_MODE1, 1},
+                      {IDC_RESET_MODE2, IDS_RESET_MODE2, 2},
+                      {IDC_RESET_MODE3, IDS_RESET_MODE3, 3}};
     for (const auto& entry : modeRadios) {
-        auto* radio = new QRadioButton(QString::fromLatin1(entry.text), modes);
+        auto* radio = new QRadioButton(ResetScreenText(entry.text), modes);
         add(radio, entry.id);
         modeLayout->addWidget(radio);
         const int mode = entry.mode;
@@ -458,21 +464,16 @@ void CResetScreenDlg::BuildControls()
     probes->setMinimumHeight(kResetScreenProbeButtonSize + 4);
     layout->addWidget(probes);
 
-    const auto triggerGroup = [&](const char* title, const SResetStartRadio* radios, int count, bool start) {
-        auto* group = new QGroupBox(QString::fromLatin1(title), this);
+    const auto triggerGroup = [&](UINT title, const SResetStartRadio* radios, int count, bool start) {
+        auto* group = new QGroupBox(ResetScreenText(title), this);
         auto* grid = new QGridLayout(group);
         for (int i = 0; i < count; ++i) {
-            static const char* const kStartTexts[] = {"Immediately",
-                                                      "Manually",
-                                                      "At",
-                                                      "When a probe rises above",
-                                                      "When a probe falls below",
-                                                      "After a delay of",
-                                                      "When a combined condition holds",
-                                                      "On the external trigger input"};
-            static const char* const kStopTexts[] = {"Manually", "At", "When a probe rises above",
-                                                     "When a probe falls below", "After a run time of"};
-            auto* radio = new QRadioButton(QString::fromLatin1(start ? kStartTexts[i] : kStopTexts[i]), group);
+            static constexpr UINT kStartTexts[] = {IDS_RESET_START_NOW,   IDS_RESET_MANUALLY,    IDS_RESET_AT,
+                                                   IDS_RESET_RISES_ABOVE, IDS_RESET_FALLS_BELOW, IDS_RESET_AFTER_DELAY,
+                                                   IDS_RESET_COMBINED,    IDS_RESET_EXTERNAL};
+            static constexpr UINT kStopTexts[] = {IDS_RESET_MANUALLY, IDS_RESET_AT, IDS_RESET_RISES_ABOVE,
+                                                  IDS_RESET_FALLS_BELOW, IDS_RESET_AFTER_RUN_TIME};
+            auto* radio = new QRadioButton(ResetScreenText(start ? kStartTexts[i] : kStopTexts[i]), group);
             add(radio, radios[i].id);
             grid->addWidget(radio, i, 0);
             connect(radio, &QRadioButton::clicked, this,
@@ -505,7 +506,7 @@ void CResetScreenDlg::BuildControls()
             } else if (type == 6) {
                 edit(start ? IDC_RESET_START_DELAY_TIME : IDC_RESET_STOP_AFTER_TIME, 1);
             } else if (type == 7) {
-                auto* setUp = new QPushButton(QStringLiteral("Set up..."), group);
+                auto* setUp = new QPushButton(ResetScreenText(IDS_RESET_SET_UP), group);
                 add(setUp, IDC_RESET_COMBINED_SETUP);
                 grid->addWidget(setUp, i, 1);
                 connect(setUp, &QPushButton::clicked, this, [this] { OnCombinedTriggerSetup(); });
@@ -514,16 +515,16 @@ void CResetScreenDlg::BuildControls()
         layout->addWidget(group);
         return group;
     };
-    triggerGroup("Start", kResetStartRadios, static_cast<int>(std::size(kResetStartRadios)), true);
+    triggerGroup(IDS_RESET_START_GROUP, kResetStartRadios, static_cast<int>(std::size(kResetStartRadios)), true);
     // The starts of a later event belong to the screens that edit events;
     // the external input to the installations that wire one.
     for (const int id : {IDC_RESET_START_DELAY, IDC_RESET_START_DELAY_TIME, IDC_RESET_START_COMBINED,
                          IDC_RESET_COMBINED_SETUP})
         ShowControl(id, false);
     ShowControl(IDC_RESET_START_EXTERNAL, m_bExternalTrigger != 0);
-    QGroupBox* stop = triggerGroup("Stop", kResetStopRadios, 5, false);
+    QGroupBox* stop = triggerGroup(IDS_RESET_STOP_GROUP, kResetStopRadios, 5, false);
     stop->setVisible(m_bStopTrigger != 0);
-    auto* warning = new QLabel(QStringLiteral("The run would stop as soon as it starts."), this);
+    auto* warning = new QLabel(ResetScreenText(IDS_RESET_STOP_AT_START), this);
     warning->setStyleSheet(QStringLiteral("color: red; background: white"));
     warning->hide();
     add(warning, IDC_RESET_STOP_WARNING);
@@ -1204,7 +1205,7 @@ void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* uni
     if (led)
         led->SetText(CString(shown));
     CString unitText = LoadCommsUiText(kResetScreenDurationUnit);
-    unitText.Replace("%s", CString(duration < kResetScreenHour ? "min:s" : "h:min"));
+    unitText.Replace("%s", LoadCommsUiText(duration < kResetScreenHour ? IDS_RESET_MINUTES_SECONDS : IDS_RESET_HOURS_MINUTES));
     if (unit)
         unit->setText(kalvix::ui::ToQString(unitText));
 }
@@ -1585,7 +1586,7 @@ void CResetScreenDlg::ShowTriggerProbes(bool start, int channel)
             continue;
         combo->clear();
         for (int p = 1; p <= probes; ++p)
-            combo->addItem(QStringLiteral("Probe %1").arg(p));
+            combo->addItem(ResetScreenText(IDS_RESET_PROBE).replace(QStringLiteral("%1"), QString::number(p)));
         combo->setCurrentIndex(channel >= 0 && channel < probes ? channel : 0);
     }
 }
@@ -2344,8 +2345,8 @@ void CResetScreenDlg::CreateTriggerOptionRadios()
         return;
     auto* group = new QGroupBox(this);
     auto* row = new QHBoxLayout(group);
-    auto* single = new QRadioButton(QStringLiteral("Single event"), group);
-    auto* several = new QRadioButton(QStringLiteral("Several events"), group);
+    auto* single = new QRadioButton(ResetScreenText(IDS_RESET_SINGLE_EVENT), group);
+    auto* several = new QRadioButton(ResetScreenText(IDS_RESET_SEVERAL_EVENTS), group);
     row->addWidget(single);
     row->addWidget(several);
     AddControl(single, IDC_RESET_SINGLE_EVENT);

@@ -594,6 +594,8 @@ class QBoxLayout;
 // on each change, spin with +1 or -1 on each click.
 void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
                          std::function<void()> typed, std::function<void(int)> spin);
+// The text of a string id of the language pack.
+QString ResetScreenText(UINT id);
 // OK and Cancel at the right of a row, wired to the dialog's OnOK and
 // OnCancel.
 void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout);

@@ -1,5 +1,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
+
 #include "kalvix/comms/ui/comms_ui_texts.h"
 
 #include "kalvix/comms/layer/logger.h"
@@ -88,13 +90,12 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
         return FALSE;
     if (m_bMultiEvent)
         CreateModeList();
-    const QString switchCaption = m_bMultiEvent ? QStringLiteral("Basic settings")
-                                                : kalvix::ui::ToQString(LoadCommsUiText(kQuorlinMoreSettingsText));
+    const QString switchCaption = ResetScreenText(m_bMultiEvent ? IDS_RESET_BASIC_SETTINGS : kQuorlinMoreSettingsText);
     auto* layoutSwitch = new QPushButton(switchCaption, this);
     AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
     connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
-    auto* add = new QPushButton(QStringLiteral("Add an event"), this);
-    auto* remove = new QPushButton(QStringLiteral("Remove this event"), this);
+    auto* add = new QPushButton(ResetScreenText(IDS_RESET_ADD_EVENT), this);
+    auto* remove = new QPushButton(ResetScreenText(IDS_RESET_REMOVE_EVENT), this);
     AddControl(add, IDC_RESET_ADD_EVENT);
     AddControl(remove, IDC_RESET_REMOVE_EVENT);
     connect(add, &QPushButton::clicked, this, [this] {
@@ -195,7 +196,7 @@ void CResetScreenQuorlinDlg::ArrangeColumns()
     // The last row holds OK, Cancel and Help; the switch goes before them.
     QLayoutItem* buttonRow = box->takeAt(box->count() - 1);
     auto* columns = new QHBoxLayout;
-    auto* eventGroup = new QGroupBox(QStringLiteral("Events"), this);
+    auto* eventGroup = new QGroupBox(ResetScreenText(IDS_RESET_EVENTS_GROUP), this);
     AddControl(eventGroup, IDC_RESET_EVENT_GROUP);
     auto* eventColumn = new QVBoxLayout(eventGroup);
     // The list inside tells its clicks to the group: they go on to the
@@ -282,16 +283,12 @@ void CResetScreenQuorlinDlg::CreateNotes()
         column->addLayout(row);
         return note;
     };
-    QLabel* multiRun = addNote(0, IDC_RESET_MULTI_RUN_NOTE,
-                               QStringLiteral("The logger repeats this run, with the same start and interval, "
-                                              "up to 10 times before it is reset again."));
+    QLabel* multiRun = addNote(0, IDC_RESET_MULTI_RUN_NOTE, ResetScreenText(IDS_RESET_MULTI_RUN_NOTE));
     multiRun->setStyleSheet(QStringLiteral("color: red"));
-    addNote(0, IDC_RESET_EVENTS_DURATION_NOTE,
-            QStringLiteral("How long the logger records depends on the interval of each event."));
+    addNote(0, IDC_RESET_EVENTS_DURATION_NOTE, ResetScreenText(IDS_RESET_EVENTS_DURATION_NOTE));
     addNote(IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE,
-            QStringLiteral("Every event records the probes selected."));
-    addNote(IDC_RESET_EVENT_MODE_PICTURE, IDC_RESET_EVENT_MODE_NOTE,
-            QStringLiteral("Live readings are sent for the first event only."));
+            ResetScreenText(IDS_RESET_SHARED_PROBES_NOTE));
+    addNote(IDC_RESET_EVENT_MODE_PICTURE, IDC_RESET_EVENT_MODE_NOTE, ResetScreenText(IDS_RESET_EVENT_MODE_NOTE));
     addNote(0, IDC_RESET_STATUS_LINE, QString());
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertLayout(std::max(0, box->count() - 1), column);
@@ -328,7 +325,10 @@ void CResetScreenQuorlinDlg::ShowLoggerStatusLine(const CVolatile* status)
     CString text;
     if (status != nullptr) {
         const long long seconds = std::max<long long>(0, status->GetRecordingTime()->GetMilliseconds() / 1000);
-        text.Format("Logging time: %lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        CString time;
+        time.Format("%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        text = LoadCommsUiText(IDS_RESET_LOGGING_TIME);
+        text.Replace("%1", time);
     }
     SetDlgItemText(IDC_RESET_STATUS_LINE, text);
     ShowControl(IDC_RESET_STATUS_LINE, !text.IsEmpty());

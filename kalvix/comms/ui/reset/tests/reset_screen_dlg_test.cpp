@@ -17,6 +17,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
@@ -57,6 +58,9 @@
 #include "kalvix/comms/ui/reset/tests/probe_type_picture_checks.h"
 
 #include <gtest/gtest.h>
+#include <QGroupBox>
+#include <QAbstractButton>
+#include <sstream>
 
 #include <fstream>
 #include <QTemporaryDir>
@@ -229,7 +233,8 @@ protected:
                                {1547, ":"},
                                {1984, "Battery"},
                                {38602, "type %1"},
-                               {39876, "between %1 and %2 seconds"}}};
+                               {39876, "between %1 and %2 seconds"},
+                               {IDS_RESET_LOGGING_TIME, "Logging time: %1"}}};
     std::vector<std::string> shown;
     CScopedMessageBoxHandler boxes;
 };
@@ -3012,6 +3017,112 @@ TEST_F(ResetScreen, AProbeChosenBringsTheOtherEventsIntervalsAlong)
     }
 }
 
+// The words of both screens come from the language pack: a pack with other
+// words shows those on every caption, group title and note, and the English
+// pack holds each of them.
+TEST_F(ResetScreen, TheScreensWordsComeFromTheLanguagePack)
+{
+    struct SWords {
+        int control;
+        UINT text;
+    };
+    const SWords base[] = {
+        {IDOK, IDS_RESET_OK},
+        {IDCANCEL, IDS_RESET_CANCEL},
+        {IDC_RESET_HELP, IDS_RESET_HELP},
+        {IDC_RESET_MODE0, IDS_RESET_MODE0},
+        {IDC_RESET_MODE1, IDS_RESET_MODE1},
+        {IDC_RESET_MODE2, IDS_RESET_MODE2},
+        {IDC_RESET_MODE3, IDS_RESET_MODE3},
+        {IDC_RESET_START_NOW, IDS_RESET_START_NOW},
+        {IDC_RESET_START_MANUAL, IDS_RESET_MANUALLY},
+        {IDC_RESET_START_COMBINED, IDS_RESET_COMBINED},
+        {IDC_RESET_START_EXTERNAL, IDS_RESET_EXTERNAL},
+        {IDC_RESET_COMBINED_SETUP, IDS_RESET_SET_UP},
+        {IDC_RESET_STOP_MANUAL, IDS_RESET_MANUALLY},
+        {IDC_RESET_STOP_WARNING, IDS_RESET_STOP_AT_START},
+    };
+    const SWords quorlin[] = {
+        {IDC_RESET_SWITCH_LAYOUT, IDS_RESET_BASIC_SETTINGS},
+        {IDC_RESET_ADD_EVENT, IDS_RESET_ADD_EVENT},
+        {IDC_RESET_REMOVE_EVENT, IDS_RESET_REMOVE_EVENT},
+        {IDC_RESET_MULTI_RUN_NOTE, IDS_RESET_MULTI_RUN_NOTE},
+        {IDC_RESET_EVENTS_DURATION_NOTE, IDS_RESET_EVENTS_DURATION_NOTE},
+        {IDC_RESET_SHARED_PROBES_NOTE, IDS_RESET_SHARED_PROBES_NOTE},
+        {IDC_RESET_EVENT_MODE_NOTE, IDS_RESET_EVENT_MODE_NOTE},
+    };
+    const UINT titles[] = {IDS_RESET_AFTER_DELAY, IDS_RESET_LOGGING_MODE, IDS_RESET_START_GROUP, IDS_RESET_STOP_GROUP,
+                           IDS_RESET_EVENTS_GROUP, IDS_RESET_SAMPLE_INTERVAL, IDS_RESET_PROBE,
+                           IDS_RESET_LOGGING_TIME};
+    const auto words = [](UINT id) { return "w" + std::to_string(id) + (id == IDS_RESET_PROBE || id == IDS_RESET_LOGGING_TIME ? " %1" : ""); };
+    CStringTable::Texts pack;
+    for (const auto* list : {&base[0], &quorlin[0]})
+        for (const SWords* w = list; w != (list == base ? std::end(base) : std::end(quorlin)); ++w)
+            pack[w->text] = words(w->text);
+    for (const UINT id : titles)
+        pack[id] = words(id);
+    const CScopedStringTable other(pack);
+    const auto textOf = [](const CResetScreenDlg& screen, int id) -> std::string {
+        const QWidget* control = screen.GetDlgItem(id);
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            return kalvix::ui::ToCString(button->text()).str();
+        if (const auto* label = qobject_cast<const QLabel*>(control))
+            return kalvix::ui::ToCString(label->text()).str();
+        return "(none)";
+    };
+    const auto groupTitle = [](const CResetScreenDlg& screen, int id) -> std::string {
+        const QWidget* control = screen.GetDlgItem(id);
+        const auto* group = control ? qobject_cast<const QGroupBox*>(control->parentWidget()) : nullptr;
+        return group ? kalvix::ui::ToCString(group->title()).str() : "(none)";
+    };
+
+    Logger(8, 4);
+    auto screen = Screen();
+    for (const SWords& w : base)
+        EXPECT_EQ(textOf(*screen, w.control), words(w.text)) << w.control;
+    // A delay's caption names its unit after the pack's words.
+    EXPECT_EQ(textOf(*screen, IDC_RESET_START_DELAY), words(IDS_RESET_AFTER_DELAY) + " (s)");
+    EXPECT_EQ(groupTitle(*screen, IDC_RESET_MODE0), words(IDS_RESET_LOGGING_MODE));
+    EXPECT_EQ(groupTitle(*screen, IDC_RESET_START_NOW), words(IDS_RESET_START_GROUP));
+    EXPECT_EQ(groupTitle(*screen, IDC_RESET_STOP_MANUAL), words(IDS_RESET_STOP_GROUP));
+    const auto* interval = screen->GetDlgItem(IDC_RESET_INTERVAL);
+    bool intervalLabelled = false;
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+        intervalLabelled = intervalLabelled ||
+                           (label->buddy() == interval && label->text() == QString::fromStdString(words(IDS_RESET_SAMPLE_INTERVAL)));
+    EXPECT_TRUE(intervalLabelled);
+    const auto* probe = screen->GetDlgItemAs<QComboBox>(IDC_RESET_START_RISE_PROBE);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_GT(probe->count(), 1);
+    EXPECT_EQ(probe->itemText(1).toStdString(), "w" + std::to_string(IDS_RESET_PROBE) + " 2");
+
+    Logger(23, 4, 1);
+    CResetScreenQuorlinDlg several(nullptr, manager->GetCommsLink());
+    several.m_bMultiEvent = 1;
+    several.EnsureInitialised();
+    for (const SWords& w : quorlin)
+        EXPECT_EQ(textOf(several, w.control), words(w.text)) << w.control;
+    EXPECT_EQ(kalvix::ui::ToCString(several.GetDlgItemAs<QGroupBox>(IDC_RESET_EVENT_GROUP)->title()).str(),
+              words(IDS_RESET_EVENTS_GROUP));
+    CVolatile status = Report(80, 0);
+    status.SetRecordingTime(CMilliseconds(0, 1, 5, 0));
+    several.OnStatusReport(status);
+    EXPECT_EQ(textOf(several, IDC_RESET_STATUS_LINE), "w" + std::to_string(IDS_RESET_LOGGING_TIME) + " 0:01:05");
+
+    // The English pack has words for every one of them.
+    std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
+    std::stringstream english;
+    english << file.rdbuf();
+    CStringTable::Texts englishTexts;
+    ASSERT_TRUE(CStringTable::ParseTsv(english.str(), englishTexts));
+    for (const auto& [id, text] : pack) {
+        const auto found = englishTexts.find(id);
+        EXPECT_TRUE(found != englishTexts.end() && !found->second.empty()) << id;
+    }
+    EXPECT_EQ(englishTexts[IDS_RESET_MODE0], "Record in the logger");
+    EXPECT_EQ(englishTexts[IDS_RESET_LOGGING_TIME], "Logging time: %1");
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
 
@@ -3196,7 +3307,7 @@ TEST_F(ResetScreen, TheTriggerCaptionsNameTheUsersDateFormAndUnits)
 // start radio says so; other loggers keep their caption.
 TEST_F(ResetScreen, TheStartAtOnceReadsRecordNowWhereTheLoggerStartsSo)
 {
-    CScopedStringTable recordNow{{{2000, "Record now"}, {38602, "type %1"}}};
+    CScopedStringTable recordNow{{{2000, "Record now"}, {38602, "type %1"}, {IDS_RESET_START_NOW, "Immediately"}}};
     const struct {
         int type;
         const char* caption;
