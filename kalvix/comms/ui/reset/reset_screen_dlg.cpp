@@ -140,6 +140,7 @@ constexpr UINT kResetScreenBatteryCaption = 1984;
 constexpr UINT kResetScreenCharging = 2454;
 constexpr UINT kResetScreenBatteryNote = 39871;
 constexpr UINT kResetScreenBatteryNotePicture = 1579;
+constexpr UINT kResetScreenMode3Picture = 3446;
 constexpr UINT kResetScreenMeterCaption = 1746;
 constexpr int kResetScreenBatteryFlashMs = 500;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
@@ -448,9 +449,24 @@ void CResetScreenDlg::BuildControls()
     for (const auto& entry : modeRadios) {
         auto* radio = new QRadioButton(ResetScreenText(entry.text), modes);
         add(radio, entry.id);
-        modeLayout->addWidget(radio);
         const int mode = entry.mode;
         connect(radio, &QRadioButton::clicked, this, [this, mode] { OnLoggingMode(mode); });
+        if (entry.id != IDC_RESET_MODE3) {
+            modeLayout->addWidget(radio);
+            continue;
+        }
+        // Live over Bluetooth with its picture beside it, shown and enabled
+        // with it.
+        auto* row = new QHBoxLayout;
+        row->addWidget(radio);
+        auto* picture = new QLabel(modes);
+        add(picture, IDC_RESET_MODE3_PICTURE);
+        if (QImage image; kalvix::ui::LoadBitmapResource(kResetScreenMode3Picture, image))
+            picture->setPixmap(QPixmap::fromImage(image));
+        FollowVisibilityAndEnabling(picture, radio);
+        row->addWidget(picture);
+        row->addStretch(1);
+        modeLayout->addLayout(row);
     }
     auto* telemetry = new QPushButton(kalvix::ui::ToQString(LoadCommsUiText(kResetTelemetrySettingsText)), modes);
     add(telemetry, IDC_RESET_TELEMETRY_SETTINGS);

@@ -83,6 +83,8 @@ inline constexpr int IDC_RESET_MODE0 = 1433;
 inline constexpr int IDC_RESET_MODE1 = 1435;
 inline constexpr int IDC_RESET_MODE2 = 1439;
 inline constexpr int IDC_RESET_MODE3 = 5554;
+// The Bluetooth picture beside logging mode 3.
+inline constexpr int IDC_RESET_MODE3_PICTURE = 5586;
 inline constexpr int IDC_RESET_TELEMETRY_SETTINGS = 5359;
 inline constexpr int IDC_RESET_DURATION_TEXT = 1383;
 inline constexpr int IDC_RESET_DURATION = 2982;

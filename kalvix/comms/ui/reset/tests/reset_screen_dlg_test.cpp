@@ -58,6 +58,7 @@
 #include "kalvix/comms/ui/reset/tests/probe_type_picture_checks.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <QGroupBox>
 #include <QAbstractButton>
 #include <sstream>
@@ -1376,9 +1377,10 @@ TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 // type's picture; a type without one, or a missing picture, shows none.
 TEST_F(ResetScreen, TheModelsPictureShowsWhereTheProgramHasIt)
 {
-    EXPECT_EQ(ResetModelPictureBitmap(16), 3225u);
-    EXPECT_EQ(ResetModelPictureBitmap(18), 3295u);
-    EXPECT_EQ(ResetModelPictureBitmap(23), 0u);
+    CStringTable::Instance().Set(2873, "VT5");
+    CStringTable::Instance().Set(2879, "Korb6");
+    // A picture shipped in the language pack's folder wins over the one the
+    // program draws.
     std::vector<UINT> asked;
     kalvix::ui::CScopedBitmapSource pictures([&asked](UINT id, QImage& image) {
         asked.push_back(id);
@@ -1390,19 +1392,80 @@ TEST_F(ResetScreen, TheModelsPictureShowsWhereTheProgramHasIt)
     });
     struct Case {
         int type;
-        bool shown;
+        int frame;  // 0: no picture
+        QSize size;
     };
-    for (const Case& c : {Case{16, true}, Case{23, false}, Case{25, false}}) {
+    const QSize drawn(120, 64);
+    const Case cases[] = {
+        {9, IDC_RESET_MODEL_PICTURE, drawn},          {14, IDC_RESET_MODEL_PICTURE, drawn},
+        {16, IDC_RESET_MODEL_PICTURE, QSize(24, 16)}, {17, IDC_RESET_MODEL_PICTURE, drawn},
+        {18, IDC_RESET_MODEL_PICTURE_ORBIX2, drawn},  {20, IDC_RESET_MODEL_PICTURE, drawn},
+        {21, IDC_RESET_MODEL_PICTURE, drawn},         {25, IDC_RESET_MODEL_PICTURE, drawn},
+        {26, IDC_RESET_MODEL_PICTURE, drawn},         {23, 0, QSize()},
+        {8, 0, QSize()},
+    };
+    std::map<int, QImage> shownPictures;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Logger(c.type, 4, 1);
         auto screen = Screen();
-        const auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_MODEL_PICTURE);
-        EXPECT_EQ(picture != nullptr, c.shown);
-        if (picture != nullptr) {
-            EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(24, 16));
-        }
+        const auto* picture = screen->GetDlgItemAs<QLabel>(c.frame != 0 ? c.frame : IDC_RESET_MODEL_PICTURE);
+        ASSERT_EQ(picture != nullptr, c.frame != 0);
+        if (c.frame == 0)
+            continue;
+        EXPECT_EQ(screen->GetDlgItem(c.frame == IDC_RESET_MODEL_PICTURE ? IDC_RESET_MODEL_PICTURE_ORBIX2
+                                                                         : IDC_RESET_MODEL_PICTURE),
+                  nullptr);
+        const QImage image = picture->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_EQ(image.size(), c.size);
+        shownPictures[c.type] = image;
     }
     EXPECT_NE(std::find(asked.begin(), asked.end(), 3223u), asked.end()) << "type 25 asks for its picture";
+    // Each drawn model names its own model: no two are the same picture.
+    EXPECT_NE(shownPictures[20], shownPictures[21]);
+    EXPECT_NE(shownPictures[25], shownPictures[26]);
+}
+
+// The pictures beside logging mode 3 and beside the Quorlin screen's notes
+// and status line are drawn by the program; each is shown with its control.
+TEST_F(ResetScreen, TheModeAndNotePicturesStandBesideTheirControls)
+{
+    const auto hasPicture = [](const QLabel* label) {
+        return label != nullptr && !label->pixmap(Qt::ReturnByValue).isNull();
+    };
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetSecondTelemetryFlag(1);
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.m_bMode3Allowed = 1;
+    screen.EnsureInitialised();
+    screen.show();
+    auto* mode3 = screen.GetDlgItem(IDC_RESET_MODE3);
+    auto* mode3Picture = screen.GetDlgItemAs<QLabel>(IDC_RESET_MODE3_PICTURE);
+    ASSERT_TRUE(mode3 != nullptr && hasPicture(mode3Picture));
+    EXPECT_EQ(mode3Picture->isHidden(), mode3->isHidden());
+    EXPECT_EQ(mode3Picture->isEnabled(), mode3->isEnabled());
+    mode3->hide();
+    EXPECT_TRUE(mode3Picture->isHidden()) << "the picture goes with its choice";
+    for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_EVENT_MODE_PICTURE})
+        EXPECT_TRUE(hasPicture(screen.GetDlgItemAs<QLabel>(id))) << id;
+    // The status line's clock comes and goes with the line.
+    const auto clockShown = [&screen] {
+        const QWidget* line = screen.GetDlgItem(IDC_RESET_STATUS_LINE);
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            if (label != line && label->parentWidget() == line->parentWidget() && !label->isHidden() &&
+                !label->pixmap(Qt::ReturnByValue).isNull() &&
+                std::abs(label->geometry().center().y() - line->geometry().center().y()) < 12)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(clockShown());
+    CVolatile status = Report(80, 0);
+    status.SetRecordingTime(CMilliseconds(0, 1, 5, 0));
+    screen.OnStatusReport(status);
+    ASSERT_FALSE(screen.GetDlgItem(IDC_RESET_STATUS_LINE)->isHidden());
+    EXPECT_TRUE(clockShown());
 }
 
 // A logger reporting hot data gets the warning row on the screens that
