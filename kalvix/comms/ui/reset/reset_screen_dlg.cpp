@@ -24,6 +24,7 @@
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "platform/ui/gdi_objects.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -141,6 +142,8 @@ constexpr UINT kResetScreenCharging = 2454;
 constexpr UINT kResetScreenBatteryNote = 39871;
 constexpr UINT kResetScreenBatteryNotePicture = 1579;
 constexpr UINT kResetScreenMode3Picture = 3446;
+// The pixels the note on a fast event has beyond its text's height.
+constexpr int kResetModeMinimumNoteSpare = 7;
 constexpr UINT kResetScreenMeterCaption = 1746;
 constexpr int kResetScreenBatteryFlashMs = 500;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
@@ -2741,6 +2744,13 @@ void CResetScreenDlg::ShowModeMinimumNote()
     ShowControl(IDC_RESET_MODE_MINIMUM_NOTE, shown);
     if (GetDlgItem(IDC_RESET_MODE_MINIMUM_PICTURE) != nullptr)
         ShowControl(IDC_RESET_MODE_MINIMUM_PICTURE, shown);
+    // The note is as high as its text needs, word-wrapped inside its frame
+    // and margins, with room to spare.
+    if (auto* note = GetDlgItemAs<QLabel>(IDC_RESET_MODE_MINIMUM_NOTE); shown && note->width() > 4) {
+        const CRect needed = CalcControlTextRect(this, note, CRect(0, 0, note->width() - 4, 0),
+                                                 DT_WORDBREAK | DT_CALCRECT, nullptr, CString());
+        note->setMinimumHeight(needed.Height() + kResetModeMinimumNoteSpare);
+    }
 }
 
 void CResetScreenDlg::OnEventListClicked(int index)

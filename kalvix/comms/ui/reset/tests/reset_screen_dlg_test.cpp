@@ -58,6 +58,7 @@
 #include "kalvix/comms/ui/reset/tests/probe_type_picture_checks.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <map>
 #include <QGroupBox>
 #include <QAbstractButton>
@@ -2063,6 +2064,8 @@ TEST_F(ResetScreen, RadioTelemetryIsShownOnlyWhereTheLoggerTypeCanHaveIt)
 TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
 {
     UseUnitsFormatter();
+    CStringTable::Instance().Set(39865, "The first event is programmed at the radio's least interval: it cannot send "
+                                        "its readings faster than that, however fast it records.");
     const struct
     {
         const char* name;
@@ -2099,6 +2102,12 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         // with its picture, that it is programmed at the radio's least.
         EXPECT_FALSE(note->isHidden());
         EXPECT_FALSE(picture->isHidden());
+        // Shown in a narrow screen the note is as high as its wrapped lines.
+        screen.resize(220, screen.height());
+        screen.show();
+        QCoreApplication::processEvents();
+        screen.ShowModeMinimumNote();
+        EXPECT_GE(note->minimumHeight(), 2 * note->fontMetrics().height() + 7);
         ClickEvent(screen, 1);
         ASSERT_EQ(screen.GetCurrentEvent(), 1);
         EXPECT_EQ(screen.IsRadioMinimumInForce(), !c.laterKeepsItsInterval);
