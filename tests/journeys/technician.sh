@@ -194,7 +194,7 @@ pass "Yes downloads all three runs first"
 
 # The reset again: Record and show live over the cable, OK; the logger
 # programmed is told, the live run asks for its process file.
-click_in "$screen" 29 158
+click_in "$screen" 29 224
 shot live-chosen
 focus "$screen"
 keys Return
@@ -538,7 +538,7 @@ start_program
 # made before the question (it is followed live, the live run asking for
 # its process file), not with its old set-up.
 screen=$(menu_dialog '^Reset ' l r)
-click_in "$screen" 29 158
+click_in "$screen" 29 224
 focus "$screen"
 keys Return
 question=$(wait_window "$MESSAGE_TITLE" 20) || fail "the reset did not ask about the runs not downloaded"
