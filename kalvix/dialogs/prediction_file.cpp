@@ -143,22 +143,7 @@ bool LoadPredictionFile(CPredictor* prediction, const CString& path, CString* er
 
 bool IsPredictionFile(const CString& path)
 {
-    try
-    {
-        CVekStore store(path);
-        if (!store.Open(0))
-            return false;
-        CRuntimeClass found{};
-        const bool held = store.ReadClassInfo(&found, nullptr, kPredictionRoot) != 0 && found.m_lpszClassName &&
-                          CString(found.m_lpszClassName) == "CPredictor";
-        store.Close();
-        return held;
-    }
-    catch (CException* e)
-    {
-        e->Delete();
-        return false;
-    }
+    return IsStoredClassFile(path, 0, "CPredictor", kPredictionRoot) != 0;
 }
 
 namespace

@@ -182,6 +182,20 @@ void CRax21::SetChannelCount(int count)
     m_nChannelCount = n > 10 ? 10 : n;
 }
 
+void CRax21::TakeChannelPlan(const CRax21& source)
+{
+    m_nChannel = source.m_nChannel;
+    m_dBaseFrequency = source.m_dBaseFrequency;
+    m_dChannelSpacing = source.m_dChannelSpacing;
+    m_nBandMask = source.m_nBandMask;
+    SetChannelCount(source.m_nChannelCount);
+    m_nSecondChannel = source.m_nChannel;
+    m_dSecondBaseFrequency = source.m_dBaseFrequency;
+    m_dSecondChannelSpacing = source.m_dChannelSpacing;
+    m_nSecondBandMask = source.m_nBandMask;
+    m_nSecondChannelCount = m_nChannelCount;
+}
+
 bool CRax21::IsBandUnmasked(unsigned char code) const
 {
     return IsRax21BandUnmasked(code, m_nBandMask);

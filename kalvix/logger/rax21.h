@@ -41,6 +41,9 @@ public:
     void SetFollow(int follow) { m_nMode = follow ? 2 : 0; }
     // At most 10.
     void SetChannelCount(int count);
+    // The channel and channel plan of another module or of a receiver become
+    // the ones this module is to use: its own and its wanted (second) ones.
+    void TakeChannelPlan(const CRax21& source);
     // The group of ten a channel code belongs to (0 to 3); -1 for codes of
     // 40 and up.
     static int GetGroupOfChannel(unsigned char channel) { return channel < 40 ? channel / 10 : -1; }

@@ -391,3 +391,14 @@ long long StepOperatorModeInterval(int loggerType, long long interval, int delta
     const long long first = StepSampleInterval(loggerType, interval, d);
     return loggerType == 11 ? first + d * kIntervalTenth : first;
 }
+
+int LoggerIntervalFractionDigits(int loggerType)
+{
+    switch (loggerType) {
+    case 16:
+    case 17:
+    case 20:
+    case 25: return 2;
+    default: return 1;
+    }
+}

@@ -15,6 +15,14 @@ struct SSampleIntervalRange
 };
 SSampleIntervalRange GetResetIntervalRange(int loggerType, long long orbix2Least);
 
+// Decimals of a second with which a logger type's sample interval is shown:
+// the types that sample every 50 ms (16, 17, 20, 25) need hundredths, every
+// other type samples in whole tenths of a second.
+//   type              interval steps    digits
+//   16, 17, 20, 25    50 ms             2
+//   any other         100 ms            1
+int LoggerIntervalFractionDigits(int loggerType);
+
 // The range and the least intervals of the logging modes once the probes
 // are known. leastRadio is only a first value where radioFromModule is set:
 // the radio module (or its absence) decides it then.

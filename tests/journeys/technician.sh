@@ -207,7 +207,7 @@ pass "Yes downloads all three runs first"
 # The reset again: Record and show live over the cable, OK; the logger
 # programmed is told, the live run asks for its process file.
 touch "$work/cable-session.mark"
-click_in "$screen" 29 158
+click_in "$screen" 29 224
 shot live-chosen
 focus "$screen"
 keys Return
@@ -552,7 +552,7 @@ start_program
 # made before the question (it is followed live, the live run asking for
 # its process file), not with its old set-up.
 screen=$(menu_dialog '^Reset ' l r)
-click_in "$screen" 29 158
+click_in "$screen" 29 224
 focus "$screen"
 keys Return
 question=$(wait_window "$MESSAGE_TITLE" 20) || fail "the reset did not ask about the runs not downloaded"
@@ -864,7 +864,7 @@ technician_chooser_open_during_a_live_start() {
     start_program
     screen=$(menu_dialog '^Reset ' l r)
     # Record and show live over the cable; Start: Immediately.
-    click_in "$screen" 29 158
+    click_in "$screen" 29 224
     click_in "$screen" 29 321
     shot chooser-reset
     focus "$screen"

@@ -1983,7 +1983,7 @@ int CKalvixDoc::OpenFileByKind(const CString& path)
         opened = m_openByKind.trendAnalysis ? m_openByKind.trendAnalysis(path) : OpenTrendAnalysis(path);
     } else if (IsVekfile(path, 0)) {
         opened = OpenVekfile(path);
-    } else if (m_productFamily == kProductReflow && IsStoredClassFile(path, 0, "CPredictor", "Prediction")) {
+    } else if (m_productFamily == kProductReflow && IsPredictionFile(path)) {
         kind = 6;
         opened = m_openByKind.prediction ? m_openByKind.prediction(path) : OpenPrediction(path);
     } else if (m_options != nullptr && m_options->GetProfileAdjustedTemperature()

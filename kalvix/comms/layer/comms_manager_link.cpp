@@ -110,17 +110,8 @@ bool CCommsManagerLink::ReadRadioReceiverSettings(CRax21& module)
     const std::unique_ptr<CRax21> receiver(::ReadRadioReceiverSettings());
     if (receiver == nullptr || receiver->m_nChannel >= 40)
         return false;
-    module.m_nChannel = receiver->m_nChannel;
-    module.m_dBaseFrequency = receiver->m_dBaseFrequency;
-    module.m_dChannelSpacing = receiver->m_dChannelSpacing;
-    module.m_nBandMask = receiver->m_nBandMask;
-    module.SetChannelCount(receiver->m_nChannelCount);
     // What the receiver listens on is what the logger's module should use.
-    module.m_nSecondChannel = receiver->m_nChannel;
-    module.m_dSecondBaseFrequency = receiver->m_dBaseFrequency;
-    module.m_dSecondChannelSpacing = receiver->m_dChannelSpacing;
-    module.m_nSecondBandMask = receiver->m_nBandMask;
-    module.m_nSecondChannelCount = receiver->m_nChannelCount;
+    module.TakeChannelPlan(*receiver);
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "kalvix/foundation/ui/drawn_bitmaps.h"
 
+#include "kalvix/foundation/code_texts.h"
+
+#include "platform/ui/qt_convert.h"
 #include "platform/ui/sys_colors.h"
 
 #include <QFont>
@@ -99,6 +102,32 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     {24269, EDrawnSymbol::Warning, 32, 32, false, EDrawnGround::White},
     {24267, EDrawnSymbol::Information, 32, 32, false, EDrawnGround::White},
     {24271, EDrawnSymbol::Assistant, 80, 120, false, EDrawnGround::KeyGrey},
+    // The reset screen's notes: the warning beside the battery's and the
+    // probes' notes, the information beside the live readings' note.
+    {1579, EDrawnSymbol::Warning, 16, 16, false, EDrawnGround::Face},
+    {3437, EDrawnSymbol::Information, 16, 16, false, EDrawnGround::Face},
+    // The reset screen's model pictures (kDrawnModels gives each its
+    // logger type and sockets).
+    {1588, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {4635, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {3225, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {3235, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {3295, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {3234, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {3219, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {3223, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+    {3297, EDrawnSymbol::ModelLogger, 120, 64, false, EDrawnGround::Face},
+};
+
+// The logger type each model picture names and the probe sockets on its case.
+struct SDrawnModel {
+    UINT id;
+    int loggerType;
+    int sockets;
+};
+constexpr SDrawnModel kDrawnModels[] = {
+    {1588, 9, 6},  {4635, 14, 8}, {3225, 16, 8}, {3235, 17, 6}, {3295, 18, 10},
+    {3234, 20, 6}, {3219, 21, 12}, {3223, 25, 6}, {3297, 26, 6},
 };
 
 const SDrawnBitmapEntry* FindDrawnBitmap(UINT id)
@@ -422,6 +451,45 @@ void DrawStripLogger(QPainter& p, int w, int h)
     p.fillRect(w - 14, h / 2 - 2, 4, 4, QColor(40, 160, 60));
 }
 
+// A logger model: the outline of its case with a darker lid edge, its probe
+// sockets along the front, a green lamp and the model's name on the case.
+void DrawModelLogger(QPainter& p, int w, int h, UINT id)
+{
+    const SDrawnModel* model = nullptr;
+    for (const SDrawnModel& entry : kDrawnModels)
+        if (entry.id == id)
+            model = &entry;
+    if (model == nullptr)
+        return;
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF body(2.5, 2.5, w - 5.0, h - 17.0);
+    p.setPen(QPen(kDrawnInk, 1.5));
+    p.setBrush(QColor(214, 220, 228));
+    p.drawRoundedRect(body, 5, 5);
+    p.setPen(QPen(QColor(120, 128, 140), 1));
+    p.drawLine(QPointF(body.left() + 4, body.top() + 8), QPointF(body.right() - 4, body.top() + 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(40, 160, 60));
+    p.drawEllipse(QPointF(body.right() - 8, body.top() + 4.5), 2.2, 2.2);
+    // The probe sockets: a row of slots under the case, each with its pin.
+    const double pitch = (w - 12.0) / model->sockets;
+    for (int i = 0; i < model->sockets; ++i) {
+        const QRectF socket(6 + i * pitch + pitch * 0.2, body.bottom() + 1.5, pitch * 0.6, 9);
+        p.setPen(QPen(kDrawnInk, 1));
+        p.setBrush(QColor(236, 200, 60));
+        p.drawRect(socket);
+        p.drawLine(QPointF(socket.center().x(), socket.top() + 2), QPointF(socket.center().x(), socket.bottom() - 2));
+    }
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(13);
+    p.setFont(font);
+    p.setPen(kDrawnInk);
+    const QString name = kalvix::ui::ToQString(std::string_view(GetLoggerTypeName(model->loggerType)));
+    p.drawText(body.adjusted(4, 8, -4, 0), Qt::AlignCenter | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(name, Qt::ElideRight, static_cast<int>(body.width()) - 8));
+}
+
 void DrawReceiverOffline(QPainter& p, double s)
 {
     // A red ring with a bar across: the receiver does not answer.
@@ -671,6 +739,7 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::SurveyBoard:
     case EDrawnSymbol::Assistant:
     case EDrawnSymbol::InterfaceBoard:
+    case EDrawnSymbol::ModelLogger:
     case EDrawnSymbol::None: break;
     }
 }
@@ -783,6 +852,8 @@ bool DrawBitmapSymbol(UINT id, QImage& image)
             DrawSurveyBoard(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::Assistant) {
             DrawAssistant(p, entry->width, entry->height);
+        } else if (entry->symbol == EDrawnSymbol::ModelLogger) {
+            DrawModelLogger(p, entry->width, entry->height, entry->id);
         } else if (entry->symbol == EDrawnSymbol::InterfaceBoard) {
             DrawInterfaceBoard(p, entry->width, entry->height);
         } else if (entry->symbol == EDrawnSymbol::ScrollLeft || entry->symbol == EDrawnSymbol::ScrollRight) {

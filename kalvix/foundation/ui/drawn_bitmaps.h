@@ -60,6 +60,9 @@ enum class EDrawnSymbol {
     // The message box's assistant beside its speech balloon: a thermometer
     // with a face, on the light grey its box turns into its own background.
     Assistant,
+    // A logger model on the reset screen: the outline of its case with its
+    // probe sockets, its lamp and the model's name.
+    ModelLogger,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

@@ -146,10 +146,6 @@ public:
                                         const std::vector<double>& outerLower,
                                         const std::vector<CMilliseconds>& segmentStarts,
                                         const CMilliseconds* windowStart, const CMilliseconds* windowEnd);
-    int ApplySegmentOffsets(const std::vector<double>& innerUpper, const std::vector<double>& innerLower,
-                            const std::vector<double>& outerUpper, const std::vector<double>& outerLower,
-                            const std::vector<CMilliseconds>& segmentStarts, const CMilliseconds* windowStart,
-                            const CMilliseconds* windowEnd);
     int BuildBandFromShape(const CMilliseconds& duration, const CDegreesC& startTemp, const CDegreesC& peakTemp,
                            const CDegreesC& innerUpper, const CDegreesC& innerLower, const CDegreesC& outerUpper,
                            const CDegreesC& outerLower, const std::vector<double>& timePercent,

@@ -273,56 +273,6 @@ int CToleranceCurve::BuildBandFromSourcesAndSegments(
     return 1;
 }
 
-int CToleranceCurve::ApplySegmentOffsets(const std::vector<double>& innerUpper,
-                                         const std::vector<double>& innerLower,
-                                         const std::vector<double>& outerUpper,
-                                         const std::vector<double>& outerLower,
-                                         const std::vector<CMilliseconds>& segmentStarts,
-                                         const CMilliseconds* windowStart, const CMilliseconds* windowEnd)
-{
-    const std::size_t segments = segmentStarts.size();
-    if (segments == 0 || innerUpper.size() != segments || innerLower.size() != segments ||
-        outerUpper.size() != segments || outerLower.size() != segments)
-        return 0;
-    CProbeResult* upperSource = GetTrace(traceUpperSource);
-    CProbeResult* lowerSource = GetTrace(traceLowerSource);
-    CProbeResult* limits[4] = {GetTrace(traceOuterUpper), GetTrace(traceInnerUpper), GetTrace(traceInnerLower),
-                               GetTrace(traceOuterLower)};
-    if (!upperSource || !lowerSource || upperSource->GetSampleCount() == 0 || lowerSource->GetSampleCount() == 0)
-        return 0;
-    for (CProbeResult* limit : limits)
-        if (!limit || limit->GetSampleCount() == 0)
-            return 0;
-
-    const std::vector<std::int64_t> starts = ToCounts(segmentStarts);
-    const int last = static_cast<int>(segments) - 1;
-    int cursor = 0;
-    std::size_t k = 0;
-    std::int64_t t = -GetFirstStartTime().GetMilliseconds();
-    const int count = upperSource->GetSampleCount();
-    for (int i = 0; i < count; ++i, t += m_tInterval.GetMilliseconds()) {
-        if ((windowStart && t < windowStart->GetMilliseconds()) || (windowEnd && t > windowEnd->GetMilliseconds()))
-            continue;
-        for (int s = cursor; s <= last; ++s) {
-            const bool holds = s < last ? (starts[s] <= t && t <= starts[s + 1]) : t >= starts[s];
-            if (holds) {
-                cursor = s;
-                k = static_cast<std::size_t>(s);
-                break;
-            }
-        }
-        const double u = upperSource->GetValue(static_cast<unsigned>(i));
-        const double l = lowerSource->GetValue(static_cast<unsigned>(i));
-        limits[0]->SetSampleValue(i, u + outerUpper[k], 1);
-        limits[1]->SetSampleValue(i, u + innerUpper[k], 1);
-        limits[2]->SetSampleValue(i, l - innerLower[k], 1);
-        limits[3]->SetSampleValue(i, l - outerLower[k], 1);
-    }
-    for (CProbeResult* limit : limits)
-        limit->InvalidateCache();
-    return 1;
-}
-
 // ---------------------------------------------------------------------------
 // Bands from shapes
 

@@ -399,14 +399,6 @@ public:
     int FindPeaks(int maxima, int window, int maxCount, double heightLimit, double minimumRise,
                   double slopeTolerance, int smoothing, std::vector<int>& peakIndexes, std::vector<int>& startIndexes,
                   std::vector<int>& endIndexes, std::vector<double>& peakValues) const;
-    // A missing array, count or interval (null or not positive) makes the
-    // trace's own common-interval copy, which is handed back.
-    int FindPeaksDetailed(int mode, int width, std::vector<int>& positions, std::vector<double>& values,
-                          std::vector<int>& firstIndexes, std::vector<int>& lastIndexes, double*& array,
-                          int& count, CMilliseconds& interval, int useGivenMarker, double marker,
-                          double minHeight, int smoothWidth, double minRise, int startMode) const;
-    int GetMaximumRiseRate(double& maximum, double& riseRate, double*& array, int& count,
-                           CMilliseconds& interval) const;
     int GetPeakAndMaxRise(double& maximum, double& riseRate) const;
     // As above, with the values ReadAtCommonInterval gave already (count
     // of them at the interval): they are not read again.

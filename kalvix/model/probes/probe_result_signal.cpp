@@ -118,35 +118,6 @@ int CProbeResult::FindPeaks(int firstDerivative, int window, int peakWidth, std:
     return positions.empty() ? 0 : 1;
 }
 
-int CProbeResult::FindPeaksDetailed(int mode, int width, std::vector<int>& positions, std::vector<double>& values,
-                                    std::vector<int>& firstIndexes, std::vector<int>& lastIndexes, double*& array,
-                                    int& count, CMilliseconds& interval, int useGivenMarker, double marker,
-                                    double minHeight, int smoothWidth, double minRise, int startMode) const
-{
-    positions.clear();
-    values.clear();
-    firstIndexes.clear();
-    lastIndexes.clear();
-    if (!array || count <= 0 || interval.GetMilliseconds() <= 0) {
-        delete[] array;
-        CMilliseconds start;
-        array = SampleAtCommonInterval(count, interval, start, 0);
-        if (!array)
-            return 0;
-    }
-    SPeaks peaks;
-    if (::FindPeaks(static_cast<unsigned>(count), array, mode, width, &peaks.peaks, &peaks.count, -1,
-                    useGivenMarker ? marker : kUnboundedValue, minHeight, smoothWidth, minRise, startMode) != kMathOk)
-        return 0;
-    for (int k = 0; k < peaks.count; ++k) {
-        positions.push_back(peaks.peaks[k].peak);
-        values.push_back(peaks.peaks[k].value);
-        firstIndexes.push_back(peaks.peaks[k].start);
-        lastIndexes.push_back(peaks.peaks[k].end);
-    }
-    return peaks.count;
-}
-
 int CProbeResult::FindPeaks(int maxima, int window, int maxCount, double heightLimit, double minimumRise,
                             double slopeTolerance, int smoothing, std::vector<int>& peakIndexes,
                             std::vector<int>& startIndexes, std::vector<int>& endIndexes,
@@ -260,23 +231,6 @@ int SteepestRiseBefore(const double* values, int count, const CMilliseconds& int
 }
 
 }  // namespace
-
-int CProbeResult::GetMaximumRiseRate(double& maximum, double& riseRate, double*& array, int& count,
-                                     CMilliseconds& interval) const
-{
-    riseRate = -kLargestDouble;
-    const int peak = FindHighestReading(GetMeasurements(), maximum);
-    if (peak < 0)
-        return 0;
-    if (!array || count <= 0 || interval.GetMilliseconds() <= 0) {
-        delete[] array;
-        CMilliseconds start;
-        array = SampleAtCommonInterval(count, interval, start, 0);
-        if (!array)
-            return 0;
-    }
-    return SteepestRiseBefore(array, count, interval, peak, riseRate);
-}
 
 int CProbeResult::GetPeakAndMaxRise(double& maximum, double& riseRate) const
 {

@@ -2162,10 +2162,3 @@ private:
     void AdoptOverlay(CVekfile* overlay, bool recalculate);
     void AddToleranceCurveAlarms();
 };
-
-// The default range of the value axis of a measurement type: humidity 0 to
-// 100 (units code 0 or 2), 1000000 (1 or 3) or 1000; rates -10 to 10; types
-// 5 and 6 the custom units' range (0 to 11000 and 0 to 24000 without);
-// spreads -2000 to 2000. Other types leave low and high as they are.
-void GetDefaultAxisRange(int measurementType, double& low, double& high, int unitsCode,
-                         const CAxisCustomUnits* customUnits);

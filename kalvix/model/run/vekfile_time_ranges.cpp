@@ -255,28 +255,3 @@ int CVekfile::GetDisplayMeasurementType(const CVekfile* run, int measurementType
     return 8;
 }
 
-void GetDefaultAxisRange(int measurementType, double& low, double& high, int unitsCode,
-                         const CAxisCustomUnits* customUnits)
-{
-    switch (measurementType) {
-    case 3:
-        low = 0.0;
-        high = (unitsCode == 0 || unitsCode == 2) ? 100.0 : (unitsCode == 1 || unitsCode == 3) ? 1000000.0 : 1000.0;
-        break;
-    case 4:
-        low = -10.0;
-        high = 10.0;
-        break;
-    case 5:
-    case 6:
-        low = customUnits ? customUnits->Min : 0.0;
-        high = customUnits ? customUnits->Max : (measurementType == 5 ? 11000.0 : 24000.0);
-        break;
-    case 7:
-        low = -2000.0;
-        high = 2000.0;
-        break;
-    default:
-        break;
-    }
-}

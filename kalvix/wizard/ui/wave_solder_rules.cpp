@@ -2,17 +2,6 @@
 
 #include "kalvix/options/global_options.h"
 
-int LoggerIntervalFractionDigits(int loggerType)
-{
-    switch (loggerType) {
-    case 16:
-    case 17:
-    case 20:
-    case 25: return 2;
-    default: return 1;
-    }
-}
-
 int WaveSolderSampleInterval(int loggerType, int probeCount, int waveTypeFlag)
 {
     const bool wave3 = waveTypeFlag == 1;

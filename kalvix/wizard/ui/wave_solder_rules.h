@@ -3,15 +3,10 @@
 // 21-series family.
 #pragma once
 
+#include "kalvix/logger/sample_interval_rules.h"
+
 // Wave-type flag 1: wave type 3; 0: wave type 5. Milliseconds.
 int WaveSolderSampleInterval(int loggerType, int probeCount, int waveTypeFlag);
-// Decimals of a second with which a logger type's sample interval is shown:
-// the types that sample every 50 ms (16, 17, 20, 25) need hundredths, every
-// other type samples in whole tenths of a second.
-//   type              interval steps    digits
-//   16, 17, 20, 25    50 ms             2
-//   any other         100 ms            1
-int LoggerIntervalFractionDigits(int loggerType);
 // Trigger type of the first start condition: 0 for logger type 2, 5 for
 // type 12 when the external trigger is allowed, else 4.
 int WaveSolderTriggerType(int loggerType, bool externalTriggerAllowed);

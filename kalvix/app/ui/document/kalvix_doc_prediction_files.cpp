@@ -213,7 +213,7 @@ int CKalvixDoc::OpenPrediction(const CString& path)
     CString error;
     {
         CWaitCursorScope wait;
-        if (predictor != nullptr && !IsStoredClassFile(path, 0, "CPredictor", "Prediction"))
+        if (predictor != nullptr && !IsPredictionFile(path))
             error = CString(FormatMessageText(LoadStringText(kPredictionWrongClassText), {path.GetString()}).c_str());
         else
             read = predictor != nullptr && LoadPredictionFile(predictor, path, &error);

@@ -69,18 +69,23 @@ constexpr int kResetBluetoothTransport = 1;
 CRax21* g_resetRadioSettings = nullptr;
 // The message reading that module gave (0 none), which its screen shows.
 int g_resetRadioWarning = 0;
+// What the radio receiver plugged in listens on (null: none): the first
+// screen gives the module that channel and plan.
+const CRax21* g_resetRadioPreset = nullptr;
 
 struct SScopedResetRadioSettings
 {
-    SScopedResetRadioSettings(CRax21* settings, int warning)
+    SScopedResetRadioSettings(CRax21* settings, int warning, const CRax21* preset)
     {
         g_resetRadioSettings = settings;
         g_resetRadioWarning = warning;
+        g_resetRadioPreset = preset;
     }
     ~SScopedResetRadioSettings()
     {
         g_resetRadioSettings = nullptr;
         g_resetRadioWarning = 0;
+        g_resetRadioPreset = nullptr;
     }
     SScopedResetRadioSettings(const SScopedResetRadioSettings&) = delete;
     SScopedResetRadioSettings& operator=(const SScopedResetRadioSettings&) = delete;
@@ -95,9 +100,13 @@ INT_PTR ShowResetScreenModal(CResetScreenDlg& screen, int livePossible, int mode
     screen.m_nModeFlag = modeFlag;
     if (livePossible >= 0)
         screen.m_bMode1Allowed = livePossible;
-    screen.m_pTelemetrySettings = g_resetRadioSettings;
+    // The receiver's channel is given to the module once: a screen shown
+    // again keeps what the user chose on the one before.
+    screen.PresetTelemetrySettings(g_resetRadioPreset);
+    screen.AttachTelemetrySettings(g_resetRadioSettings);
     screen.m_nWarningStringId = g_resetRadioWarning;
     g_resetRadioWarning = 0;
+    g_resetRadioPreset = nullptr;
     return screen.DoModal();
 }
 
@@ -355,10 +364,11 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     CRax21* readModule = nullptr;
     std::unique_ptr<CRax21> radioModule;
     int radioWarning = 0;
+    // The settings of a radio receiver plugged in (or of the session's).
+    std::unique_ptr<CRax21> receiver;
     {
         // The logger's state as it stands, read before the screen opens,
         // its radio module with the channel of a radio receiver plugged in.
-        std::unique_ptr<CRax21> receiver;
         if (!m_bResetBesideReceiverSession)
             receiver.reset(ReadRadioReceiverSettings());
         else if (m_sessionReceiverSettings)
@@ -386,7 +396,7 @@ int CKalvixDoc::ProgramConnectedLogger(CCommsManager* manager, CLogger* logger)
     }
     SResetScreenAnswer answer;
     {
-        const kalvix_doc_reset::SScopedResetRadioSettings settings(radioModule.get(), radioWarning);
+        const kalvix_doc_reset::SScopedResetRadioSettings settings(radioModule.get(), radioWarning, receiver.get());
         answer = ShowResetScreen(attributes->GetLoggerType(), &link, attributes);
     }
     if (!answer.shown || !answer.accepted)

@@ -12,6 +12,7 @@
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "grid/grid.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 #include "kalvix/foundation/code_texts.h"
 #include "kalvix/controls/ui/buttons/button_list_ctrl.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
@@ -23,6 +24,7 @@
 #include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "platform/ui/gdi_objects.h"
+#include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -139,6 +141,9 @@ constexpr UINT kResetScreenBatteryCaption = 1984;
 constexpr UINT kResetScreenCharging = 2454;
 constexpr UINT kResetScreenBatteryNote = 39871;
 constexpr UINT kResetScreenBatteryNotePicture = 1579;
+constexpr UINT kResetScreenMode3Picture = 3446;
+// The pixels the note on a fast event has beyond its text's height.
+constexpr int kResetModeMinimumNoteSpare = 7;
 constexpr UINT kResetScreenMeterCaption = 1746;
 constexpr int kResetScreenBatteryFlashMs = 500;
 constexpr UINT kResetScreenPassFailSetPicture = 3375;
@@ -189,6 +194,9 @@ constexpr SResetStartRadio kResetStopRadios[] = {{IDC_RESET_STOP_MANUAL, 4}, {ID
                                                  {IDC_RESET_STOP_RISE, 1},   {IDC_RESET_STOP_FALL, 2},
                                                  {IDC_RESET_STOP_AFTER, 6}};
 
+// The unit of intervals, delays and run times typed in seconds.
+constexpr const char* kResetSecondsUnit = "s";
+
 const CUnitsFormatter& ResetScreenUnits()
 {
     return CUnitsExchange::Formatter();
@@ -221,11 +229,16 @@ QFrame* EtchedLine(QWidget* parent)
 
 } // namespace
 
+QString ResetScreenText(UINT id)
+{
+    return kalvix::ui::ToQString(LoadCommsUiText(id));
+}
+
 void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
                          std::function<void()> typed, std::function<void(int)> spin)
 {
     auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("Sample &interval"), &dialog);
+    auto* label = new QLabel(ResetScreenText(IDS_RESET_SAMPLE_INTERVAL), &dialog);
     row->addWidget(label);
     auto* interval = new QLineEdit(&dialog);
     // Alt+I goes to the box.
@@ -244,7 +257,7 @@ void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void
     arrowLayout->addWidget(up);
     arrowLayout->addWidget(down);
     row->addWidget(arrows);
-    auto* unit = new QLabel(QStringLiteral("s"), &dialog);
+    auto* unit = new QLabel(QString::fromLatin1(kResetSecondsUnit), &dialog);
     dialog.AddControl(unit, IDC_RESET_INTERVAL_UNIT);
     row->addWidget(unit);
     layout->addLayout(row);
@@ -257,9 +270,9 @@ void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void
 void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout)
 {
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    auto* help = new QPushButton(QStringLiteral("Help"), &dialog);
+    auto* ok = new QPushButton(ResetScreenText(IDS_RESET_OK), &dialog);
+    auto* cancel = new QPushButton(ResetScreenText(IDS_RESET_CANCEL), &dialog);
+    auto* help = new QPushButton(ResetScreenText(IDS_RESET_HELP), &dialog);
     dialog.AddControl(ok, IDOK);
     dialog.AddControl(cancel, IDCANCEL);
     dialog.AddControl(help, IDC_RESET_HELP);
@@ -292,6 +305,20 @@ CString FormatResetInterval(long long milliseconds)
     else
         std::snprintf(text, sizeof text, "%.3f", static_cast<double>(milliseconds) / 1000.0);
     return CString(text);
+}
+
+CString FormatResetIntervalForType(long long milliseconds, int fractionDigits)
+{
+    if (fractionDigits < 2)
+        return FormatResetInterval(milliseconds);
+    return CString(ResetScreenUnits().FormatDurationEx(1, milliseconds, fractionDigits).c_str());
+}
+
+CString ResetIntervalUnitText(int fractionDigits)
+{
+    if (fractionDigits < 2)
+        return CString(kResetSecondsUnit);
+    return CString(ResetScreenUnits().GetSpeedTimeUnitText(2, false).c_str());
 }
 
 bool ParseResetInterval(const CString& text, long long& milliseconds)
@@ -359,6 +386,7 @@ CResetScreenDlg::CResetScreenDlg(UINT templateId, QWidget* parent, ICommsLink* c
         m_triggerProfile = *m_pResetParameters->GetTriggerProfile();
         m_attributes = *logger->GetCapabilities()->GetAttributes();
         m_nLoggerType = m_attributes.GetLoggerType();
+        m_nDurationFormat = LoggerIntervalFractionDigits(m_nLoggerType);
         // A logger that gave no memory size is taken to hold 57336
         // readings: the run duration shown is worked out from it.
         if (m_attributes.GetMemoryCapacity() == 0)
@@ -411,22 +439,37 @@ void CResetScreenDlg::BuildControls()
     AddResetIntervalRow(*this, layout, [this] { ReadIntervalEdit(); }, [this] { OnIntervalEditChange(); },
                         [this](int delta) { OnIntervalSpin(delta); });
 
-    auto* modes = new QGroupBox(QStringLiteral("Logging mode"), this);
+    auto* modes = new QGroupBox(ResetScreenText(IDS_RESET_LOGGING_MODE), this);
     auto* modeLayout = new QVBoxLayout(modes);
     const struct {
         int id;
-        const char* text;
+        UINT text;
         int mode;
-    } modeRadios[] = {{IDC_RESET_MODE0, "Record in the logger", 0},
-                      {IDC_RESET_MODE1, "Record and show live over the cable", 1},
-                      {IDC_RESET_MODE2, "Record and send by radio", 2},
-                      {IDC_RESET_MODE3, "Record and show live", 3}};
+    } modeRadios[] = {{IDC_RESET_MODE0, IDS_RESET_MODE0, 0},
+                      {IDC_RESET_MODE1, IDS_RESET_MODE1, 1},
+                      {IDC_RESET_MODE2, IDS_RESET_MODE2, 2},
+                      {IDC_RESET_MODE3, IDS_RESET_MODE3, 3}};
     for (const auto& entry : modeRadios) {
-        auto* radio = new QRadioButton(QString::fromLatin1(entry.text), modes);
+        auto* radio = new QRadioButton(ResetScreenText(entry.text), modes);
         add(radio, entry.id);
-        modeLayout->addWidget(radio);
         const int mode = entry.mode;
         connect(radio, &QRadioButton::clicked, this, [this, mode] { OnLoggingMode(mode); });
+        if (entry.id != IDC_RESET_MODE3) {
+            modeLayout->addWidget(radio);
+            continue;
+        }
+        // Live over Bluetooth with its picture beside it, shown and enabled
+        // with it.
+        auto* row = new QHBoxLayout;
+        row->addWidget(radio);
+        auto* picture = new QLabel(modes);
+        add(picture, IDC_RESET_MODE3_PICTURE);
+        if (QImage image; kalvix::ui::LoadBitmapResource(kResetScreenMode3Picture, image))
+            picture->setPixmap(QPixmap::fromImage(image));
+        FollowVisibilityAndEnabling(picture, radio);
+        row->addWidget(picture);
+        row->addStretch(1);
+        modeLayout->addLayout(row);
     }
     auto* telemetry = new QPushButton(kalvix::ui::ToQString(LoadCommsUiText(kResetTelemetrySettingsText)), modes);
     add(telemetry, IDC_RESET_TELEMETRY_SETTINGS);
@@ -440,21 +483,16 @@ void CResetScreenDlg::BuildControls()
     probes->setMinimumHeight(kResetScreenProbeButtonSize + 4);
     layout->addWidget(probes);
 
-    const auto triggerGroup = [&](const char* title, const SResetStartRadio* radios, int count, bool start) {
-        auto* group = new QGroupBox(QString::fromLatin1(title), this);
+    const auto triggerGroup = [&](UINT title, const SResetStartRadio* radios, int count, bool start) {
+        auto* group = new QGroupBox(ResetScreenText(title), this);
         auto* grid = new QGridLayout(group);
         for (int i = 0; i < count; ++i) {
-            static const char* const kStartTexts[] = {"Immediately",
-                                                      "Manually",
-                                                      "At",
-                                                      "When a probe rises above",
-                                                      "When a probe falls below",
-                                                      "After a delay of",
-                                                      "When a combined condition holds",
-                                                      "On the external trigger input"};
-            static const char* const kStopTexts[] = {"Manually", "At", "When a probe rises above",
-                                                     "When a probe falls below", "After a run time of"};
-            auto* radio = new QRadioButton(QString::fromLatin1(start ? kStartTexts[i] : kStopTexts[i]), group);
+            static constexpr UINT kStartTexts[] = {IDS_RESET_START_NOW,   IDS_RESET_MANUALLY,    IDS_RESET_AT,
+                                                   IDS_RESET_RISES_ABOVE, IDS_RESET_FALLS_BELOW, IDS_RESET_AFTER_DELAY,
+                                                   IDS_RESET_COMBINED,    IDS_RESET_EXTERNAL};
+            static constexpr UINT kStopTexts[] = {IDS_RESET_MANUALLY, IDS_RESET_AT, IDS_RESET_RISES_ABOVE,
+                                                  IDS_RESET_FALLS_BELOW, IDS_RESET_AFTER_RUN_TIME};
+            auto* radio = new QRadioButton(ResetScreenText(start ? kStartTexts[i] : kStopTexts[i]), group);
             add(radio, radios[i].id);
             grid->addWidget(radio, i, 0);
             connect(radio, &QRadioButton::clicked, this,
@@ -487,7 +525,7 @@ void CResetScreenDlg::BuildControls()
             } else if (type == 6) {
                 edit(start ? IDC_RESET_START_DELAY_TIME : IDC_RESET_STOP_AFTER_TIME, 1);
             } else if (type == 7) {
-                auto* setUp = new QPushButton(QStringLiteral("Set up..."), group);
+                auto* setUp = new QPushButton(ResetScreenText(IDS_RESET_SET_UP), group);
                 add(setUp, IDC_RESET_COMBINED_SETUP);
                 grid->addWidget(setUp, i, 1);
                 connect(setUp, &QPushButton::clicked, this, [this] { OnCombinedTriggerSetup(); });
@@ -496,16 +534,16 @@ void CResetScreenDlg::BuildControls()
         layout->addWidget(group);
         return group;
     };
-    triggerGroup("Start", kResetStartRadios, static_cast<int>(std::size(kResetStartRadios)), true);
+    triggerGroup(IDS_RESET_START_GROUP, kResetStartRadios, static_cast<int>(std::size(kResetStartRadios)), true);
     // The starts of a later event belong to the screens that edit events;
     // the external input to the installations that wire one.
     for (const int id : {IDC_RESET_START_DELAY, IDC_RESET_START_DELAY_TIME, IDC_RESET_START_COMBINED,
                          IDC_RESET_COMBINED_SETUP})
         ShowControl(id, false);
     ShowControl(IDC_RESET_START_EXTERNAL, m_bExternalTrigger != 0);
-    QGroupBox* stop = triggerGroup("Stop", kResetStopRadios, 5, false);
+    QGroupBox* stop = triggerGroup(IDS_RESET_STOP_GROUP, kResetStopRadios, 5, false);
     stop->setVisible(m_bStopTrigger != 0);
-    auto* warning = new QLabel(QStringLiteral("The run would stop as soon as it starts."), this);
+    auto* warning = new QLabel(ResetScreenText(IDS_RESET_STOP_AT_START), this);
     warning->setStyleSheet(QStringLiteral("color: red; background: white"));
     warning->hide();
     add(warning, IDC_RESET_STOP_WARNING);
@@ -705,6 +743,7 @@ BOOL CResetScreenDlg::OnInitDialog()
     ShowControl(IDC_RESET_MODE3, m_bMode3Allowed != 0);
     SetCaption();
     ShowTriggerCaptions();
+    SetDlgItemText(IDC_RESET_INTERVAL_UNIT, ResetIntervalUnitText(m_nDurationFormat));
     ShowDateTime(IDC_RESET_START_DATE, IDC_RESET_START_TIME, m_startDateTime);
     ShowDateTime(IDC_RESET_STOP_DATE, IDC_RESET_STOP_TIME, m_stopDateTime);
     SetEditText(IDC_RESET_START_RISE_LEVEL, CString(ResetScreenUnits().FormatTemperature(40).c_str()));
@@ -746,6 +785,20 @@ BOOL CResetScreenDlg::OnInitDialog()
     if (m_nWarningStringId != 0)
         PostMessage(this, warning, static_cast<WPARAM>(m_nWarningStringId), 0);
     return TRUE;
+}
+
+void CResetScreenDlg::PresetTelemetrySettings(const CRax21* settings)
+{
+    if (settings != nullptr && IsRax21ValidChannel(settings->m_nChannel))
+        m_pPresetTelemetrySettings = std::make_unique<CRax21>(*settings);
+}
+
+void CResetScreenDlg::AttachTelemetrySettings(CRax21* settings)
+{
+    m_pTelemetrySettings = settings;
+    if (settings != nullptr && m_pPresetTelemetrySettings != nullptr &&
+        IsRax21ValidChannel(m_pPresetTelemetrySettings->m_nChannel))
+        settings->TakeChannelPlan(*m_pPresetTelemetrySettings);
 }
 
 LRESULT CResetScreenDlg::OnShowTelemetryWarning(WPARAM stringId)
@@ -921,7 +974,8 @@ void CResetScreenDlg::ShowTriggerCaptions()
     const CString datePattern = kalvix::ui::ToCString(kalvix::ui::ToQString(units.GetShortDateFormat()).toLower());
     const CString timeForm(units.GetSpeedTimeUnitText(3, true).c_str());
     const CString temperatureUnit(units.GetTemperatureUnitText().c_str());
-    const CString durationUnit = GetDlgItemText(IDC_RESET_INTERVAL_UNIT);
+    // Delays and run times are typed in seconds, whatever form the interval takes.
+    const CString durationUnit(kResetSecondsUnit);
     // The text of stringId (0: none) with what inserted; without a text the
     // control's own caption with what in brackets after it.
     const auto caption = [this](int id, UINT stringId, const CString& what) {
@@ -1070,7 +1124,7 @@ void CResetScreenDlg::LoadInitialSampleInterval()
 void CResetScreenDlg::ShowSampleInterval()
 {
     m_bWritingInterval = 1;
-    m_strShownInterval = FormatResetInterval(m_sampleInterval);
+    m_strShownInterval = FormatResetIntervalForType(m_sampleInterval, m_nDurationFormat);
     SetEditText(IDC_RESET_INTERVAL, m_strShownInterval);
     m_bWritingInterval = 0;
 }
@@ -1151,12 +1205,13 @@ void CResetScreenDlg::UpdateRunDuration()
 }
 
 void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* unit, long long duration, int channels,
-                           long long interval)
+                           long long interval, int fractionDigits)
 {
     CString text = LoadCommsUiText(kResetScreenDurationText);
     if (text.Find("%d") >= 0) {
         text.Replace("%d", CString(std::to_string(channels).c_str()));
-        text.Replace("%s %s", FormatResetInterval(interval) + CString(" s"));
+        text.Replace("%s %s", FormatResetIntervalForType(interval, fractionDigits) + CString(" ") +
+                                  ResetIntervalUnitText(fractionDigits));
     }
     if (sentence)
         sentence->setText(kalvix::ui::ToQString(text));
@@ -1169,7 +1224,7 @@ void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* uni
     if (led)
         led->SetText(CString(shown));
     CString unitText = LoadCommsUiText(kResetScreenDurationUnit);
-    unitText.Replace("%s", CString(duration < kResetScreenHour ? "min:s" : "h:min"));
+    unitText.Replace("%s", LoadCommsUiText(duration < kResetScreenHour ? IDS_RESET_MINUTES_SECONDS : IDS_RESET_HOURS_MINUTES));
     if (unit)
         unit->setText(kalvix::ui::ToQString(unitText));
 }
@@ -1178,7 +1233,8 @@ void CResetScreenDlg::ShowRunDuration(long long duration, int probes)
 {
     m_shownDuration = duration;
     ShowRecordingDuration(GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT), m_pDuration,
-                          GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT), duration, probes, m_sampleInterval);
+                          GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT), duration, probes, m_sampleInterval,
+                          m_nDurationFormat);
 }
 
 void CResetScreenDlg::LoadSingleRunControls(bool limitsByProbes)
@@ -1549,7 +1605,7 @@ void CResetScreenDlg::ShowTriggerProbes(bool start, int channel)
             continue;
         combo->clear();
         for (int p = 1; p <= probes; ++p)
-            combo->addItem(QStringLiteral("Probe %1").arg(p));
+            combo->addItem(ResetScreenText(IDS_RESET_PROBE).replace(QStringLiteral("%1"), QString::number(p)));
         combo->setCurrentIndex(channel >= 0 && channel < probes ? channel : 0);
     }
 }
@@ -2308,8 +2364,8 @@ void CResetScreenDlg::CreateTriggerOptionRadios()
         return;
     auto* group = new QGroupBox(this);
     auto* row = new QHBoxLayout(group);
-    auto* single = new QRadioButton(QStringLiteral("Single event"), group);
-    auto* several = new QRadioButton(QStringLiteral("Several events"), group);
+    auto* single = new QRadioButton(ResetScreenText(IDS_RESET_SINGLE_EVENT), group);
+    auto* several = new QRadioButton(ResetScreenText(IDS_RESET_SEVERAL_EVENTS), group);
     row->addWidget(single);
     row->addWidget(several);
     AddControl(single, IDC_RESET_SINGLE_EVENT);
@@ -2688,6 +2744,13 @@ void CResetScreenDlg::ShowModeMinimumNote()
     ShowControl(IDC_RESET_MODE_MINIMUM_NOTE, shown);
     if (GetDlgItem(IDC_RESET_MODE_MINIMUM_PICTURE) != nullptr)
         ShowControl(IDC_RESET_MODE_MINIMUM_PICTURE, shown);
+    // The note is as high as its text needs, word-wrapped inside its frame
+    // and margins, with room to spare.
+    if (auto* note = GetDlgItemAs<QLabel>(IDC_RESET_MODE_MINIMUM_NOTE); shown && note->width() > 4) {
+        const CRect needed = CalcControlTextRect(this, note, CRect(0, 0, note->width() - 4, 0),
+                                                 DT_WORDBREAK | DT_CALCRECT, nullptr, CString());
+        note->setMinimumHeight(needed.Height() + kResetModeMinimumNoteSpare);
+    }
 }
 
 void CResetScreenDlg::OnEventListClicked(int index)

@@ -83,6 +83,8 @@ inline constexpr int IDC_RESET_MODE0 = 1433;
 inline constexpr int IDC_RESET_MODE1 = 1435;
 inline constexpr int IDC_RESET_MODE2 = 1439;
 inline constexpr int IDC_RESET_MODE3 = 5554;
+// The Bluetooth picture beside logging mode 3.
+inline constexpr int IDC_RESET_MODE3_PICTURE = 5586;
 inline constexpr int IDC_RESET_TELEMETRY_SETTINGS = 5359;
 inline constexpr int IDC_RESET_DURATION_TEXT = 1383;
 inline constexpr int IDC_RESET_DURATION = 2982;
@@ -411,6 +413,13 @@ public:
     // The logger's radio module settings, attached by the opener before
     // DoModal (not owned); null: the fixed radio least intervals hold.
     CRax21* m_pTelemetrySettings = nullptr;
+    // Settings the module is to take (the radio receiver's channel and
+    // plan): a copy is kept when their channel is a valid one.
+    void PresetTelemetrySettings(const CRax21* settings);
+    const CRax21* GetPresetTelemetrySettings() const { return m_pPresetTelemetrySettings.get(); }
+    // The module's settings attached (null: none); a preset copy's channel
+    // and plan become the ones they are to use.
+    void AttachTelemetrySettings(CRax21* settings);
     // The message that reading the radio module gave (0 none): shown once
     // the screen is up.
     int m_nWarningStringId = 0;
@@ -468,6 +477,9 @@ protected:
     CLoggerAttributes m_attributes;
     CTriggerProfile m_triggerProfile;
     int m_nLoggerType = 27;
+    // The decimals of a second the interval is shown with (2 on the types
+    // that sample every 50 ms).
+    int m_nDurationFormat = 1;
     int m_nProbes = 0;
     int m_bCapRadio = 0;
     int m_bCapMode1 = 0;
@@ -555,6 +567,7 @@ private:
     // The statuses counted while the developer's switch stands in for the
     // temperature test.
     int m_overTempCalls = 0;
+    std::unique_ptr<CRax21> m_pPresetTelemetrySettings;
     CMeterInputsManager* m_pMeterInputs = nullptr;
     CHorzStatus* m_pBatteryBar = nullptr;
     std::unique_ptr<CBitmap> m_pBatteryBarBitmap;
@@ -583,6 +596,8 @@ class QBoxLayout;
 // on each change, spin with +1 or -1 on each click.
 void AddResetIntervalRow(CDialog& dialog, QBoxLayout* layout, std::function<void()> leave,
                          std::function<void()> typed, std::function<void(int)> spin);
+// The text of a string id of the language pack.
+QString ResetScreenText(UINT id);
 // OK and Cancel at the right of a row, wired to the dialog's OnOK and
 // OnCancel.
 void AddResetOkCancelRow(CDialog& dialog, QBoxLayout* layout);
@@ -593,11 +608,18 @@ int GetMeterGridColumns(int probes);
 
 // The interval as the screens show it: seconds with up to three decimals.
 CString FormatResetInterval(long long milliseconds);
+// The interval of a logger whose intervals are shown with fractionDigits
+// decimals (LoggerIntervalFractionDigits): in seconds below 2, as minutes,
+// seconds and hundredths in the user's time format from 2 on; and the unit
+// shown beside it. ParseResetInterval reads both forms back.
+CString FormatResetIntervalForType(long long milliseconds, int fractionDigits);
+CString ResetIntervalUnitText(int fractionDigits);
 // Shows a run's longest recording time: the sentence of channels and
 // interval in `sentence`, the time on the LED display (minutes and seconds
 // under an hour, else hours and minutes) and its unit text in `unit`. Any
-// of them may be null.
+// of them may be null; the interval is shown as FormatResetIntervalForType
+// shows it.
 void ShowRecordingDuration(QLabel* sentence, CDigitalLedStatic* led, QLabel* unit, long long duration, int channels,
-                           long long interval);
+                           long long interval, int fractionDigits = 1);
 // The text read as seconds; false when it is no number.
 bool ParseResetInterval(const CString& text, long long& milliseconds);

@@ -18,6 +18,7 @@
 #include "kalvix/logger/probe.h"
 #include "kalvix/logger/probe_profile.h"
 #include "kalvix/logger/reset_parameters.h"
+#include "kalvix/logger/sample_interval_rules.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/logger/trigger_profile.h"
 #include "kalvix/options/global_options.h"
@@ -89,7 +90,7 @@ CResetScreenOperatorMode::CResetScreenOperatorMode(QWidget* parent, UINT templat
     : CDialog(templateId, parent), m_pParameters(parameters), m_nLoggerType(loggerType), m_pDibUsed(dibUsed)
 {
     const int type = loggerType;
-    m_nPrecision = type == 16 || type == 17 || type == 20 || type == 25 ? 2 : 1;
+    m_nPrecision = LoggerIntervalFractionDigits(type);
 }
 
 CResetScreenOperatorMode::~CResetScreenOperatorMode() = default;
@@ -213,8 +214,7 @@ BOOL CResetScreenOperatorMode::OnInitDialog()
         GetDlgItem(IDC_RESET_INTERVAL)->setEnabled(false);
         GetDlgItem(IDC_RESET_INTERVAL_SPIN)->setEnabled(false);
     }
-    SetDlgItemText(IDC_RESET_INTERVAL_UNIT,
-                   CString(OperatorUnits().GetSpeedTimeUnitText(2, m_nPrecision < 2).c_str()));
+    SetDlgItemText(IDC_RESET_INTERVAL_UNIT, ResetIntervalUnitText(m_nPrecision));
     ShowSampleInterval();
     OnIntervalKillFocus();
     ShowControl(IDC_OPERATOR_START_EXTERNAL, IsExternalTriggerAvailable(m_nLoggerType));
@@ -433,7 +433,7 @@ void CResetScreenOperatorMode::ApplyTypeLayout()
 void CResetScreenOperatorMode::ShowSampleInterval()
 {
     m_bWritingInterval = 1;
-    SetDlgItemText(IDC_RESET_INTERVAL, FormatResetInterval(m_sampleInterval));
+    SetDlgItemText(IDC_RESET_INTERVAL, FormatResetIntervalForType(m_sampleInterval, m_nPrecision));
     m_bWritingInterval = 0;
 }
 
@@ -523,7 +523,8 @@ void CResetScreenOperatorMode::ApplyLimitsAndShowDuration()
     GetLoggerMaximumRecordingDuration(duration, nullptr, attributes, channels, CMilliseconds(m_sampleInterval), 1);
     m_shownDuration = duration.GetMilliseconds();
     ShowRecordingDuration(GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT), m_pDuration,
-                          GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT), m_shownDuration, shown, m_sampleInterval);
+                          GetDlgItemAs<QLabel>(IDC_RESET_DURATION_UNIT), m_shownDuration, shown, m_sampleInterval,
+                          m_nPrecision);
 }
 
 void CResetScreenOperatorMode::OnProbeButtonNotify()

@@ -1,5 +1,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
 
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
+
 #include "kalvix/comms/ui/comms_ui_texts.h"
 
 #include "kalvix/comms/layer/logger.h"
@@ -14,6 +16,7 @@
 #include "kalvix/options/global_options.h"
 #include "kalvix/options/program_options.h"
 
+#include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/units_exchange.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/logger/logger_capacity.h"
@@ -26,9 +29,11 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLayout>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -43,6 +48,11 @@ constexpr UINT kQuorlinSeveralEventsText = 2853;
 constexpr UINT kQuorlinStopConditionText = 2857;
 // The basic layout's switch.
 constexpr UINT kQuorlinMoreSettingsText = 1868;
+// The pictures beside the notes on shared probes and on live readings, and
+// the clock beside the logger's status.
+constexpr UINT kQuorlinSharedProbesPicture = 1579;
+constexpr UINT kQuorlinEventModePicture = 3437;
+constexpr UINT kQuorlinStatusLinePicture = 3183;
 // The mode list's buttons and the gaps between them.
 constexpr int kQuorlinModeButtonHeight = 60;
 constexpr int kQuorlinModeListGap = 6;
@@ -88,13 +98,12 @@ BOOL CResetScreenQuorlinDlg::OnInitDialog()
         return FALSE;
     if (m_bMultiEvent)
         CreateModeList();
-    const QString switchCaption = m_bMultiEvent ? QStringLiteral("Basic settings")
-                                                : kalvix::ui::ToQString(LoadCommsUiText(kQuorlinMoreSettingsText));
+    const QString switchCaption = ResetScreenText(m_bMultiEvent ? IDS_RESET_BASIC_SETTINGS : kQuorlinMoreSettingsText);
     auto* layoutSwitch = new QPushButton(switchCaption, this);
     AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
     connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
-    auto* add = new QPushButton(QStringLiteral("Add an event"), this);
-    auto* remove = new QPushButton(QStringLiteral("Remove this event"), this);
+    auto* add = new QPushButton(ResetScreenText(IDS_RESET_ADD_EVENT), this);
+    auto* remove = new QPushButton(ResetScreenText(IDS_RESET_REMOVE_EVENT), this);
     AddControl(add, IDC_RESET_ADD_EVENT);
     AddControl(remove, IDC_RESET_REMOVE_EVENT);
     connect(add, &QPushButton::clicked, this, [this] {
@@ -195,7 +204,7 @@ void CResetScreenQuorlinDlg::ArrangeColumns()
     // The last row holds OK, Cancel and Help; the switch goes before them.
     QLayoutItem* buttonRow = box->takeAt(box->count() - 1);
     auto* columns = new QHBoxLayout;
-    auto* eventGroup = new QGroupBox(QStringLiteral("Events"), this);
+    auto* eventGroup = new QGroupBox(ResetScreenText(IDS_RESET_EVENTS_GROUP), this);
     AddControl(eventGroup, IDC_RESET_EVENT_GROUP);
     auto* eventColumn = new QVBoxLayout(eventGroup);
     // The list inside tells its clicks to the group: they go on to the
@@ -264,15 +273,20 @@ void CResetScreenQuorlinDlg::ArrangeColumns()
 void CResetScreenQuorlinDlg::CreateNotes()
 {
     auto* column = new QVBoxLayout;
-    const auto addNote = [this, column](int pictureId, int id, const QString& text) {
+    // A note with its picture (bitmap 0: none) at its left.
+    const auto addNote = [this, column](int pictureId, UINT bitmap, int id, const QString& text) {
         auto* row = new QHBoxLayout;
-        if (pictureId != 0) {
+        if (bitmap != 0) {
             auto* picture = new QLabel(this);
-            const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
-            picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(size, size));
-            AddControl(picture, pictureId);
+            if (pictureId != 0)
+                AddControl(picture, pictureId);
+            QImage image;
+            if (kalvix::ui::LoadBitmapResource(bitmap, image))
+                picture->setPixmap(QPixmap::fromImage(image));
             picture->hide();
             row->addWidget(picture);
+            if (pictureId == 0)
+                m_pStatusLinePicture = picture;
         }
         auto* note = new QLabel(text, this);
         note->setWordWrap(true);
@@ -282,17 +296,15 @@ void CResetScreenQuorlinDlg::CreateNotes()
         column->addLayout(row);
         return note;
     };
-    QLabel* multiRun = addNote(0, IDC_RESET_MULTI_RUN_NOTE,
-                               QStringLiteral("The logger repeats this run, with the same start and interval, "
-                                              "up to 10 times before it is reset again."));
+    QLabel* multiRun = addNote(0, 0, IDC_RESET_MULTI_RUN_NOTE, ResetScreenText(IDS_RESET_MULTI_RUN_NOTE));
     multiRun->setStyleSheet(QStringLiteral("color: red"));
-    addNote(0, IDC_RESET_EVENTS_DURATION_NOTE,
-            QStringLiteral("How long the logger records depends on the interval of each event."));
-    addNote(IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_SHARED_PROBES_NOTE,
-            QStringLiteral("Every event records the probes selected."));
-    addNote(IDC_RESET_EVENT_MODE_PICTURE, IDC_RESET_EVENT_MODE_NOTE,
-            QStringLiteral("Live readings are sent for the first event only."));
-    addNote(0, IDC_RESET_STATUS_LINE, QString());
+    addNote(0, 0, IDC_RESET_EVENTS_DURATION_NOTE, ResetScreenText(IDS_RESET_EVENTS_DURATION_NOTE));
+    addNote(IDC_RESET_SHARED_PROBES_PICTURE, kQuorlinSharedProbesPicture, IDC_RESET_SHARED_PROBES_NOTE,
+            ResetScreenText(IDS_RESET_SHARED_PROBES_NOTE));
+    addNote(IDC_RESET_EVENT_MODE_PICTURE, kQuorlinEventModePicture, IDC_RESET_EVENT_MODE_NOTE,
+            ResetScreenText(IDS_RESET_EVENT_MODE_NOTE));
+    // The logger's state with a clock beside it.
+    addNote(0, kQuorlinStatusLinePicture, IDC_RESET_STATUS_LINE, QString());
     if (auto* box = qobject_cast<QBoxLayout*>(layout()))
         box->insertLayout(std::max(0, box->count() - 1), column);
     // The note on live readings follows the logging mode chosen.
@@ -323,15 +335,22 @@ void CResetScreenQuorlinDlg::ShowLoggerStatusLine(const CVolatile* status)
 {
     if (m_nLoggerType == 25) {
         ShowControl(IDC_RESET_STATUS_LINE, false);
+        if (m_pStatusLinePicture != nullptr)
+            m_pStatusLinePicture->hide();
         return;
     }
     CString text;
     if (status != nullptr) {
         const long long seconds = std::max<long long>(0, status->GetRecordingTime()->GetMilliseconds() / 1000);
-        text.Format("Logging time: %lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        CString time;
+        time.Format("%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+        text = LoadCommsUiText(IDS_RESET_LOGGING_TIME);
+        text.Replace("%1", time);
     }
     SetDlgItemText(IDC_RESET_STATUS_LINE, text);
     ShowControl(IDC_RESET_STATUS_LINE, !text.IsEmpty());
+    if (m_pStatusLinePicture != nullptr)
+        m_pStatusLinePicture->setVisible(!text.IsEmpty());
 }
 
 void CResetScreenQuorlinDlg::OnStatusReport(const CVolatile& status)

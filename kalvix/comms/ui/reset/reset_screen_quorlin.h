@@ -105,6 +105,8 @@ private:
     void ShowFirstEvent();
 
     CButtonListCtrl* m_pModeList = nullptr;
+    // The clock beside the logger's status line.
+    QLabel* m_pStatusLinePicture = nullptr;
     int m_nMultiRunIndex = -1;
     int m_nEventsIndex = -1;
     int m_nStopIndex = -1;

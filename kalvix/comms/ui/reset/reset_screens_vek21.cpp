@@ -1,5 +1,7 @@
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
 
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
+
 #include "kalvix/comms/ui/comms_ui_texts.h"
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 
@@ -112,14 +114,14 @@ BOOL CResetScreenTVek21Dlg::OnInitDialog()
 {
     const BOOL result = CResetScreenVek21Dlg::OnInitDialog();
     auto* layoutSwitch = new QPushButton(
-        IsSeveralEventsLayout() ? QStringLiteral("One event") : QStringLiteral("Several events"), this);
+        ResetScreenText(IsSeveralEventsLayout() ? IDS_RESET_ONE_EVENT : IDS_RESET_SEVERAL_EVENTS), this);
     AddControl(layoutSwitch, IDC_RESET_SWITCH_LAYOUT);
     connect(layoutSwitch, &QPushButton::clicked, this, [this] { OnSwitchLayout(); });
     if (QLayout* layout = this->layout())
         layout->addWidget(layoutSwitch);
     if (IsSeveralEventsLayout()) {
-        auto* add = new QPushButton(QStringLiteral("Add an event"), this);
-        auto* remove = new QPushButton(QStringLiteral("Remove this event"), this);
+        auto* add = new QPushButton(ResetScreenText(IDS_RESET_ADD_EVENT), this);
+        auto* remove = new QPushButton(ResetScreenText(IDS_RESET_REMOVE_EVENT), this);
         AddControl(add, IDC_RESET_ADD_EVENT);
         AddControl(remove, IDC_RESET_REMOVE_EVENT);
         connect(add, &QPushButton::clicked, this, [this] { OnAddEvent(); });

@@ -125,7 +125,7 @@ int CGBakeChartLegend::DrawLegend(CGraph* chart)
         row(line->m_legendText, start, l.right - 3 - start - 2);
     }
     if (const CGEditableAreas* areas = bake.GetEditableAreas())
-        for (int i = 0; i < areas->GetAreaCount(); ++i)
+        for (int i = 0; i < bake.GetCureWindowAreaCount(); ++i)
             if (const CGEditableLine* area = areas->GetArea(i))
                 row(area->GetTitle(), xt + 3, l.right - xt - 8);
     const std::string caption = LoadStringText(34014);

@@ -413,7 +413,7 @@ CGSimpleLine* CBakeChartGraph::GetCurve(int index) const
 
 int CBakeChartGraph::GetCureWindowAreaCount() const
 {
-    return m_pAreas ? m_pAreas->GetAreaCount() : 0;
+    return m_areas != nullptr ? m_areas->GetAreaCount() : 0;
 }
 
 int CBakeChartGraph::GetOverlapLevelCount() const

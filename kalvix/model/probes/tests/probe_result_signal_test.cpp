@@ -63,13 +63,6 @@ TEST(ProbeResultSignal, MaximumRiseRateBeforeThePeak)
     EXPECT_EQ(peak, 25.0);
     EXPECT_NEAR(rate, 5.0, 1e-6);
 
-    // The caller's array is used when one is given.
-    std::vector<double> own(v.begin(), v.end());
-    double* array = own.data();
-    int count = static_cast<int>(own.size());
-    CMilliseconds interval(100);
-    ASSERT_TRUE(trace.GetMaximumRiseRate(peak, rate, array, count, interval));
-    EXPECT_EQ(array, own.data());
     EXPECT_FALSE(Trace({kSampleNoReading}).GetPeakAndMaxRise(peak, rate));
 }
 
@@ -145,17 +138,7 @@ TEST(ProbeResultSignal, MaximumRiseRateInPlaceAndResampled)
         EXPECT_EQ(c.trace.GetPeakAndMaxRise(givenMaximum, givenRise, values, count, interval), found) << c.name;
         EXPECT_EQ(givenMaximum, maximum) << c.name;
         EXPECT_EQ(givenRise, rise) << c.name;
-        double* array = nullptr;
-        int arrayCount = 0;
-        CMilliseconds arrayInterval;
-        double copiedMaximum = 0.0;
-        double copiedRise = 0.0;
-        EXPECT_EQ(c.trace.GetMaximumRiseRate(copiedMaximum, copiedRise, array, arrayCount, arrayInterval), found)
-            << c.name;
-        delete[] array;
         EXPECT_EQ(maximum, c.maximum) << c.name;
-        EXPECT_EQ(copiedMaximum, maximum) << c.name;
-        EXPECT_EQ(copiedRise, rise) << c.name;
         if (c.rise > 0.0) {
             EXPECT_NEAR(rise, c.rise, 1e-9) << c.name;
         }

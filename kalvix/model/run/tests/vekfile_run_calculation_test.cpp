@@ -973,27 +973,4 @@ TEST(VekfileExtents, PlateauWindowBetweenTheMeanRiseAndFallTimes)
     EXPECT_EQ(solar->StartTime, CMilliseconds(40000));
 }
 
-TEST(VekfileTimeRanges, DefaultAxisRangeByMeasurementType)
-{
-    CAxisCustomUnits custom;
-    custom.Min = 4.0;
-    custom.Max = 20.0;
-    struct Case {
-        int type, units;
-        const CAxisCustomUnits* custom;
-        double low, high;
-    };
-    const Case cases[] = {
-        {3, 0, nullptr, 0, 100},     {3, 3, nullptr, 0, 1000000}, {3, 5, nullptr, 0, 1000},
-        {4, 0, nullptr, -10, 10},    {5, 0, nullptr, 0, 11000},   {6, 0, nullptr, 0, 24000},
-        {6, 0, &custom, 4, 20},      {7, 0, nullptr, -2000, 2000}, {0, 0, nullptr, -7, 7},
-    };
-    for (const Case& c : cases) {
-        double low = -7.0, high = 7.0;
-        GetDefaultAxisRange(c.type, low, high, c.units, c.custom);
-        EXPECT_DOUBLE_EQ(low, c.low) << c.type << " " << c.units;
-        EXPECT_DOUBLE_EQ(high, c.high) << c.type << " " << c.units;
-    }
-}
-
 }  // namespace vekfile_run_calculation_test

@@ -64,6 +64,8 @@
 #include "kalvix/comms/ui/download_logger_progress_dlg.h"
 #include "kalvix/comms/ui/retry_dlg.h"
 #include "kalvix/comms/ui/advanced_telemetry_dlg.h"
+#include "kalvix/testing/scoped_string_loader.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
 #include "kalvix/reports/ui/printview/print_to_pdf_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
@@ -4570,6 +4572,8 @@ TEST_F(ResetCommandOnPty, TheStartUpScreensResetWizardShowsTheResetLoggerScreenA
 // programmed (the logger reports them back), as it does on the probes.
 TEST_F(ResetCommandOnPty, TheNextResetScreenOpensOnTheIntervalAndStartTheLastResetProgrammed)
 {
+    const CScopedStringTable texts({{IDS_RESET_PROBE, "Probe %1"}});
+    const kalvix::testing::ScopedStringLoader loader;
     struct SShown {
         long long interval = 0;
         bool riseChecked = false;
@@ -5717,7 +5721,8 @@ TEST_F(ResetCommandOnPty, TheResetAfterDownloadingFirstKeepsTheChoicesMadeBefore
     ASSERT_EQ(screens.size(), 2u) << ToldTexts();
     EXPECT_NE(screens[0].interval, screens[1].interval) << "the logger's own set-up first";
     EXPECT_NE(screens[0].mode, 1) << "the logger's own set-up first";
-    EXPECT_EQ(screens[1].interval.toDouble(), 2.0) << screens[1].interval.toStdString();
+    // A Zel18 shows its interval in minutes, seconds and hundredths.
+    EXPECT_EQ(screens[1].interval, QStringLiteral("0:02.00")) << screens[1].interval.toStdString();
     EXPECT_EQ(screens[1].probes, 6);
     EXPECT_EQ(screens[1].mode, 1) << "live over the cable";
     EXPECT_TRUE(screens[1].startNow);

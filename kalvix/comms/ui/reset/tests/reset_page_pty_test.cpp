@@ -16,6 +16,7 @@
 #include "kalvix/comms/tests/support/simulator_process.h"
 #include "kalvix/comms/transport/serial_port.h"
 #include "kalvix/comms/ui/reset/logger_programming_pages.h"
+#include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/meter_inputs_manager.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
@@ -46,6 +47,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -409,6 +411,58 @@ TEST_F(ResetPageOnPty, AType25LoggerGetsOneOrTenConditionsAndIntervalSets)
         EXPECT_EQ(manager.GetLogger()->GetCapabilities()->GetAttributes()->GetTriggerOptionA(), c.optionA);
         EXPECT_EQ(options.GetDisableOpenCircuitDetection(), c.openCircuitAfter);
     }
+}
+
+// A Zel18's interval typed on its reset screen in minutes, seconds and
+// hundredths is what the logger is programmed with, and the screen opened
+// on the logger read again shows it back in that form.
+TEST_F(ResetPageOnPty, AFiftyMillisecondIntervalIsProgrammedAndShownBackInHundredths)
+{
+    StartSimulator({"--persona", "vek21-16"});
+    const CScopedStringTable texts({{33128, "mm:ss.ss"}});
+    const auto readLogger = [this](CCommsManager& manager) {
+        manager.ConfigurePort();
+        CResetLoggerProgressDlg reading(nullptr, manager.GetCommsLink(), {.identifyOnly = true});
+        reading.OnEnterPage(TRUE);
+        return reading.m_nResult == 1;
+    };
+    const auto shownInterval = [](CResetScreenDlg& screen) {
+        return kalvix::ui::ToCString(screen.GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL)->text()).str();
+    };
+    {
+        CCommsManager manager(0, &host);
+        ASSERT_TRUE(readLogger(manager));
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager.GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->m_bStatusDisplay = 0;
+        screen->EnsureInitialised();
+        EXPECT_EQ(kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_INTERVAL_UNIT)->text()).str(),
+                  "mm:ss.ss");
+        auto* edit = screen->GetDlgItemAs<QLineEdit>(IDC_RESET_INTERVAL);
+        ASSERT_NE(edit, nullptr);
+        edit->setText(QStringLiteral("0:00.05"));
+        emit edit->textEdited(edit->text());
+        emit edit->editingFinished();
+        EXPECT_EQ(shownInterval(*screen), "0:00.05");
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        EXPECT_EQ(screen->m_programmedInterval, 50);
+        CResetLoggerProgressDlg programming(nullptr, manager.GetCommsLink(), {});
+        programming.OnEnterPage(TRUE);
+        ASSERT_EQ(programming.m_nResult, 1);
+    }
+    CCommsManager again(0, &host);
+    ASSERT_TRUE(readLogger(again));
+    const CProbeSampleIntervals* intervals =
+        again.GetLogger()->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+    ASSERT_NE(intervals, nullptr);
+    ASSERT_GT(intervals->GetIntervalCount(), 0);
+    EXPECT_EQ(intervals->GetInterval(0)->GetInterval().GetMilliseconds(), 50);
+    std::unique_ptr<CResetScreenDlg> shown = CreateResetScreen(nullptr, again.GetCommsLink());
+    ASSERT_NE(shown, nullptr);
+    shown->m_bStatusDisplay = 0;
+    shown->EnsureInitialised();
+    EXPECT_EQ(shownInterval(*shown), "0:00.05");
 }
 
 // A logger that reports type 0 is asked again; on the last attempt its

@@ -17,6 +17,7 @@
 #include "kalvix/comms/ui/reset/reset_screen_nivo12.h"
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
 #include "kalvix/comms/ui/reset/reset_screen_quorlin.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 #include "kalvix/comms/ui/reset/reset_screens.h"
 #include "kalvix/comms/ui/reset/reset_screens_ambrel.h"
 #include "kalvix/comms/ui/reset/reset_screens_vek21.h"
@@ -57,6 +58,11 @@
 #include "kalvix/comms/ui/reset/tests/probe_type_picture_checks.h"
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <map>
+#include <QGroupBox>
+#include <QAbstractButton>
+#include <sstream>
 
 #include <fstream>
 #include <QTemporaryDir>
@@ -229,7 +235,8 @@ protected:
                                {1547, ":"},
                                {1984, "Battery"},
                                {38602, "type %1"},
-                               {39876, "between %1 and %2 seconds"}}};
+                               {39876, "between %1 and %2 seconds"},
+                               {IDS_RESET_LOGGING_TIME, "Logging time: %1"}}};
     std::vector<std::string> shown;
     CScopedMessageBoxHandler boxes;
 };
@@ -244,12 +251,12 @@ TEST_F(ResetScreen, TheIntervalEditAndSpinKeepTheTypesLadder)
         const char* shownAfter;
     };
     const Case cases[] = {
-        {"type 16 down from 0.1 s", 16, "0.1", -1, "0.05"},
-        {"type 16 stays at its least", 16, "0.1", -2, "0.05"},
-        {"type 16, 0.15 s typed", 16, "0.15", 0, "0.1"},
-        {"type 16, 0.06 s typed", 16, "0.06", 0, "0.1"},
-        {"type 17 up from a second", 17, "1", +1, "2"},
-        {"type 17 down from a second", 17, "1", -1, "0.9"},
+        {"type 16 down from 0.1 s", 16, "0.1", -1, "0:00.05"},
+        {"type 16 stays at its least", 16, "0.1", -2, "0:00.05"},
+        {"type 16, 0.15 s typed", 16, "0.15", 0, "0:00.10"},
+        {"type 16, 0.06 s typed", 16, "0.06", 0, "0:00.10"},
+        {"type 17 up from a second", 17, "1", +1, "0:02.00"},
+        {"type 17 down from a second", 17, "1", -1, "0:00.90"},
         {"type 8, least 0.1 s", 8, "0.02", 0, "0.1"},
     };
     for (const Case& c : cases) {
@@ -260,6 +267,49 @@ TEST_F(ResetScreen, TheIntervalEditAndSpinKeepTheTypesLadder)
         for (int i = 0; i < std::abs(c.spins); ++i)
             Spin(*screen, c.spins > 0 ? +1 : -1);
         EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), c.shownAfter);
+    }
+}
+
+// The loggers that sample every 50 ms show their interval as minutes,
+// seconds and hundredths with that form beside it, in the edit and in the
+// duration's sentence; the form typed back is what is programmed. Every
+// other logger keeps seconds.
+TEST_F(ResetScreen, TheFiftyMillisecondLoggersShowTheirIntervalInHundredths)
+{
+    CStringTable::Instance().Set(307, "%d probes, one sample every %s %s");
+    CStringTable::Instance().Set(33128, "mm:ss.ss");
+    struct Case {
+        int type;
+        const char* typed;
+        const char* shown;
+        const char* unit;
+        long long programmed;
+    };
+    const Case cases[] = {
+        {16, "0:00.05", "0:00.05", "mm:ss.ss", 50},
+        {17, "0:00.90", "0:00.90", "mm:ss.ss", 900},
+        {20, "0.5", "0:00.50", "mm:ss.ss", 500},
+        {25, "1:00", "1:00.00", "mm:ss.ss", 60000},
+        {8, "0.5", "0.5", "s", 500},
+        {21, "0:01", "1", "s", 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        CLogger* logger = Logger(c.type, 4, 4);
+        auto screen = Screen();
+        EXPECT_EQ(kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_INTERVAL_UNIT)->text()).str(), c.unit);
+        Type(*screen, IDC_RESET_INTERVAL, c.typed);
+        EXPECT_EQ(Text(*screen, IDC_RESET_INTERVAL), c.shown);
+        const std::string sentence =
+            kalvix::ui::ToCString(screen->GetDlgItemAs<QLabel>(IDC_RESET_DURATION_TEXT)->text()).str();
+        EXPECT_NE(sentence.find(std::string(c.shown) + " " + c.unit), std::string::npos) << sentence;
+        screen->OnOK();
+        ASSERT_EQ(screen->GetEndCode(), IDOK);
+        const CProbeSampleIntervals* intervals =
+            logger->GetResetParameters()->GetSampleProfile()->GetProbeSampleIntervals(0);
+        ASSERT_NE(intervals, nullptr);
+        EXPECT_EQ(intervals->GetInterval(0)->GetInterval().GetMilliseconds(), c.programmed);
+        EXPECT_EQ(screen->m_programmedInterval, c.programmed);
     }
 }
 
@@ -420,6 +470,54 @@ TEST_F(ResetScreen, TheRadioModuleSettingsSetTheRadioLeastInterval)
         EXPECT_EQ(module.m_nInterleaveCount, 4);
         EXPECT_EQ(screen->GetIntervalLimits().leastRadio, 4000) << "eight probes at four interleaves";
         EXPECT_EQ(screen->GetSampleInterval(), 4000);
+    }
+}
+
+// The channel and plan the radio receiver listens on, preset before the
+// module's settings are attached, become the module's own and wanted ones;
+// a preset without a valid channel leaves the module as it was read.
+TEST_F(ResetScreen, APresetChannelPlanIsTakenByTheAttachedModule)
+{
+    struct Case {
+        const char* name;
+        int presetChannel;  // -1: no preset
+        int channel;        // the module's afterwards
+        double base;
+    };
+    const Case cases[] = {
+        {"a receiver on channel 31", 31, 31, 433.5},
+        {"a receiver without a channel", CRax21::kChannelNotSet, 12, 0},
+        {"no receiver", -1, 12, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Logger(16, 8)->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+        CRax21 module;
+        module.m_nChannel = 12;
+        module.m_nByteSetting = 7;
+        CRax21 receiver;
+        receiver.m_nChannel = static_cast<unsigned char>(c.presetChannel);
+        receiver.m_dBaseFrequency = 433.5;
+        receiver.m_dChannelSpacing = 0.025;
+        receiver.m_nChannelCount = 8;
+        std::unique_ptr<CResetScreenDlg> screen = CreateResetScreen(nullptr, manager->GetCommsLink());
+        ASSERT_NE(screen, nullptr);
+        screen->PresetTelemetrySettings(c.presetChannel >= 0 ? &receiver : nullptr);
+        EXPECT_EQ(screen->GetPresetTelemetrySettings() != nullptr, c.presetChannel >= 0 && c.presetChannel < 40);
+        // The copy is the screen's own: the receiver's object may go.
+        receiver.m_nChannel = 5;
+        screen->AttachTelemetrySettings(&module);
+        screen->EnsureInitialised();
+        EXPECT_EQ(screen->m_pTelemetrySettings, &module);
+        EXPECT_EQ(module.m_nChannel, c.channel);
+        EXPECT_EQ(module.m_nSecondChannel, c.presetChannel == 31 ? 31 : CRax21::kChannelNotSet);
+        EXPECT_DOUBLE_EQ(module.m_dBaseFrequency, c.base);
+        EXPECT_DOUBLE_EQ(module.m_dSecondBaseFrequency, c.base);
+        EXPECT_EQ(module.m_nChannelCount, c.presetChannel == 31 ? 8 : 10);
+        EXPECT_EQ(module.m_nByteSetting, 7) << "the module's own power stays";
+        auto* settings = screen->GetDlgItemAs<QPushButton>(IDC_RESET_TELEMETRY_SETTINGS);
+        ASSERT_NE(settings, nullptr);
+        EXPECT_TRUE(settings->isVisibleTo(screen.get()));
     }
 }
 
@@ -1280,9 +1378,10 @@ TEST_F(ResetScreen, TheTitleNamesTheLoggersTypeAndWhichLoggerItIs)
 // type's picture; a type without one, or a missing picture, shows none.
 TEST_F(ResetScreen, TheModelsPictureShowsWhereTheProgramHasIt)
 {
-    EXPECT_EQ(ResetModelPictureBitmap(16), 3225u);
-    EXPECT_EQ(ResetModelPictureBitmap(18), 3295u);
-    EXPECT_EQ(ResetModelPictureBitmap(23), 0u);
+    CStringTable::Instance().Set(2873, "VT5");
+    CStringTable::Instance().Set(2879, "Korb6");
+    // A picture shipped in the language pack's folder wins over the one the
+    // program draws.
     std::vector<UINT> asked;
     kalvix::ui::CScopedBitmapSource pictures([&asked](UINT id, QImage& image) {
         asked.push_back(id);
@@ -1294,19 +1393,80 @@ TEST_F(ResetScreen, TheModelsPictureShowsWhereTheProgramHasIt)
     });
     struct Case {
         int type;
-        bool shown;
+        int frame;  // 0: no picture
+        QSize size;
     };
-    for (const Case& c : {Case{16, true}, Case{23, false}, Case{25, false}}) {
+    const QSize drawn(120, 64);
+    const Case cases[] = {
+        {9, IDC_RESET_MODEL_PICTURE, drawn},          {14, IDC_RESET_MODEL_PICTURE, drawn},
+        {16, IDC_RESET_MODEL_PICTURE, QSize(24, 16)}, {17, IDC_RESET_MODEL_PICTURE, drawn},
+        {18, IDC_RESET_MODEL_PICTURE_ORBIX2, drawn},  {20, IDC_RESET_MODEL_PICTURE, drawn},
+        {21, IDC_RESET_MODEL_PICTURE, drawn},         {25, IDC_RESET_MODEL_PICTURE, drawn},
+        {26, IDC_RESET_MODEL_PICTURE, drawn},         {23, 0, QSize()},
+        {8, 0, QSize()},
+    };
+    std::map<int, QImage> shownPictures;
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Logger(c.type, 4, 1);
         auto screen = Screen();
-        const auto* picture = screen->GetDlgItemAs<QLabel>(IDC_RESET_MODEL_PICTURE);
-        EXPECT_EQ(picture != nullptr, c.shown);
-        if (picture != nullptr) {
-            EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).size(), QSize(24, 16));
-        }
+        const auto* picture = screen->GetDlgItemAs<QLabel>(c.frame != 0 ? c.frame : IDC_RESET_MODEL_PICTURE);
+        ASSERT_EQ(picture != nullptr, c.frame != 0);
+        if (c.frame == 0)
+            continue;
+        EXPECT_EQ(screen->GetDlgItem(c.frame == IDC_RESET_MODEL_PICTURE ? IDC_RESET_MODEL_PICTURE_ORBIX2
+                                                                         : IDC_RESET_MODEL_PICTURE),
+                  nullptr);
+        const QImage image = picture->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_EQ(image.size(), c.size);
+        shownPictures[c.type] = image;
     }
     EXPECT_NE(std::find(asked.begin(), asked.end(), 3223u), asked.end()) << "type 25 asks for its picture";
+    // Each drawn model names its own model: no two are the same picture.
+    EXPECT_NE(shownPictures[20], shownPictures[21]);
+    EXPECT_NE(shownPictures[25], shownPictures[26]);
+}
+
+// The pictures beside logging mode 3 and beside the Quorlin screen's notes
+// and status line are drawn by the program; each is shown with its control.
+TEST_F(ResetScreen, TheModeAndNotePicturesStandBesideTheirControls)
+{
+    const auto hasPicture = [](const QLabel* label) {
+        return label != nullptr && !label->pixmap(Qt::ReturnByValue).isNull();
+    };
+    CLogger* logger = Logger(23, 4, 1);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetTelemetrySupported(1);
+    logger->GetCapabilities()->GetCommunicationCapabilities()->SetSecondTelemetryFlag(1);
+    CResetScreenQuorlinDlg screen(nullptr, manager->GetCommsLink());
+    screen.m_bMultiEvent = 1;
+    screen.m_bMode3Allowed = 1;
+    screen.EnsureInitialised();
+    screen.show();
+    auto* mode3 = screen.GetDlgItem(IDC_RESET_MODE3);
+    auto* mode3Picture = screen.GetDlgItemAs<QLabel>(IDC_RESET_MODE3_PICTURE);
+    ASSERT_TRUE(mode3 != nullptr && hasPicture(mode3Picture));
+    EXPECT_EQ(mode3Picture->isHidden(), mode3->isHidden());
+    EXPECT_EQ(mode3Picture->isEnabled(), mode3->isEnabled());
+    mode3->hide();
+    EXPECT_TRUE(mode3Picture->isHidden()) << "the picture goes with its choice";
+    for (const int id : {IDC_RESET_SHARED_PROBES_PICTURE, IDC_RESET_EVENT_MODE_PICTURE})
+        EXPECT_TRUE(hasPicture(screen.GetDlgItemAs<QLabel>(id))) << id;
+    // The status line's clock comes and goes with the line.
+    const auto clockShown = [&screen] {
+        const QWidget* line = screen.GetDlgItem(IDC_RESET_STATUS_LINE);
+        for (const QLabel* label : screen.findChildren<QLabel*>())
+            if (label != line && label->parentWidget() == line->parentWidget() && !label->isHidden() &&
+                !label->pixmap(Qt::ReturnByValue).isNull() &&
+                std::abs(label->geometry().center().y() - line->geometry().center().y()) < 12)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(clockShown());
+    CVolatile status = Report(80, 0);
+    status.SetRecordingTime(CMilliseconds(0, 1, 5, 0));
+    screen.OnStatusReport(status);
+    ASSERT_FALSE(screen.GetDlgItem(IDC_RESET_STATUS_LINE)->isHidden());
+    EXPECT_TRUE(clockShown());
 }
 
 // A logger reporting hot data gets the warning row on the screens that
@@ -1904,6 +2064,8 @@ TEST_F(ResetScreen, RadioTelemetryIsShownOnlyWhereTheLoggerTypeCanHaveIt)
 TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
 {
     UseUnitsFormatter();
+    CStringTable::Instance().Set(39865, "The first event is programmed at the radio's least interval: it cannot send "
+                                        "its readings faster than that, however fast it records.");
     const struct
     {
         const char* name;
@@ -1940,6 +2102,12 @@ TEST_F(ResetScreen, TheRadioLeastBindsOnlyTheFirstEventFromFirmware399)
         // with its picture, that it is programmed at the radio's least.
         EXPECT_FALSE(note->isHidden());
         EXPECT_FALSE(picture->isHidden());
+        // Shown in a narrow screen the note is as high as its wrapped lines.
+        screen.resize(220, screen.height());
+        screen.show();
+        QCoreApplication::processEvents();
+        screen.ShowModeMinimumNote();
+        EXPECT_GE(note->minimumHeight(), 2 * note->fontMetrics().height() + 7);
         ClickEvent(screen, 1);
         ASSERT_EQ(screen.GetCurrentEvent(), 1);
         EXPECT_EQ(screen.IsRadioMinimumInForce(), !c.laterKeepsItsInterval);
@@ -2921,6 +3089,112 @@ TEST_F(ResetScreen, AProbeChosenBringsTheOtherEventsIntervalsAlong)
     }
 }
 
+// The words of both screens come from the language pack: a pack with other
+// words shows those on every caption, group title and note, and the English
+// pack holds each of them.
+TEST_F(ResetScreen, TheScreensWordsComeFromTheLanguagePack)
+{
+    struct SWords {
+        int control;
+        UINT text;
+    };
+    const SWords base[] = {
+        {IDOK, IDS_RESET_OK},
+        {IDCANCEL, IDS_RESET_CANCEL},
+        {IDC_RESET_HELP, IDS_RESET_HELP},
+        {IDC_RESET_MODE0, IDS_RESET_MODE0},
+        {IDC_RESET_MODE1, IDS_RESET_MODE1},
+        {IDC_RESET_MODE2, IDS_RESET_MODE2},
+        {IDC_RESET_MODE3, IDS_RESET_MODE3},
+        {IDC_RESET_START_NOW, IDS_RESET_START_NOW},
+        {IDC_RESET_START_MANUAL, IDS_RESET_MANUALLY},
+        {IDC_RESET_START_COMBINED, IDS_RESET_COMBINED},
+        {IDC_RESET_START_EXTERNAL, IDS_RESET_EXTERNAL},
+        {IDC_RESET_COMBINED_SETUP, IDS_RESET_SET_UP},
+        {IDC_RESET_STOP_MANUAL, IDS_RESET_MANUALLY},
+        {IDC_RESET_STOP_WARNING, IDS_RESET_STOP_AT_START},
+    };
+    const SWords quorlin[] = {
+        {IDC_RESET_SWITCH_LAYOUT, IDS_RESET_BASIC_SETTINGS},
+        {IDC_RESET_ADD_EVENT, IDS_RESET_ADD_EVENT},
+        {IDC_RESET_REMOVE_EVENT, IDS_RESET_REMOVE_EVENT},
+        {IDC_RESET_MULTI_RUN_NOTE, IDS_RESET_MULTI_RUN_NOTE},
+        {IDC_RESET_EVENTS_DURATION_NOTE, IDS_RESET_EVENTS_DURATION_NOTE},
+        {IDC_RESET_SHARED_PROBES_NOTE, IDS_RESET_SHARED_PROBES_NOTE},
+        {IDC_RESET_EVENT_MODE_NOTE, IDS_RESET_EVENT_MODE_NOTE},
+    };
+    const UINT titles[] = {IDS_RESET_AFTER_DELAY, IDS_RESET_LOGGING_MODE, IDS_RESET_START_GROUP, IDS_RESET_STOP_GROUP,
+                           IDS_RESET_EVENTS_GROUP, IDS_RESET_SAMPLE_INTERVAL, IDS_RESET_PROBE,
+                           IDS_RESET_LOGGING_TIME};
+    const auto words = [](UINT id) { return "w" + std::to_string(id) + (id == IDS_RESET_PROBE || id == IDS_RESET_LOGGING_TIME ? " %1" : ""); };
+    CStringTable::Texts pack;
+    for (const auto* list : {&base[0], &quorlin[0]})
+        for (const SWords* w = list; w != (list == base ? std::end(base) : std::end(quorlin)); ++w)
+            pack[w->text] = words(w->text);
+    for (const UINT id : titles)
+        pack[id] = words(id);
+    const CScopedStringTable other(pack);
+    const auto textOf = [](const CResetScreenDlg& screen, int id) -> std::string {
+        const QWidget* control = screen.GetDlgItem(id);
+        if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+            return kalvix::ui::ToCString(button->text()).str();
+        if (const auto* label = qobject_cast<const QLabel*>(control))
+            return kalvix::ui::ToCString(label->text()).str();
+        return "(none)";
+    };
+    const auto groupTitle = [](const CResetScreenDlg& screen, int id) -> std::string {
+        const QWidget* control = screen.GetDlgItem(id);
+        const auto* group = control ? qobject_cast<const QGroupBox*>(control->parentWidget()) : nullptr;
+        return group ? kalvix::ui::ToCString(group->title()).str() : "(none)";
+    };
+
+    Logger(8, 4);
+    auto screen = Screen();
+    for (const SWords& w : base)
+        EXPECT_EQ(textOf(*screen, w.control), words(w.text)) << w.control;
+    // A delay's caption names its unit after the pack's words.
+    EXPECT_EQ(textOf(*screen, IDC_RESET_START_DELAY), words(IDS_RESET_AFTER_DELAY) + " (s)");
+    EXPECT_EQ(groupTitle(*screen, IDC_RESET_MODE0), words(IDS_RESET_LOGGING_MODE));
+    EXPECT_EQ(groupTitle(*screen, IDC_RESET_START_NOW), words(IDS_RESET_START_GROUP));
+    EXPECT_EQ(groupTitle(*screen, IDC_RESET_STOP_MANUAL), words(IDS_RESET_STOP_GROUP));
+    const auto* interval = screen->GetDlgItem(IDC_RESET_INTERVAL);
+    bool intervalLabelled = false;
+    for (const QLabel* label : screen->findChildren<QLabel*>())
+        intervalLabelled = intervalLabelled ||
+                           (label->buddy() == interval && label->text() == QString::fromStdString(words(IDS_RESET_SAMPLE_INTERVAL)));
+    EXPECT_TRUE(intervalLabelled);
+    const auto* probe = screen->GetDlgItemAs<QComboBox>(IDC_RESET_START_RISE_PROBE);
+    ASSERT_NE(probe, nullptr);
+    ASSERT_GT(probe->count(), 1);
+    EXPECT_EQ(probe->itemText(1).toStdString(), "w" + std::to_string(IDS_RESET_PROBE) + " 2");
+
+    Logger(23, 4, 1);
+    CResetScreenQuorlinDlg several(nullptr, manager->GetCommsLink());
+    several.m_bMultiEvent = 1;
+    several.EnsureInitialised();
+    for (const SWords& w : quorlin)
+        EXPECT_EQ(textOf(several, w.control), words(w.text)) << w.control;
+    EXPECT_EQ(kalvix::ui::ToCString(several.GetDlgItemAs<QGroupBox>(IDC_RESET_EVENT_GROUP)->title()).str(),
+              words(IDS_RESET_EVENTS_GROUP));
+    CVolatile status = Report(80, 0);
+    status.SetRecordingTime(CMilliseconds(0, 1, 5, 0));
+    several.OnStatusReport(status);
+    EXPECT_EQ(textOf(several, IDC_RESET_STATUS_LINE), "w" + std::to_string(IDS_RESET_LOGGING_TIME) + " 0:01:05");
+
+    // The English pack has words for every one of them.
+    std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
+    std::stringstream english;
+    english << file.rdbuf();
+    CStringTable::Texts englishTexts;
+    ASSERT_TRUE(CStringTable::ParseTsv(english.str(), englishTexts));
+    for (const auto& [id, text] : pack) {
+        const auto found = englishTexts.find(id);
+        EXPECT_TRUE(found != englishTexts.end() && !found->second.empty()) << id;
+    }
+    EXPECT_EQ(englishTexts[IDS_RESET_MODE0], "Record in the logger");
+    EXPECT_EQ(englishTexts[IDS_RESET_LOGGING_TIME], "Logging time: %1");
+}
+
 } // namespace
 } // namespace reset_screen_dlg_test
 
@@ -3105,7 +3379,7 @@ TEST_F(ResetScreen, TheTriggerCaptionsNameTheUsersDateFormAndUnits)
 // start radio says so; other loggers keep their caption.
 TEST_F(ResetScreen, TheStartAtOnceReadsRecordNowWhereTheLoggerStartsSo)
 {
-    CScopedStringTable recordNow{{{2000, "Record now"}, {38602, "type %1"}}};
+    CScopedStringTable recordNow{{{2000, "Record now"}, {38602, "type %1"}, {IDS_RESET_START_NOW, "Immediately"}}};
     const struct {
         int type;
         const char* caption;
