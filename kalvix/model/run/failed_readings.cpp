@@ -5,7 +5,14 @@
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
+#include <algorithm>
+#include <mutex>
+
 namespace {
+
+// The runs under a CFailedReadingsLeftOut now.
+std::mutex g_leftOutMutex;
+std::vector<const CVekfile*> g_leftOutRuns;
 
 // Calls found(probe index, its first failed reading) for each failed probe.
 template <class Found>
@@ -38,14 +45,77 @@ std::vector<SFailedProbeReadings> FindFailedProbeReadings(const CVekfile& run)
     return failed;
 }
 
-std::vector<SFailedProbeReadings> LeaveOutFailedReadings(CVekfile& run)
+namespace {
+
+void MarkFailedReadings(CProbeResult& probe, int failure)
 {
-    std::vector<SFailedProbeReadings> failed;
+    for (int k = failure; k < probe.GetSampleCount(); ++k)
+        probe.SetValueAt(k, kUnsetBadProbe);
+}
+
+}  // namespace
+
+// A failed probe's readings as the logger recorded them, shared with the
+// probe until it is marked.
+struct CFailedReadingsLeftOut::SKept
+{
+    CProbeResult* probe = nullptr;
+    CMeasurements raw;
+    CMeasurements edited;
+    bool hasEdited = false;
+};
+
+CFailedReadingsLeftOut::CFailedReadingsLeftOut(CVekfile& run)
+{
+    LeaveOut(run);
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (CVekfile* overlay = run.GetOverlay(i))
+            LeaveOut(*overlay);
+}
+
+CFailedReadingsLeftOut::CFailedReadingsLeftOut(const std::vector<CVekfile*>& runs)
+{
+    for (CVekfile* run : runs)
+        if (run != nullptr)
+            LeaveOut(*run);
+}
+
+void CFailedReadingsLeftOut::LeaveOut(CVekfile& run)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_leftOutMutex);
+        if (std::find(g_leftOutRuns.begin(), g_leftOutRuns.end(), &run) != g_leftOutRuns.end())
+            return;
+        g_leftOutRuns.push_back(&run);
+    }
+    m_runs.push_back(&run);
     ForEachFailedProbe(run, [&](int index, int failure) {
-        failed.push_back(DescribeFailure(run, index, failure));
         CProbeResult* probe = run.GetProbeResult(index);
-        for (int k = failure; k < probe->GetSampleCount(); ++k)
-            probe->SetValueAt(k, kUnsetBadProbe);
+        auto kept = std::make_unique<SKept>();
+        kept->probe = probe;
+        // The kept copies share the readings: marking the probe's own gives
+        // them arrays of their own, the kept ones stay as they were.
+        if (CMeasurements* raw = probe->GetRawMeasurements())
+            kept->raw.ShareFrom(*raw);
+        if (CMeasurements* edited = probe->GetEditedMeasurements()) {
+            kept->edited.ShareFrom(*edited);
+            kept->hasEdited = true;
+        }
+        MarkFailedReadings(*probe, failure);
+        m_kept.push_back(std::move(kept));
     });
-    return failed;
+}
+
+CFailedReadingsLeftOut::~CFailedReadingsLeftOut()
+{
+    for (const std::unique_ptr<SKept>& kept : m_kept) {
+        if (CMeasurements* raw = kept->probe->GetRawMeasurements())
+            raw->ShareFrom(kept->raw);
+        if (CMeasurements* edited = kept->probe->GetEditedMeasurements(); edited != nullptr && kept->hasEdited)
+            edited->ShareFrom(kept->edited);
+        kept->probe->InvalidateCache();
+    }
+    std::lock_guard<std::mutex> lock(g_leftOutMutex);
+    for (const CVekfile* run : m_runs)
+        g_leftOutRuns.erase(std::find(g_leftOutRuns.begin(), g_leftOutRuns.end(), run));
 }

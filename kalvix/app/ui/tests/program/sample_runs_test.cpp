@@ -25,6 +25,7 @@
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -41,6 +42,8 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -90,6 +93,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -1115,6 +1119,78 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
         int group = -1;
         EXPECT_TRUE(correction.FindCorrectionProbesForProbe(probe, group)) << probe;
     }
+}
+
+// The furnace sample with thermocouple #3 failed from 6,500 s (the logger's
+// over-range reading from there on), opened in the furnace installation: the
+// zone averages page shows #3's peak from its readings before the failure,
+// the results export writes that peak and never the over-range reading, the
+// survey still names the failed probe, and the run keeps what the logger
+// recorded.
+TEST_F(SampleRunsTest, AFailedThermocouplesReadingsTakeNoPartInTheRunsAnalysesOrItsExport)
+{
+    namespace trace = survey_plateau_trace;
+    constexpr int kFailedProbe = 2;      // #3
+    constexpr int kFailedSample = 650;   // 6,500 s
+    const std::string path = folder.Path("failed probe survey.vek");
+    {
+        CVekfile failed;
+        CString error;
+        ASSERT_TRUE(LoadVekfile(&failed, SamplePath("Sample Furnace Survey.vek").c_str(), error, 0)) << error.GetString();
+        CProbeResult* probe = failed.GetProbeResult(kFailedProbe);
+        ASSERT_EQ(probe->GetSampleCount(), trace::kSamples);
+        for (int i = kFailedSample; i < probe->GetSampleCount(); ++i)
+            probe->SetValueAt(i, kMeasurementRangeTop);
+        ASSERT_TRUE(WriteSampleRun(&failed, path.c_str()));
+    }
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductFurnace, path);   // an absolute path stays as it is
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    double before = -1e9;
+    for (int i = 0; i < kFailedSample; ++i)
+        before = std::max(before, run->GetProbeResult(kFailedProbe)->GetValue(static_cast<unsigned>(i)));
+    EXPECT_EQ(run->GetProbeResult(kFailedProbe)->GetValue(kFailedSample), kMeasurementRangeTop)
+        << "the run keeps the logger's readings";
+    const int zavSet = [&] {
+        for (int i = 0; i < run->GetResultsSetCount(); ++i)
+            if (run->GetResultsSet(i)->GetKind() == 1 && run->GetResultsSet(i)->GetCategory() == 6)
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(zavSet, 0);
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    ASSERT_GE(analyses->SelectPageByResultsSetIndex(zavSet), 0);
+    QApplication::processEvents();
+    CAnalysisCABMResultsSetGrid* zav = nullptr;
+    for (int p = 0; p < analyses->GetPageCount() && zav == nullptr; ++p)
+        if (CAnalysisViewPage* page = analyses->GetPage(p))
+            zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
+    ASSERT_NE(zav, nullptr);
+    const CUnitsFormatter& units = *app.GetUnitsFormatter();
+    const std::string top = units.FormatTemperature(kMeasurementRangeTop);
+    EXPECT_EQ(std::string(zav->GetValueRowCol(kFailedProbe + 1, 1)), units.FormatTemperature(before));
+    for (int row = 1; row <= static_cast<int>(zav->GetRowCount()); ++row)
+        for (int col = 1; col <= static_cast<int>(zav->GetColCount()); ++col)
+            EXPECT_EQ(std::string(zav->GetValueRowCol(row, col)).find(top), std::string::npos) << row << "," << col;
+    const CAnalysis* survey = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+    const auto* results =
+        survey != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(survey->GetResults()) : nullptr;
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetFailedProbes(2), std::vector<int>{kFailedProbe + 1}) << "the survey still names #3";
+
+    const std::string base = folder.Path("failed probe results");
+    ExportResults(base, {.kind = CResultsExportDlg::IDC_ANALYSIS_RESULTS});
+    std::ifstream csv(base + ".csv");
+    ASSERT_TRUE(csv.good()) << base << ".csv";
+    const std::string exported((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(exported.find(top), std::string::npos) << exported;
+    EXPECT_NE(exported.find(units.FormatTemperature(before)), std::string::npos) << exported;
+    EXPECT_EQ(run->GetProbeResult(kFailedProbe)->GetValue(kFailedSample), kMeasurementRangeTop);
+    frame->hide();
+    app.ExitInstance();
 }
 
 } // namespace sample_runs_test
