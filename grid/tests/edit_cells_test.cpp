@@ -273,6 +273,36 @@ TEST_F(EditCellsTest, TimeCellsReadDurationsAndHoldTheirRange)
 
 namespace edit_cells_test {
 
+// A refused entry's message names the cell by its column's heading (one
+// heading over two columns names both) and its row; a column without a
+// heading leaves the message as it is.
+TEST_F(EditCellsTest, TheRefusalNamesTheCellByItsHeadingAndRow)
+{
+    const struct
+    {
+        DWORD row;
+        DWORD col;
+        const char* told;
+    } cases[] = {
+        {2, 1, "Set point (\xB0""C), row 2: Enter a value from 0 to 100."},
+        {3, 3, "Tolerance, row 3: Enter a value from 0 to 100."},
+        {1, 4, "Enter a value from 0 to 100."},
+    };
+    grid->SetValueRange(CGXRange(0, 1), "Set point (\xB0""C)");
+    grid->SetValueRange(CGXRange(0, 2), "Tolerance");
+    grid->SetCoveredCellsRowCol(0, 2, 0, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        grid->MakeCellANumberEdit(c.row, c.col, GX_NUMBER_RANGE_CHECK, GX_NUMBER_LONG);
+        grid->SetNumberEditRange(c.row, c.col, 0L, 100L);
+        messages.clear();
+        EXPECT_FALSE(Enter(c.row, c.col, "400"));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.told);
+        grid->TransferCurrentCell(FALSE);
+    }
+}
+
 // A value refused (out of the cell's range) stays in the open editor selected
 // whole, however it was refused (Return or Tab moving on, a dialog's OK
 // checking the cell): what is typed next replaces it, never goes in front of
