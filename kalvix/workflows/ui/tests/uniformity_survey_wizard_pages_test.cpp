@@ -977,7 +977,7 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
     // (not the paler shade of an overlay's).
     for (const int j : {0, 7, 19})
         EXPECT_EQ(bank->GetButton(j)->GetTextColour(), fixture.options.GetProbeColors()->GetProbeColour(j, -1)) << j;
-    // Every number reads on its button: probe 8's light cyan and probe 14's
+    // Every number reads on its button: probe 11's yellow and probe 14's
     // white are drawn in a shade that stands out from the face.
     for (int j = 0; j < bank->GetButtonCount(); ++j) {
         auto* button = dynamic_cast<CProbeButton*>(bank->GetButton(j));
