@@ -11,6 +11,9 @@
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_cabm_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
@@ -82,6 +85,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -1121,6 +1125,23 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
     }
 }
 
+// A copy of the furnace sample in the folder with thermocouple #3 failed
+// from 6,500 s (the logger's over-range reading from there on); its path.
+std::string WriteFailedProbeSurvey(const ScratchFolder& folder)
+{
+    constexpr int kFailedProbe = 2;      // #3
+    constexpr int kFailedSample = 650;   // 6,500 s
+    const std::string path = folder.Path("failed probe survey.vek");
+    CVekfile failed;
+    CString error;
+    if (!LoadVekfile(&failed, SamplePath("Sample Furnace Survey.vek").c_str(), error, 0))
+        return std::string();
+    CProbeResult* probe = failed.GetProbeResult(kFailedProbe);
+    for (int i = kFailedSample; i < probe->GetSampleCount(); ++i)
+        probe->SetValueAt(i, kMeasurementRangeTop);
+    return WriteSampleRun(&failed, path.c_str()) ? path : std::string();
+}
+
 // The furnace sample with thermocouple #3 failed from 6,500 s (the logger's
 // over-range reading from there on), opened in the furnace installation: the
 // zone averages page shows #3's peak from its readings before the failure,
@@ -1132,17 +1153,8 @@ TEST_F(SampleRunsTest, AFailedThermocouplesReadingsTakeNoPartInTheRunsAnalysesOr
     namespace trace = survey_plateau_trace;
     constexpr int kFailedProbe = 2;      // #3
     constexpr int kFailedSample = 650;   // 6,500 s
-    const std::string path = folder.Path("failed probe survey.vek");
-    {
-        CVekfile failed;
-        CString error;
-        ASSERT_TRUE(LoadVekfile(&failed, SamplePath("Sample Furnace Survey.vek").c_str(), error, 0)) << error.GetString();
-        CProbeResult* probe = failed.GetProbeResult(kFailedProbe);
-        ASSERT_EQ(probe->GetSampleCount(), trace::kSamples);
-        for (int i = kFailedSample; i < probe->GetSampleCount(); ++i)
-            probe->SetValueAt(i, kMeasurementRangeTop);
-        ASSERT_TRUE(WriteSampleRun(&failed, path.c_str()));
-    }
+    const std::string path = WriteFailedProbeSurvey(folder);
+    ASSERT_FALSE(path.empty());
     FakeApp app(folder.Folder());
     CMainFrame* frame = Start(app, kProductFurnace, path);   // an absolute path stays as it is
     ASSERT_NE(frame, nullptr);
@@ -1189,6 +1201,54 @@ TEST_F(SampleRunsTest, AFailedThermocouplesReadingsTakeNoPartInTheRunsAnalysesOr
     EXPECT_EQ(exported.find(top), std::string::npos) << exported;
     EXPECT_NE(exported.find(units.FormatTemperature(before)), std::string::npos) << exported;
     EXPECT_EQ(run->GetProbeResult(kFailedProbe)->GetValue(kFailedSample), kMeasurementRangeTop);
+    frame->hide();
+    app.ExitInstance();
+}
+
+// The failed-probe survey's tab in a main window of the size an engineer's
+// screen gives it: the verdict of a failed set point ("a probe out of
+// tolerance; probe 3 failed at ...") is read whole, its row as high as the
+// lines its text needs in the width of the probes' columns.
+TEST_F(SampleRunsTest, TheSurveyTabsVerdictIsReadWhole)
+{
+    const std::string path = WriteFailedProbeSurvey(folder);
+    ASSERT_FALSE(path.empty());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductFurnace, path);
+    ASSERT_NE(frame, nullptr);
+    CVekfile* run = app.GetDocument()->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    auto* parameters = const_cast<CFurnaceSurveyAnalysisParameters*>(dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+        run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0)));
+    ASSERT_NE(parameters, nullptr);
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    CAnalysisFurnaceSurveyPage* survey = nullptr;
+    for (int i = 0; i < analyses->GetPageCount() && survey == nullptr; ++i)
+        if ((survey = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
+            analyses->ShowPage(i, 0);
+    ASSERT_NE(survey, nullptr);
+    // The 600 °C set point, which probe 3's failure fails.
+    survey->GetSetPointSelector()->setCurrentIndex(1);
+    survey->OnSetPointChanged();
+    QApplication::processEvents();
+    CGXGrid* grid = nullptr;
+    for (CGXGrid* each : survey->findChildren<CGXGrid*>())
+        if (each->GetRowCount() >= CAnalysisFurnaceSurveyGrid::kVerdictRow)
+            grid = each;
+    ASSERT_NE(grid, nullptr);
+    constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
+    const std::string verdict = grid->GetValueRowCol(row, 1).str();
+    ASSERT_NE(verdict.find("probe 3 failed at"), std::string::npos) << verdict;
+    CGXRange covered;
+    ASSERT_TRUE(grid->GetCoveredCellsRowCol(row, 1, covered));
+    int room = 0;
+    for (ROWCOL c = covered.left; c <= covered.right; ++c)
+        room += grid->GetColWidth(c);
+    const int text = CalcGridCellTextWidth(grid, row, 1, TRUE);
+    const QFontMetrics metrics(grid->font());
+    const int lines = (text + room - 9) / (room - 8);
+    EXPECT_GE(grid->GetRowHeight(row), lines * metrics.lineSpacing()) << verdict << ": " << text << " px in " << room;
+    EXPECT_TRUE(grid->LookupStyleRowCol(row, 1).GetWrapText());
     frame->hide();
     app.ExitInstance();
 }
