@@ -245,6 +245,24 @@ protected:
         }
         WaitForResults(doc);
     }
+    // The furnace run's zone averages tab selected: its grid (null when the
+    // run has none) and its results set's index.
+    static CAnalysisCABMResultsSetGrid* ShowZoneAverages(CMainFrame* frame, const CVekfile* run, int& set)
+    {
+        set = -1;
+        for (int i = 0; i < run->GetResultsSetCount() && set < 0; ++i)
+            if (run->GetResultsSet(i)->GetKind() == 1 && run->GetResultsSet(i)->GetCategory() == 6)
+                set = i;
+        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+        if (set < 0 || analyses->SelectPageByResultsSetIndex(set) < 0)
+            return nullptr;
+        QApplication::processEvents();
+        CAnalysisCABMResultsSetGrid* zav = nullptr;
+        for (int p = 0; p < analyses->GetPageCount() && zav == nullptr; ++p)
+            if (CAnalysisViewPage* page = analyses->GetPage(p))
+                zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
+        return zav;
+    }
     static void WaitForResults(CKalvixDoc* doc)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -1074,20 +1092,8 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
     const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(furnace->GetTimeAtLevelParameters());
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->GetLevelCount(), 0);
-    const int zavSet = [&] {
-        for (int i = 0; i < run->GetResultsSetCount(); ++i)
-            if (run->GetResultsSet(i)->GetKind() == 1 && run->GetResultsSet(i)->GetCategory() == 6)
-                return i;
-        return -1;
-    }();
-    ASSERT_GE(zavSet, 0);
-    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-    ASSERT_GE(analyses->SelectPageByResultsSetIndex(zavSet), 0);
-    QApplication::processEvents();
-    CAnalysisCABMResultsSetGrid* zav = nullptr;
-    for (int p = 0; p < analyses->GetPageCount() && zav == nullptr; ++p)
-        if (CAnalysisViewPage* page = analyses->GetPage(p))
-            zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
+    int zavSet = -1;
+    CAnalysisCABMResultsSetGrid* zav = ShowZoneAverages(frame, run, zavSet);
     ASSERT_NE(zav, nullptr);
     ASSERT_EQ(zav->GetRowCount(), static_cast<ROWCOL>(trace::kProbes));
     const auto* peaks = dynamic_cast<const CMaximumMinimumAnalysisResults*>(
@@ -1166,20 +1172,8 @@ TEST_F(SampleRunsTest, AFailedThermocouplesReadingsTakeNoPartInTheRunsAnalysesOr
         before = std::max(before, run->GetProbeResult(kFailedProbe)->GetValue(static_cast<unsigned>(i)));
     EXPECT_EQ(run->GetProbeResult(kFailedProbe)->GetValue(kFailedSample), kMeasurementRangeTop)
         << "the run keeps the logger's readings";
-    const int zavSet = [&] {
-        for (int i = 0; i < run->GetResultsSetCount(); ++i)
-            if (run->GetResultsSet(i)->GetKind() == 1 && run->GetResultsSet(i)->GetCategory() == 6)
-                return i;
-        return -1;
-    }();
-    ASSERT_GE(zavSet, 0);
-    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-    ASSERT_GE(analyses->SelectPageByResultsSetIndex(zavSet), 0);
-    QApplication::processEvents();
-    CAnalysisCABMResultsSetGrid* zav = nullptr;
-    for (int p = 0; p < analyses->GetPageCount() && zav == nullptr; ++p)
-        if (CAnalysisViewPage* page = analyses->GetPage(p))
-            zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
+    int zavSet = -1;
+    CAnalysisCABMResultsSetGrid* zav = ShowZoneAverages(frame, run, zavSet);
     ASSERT_NE(zav, nullptr);
     const CUnitsFormatter& units = *app.GetUnitsFormatter();
     const std::string top = units.FormatTemperature(kMeasurementRangeTop);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -49,6 +50,21 @@ CCalCertInfo Certificate()
     c.m_fValue = 23.0f;
     c.m_nWord = 1;
     return c;
+}
+
+// A board setting of the sensor type and channels, its set points and their
+// tolerances.
+CCalibrationRunBoardSettings Board(int type, int channels, std::initializer_list<double> points,
+                                   std::initializer_list<double> tolerances)
+{
+    CCalibrationRunBoardSettings board;
+    board.m_nProbeType = type;
+    board.m_nProbeCount = channels;
+    for (const double point : points)
+        board.AddSetPoint(point);
+    for (const double tolerance : tolerances)
+        board.AddSetPointDifference(tolerance);
+    return board;
 }
 
 CScopedStringTable CertificateTexts()
@@ -132,13 +148,7 @@ TEST(CertificateGrids, ReadingsPerBoardWithNotes)
     auto strings = CertificateTexts();
     CUnitsFormatter units;
     CCalCertInfo c = Certificate();
-    CCalibrationRunBoardSettings k;
-    k.m_nProbeType = 2;
-    k.m_nProbeCount = 2;
-    k.AddSetPoint(100.0);
-    k.AddSetPoint(200.0);
-    k.AddSetPointDifference(1.0);
-    k.AddSetPointDifference(1.5);
+    const CCalibrationRunBoardSettings k = Board(2, 2, {100.0, 200.0}, {1.0, 1.5});
     CCalibrationRunBoardSettings internal;  // type 17: a note, no block
     internal.m_nProbeType = 17;
     internal.m_nProbeCount = 1;
@@ -188,14 +198,7 @@ TEST(CertificateGrids, EachReadingPassesOrFailsAgainstItsSetPointsTolerance)
     auto strings = CertificateTexts();
     CUnitsFormatter units;
     CCalCertInfo c = Certificate();
-    CCalibrationRunBoardSettings k;
-    k.m_nProbeType = 2;
-    k.m_nProbeCount = 1;
-    for (const double point : {100.0, 200.0, 300.0})
-        k.AddSetPoint(point);
-    for (const double tolerance : {0.5, 0.5, 0.0})
-        k.AddSetPointDifference(tolerance);
-    c.m_boards = {k};
+    c.m_boards = {Board(2, 1, {100.0, 200.0, 300.0}, {0.5, 0.5, 0.0})};
     const struct
     {
         double reading[3];
