@@ -19,9 +19,9 @@ struct SFailedProbeReadings
     }
 };
 
-// Every temperature probe of the run whose readings failed (the logger's
-// open-circuit or over-range value, or a reading at the top of its range),
-// with the time it failed, in the probes' order.
+// Every temperature probe of the run whose readings failed (a reading at the
+// top of the logger's range, or the logger's failure marker after the probe's
+// first reading), with the time it failed, in the probes' order.
 std::vector<SFailedProbeReadings> FindFailedProbeReadings(const CVekfile& run);
 
 // While one lives, the run (and its overlays) holds no failed thermocouple's

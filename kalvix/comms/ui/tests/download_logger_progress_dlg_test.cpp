@@ -436,6 +436,28 @@ TEST_F(DownloadDialog, KeepingAPartialDownloadNotesThePercentInTheRun)
     EXPECT_NE(text.find(" percent."), std::string::npos);
 }
 
+// Cancel during a download, what was read kept (Yes): the dialog closes by
+// itself once the download has stopped, with the run kept, and never waits
+// on its own Close (which held every other window of the program).
+TEST_F(DownloadDialog, CancelKeepingWhatWasReadClosesTheDialog)
+{
+    ASSERT_TRUE(session.Connect(nullptr));
+    options.SetAllowUserToKeepDownloadAfterCancelling(1);
+    kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
+    CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
+    int records = 0;
+    session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+        if (++records == 2)
+            dialog.CancelDownload();
+        return 1;
+    });
+    dialog.SetOutputVekfile(&run);
+    dialog.SetRunIndex(1);
+    EXPECT_EQ(Run(dialog), IDOK) << "ended by the cancel, the run kept";
+    const std::vector<unsigned char>& bytes = run.GetDebugLogBytes().m_bytes;
+    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("User cancelled the download at "), std::string::npos);
+}
+
 TEST_F(DownloadDialog, AMissingRecordIsShownAsAWarning)
 {
     ASSERT_TRUE(session.Connect(nullptr));

@@ -79,3 +79,39 @@ TEST(FailedReadings, AreLeftOutWhileTheGuardLivesAndGivenBackAfter)
     EXPECT_EQ(Readings(*overlay, kFailedProbe), recorded);
     EXPECT_EQ(Readings(*run, 0), sound);
 }
+
+// What counts as a thermocouple's failure: a reading at the top of the
+// logger's range wherever it comes, a failure marker after the probe's first
+// reading; not the not-set samples that pad an aligned run in front, nor an
+// open circuit's gap between sound readings.
+TEST(FailedReadings, AFailureIsAnOverRangeReadingOrAMarkerAfterTheFirstReading)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<double> readings;
+        int failedAt;   // -1: no failure
+    } cases[] = {
+        {"sound", {100, 101, 102, 103}, -1},
+        {"padded in front", {kUnsetGap, kUnsetGap, 100, 101}, -1},
+        {"a gap between readings", {100, kUnsetGap, 101, 102}, -1},
+        {"over range", {100, 101, kMeasurementRangeTop, 102}, 2},
+        {"over range from the start", {kMeasurementRangeTop, kMeasurementRangeTop, 100, 100}, 0},
+        {"the bad-probe marker", {100, 101, kUnsetBadProbe, 102}, 2},
+        {"padding, then a broken connection", {kUnsetBadProbe, 100, kUnsetBrokenConnection, 101}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CVekfile> run = MakeSampleRun(1, static_cast<int>(c.readings.size()),
+            [&c](int, int sample) { return c.readings[static_cast<size_t>(sample)]; }, false);
+        const std::vector<SFailedProbeReadings> failed = FindFailedProbeReadings(*run);
+        if (c.failedAt < 0) {
+            EXPECT_TRUE(failed.empty());
+            continue;
+        }
+        ASSERT_EQ(failed.size(), 1u);
+        CMilliseconds at;
+        run->GetProbeResult(0)->GetSampleTime(c.failedAt, at);
+        EXPECT_EQ(failed[0], (SFailedProbeReadings{1, at.GetMilliseconds()}));
+    }
+}

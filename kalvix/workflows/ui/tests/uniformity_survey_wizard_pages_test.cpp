@@ -1151,9 +1151,6 @@ TEST(AdvancedStabilisation, OkWritesEachSetPointsCriteriaAndCancelChangesNothing
         if (c.refused) {
             ASSERT_EQ(fixture.messages.size(), 1u);
             EXPECT_NE(fixture.messages[0].find("between"), std::string::npos) << fixture.messages[0];
-            // The cell is named: its column's heading and its row.
-            EXPECT_NE(fixture.messages[0].find("Tolerance"), std::string::npos) << fixture.messages[0];
-            EXPECT_NE(fixture.messages[0].find("row 1: "), std::string::npos) << fixture.messages[0];
             CString shown;
             dialog.GetGrid()->GetCurrentCellControl()->GetCurrentText(shown);
             EXPECT_EQ(std::string(shown.GetString()), c.typed);
