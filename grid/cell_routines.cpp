@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 int TextToInt(const CString& text)
 {
@@ -336,12 +337,35 @@ CString LoadGridString(UINT id)
     return CString(LoadStringText(id));
 }
 
+CString NameRefusedCell(const CGXGrid& grid, const CString& message)
+{
+    ROWCOL row = 0;
+    ROWCOL col = 0;
+    if (message.IsEmpty() || !grid.GetCurrentCell(row, col) || row == 0 || col == 0 || grid.IsRowHidden(0))
+        return message;
+    // A heading over several columns names each of them.
+    CGXRange covered;
+    const ROWCOL headingCol = grid.GetCoveredCellsRowCol(0, col, covered) ? covered.left : col;
+    std::string heading = grid.GetValueRowCol(0, headingCol).str();
+    for (char& c : heading)
+        if (c == '\n' || c == '\r' || c == '\t')
+            c = ' ';
+    CString name(heading.c_str());
+    name.Trim();
+    if (name.IsEmpty())
+        return message;
+    CString pattern = LoadGridString(IDS_GX_REFUSED_CELL);
+    if (pattern.Find('%') < 0)
+        pattern = "%1, row %2: %3";
+    return FillMessagePlaceholders(pattern, {name, CString(std::to_string(row).c_str()), message});
+}
+
 void ReportRefusedEntry(CGXGrid* grid, const CString& message)
 {
     if (!grid)
         return;
     if (grid->IsValidatingOnLeave()) {
-        grid->DisplayUserMessage(message);
+        grid->DisplayUserMessage(NameRefusedCell(*grid, message));
         grid->SetMessageShown(TRUE);
     } else {
         MessageBeep(MB_ICONWARNING);

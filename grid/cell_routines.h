@@ -56,6 +56,13 @@ void DrawRightArrow(CDC* dc, const CRect& rect);
 // text: every other "%" of the template stays as it is, and a "%" in an
 // inserted text is never read as a placeholder.
 CString FillMessagePlaceholders(const CString& pattern, const std::vector<CString>& inserts);
+// The text of string 50310 ("%1, row %2: %3"): a refused entry's message
+// after the cell's column heading and row.
+inline constexpr UINT IDS_GX_REFUSED_CELL = 50310;
+// The message of an entry refused in the grid's current cell, the cell named
+// by its column's heading (over several columns, the one heading) and its
+// row; as it is in a grid whose column has no heading.
+CString NameRefusedCell(const CGXGrid& grid, const CString& message);
 // The out-of-range message: "%1" takes the minimum and "%2" the maximum,
 // as text, in whichever order the template has them (a template with
 // unnumbered placeholders gets the maximum first). The template is cut to

@@ -7,6 +7,8 @@
 
 #include <QFontMetrics>
 
+#include <functional>
+
 namespace edit_cells_test {
 using kalvix::grid::test::GridFixture;
 
@@ -268,3 +270,73 @@ TEST_F(EditCellsTest, TimeCellsReadDurationsAndHoldTheirRange)
 }
 
 } // namespace edit_cells_test
+
+namespace edit_cells_test {
+
+// A refused entry's message names the cell by its column's heading (one
+// heading over two columns names both) and its row; a column without a
+// heading leaves the message as it is.
+TEST_F(EditCellsTest, TheRefusalNamesTheCellByItsHeadingAndRow)
+{
+    const struct
+    {
+        DWORD row;
+        DWORD col;
+        const char* told;
+    } cases[] = {
+        {2, 1, "Set point (\xB0""C), row 2: Enter a value from 0 to 100."},
+        {3, 3, "Tolerance, row 3: Enter a value from 0 to 100."},
+        {1, 4, "Enter a value from 0 to 100."},
+    };
+    grid->SetValueRange(CGXRange(0, 1), "Set point (\xB0""C)");
+    grid->SetValueRange(CGXRange(0, 2), "Tolerance");
+    grid->SetCoveredCellsRowCol(0, 2, 0, 3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        grid->MakeCellANumberEdit(c.row, c.col, GX_NUMBER_RANGE_CHECK, GX_NUMBER_LONG);
+        grid->SetNumberEditRange(c.row, c.col, 0L, 100L);
+        messages.clear();
+        EXPECT_FALSE(Enter(c.row, c.col, "400"));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], c.told);
+        grid->TransferCurrentCell(FALSE);
+    }
+}
+
+// A value refused (out of the cell's range) stays in the open editor selected
+// whole, however it was refused (Return or Tab moving on, a dialog's OK
+// checking the cell): what is typed next replaces it, never goes in front of
+// it or after it, and is taken.
+TEST_F(EditCellsTest, AValueRefusedIsReplacedByWhatIsTypedNext)
+{
+    // Each way ends the edit, TRUE when the value was taken.
+    const struct
+    {
+        const char* name;
+        std::function<bool(CGXGrid&)> leave;
+    } ways[] = {
+        {"Return", [](CGXGrid& g) { g.ProcessKeys(nullptr, WM_KEYDOWN, VK_RETURN); return !g.GetControl(1, 1)->IsActive(); }},
+        {"Tab", [](CGXGrid& g) { g.ProcessKeys(nullptr, WM_KEYDOWN, VK_TAB); return !g.IsCurrentCell(1, 1); }},
+        {"a dialog's OK", [](CGXGrid& g) { return g.ValidateCurrentCell() && g.TransferCurrentCell(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        grid->MakeCellANumberEdit(1, 1, GX_NUMBER_DECIMAL_PLACES | GX_NUMBER_RANGE_CHECK, GX_NUMBER_DOUBLE);
+        grid->SetNumberEditRange(1, 1, -50.0, 0.0);
+        grid->SetValueRange(CGXRange(1, 1), "-5.0");
+        grid->SetValueRange(CGXRange(1, 2), "600.0");
+        ASSERT_TRUE(grid->SetCurrentCell(1, 1));
+        messages.clear();
+        Type("-510.8");
+        EXPECT_FALSE(way.leave(*grid)) << "out of the range";
+        EXPECT_EQ(messages.size(), 1u);
+        Type("-10");
+        CString text;
+        ASSERT_TRUE(grid->GetControl(1, 1)->GetCurrentText(text));
+        EXPECT_EQ(text, CString("-10"));
+        EXPECT_TRUE(way.leave(*grid)) << "taken";
+        EXPECT_EQ(grid->GetValueRowCol(1, 1), CString("-10"));
+        grid->SetCurrentCell(2, 1);
+    }
+}
+}

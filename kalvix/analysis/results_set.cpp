@@ -15,6 +15,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/alarm_capture.h"
+#include "kalvix/model/run/failed_readings.h"
 #include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/worker_pool.h"
@@ -270,6 +271,8 @@ int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
             if (std::find(calculation.runs.begin(), calculation.runs.end(), run) == calculation.runs.end())
                 calculation.runs.push_back(run);
     }
+    // No analysis takes a failed thermocouple's readings.
+    const CFailedReadingsLeftOut leftOut(calculation.runs);
     // Stretches of analyses that may run side by side, each kind that is
     // calculated alone between them on its own.
     const size_t count = calculation.items.size();
@@ -452,6 +455,7 @@ int CResultsSet::RecalculateAnalysis(int index)
         starts.push_back(start);
         lengths.push_back(before.size());
     }
+    const CFailedReadingsLeftOut leftOut(runs);
     for (CVekfile* run : runs)
         run->PrepareProbeCaches();
     CAlarmCapture capture(std::vector<const CVekfile*>(runs.begin(), runs.end()));

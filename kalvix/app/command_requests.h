@@ -816,6 +816,8 @@ struct SFurnaceInformationRequest
 {
     CProcessFile* file = nullptr;
     bool limits = false;
+    // The run whose furnace it is: a survey run shows its furnace's details.
+    CVekfile* run = nullptr;
 };
 // The furnace class specification wizard on a specification (null: a new
 // one) and its file.

@@ -15,8 +15,10 @@ const COLORREF kPalette[CProbeColors::kPaletteSize] = {
     0x282828, 0x000050, 0x003264, 0x005050, 0x005000, 0x505000, 0x500000, 0x500050,
 };
 
+// Probe 8 takes the navy (38), not the light cyan (13) that hardly shows on
+// white paper or a white graph.
 const int kProbeSlotDefaults[CProbeColors::kProbeSlots] = {
-    17, 28, 22, 41, 23, 35, 39, 13, 37, 33, 19, 36, 38, 0, 9, 20, 28, 17, 28, 22, 41, 23, 35, 39,
+    17, 28, 22, 41, 23, 35, 39, 38, 37, 33, 19, 36, 38, 0, 9, 20, 28, 17, 28, 22, 41, 23, 35, 39,
 };
 
 const int kOverlayDefaults[CProbeColors::kOverlayOutlineSlots] = {0, 10, 12, 5, 7, 1, 8, 27, 14, 28};

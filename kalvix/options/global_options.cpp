@@ -39,6 +39,8 @@ const char kMru[] = "MRU";
 const char kMruNames[] = "MRU_VEKFILE_NAMES";
 const char kLastFolders[] = "LAST_FOLDERS";
 const char kExportChoices[] = "EXPORT_CHOICES";
+// The logger offsets file last chosen, kept with the user's last folders.
+const char kLastOffsetsKey[] = "LastLoggerOffsetsFile";
 const char kResultsExport[] = "AnalysisResultsExportSection";
 
 // String ids of the language resource library.
@@ -570,6 +572,7 @@ void CGlobalOptions::ReadLastFolders(const CIniFile& ini)
         read(f.key, m_folders[f.kind].last);
     read("Further1", m_lastExtraDirs[0]);
     read("Further2", m_lastExtraDirs[1]);
+    read(kLastOffsetsKey, m_LastLoggerOffsetsFile);
 }
 
 void CGlobalOptions::WriteLastFolders(CIniFile& ini) const
@@ -584,12 +587,16 @@ void CGlobalOptions::WriteLastFolders(CIniFile& ini) const
         write(f.key, m_folders[f.kind].last, m_folders[f.kind].def);
     write("Further1", m_lastExtraDirs[0], m_folders[kVekfile].def);
     write("Further2", m_lastExtraDirs[1], m_folders[kVekfile].def);
+    write(kLastOffsetsKey, m_LastLoggerOffsetsFile, CString());
 }
 
 void CGlobalOptions::LoadUserState(CIniFile& options)
 {
     if (m_userStatePath.empty()) {
         ReadRecentFiles(options);
+        std::string offsets;
+        if (options.ReadString(kLogger, kLastOffsetsKey, offsets))
+            m_LastLoggerOffsetsFile = offsets;
         return;
     }
     // Never the options file's list: a copied program folder's would name
@@ -621,14 +628,16 @@ bool CGlobalOptions::SaveUserState(CIniFile& options)
 {
     if (m_userStatePath.empty()) {
         WriteRecentFiles(options);
+        options.WriteString(kLogger, kLastOffsetsKey, m_LastLoggerOffsetsFile.str());
         return true;
     }
-    // The options file keeps no list of its own.
+    // The options file keeps no list and no last-used file of its own.
     std::vector<std::string> sections;
     options.GetSectionNames(sections);
     for (const std::string& s : sections)
         if (EqualsIgnoringCase(s, kMru) || EqualsIgnoringCase(s, kMruNames))
             options.DeleteSection(s);
+    RemoveOwnedKey(options, kLogger, kLastOffsetsKey);
     const std::size_t slash = m_userStatePath.find_last_of('/');
     if (slash != std::string::npos && slash > 0)
         kalvix::afx::MakeFolders(m_userStatePath.substr(0, slash).c_str());

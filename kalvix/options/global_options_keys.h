@@ -325,7 +325,7 @@
     X("COMMUNICATIONS", BluetoothManagerExe, "BluetoothManagerExe", "VtlBtServer", 0) \
     X("COMMUNICATIONS", BluetoothManagerAddress, "BluetoothManagerAddress", "127.0.0.1", 0) \
     X("LOGGER", LastLoggerID, "LastLoggerID", "", 0) \
-    X("LOGGER", LastLoggerOffsetsFile, "LastLoggerOffsetsFile", "", 0) \
+    X("LOGGER", LastLoggerOffsetsFile, "LastLoggerOffsetsFile", "", KALVIX_OPT_S) \
     X("DOWNLOAD_PLUS", DownloadPlusProcessFile, "DownloadPlusProcessFile", "", 0) \
     X("DOWNLOAD_PLUS", DownloadPlusPrefix, "DownloadPlusPrefix", "", 0) \
     X("GENERAL", DefaultSite, "DefaultSite", "", KALVIX_OPT_S) \

@@ -364,8 +364,9 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
                 // probes of its shown loggers.
                 GatherLoggerProbes(run);
                 // A failed thermocouple's readings are no temperatures:
-                // every item leaves them out, and the page names them.
-                for (const SFailedProbeReadings& probe : LeaveOutFailedReadings(run))
+                // the run's calculation leaves them out of every item, and
+                // the page names them.
+                for (const SFailedProbeReadings& probe : FindFailedProbeReadings(run))
                     m_leftOut.push_back({status->m_szFullName, probe});
                 COleDateTime date = run.GetStartDateTime();
                 if (!IsUsableRunDate(date)) {

@@ -9,6 +9,7 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/run/failed_readings.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/storage/path_functions.h"
 
@@ -109,6 +110,8 @@ std::vector<SBaselineProbeResult> BaselineProbeResults(CVekfile* run, double lev
     std::vector<SBaselineProbeResult> rows;
     if (run == nullptr)
         return rows;
+    // A failed thermocouple's readings give no peak and no time.
+    const CFailedReadingsLeftOut leftOut(*run);
     CMaximumMinimumAnalysis extremes(run);
     CTimeAtMeasurementAnalysis above(run);
     std::vector<unsigned> probes;

@@ -832,11 +832,7 @@ BOOL CGXGridCore::LeaveCurrentCell()
     if (!control)
         return TRUE;
     if (control->IsActive() || control->GetModify()) {
-        m_bValidatingOnLeave = TRUE;
-        m_bMessageShown = FALSE;
-        const BOOL valid = control->OnValidate();
-        m_bValidatingOnLeave = FALSE;
-        if (!valid || m_bMessageShown)
+        if (!IsEditedValueAccepted(*control))
             return FALSE;
         if (!OnEndEditing(m_nCurRow, m_nCurCol))
             return FALSE;
@@ -925,12 +921,23 @@ BOOL CGXGridCore::ValidateCurrentCell()
     CGXControl* control = GetCurrentCellControl();
     if (!control || (!control->IsActive() && !control->GetModify()))
         return TRUE;
+    return IsEditedValueAccepted(*control);
+}
+
+BOOL CGXGridCore::IsEditedValueAccepted(CGXControl& control)
+{
     // Checked as leaving the cell checks it: a value refused is told.
     m_bValidatingOnLeave = TRUE;
     m_bMessageShown = FALSE;
-    const BOOL valid = control->OnValidate();
+    const BOOL valid = control.OnValidate();
     m_bValidatingOnLeave = FALSE;
-    return valid && !m_bMessageShown;
+    if (valid && !m_bMessageShown)
+        return TRUE;
+    // The refused value stays in its open editor, selected whole: what is
+    // typed next replaces it instead of going in front of it or after it.
+    if (control.IsActive())
+        control.SetSel(0, -1);
+    return FALSE;
 }
 
 BOOL CGXGridCore::StartEditing()
@@ -1296,11 +1303,7 @@ BOOL CGXGridCore::MoveCurrentCellByTab(bool backwards)
 
 BOOL CGXGridCore::CommitActiveCell(CGXControl* control)
 {
-    m_bValidatingOnLeave = TRUE;
-    m_bMessageShown = FALSE;
-    const BOOL valid = control->OnValidate();
-    m_bValidatingOnLeave = FALSE;
-    if (!valid || m_bMessageShown)
+    if (!IsEditedValueAccepted(*control))
         return FALSE;
     if (!OnEndEditing(m_nCurRow, m_nCurCol))
         return FALSE;

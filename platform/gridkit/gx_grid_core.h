@@ -319,6 +319,9 @@ protected:
     BOOL MoveCurrentCellByTab(bool backwards);
     BOOL CommitActiveCell(CGXControl* control);
     BOOL LeaveCurrentCell();
+    // The control's edited value checked, a refusal told; a refused value
+    // is left selected in its open editor. FALSE when refused.
+    BOOL IsEditedValueAccepted(CGXControl& control);
     void RouteToControl(ROWCOL row, ROWCOL col, int event, UINT flags, CPoint pt);
     // Called when the last lock of the updates is taken off (LockUpdate):
     // work put off while the grid was filled can be done now.

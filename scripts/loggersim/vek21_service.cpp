@@ -91,8 +91,8 @@ namespace {
 // A calibration certificate record of 1660 bytes: the code at 0, its layout
 // version at 4, its size at 12, its reference and number at 20 and 22, the
 // certificate's name at 24, the logger type at 40, boards of up to four
-// type-K channels checked at five set points from 660, each channel's
-// readings at them from 1012 (a tenth of a degree low), the serial number
+// type-K channels checked at five set points within ±0.5 °C from 660, each
+// channel's readings at them from 1012 (a tenth of a degree low), the serial number
 // at 1656.
 std::string CertificateRecord(int type, int serialNumber, int channels, int number)
 {
@@ -119,7 +119,7 @@ std::string CertificateRecord(int type, int serialNumber, int channels, int numb
         put(at + 4, &count);
         for (int k = 0; k < 10; ++k) {
             const float point = k < 5 ? 100.0f * static_cast<float>(k + 1) : none;
-            const float difference = k < 5 ? 0.0f : none;
+            const float difference = k < 5 ? 0.5f : none;
             put(at + 8 + 4 * static_cast<size_t>(k), &point);
             put(at + 48 + 4 * static_cast<size_t>(k), &difference);
         }

@@ -214,7 +214,7 @@ void RegisterCommandRunners(QWidget* mainWindow)
             CViewZAVLimitsDlg dialog(mainWindow, request.file);
             return static_cast<int>(dialog.DoModal());
         }
-        CFurnaceInformationDlg dialog(mainWindow, request.file);
+        CFurnaceInformationDlg dialog(mainWindow, request.file, request.run);
         return static_cast<int>(dialog.DoModal());
     });
     InstallToleranceCurveWizards();

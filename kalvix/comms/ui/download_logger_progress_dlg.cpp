@@ -954,7 +954,9 @@ void CDownloadLoggerProgressDlg::RunDownload()
             files->ShowRunRead(m_pOutputRun);
         m_nDownloadState = 2;
         m_bBusy = 0;
-        if (m_bAutoClose && m_bStandAlone)
+        // A download the user cancelled, keeping what was read, ends with
+        // the cancel: no Close of its own to press after it.
+        if ((m_bAutoClose || m_bCancelRequested) && m_bStandAlone)
             EndDialog(IDOK);
         return;
     }

@@ -1,4 +1,5 @@
 #include "kalvix/controls/probe_colors.h"
+#include "kalvix/foundation/readable_colour.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@ TEST(ProbeColors, ProbeColoursAndOverlayLightening)
     for (const Case& k : cases)
         EXPECT_EQ(c.GetProbeColour(k.probe, k.overlay), k.colour) << k.probe << "/" << k.overlay;
     EXPECT_EQ(c.GetProbeColourOnWhite(13, -1), 0u);
+    // Probe 8 reads on white (a contrast of at least 3 to 1, as text needs).
+    EXPECT_GE(ColourContrast(c.GetProbeColour(7, -1), RGB(255, 255, 255)), 3.0);
     c.m_colouredOverlayBorders = 1;
     EXPECT_EQ(c.GetProbeColour(0, 2), 0x0000FFu);
 }

@@ -1,19 +1,53 @@
 #include "kalvix/model/run/failed_readings.h"
 
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
-#include "kalvix/model/survey/furnace_survey_set_point.h"
+
+#include <algorithm>
+#include <mutex>
 
 namespace {
+
+// The runs under a CFailedReadingsLeftOut now.
+std::mutex g_leftOutMutex;
+std::vector<const CVekfile*> g_leftOutRuns;
+
+// The first reading of a temperature probe that says its thermocouple
+// failed: a reading at the top of the logger's range, or a failure marker
+// after the probe's first reading (markers before it pad a run aligned or
+// set on its oven start); -1 when there is none. An open circuit's marker is
+// no failure here: it is also the gap a resampled run leaves between sound
+// readings, and no analysis takes it for a temperature.
+int FirstFailedReading(const CProbeResult* probe)
+{
+    if (probe == nullptr || probe->GetMeasurementType() != 0)
+        return -1;
+    const CMeasurements* measurements = probe->GetMeasurements();
+    const int count = measurements != nullptr ? measurements->GetCount() : 0;
+    const double* values = count > 0 ? measurements->GetValuePointer(0) : nullptr;
+    // One comparison passes over every sound reading.
+    constexpr double kFrom = kMeasurementRangeTop - 1e-6;
+    bool read = false;
+    for (int i = 0; i < count; ++i) {
+        const double value = values[i];
+        if (value < kFrom) {
+            read = true;
+            continue;
+        }
+        if (IsValidMeasurement(value) || (read && value != kUnsetGap && IsFailedProbeReading(value)))
+            return i;
+    }
+    return -1;
+}
 
 // Calls found(probe index, its first failed reading) for each failed probe.
 template <class Found>
 void ForEachFailedProbe(const CVekfile& run, Found found)
 {
     for (int i = 0; i < run.GetProbeCount(); ++i) {
-        const CProbeResult* probe = run.GetProbeResult(i);
-        const int failure = CFurnaceSurveyAnalysisSetPoint::FindProbeFailure(probe);
+        const int failure = FirstFailedReading(run.GetProbeResult(i));
         if (failure >= 0)
             found(i, failure);
     }
@@ -38,14 +72,77 @@ std::vector<SFailedProbeReadings> FindFailedProbeReadings(const CVekfile& run)
     return failed;
 }
 
-std::vector<SFailedProbeReadings> LeaveOutFailedReadings(CVekfile& run)
+namespace {
+
+void MarkFailedReadings(CProbeResult& probe, int failure)
 {
-    std::vector<SFailedProbeReadings> failed;
+    for (int k = failure; k < probe.GetSampleCount(); ++k)
+        probe.SetValueAt(k, kUnsetBadProbe);
+}
+
+}  // namespace
+
+// A failed probe's readings as the logger recorded them, shared with the
+// probe until it is marked.
+struct CFailedReadingsLeftOut::SKept
+{
+    CProbeResult* probe = nullptr;
+    CMeasurements raw;
+    CMeasurements edited;
+    bool hasEdited = false;
+};
+
+CFailedReadingsLeftOut::CFailedReadingsLeftOut(CVekfile& run)
+{
+    LeaveOut(run);
+    for (int i = 0; i < run.GetOverlayCount(); ++i)
+        if (CVekfile* overlay = run.GetOverlay(i))
+            LeaveOut(*overlay);
+}
+
+CFailedReadingsLeftOut::CFailedReadingsLeftOut(const std::vector<CVekfile*>& runs)
+{
+    for (CVekfile* run : runs)
+        if (run != nullptr)
+            LeaveOut(*run);
+}
+
+void CFailedReadingsLeftOut::LeaveOut(CVekfile& run)
+{
+    {
+        std::lock_guard<std::mutex> lock(g_leftOutMutex);
+        if (std::find(g_leftOutRuns.begin(), g_leftOutRuns.end(), &run) != g_leftOutRuns.end())
+            return;
+        g_leftOutRuns.push_back(&run);
+    }
+    m_runs.push_back(&run);
     ForEachFailedProbe(run, [&](int index, int failure) {
-        failed.push_back(DescribeFailure(run, index, failure));
         CProbeResult* probe = run.GetProbeResult(index);
-        for (int k = failure; k < probe->GetSampleCount(); ++k)
-            probe->SetValueAt(k, kUnsetBadProbe);
+        auto kept = std::make_unique<SKept>();
+        kept->probe = probe;
+        // The kept copies share the readings: marking the probe's own gives
+        // them arrays of their own, the kept ones stay as they were.
+        if (CMeasurements* raw = probe->GetRawMeasurements())
+            kept->raw.ShareFrom(*raw);
+        if (CMeasurements* edited = probe->GetEditedMeasurements()) {
+            kept->edited.ShareFrom(*edited);
+            kept->hasEdited = true;
+        }
+        MarkFailedReadings(*probe, failure);
+        m_kept.push_back(std::move(kept));
     });
-    return failed;
+}
+
+CFailedReadingsLeftOut::~CFailedReadingsLeftOut()
+{
+    for (const std::unique_ptr<SKept>& kept : m_kept) {
+        if (CMeasurements* raw = kept->probe->GetRawMeasurements())
+            raw->ShareFrom(kept->raw);
+        if (CMeasurements* edited = kept->probe->GetEditedMeasurements(); edited != nullptr && kept->hasEdited)
+            edited->ShareFrom(kept->edited);
+        kept->probe->InvalidateCache();
+    }
+    std::lock_guard<std::mutex> lock(g_leftOutMutex);
+    for (const CVekfile* run : m_runs)
+        g_leftOutRuns.erase(std::find(g_leftOutRuns.begin(), g_leftOutRuns.end(), run));
 }

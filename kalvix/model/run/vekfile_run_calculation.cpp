@@ -18,6 +18,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/run/failed_readings.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/run/virtual_probe_calculation_parameters.h"
@@ -298,6 +299,8 @@ int CVekfile::CalculateRun(bool withOverlays, bool oneType, int analysisType)
     if (m_pMeanProbeParameters)
         AddMeanProbe(nullptr);
 
+    // No analysis, check or verdict takes a failed thermocouple's readings.
+    const CFailedReadingsLeftOut leftOut(*this);
     int result = 1;
     if (m_bShowBaseRun && !CalculateOwnResultsSets(oneType, analysisType, false))
         result = 0;

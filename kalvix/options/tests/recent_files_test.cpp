@@ -101,7 +101,10 @@ TEST_F(RecentFilesTest, TheUsersRecentFilesAndLastFoldersLiveInTheirOwnFile)
     const std::string ini = m_folder.Path("program/Vantrel.ini");
     std::filesystem::create_directories(m_folder.Path("program"));
     const CString other = Run(9);
-    TestFolder::Put(ini, "[MRU]\n1=" + other.str() + "\n[MRU_VEKFILE_NAMES]\nVekfileName1=Other build\n");
+    // The other build's list and the logger offsets file its survey used last.
+    const CString otherOffsets = Run(8);
+    TestFolder::Put(ini, "[MRU]\n1=" + other.str() + "\n[MRU_VEKFILE_NAMES]\nVekfileName1=Other build\n[LOGGER]\n"
+                         "LastLoggerOffsetsFile=" + otherOffsets.str() + "\n");
     const std::string state = CGlobalOptions::UserStatePathFor(m_folder.Path("program"), m_folder.Path("config"));
     EXPECT_EQ(state, m_folder.Path("config") + "/recent" + m_folder.Path("program") + "/Recent.ini");
     EXPECT_NE(state, CGlobalOptions::UserStatePathFor(m_folder.Path("copy"), m_folder.Path("config")));
@@ -109,12 +112,19 @@ TEST_F(RecentFilesTest, TheUsersRecentFilesAndLastFoldersLiveInTheirOwnFile)
     m_options.SetUserStatePath(state);
     ASSERT_EQ(m_options.Load(), 1);
     EXPECT_TRUE(m_options.GetRecentFilePaths().empty()) << "the options file's list is another folder's";
+    EXPECT_TRUE(m_options.GetLastLoggerOffsetsFile().IsEmpty()) << "the options file's offsets file is another folder's";
 
     const std::string chosen = m_folder.Path("my runs");
     std::filesystem::create_directories(chosen);
     m_options.AddRecentFile(Run(1), "Run 1");
     m_options.SetLastVekfileDir(CString(chosen.c_str()));
+    const CString offsets = Run(2);
+    m_options.SetLastLoggerOffsetsFile(offsets);
     ASSERT_EQ(m_options.Save(), 1);
+    std::vector<std::string> loggerKeys;
+    CIniFile(ini).GetKeyNames("LOGGER", loggerKeys);
+    EXPECT_EQ(std::count(loggerKeys.begin(), loggerKeys.end(), "LastLoggerOffsetsFile"), 0)
+        << "no last-used file beside the program";
     std::vector<std::string> sections;
     CIniFile(ini).GetSectionNames(sections);
     EXPECT_EQ(std::count(sections.begin(), sections.end(), "MRU"), 0) << "no list beside the program";
@@ -128,6 +138,7 @@ TEST_F(RecentFilesTest, TheUsersRecentFilesAndLastFoldersLiveInTheirOwnFile)
     ASSERT_EQ(again.Load(), 1);
     EXPECT_EQ(again.GetRecentFileNames(), (std::vector<CString>{"Run 1"}));
     EXPECT_EQ(again.GetLastVekfileDir(), CString(chosen.c_str()));
+    EXPECT_EQ(again.GetLastLoggerOffsetsFile(), offsets);
     // A folder that is gone is no proposal.
     std::filesystem::remove(chosen);
     CGlobalOptions gone(kFamilyOven);

@@ -181,9 +181,12 @@ int CSelectLoggerMeasurementOffsetsDlg::OnPrepareLayout(BOOL forward)
         const int held = m_host != nullptr ? m_host->GetCorrectionSource(logger) : -1;
         const CMeasurementCorrection* file = m_host != nullptr ? m_host->GetCorrection(logger) : nullptr;
         CString proposed;
+        // A survey made again of a run that was surveyed without logger
+        // offsets (it carries none) keeps that choice.
+        const bool surveyedWithout = held < 0 && run != nullptr && run->IsFurnaceSurveyRun();
         if (held == 1 && file != nullptr && !file->GetFilePath().IsEmpty()) {
             proposed = file->GetFilePath();
-        } else if (held < 0) {
+        } else if (held < 0 && !surveyedWithout) {
             // Nothing chosen for the logger yet: the offsets file used last
             // time, while it is still there (Next checks it against the
             // logger and its expiry as a file browsed to).
@@ -203,7 +206,7 @@ int CSelectLoggerMeasurementOffsetsDlg::OnPrepareLayout(BOOL forward)
         // no file: the offsets kept for the logger (none when none are
         // kept), never an empty file the user would have to go and find.
         const bool useFile = held == 1 || (held < 0 && !proposed.IsEmpty());
-        CheckDlgButton(held == 0 ? IDC_NONE : useFile ? IDC_FILE : IDC_OTHER_SOURCE, 1);
+        CheckDlgButton(held == 0 || surveyedWithout ? IDC_NONE : useFile ? IDC_FILE : IDC_OTHER_SOURCE, 1);
     }
     ApplyEnabling();
     return 0;

@@ -11,6 +11,10 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 #include "platform/ui/qt_convert.h"
@@ -18,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -32,6 +37,11 @@ constexpr UINT kFurnaceOvenLabel = 41753;
 constexpr UINT kFurnaceLevelLabel = 41754;
 constexpr UINT kFurnaceSpeedLabel = 383;
 constexpr int kFurnaceGridFont = 510;
+constexpr UINT kFurnaceNotGiven = 41757;
+constexpr UINT kFurnaceSetPointsLabel = 41756;
+// The survey details that describe the furnace itself: its identification,
+// its location and the class it was surveyed for.
+constexpr int kFurnaceDetailItems[] = {1, 2, 8};
 
 QString FurnaceText(UINT id) { return kalvix::ui::ToQString(CString(LoadStringText(id))); }
 
@@ -49,8 +59,8 @@ QString FurnaceFormat(UINT id, const std::string& value)
 } // namespace
 } // namespace furnace_limits_dlgs
 
-CFurnaceInformationDlg::CFurnaceInformationDlg(QWidget* parent, const CProcessFile* file)
-    : CDialog(IDD, parent), m_file(file)
+CFurnaceInformationDlg::CFurnaceInformationDlg(QWidget* parent, const CProcessFile* file, CVekfile* run)
+    : CDialog(IDD, parent), m_file(file), m_run(run != nullptr && run->IsFurnaceSurveyRun() ? run : nullptr)
 {
     using namespace furnace_limits_dlgs;
     setWindowTitle(FurnaceText(kFurnaceInformationCaption));
@@ -68,6 +78,11 @@ CFurnaceInformationDlg::CFurnaceInformationDlg(QWidget* parent, const CProcessFi
     form->addRow(new QLabel(FurnaceText(kFurnaceOvenLabel), this), m_oven);
     form->addRow(m_speedUnit, m_speed);
     layout->addLayout(form);
+    m_details = new QLabel(this);
+    m_details->setTextFormat(Qt::PlainText);
+    m_details->setWordWrap(true);
+    AddControl(m_details, IDC_FURNACE_DETAILS);
+    layout->addWidget(m_details);
     layout->addWidget(m_stopped);
     m_zones = new COvenSetupGrid(this);
     m_zones->setMinimumSize(360, 200);
@@ -86,6 +101,15 @@ BOOL CFurnaceInformationDlg::OnInitDialog()
     const COven* oven = m_file->GetOven();
     if (oven != nullptr)
         m_oven->setText(kalvix::ui::ToQString(oven->GetManufacturer()));
+    m_details->setVisible(m_run != nullptr);
+    if (m_run != nullptr) {
+        // A batch furnace has no line and no zones of a conveyor.
+        for (QWidget* conveyor : {static_cast<QWidget*>(m_speed), static_cast<QWidget*>(m_speedUnit),
+                                  static_cast<QWidget*>(m_stopped), static_cast<QWidget*>(m_zones)})
+            conveyor->hide();
+        FillSurveyDetails(*units);
+        return FALSE;
+    }
     bool stopped = false;
     const CRecipe* recipe = m_file->GetRecipe();
     if (recipe != nullptr && recipe->GetLineSpeed().GetSpeedCount() > 0) {
@@ -106,6 +130,38 @@ BOOL CFurnaceInformationDlg::OnInitDialog()
     m_zones->Fill();
     m_zones->EnableAllCells(FALSE);
     return FALSE;
+}
+
+void CFurnaceInformationDlg::FillSurveyDetails(const CUnitsFormatter& units)
+{
+    using namespace furnace_limits_dlgs;
+    // The furnace's own lines of the survey details, as the report prints
+    // them; one not filled in says so.
+    CFurnaceSurveyDetails details;
+    details.SetFormatter(const_cast<CUnitsFormatter*>(&units));
+    details.AttachRun(m_run, FALSE);
+    QStringList lines;
+    for (const int item : kFurnaceDetailItems) {
+        CString label;
+        CString value;
+        if (!details.FindItem(item, label, value))
+            continue;
+        const QString shown = value.Trim().IsEmpty() ? FurnaceText(kFurnaceNotGiven) : kalvix::ui::ToQString(value);
+        lines << kalvix::ui::ToQString(label) + ": " + shown;
+    }
+    if (const auto* survey = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+            m_run->GetRecipe() != nullptr
+                ? m_run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0)
+                : nullptr)) {
+        QStringList points;
+        for (int i = 0; i < survey->GetSetPointCount(); ++i)
+            points << kalvix::ui::ToQString(CString(units.FormatTemperature(
+                          survey->GetSetPoint(i)->GetSetPointTemperature().GetCelsius()))) +
+                          " " + kalvix::ui::ToQString(CString(units.GetTemperatureUnitText()));
+        lines << FurnaceText(kFurnaceSetPointsLabel) + ": " +
+                     (points.isEmpty() ? FurnaceText(kFurnaceNotGiven) : points.join(", "));
+    }
+    m_details->setText(lines.join("\n"));
 }
 
 CViewZAVLimitsDlg::CViewZAVLimitsDlg(QWidget* parent, const CProcessFile* file)

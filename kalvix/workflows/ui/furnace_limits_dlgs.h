@@ -1,7 +1,9 @@
 #pragma once
 // The furnace of the current run, read only: CFurnaceInformationDlg shows
 // the oven's text, the line speed (with a note when the line stands still)
-// and the zones with their set temperatures; CViewZAVLimitsDlg shows the
+// and the zones with their set temperatures of a conveyor oven, and of a
+// batch furnace that was surveyed its own details instead (identification,
+// location, class and the set points surveyed); CViewZAVLimitsDlg shows the
 // peak-temperature and time-at-level limits a baseline survey stored in the
 // run's recipe with the level they refer to. Neither changes the run.
 
@@ -11,6 +13,7 @@
 class CBaseLineSurveyLimitsGrid;
 class CProcessFile;
 class CUnitsFormatter;
+class CVekfile;
 class QLabel;
 class COvenSetupGrid;
 
@@ -24,15 +27,22 @@ public:
         IDC_FURNACE_SPEED = 4885,
         IDC_FURNACE_SPEED_UNIT = 4887,
         IDC_FURNACE_STOPPED = 4923,
-        IDC_FURNACE_ZONES = 4884
+        IDC_FURNACE_ZONES = 4884,
+        IDC_FURNACE_DETAILS = 4889
     };
-    CFurnaceInformationDlg(QWidget* parent, const CProcessFile* file);
+    // A survey run (a batch furnace) shows the furnace's survey details in
+    // place of the line speed and the zones.
+    CFurnaceInformationDlg(QWidget* parent, const CProcessFile* file, CVekfile* run = nullptr);
     BOOL OnInitDialog() override;
 
     COvenSetupGrid* GetZones() const { return m_zones; }
 
 private:
+    void FillSurveyDetails(const CUnitsFormatter& units);
+
     const CProcessFile* m_file;
+    CVekfile* m_run = nullptr;
+    QLabel* m_details = nullptr;
     QLabel* m_oven = nullptr;
     QLabel* m_speed = nullptr;
     QLabel* m_speedUnit = nullptr;

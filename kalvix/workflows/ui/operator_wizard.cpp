@@ -17,6 +17,7 @@
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/temperature_limits.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/run/failed_readings.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/options/global_options.h"
@@ -262,6 +263,8 @@ int COperatorWizard::EvaluateTrafficLight()
     if (run == nullptr)
         return CTemperatureLimits::gradePass;
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A failed thermocouple's readings give no peak and no time.
+    const CFailedReadingsLeftOut leftOut(*run);
     const CFurnaceRecipe* recipe = SurveyLimitsRecipe(run);
     const CTemperatureLimits* temperatureLimits = recipe != nullptr ? recipe->GetTemperatureLimits() : nullptr;
     const CTimeLimits* timeLimits = recipe != nullptr ? recipe->GetTimeLimits() : nullptr;

@@ -9,6 +9,7 @@
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page_items.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/foundation/ui/dialog_buttons.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -81,6 +82,11 @@ CAnalysisFurnaceSurveyPage::CAnalysisFurnaceSurveyPage(CAnalysisView* view) : CA
     static const UINT editRanges = RegisterWindowMessage("Analysis View: Edit Furnace Ranges");
     kalvix::ui::OnWindowMessage(this, editRanges,
                                 [this](CWindowMessageEvent& event) -> LRESULT { return OnEditFurnaceRanges(event.m_lParam); });
+    // F1 on the survey's grid or band opens the survey results' own topic.
+    ConnectHelpKey(this, [] {
+        if (IAppServices* services = GetAppServices())
+            services->ShowDialogHelp(IDD_FURNACE_SURVEY_TAB);
+    });
 }
 
 CAnalysisFurnaceSurveyPage::~CAnalysisFurnaceSurveyPage() = default;

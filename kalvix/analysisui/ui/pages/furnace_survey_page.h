@@ -18,6 +18,8 @@ inline constexpr UINT kSurveyWindowValueId = 33906;
 inline constexpr UINT kSurveyDeleteButtonId = 33908;
 inline constexpr UINT kSurveyMessageId = 33909;
 inline constexpr UINT kSurveyEditButtonId = 33911;
+// The help topic of the tab (F1 anywhere on it).
+inline constexpr UINT IDD_FURNACE_SURVEY_TAB = 24143;
 // The lines shown instead of the survey: no set points; set points but the
 // analysis switched off.
 inline constexpr UINT IDS_SURVEY_NO_SET_POINTS = 33861;

@@ -217,12 +217,12 @@ TEST_F(AnalysisGridTest, ShadingStopsPastTheGridAndKeepsGreyBackgrounds)
     EXPECT_TRUE(grid->IsProbeButton(1, 0));   // the button is left alone
 }
 
-// A heading in a pale probe colour (probe 8's light cyan, given here to the
-// first probe) reads on the heading's face as drawn on screen; the button
+// A heading in a pale probe colour (the palette's light cyan, given here to
+// the first probe) reads on the heading's face as drawn on screen; the button
 // keeps the probe's own colour for the rest of the program.
 TEST_F(AnalysisGridTest, APaleProbeColourReadsInItsHeading)
 {
-    probeColours.SetProbeSlot(0, probeColours.GetProbeSlot(7));
+    probeColours.SetProbeSlot(0, 13);
     const COLORREF cyan = probeColours.GetProbeColour(0, -1);
     BuildMaxMin({});
     CAnalysisGrid* grid = Grid();
@@ -239,7 +239,7 @@ TEST_F(AnalysisGridTest, APaleProbeColourReadsInItsHeading)
     grid->GetControl(1, 0)->Draw(&dc, cell, 1, 0, style, nullptr);
     dc.Flush();
     const COLORREF face = style.GetInterior().GetColor();
-    ASSERT_LT(ColourContrast(cyan, face), 3.0) << "probe 8's colour is pale on the heading";
+    ASSERT_LT(ColourContrast(cyan, face), 3.0) << "the light cyan is pale on the heading";
     // The label's ink: the pixels of the cyan's hue (frames are grey, white
     // or black), the one that stands out most.
     double best = 1.0;

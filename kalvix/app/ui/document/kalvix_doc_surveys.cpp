@@ -70,7 +70,7 @@ void CKalvixDoc::RegisterSurveyCommands()
             CVekfile* run = GetVekfile();
             if (run == nullptr || m_frame == nullptr)
                 return;
-            SFurnaceInformationRequest request{run->GetProcessFile(), id == ID_FURNACE_LIMITS};
+            SFurnaceInformationRequest request{run->GetProcessFile(), id == ID_FURNACE_LIMITS, run};
             CCommandRunners::Run(request);
         });
     OnCommand(ID_NEW_FURNACE_CLASS_SPEC, [this] {

@@ -414,26 +414,35 @@ TEST_F(DownloadDialog, TheSurveysDownloadPageFinishesAfterItsLastLogger)
     }
 }
 
+// Cancel during a download, what was read kept (Yes): the run notes how far
+// the download got, and the dialog ends by itself once the download has
+// stopped, whether it closes itself after a download or not: it never waits
+// on its own Close (which held every other window of the program).
 TEST_F(DownloadDialog, KeepingAPartialDownloadNotesThePercentInTheRun)
 {
     ASSERT_TRUE(session.Connect(nullptr));
     options.SetAllowUserToKeepDownloadAfterCancelling(1);
     kalvix::ui::CScopedMessageBoxHandler boxes([](const kalvix::ui::SMessageBoxRequest&) { return IDYES; });
-    CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
-    int records = 0;
-    session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
-        if (++records == 2)
-            dialog.CancelDownload();
-        return 1;
-    });
-    dialog.SetOutputVekfile(&run);
-    dialog.SetAutoClose(1);
-    dialog.SetRunIndex(1);
-    EXPECT_EQ(Run(dialog), IDOK);
-    const std::vector<unsigned char>& bytes = run.GetDebugLogBytes().m_bytes;
-    const std::string text(bytes.begin(), bytes.end());
-    EXPECT_NE(text.find("User cancelled the download at "), std::string::npos) << text;
-    EXPECT_NE(text.find(" percent."), std::string::npos);
+    for (const int autoClose : {1, 0}) {
+        SCOPED_TRACE(autoClose ? "closing itself after a download" : "waiting on Close after a download");
+        CVekfile kept;
+        CDownloadLoggerProgressDlg dialog(nullptr, &session.manager);
+        int records = 0;
+        const int handler = session.manager.RegisterEventHandler(kCommsEventDataRecord, [&](const SCommsManagerEvent&) {
+            if (++records == 2)
+                dialog.CancelDownload();
+            return 1;
+        });
+        dialog.SetOutputVekfile(&kept);
+        dialog.SetAutoClose(autoClose);
+        dialog.SetRunIndex(1);
+        EXPECT_EQ(Run(dialog), IDOK);
+        const std::vector<unsigned char>& bytes = kept.GetDebugLogBytes().m_bytes;
+        const std::string text(bytes.begin(), bytes.end());
+        EXPECT_NE(text.find("User cancelled the download at "), std::string::npos) << text;
+        EXPECT_NE(text.find(" percent."), std::string::npos);
+        session.manager.RemoveEventHandler(handler);
+    }
 }
 
 TEST_F(DownloadDialog, AMissingRecordIsShownAsAWarning)

@@ -161,9 +161,9 @@ TEST_F(DetailsGridFixture, A21SeriesChannelNamesItsQuantityAndTraceColourAndAHum
     EXPECT_EQ(CColorPickerCB::GetNearestColourName(0x0000F0), CString("Red"));
     EXPECT_EQ(CColorPickerCB::GetNearestColourName(0xF00000), CString("Blue"));
     EXPECT_EQ(CColorPickerCB::GetNearestColourName(0x7F807F), CString("Grey"));
-    // The eighth probe's pale cyan is a cyan, not the light grey that lies
+    // The palette's pale cyan is a cyan, not the light grey that lies
     // nearer by distance alone; a light grey stays one.
-    EXPECT_EQ(CColorPickerCB::GetNearestColourName(colours.GetProbeColour(7, -1)), CString("Cyan"));
+    EXPECT_EQ(CColorPickerCB::GetNearestColourName(colours.GetPaletteColour(13)), CString("Cyan"));
     EXPECT_EQ(CColorPickerCB::GetNearestColourName(0xD2D2D2), CString("Light Grey"));
 }
 

@@ -462,7 +462,7 @@ TEST(ProbeButton, ASwitchedOffProbeShowsItsNumberGreyedAndStruckThrough)
 }
 
 // Every probe's number reads on the button's face: the palette's light
-// colours (probe 8's light cyan, probe 14's white) are drawn darkened in
+// colours (probe 11's yellow, probe 14's white) are drawn darkened in
 // their own hue, the others in the probe's colour itself; the button's text
 // colour stays the probe's.
 TEST(ProbeButton, EveryProbesNumberReadsOnTheFace)

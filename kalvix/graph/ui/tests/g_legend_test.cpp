@@ -66,13 +66,13 @@ TEST_F(GLegendTest, AHundredPixelLegendDrawsTwentyTwoPixelSamples)
     EXPECT_EQ(picture.pixel(610, y), qRgb(255, 0, 0));
 }
 
-// The key of a trace in a pale colour (probe 8's light cyan) is shaded
+// The key of a trace in a pale colour (the palette's light cyan) is shaded
 // until it shows on the legend's white; the trace keeps its own colour, and
 // a colour that shows is drawn as it is.
 TEST_F(GLegendTest, APaleTracesKeyStandsOutFromTheLegend)
 {
-    const COLORREF cyan = CProbeColors().GetProbeColour(7, -1);
-    ASSERT_LT(ColourContrast(cyan, RGB(255, 255, 255)), 3.0) << "the palette's probe 8 is pale";
+    const COLORREF cyan = CProbeColors().GetPaletteColour(13);
+    ASSERT_LT(ColourContrast(cyan, RGB(255, 255, 255)), 3.0) << "the palette's light cyan is pale";
     for (const COLORREF colour : {cyan, RGB(0, 0, 160)}) {
         SCOPED_TRACE(colour);
         CTSeries first = graph.GetSeries(0);

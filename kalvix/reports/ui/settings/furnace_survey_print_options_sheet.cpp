@@ -80,7 +80,7 @@ constexpr SSurveySection kSurveySections[] = {
     {2025, "Survey graph", 0x40000u},
     {2035, "Sign-off block", 0x1000000u},
     {2024, "Graph per set point", 0x800000u},
-    {2026, "Survey measurements", 0x80000u},
+    {2026, "Leave out the print time", 0x80000u},
     {2023, "Probe memos", 0u},
 };
 

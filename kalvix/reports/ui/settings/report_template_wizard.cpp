@@ -82,7 +82,7 @@ constexpr STemplateWizardFallback kTemplateWizardFallbacks[] = {
     {2023, "Probe memos"},
     {2024, "Graph per set point"},
     {2025, "Survey graph"},
-    {2026, "Survey measurements"},
+    {2026, "Leave out the print time"},
     {2035, "Sign-off block"},
     {2242, "Product picture"},
     {2846, "F0 data pages"},

@@ -238,6 +238,24 @@ TEST_F(LoggerOffsetsPage, TheFirstChoiceNeedsNoFileUnlessOneIsRemembered)
     }
 }
 
+// A run surveyed before without logger offsets (it carries none) surveyed
+// again: the page starts on "No logger offsets", whatever offsets file the
+// last survey used, and Next keeps that choice.
+TEST_F(LoggerOffsetsPage, ASurveyMadeAgainKeepsNoLoggerOffsets)
+{
+    using Page = CSelectLoggerMeasurementOffsetsDlg;
+    options.SetLastLoggerOffsetsFile(Save("12345", 0.0).c_str());
+    run.SetFurnaceSurveyRun(true, false);
+    OffsetsPageWizard wizard(&host);
+    Show(wizard);
+    wizard.page->EnsureInitialised();
+    wizard.page->OnPrepareLayout(TRUE);
+    for (int id : {Page::IDC_OTHER_SOURCE, Page::IDC_FILE, Page::IDC_NONE})
+        EXPECT_EQ(wizard.page->IsDlgButtonChecked(id), id == Page::IDC_NONE ? 1 : 0) << id;
+    ASSERT_TRUE(wizard.page->UpdateData(TRUE));
+    EXPECT_EQ(host.sources, (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
 // A survey of several loggers without a run file: the page's header names
 // the logger whose offsets are chosen, with its number on its colour, as the
 // survey's other logger pages do.

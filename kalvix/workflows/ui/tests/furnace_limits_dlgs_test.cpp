@@ -12,6 +12,10 @@
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/furnace_recipe.h"
+#include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/model/survey/furnace_survey_vekfile_details.h"
 #include "kalvix/setup/ui/oven_setup_grid.h"
 #include "kalvix/workflows/ui/baseline_limits_grid.h"
 #include "platform/ui/qt_convert.h"
@@ -105,6 +109,54 @@ TEST_F(FurnaceWindows, StoppedLineNoteOnlyForASpeedOfZero)
     dialog.EnsureInitialised();
     EXPECT_TRUE(dialog.GetZones()->HasPlaceholder());
     EXPECT_EQ(dialog.GetZones()->GetCellText(1, 0), CString("No zones"));
+}
+
+// A batch furnace that was surveyed shows its own details (identification,
+// location, class, the set points surveyed, a detail left empty saying so)
+// and none of a conveyor's lines (line speed, stopped line, zones); a run
+// that is no survey keeps the conveyor's.
+TEST_F(FurnaceWindows, ASurveyedBatchFurnaceShowsItsOwnDetailsNotAConveyors)
+{
+    const CScopedStringTable batch({{383, "Line speed (%s):"}, {2389, "Furnace identification"},
+                                    {2390, "Furnace location"}, {2394, "Survey class"},
+                                    {41756, "Set points surveyed"}, {41757, "not given"}});
+    CFurnaceRecipe* recipe = AddRecipe(0.0);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    for (const double t : {400.0, 600.0}) {
+        CFurnaceSurveyAnalysisSetPoint setPoint;
+        setPoint.SetSetPointTemperature(CDegreesC(t, kUnitCelsius));
+        survey->AddSetPoint(setPoint);
+    }
+    recipe->AddAnalysisParameters(survey);
+    CVekfile run;
+    run.SetProcessFile(&file);
+    run.SetProcessFileOwned(false);
+    run.SetFurnaceSurveyRun(true, false);
+    ASSERT_NE(run.GetFurnaceSurveyDetails(), nullptr);
+    *run.GetFurnaceSurveyDetails()->GetItemTextField(1) = "Vacuum furnace 7";
+    *run.GetFurnaceSurveyDetails()->GetItemTextField(8) = "Class 2";
+    {
+        CFurnaceInformationDlg dialog(nullptr, &file, &run);
+        dialog.EnsureInitialised();
+        const std::string details = dialog.GetDlgItemText(CFurnaceInformationDlg::IDC_FURNACE_DETAILS).str();
+        const std::string unit = units.GetTemperatureUnitText();
+        for (const std::string& line :
+             {std::string("Furnace identification: Vacuum furnace 7"), std::string("Furnace location: not given"),
+              std::string("Survey class: Class 2"),
+              "Set points surveyed: " + units.FormatTemperature(400.0) + " " + unit + ", " +
+                  units.FormatTemperature(600.0) + " " + unit})
+            EXPECT_NE(details.find(line), std::string::npos) << line << " in\n" << details;
+        EXPECT_TRUE(Shown(dialog, CFurnaceInformationDlg::IDC_FURNACE_DETAILS));
+        for (const int conveyor : {CFurnaceInformationDlg::IDC_FURNACE_SPEED, CFurnaceInformationDlg::IDC_FURNACE_SPEED_UNIT,
+                                   CFurnaceInformationDlg::IDC_FURNACE_STOPPED, CFurnaceInformationDlg::IDC_FURNACE_ZONES})
+            EXPECT_FALSE(Shown(dialog, conveyor)) << conveyor;
+    }
+    run.SetFurnaceSurveyRun(false, false);
+    CFurnaceInformationDlg conveyor(nullptr, &file, &run);
+    conveyor.EnsureInitialised();
+    EXPECT_FALSE(Shown(conveyor, CFurnaceInformationDlg::IDC_FURNACE_DETAILS));
+    EXPECT_TRUE(Shown(conveyor, CFurnaceInformationDlg::IDC_FURNACE_ZONES));
+    EXPECT_TRUE(Shown(conveyor, CFurnaceInformationDlg::IDC_FURNACE_STOPPED)) << "a line speed of 0";
 }
 
 // Showing the zones read only writes nothing back: a zone's two heaters

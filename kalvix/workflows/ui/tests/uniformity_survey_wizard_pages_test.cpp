@@ -44,8 +44,10 @@
 #include "platform/ui/file_dialog.h"
 
 #include "kalvix/foundation/ui/bitmap_resources.h"
+#include "kalvix/foundation/ui/colored_button.h"
 
 #include <gtest/gtest.h>
+
 
 #include <QLabel>
 #include <QAbstractButton>
@@ -681,6 +683,9 @@ TEST(UniformitySurveyPages, AButtonPressedWhileATypedToleranceIsOutOfRangeDoesNo
         if (c.refused) {
             ASSERT_EQ(fixture.messages.size(), 1u);
             EXPECT_NE(fixture.messages[0].find("between"), std::string::npos) << fixture.messages[0];
+            // The cell is named: its column's heading and its row.
+            EXPECT_NE(fixture.messages[0].find("Tolerance"), std::string::npos) << fixture.messages[0];
+            EXPECT_NE(fixture.messages[0].find("row 1: "), std::string::npos) << fixture.messages[0];
             CString kept;
             grid->GetCurrentCellControl()->GetCurrentText(kept);
             EXPECT_EQ(std::string(kept.GetString()), c.typed);
@@ -972,7 +977,7 @@ TEST(UniformitySurveyPages, TheProbeButtonsChooseTheSurveysProbes)
     // (not the paler shade of an overlay's).
     for (const int j : {0, 7, 19})
         EXPECT_EQ(bank->GetButton(j)->GetTextColour(), fixture.options.GetProbeColors()->GetProbeColour(j, -1)) << j;
-    // Every number reads on its button: probe 8's light cyan and probe 14's
+    // Every number reads on its button: probe 11's yellow and probe 14's
     // white are drawn in a shade that stands out from the face.
     for (int j = 0; j < bank->GetButtonCount(); ++j) {
         auto* button = dynamic_cast<CProbeButton*>(bank->GetButton(j));
@@ -1506,4 +1511,29 @@ TEST(UniformitySurveyWizard, EveryPageFitsASmallScreen)
 }
 
 } // namespace
+} // namespace uniformity_survey_wizard_pages_test
+
+namespace uniformity_survey_wizard_pages_test {
+
+// Cancel on the set points page while a tolerance typed there is out of its
+// range (the cell not left): the wizard ends, nothing is said and the
+// survey's set points are as they were.
+TEST(UniformitySurveyPages, CancelEndsTheWizardWhileATypedToleranceIsOutOfRange)
+{
+    CScopedStringTable texts{{{50302, "Please enter a number between %1 and %2."}}};
+    SSurveyFixture fixture(false);
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    auto* page = EnterSetPointsPage(wizard);
+    ASSERT_NE(page, nullptr);
+    const double before = wizard.GetSurveyParameters()->GetSetPoint(0)->GetUpperTolerance().GetCelsius();
+    grid_typing::TypeIntoCell(*page->GetSetPointGrid(), 1, 2, "400");
+    fixture.messages.clear();
+    wizard.GetButton(CWizard::CancelButton)->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(fixture.messages.empty()) << fixture.messages.front();
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), IDCANCEL);
+    EXPECT_DOUBLE_EQ(wizard.GetSurveyParameters()->GetSetPoint(0)->GetUpperTolerance().GetCelsius(), before);
+}
+
 } // namespace uniformity_survey_wizard_pages_test

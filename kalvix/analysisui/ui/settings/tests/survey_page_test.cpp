@@ -20,6 +20,7 @@
 #include "platform/ui/registered_message.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QLineEdit>
 
 #include "kalvix/foundation/string_table.h"
@@ -426,6 +427,39 @@ TEST_F(SurveyPageTest, RangeColoursArePickedFromThePaletteAndKeptOnlyOnOk)
         EXPECT_EQ(Options()->GetSwitch(CFurnaceSurveyAnalysisDisplayOptions::kCurrentRangeColour),
                   ok ? static_cast<int>(probeColours.GetPaletteColour(5)) : before);
     }
+}
+
+} // namespace survey_page_test
+
+namespace survey_page_test {
+
+// The settings' Cancel clicked while a tolerance is being typed in the
+// set-point grid, beyond the widest tolerance (the cell not left): the sheet
+// ends with Cancel, nothing is said and the recipe is as it was.
+TEST_F(SurveyPageTest, CancelEndsTheSheetWhileAValueIsBeingTyped)
+{
+    ShowSurvey({500.0});
+    const Bytes before = RecipeBytes();
+    settings_sheet_fixture::SMessageCounter messages;
+    auto sheet = MakeSheet(page->GetResultsSet());
+    ASSERT_EQ(sheet->BuildPages(), 1);
+    INT_PTR ended = -1;
+    kalvix::ui::CScopedModalLoopHandler handler([&](QDialog& shown) {
+        auto& running = dynamic_cast<CAnalysisPropertySheet&>(shown);
+        Page* p = FindPage<Page>(running);
+        EXPECT_NE(p, nullptr);
+        if (p != nullptr)
+            grid_typing::TypeIntoCell(*p->GetSetPointGrid(), 1, 2, "4000");
+        running.GetCancelButton()->click();
+        ended = running.GetEndCode();
+        if (ended == 0)
+            running.PressButton(PSBTN_CANCEL);
+        return running.GetEndCode();
+    });
+    sheet->DoModal();
+    EXPECT_EQ(ended, IDCANCEL);
+    EXPECT_EQ(messages.count, 0) << messages.last.GetString();
+    EXPECT_EQ(RecipeBytes(), before);
 }
 
 } // namespace survey_page_test

@@ -5,6 +5,7 @@
 // about opens that window's page in the help window, which finds text in it.
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_sheet.h"
 #include "kalvix/app/command_requests.h"
@@ -36,6 +37,7 @@
 #include "kalvix/wizard/ui/wizard.h"
 #include "kalvix/wizard/ui/wizard_brisko_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "platform/gridkit/gx_grid_wnd.h"
 #include "platform/ui/command.h"
 #include "platform/ui/html_help.h"
 #include "platform/ui/modal_loop.h"
@@ -409,6 +411,33 @@ TEST_F(HelpKeyTest, F1OpensTheF0SettingsPage)
     QApplication::processEvents();
     EXPECT_TRUE(found) << "the settings have no F0 page";
     EXPECT_EQ(shown, "food.html#f0-settings");
+}
+
+// The furnace survey tab of the main window, its grid holding the focus: F1
+// opens the survey results' topic, not the start page the main window's F1
+// opens elsewhere.
+TEST_F(HelpKeyTest, F1OnTheFurnaceSurveyTabOpensTheSurveyResultsTopic)
+{
+    SetFamily(kProductFurnace);
+    ASSERT_NO_FATAL_FAILURE(Start("Sample Furnace Survey.vek"));
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    ASSERT_NE(analyses, nullptr);
+    CAnalysisFurnaceSurveyPage* survey = nullptr;
+    for (int i = 0; i < analyses->GetPageCount() && survey == nullptr; ++i)
+        if ((survey = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
+            analyses->ShowPage(i, 0);
+    ASSERT_NE(survey, nullptr) << "the furnace sample has no survey tab";
+    QApplication::processEvents();
+    CGXGridWnd* grid = survey->findChild<CGXGridWnd*>();
+    ASSERT_NE(grid, nullptr);
+    HideHelp();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame);
+    grid->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(grid, Qt::Key_F1);
+    QApplication::processEvents();
+    EXPECT_EQ(ShownTopic(), "survey.html#survey-analysis");
 }
 
 TEST_F(HelpKeyTest, F1OpensTheRealTimeToolsPage)

@@ -11,6 +11,9 @@
 #include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
+#include "kalvix/analysisui/ui/pages/furnace_survey_page.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_furnace_survey_grid.h"
+#include "kalvix/controls/ui/grids/grid_text_measure.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_cabm_results_set_grid.h"
 #include "kalvix/analysisui/ui/result_grids/analysis_f0_grid.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
@@ -25,6 +28,7 @@
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/logger/measurement_correction.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/process/product.h"
@@ -41,6 +45,8 @@
 #include "kalvix/model/recipes/oven_recipe.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/recipes/solar_recipe.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
@@ -79,6 +85,7 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
 #include <QLineEdit>
@@ -90,6 +97,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -208,6 +216,24 @@ protected:
             QApplication::processEvents();
         }
         WaitForResults(doc);
+    }
+    // The furnace run's zone averages tab selected: its grid (null when the
+    // run has none) and its results set's index.
+    static CAnalysisCABMResultsSetGrid* ShowZoneAverages(CMainFrame* frame, const CVekfile* run, int& set)
+    {
+        set = -1;
+        for (int i = 0; i < run->GetResultsSetCount() && set < 0; ++i)
+            if (run->GetResultsSet(i)->GetKind() == 1 && run->GetResultsSet(i)->GetCategory() == 6)
+                set = i;
+        CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+        if (set < 0 || analyses->SelectPageByResultsSetIndex(set) < 0)
+            return nullptr;
+        QApplication::processEvents();
+        CAnalysisCABMResultsSetGrid* zav = nullptr;
+        for (int p = 0; p < analyses->GetPageCount() && zav == nullptr; ++p)
+            if (CAnalysisViewPage* page = analyses->GetPage(p))
+                zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
+        return zav;
     }
     static void WaitForResults(CKalvixDoc* doc)
     {
@@ -1038,20 +1064,8 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
     const auto* levels = dynamic_cast<const CTimeAtMeasurementAnalysisParameters*>(furnace->GetTimeAtLevelParameters());
     ASSERT_NE(levels, nullptr);
     EXPECT_EQ(levels->GetLevelCount(), 0);
-    const int zavSet = [&] {
-        for (int i = 0; i < run->GetResultsSetCount(); ++i)
-            if (run->GetResultsSet(i)->GetKind() == 1 && run->GetResultsSet(i)->GetCategory() == 6)
-                return i;
-        return -1;
-    }();
-    ASSERT_GE(zavSet, 0);
-    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-    ASSERT_GE(analyses->SelectPageByResultsSetIndex(zavSet), 0);
-    QApplication::processEvents();
-    CAnalysisCABMResultsSetGrid* zav = nullptr;
-    for (int p = 0; p < analyses->GetPageCount() && zav == nullptr; ++p)
-        if (CAnalysisViewPage* page = analyses->GetPage(p))
-            zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
+    int zavSet = -1;
+    CAnalysisCABMResultsSetGrid* zav = ShowZoneAverages(frame, run, zavSet);
     ASSERT_NE(zav, nullptr);
     ASSERT_EQ(zav->GetRowCount(), static_cast<ROWCOL>(trace::kProbes));
     const auto* peaks = dynamic_cast<const CMaximumMinimumAnalysisResults*>(
@@ -1087,6 +1101,122 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
         int group = -1;
         EXPECT_TRUE(correction.FindCorrectionProbesForProbe(probe, group)) << probe;
     }
+}
+
+// A copy of the furnace sample in the folder with thermocouple #3 failed
+// from 6,500 s (the logger's over-range reading from there on); its path.
+std::string WriteFailedProbeSurvey(const ScratchFolder& folder)
+{
+    constexpr int kFailedProbe = 2;      // #3
+    constexpr int kFailedSample = 650;   // 6,500 s
+    const std::string path = folder.Path("failed probe survey.vek");
+    CVekfile failed;
+    CString error;
+    if (!LoadVekfile(&failed, SamplePath("Sample Furnace Survey.vek").c_str(), error, 0))
+        return std::string();
+    CProbeResult* probe = failed.GetProbeResult(kFailedProbe);
+    for (int i = kFailedSample; i < probe->GetSampleCount(); ++i)
+        probe->SetValueAt(i, kMeasurementRangeTop);
+    return WriteSampleRun(&failed, path.c_str()) ? path : std::string();
+}
+
+// The furnace sample with thermocouple #3 failed from 6,500 s (the logger's
+// over-range reading from there on), opened in the furnace installation: the
+// zone averages page shows #3's peak from its readings before the failure,
+// the results export writes that peak and never the over-range reading, the
+// survey still names the failed probe, and the run keeps what the logger
+// recorded.
+TEST_F(SampleRunsTest, AFailedThermocouplesReadingsTakeNoPartInTheRunsAnalysesOrItsExport)
+{
+    namespace trace = survey_plateau_trace;
+    constexpr int kFailedProbe = 2;      // #3
+    constexpr int kFailedSample = 650;   // 6,500 s
+    const std::string path = WriteFailedProbeSurvey(folder);
+    ASSERT_FALSE(path.empty());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductFurnace, path);   // an absolute path stays as it is
+    ASSERT_NE(frame, nullptr);
+    CKalvixDoc* document = app.GetDocument();
+    CVekfile* run = document->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    double before = -1e9;
+    for (int i = 0; i < kFailedSample; ++i)
+        before = std::max(before, run->GetProbeResult(kFailedProbe)->GetValue(static_cast<unsigned>(i)));
+    EXPECT_EQ(run->GetProbeResult(kFailedProbe)->GetValue(kFailedSample), kMeasurementRangeTop)
+        << "the run keeps the logger's readings";
+    int zavSet = -1;
+    CAnalysisCABMResultsSetGrid* zav = ShowZoneAverages(frame, run, zavSet);
+    ASSERT_NE(zav, nullptr);
+    const CUnitsFormatter& units = *app.GetUnitsFormatter();
+    const std::string top = units.FormatTemperature(kMeasurementRangeTop);
+    EXPECT_EQ(std::string(zav->GetValueRowCol(kFailedProbe + 1, 1)), units.FormatTemperature(before));
+    for (int row = 1; row <= static_cast<int>(zav->GetRowCount()); ++row)
+        for (int col = 1; col <= static_cast<int>(zav->GetColCount()); ++col)
+            EXPECT_EQ(std::string(zav->GetValueRowCol(row, col)).find(top), std::string::npos) << row << "," << col;
+    const CAnalysis* survey = run->FindAnalysis(CFurnaceSurveyAnalysisResults::kType, 2, 0);
+    const auto* results =
+        survey != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(survey->GetResults()) : nullptr;
+    ASSERT_NE(results, nullptr);
+    EXPECT_EQ(results->GetFailedProbes(2), std::vector<int>{kFailedProbe + 1}) << "the survey still names #3";
+
+    const std::string base = folder.Path("failed probe results");
+    ExportResults(base, {.kind = CResultsExportDlg::IDC_ANALYSIS_RESULTS});
+    std::ifstream csv(base + ".csv");
+    ASSERT_TRUE(csv.good()) << base << ".csv";
+    const std::string exported((std::istreambuf_iterator<char>(csv)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(exported.find(top), std::string::npos) << exported;
+    EXPECT_NE(exported.find(units.FormatTemperature(before)), std::string::npos) << exported;
+    EXPECT_EQ(run->GetProbeResult(kFailedProbe)->GetValue(kFailedSample), kMeasurementRangeTop);
+    frame->hide();
+    app.ExitInstance();
+}
+
+// The failed-probe survey's tab in a main window of the size an engineer's
+// screen gives it: the verdict of a failed set point ("a probe out of
+// tolerance; probe 3 failed at ...") is read whole, its row as high as the
+// lines its text needs in the width of the probes' columns.
+TEST_F(SampleRunsTest, TheSurveyTabsVerdictIsReadWhole)
+{
+    const std::string path = WriteFailedProbeSurvey(folder);
+    ASSERT_FALSE(path.empty());
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductFurnace, path);
+    ASSERT_NE(frame, nullptr);
+    CVekfile* run = app.GetDocument()->GetVekfile();
+    ASSERT_NE(run, nullptr);
+    auto* parameters = const_cast<CFurnaceSurveyAnalysisParameters*>(dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+        run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0)));
+    ASSERT_NE(parameters, nullptr);
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    CAnalysisFurnaceSurveyPage* survey = nullptr;
+    for (int i = 0; i < analyses->GetPageCount() && survey == nullptr; ++i)
+        if ((survey = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
+            analyses->ShowPage(i, 0);
+    ASSERT_NE(survey, nullptr);
+    // The 600 °C set point, which probe 3's failure fails.
+    survey->GetSetPointSelector()->setCurrentIndex(1);
+    survey->OnSetPointChanged();
+    QApplication::processEvents();
+    CGXGrid* grid = nullptr;
+    for (CGXGrid* each : survey->findChildren<CGXGrid*>())
+        if (each->GetRowCount() >= CAnalysisFurnaceSurveyGrid::kVerdictRow)
+            grid = each;
+    ASSERT_NE(grid, nullptr);
+    constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
+    const std::string verdict = grid->GetValueRowCol(row, 1).str();
+    ASSERT_NE(verdict.find("probe 3 failed at"), std::string::npos) << verdict;
+    CGXRange covered;
+    ASSERT_TRUE(grid->GetCoveredCellsRowCol(row, 1, covered));
+    int room = 0;
+    for (ROWCOL c = covered.left; c <= covered.right; ++c)
+        room += grid->GetColWidth(c);
+    const int text = CalcGridCellTextWidth(grid, row, 1, TRUE);
+    const QFontMetrics metrics(grid->font());
+    const int lines = (text + room - 9) / (room - 8);
+    EXPECT_GE(grid->GetRowHeight(row), lines * metrics.lineSpacing()) << verdict << ": " << text << " px in " << room;
+    EXPECT_TRUE(grid->LookupStyleRowCol(row, 1).GetWrapText());
+    frame->hide();
+    app.ExitInstance();
 }
 
 } // namespace sample_runs_test

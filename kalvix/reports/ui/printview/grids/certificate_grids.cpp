@@ -9,6 +9,7 @@
 #include "platform/afx/datetime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -23,6 +24,11 @@ constexpr int kCertSelfPoweredSensor = 17;
 
 // "±" before a tolerance (the degree sign's text is another).
 constexpr UINT kCertTolerancePrefix = 42513;
+// A reading and its verdict against the set point's tolerance, and the
+// tolerance cell of a set point the certificate gives none for.
+constexpr UINT kCertReadingPassed = 42522;
+constexpr UINT kCertReadingFailed = 42523;
+constexpr UINT kCertNoTolerance = 42524;
 
 CString CertString(UINT id, const char* fallback = "")
 {
@@ -273,13 +279,20 @@ std::unique_ptr<CPrintGrid> BuildCertificateReadingsGrid(CDC* dc, const CCalCert
         const int points = board.GetSetPointCount();
         CertCell(*grid, row, 0, CertPrintf(CertString(1674, "%s"), unit), fonts.heading, kCertLeftFormat);
         CertCell(*grid, row + 1, 0, CertPrintf(CertString(1675, "%s"), unit), fonts.heading, kCertLeftFormat);
+        // A tolerance of none (0) is no tolerance: the readings at that set
+        // point get no verdict.
+        const auto tolerance = [&board](int k) {
+            return k < board.GetSetPointDifferenceCount() ? std::fabs(board.GetSetPointDifference(k)) : 0.0;
+        };
         for (int k = 1; k <= points; ++k)
         {
             CertCell(*grid, row, k, CertStd(units.FormatTemperature(board.GetSetPoint(k - 1))), fonts.text,
                      kCertCentreFormat);
             CertCell(*grid, row + 1, k,
-                     CertPrintf(CertString(1676, "%s%s"), sign,
-                                CertStd(units.FormatTemperatureDifference(board.GetSetPointDifference(k - 1)))),
+                     tolerance(k - 1) > 0.0
+                         ? CertPrintf(CertString(1676, "%s%s"), sign,
+                                      CertStd(units.FormatTemperatureDifference(tolerance(k - 1))))
+                         : CertString(kCertNoTolerance, "not given"),
                      fonts.text, kCertCentreFormat);
         }
         CertCell(*grid, row + 2, 0, CertPrintf(CertString(1677, "%s"), unit), fonts.heading, kCertCentreFormat);
@@ -296,8 +309,22 @@ std::unique_ptr<CPrintGrid> BuildCertificateReadingsGrid(CDC* dc, const CCalCert
                 continue;
             const CCalCertRunResults& values = c.m_results[result++];
             for (int k = 1; k <= points && k - 1 < values.GetReadingCount(); ++k)
-                CertCell(*grid, row, k, CertStd(units.FormatTemperature(values.GetReading(k - 1))), fonts.text,
-                         kCertCentreFormat);
+            {
+                const double value = values.GetReading(k - 1);
+                CString text = CertStd(units.FormatTemperature(value));
+                // Within the tolerance, its bound included (the record's
+                // single precision aside).
+                if (tolerance(k - 1) > 0.0)
+                {
+                    const double off = std::fabs(value - board.GetSetPoint(k - 1)) - tolerance(k - 1);
+                    const bool passed = off <= 1e-4;
+                    CString verdict = passed ? CertString(kCertReadingPassed, "%1 pass")
+                                             : CertString(kCertReadingFailed, "%1 fail");
+                    verdict.Replace("%1", text);
+                    text = verdict;
+                }
+                CertCell(*grid, row, k, text, fonts.text, kCertCentreFormat);
+            }
         }
         if (row < rows)
             CertCell(*grid, row++, 0, CString(" "), fonts.text, kCertLeftFormat);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -51,13 +52,29 @@ CCalCertInfo Certificate()
     return c;
 }
 
+// A board setting of the sensor type and channels, its set points and their
+// tolerances.
+CCalibrationRunBoardSettings Board(int type, int channels, std::initializer_list<double> points,
+                                   std::initializer_list<double> tolerances)
+{
+    CCalibrationRunBoardSettings board;
+    board.m_nProbeType = type;
+    board.m_nProbeCount = channels;
+    for (const double point : points)
+        board.AddSetPoint(point);
+    for (const double tolerance : tolerances)
+        board.AddSetPointDifference(tolerance);
+    return board;
+}
+
 CScopedStringTable CertificateTexts()
 {
     return CScopedStringTable({{1547, ":"}, {1656, "Number"}, {1664, "%d of %d"}, {1658, "%d %B %Y"},
                                {1665, "Equipment"}, {1673, "Readings"}, {1674, "Set point (%s)"},
                                {1675, "Tolerance (%s)"}, {1676, "%s%s"}, {1677, "Readings (%s)"},
                                {1678, "Reading %d (%s)"}, {1679, "Type 17 note"}, {1680, "Reference note"},
-                               {2401, "Type K"}, {42513, "+/-"}, {33938, "Run"}});
+                               {2401, "Type K"}, {42513, "+/-"}, {33938, "Run"}, {42522, "%1 pass"},
+                               {42523, "%1 fail"}, {42524, "none given"}});
 }
 
 CStringTable::Texts EnglishTexts()
@@ -131,13 +148,7 @@ TEST(CertificateGrids, ReadingsPerBoardWithNotes)
     auto strings = CertificateTexts();
     CUnitsFormatter units;
     CCalCertInfo c = Certificate();
-    CCalibrationRunBoardSettings k;
-    k.m_nProbeType = 2;
-    k.m_nProbeCount = 2;
-    k.AddSetPoint(100.0);
-    k.AddSetPoint(200.0);
-    k.AddSetPointDifference(1.0);
-    k.AddSetPointDifference(1.5);
+    const CCalibrationRunBoardSettings k = Board(2, 2, {100.0, 200.0}, {1.0, 1.5});
     CCalibrationRunBoardSettings internal;  // type 17: a note, no block
     internal.m_nProbeType = 17;
     internal.m_nProbeCount = 1;
@@ -160,9 +171,9 @@ TEST(CertificateGrids, ReadingsPerBoardWithNotes)
     EXPECT_EQ(CellText(*grid, 1, 2), units.FormatTemperature(200.0));
     EXPECT_EQ(CellText(*grid, 2, 2), "+/-" + units.FormatTemperatureDifference(1.5));
     EXPECT_EQ(CellText(*grid, 4, 0), "Reading 1 (Type K)");
-    EXPECT_EQ(CellText(*grid, 4, 2), units.FormatTemperature(199.9));
+    EXPECT_EQ(CellText(*grid, 4, 2), units.FormatTemperature(199.9) + " pass");
     EXPECT_EQ(CellText(*grid, 5, 0), "Reading 2 (Type K)");
-    EXPECT_EQ(CellText(*grid, 5, 1), units.FormatTemperature(99.8));
+    EXPECT_EQ(CellText(*grid, 5, 1), units.FormatTemperature(99.8) + " pass");
     EXPECT_EQ(CellText(*grid, 5, 2), "") << "a value the reading lacks stays empty";
     EXPECT_EQ(CellText(*grid, 6, 0), " ");
     EXPECT_EQ(CellText(*grid, 7, 0), "Type 17 note");
@@ -177,6 +188,39 @@ TEST(CertificateGrids, ReadingsPerBoardWithNotes)
     c.m_boards = {k};
     grid = BuildCertificateReadingsGrid(nullptr, &c, units, {});
     EXPECT_EQ(grid->GetRowCount(), 1 + 3 + 2);
+}
+
+// Each reading is judged against its set point's tolerance, the bound
+// itself within it; a set point whose tolerance the certificate leaves at 0
+// says it gives none, and its readings get no verdict.
+TEST(CertificateGrids, EachReadingPassesOrFailsAgainstItsSetPointsTolerance)
+{
+    auto strings = CertificateTexts();
+    CUnitsFormatter units;
+    CCalCertInfo c = Certificate();
+    c.m_boards = {Board(2, 1, {100.0, 200.0, 300.0}, {0.5, 0.5, 0.0})};
+    const struct
+    {
+        double reading[3];
+        const char* verdict[3];
+    } cases[] = {
+        {{100.5, 199.4, 312.0}, {" pass", " fail", ""}},
+        {{99.4, 200.0, 300.0}, {" fail", " pass", ""}},
+    };
+    for (const auto& t : cases) {
+        CCalCertRunResults reading;
+        for (const double value : t.reading)
+            reading.AddReading(value);
+        c.m_results = {reading};
+        auto grid = BuildCertificateReadingsGrid(nullptr, &c, units, {});
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(CellText(*grid, 2, 1), "+/-" + units.FormatTemperatureDifference(0.5));
+        EXPECT_EQ(CellText(*grid, 2, 3), "none given");
+        for (int column = 1; column <= 3; ++column)
+            EXPECT_EQ(CellText(*grid, 4, column),
+                      units.FormatTemperature(static_cast<float>(t.reading[column - 1])) + t.verdict[column - 1])
+                << column;
+    }
 }
 
 // With the shipped English texts a tolerance reads "±", never the degree

@@ -28,6 +28,7 @@
 #include "kalvix/registry/stored_classes.h"
 #include "kalvix/reports/furnace_survey_details.h"
 #include "kalvix/reports/furnace_survey_print_options.h"
+#include "kalvix/reports/printview/report_types.h"
 #include "kalvix/reports/ui/settings/furnace_survey_options_grid.h"
 #include "kalvix/reports/print_options.h"
 #include "kalvix/reports/ui/settings/survey_probe_map_views.h"
@@ -656,6 +657,33 @@ TEST_F(SurveySheet, TheSectionsColumnShowsEveryLabelWhole)
     ASSERT_TRUE(grid->GetCurrentCell(row, col));
     EXPECT_EQ(row, 5u);
     EXPECT_EQ(col, 1u);
+}
+
+// The sections' labels say what their boxes switch: the fourth leaves the
+// print time out of the page header and never touches the survey
+// measurement tables, which the report prints whichever way it is ticked.
+TEST_F(SurveySheet, TheSectionsLabelsSayWhatTheySwitch)
+{
+    const struct
+    {
+        int row;
+        const char* label;
+        unsigned item;
+    } rows[] = {{2, "Sign-off block", ITEM_SURVEY_PASS_FAIL},
+                {3, "Graph per set point", ITEM_SURVEY_MEASUREMENT_GRAPHS},
+                {4, "Leave out the print time", ITEM_HIDE_PRINT_TIME}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.label);
+        settings.ItemsToInclude = ITEM_SURVEY_MEASUREMENTS;
+        CFurnaceSurveyPrintOptionsMainDlg main(&settings, run.get(), &formatter, &prompts);
+        main.EnsureBuilt();
+        CGXGrid* grid = main.GetSectionsGrid();
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(std::string(grid->LookupStyleRowCol(static_cast<ROWCOL>(r.row), 1).GetChoiceList()), r.label);
+        grid->SetTick(static_cast<ROWCOL>(r.row), 1, TRUE);
+        ASSERT_TRUE(main.UpdateData(TRUE));
+        EXPECT_EQ(settings.ItemsToInclude, ITEM_SURVEY_MEASUREMENTS | r.item);
+    }
 }
 
 TEST_F(SurveySheet, TheProbeMapPageMovesProbesOnlyWhenEditableAndAlignedByTheFirstChoice)

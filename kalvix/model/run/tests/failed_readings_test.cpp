@@ -1,0 +1,117 @@
+// A failed thermocouple's readings left out while a run is analysed, and the
+// logger's readings given back afterwards.
+#include "kalvix/model/run/failed_readings.h"
+
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/measurements.h"
+#include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/sample_run.h"
+#include "kalvix/model/run/vekfile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kFailedProbe = 1;
+constexpr int kFailedSample = 20;
+
+// Three probes of 30 readings; probe 2 reads the top of the logger's range
+// from sample 20 and a sound-looking 210 again from sample 25.
+std::unique_ptr<CVekfile> RunWithAFailedProbe()
+{
+    return MakeSampleRun(3, 30, [](int probe, int sample) {
+        if (probe == kFailedProbe && sample >= kFailedSample)
+            return sample < 25 ? kMeasurementRangeTop : 210.0;
+        return 190.0 + probe + sample * 0.1;
+    }, false);
+}
+
+std::vector<double> Readings(const CVekfile& run, int probe)
+{
+    std::vector<double> values;
+    const CProbeResult* result = run.GetProbeResult(probe);
+    for (int i = 0; i < result->GetSampleCount(); ++i)
+        values.push_back(result->GetValue(static_cast<unsigned>(i)));
+    return values;
+}
+
+}  // namespace
+
+// Under the guard the failed probe holds no reading from its failure on (the
+// sound-looking ones after it too), the others keep theirs; once it ends the
+// logger's readings are back, in the run and in a copy sharing them, and a
+// second guard over the same run (an overlay's own calculation inside its
+// base run's) changes nothing and gives nothing back early.
+TEST(FailedReadings, AreLeftOutWhileTheGuardLivesAndGivenBackAfter)
+{
+    const std::unique_ptr<CVekfile> run = RunWithAFailedProbe();
+    CVekfile* overlay = RunWithAFailedProbe().release();
+    ASSERT_GE(run->AddOverlay(overlay), 0);
+    const std::vector<double> recorded = Readings(*run, kFailedProbe);
+    const std::vector<double> sound = Readings(*run, 0);
+    std::unique_ptr<CVekfile> sharing;
+    {
+        CMeasurements::CSharingCopies share;
+        sharing.reset(CVekfile::CreateIndependentCopy(*run));
+    }
+    {
+        const CFailedReadingsLeftOut leftOut(*run);
+        {
+            const CFailedReadingsLeftOut again(*overlay);
+            for (const CVekfile* each : {run.get(), overlay}) {
+                const std::vector<double> values = Readings(*each, kFailedProbe);
+                for (int i = 0; i < static_cast<int>(values.size()); ++i)
+                    EXPECT_EQ(values[static_cast<size_t>(i)],
+                              i < kFailedSample ? recorded[static_cast<size_t>(i)] : kUnsetBadProbe)
+                        << i;
+                EXPECT_EQ(Readings(*each, 0), sound);
+            }
+        }
+        EXPECT_EQ(Readings(*overlay, kFailedProbe)[kFailedSample], kUnsetBadProbe) << "the inner guard gave back nothing";
+        EXPECT_EQ(Readings(*sharing, kFailedProbe), recorded) << "a copy sharing the readings keeps the logger's";
+        // The failure is still found, at the same time, in the readings left out.
+        EXPECT_EQ(FindFailedProbeReadings(*run).size(), 1u);
+    }
+    EXPECT_EQ(Readings(*run, kFailedProbe), recorded);
+    EXPECT_EQ(Readings(*overlay, kFailedProbe), recorded);
+    EXPECT_EQ(Readings(*run, 0), sound);
+}
+
+// What counts as a thermocouple's failure: a reading at the top of the
+// logger's range wherever it comes, a failure marker after the probe's first
+// reading; not the not-set samples that pad an aligned run in front, nor an
+// open circuit's gap between sound readings.
+TEST(FailedReadings, AFailureIsAnOverRangeReadingOrAMarkerAfterTheFirstReading)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<double> readings;
+        int failedAt;   // -1: no failure
+    } cases[] = {
+        {"sound", {100, 101, 102, 103}, -1},
+        {"padded in front", {kUnsetGap, kUnsetGap, 100, 101}, -1},
+        {"a gap between readings", {100, kUnsetGap, 101, 102}, -1},
+        {"over range", {100, 101, kMeasurementRangeTop, 102}, 2},
+        {"over range from the start", {kMeasurementRangeTop, kMeasurementRangeTop, 100, 100}, 0},
+        {"the bad-probe marker", {100, 101, kUnsetBadProbe, 102}, 2},
+        {"padding, then a broken connection", {kUnsetBadProbe, 100, kUnsetBrokenConnection, 101}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CVekfile> run = MakeSampleRun(1, static_cast<int>(c.readings.size()),
+            [&c](int, int sample) { return c.readings[static_cast<size_t>(sample)]; }, false);
+        const std::vector<SFailedProbeReadings> failed = FindFailedProbeReadings(*run);
+        if (c.failedAt < 0) {
+            EXPECT_TRUE(failed.empty());
+            continue;
+        }
+        ASSERT_EQ(failed.size(), 1u);
+        CMilliseconds at;
+        run->GetProbeResult(0)->GetSampleTime(c.failedAt, at);
+        EXPECT_EQ(failed[0], (SFailedProbeReadings{1, at.GetMilliseconds()}));
+    }
+}
