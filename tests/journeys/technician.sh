@@ -21,8 +21,6 @@ PART=${2:-all}
 [ "$PART" != second ] || JOURNEY=technician_2
 cd "$(dirname "$0")/../.."
 source tests/journeys/journey_lib.sh
-# Checks of faults still being mended (see check in journey_lib.sh).
-PENDING="$PENDING chooser-live-first-reading"
 SIMULATOR="$BUILD_DIR/scripts/loggersim/kalvix-loggersim"
 [ -x "$SIMULATOR" ] || fail "$SIMULATOR is not built"
 command -v node >/dev/null || fail "node is missing (scripts/deps.sh installs it)"
