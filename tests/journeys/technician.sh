@@ -863,7 +863,7 @@ technician_chooser_open_during_a_live_start() {
     screen=$(menu_dialog '^Reset ' l r)
     # Record and show live over the cable; Start: Immediately.
     click_in "$screen" 29 224
-    click_in "$screen" 29 321
+    click_in "$screen" 29 387
     shot chooser-reset
     focus "$screen"
     keys Return
