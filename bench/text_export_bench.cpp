@@ -7,6 +7,7 @@
 // back every exported reading exactly.
 //
 //   --probes N --samples N --repeat N --dir PATH --no-pandas
+#include "bench/bench_timing.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/memory_policy.h"
@@ -149,7 +150,7 @@ int main(int argc, char** argv)
     }
     std::remove(path.c_str());
     const char* keys = "impl=kalvix";
-    constexpr double kMinimumRate = 100.0;
+    const double kMinimumRate = bench::PassRate(100.0);
     const bool exportOk = rate >= kMinimumRate && (pandasWrite <= 0.0 || exportMs <= pandasWrite);
     const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
     // Millions of readings written a second, for the record.

@@ -40,7 +40,10 @@
 # slower than numpy, or a growth above 4.5 per 4 x samples.
 # Every limit is a ratio to something measured in the same run (a plain pass
 # over the readings, reading or writing the file's bytes, numpy's or
-# pandas' time on the same data), so a slower machine moves both sides.
+# pandas' time on the same data), so a slower machine moves both sides: a
+# limit given in milliseconds is a count of plain passes over the run core's
+# readings (3.7 ms a pass where the limits were set), which the run core
+# measures first and the other programs take from KALVIX_BENCH_ONE_PASS_MS.
 #   scripts/bench.sh --ci  CI's stage (scripts/test-all.sh, after
 #                scripts/test.sh): the benchmark programs built in the check
 #                build's folder, build-check/, whose libraries are the
@@ -139,6 +142,12 @@ RAW="$WORK/readings.raw"
 
 echo "== run core, $PROBES probes x $SAMPLES samples (best of 5)"
 run core "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" --raw "$RAW"
+# The plain pass over these readings is the measure of every limit in
+# milliseconds (bench/bench_timing.h, PassLimit): the programs after this one
+# take it from here.
+KALVIX_BENCH_ONE_PASS_MS=$(sed -n 's/^core bench=one_pass .* ms=\([0-9.]*\) .*/\1/p' "$OUT" | head -n 1)
+export KALVIX_BENCH_ONE_PASS_MS
+echo "== one plain pass over the readings: ${KALVIX_BENCH_ONE_PASS_MS:-?} ms, the measure of the limits in ms"
 echo "== numpy on the same readings"
 run numpy "$PYTHON" bench/numpy_reference.py "$RAW" --probes $PROBES --samples $SAMPLES
 rm -f "$RAW"
