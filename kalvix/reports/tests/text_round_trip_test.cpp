@@ -50,6 +50,16 @@ CString ImportedLabel(const CProbeResult& original, int global)
     return (own.IsEmpty() ? CString(("#" + std::to_string(original.GetProbeNumber())).c_str()) : own) + " (run 1)";
 }
 
+// The run exported as CSV with the full header, to base + ".csv".
+void ExportFullHeaderCsv(CVekfile* run, CUnitsFormatter* formatter, const std::string& base)
+{
+    CProbeResultsExport exporter(nullptr, formatter, 1);
+    exporter.Init(run, 1, nullptr, {});
+    exporter.SetFileName(base);
+    exporter.m_bFile = 1;
+    ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
+}
+
 // The value as printed with the decimals, read back.
 double Rounded(double value, int decimals)
 {
@@ -68,13 +78,9 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
         auto formatter = MakeFormatter(list, decimal);
         auto run = SampleRunWithOverlay();
         const std::string base = dir.File(list == ',' ? "export-uk" : "export-de");
-        {
-            CProbeResultsExport exporter(nullptr, formatter.get(), 1);
-            exporter.Init(run.get(), 1, nullptr, {});
-            exporter.SetFileName(base);
-            exporter.m_bFile = 1;
-            ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
-        }
+        ExportFullHeaderCsv(run.get(), formatter.get(), base);
+        if (::testing::Test::HasFatalFailure())
+            return;
         const std::string path = base + ".csv";
         paths.push_back(path);
 
@@ -279,13 +285,9 @@ TEST(TextRoundTrip, FahrenheitReadingsGoOutAtTheirOwnDigitsAndComeBack)
         auto run = MakeSampleRun(3, 30, reading, false);
         run->SetStartDateTime(COleDateTime(2024, 3, 4, 8, 30, 0));
         const std::string base = dir.File(decimal == '.' ? "fahrenheit-uk" : "fahrenheit-de");
-        {
-            CProbeResultsExport exporter(nullptr, formatter.get(), 1);
-            exporter.Init(run.get(), 1, nullptr, {});
-            exporter.SetFileName(base);
-            exporter.m_bFile = 1;
-            ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
-        }
+        ExportFullHeaderCsv(run.get(), formatter.get(), base);
+        if (::testing::Test::HasFatalFailure())
+            return;
         std::ifstream in(base + ".csv", std::ios::binary);
         std::stringstream whole;
         whole << in.rdbuf();
@@ -344,13 +346,9 @@ TEST(TextRoundTrip, ReadingsOfEveryLengthComeBackAsTheSameDouble)
         SCOPED_TRACE(std::string("decimal mark ") + decimal);
         auto formatter = MakeFormatter(list, decimal);
         const std::string base = dir.File(list == ',' ? "digits-uk" : "digits-de");
-        {
-            CProbeResultsExport exporter(nullptr, formatter.get(), 1);
-            exporter.Init(run.get(), 1, nullptr, {});
-            exporter.SetFileName(base);
-            exporter.m_bFile = 1;
-            ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
-        }
+        ExportFullHeaderCsv(run.get(), formatter.get(), base);
+        if (::testing::Test::HasFatalFailure())
+            return;
         CCSVImport import(CString((base + ".csv").c_str()));
         import.SetUnitsFormatter(formatter.get());
         std::unique_ptr<CVekfile> back = import.ImportRun();
