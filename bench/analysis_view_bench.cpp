@@ -13,6 +13,7 @@
 //
 //   analysis_view_bench [--probes N] [--samples N] [--overlays N] [--repeat N]
 // Prints one bench= line per figure and exits 1 when a limit is missed.
+#include "bench/bench_timing.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
@@ -187,7 +188,9 @@ int main(int argc, char** argv)
     run->CalculateRun(true, false, 99);
 
     bool failed = false;
-    auto report = [&failed, probes, samples, overlays](const char* name, double ms, double limit, const char* what) {
+    auto report = [&failed, probes, samples, overlays](const char* name, double ms, double referenceLimit,
+                                                       const char* what) {
+        const double limit = bench::PassLimit(referenceLimit);
         const bool ok = ms < limit;
         failed = failed || !ok;
         std::printf("bench=%s probes=%d samples=%d overlays=%d %s=%.1f limit_ms=%g result=%s\n", name, probes,

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -33,9 +34,38 @@ inline Timing Measure(int runs, const std::function<void()>& work)
     return {ms[ms.size() / 2], ms[p95], ms.back()};
 }
 
-// True when the median is within the limit.
-inline bool Report(const char* name, const std::string& keys, const Timing& t, double limit)
+// A limit in milliseconds is a count of plain passes over a 40-probe x
+// 200,000-sample run's readings in memory (8,000,000 doubles summed), which
+// took 3.7 ms on the machine the limits were set on: scripts/bench.sh times
+// that pass on the benchmarks' core first (run_core_bench's one_pass) and
+// hands it on in KALVIX_BENCH_ONE_PASS_MS, and each limit grows or shrinks
+// with it, so that a slower machine moves both sides of a figure. Run alone,
+// without that figure, a program keeps the limits as they were set.
+inline double PassScale()
 {
+    constexpr double kReferenceOnePassMs = 3.7;
+    const char* measured = std::getenv("KALVIX_BENCH_ONE_PASS_MS");
+    const double ms = measured ? std::atof(measured) : 0.0;
+    return ms > 0.0 ? ms / kReferenceOnePassMs : 1.0;
+}
+
+// A limit in milliseconds on this machine (see PassScale).
+inline double PassLimit(double referenceMs)
+{
+    return referenceMs * PassScale();
+}
+
+// A least rate (so much a second) on this machine.
+inline double PassRate(double referenceRate)
+{
+    return referenceRate / PassScale();
+}
+
+// True when the median is within the limit (milliseconds on the machine the
+// limits were set on, scaled by PassLimit).
+inline bool Report(const char* name, const std::string& keys, const Timing& t, double referenceLimit)
+{
+    const double limit = PassLimit(referenceLimit);
     const bool pass = t.median <= limit;
     std::printf("bench=%s %s median_ms=%.2f p95_ms=%.2f max_ms=%.2f limit_ms=%.1f result=%s\n", name, keys.c_str(),
                 t.median, t.p95, t.max, limit, pass ? "pass" : "fail");

@@ -6,6 +6,7 @@
 //
 // Options: --dir <folder> for the generated files (default: the temporary
 // folder).
+#include "bench/bench_timing.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "kalvix/prediction/idf/idf_file.h"
 #include "kalvix/prediction/nodes/node_holder.h"
@@ -72,8 +73,9 @@ int main(int argc, char** argv)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const double peakMb = usage.ru_maxrss / 1024.0;
-    const bool pass = built && nodes == 3876 && best <= kLimitMs && peakMb <= kLimitMb;
+    const double limitMs = bench::PassLimit(kLimitMs);
+    const bool pass = built && nodes == 3876 && best <= limitMs && peakMb <= kLimitMb;
     std::printf("bench=board_build nodes=%d ms=%.1f limit=%.0f peak_mb=%.1f mb_limit=%.0f result=%s\n", nodes, best,
-                kLimitMs, peakMb, kLimitMb, pass ? "pass" : "fail");
+                limitMs, peakMb, kLimitMb, pass ? "pass" : "fail");
     return pass ? 0 : 1;
 }

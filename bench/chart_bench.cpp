@@ -3,6 +3,7 @@
 // measurement:
 //   bench=<name> <key>=<value>... median_ms=<m> p95_ms=<p> max_ms=<x> limit_ms=<l> result=<pass|fail>
 // Exits 1 when a limit is missed. Runs offscreen.
+#include "bench/bench_timing.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "platform/chart/graph.h"
 #include "platform/chart/graph_plugin.h"
@@ -93,11 +94,12 @@ int main(int argc, char** argv)
         FillChart(graph, owner, 40, 200000, seriesClass);
         const std::string keys = std::string("series=40 points=200000 size=1920x1080 class=") +
                                  (seriesClass == scFastLine ? "fastline" : "line");
-        pass &= Report("chart_full_redraw", keys, TimeRedraws(graph, kRuns), kLimitMs);
+        pass &= Report("chart_full_redraw", keys, TimeRedraws(graph, kRuns), bench::PassLimit(kLimitMs));
         if (seriesClass == scFastLine) {
             // One per cent of the time span, in the middle.
             graph.GetAxis(atBottom).SetMinMax(99000000.0, 101000000.0);
-            pass &= Report("chart_zoomed_redraw", keys + " shown=1%", TimeRedraws(graph, kRuns), kLimitMs);
+            pass &= Report("chart_zoomed_redraw", keys + " shown=1%", TimeRedraws(graph, kRuns),
+                           bench::PassLimit(kLimitMs));
         }
         graph.DetachPlugin(&owner);
     }

@@ -4,6 +4,7 @@
 //
 //   clipboard_import_bench [--columns N] [--rows N] [--repeat N]
 // Prints one bench= line and exits 1 when the limit is missed.
+#include "bench/bench_timing.h"
 #include "kalvix/dialogs/import/clipboard_measurements.h"
 #include "kalvix/dialogs/import/paste_run_builder.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -76,8 +77,9 @@ int main(int argc, char** argv)
     std::sort(build.begin(), build.end());
     const double parseMs = parse[parse.size() / 2];
     const double buildMs = build[build.size() / 2];
-    const bool pass = parseMs + buildMs < 3000.0;
-    std::printf("bench=clipboard_import columns=%d rows=%d parse_ms=%.1f build_ms=%.1f ms=%.1f limit_ms=3000 result=%s\n",
-                columns, rows, parseMs, buildMs, parseMs + buildMs, pass ? "pass" : "fail");
+    const double limit = bench::PassLimit(3000.0);
+    const bool pass = parseMs + buildMs < limit;
+    std::printf("bench=clipboard_import columns=%d rows=%d parse_ms=%.1f build_ms=%.1f ms=%.1f limit_ms=%.0f result=%s\n",
+                columns, rows, parseMs, buildMs, parseMs + buildMs, limit, pass ? "pass" : "fail");
     return pass ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // Prints
 //   bench=download_relay events=<n> ms=<best of 3> limit=1000 result=<pass|fail>
 // and exits non-zero when the limit is missed or an event went astray.
+#include "bench/bench_timing.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 
@@ -66,8 +67,9 @@ int main()
         for (const int id : ids)
             manager.RemoveEventHandler(id);
     }
-    const bool pass = correct && best < kLimitMs;
-    std::printf("bench=download_relay events=%ld ms=%.1f limit=%.0f result=%s\n", kEvents, best, kLimitMs,
+    const double limitMs = bench::PassLimit(kLimitMs);
+    const bool pass = correct && best < limitMs;
+    std::printf("bench=download_relay events=%ld ms=%.1f limit=%.0f result=%s\n", kEvents, best, limitMs,
                 pass ? "pass" : "fail");
     return pass ? 0 : 1;
 }

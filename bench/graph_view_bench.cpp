@@ -10,6 +10,7 @@
 // --seconds N (3600, the live run's length). GV_BENCH_SPLIT=1 prints the
 // hint's and the picture's share; GV_BENCH_ZOOMS=N zooms N more times (for
 // a profiler).
+#include "bench/bench_timing.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -42,8 +43,10 @@ double MsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-void Print(const char* name, const std::string& keys, double ms, double limit)
+// The limit in milliseconds on the machine the limits were set on.
+void Print(const char* name, const std::string& keys, double ms, double referenceLimit)
 {
+    const double limit = bench::PassLimit(referenceLimit);
     std::printf("bench=%s %sbasis=ms ratio_basis=%.1f ms=%.1f ratio_one_pass=0 limit=%g result=%s\n", name,
                 keys.c_str(), ms, ms, limit, ms <= limit ? "pass" : "fail");
     std::fflush(stdout);

@@ -5,6 +5,7 @@
 //
 //   grid_bench [--rows N] [--cols N] [--steps N]
 // Prints one line per measurement and exits 1 when a limit is missed.
+#include "bench/bench_timing.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "grid/date_time_edit_control.h"
 #include "grid/grid.h"
@@ -189,12 +190,12 @@ int main(int argc, char** argv)
     grid.SetTopRow(grid.CalcTopRowFromBottomRow(static_cast<ROWCOL>(rows)), GX_NOUPDATE);
     paint();
 
-    const double limit = 16.0;
+    const double limit = bench::PassLimit(16.0);
     const double median = Percentile(frames, 0.5), p95 = Percentile(frames, 0.95),
                  worst = *std::max_element(frames.begin(), frames.end());
     const bool pass = p95 < limit;
     std::printf("bench=grid_paint rows=%d cols=%d width=1920 height=1080 frames=%zu cpu_p95_ms=%.2f median_ms=%.2f "
-                "p95_ms=%.2f max_ms=%.2f limit_ms=%.0f result=%s\n",
+                "p95_ms=%.2f max_ms=%.2f limit_ms=%.1f result=%s\n",
                 rows, cols, frames.size(), Percentile(cpuFrames, 0.95), median, p95, worst, limit,
                 pass ? "pass" : "fail");
     return pass ? 0 : 1;

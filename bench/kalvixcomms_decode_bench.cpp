@@ -3,6 +3,7 @@
 // block, each block's tick records handed to its header as a download
 // does). Prints
 //   bench=kalvixcomms_decode readings=<n> ms=<best of 3> limit=200 result=<pass|fail>
+#include "bench/bench_timing.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvixcomms/comms_manager.h"
@@ -48,7 +49,8 @@ int main()
         best = std::min(best, ms);
         decoded = manager.GetReadingsDecoded();
     }
-    std::printf("bench=kalvixcomms_decode readings=%lld ms=%.1f limit=%.0f result=%s\n", decoded, best, kLimitMs,
-                best < kLimitMs ? "pass" : "fail");
-    return best < kLimitMs ? 0 : 1;
+    const double limitMs = bench::PassLimit(kLimitMs);
+    std::printf("bench=kalvixcomms_decode readings=%lld ms=%.1f limit=%.0f result=%s\n", decoded, best, limitMs,
+                best < limitMs ? "pass" : "fail");
+    return best < limitMs ? 0 : 1;
 }

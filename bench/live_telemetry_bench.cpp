@@ -7,6 +7,7 @@
 //   bench=live_telemetry pairs=<n> ms=<best of 3> pairs_per_s=<r> limit=1000 result=<pass|fail>
 // and exits non-zero when fewer than 1000 pairs a second get through or a
 // run did not grow by its packets.
+#include "bench/bench_timing.h"
 #include "kalvix/app/telemetry_auto_save_file.h"
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
@@ -117,8 +118,9 @@ int main(int argc, char** argv)
     }
     std::filesystem::remove_all(folder);
     const double rate = kPairs / (best / 1000.0);
-    const bool pass = grew && rate >= kLeastPairsPerSecond;
+    const double least = bench::PassRate(kLeastPairsPerSecond);
+    const bool pass = grew && rate >= least;
     std::printf("bench=live_telemetry pairs=%d ms=%.1f pairs_per_s=%.0f limit=%.0f result=%s%s\n", kPairs, best, rate,
-                kLeastPairsPerSecond, pass ? "pass" : "fail", grew ? "" : " (a live run did not grow)");
+                least, pass ? "pass" : "fail", grew ? "" : " (a live run did not grow)");
     return pass ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 // and the simulator, under the test clock so no wait takes real time. Prints
 //   bench=logger_download values=<n> blocks=<n> ms=<best of 3> limit=2000 result=<pass|fail>
 // and exits non-zero when the limit is missed or the readings are wrong.
+#include "bench/bench_timing.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/tests/support/logger_session.h"
 
@@ -54,8 +55,9 @@ int main()
         best = std::min(best, std::chrono::duration<double, std::milli>(end - start).count());
         correct = correct && result == 1 && count.readings == kValues && count.ordered;
     }
-    const bool pass = correct && best < kLimitMs;
+    const double limitMs = bench::PassLimit(kLimitMs);
+    const bool pass = correct && best < limitMs;
     std::printf("bench=logger_download values=%ld blocks=%ld ms=%.1f limit=%.0f result=%s\n", kValues,
-                kValues / 250, best, kLimitMs, pass ? "pass" : "fail");
+                kValues / 250, best, limitMs, pass ? "pass" : "fail");
     return pass ? 0 : 1;
 }

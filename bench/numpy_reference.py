@@ -68,8 +68,8 @@ def f_value(data):
 
 def csv_round_trip(data, repeat, probes, samples):
     """pandas writing the readings as CSV (a time column and one column per
-    probe, one decimal, as the text export writes them) and reading the file
-    back, best of repeat each."""
+    probe, each reading with the digits that give it back, as the text export
+    writes them) and reading the file back, best of repeat each."""
     import os
     import tempfile
 
@@ -80,7 +80,7 @@ def csv_round_trip(data, repeat, probes, samples):
     handle, path = tempfile.mkstemp(suffix=".csv")
     os.close(handle)
     try:
-        write_ms, _ = best_ms(repeat, lambda: frame.to_csv(path, index=False, float_format="%.1f"))
+        write_ms, _ = best_ms(repeat, lambda: frame.to_csv(path, index=False))
         read_ms, back = best_ms(repeat, lambda: pd.read_csv(path))
     finally:
         os.remove(path)

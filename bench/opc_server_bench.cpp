@@ -26,6 +26,7 @@
 //         sampling_ms=50 queue=10 samples=<per item> items=4
 //         received=<notifications> lost=<samples not delivered in order>
 //         limit_lost=0 result=<pass|fail>
+#include "bench/bench_timing.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
 #include "kalvix/app/opc/opc_server.h"
 #include "platform/opc/ua_client.h"
@@ -53,7 +54,7 @@ namespace {
 
 constexpr int kLoggers = 10;
 constexpr int kProbes = 14;
-constexpr double kLimitPerSecond = 20000;
+const double kLimitPerSecond = bench::PassRate(20000);  // on the machine the limits were set on
 constexpr int kPackets = 300;   // per logger
 
 std::string List(int probes, double base)

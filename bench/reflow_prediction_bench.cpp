@@ -20,6 +20,7 @@
 //
 // Options: --dir <folder> for the generated board files (default: the
 // temporary folder).
+#include "bench/bench_timing.h"
 #include "bench/bench_board.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "kalvix/model/recipes/recipe.h"
@@ -52,10 +53,11 @@
 namespace
 {
 constexpr double kProcessMs = 442000;
-constexpr double kProbesLimitMs = kProcessMs / 100000;
-constexpr double kMapLimitMs = kProcessMs / 1000;
-constexpr double kSearchLimitMs = 5000;
-constexpr double kRateLimit = 5000;  // simulated points per second
+// On the machine the limits were set on (bench::PassLimit).
+const double kProbesLimitMs = bench::PassLimit(kProcessMs / 100000);
+const double kMapLimitMs = bench::PassLimit(kProcessMs / 1000);
+const double kSearchLimitMs = bench::PassLimit(5000);
+const double kRateLimit = bench::PassRate(5000);  // simulated points per second
 
 double PeakMb()
 {

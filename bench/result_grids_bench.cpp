@@ -8,6 +8,7 @@
 //
 //   result_grids_bench [--probes N] [--overlays N] [--repeat N]
 // Prints one bench= line per figure and exits 1 when a limit is missed.
+#include "bench/bench_timing.h"
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -199,12 +200,14 @@ int main(int argc, char** argv)
     view.CreateTabStrip();
 
     bool failed = false;
+    const double fillLimit = bench::PassLimit(300.0), updateLimit = bench::PassLimit(60.0);
     auto report = [&](const char* name, const SFigure& figure) {
-        const bool ok = figure.rows > 0 && figure.fill < 300.0 && figure.update < 60.0;
+        const bool ok = figure.rows > 0 && figure.fill < fillLimit && figure.update < updateLimit;
         failed = failed || !ok;
         std::printf("bench=%s probes=%d overlays=%d rows=%d cols=%d fill_median_ms=%.1f update_median_ms=%.1f "
-                    "fill_limit_ms=300 update_limit_ms=60 result=%s\n",
-                    name, probes, overlays, figure.rows, figure.cols, figure.fill, figure.update, ok ? "pass" : "fail");
+                    "fill_limit_ms=%.0f update_limit_ms=%.1f result=%s\n",
+                    name, probes, overlays, figure.rows, figure.cols, figure.fill, figure.update, fillLimit,
+                    updateLimit, ok ? "pass" : "fail");
     };
 
     {
@@ -303,10 +306,11 @@ int main(int argc, char** argv)
         }
         const int rows = grid != nullptr ? grid->GetRowCount() : 0;
         const double fill = fills.empty() ? 0.0 : Median(fills);
-        const bool ok = rows > 7200 && fill < 1000.0;
+        const double limit = bench::PassLimit(1000.0);
+        const bool ok = rows > 7200 && fill < limit;
         failed = failed || !ok;
-        std::printf("bench=result_grid_furnace_table probes=%d rows=%d fill_median_ms=%.1f fill_limit_ms=1000 result=%s\n",
-                    probes, rows, fill, ok ? "pass" : "fail");
+        std::printf("bench=result_grid_furnace_table probes=%d rows=%d fill_median_ms=%.1f fill_limit_ms=%.0f result=%s\n",
+                    probes, rows, fill, limit, ok ? "pass" : "fail");
         view.DestroyPages();
         view.SetRun(nullptr, 0);
     }

@@ -5,6 +5,7 @@
 // removing a run, saving and loading the trend. Prints one line per figure:
 //   bench=spc <key>=<value>... ms=<best> limit=<ms or ratio> result=<pass|fail>
 // Exits non-zero when a limit is missed.
+#include "bench/bench_timing.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/run/vekfile.h"
@@ -42,6 +43,7 @@ double Milliseconds(const std::function<void()>& work, int repeats = 1)
 
 bool g_failed = false;
 
+// A limit in milliseconds is bench::PassLimit's; a ratio is one.
 void Report(const char* what, int files, double ms, double limit, double measured)
 {
     const bool pass = measured <= limit;
@@ -120,15 +122,15 @@ int main()
         if (files == 100)
             calculationAt100 = full;
         const double again = Milliseconds([&] { trend.Calculate(0, 0, 0); }, 3);
-        Report("re_evaluation", files, again, 50, again);
+        Report("re_evaluation", files, again, bench::PassLimit(50), again);
         const double remove = Milliseconds([&] { trend.RemoveRun(trend.GetFileCount() / 2); });
-        Report("remove_run", files, remove, 100, remove);
+        Report("remove_run", files, remove, bench::PassLimit(100), remove);
         const std::string trendPath = (root / "trend.spc").string();
         const double save = Milliseconds([&] { SaveTrendAnalysis(&trend, trendPath.c_str()); });
-        Report("trend_save", files, save, 1500, save);
+        Report("trend_save", files, save, bench::PassLimit(1500), save);
         CSimpleTrendAnalysis loaded;
         const double read = Milliseconds([&] { LoadTrendAnalysis(&loaded, trendPath.c_str()); });
-        Report("trend_load", files, read, 1500, read);
+        Report("trend_load", files, read, bench::PassLimit(1500), read);
         if (files == 1000)
             Report("growth_100_to_1000", files, full, 11, full / calculationAt100);
     }

@@ -2,11 +2,15 @@
 // of a 40-probe x 200,000-sample run exported as CSV with the full header
 // (CProbeResultsExport) and the file imported back into a run (CCSVImport),
 // each timed best of --repeat; then pandas writes the same numbers with
-// to_csv and reads them with read_csv (bench/numpy_reference.py --csv). Each
-// of ours must take at most the pandas time, and the imported run must give
-// back every exported reading exactly.
+// to_csv, with the digits that give each back as the export writes them, and
+// reads its file with read_csv (bench/numpy_reference.py --csv). Each of ours
+// must take at most the pandas time, the export must
+// write 40 million readings a second (bench::PassRate: on the machine the
+// limits were set on), and the imported run must give back every exported
+// reading exactly.
 //
 //   --probes N --samples N --repeat N --dir PATH --no-pandas
+#include "bench/bench_timing.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/memory_policy.h"
@@ -149,15 +153,16 @@ int main(int argc, char** argv)
     }
     std::remove(path.c_str());
     const char* keys = "impl=kalvix";
-    constexpr double kMinimumRate = 100.0;
-    const bool exportOk = rate >= kMinimumRate && (pandasWrite <= 0.0 || exportMs <= pandasWrite);
-    const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
-    // Millions of readings written a second, for the record.
+    const double kMinimumRate = bench::PassRate(100.0);
+    const double leastValueRate = bench::PassRate(40.0);
     const double values = static_cast<double>(probes) * samples;
     const double valueRate = exportMs > 0.0 ? values / (exportMs * 1000.0) : 0.0;
+    const bool exportOk = rate >= kMinimumRate && valueRate >= leastValueRate &&
+                          (pandasWrite <= 0.0 || exportMs <= pandasWrite);
+    const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
     std::printf("bench=text_export_csv probes=%d samples=%d %s ms=%.3f limit=%.3f mb=%.1f mb_per_s=%.1f "
-                "mb_per_s_limit=%.0f million_values_per_s=%.1f result=%s\n",
-                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate, valueRate,
+                "mb_per_s_limit=%.0f million_values_per_s=%.1f million_values_per_s_limit=%.1f result=%s\n",
+                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate, valueRate, leastValueRate,
                 exportOk ? "pass" : "fail");
     std::printf("bench=text_import_csv probes=%d samples=%d %s equal=%d ms=%.3f limit=%.3f result=%s\n", probes,
                 samples, keys, equal ? 1 : 0, importMs, pandasRead, importOk && equal ? "pass" : "fail");

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# The ordinary tests and both sanitizer runs, three stages one after the
-# other, each whether or not an earlier one failed:
+# The ordinary tests, the benchmarks and both sanitizer runs, four stages
+# one after the other, each whether or not an earlier one failed:
 #   scripts/test.sh         the ordinary build and every test, the Debian
 #                           package and the main window on a virtual display
+#   scripts/bench.sh --ci   every benchmark line, built beside the ordinary
+#                           build in build-check/ (only the benchmark
+#                           programs compile) and run with nothing beside
+#                           it; a missed figure fails it
 #   scripts/test.sh --asan  every test program built with AddressSanitizer,
 #                           UBSan and LeakSanitizer
 #   scripts/test.sh --tsan  the programs that start threads built with
 #                           ThreadSanitizer
-# A failed entry, a leak, an overflow, a bad downcast, a use after free or a
-# data race fails it. The last lines give each stage's build and test
+# A failed entry, a missed benchmark figure, a leak, an overflow, a bad
+# downcast, a use after free or a data race fails it. The last lines give each stage's build and test
 # seconds and the size of its build folder. DROP_SANITIZER_BUILDS=1 (CI's)
 # deletes each sanitizer build folder but its artifacts/ once its stage is
 # done, so that the two never take the disk at once. Arguments, when given, go to a single
@@ -23,16 +27,24 @@ status=0
 summary=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-for stage in "" --asan --tsan; do
-  name="scripts/test.sh${stage:+ $stage}"
+for stage in "" --bench --asan --tsan; do
+  if [ "$stage" = --bench ]; then
+    command=(scripts/bench.sh --ci)
+  else
+    command=(scripts/test.sh $stage)
+  fi
+  name="${command[*]}"
   echo "== $name"
   start=$(date +%s)
-  scripts/test.sh $stage 2>&1 | tee "$log"
+  "${command[@]}" 2>&1 | tee "$log"
   result=${PIPESTATUS[0]}
   seconds=$(($(date +%s) - start))
-  if [ -n "$stage" ]; then folder=build-${stage#--}; else folder=build-check; fi
+  case "$stage" in
+    "" | --bench) folder=build-check ;;
+    *) folder=build-${stage#--} ;;
+  esac
   size=$(du -sh "$folder" 2>/dev/null | cut -f1)
-  if [ -n "$stage" ] && [ "${DROP_SANITIZER_BUILDS:-0}" = 1 ]; then
+  if [ "$folder" != build-check ] && [ "${DROP_SANITIZER_BUILDS:-0}" = 1 ]; then
     # The journeys' screenshots and files stay (artifacts/).
     find "$folder" -mindepth 1 -maxdepth 1 ! -name artifacts -exec rm -rf {} +
   fi

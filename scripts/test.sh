@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, configures, builds and runs every test.
-#   scripts/test.sh          fast build in build-check/ (libraries -O1, tests
-#                            -O0, no debug information): what CI runs first;
-#                            scripts/run.sh's program in build/ stays at -O2
+#   scripts/test.sh          fast build in build-check/ (libraries -O2 as
+#                            the program's, tests -O0, no debug information):
+#                            what CI runs first; CI's benchmark stage
+#                            (scripts/bench.sh --ci) builds its programs on
+#                            these libraries (on two cores -O1 saves about
+#                            50 s of the build; an optimised build of their
+#                            own took the benchmarks 300 s there)
 #   scripts/test.sh --debug  the same with debug information, in build-debug/
 #   scripts/test.sh --asan   AddressSanitizer + UBSan build in build-asan/
 #                            (-O0, line tables only: the reports' stacks name
@@ -31,7 +35,7 @@ cd "$(dirname "$0")/.."
 
 BUILD_DIR=build-check
 BUILD_TYPE=Release
-EXTRA=(-DKALVIX_QUICK_LIBRARIES=ON)
+EXTRA=(-DKALVIX_QUICK_LIBRARIES=OFF)
 PROGRAMS=()
 ENTRIES=()
 # The test programs whose code starts threads: the transports, sockets and

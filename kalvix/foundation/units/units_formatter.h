@@ -344,7 +344,7 @@ class CTemperatureTextWriter
 {
 public:
     // Room a reading's text needs.
-    static constexpr int kRoom = 24;
+    static constexpr int kRoom = 32;
 
     // exact: a reading that the user's decimals would round is written
     // with the fewest digits that give it back when read (an export that is

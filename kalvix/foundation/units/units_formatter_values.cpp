@@ -201,14 +201,18 @@ char* CTemperatureTextWriter::Write(char* at, double celsius) const
                     std::replace(at, converted, '.', m_decimal);
                 return converted;
             }
-            auto written = std::to_chars(at, at + kRoom, shown, std::chars_format::fixed);
-            if (written.ec != std::errc())
-                written = std::to_chars(at, at + kRoom, shown);
-            if (written.ec != std::errc())
-                return nullptr;
+            char* shortest = WriteShortestFixed(at, shown);
+            if (!shortest) {
+                auto written = std::to_chars(at, at + kRoom, shown, std::chars_format::fixed);
+                if (written.ec != std::errc())
+                    written = std::to_chars(at, at + kRoom, shown);
+                if (written.ec != std::errc())
+                    return nullptr;
+                shortest = written.ptr;
+            }
             if (m_decimal != 0 && m_decimal != '.')
-                std::replace(at, written.ptr, '.', m_decimal);
-            return written.ptr;
+                std::replace(at, shortest, '.', m_decimal);
+            return shortest;
         }
     }
     if (end && m_decimal != 0 && m_decimals > 0)

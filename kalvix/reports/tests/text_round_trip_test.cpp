@@ -15,6 +15,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -49,6 +50,16 @@ CString ImportedLabel(const CProbeResult& original, int global)
     return (own.IsEmpty() ? CString(("#" + std::to_string(original.GetProbeNumber())).c_str()) : own) + " (run 1)";
 }
 
+// The run exported as CSV with the full header, to base + ".csv".
+void ExportFullHeaderCsv(CVekfile* run, CUnitsFormatter* formatter, const std::string& base)
+{
+    CProbeResultsExport exporter(nullptr, formatter, 1);
+    exporter.Init(run, 1, nullptr, {});
+    exporter.SetFileName(base);
+    exporter.m_bFile = 1;
+    ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
+}
+
 // The value as printed with the decimals, read back.
 double Rounded(double value, int decimals)
 {
@@ -67,13 +78,9 @@ TEST(TextRoundTrip, FullHeaderCsvInUkAndGermanLocales)
         auto formatter = MakeFormatter(list, decimal);
         auto run = SampleRunWithOverlay();
         const std::string base = dir.File(list == ',' ? "export-uk" : "export-de");
-        {
-            CProbeResultsExport exporter(nullptr, formatter.get(), 1);
-            exporter.Init(run.get(), 1, nullptr, {});
-            exporter.SetFileName(base);
-            exporter.m_bFile = 1;
-            ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
-        }
+        ExportFullHeaderCsv(run.get(), formatter.get(), base);
+        if (::testing::Test::HasFatalFailure())
+            return;
         const std::string path = base + ".csv";
         paths.push_back(path);
 
@@ -278,13 +285,9 @@ TEST(TextRoundTrip, FahrenheitReadingsGoOutAtTheirOwnDigitsAndComeBack)
         auto run = MakeSampleRun(3, 30, reading, false);
         run->SetStartDateTime(COleDateTime(2024, 3, 4, 8, 30, 0));
         const std::string base = dir.File(decimal == '.' ? "fahrenheit-uk" : "fahrenheit-de");
-        {
-            CProbeResultsExport exporter(nullptr, formatter.get(), 1);
-            exporter.Init(run.get(), 1, nullptr, {});
-            exporter.SetFileName(base);
-            exporter.m_bFile = 1;
-            ASSERT_EQ(exporter.Write(1, 0, 0, 0), 1);
-        }
+        ExportFullHeaderCsv(run.get(), formatter.get(), base);
+        if (::testing::Test::HasFatalFailure())
+            return;
         std::ifstream in(base + ".csv", std::ios::binary);
         std::stringstream whole;
         whole << in.rdbuf();
@@ -314,6 +317,52 @@ TEST(TextRoundTrip, FahrenheitReadingsGoOutAtTheirOwnDigitsAndComeBack)
             for (int i = 0; i < 30; ++i)
                 ASSERT_NEAR(back->GetProbeResult(p)->GetValue(static_cast<unsigned>(i)), reading(p, i), 1e-9)
                     << "probe " << p << " sample " << i;
+    }
+}
+
+// Readings of every length an export writes, from a whole number to the 17
+// digits some doubles need (the sums of many small steps, ones a hair from a
+// user's decimal, a tie of 16 digits), exported with the digits that give
+// each back and imported again: every reading is the same double, in both
+// decimal marks.
+TEST(TextRoundTrip, ReadingsOfEveryLengthComeBackAsTheSameDouble)
+{
+    LoadEnglishTexts();
+    model_a::ScratchDir dir;
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    auto run = MakeSampleRun(4, 3000, [&](int p, int i) {
+        switch (p) {
+        case 0: return -60.0 + 460.0 * next();                     // 15 to 17 digits
+        case 1: return std::nextafter(std::round(next() * 4000.0) / 10.0, p * i % 2 ? 1e9 : -1e9);
+        case 2: return 0.1 * i + 0.2 * p;                           // sums with their rounding
+        default: return (i % 7 ? 1.0 : -1.0) * (std::round(next() * 1e6) / 1e3 + 1e-13 * (i % 5));
+        }
+    }, false);
+    for (const auto& [list, decimal] : {std::pair{',', '.'}, std::pair{';', ','}}) {
+        SCOPED_TRACE(std::string("decimal mark ") + decimal);
+        auto formatter = MakeFormatter(list, decimal);
+        const std::string base = dir.File(list == ',' ? "digits-uk" : "digits-de");
+        ExportFullHeaderCsv(run.get(), formatter.get(), base);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        CCSVImport import(CString((base + ".csv").c_str()));
+        import.SetUnitsFormatter(formatter.get());
+        std::unique_ptr<CVekfile> back = import.ImportRun();
+        ASSERT_NE(back, nullptr) << import.GetErrorText().str();
+        ASSERT_EQ(back->GetProbeCount(true), 4);
+        for (int p = 0; p < 4; ++p) {
+            const CProbeResult* original = run->GetProbeResult(p);
+            const CProbeResult* imported = back->GetProbeResult(p);
+            ASSERT_EQ(imported->GetSampleCount(), original->GetSampleCount());
+            for (int i = 0; i < original->GetSampleCount(); ++i) {
+                ASSERT_EQ(imported->GetValue(static_cast<unsigned>(i)), original->GetValue(static_cast<unsigned>(i)))
+                    << "probe " << p << " sample " << i;
+            }
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/units/fixed_digits.h"
 #include "kalvix/foundation/units/time_with_unit.h"
 #include "kalvix/foundation/product_limits.h"
 #include "kalvix/foundation/string_table.h"
@@ -11,6 +12,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
 #include <iterator>
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/millimeters.h"
@@ -238,6 +242,61 @@ TEST_F(UnitsTest, ExactReadingsKeepTheUserDecimalsWhereTheyReadBack)
                 EXPECT_EQ(written, std::string(fixed, shortest.ptr)) << celsius << " decimals " << decimals;
             }
         }
+    }
+}
+
+// The shortest fixed text of a reading is the one std::to_chars writes, byte
+// for byte, wherever it gives one: across every binary exponent it takes
+// (mantissas of every kind, both signs, readings of a few decimals, ones
+// that carry into the whole part), and never past its room; the values it
+// leaves to to_chars are those whose step below differs from the one above,
+// of too many digits, or none.
+TEST(ShortestFixedText, IsTheTextToCharsWrites)
+{
+    std::vector<double> values = {22.1,  0.3,          0.1 + 0.2,   203.17000000000002, 99.99999999999999,
+                                  9.95,  0.9999999999999999, 1.0000000000000002, 12345678.9, 99999999.99999999,
+                                  0.015625 * 3, 4503599627370495.5, 1.5, 2.5, -0.0625 * 5};
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return state;
+    };
+    // Every exponent the writer takes (2^-10 to 2^53) and a few beyond it.
+    for (int exponent = -14; exponent <= 56; ++exponent) {
+        for (int i = 0; i < 2000; ++i) {
+            const std::uint64_t bits = (next() >> 12) | (static_cast<std::uint64_t>(1023 + exponent) << 52) |
+                                       (i % 2 ? 1ull << 63 : 0);
+            double value = 0.0;
+            std::memcpy(&value, &bits, sizeof value);
+            values.push_back(value);
+        }
+    }
+    for (int i = -40000; i <= 40000; i += 3) {
+        values.push_back(i / 10.0);
+        values.push_back(i / 100.0);
+        values.push_back(i / 1000.0);
+        values.push_back(i / 7.0);
+    }
+    int written = 0;
+    for (const double value : values) {
+        char text[40];
+        std::memset(text, '#', sizeof text);
+        const char* end = WriteShortestFixed(text, value);
+        EXPECT_EQ(std::count(text + 26, text + sizeof text, '#'), 14) << value;
+        if (end == nullptr)
+            continue;
+        ++written;
+        char expected[400];
+        const auto shortest = std::to_chars(expected, expected + sizeof expected, value, std::chars_format::fixed);
+        ASSERT_EQ(std::string(static_cast<const char*>(text), end), std::string(expected, shortest.ptr)) << value;
+    }
+    // Most of them (all but the large, the tiny and the powers of two).
+    EXPECT_GT(written, static_cast<int>(values.size() / 2));
+    const double leftToToChars[] = {0.0, -0.0, 0.5, 256.0, 1e8, -2e9, 0.0001, 1e-300, 1e300, 9007199254740993.0,
+                                    std::numeric_limits<double>::infinity(), std::nan("")};
+    for (const double value : leftToToChars) {
+        char text[40];
+        EXPECT_EQ(WriteShortestFixed(text, value), nullptr) << value;
     }
 }
 
