@@ -721,3 +721,53 @@ def forecast_state(offsets, series, upper, lower, target, upper_warning=None, lo
     if min(lower_warning, upper_warning) <= y <= max(lower_warning, upper_warning):
         return 2
     return 1
+
+
+def survey_window(times, values, start, end, set_point, lower_tolerance, upper_tolerance):
+    """One probe over one set point's window of a furnace survey: the window
+    runs from the first reading at or after its start to the last at or
+    before its end (a window of fewer than two readings gives nothing,
+    None); a failed thermocouple's readings are left out from its first
+    failed one on. Minimum, maximum, mean, spread (maximum - minimum), the
+    deviations of the maximum and the minimum from the set point, and Cpk
+    (ppk): the mean's distance to the nearer tolerance limit over three
+    sample standard deviations of the window's readings (None for a spread
+    of 0 or fewer than two readings)."""
+    values = before_failure(values)
+    index = [i for i, t in enumerate(times) if start - 1e-9 <= t <= end + 1e-9]
+    if len(index) < 2:
+        return None
+    xs = [values[i] for i in index if values[i] is not None]
+    if not xs:
+        return None
+    mean = sum(xs) / len(xs)
+    lo, hi = min(xs), max(xs)
+    out = dict(minimum=lo, maximum=hi, mean=mean, spread=hi - lo, maximum_deviation=hi - set_point,
+               minimum_deviation=lo - set_point, ppk=None, readings=xs)
+    if len(xs) >= 2:
+        sd = math.sqrt(sum((x - mean) ** 2 for x in xs) / (len(xs) - 1))
+        if sd > 1e-9:
+            upper, lower = set_point + upper_tolerance, set_point + lower_tolerance
+            out["ppk"] = min(upper - mean, mean - lower) / (3 * sd)
+    return out
+
+
+def survey_set_point(windows, set_point, lower_tolerance, upper_tolerance):
+    """Every probe's window of one set point together (the results of
+    survey_window, None for a probe without one): the uniformity (highest
+    maximum - lowest minimum) and the Cpk over the readings of every probe,
+    measured from the mean of the probes' means."""
+    got = [w for w in windows if w is not None]
+    if not got:
+        return None
+    uniformity = max(w["maximum"] for w in got) - min(w["minimum"] for w in got)
+    pooled = [x for w in got for x in w["readings"]]
+    mean = sum(w["mean"] for w in got) / len(got)
+    ppk = None
+    if len(pooled) >= 2:
+        grand = sum(pooled) / len(pooled)
+        sd = math.sqrt(sum((x - grand) ** 2 for x in pooled) / (len(pooled) - 1))
+        if sd > 1e-9:
+            upper, lower = set_point + upper_tolerance, set_point + lower_tolerance
+            ppk = min(upper - mean, mean - lower) / (3 * sd)
+    return dict(uniformity=uniformity, ppk=ppk)

@@ -401,6 +401,37 @@ def check_area(check, tables, runs, window, band):
                          ref.area_under_curve(times, values[probe], low, window, band=band))
 
 
+def check_furnace_survey(check, tables, runs):
+    """Every probe's figures over every set point's window of a furnace
+    survey, the window, set point and tolerances as the table gives them (in
+    the session's unit)."""
+    table = tables.get("Uniformity Survey")
+    if table is None:
+        return
+    title, rows = table
+    at = {name: column(title, name) for name in
+          ("Temperature", "Lower tolerance", "Upper tolerance", "Window start", "Window end", "Run", "Probe",
+           "Minimum", "Maximum", "Mean", "Spread", "Maximum deviation", "Minimum deviation", "Ppk")}
+    missing = [name for name, c in at.items() if c is None]
+    if missing:
+        check.differences.append(f"the Uniformity Survey table has no {', '.join(missing)}: {title}")
+        return
+    keys = {"Minimum": "minimum", "Maximum": "maximum", "Mean": "mean", "Spread": "spread",
+            "Maximum deviation": "maximum_deviation", "Minimum deviation": "minimum_deviation", "Ppk": "ppk"}
+    for row in rows:
+        run, probe = int(row[at["Run"]]) - 1, "#" + row[at["Probe"]].strip()
+        if run not in runs or probe not in runs[run][1]:
+            check.differences.append(f"Uniformity Survey run {run + 1} probe {probe}: no such readings in the raw export")
+            continue
+        times, values = runs[run]
+        set_point = number(row[at["Temperature"]])
+        w = ref.survey_window(times, values[probe], number(row[at["Window start"]]), number(row[at["Window end"]]),
+                              set_point, number(row[at["Lower tolerance"]]), number(row[at["Upper tolerance"]]))
+        for name, key in keys.items():
+            check.figure(f"Uniformity Survey set point {set_point:g} {probe} {title[at[name]]}", row[at[name]],
+                         w and w[key])
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -440,18 +471,25 @@ def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None
         check.differences.append(f"no reading of #1 holds the {point:g} °{unit} typed over one")
 
 
-def check_printed(check, tables, report_path):
-    """Every figure of the results export stands in the printed report."""
+def check_printed(check, tables, report_path, only=None):
+    """Every figure of the results export stands in the printed report (a
+    positive one with its sign or without). With `only`, the figures of
+    those tables alone: a furnace survey prints the survey report, which
+    gives the survey's figures and each window's length, not its ends."""
     with open(report_path, encoding="utf-8") as f:
         words = set(re.findall(r"[^\s,;\"()]+", f.read()))
     missing = []
     for name, (title, rows) in tables.items():
+        if only is not None and name not in only:
+            continue
         for row in rows:
             for c, cell in enumerate(row[1:], start=1):
                 cell = cell.strip()
+                if only is not None and c < len(title) and title[c].startswith("Window"):
+                    continue
                 if re.fullmatch(r"[-+]?[0-9]+(\.[0-9]+)?", cell):
                     check.compared += 1
-                    if cell not in words and cell.lstrip("+") not in words:
+                    if cell not in words and cell.lstrip("+") not in words and "+" + cell not in words:
                         missing.append(f"{name} {row[0]} {title[c] if c < len(title) else c}: {cell}")
     if missing:
         check.differences.append(f"{len(missing)} figures of the export are not in the printed report, "
@@ -502,6 +540,8 @@ def main():
                         help="the offset typed in the session's unit and added to every reading")
     parser.add_argument("--maximum-limit", type=float, default=None,
                         help="a Maximum above limit set on every probe, in degrees Celsius")
+    parser.add_argument("--printed-tables", default=None,
+                        help="the results tables the printed report gives, between semicolons (all without it)")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
     parser.add_argument("--difference", default=None,
                         help="the temperature difference page's rows: the time and the difference between a tab")
@@ -538,6 +578,7 @@ def main():
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
     check_reflow(check, tables, runs, window, args.slope_window)
+    check_furnace_survey(check, tables, runs)
     if args.difference is not None:
         check_difference(check, args.difference, runs, window)
     if args.rise_range is not None:
@@ -547,7 +588,7 @@ def main():
         check_rise_fall(check, tables, runs, window, low, high)
     if args.level is not None:
         check_time_at(check, tables, runs, window, args.level if args.unit == "C" else ref.to_f(args.level))
-    check_printed(check, tables, args.report)
+    check_printed(check, tables, args.report, args.printed_tables.split(";") if args.printed_tables else None)
     if args.maximum_limit is not None:
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)

@@ -311,6 +311,38 @@ class Trend(unittest.TestCase):
         self.assertIsNone(ref.proposed_limits([None, None]))
 
 
+class FurnaceSurvey(unittest.TestCase):
+    def test_a_probes_window_of_a_set_point(self):
+        times = [0, 10, 20, 30, 40, 50]
+        values = [380, 398, 401, 403, 399, 420]
+        # 12 s to 45 s holds the readings at 20, 30 and 40 s.
+        w = ref.survey_window(times, values, 12, 45, 400, -6, 6)
+        self.assertEqual((w["minimum"], w["maximum"], w["spread"]), (399, 403, 4))
+        self.assertAlmostEqual(w["mean"], 401)
+        self.assertEqual((w["maximum_deviation"], w["minimum_deviation"]), (3, -1))
+        # Deviation 2; the mean 401 is 5 from the upper limit 406.
+        self.assertAlmostEqual(w["ppk"], 5 / 6)
+        self.assertIsNone(ref.survey_window(times, values, 12, 25, 400, -6, 6))
+        flat = ref.survey_window(times, [400] * 6, 0, 50, 400, -6, 6)
+        self.assertEqual((flat["spread"], flat["ppk"]), (0, None))
+        # A failed thermocouple: the window keeps the readings before it.
+        failed = ref.survey_window(times, [400, 401, 6327.9, 402, 400, 400], 0, 50, 400, -6, 6)
+        self.assertEqual(failed["maximum"], 401)
+
+    def test_every_probe_of_a_set_point(self):
+        a = ref.survey_window([0, 10], [398, 402], 0, 10, 400, -6, 6)
+        b = ref.survey_window([0, 10, 20, 30], [404, 404, 404, 404], 0, 30, 400, -6, 6)
+        r = ref.survey_set_point([a, None, b], 400, -6, 6)
+        self.assertEqual(r["uniformity"], 6)
+        # Mean of the means (400 + 404) / 2 = 402, 4 from 406; the readings
+        # 398, 402, 404 x 4: mean 402.333, sample deviation 2.338.
+        pooled = [398, 402, 404, 404, 404, 404]
+        m = sum(pooled) / 6
+        sd = math.sqrt(sum((x - m) ** 2 for x in pooled) / 5)
+        self.assertAlmostEqual(r["ppk"], 4 / (3 * sd))
+        self.assertIsNone(ref.survey_set_point([None], 400, -6, 6))
+
+
 class Readings(unittest.TestCase):
     def test_the_file_the_test_writes_reads_back(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as f:
