@@ -432,6 +432,62 @@ def check_furnace_survey(check, tables, runs):
                          w and w[key])
 
 
+def check_survey_page(check, tables, runs, path):
+    """The furnace survey page's grid of a set point (the set point whose
+    window its readings start at): every probe's minimum, maximum, mean,
+    spread and Ppk, and over every probe the largest spread (the
+    uniformity) and the overall Ppk."""
+    table = tables.get("Uniformity Survey")
+    if table is None:
+        check.differences.append("the furnace survey page is shown but the export holds no Uniformity Survey table")
+        return
+    title, rows = table
+    at = {name: column(title, name) for name in
+          ("Temperature", "Lower tolerance", "Upper tolerance", "Window start", "Window end")}
+    set_points = []
+    for row in rows:
+        key = tuple(number(row[at[name]]) for name in at)
+        if key not in set_points:
+            set_points.append(key)
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    times, probes = runs[0]
+    for grid in grids:
+        heading = grid[0]
+        lines = {line[0].strip().split(" (")[0]: line for line in grid[1:]}
+        after = [line for line in grid if line[0].startswith("Temperatures at times")]
+        start = None
+        if after:
+            following = grid[grid.index(after[0]) + 1:]
+            start = number(following[0][0]) if following else None
+        match = [sp for sp in set_points if start is not None and sp[3] - 1e-9 <= start < sp[3] + 60]
+        if not match:
+            check.differences.append(f"the furnace survey page's grid starts its readings at {start}, "
+                                     f"no set point's window does: {set_points}")
+            continue
+        set_point, low, high, begin, end = match[0]
+        windows = {}
+        for c, cell in enumerate(heading[1:], start=1):
+            probe = cell.strip().split(" ")[0]
+            if probe in probes:
+                windows[c] = (probe, ref.survey_window(times, probes[probe], begin, end, set_point, low, high))
+        for name, key in (("Min", "minimum"), ("Max", "maximum"), ("Mean", "mean"), ("Spread", "spread"), ("Ppk", "ppk")):
+            line = lines.get(name)
+            if line is None:
+                check.differences.append(f"the furnace survey page shows no {name} row")
+                continue
+            for c, (probe, w) in windows.items():
+                check.figure(f"the furnace survey page at {set_point:g}: {probe} {name}", line[c], w and w[key])
+        overall = ref.survey_set_point([w for _, w in windows.values()], set_point, low, high)
+        for name, key in (("Max. spread", "uniformity"), ("Overall Ppk", "ppk")):
+            line = lines.get(name)
+            if line is None:
+                check.differences.append(f"the furnace survey page shows no {name} row")
+                continue
+            check.figure(f"the furnace survey page at {set_point:g}: {name}", line[1], overall and overall[key])
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -540,6 +596,8 @@ def main():
                         help="the offset typed in the session's unit and added to every reading")
     parser.add_argument("--maximum-limit", type=float, default=None,
                         help="a Maximum above limit set on every probe, in degrees Celsius")
+    parser.add_argument("--survey-page", default=None,
+                        help="the furnace survey page's grids, each after a line '## grid', the cells between tabs")
     parser.add_argument("--printed-tables", default=None,
                         help="the results tables the printed report gives, between semicolons (all without it)")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
@@ -579,6 +637,8 @@ def main():
     check_slopes(check, tables, runs, window, args.slope_window)
     check_reflow(check, tables, runs, window, args.slope_window)
     check_furnace_survey(check, tables, runs)
+    if args.survey_page:
+        check_survey_page(check, tables, runs, args.survey_page)
     if args.difference is not None:
         check_difference(check, args.difference, runs, window)
     if args.rise_range is not None:

@@ -326,6 +326,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         std::ofstream out(base + " difference.txt", std::ios::binary);
         out << difference;
     }
+    // The furnace survey's page: a grid a set point.
+    const std::string survey = reopen_rule::PageGridsText(frame, CFurnaceSurveyAnalysis::kType);
+    EXPECT_EQ(survey.empty(), c.family != kProductFurnace) << "a furnace survey run has its survey page";
+    if (!survey.empty()) {
+        std::ofstream out(base + " survey.txt", std::ios::binary);
+        out << survey;
+    }
     reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
@@ -351,6 +358,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --rise-range 100,150";
     if (!difference.empty())
         arguments += " --difference " + Quoted(base + " difference.txt");
+    if (!survey.empty())
+        arguments += " --survey-page " + Quoted(base + " survey.txt");
     // A furnace survey prints the survey report.
     if (c.family == kProductFurnace)
         arguments += " --printed-tables " + Quoted("Uniformity Survey");

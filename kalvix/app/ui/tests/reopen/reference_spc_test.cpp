@@ -11,6 +11,7 @@
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/app/ui/tests/spc_wizard_driver.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -52,25 +53,6 @@ double Reading(int failedDay, int day, int probe, int sample)
     if (day == failedDay && probe == kFailedProbe && sample >= kFailedFrom)
         return kMeasurementRangeTop;
     return 20.0 + sample * (4 + probe) + day + ((day * 7 + probe * 3) % 5) * 0.7;
-}
-
-// Every cell of the grid as shown, one line a row, the cells between tabs
-// and a heading's lines joined by a blank (hidden rows and columns left out).
-std::string GridText(const CGXGridCore& grid)
-{
-    std::string text;
-    for (ROWCOL row = 0; row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row) {
-        if (grid.IsRowHidden(row))
-            continue;
-        std::string line;
-        for (ROWCOL col = 0; col <= static_cast<ROWCOL>(grid.GetColCount()); ++col)
-            if (!grid.IsColHidden(col))
-                line += std::string(col ? "\t" : "") + kalvix::ui::ToQString(grid.LookupStyleRowCol(row, col).GetValue())
-                                                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
-                                                            .toStdString();
-        text += line + "\n";
-    }
-    return text;
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
@@ -142,7 +124,7 @@ TEST_P(ReferenceSpcTest, TheWizardsLimitsAndTheTrendsFiguresAreTheReferences)
             spc_wizard_driver::SpcWizardDriver(runs.string(), [&limits](CWizardDlgBase& page) {
                 if (auto* limitsPage = dynamic_cast<CSPCWizSelectLimits*>(&page))
                     if (limitsPage->GetGrid() != nullptr)
-                        limits = GridText(*limitsPage->GetGrid());
+                        limits = reopen_rule::GridText(*limitsPage->GetGrid());
             }));
         CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
         QApplication::processEvents();
@@ -152,7 +134,7 @@ TEST_P(ReferenceSpcTest, TheWizardsLimitsAndTheTrendsFiguresAreTheReferences)
     ASSERT_FALSE(limits.empty()) << "the wizard showed its limits page";
     std::string trend;
     for (CTrendAnalysisGrid* grid : app.GetMainFrame()->findChildren<CTrendAnalysisGrid*>())
-        trend += GridText(*grid);
+        trend += reopen_rule::GridText(*grid);
     ASSERT_FALSE(trend.empty()) << "the trend's grid is shown";
     std::ofstream(folder.Path("limits.txt")) << limits;
     std::ofstream(folder.Path("trend.txt")) << trend;

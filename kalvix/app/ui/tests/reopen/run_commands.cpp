@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/data_grids.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
@@ -12,6 +13,7 @@
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,6 +70,41 @@ std::string DataPageRows(CMainFrame* frame, int analysisType)
     analyses->ShowPage(0, 0);
     QApplication::processEvents();
     return rows;
+}
+
+std::string GridText(const CGXGridCore& grid)
+{
+    std::string text;
+    for (ROWCOL row = 0; row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row) {
+        if (grid.IsRowHidden(row))
+            continue;
+        std::string line;
+        for (ROWCOL col = 0; col <= static_cast<ROWCOL>(grid.GetColCount()); ++col)
+            if (!grid.IsColHidden(col))
+                line += std::string(col ? "\t" : "") + kalvix::ui::ToQString(grid.LookupStyleRowCol(row, col).GetValue())
+                                                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                                            .toStdString();
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string PageGridsText(CMainFrame* frame, int analysisType)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    CAnalysisViewPage* page = ResultsPage(frame, analysisType);
+    if (analyses == nullptr || page == nullptr)
+        return {};
+    for (int i = 0; i < analyses->GetPageCount(); ++i)
+        if (analyses->GetPage(i) == page)
+            analyses->ShowPage(i, 0);
+    QApplication::processEvents();
+    std::string text;
+    for (const CAnalysisGrid* grid : page->findChildren<CAnalysisGrid*>())
+        text += "## grid\n" + GridText(*grid);
+    analyses->ShowPage(0, 0);
+    QApplication::processEvents();
+    return text;
 }
 
 void ImportDataFile(const std::string& path)
