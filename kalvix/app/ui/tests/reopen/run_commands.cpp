@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <functional>
 #include <vector>
 
 namespace reopen_rule {
@@ -48,7 +49,12 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
     return nullptr;
 }
 
-std::string DataPageRows(CMainFrame* frame, int analysisType)
+namespace {
+
+// What the read gives of that kind's results page, its tab clicked first and
+// the first page shown again after; empty without such a page.
+std::string ReadShownPage(CMainFrame* frame, int analysisType,
+                          const std::function<std::string(CAnalysisViewPage&)>& read)
 {
     CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
     CAnalysisViewPage* page = ResultsPage(frame, analysisType);
@@ -58,18 +64,28 @@ std::string DataPageRows(CMainFrame* frame, int analysisType)
         if (analyses->GetPage(i) == page)
             analyses->ShowPage(i, 0);
     QApplication::processEvents();
-    std::string rows;
-    for (const CAnalysisDataGrid* grid : page->findChildren<CAnalysisDataGrid*>())
-        for (std::int64_t row = 0; row < grid->GetRowCount(); ++row) {
-            CString time, value;
-            COLORREF colour = 0;
-            grid->GetDataCell(row, 0, time, colour);
-            grid->GetDataCell(row, 2, value, colour);
-            rows += std::string(time.GetString()) + "\t" + value.GetString() + "\n";
-        }
+    const std::string text = read(*page);
     analyses->ShowPage(0, 0);
     QApplication::processEvents();
-    return rows;
+    return text;
+}
+
+} // namespace
+
+std::string DataPageRows(CMainFrame* frame, int analysisType)
+{
+    return ReadShownPage(frame, analysisType, [](CAnalysisViewPage& page) {
+        std::string rows;
+        for (const CAnalysisDataGrid* grid : page.findChildren<CAnalysisDataGrid*>())
+            for (std::int64_t row = 0; row < grid->GetRowCount(); ++row) {
+                CString time, value;
+                COLORREF colour = 0;
+                grid->GetDataCell(row, 0, time, colour);
+                grid->GetDataCell(row, 2, value, colour);
+                rows += std::string(time.GetString()) + "\t" + value.GetString() + "\n";
+            }
+        return rows;
+    });
 }
 
 std::string GridText(const CGXGridCore& grid)
@@ -91,20 +107,12 @@ std::string GridText(const CGXGridCore& grid)
 
 std::string PageGridsText(CMainFrame* frame, int analysisType)
 {
-    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-    CAnalysisViewPage* page = ResultsPage(frame, analysisType);
-    if (analyses == nullptr || page == nullptr)
-        return {};
-    for (int i = 0; i < analyses->GetPageCount(); ++i)
-        if (analyses->GetPage(i) == page)
-            analyses->ShowPage(i, 0);
-    QApplication::processEvents();
-    std::string text;
-    for (const CAnalysisGrid* grid : page->findChildren<CAnalysisGrid*>())
-        text += "## grid\n" + GridText(*grid);
-    analyses->ShowPage(0, 0);
-    QApplication::processEvents();
-    return text;
+    return ReadShownPage(frame, analysisType, [](CAnalysisViewPage& page) {
+        std::string text;
+        for (const CAnalysisGrid* grid : page.findChildren<CAnalysisGrid*>())
+            text += "## grid\n" + GridText(*grid);
+        return text;
+    });
 }
 
 void ImportDataFile(const std::string& path)
