@@ -771,3 +771,14 @@ def survey_set_point(windows, set_point, lower_tolerance, upper_tolerance):
             upper, lower = set_point + upper_tolerance, set_point + lower_tolerance
             ppk = min(upper - mean, mean - lower) / (3 * sd)
     return dict(uniformity=uniformity, ppk=ppk)
+
+
+def survey_window_passes(window, set_point, lower_tolerance, upper_tolerance):
+    """A probe's window of a set point passes when its minimum, maximum and
+    mean lie within the tolerance band (a ten-thousandth of a degree beyond
+    it still counts as on it), so its deviations are within the tolerances.
+    A probe without figures in the window has nothing to fail (None)."""
+    if window is None:
+        return None
+    lower, upper = set_point + lower_tolerance - 1e-4, set_point + upper_tolerance + 1e-4
+    return all(lower <= window[k] <= upper for k in ("minimum", "maximum", "mean"))

@@ -404,7 +404,7 @@ def check_area(check, tables, runs, window, band):
 def check_furnace_survey(check, tables, runs):
     """Every probe's figures over every set point's window of a furnace
     survey, the window, set point and tolerances as the table gives them (in
-    the session's unit)."""
+    the session's unit), and each set point's verdict."""
     table = tables.get("Uniformity Survey")
     if table is None:
         return
@@ -418,6 +418,7 @@ def check_furnace_survey(check, tables, runs):
         return
     keys = {"Minimum": "minimum", "Maximum": "maximum", "Mean": "mean", "Spread": "spread",
             "Maximum deviation": "maximum_deviation", "Minimum deviation": "minimum_deviation", "Ppk": "ppk"}
+    verdicts = {}
     for row in rows:
         run, probe = int(row[at["Run"]]) - 1, "#" + row[at["Probe"]].strip()
         if run not in runs or probe not in runs[run][1]:
@@ -430,6 +431,17 @@ def check_furnace_survey(check, tables, runs):
         for name, key in keys.items():
             check.figure(f"Uniformity Survey set point {set_point:g} {probe} {title[at[name]]}", row[at[name]],
                          w and w[key])
+        passes = ref.survey_window_passes(w, set_point, number(row[at["Lower tolerance"]]),
+                                          number(row[at["Upper tolerance"]]))
+        verdicts.setdefault(set_point, (row[0].strip(), []))[1].append(passes is not False)
+    # Each row gives its set point's verdict: passed when every probe's
+    # window is within the tolerance band.
+    for set_point, (shown, probes) in verdicts.items():
+        expected = "Pass" if all(probes) else "Fail"
+        check.compared += 1
+        if shown != expected:
+            check.differences.append(f"Uniformity Survey set point {set_point:g}: the result says {shown}, "
+                                     f"the reference's is {expected}")
 
 
 def check_survey_page(check, tables, runs, path):

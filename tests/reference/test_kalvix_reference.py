@@ -329,6 +329,18 @@ class FurnaceSurvey(unittest.TestCase):
         failed = ref.survey_window(times, [400, 401, 6327.9, 402, 400, 400], 0, 50, 400, -6, 6)
         self.assertEqual(failed["maximum"], 401)
 
+    def test_a_window_passes_within_the_tolerance_band(self):
+        cases = [
+            ([394, 406], True),          # on both ends of 400 +- 6
+            ([393.9, 400], False),       # the minimum below the band
+            ([400, 406.00005], True),    # beyond by less than 1e-4
+            ([400, 406.001], False),     # the maximum above it
+        ]
+        for values, passes in cases:
+            w = ref.survey_window([0, 10], values, 0, 10, 400, -6, 6)
+            self.assertEqual(ref.survey_window_passes(w, 400, -6, 6), passes, values)
+        self.assertIsNone(ref.survey_window_passes(None, 400, -6, 6))
+
     def test_every_probe_of_a_set_point(self):
         a = ref.survey_window([0, 10], [398, 402], 0, 10, 400, -6, 6)
         b = ref.survey_window([0, 10, 20, 30], [404, 404, 404, 404], 0, 30, 400, -6, 6)

@@ -255,9 +255,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         });
         edited = " --offset 10";
     } else if (c.edit == EEdit::point) {
-        // One reading of probe #1 typed over, in the session's unit.
-        reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
-            d.GetGrid()->SetValueRange(CGXRange(100, 1), CString("250"));
+        // One reading of probe #1 typed over, in the session's unit (on a
+        // furnace survey, inside the first set point's window).
+        const ROWCOL typedOver = c.family == kProductFurnace ? 250 : 100;
+        reopen_rule::EditPoints([typedOver](CEditVekfilePointsDlg& d) {
+            d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString("250"));
         });
         edited = " --point 250";
     }
