@@ -28,7 +28,11 @@ Stated choices, the same as the program's:
   the interval, the first and the last sample of the window counting half,
   in minutes; decimal reductions are the trapezoid integral of the rate
   divided by D;
-- a limit is broken only by a value strictly beyond it.
+- a limit is broken only by a value strictly beyond it;
+- in SPC a thermocouple's readings from its first failed one (at or above
+  the top of the logger's range) on are left out; run offsets are whole
+  hours; a forecast outside the limits is out of specification even when it
+  equals the target (an unset target is 0).
 """
 
 import csv
@@ -572,3 +576,209 @@ def capability(subgroups, upper, lower):
         return min((upper - mean) / s, (mean - lower) / s) / 3
 
     return dict(cp=cp(sigma_within), cpk=cpk(sigma_within), pp=cp(sigma_overall), ppk=cpk(sigma_overall))
+
+
+# The top of a logger's measuring range (its largest raw code, 0xFEFF tenths
+# of a degree above -200 °C): a reading at or above it is the over-range
+# value of a failed thermocouple, never a temperature.
+FAILED_READING = 6327.9
+
+
+def before_failure(values):
+    """A probe's readings with every one from its first failed reading on
+    left out (None): a thermocouple that failed is not trusted again in the
+    run, even where a later reading looks sound."""
+    out = list(values)
+    for i, v in enumerate(out):
+        if v is not None and v >= FAILED_READING:
+            return out[:i] + [None] * (len(out) - i)
+    return out
+
+
+def moving_range_sigma(series, span=2):
+    """Sigma within a series (one value a run, in run order): the mean range
+    of every window of `span` consecutive valid values, divided by d2 of the
+    span; None without a complete window."""
+    xs = [v for v in series if v is not None]
+    ranges = [max(xs[k:k + span]) - min(xs[k:k + span]) for k in range(len(xs) - span + 1)]
+    if not ranges or span > 25:
+        return None
+    return (sum(ranges) / len(ranges)) / D2[span]
+
+
+def trend_statistics(series, upper, lower):
+    """The figures of one probe's series over the runs: maximum, minimum,
+    mean and sample standard deviation of the valid values; Cp and Cpk with
+    the moving-range sigma (span 2), Pp and Ppk with the standard deviation.
+    An index has no value (None) without limits (upper equal to lower, or an
+    upper of 0) or with a sigma of 0; a later index of a failed one has none
+    either (they are worked out in the order Cp, Cpk, Pp, Ppk)."""
+    xs = [v for v in series if v is not None]
+    out = dict(maximum=None, minimum=None, mean=None, standard_deviation=None, cp=None, cpk=None, pp=None, ppk=None)
+    if not xs:
+        return out
+    mean = sum(xs) / len(xs)
+    out.update(maximum=max(xs), minimum=min(xs), mean=mean)
+    sd = None
+    if len(xs) >= 2:
+        variance = sum((x - mean) ** 2 for x in xs) / (len(xs) - 1)
+        sd = 0.0 if abs(variance) < 1e-8 else math.sqrt(variance)
+        out["standard_deviation"] = sd
+    if abs(upper - lower) <= 1e-9 or abs(upper) <= 1e-9:
+        return out
+    within = moving_range_sigma(series)
+    for key, sigma in (("cp", within), ("cpk", within), ("pp", sd), ("ppk", sd)):
+        if sigma is None or abs(sigma) <= 1e-9:
+            break
+        if key in ("cp", "pp"):
+            out[key] = (upper - lower) / (6 * sigma)
+        else:
+            out[key] = min(upper - mean, mean - lower) / (3 * sigma)
+    return out
+
+
+def round_half_away(x):
+    return math.copysign(math.floor(abs(x) + 0.5), x)
+
+
+def proposed_limits(values, fixed_spread=None, share=0.1, rounded=True, minimum_spread=None,
+                    never_negative=False):
+    """The SPC limits proposed from the sample run's values (one a probe):
+    the mean of the valid values, rounded to a whole number unless the
+    figure keeps its decimals, is the target; the spread S is a share of the
+    mean (10 %, its magnitude) or a fixed one (10 for the maximum and the
+    minimum temperature), at least the figure's minimum spread; the inner
+    limits are the target plus and minus S, the outer ones plus and minus
+    2 S; a figure that cannot be negative has no limit below 0. (outer upper,
+    inner upper, target, inner lower, outer lower), or None when no value
+    counts or they sum to 0."""
+    xs = [v for v in values if v is not None]
+    if not xs or sum(xs) == 0:
+        return None
+    mean = sum(xs) / len(xs)
+    if rounded:
+        mean = round_half_away(mean)
+    spread = fixed_spread if fixed_spread is not None else abs(mean * share)
+    if minimum_spread is not None and minimum_spread > spread:
+        spread = minimum_spread
+    limits = (mean + 2 * spread, mean + spread, mean, mean - spread, mean - 2 * spread)
+    if never_negative:
+        limits = tuple(max(0.0, x) for x in limits)
+    return limits
+
+
+def specification_state(series, lower, upper, lower_warning=None, upper_warning=None):
+    """A probe's series judged against its limits: 0 (out of specification)
+    when a valid value lies strictly outside [lower, upper], else 1 (a
+    warning) when one lies strictly outside the warning limits, else 2
+    (within specification, also for a series without values)."""
+    state = 2
+    for v in series:
+        if v is None:
+            continue
+        if v < lower or v > upper:
+            return 0
+        if lower_warning is not None and (v < lower_warning or v > upper_warning):
+            state = 1
+    return state
+
+
+def run_offsets(dates_hours):
+    """Each run's offset from the earliest, in whole hours (the runs' start
+    times in hours, in run order)."""
+    start = dates_hours[0]
+    return [int(d - start + (1 / 7200 if d >= start else -1 / 7200)) for d in dates_hours]
+
+
+def forecast_horizon(offsets):
+    """Where the trend is forecast: twice the last run's offset, or a day
+    (1440 of its units) past it once that is 1441 or more."""
+    last = offsets[-1]
+    return 2 * last if last < 1441 else last + 1440
+
+
+def forecast_state(offsets, series, upper, lower, target, upper_warning=None, lower_warning=None):
+    """The specification state of a probe's forecast: the least-squares line
+    of its valid values over the run offsets, at the forecast horizon. Out of
+    the limits (either order) 0; else on the target or within the warning
+    limits (the limits themselves without warning limits, ends included) 2;
+    else 1. None when no line can be fitted (fewer than two values, or all
+    at one offset). A forecast outside the limits is out of specification
+    even when it equals the target (an unset target is 0)."""
+    pts = [(x, v) for x, v in zip(offsets, series) if v is not None]
+    slope = regression_slope([x for x, _ in pts], [v for _, v in pts])
+    if slope is None:
+        return None
+    mx = sum(x for x, _ in pts) / len(pts)
+    my = sum(v for _, v in pts) / len(pts)
+    y = my + slope * (forecast_horizon(offsets) - mx)
+    if upper_warning is None:
+        upper_warning, lower_warning = upper, lower
+    if y < min(lower, upper) or y > max(lower, upper):
+        return 0
+    if abs(y - target) <= 1e-9:
+        return 2
+    if min(lower_warning, upper_warning) <= y <= max(lower_warning, upper_warning):
+        return 2
+    return 1
+
+
+def survey_window(times, values, start, end, set_point, lower_tolerance, upper_tolerance):
+    """One probe over one set point's window of a furnace survey: the window
+    runs from the first reading at or after its start to the last at or
+    before its end (a window of fewer than two readings gives nothing,
+    None); a failed thermocouple's readings are left out from its first
+    failed one on. Minimum, maximum, mean, spread (maximum - minimum), the
+    deviations of the maximum and the minimum from the set point, and Cpk
+    (ppk): the mean's distance to the nearer tolerance limit over three
+    sample standard deviations of the window's readings (None for a spread
+    of 0 or fewer than two readings)."""
+    values = before_failure(values)
+    index = [i for i, t in enumerate(times) if start - 1e-9 <= t <= end + 1e-9]
+    if len(index) < 2:
+        return None
+    xs = [values[i] for i in index if values[i] is not None]
+    if not xs:
+        return None
+    mean = sum(xs) / len(xs)
+    lo, hi = min(xs), max(xs)
+    out = dict(minimum=lo, maximum=hi, mean=mean, spread=hi - lo, maximum_deviation=hi - set_point,
+               minimum_deviation=lo - set_point, ppk=None, readings=xs)
+    if len(xs) >= 2:
+        sd = math.sqrt(sum((x - mean) ** 2 for x in xs) / (len(xs) - 1))
+        if sd > 1e-9:
+            upper, lower = set_point + upper_tolerance, set_point + lower_tolerance
+            out["ppk"] = min(upper - mean, mean - lower) / (3 * sd)
+    return out
+
+
+def survey_set_point(windows, set_point, lower_tolerance, upper_tolerance):
+    """Every probe's window of one set point together (the results of
+    survey_window, None for a probe without one): the uniformity (highest
+    maximum - lowest minimum) and the Cpk over the readings of every probe,
+    measured from the mean of the probes' means."""
+    got = [w for w in windows if w is not None]
+    if not got:
+        return None
+    uniformity = max(w["maximum"] for w in got) - min(w["minimum"] for w in got)
+    pooled = [x for w in got for x in w["readings"]]
+    mean = sum(w["mean"] for w in got) / len(got)
+    ppk = None
+    if len(pooled) >= 2:
+        grand = sum(pooled) / len(pooled)
+        sd = math.sqrt(sum((x - grand) ** 2 for x in pooled) / (len(pooled) - 1))
+        if sd > 1e-9:
+            upper, lower = set_point + upper_tolerance, set_point + lower_tolerance
+            ppk = min(upper - mean, mean - lower) / (3 * sd)
+    return dict(uniformity=uniformity, ppk=ppk)
+
+
+def survey_window_passes(window, set_point, lower_tolerance, upper_tolerance):
+    """A probe's window of a set point passes when its minimum, maximum and
+    mean lie within the tolerance band (a ten-thousandth of a degree beyond
+    it still counts as on it), so its deviations are within the tolerances.
+    A probe without figures in the window has nothing to fail (None)."""
+    if window is None:
+        return None
+    lower, upper = set_point + lower_tolerance - 1e-4, set_point + upper_tolerance + 1e-4
+    return all(lower <= window[k] <= upper for k in ("minimum", "maximum", "mean"))

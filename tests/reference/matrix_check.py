@@ -401,6 +401,105 @@ def check_area(check, tables, runs, window, band):
                          ref.area_under_curve(times, values[probe], low, window, band=band))
 
 
+def check_furnace_survey(check, tables, runs):
+    """Every probe's figures over every set point's window of a furnace
+    survey, the window, set point and tolerances as the table gives them (in
+    the session's unit), and each set point's verdict."""
+    table = tables.get("Uniformity Survey")
+    if table is None:
+        return
+    title, rows = table
+    at = {name: column(title, name) for name in
+          ("Temperature", "Lower tolerance", "Upper tolerance", "Window start", "Window end", "Run", "Probe",
+           "Minimum", "Maximum", "Mean", "Spread", "Maximum deviation", "Minimum deviation", "Ppk")}
+    missing = [name for name, c in at.items() if c is None]
+    if missing:
+        check.differences.append(f"the Uniformity Survey table has no {', '.join(missing)}: {title}")
+        return
+    keys = {"Minimum": "minimum", "Maximum": "maximum", "Mean": "mean", "Spread": "spread",
+            "Maximum deviation": "maximum_deviation", "Minimum deviation": "minimum_deviation", "Ppk": "ppk"}
+    verdicts = {}
+    for row in rows:
+        run, probe = int(row[at["Run"]]) - 1, "#" + row[at["Probe"]].strip()
+        if run not in runs or probe not in runs[run][1]:
+            check.differences.append(f"Uniformity Survey run {run + 1} probe {probe}: no such readings in the raw export")
+            continue
+        times, values = runs[run]
+        set_point = number(row[at["Temperature"]])
+        w = ref.survey_window(times, values[probe], number(row[at["Window start"]]), number(row[at["Window end"]]),
+                              set_point, number(row[at["Lower tolerance"]]), number(row[at["Upper tolerance"]]))
+        for name, key in keys.items():
+            check.figure(f"Uniformity Survey set point {set_point:g} {probe} {title[at[name]]}", row[at[name]],
+                         w and w[key])
+        passes = ref.survey_window_passes(w, set_point, number(row[at["Lower tolerance"]]),
+                                          number(row[at["Upper tolerance"]]))
+        verdicts.setdefault(set_point, (row[0].strip(), []))[1].append(passes is not False)
+    # Each row gives its set point's verdict: passed when every probe's
+    # window is within the tolerance band.
+    for set_point, (shown, probes) in verdicts.items():
+        expected = "Pass" if all(probes) else "Fail"
+        check.compared += 1
+        if shown != expected:
+            check.differences.append(f"Uniformity Survey set point {set_point:g}: the result says {shown}, "
+                                     f"the reference's is {expected}")
+
+
+def check_survey_page(check, tables, runs, path):
+    """The furnace survey page's grid of a set point (the set point whose
+    window its readings start at): every probe's minimum, maximum, mean,
+    spread and Ppk, and over every probe the largest spread (the
+    uniformity) and the overall Ppk."""
+    table = tables.get("Uniformity Survey")
+    if table is None:
+        check.differences.append("the furnace survey page is shown but the export holds no Uniformity Survey table")
+        return
+    title, rows = table
+    at = {name: column(title, name) for name in
+          ("Temperature", "Lower tolerance", "Upper tolerance", "Window start", "Window end")}
+    set_points = []
+    for row in rows:
+        key = tuple(number(row[at[name]]) for name in at)
+        if key not in set_points:
+            set_points.append(key)
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    times, probes = runs[0]
+    for grid in grids:
+        heading = grid[0]
+        lines = {line[0].strip().split(" (")[0]: line for line in grid[1:]}
+        after = [line for line in grid if line[0].startswith("Temperatures at times")]
+        start = None
+        if after:
+            following = grid[grid.index(after[0]) + 1:]
+            start = number(following[0][0]) if following else None
+        match = [sp for sp in set_points if start is not None and sp[3] - 1e-9 <= start < sp[3] + 60]
+        if not match:
+            check.differences.append(f"the furnace survey page's grid starts its readings at {start}, "
+                                     f"no set point's window does: {set_points}")
+            continue
+        set_point, low, high, begin, end = match[0]
+        windows = {}
+        for c, cell in enumerate(heading[1:], start=1):
+            probe = cell.strip().split(" ")[0]
+            if probe in probes:
+                windows[c] = (probe, ref.survey_window(times, probes[probe], begin, end, set_point, low, high))
+        for name, key in (("Min", "minimum"), ("Max", "maximum"), ("Mean", "mean"), ("Spread", "spread"), ("Ppk", "ppk")):
+            line = lines.get(name)
+            if line is None:
+                check.differences.append(f"the furnace survey page shows no {name} row")
+                continue
+            for c, (probe, w) in windows.items():
+                check.figure(f"the furnace survey page at {set_point:g}: {probe} {name}", line[c], w and w[key])
+        overall = ref.survey_set_point([w for _, w in windows.values()], set_point, low, high)
+        for name, key in (("Max. spread", "uniformity"), ("Overall Ppk", "ppk")):
+            line = lines.get(name)
+            if line is None:
+                check.differences.append(f"the furnace survey page shows no {name} row")
+                continue
+            check.figure(f"the furnace survey page at {set_point:g}: {name}", line[1], overall and overall[key])
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -440,18 +539,25 @@ def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None
         check.differences.append(f"no reading of #1 holds the {point:g} °{unit} typed over one")
 
 
-def check_printed(check, tables, report_path):
-    """Every figure of the results export stands in the printed report."""
+def check_printed(check, tables, report_path, only=None):
+    """Every figure of the results export stands in the printed report (a
+    positive one with its sign or without). With `only`, the figures of
+    those tables alone: a furnace survey prints the survey report, which
+    gives the survey's figures and each window's length, not its ends."""
     with open(report_path, encoding="utf-8") as f:
         words = set(re.findall(r"[^\s,;\"()]+", f.read()))
     missing = []
     for name, (title, rows) in tables.items():
+        if only is not None and name not in only:
+            continue
         for row in rows:
             for c, cell in enumerate(row[1:], start=1):
                 cell = cell.strip()
+                if only is not None and c < len(title) and title[c].startswith("Window"):
+                    continue
                 if re.fullmatch(r"[-+]?[0-9]+(\.[0-9]+)?", cell):
                     check.compared += 1
-                    if cell not in words and cell.lstrip("+") not in words:
+                    if cell not in words and cell.lstrip("+") not in words and "+" + cell not in words:
                         missing.append(f"{name} {row[0]} {title[c] if c < len(title) else c}: {cell}")
     if missing:
         check.differences.append(f"{len(missing)} figures of the export are not in the printed report, "
@@ -502,6 +608,10 @@ def main():
                         help="the offset typed in the session's unit and added to every reading")
     parser.add_argument("--maximum-limit", type=float, default=None,
                         help="a Maximum above limit set on every probe, in degrees Celsius")
+    parser.add_argument("--survey-page", default=None,
+                        help="the furnace survey page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--printed-tables", default=None,
+                        help="the results tables the printed report gives, between semicolons (all without it)")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
     parser.add_argument("--difference", default=None,
                         help="the temperature difference page's rows: the time and the difference between a tab")
@@ -538,6 +648,9 @@ def main():
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
     check_reflow(check, tables, runs, window, args.slope_window)
+    check_furnace_survey(check, tables, runs)
+    if args.survey_page:
+        check_survey_page(check, tables, runs, args.survey_page)
     if args.difference is not None:
         check_difference(check, args.difference, runs, window)
     if args.rise_range is not None:
@@ -547,7 +660,7 @@ def main():
         check_rise_fall(check, tables, runs, window, low, high)
     if args.level is not None:
         check_time_at(check, tables, runs, window, args.level if args.unit == "C" else ref.to_f(args.level))
-    check_printed(check, tables, args.report)
+    check_printed(check, tables, args.report, args.printed_tables.split(";") if args.printed_tables else None)
     if args.maximum_limit is not None:
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)

@@ -234,6 +234,127 @@ class Capability(unittest.TestCase):
         self.assertAlmostEqual(r["pp"], 12 / (6 * overall))
 
 
+class Trend(unittest.TestCase):
+    def test_a_probes_series_over_the_runs(self):
+        # 10, 12, 11, 13 within 0 to 20: mean 11.5, deviation sqrt(5/3);
+        # moving ranges 2, 1, 2, so sigma within 5/3 / 1.128.
+        r = ref.trend_statistics([10, 12, 11, 13], upper=20, lower=0)
+        self.assertEqual((r["maximum"], r["minimum"], r["mean"]), (13, 10, 11.5))
+        self.assertAlmostEqual(r["standard_deviation"], 1.29099, places=5)
+        self.assertAlmostEqual(r["cp"], 2.2560, places=4)
+        self.assertAlmostEqual(r["cpk"], 1.9176, places=4)
+        self.assertAlmostEqual(r["pp"], 2.5820, places=4)
+        self.assertAlmostEqual(r["ppk"], 2.1947, places=4)
+        # A run without a value is skipped: the moving range spans it.
+        gap = ref.trend_statistics([10, None, 12, 11, 13], upper=20, lower=0)
+        self.assertAlmostEqual(gap["cp"], r["cp"])
+
+    def test_no_index_without_limits_or_spread(self):
+        cases = [
+            ([10, 12, 11, 13], 20, 20),   # no limits typed
+            ([10, 12, 11, 13], 0, -5),    # an upper limit of 0
+            ([7, 7, 7], 20, 0),           # every run the same
+        ]
+        for series, upper, lower in cases:
+            r = ref.trend_statistics(series, upper, lower)
+            self.assertEqual((r["cp"], r["cpk"], r["pp"], r["ppk"]), (None,) * 4, (series, upper, lower))
+        single = ref.trend_statistics([42], 50, 30)
+        self.assertEqual((single["mean"], single["standard_deviation"], single["cp"]), (42, None, None))
+
+    def test_a_failed_thermocouple_is_left_out_from_its_first_failed_reading(self):
+        self.assertEqual(ref.before_failure([20, 150, 6327.9, 180, 9999]), [20, 150, None, None, None])
+        self.assertEqual(ref.before_failure([20, None, 30]), [20, None, 30])
+
+    def test_the_specification_state(self):
+        cases = [
+            ([200, 210, 220], None, 2),        # every value within, ends included
+            ([200, 196.9, 220], None, 0),      # one below the lower limit
+            ([None, 205, 237.1], None, 0),     # one above the upper limit
+            ([201, 205, 236], (202, 230), 1),  # within, beyond the warning limits
+            ([250, 205], (202, 230), 0),       # out of limits beats a warning
+            ([None, None], None, 2),
+        ]
+        for series, warning, state in cases:
+            got = ref.specification_state(series, 200, 237, *(warning or (None, None)))
+            self.assertEqual(got, state, (series, warning))
+
+    def test_the_forecast_at_twice_the_last_offset(self):
+        # Runs a day apart: offsets 0, 24, 48, 72, 96 hours, horizon 192.
+        offsets = ref.run_offsets([0, 24, 48, 72, 96.0001])
+        self.assertEqual(offsets, [0, 24, 48, 72, 96])
+        self.assertEqual(ref.forecast_horizon(offsets), 192)
+        self.assertEqual(ref.forecast_horizon([0, 2000]), 3440)
+        # 216, 218.4, 145.8, 219.7, 222.1: mean 204.4 at 48 h, slope 1.35 a
+        # day, so 212.5 at 192 h, within 197 to 237 although 145.8 is not.
+        series = [216, 218.4, 145.8, 219.7, 222.1]
+        self.assertEqual(ref.forecast_state(offsets, series, 237, 197, 217), 2)
+        self.assertEqual(ref.forecast_state(offsets, series, 237, 213, 217), 0)
+        # Within the limits 0 to 10 but beyond the warning limits 2 to 8.
+        cases = [(9, 1), (11, 0), (5, 2)]
+        for y, state in cases:
+            self.assertEqual(ref.forecast_state([0, 1], [y, y], 10, 0, 5, 8, 2), state, y)
+        self.assertEqual(ref.forecast_state([0, 1], [9, 9], 10, 0, 9, 8, 2), 2)
+        self.assertIsNone(ref.forecast_state([0, 0], [1, 2], 10, 0, 5))
+
+    def test_the_proposed_limits(self):
+        # Maxima 200, 210, 220: target 210, the spread fixed at 10.
+        self.assertEqual(ref.proposed_limits([200, 210, 220], fixed_spread=10), (230, 220, 210, 200, 190))
+        # 217.17 rounds to 217.
+        self.assertEqual(ref.proposed_limits([178.4, 216, 257.1], fixed_spread=10)[2], 217)
+        # Times of 60 and 62 s: 10 % of the mean; a mean of 5 s takes the
+        # minimum spread of 1 s, and no time limit goes below 0.
+        self.assertEqual(ref.proposed_limits([60000, 62000]), (73200, 67100, 61000, 54900, 48800))
+        self.assertEqual(ref.proposed_limits([5000], minimum_spread=1000)[1], 6000)
+        self.assertEqual(ref.proposed_limits([1000], minimum_spread=1000, never_negative=True)[4], 0)
+        # A peak difference of 4.4 is rounded to 4 before the spread.
+        self.assertEqual(ref.proposed_limits([4.4])[2], 4)
+        self.assertIsNone(ref.proposed_limits([None, None]))
+
+
+class FurnaceSurvey(unittest.TestCase):
+    def test_a_probes_window_of_a_set_point(self):
+        times = [0, 10, 20, 30, 40, 50]
+        values = [380, 398, 401, 403, 399, 420]
+        # 12 s to 45 s holds the readings at 20, 30 and 40 s.
+        w = ref.survey_window(times, values, 12, 45, 400, -6, 6)
+        self.assertEqual((w["minimum"], w["maximum"], w["spread"]), (399, 403, 4))
+        self.assertAlmostEqual(w["mean"], 401)
+        self.assertEqual((w["maximum_deviation"], w["minimum_deviation"]), (3, -1))
+        # Deviation 2; the mean 401 is 5 from the upper limit 406.
+        self.assertAlmostEqual(w["ppk"], 5 / 6)
+        self.assertIsNone(ref.survey_window(times, values, 12, 25, 400, -6, 6))
+        flat = ref.survey_window(times, [400] * 6, 0, 50, 400, -6, 6)
+        self.assertEqual((flat["spread"], flat["ppk"]), (0, None))
+        # A failed thermocouple: the window keeps the readings before it.
+        failed = ref.survey_window(times, [400, 401, 6327.9, 402, 400, 400], 0, 50, 400, -6, 6)
+        self.assertEqual(failed["maximum"], 401)
+
+    def test_a_window_passes_within_the_tolerance_band(self):
+        cases = [
+            ([394, 406], True),          # on both ends of 400 +- 6
+            ([393.9, 400], False),       # the minimum below the band
+            ([400, 406.00005], True),    # beyond by less than 1e-4
+            ([400, 406.001], False),     # the maximum above it
+        ]
+        for values, passes in cases:
+            w = ref.survey_window([0, 10], values, 0, 10, 400, -6, 6)
+            self.assertEqual(ref.survey_window_passes(w, 400, -6, 6), passes, values)
+        self.assertIsNone(ref.survey_window_passes(None, 400, -6, 6))
+
+    def test_every_probe_of_a_set_point(self):
+        a = ref.survey_window([0, 10], [398, 402], 0, 10, 400, -6, 6)
+        b = ref.survey_window([0, 10, 20, 30], [404, 404, 404, 404], 0, 30, 400, -6, 6)
+        r = ref.survey_set_point([a, None, b], 400, -6, 6)
+        self.assertEqual(r["uniformity"], 6)
+        # Mean of the means (400 + 404) / 2 = 402, 4 from 406; the readings
+        # 398, 402, 404 x 4: mean 402.333, sample deviation 2.338.
+        pooled = [398, 402, 404, 404, 404, 404]
+        m = sum(pooled) / 6
+        sd = math.sqrt(sum((x - m) ** 2 for x in pooled) / 5)
+        self.assertAlmostEqual(r["ppk"], 4 / (3 * sd))
+        self.assertIsNone(ref.survey_set_point([None], 400, -6, 6))
+
+
 class Readings(unittest.TestCase):
     def test_the_file_the_test_writes_reads_back(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as f:

@@ -246,6 +246,7 @@ TEST_F(SpcCommandsTest, AnUnreadableTrendPointRunIsNamedAsItsFolderIndexListsIt)
 #include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
+#include "kalvix/app/ui/tests/spc_wizard_driver.h"
 #include "kalvix/setup/ui/tests/english_texts.h"
 #include "kalvix/spc/ui/spc_wizard.h"
 #include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
@@ -266,30 +267,7 @@ TEST_F(SpcCommandsTest, AnUnreadableTrendPointRunIsNamedAsItsFolderIndexListsIt)
 
 namespace kalvix_doc_spc_test {
 
-// What drives the real wizard shown through to Finish, searching the folder
-// given (empty: no search, the runs are the trend's own).
-std::function<int(QDialog&)> SpcWizardDriver(const std::string& runFolder)
-{
-    return [runFolder](QDialog& shown) {
-        auto* wizard = dynamic_cast<CSPCWizard*>(&shown);
-        if (wizard == nullptr)
-            return IDCANCEL;
-        wizard->show();
-        QApplication::processEvents();
-        if (!runFolder.empty()) {
-            CWizardDlgBase* page = wizard->GetCurrentPage();
-            dynamic_cast<QLineEdit*>(page->GetDlgItem(IDC_SPC_FOLDER))->setText(QString::fromStdString(runFolder));
-            dynamic_cast<QAbstractButton*>(page->GetDlgItem(IDC_SPC_SEARCH))->click();
-        }
-        for (int page = 1; page < static_cast<int>(CSPCWizard::PagesOfMode(wizard->GetMode()).size()); ++page) {
-            wizard->GetButton(CWizard::NextButton)->click();
-            QApplication::processEvents();
-        }
-        wizard->GetButton(CWizard::FinishButton)->click();
-        QApplication::processEvents();
-        return wizard->GetEndCode();
-    };
-}
+using spc_wizard_driver::SpcWizardDriver;
 
 int FinishSpcWizard(SSpcWizardRequest& request, const std::string& runFolder)
 {

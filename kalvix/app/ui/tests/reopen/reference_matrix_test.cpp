@@ -64,6 +64,7 @@ namespace fs = std::filesystem;
 const char* const kOven = "Sample Oven Run.vek";
 const char* const kRetort = "Sample Retort Run.vek";
 const char* const kReflow = "Sample Reflow Run.vek";
+const char* const kSurvey = "Sample Furnace Survey.vek";
 
 enum class EWayIn
 {
@@ -99,7 +100,9 @@ struct SCombination
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
-// sample; the retort cycle of a food installation takes a few of them.
+// sample; the retort cycle of a food installation, the reflow profile of an
+// electronics one and the furnace survey of a heat-treatment one take a few
+// of them.
 const std::vector<SCombination>& Combinations()
 {
     using enum ERange;
@@ -126,6 +129,10 @@ const std::vector<SCombination>& Combinations()
         {"reflow_celsius_whole_run", kProductReflow, kReflow, false, whole, false, none, opened},
         {"reflow_fahrenheit_zoomed_offset_reopened", kProductReflow, kReflow, true, zoomed, false, offset, reopened},
         {"reflow_celsius_trimmed_overlays_point_imported", kProductReflow, kReflow, false, trimmed, true, point, imported},
+        // A furnace survey in a heat-treatment installation: its set points' windows.
+        {"furnace_celsius_whole_run", kProductFurnace, kSurvey, false, whole, false, none, opened},
+        {"furnace_fahrenheit_offset_reopened", kProductFurnace, kSurvey, true, whole, false, offset, reopened},
+        {"furnace_celsius_zoomed_point", kProductFurnace, kSurvey, false, zoomed, false, point, opened},
     };
     return combinations;
 }
@@ -248,9 +255,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         });
         edited = " --offset 10";
     } else if (c.edit == EEdit::point) {
-        // One reading of probe #1 typed over, in the session's unit.
-        reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
-            d.GetGrid()->SetValueRange(CGXRange(100, 1), CString("250"));
+        // One reading of probe #1 typed over, in the session's unit (on a
+        // furnace survey, inside the first set point's window).
+        const ROWCOL typedOver = c.family == kProductFurnace ? 250 : 100;
+        reopen_rule::EditPoints([typedOver](CEditVekfilePointsDlg& d) {
+            d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString("250"));
         });
         edited = " --point 250";
     }
@@ -319,6 +328,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         std::ofstream out(base + " difference.txt", std::ios::binary);
         out << difference;
     }
+    // The furnace survey's page: a grid a set point.
+    const std::string survey = reopen_rule::PageGridsText(frame, CFurnaceSurveyAnalysis::kType);
+    EXPECT_EQ(survey.empty(), c.family != kProductFurnace) << "a furnace survey run has its survey page";
+    if (!survey.empty()) {
+        std::ofstream out(base + " survey.txt", std::ios::binary);
+        out << survey;
+    }
     reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
@@ -344,6 +360,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --rise-range 100,150";
     if (!difference.empty())
         arguments += " --difference " + Quoted(base + " difference.txt");
+    if (!survey.empty())
+        arguments += " --survey-page " + Quoted(base + " survey.txt");
+    // A furnace survey prints the survey report.
+    if (c.family == kProductFurnace)
+        arguments += " --printed-tables " + Quoted("Uniformity Survey");
     arguments += std::string(" --name ") + c.name + " --lamp " + Quoted(lamp);
     const std::string check = kalvix::testing::CommandOutput(
         std::string(KALVIX_SYSTEM_PYTHON) + " " +

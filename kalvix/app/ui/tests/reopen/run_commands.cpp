@@ -4,6 +4,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/pages/analysis_view_page.h"
 #include "kalvix/analysisui/ui/pages/data_grids.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
@@ -12,12 +13,14 @@
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
+#include "platform/ui/qt_convert.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <functional>
 #include <vector>
 
 namespace reopen_rule {
@@ -46,7 +49,12 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
     return nullptr;
 }
 
-std::string DataPageRows(CMainFrame* frame, int analysisType)
+namespace {
+
+// What the read gives of that kind's results page, its tab clicked first and
+// the first page shown again after; empty without such a page.
+std::string ReadShownPage(CMainFrame* frame, int analysisType,
+                          const std::function<std::string(CAnalysisViewPage&)>& read)
 {
     CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
     CAnalysisViewPage* page = ResultsPage(frame, analysisType);
@@ -56,18 +64,55 @@ std::string DataPageRows(CMainFrame* frame, int analysisType)
         if (analyses->GetPage(i) == page)
             analyses->ShowPage(i, 0);
     QApplication::processEvents();
-    std::string rows;
-    for (const CAnalysisDataGrid* grid : page->findChildren<CAnalysisDataGrid*>())
-        for (std::int64_t row = 0; row < grid->GetRowCount(); ++row) {
-            CString time, value;
-            COLORREF colour = 0;
-            grid->GetDataCell(row, 0, time, colour);
-            grid->GetDataCell(row, 2, value, colour);
-            rows += std::string(time.GetString()) + "\t" + value.GetString() + "\n";
-        }
+    const std::string text = read(*page);
     analyses->ShowPage(0, 0);
     QApplication::processEvents();
-    return rows;
+    return text;
+}
+
+} // namespace
+
+std::string DataPageRows(CMainFrame* frame, int analysisType)
+{
+    return ReadShownPage(frame, analysisType, [](CAnalysisViewPage& page) {
+        std::string rows;
+        for (const CAnalysisDataGrid* grid : page.findChildren<CAnalysisDataGrid*>())
+            for (std::int64_t row = 0; row < grid->GetRowCount(); ++row) {
+                CString time, value;
+                COLORREF colour = 0;
+                grid->GetDataCell(row, 0, time, colour);
+                grid->GetDataCell(row, 2, value, colour);
+                rows += std::string(time.GetString()) + "\t" + value.GetString() + "\n";
+            }
+        return rows;
+    });
+}
+
+std::string GridText(const CGXGridCore& grid)
+{
+    std::string text;
+    for (ROWCOL row = 0; row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row) {
+        if (grid.IsRowHidden(row))
+            continue;
+        std::string line;
+        for (ROWCOL col = 0; col <= static_cast<ROWCOL>(grid.GetColCount()); ++col)
+            if (!grid.IsColHidden(col))
+                line += std::string(col ? "\t" : "") + kalvix::ui::ToQString(grid.LookupStyleRowCol(row, col).GetValue())
+                                                            .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                                                            .toStdString();
+        text += line + "\n";
+    }
+    return text;
+}
+
+std::string PageGridsText(CMainFrame* frame, int analysisType)
+{
+    return ReadShownPage(frame, analysisType, [](CAnalysisViewPage& page) {
+        std::string text;
+        for (const CAnalysisGrid* grid : page.findChildren<CAnalysisGrid*>())
+            text += "## grid\n" + GridText(*grid);
+        return text;
+    });
 }
 
 void ImportDataFile(const std::string& path)

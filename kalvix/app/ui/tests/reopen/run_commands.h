@@ -18,6 +18,7 @@
 #include <string>
 
 class CEditVekfilePointsDlg;
+class CGXGridCore;
 class CMainFrame;
 
 namespace reopen_rule {
@@ -55,6 +56,15 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType);
 // tab clicked first): one line a row, the time and the page's first value
 // between a tab; empty without such a page.
 std::string DataPageRows(CMainFrame* frame, int analysisType);
+
+// Every cell of the grid as shown, one line a row, the cells between tabs
+// and a heading's lines joined by a blank (hidden rows and columns left out).
+std::string GridText(const CGXGridCore& grid);
+
+// Every result grid of that kind's results page as the user reads it (its
+// tab clicked first): each grid's text after a line "## grid"; empty without
+// such a page.
+std::string PageGridsText(CMainFrame* frame, int analysisType);
 
 // The settings sheet of that analysis kind's results page, its page of
 // that class answered by the script, then OK; false without such a page.
