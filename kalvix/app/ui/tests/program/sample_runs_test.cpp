@@ -61,6 +61,7 @@
 #include "kalvix/model/run/records/audit_trail.h"
 #include "kalvix/reports/ui/import/data_import_dlg.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "platform/ui/tests/wait_for_events.h"
 #include "platform/afx/system_path.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/dialogs/ui/import/clipboard_import_wizard.h"
@@ -1187,20 +1188,34 @@ TEST_F(SampleRunsTest, TheSurveyTabsVerdictIsReadWhole)
     auto* parameters = const_cast<CFurnaceSurveyAnalysisParameters*>(dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
         run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0)));
     ASSERT_NE(parameters, nullptr);
+    // The results are worked out beside the window: the tab and its grid
+    // come when they are delivered, later on a slow machine.
+    WaitForResults(app.GetDocument());
     CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
     CAnalysisFurnaceSurveyPage* survey = nullptr;
-    for (int i = 0; i < analyses->GetPageCount() && survey == nullptr; ++i)
-        if ((survey = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
-            analyses->ShowPage(i, 0);
+    kalvix::ui::test::ProcessEventsUntil(
+        [&] {
+            for (int i = 0; i < analyses->GetPageCount() && survey == nullptr; ++i)
+                if ((survey = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
+                    analyses->ShowPage(i, 0);
+            return survey != nullptr;
+        },
+        60000);
     ASSERT_NE(survey, nullptr);
     // The 600 °C set point, which probe 3's failure fails.
     survey->GetSetPointSelector()->setCurrentIndex(1);
     survey->OnSetPointChanged();
-    QApplication::processEvents();
     CGXGrid* grid = nullptr;
-    for (CGXGrid* each : survey->findChildren<CGXGrid*>())
-        if (each->GetRowCount() >= CAnalysisFurnaceSurveyGrid::kVerdictRow)
-            grid = each;
+    kalvix::ui::test::ProcessEventsUntil(
+        [&] {
+            grid = nullptr;
+            for (CGXGrid* each : survey->findChildren<CGXGrid*>())
+                if (each->GetRowCount() >= CAnalysisFurnaceSurveyGrid::kVerdictRow)
+                    grid = each;
+            return grid != nullptr && grid->GetValueRowCol(CAnalysisFurnaceSurveyGrid::kVerdictRow, 1).str().find(
+                                          "probe 3 failed at") != std::string::npos;
+        },
+        60000);
     ASSERT_NE(grid, nullptr);
     constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
     const std::string verdict = grid->GetValueRowCol(row, 1).str();
