@@ -418,8 +418,16 @@ void CRealTimeToolRax21Dlg::SetLoggerSilent(std::uint16_t id, bool silent, const
     CLoggerInfoMimic* panel = GetPanel(index);
     if (index < 0 || panel == nullptr)
         return;
-    m_loggers[static_cast<std::size_t>(index)].m_bSilent = silent ? 1 : 0;
+    CRealTimeToolRax21Logger& logger = m_loggers[static_cast<std::size_t>(index)];
+    logger.m_bSilent = silent ? 1 : 0;
     panel->m_bSilent = silent ? 1 : 0;
+    // A logger the session has given up hearing is overdue whatever the
+    // countdown's timer last saw: the panel says "No data since" and its
+    // next packet is late, never one still counted down to.
+    if (silent && static_cast<DATE>(logger.m_lastHeard) > 0 && m_pUnits) {
+        MarkOverdue(logger, panel);
+        ShowNextPacket(logger, panel);
+    }
     panel->m_strFooterMessage = silent ? text : CString();
     panel->update();
 }
@@ -556,6 +564,23 @@ void CRealTimeToolRax21Dlg::UpdateLoggerStatus(CTelemetryStatus* status, bool re
         panel->repaint();
 }
 
+void CRealTimeToolRax21Dlg::MarkOverdue(CRealTimeToolRax21Logger& logger, CLoggerInfoMimic* panel)
+{
+    if (logger.m_bOverdue)
+        return;
+    logger.m_bOverdue = 1;
+    panel->SetProgressValue(panel->m_strRow6Value, true);
+    panel->update();
+}
+
+void CRealTimeToolRax21Dlg::ShowNextPacket(const CRealTimeToolRax21Logger& logger, CLoggerInfoMimic* panel)
+{
+    CString late = rax21_tool::Text(rax21_tool::kTextLate);
+    if (late.IsEmpty())
+        late = "Late";
+    panel->SetTimeValue(logger.m_bOverdue ? late : CString(m_pUnits->FormatTime(logger.m_countdownMs).c_str()), true);
+}
+
 void CRealTimeToolRax21Dlg::UpdateCountdowns()
 {
     if (GetLoggerCount() > static_cast<int>(m_panels.size()) || !m_pUnits)
@@ -568,17 +593,9 @@ void CRealTimeToolRax21Dlg::UpdateCountdowns()
         // No packet for longer than the interval allows: the next one is
         // late, not due, and the share lacks it.
         if (logger.m_intervalMs > 0 && static_cast<DATE>(logger.m_lastHeard) > 0 &&
-            rax21_tool::RoundedSeconds(logger.m_lastHeard, now) * 1000 > logger.m_intervalMs + 500) {
-            if (!logger.m_bOverdue) {
-                logger.m_bOverdue = 1;
-                panel->SetProgressValue(panel->m_strRow6Value, true);
-                panel->update();
-            }
-        }
-        CString late = rax21_tool::Text(rax21_tool::kTextLate);
-        if (late.IsEmpty())
-            late = "Late";
-        panel->SetTimeValue(logger.m_bOverdue ? late : CString(m_pUnits->FormatTime(logger.m_countdownMs).c_str()), true);
+            rax21_tool::RoundedSeconds(logger.m_lastHeard, now) * 1000 > logger.m_intervalMs + 500)
+            MarkOverdue(logger, panel);
+        ShowNextPacket(logger, panel);
         if (logger.m_countdownMs <= 0)
             continue;
         if (static_cast<DATE>(logger.m_lastShownReading) > 0) {

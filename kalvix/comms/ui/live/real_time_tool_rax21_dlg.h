@@ -92,6 +92,8 @@ public:
     void RecalcLayout();
     // One tick of the one-second timer.
     void UpdateCountdowns();
+    void MarkOverdue(CRealTimeToolRax21Logger& logger, CLoggerInfoMimic* panel);
+    void ShowNextPacket(const CRealTimeToolRax21Logger& logger, CLoggerInfoMimic* panel);
     // The clock shows the time of day; it changes with the minute.
     void UpdateClock();
     // Opens or closes the receiver network area.
