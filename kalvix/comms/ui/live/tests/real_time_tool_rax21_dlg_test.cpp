@@ -402,6 +402,27 @@ TEST_F(Rax21ToolTest, ALoggerUnheardIsShownLateAndItsShareLosesTheTick)
     EXPECT_EQ(panel->m_bRow6Warning, 0) << "the counts start afresh";
 }
 
+// The live session gives a logger up before the countdown's next tick: its
+// panel says at once that the next packet is late and the share lacks it,
+// never "No data since" above a countdown; heard again, it is due again.
+TEST_F(Rax21ToolTest, ALoggerMarkedSilentIsLateBeforeTheCountdownsNextTick)
+{
+    tool.SetLoggerInterval(1000, 21);
+    status.CountReceivedPackets(50);
+    Status(1);
+    CLoggerInfoMimic* panel = tool.GetPanel(0);
+    tool.UpdateCountdowns();
+    ASSERT_EQ(panel->m_strRow5Value.str(), units.FormatTime(1000));
+    tool.SetLoggerSilent(21, true, "No data since 10:00:00");
+    EXPECT_EQ(panel->m_strRow5Value.str(), "Late");
+    EXPECT_EQ(panel->m_bRow6Warning, 1);
+    tool.UpdateCountdowns();
+    EXPECT_EQ(panel->m_strRow5Value.str(), "Late") << "the tick keeps it late";
+    Status(2);
+    tool.SetLoggerSilent(21, false, CString());
+    EXPECT_EQ(panel->m_strRow5Value.str(), units.FormatTime(1000));
+}
+
 // The desktop's type enlarged: every label and value of a panel stands
 // whole in its column, a six-digit serial number too, the rows are as high
 // as the type, and the buttons, captions and clock are as large as their
