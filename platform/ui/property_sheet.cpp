@@ -7,9 +7,8 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -365,8 +364,8 @@ QSize CPropertySheet::PageRoom(const QSize& room) const
 
 bool CPropertySheet::event(QEvent* event)
 {
-    // The layout has taken up a page's new size by now (an analysis shown
-    // in a page, say): the sheet takes up what it asks for.
+    // The layout has taken up a page's new least size by now (an analysis
+    // shown in a page, say): the sheet keeps it within the screen.
     const bool handled = CDialog::event(event);
     if (event->type() == QEvent::LayoutRequest && isVisible()) {
         FitToPages(false);
