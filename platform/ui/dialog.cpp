@@ -65,6 +65,20 @@ QWidget* OwnerWindow(const QWidget& window)
     return nullptr;
 }
 
+// The frame the window manager draws round the window: its own once it is
+// shown, else its owner's (the same window manager draws both alike), else
+// none.
+QMargins FrameMargins(const QWidget& window, const QWidget* owner)
+{
+    const QWidget* framed = window.isVisible() ? &window : owner;
+    if (framed == nullptr || !framed->isVisible())
+        return {};
+    const QRect outer = framed->frameGeometry();
+    const QRect inner = framed->geometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
 // Where the window's frame lies once it is shown. A window not shown yet
 // knows neither its frame (the owner's, which the same window manager
 // draws, stands in for it) nor, without a size of its own, its size: it is
@@ -78,13 +92,7 @@ QRect ShownFrame(QWidget& window, const QWidget* owner)
         layout->activate();
     if (!window.testAttribute(Qt::WA_Resized))
         window.adjustSize();
-    QMargins frame;
-    if (owner != nullptr && owner->isVisible()) {
-        const QRect outer = owner->frameGeometry();
-        const QRect inner = owner->geometry();
-        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    }
+    const QMargins frame = FrameMargins(window, owner);
     return QRect(window.pos(), window.size()).marginsAdded(frame).translated(frame.left(), frame.top());
 }
 
@@ -117,6 +125,16 @@ void CentreOverOwner(QWidget& window)
 void KeepWholeOnScreen(QWidget& window)
 {
     PlaceFrame(window, false);
+}
+
+QSize RoomOnScreen(const QWidget& window)
+{
+    const QWidget* owner = OwnerWindow(window);
+    const QScreen* screen = owner != nullptr ? owner->screen() : window.screen();
+    if (screen == nullptr)
+        return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const QMargins frame = FrameMargins(window, owner);
+    return screen->availableGeometry().size().shrunkBy(frame);
 }
 
 void PlaceDialogToShow(QWidget& window)
@@ -300,6 +318,13 @@ void CDialog::closeEvent(QCloseEvent* event)
 
 void CDialog::keyPressEvent(QKeyEvent* event)
 {
+    // A dialog shown inside another window (a page of settings in a sheet)
+    // leaves Enter and Escape to that window: they end it, not the part.
+    const int key = event->key();
+    if (!isWindow() && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        event->ignore();
+        return;
+    }
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         event->modifiers() == Qt::NoModifier) {
         // The default button answers Enter; without one Enter means OK,

@@ -37,6 +37,9 @@ void KeepWholeOnScreen(QWidget& window);
 // Where every modal dialog goes as it is shown: centred over its owner
 // unless its own code placed it, and whole on the screen either way.
 void PlaceDialogToShow(QWidget& window);
+// The largest size a window can take and still lie whole on its screen (its
+// owner's): the screen's free area less the window's frame.
+QSize RoomOnScreen(const QWidget& window);
 } // namespace kalvix::ui
 
 class CDialog : public QDialog

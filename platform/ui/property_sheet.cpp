@@ -7,7 +7,11 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -15,6 +19,30 @@
 
 using kalvix::ui::ToCString;
 using kalvix::ui::ToQString;
+
+namespace {
+// The area the pages scroll in where they need more room than the screen
+// has. It asks for the pages' own size; its least size is set by the sheet
+// (the pages' least size as far as the screen allows).
+class CPageScroller : public QScrollArea
+{
+public:
+    explicit CPageScroller(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    QSize sizeHint() const override { return widget() != nullptr ? widget()->sizeHint() : QSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
+// The least size a widget keeps in a layout.
+QSize LeastSize(const QWidget& widget)
+{
+    return widget.minimumSizeHint().expandedTo(widget.minimumSize());
+}
+} // namespace
 
 // ---------------------------------------------------------------- CPropertyPage
 
@@ -179,6 +207,7 @@ void CPropertySheet::Build(UINT selectPage)
     layout->addWidget(m_tabs);
     layout->addWidget(m_stack, 1);
     auto* buttons = new QDialogButtonBox(this);
+    m_buttonBox = buttons;
     m_ok = buttons->addButton(QDialogButtonBox::Ok);
     m_cancelButton = buttons->addButton(QDialogButtonBox::Cancel);
     m_apply = buttons->addButton(QDialogButtonBox::Apply);
@@ -297,6 +326,92 @@ void CPropertySheet::ShowPage(int index)
     m_tabs->setCurrentIndex(index);
     m_stack->setCurrentWidget(page);
     m_switching = false;
+    // A page built only now may ask for more room than the sheet has.
+    if (isVisible()) {
+        FitToPages(true);
+        kalvix::ui::KeepWholeOnScreen(*this);
+    }
+}
+
+void CPropertySheet::resizeEvent(QResizeEvent* event)
+{
+    CDialog::resizeEvent(event);
+    // Grown while shown (its layout takes up a page's new least size at
+    // once), the sheet stays whole on its screen.
+    if (isVisible())
+        kalvix::ui::KeepWholeOnScreen(*this);
+}
+
+void CPropertySheet::showEvent(QShowEvent* event)
+{
+    CDialog::showEvent(event);
+    FitToPages(true);
+}
+
+QSize CPropertySheet::PageRoom(const QSize& room) const
+{
+    QSize pages = room;
+    if (const QLayout* sheetLayout = layout()) {
+        const QMargins margins = sheetLayout->contentsMargins();
+        const int spacing = std::max(0, sheetLayout->spacing());
+        pages.rwidth() -= margins.left() + margins.right();
+        pages.rheight() -= margins.top() + margins.bottom() + m_buttonBox->sizeHint().height() + spacing;
+        if (!m_tabs->isHidden())
+            pages.rheight() -= m_tabs->sizeHint().height() + spacing;
+    }
+    return pages;
+}
+
+bool CPropertySheet::event(QEvent* event)
+{
+    // The layout has taken up a page's new least size by now (an analysis
+    // shown in a page, say): the sheet keeps it within the screen.
+    const bool handled = CDialog::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) {
+        FitToPages(false);
+        kalvix::ui::KeepWholeOnScreen(*this);
+    }
+    return handled;
+}
+
+void CPropertySheet::FitToPages(bool relayout)
+{
+    QLayout* sheetLayout = layout();
+    if (sheetLayout == nullptr)
+        return;
+    const QSize room = kalvix::ui::RoomOnScreen(*this);
+    if (relayout) {
+        m_stack->updateGeometry();
+        sheetLayout->invalidate();
+        sheetLayout->activate();
+    }
+    // Pages that need more than the screen has scroll from now on, in as
+    // much of the screen as the sheet can take.
+    if (m_scroller == nullptr && (minimumWidth() > room.width() || minimumHeight() > room.height())) {
+        m_scroller = new CPageScroller(this);
+        delete sheetLayout->replaceWidget(m_stack, m_scroller);
+        m_scroller->setWidget(m_stack);
+    }
+    if (m_scroller != nullptr) {
+        const QSize pageRoom = PageRoom(room);
+        const QSize least = LeastSize(*m_stack);
+        QSize shown = least.boundedTo(pageRoom);
+        // A side cut short takes a scroll bar across the other.
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_scroller);
+        if (least.width() > pageRoom.width())
+            shown.setHeight(std::min(pageRoom.height(), shown.height() + bar));
+        if (least.height() > pageRoom.height())
+            shown.setWidth(std::min(pageRoom.width(), shown.width() + bar));
+        if (shown != m_scroller->minimumSize()) {
+            m_scroller->setMinimumSize(shown);
+            sheetLayout->activate();
+        }
+    }
+    // The size it was given or took as it was shown, no less than what
+    // its pages need, no more than the screen has.
+    const QSize size = this->size().expandedTo(minimumSize()).boundedTo(room).expandedTo(minimumSize());
+    if (size != this->size())
+        resize(size);
 }
 
 BOOL CPropertySheet::SetActivePage(int index)

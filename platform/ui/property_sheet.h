@@ -22,6 +22,11 @@
 //   - Finish: OnKillActive and OnWizardFinish on the page (either may refuse),
 //     then the sheet ends with ID_WIZFINISH.
 // The pages choose the buttons with SetWizardButtons in their OnSetActive.
+//
+// The sheet opens at least as large as its largest built page needs and
+// grows as a page built later needs more, never beyond its screen's free
+// area; only pages that need more than that room scroll inside the sheet, so
+// its buttons always show.
 #pragma once
 
 #include "platform/afx/types.h"
@@ -35,6 +40,7 @@ class CString;
 class CPropertySheet;
 class QTabBar;
 class QStackedWidget;
+class QScrollArea;
 class QPushButton;
 
 inline constexpr int PSBTN_BACK = 0;
@@ -152,8 +158,22 @@ public:
     QPushButton* GetNextButton() const { return m_next; }
     QPushButton* GetFinishButton() const { return m_finish; }
     QTabBar* GetTabBar() const { return m_tabs; }
+    // The scrolled area round the pages, once they need more room than the
+    // screen has; null while they fit.
+    QScrollArea* GetPageScroller() const { return m_scroller; }
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    // Grows the sheet to what its built pages need, within the screen;
+    // relayout first takes up pages built or changed since the last layout.
+    void FitToPages(bool relayout);
+    // What the pages may take of the room: the room less the tabs, the
+    // buttons and the margins round them.
+    QSize PageRoom(const QSize& room) const;
     void Build(UINT selectPage);
     bool ApplyAll();
     void ShowPage(int index);
@@ -168,6 +188,8 @@ private:
     bool m_switching = false;
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_stack = nullptr;
+    QScrollArea* m_scroller = nullptr;
+    QWidget* m_buttonBox = nullptr;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancelButton = nullptr;
     QPushButton* m_apply = nullptr;

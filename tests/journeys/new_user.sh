@@ -782,3 +782,35 @@ PY
 # The Maximum/Minimum page's tab.
 MAXIMUM_MINIMUM_TAB_X=492
 new_user_limit_in_fahrenheit
+
+# ---------------------------------------------------------------------------
+# The sample oven run, as a new user first opens it on a 1280x900 screen,
+# then Set-up > Edit Process File: the "Process File" sheet opens whole on
+# the screen (its OK and Cancel buttons, under its pages, with it), and
+# every page shown keeps it there. Cancel closes it.
+new_user_process_file_fits() {
+    local sheet x y width height tab_x
+    open_run "$SAMPLES/Sample Oven Run.vek"
+    sheet=$(menu_dialog '^Process File$' s d)
+    sheet_inside() {
+        eval "$(xwininfo -id "$sheet" | awk '/Absolute upper-left X:/ { print "x=" $NF }
+            /Absolute upper-left Y:/ { print "y=" $NF } /Width:/ { print "width=" $NF } /Height:/ { print "height=" $NF }')"
+        [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1280 ] && [ $((y + height)) -le 900 ] ||
+            { echo "the Process File sheet lies at $x,$y, ${width}x$height, past a 1280x900 screen" >&2; return 1; }
+    }
+    check process-file-fits sheet_inside && pass "Edit Process File opens whole on a 1280x900 screen (${width}x$height)"
+    # Each tab in turn, clicked along the tab row from the left: each page
+    # is built as it is first shown.
+    for tab_x in $(seq 15 25 $((width < 660 ? width - 20 : 640))); do
+        click_in "$sheet" "$tab_x" "$PROCESS_FILE_TAB_Y"
+        wait_idle "$sheet" || fail "the Process File sheet closed at its tab row's x $tab_x"
+    done
+    check process-file-pages-fit sheet_inside && pass "every page of the Process File sheet keeps it on the screen (${width}x$height)"
+    focus "$sheet"
+    keys Escape
+    wait_gone '^Process File$' || fail "Cancel left the Process File sheet open"
+    wait_idle
+}
+# The middle of the Process File sheet's tab row.
+PROCESS_FILE_TAB_Y=22
+new_user_process_file_fits

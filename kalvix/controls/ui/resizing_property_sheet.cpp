@@ -153,6 +153,9 @@ void CResizingPropertySheet::ResizeSheet(int dx, int dy)
     m_rcPage = kalvix::ui::ToCRect(PageArea());
     PlaceActivePage();
     update();
+    // A sheet grown while shown stays whole on its screen.
+    if (isVisible())
+        kalvix::ui::KeepWholeOnScreen(*this);
 }
 
 void CResizingPropertySheet::PlaceActivePage()
@@ -160,6 +163,9 @@ void CResizingPropertySheet::PlaceActivePage()
     CPropertyPage* page = GetActivePage();
     if (!page || m_rcPage.IsRectEmpty())
         return;
+    // The area as the sheet lays it out now: a sheet grown for a page built
+    // later gives every page its larger area.
+    m_rcPage = kalvix::ui::ToCRect(PageArea());
     QWidget* area = page->parentWidget();
     const QPoint origin = area && area != this ? area->mapFrom(this, QPoint(m_rcPage.left, m_rcPage.top))
                                                : QPoint(m_rcPage.left, m_rcPage.top);

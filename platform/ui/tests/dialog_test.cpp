@@ -247,6 +247,29 @@ TEST_F(DialogTest, EnterWithoutDefaultButtonMeansOk)
     EXPECT_EQ(dlg.count, 5);
 }
 
+// A dialog shown as a part of another window (a sheet's page of settings)
+// stays shown on Enter and Escape typed in it: they reach the window, which
+// ends with OK or Cancel.
+TEST_F(DialogTest, EnterAndEscapeInADialogShownInsideAWindowEndTheWindow)
+{
+    for (const auto& [key, code] : {std::pair{Qt::Key_Escape, IDCANCEL}, std::pair{Qt::Key_Return, IDOK}}) {
+        SCOPED_TRACE(key == Qt::Key_Escape ? "Escape" : "Enter");
+        CSampleDlg window;
+        CSampleDlg part;
+        part.setParent(&window);
+        part.EnsureInitialised();
+        window.show();
+        part.show();
+        QApplication::processEvents();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(part.Edit(IDC_NAME), &press);
+        EXPECT_EQ(window.GetEndCode(), code);
+        EXPECT_EQ(part.GetEndCode(), 0);
+        EXPECT_EQ(part.cancelCount, 0);
+        EXPECT_TRUE(part.isVisibleTo(&window));
+    }
+}
+
 TEST_F(DialogTest, ControlsByIdAndMissingControls)
 {
     CSampleDlg dlg;

@@ -5,12 +5,17 @@
 #include "platform/ui/property_sheet.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,6 +263,105 @@ TEST_F(PropertySheetTest, WizardNextCanStayOrJumpByTemplate)
     wizard.PressButton(PSBTN_NEXT);
     EXPECT_EQ(wizard.GetActivePage(), &three);
     EXPECT_FALSE(two.IsBuilt());
+}
+
+
+// A box that asks for one size and gives way down to a smaller one.
+class CSizedBox : public QWidget
+{
+public:
+    CSizedBox(QSize hint, QSize least) : m_hint(hint) { setMinimumSize(least); }
+    QSize sizeHint() const override { return m_hint; }
+
+private:
+    QSize m_hint;
+};
+
+// A page built only when it is first shown, holding one such box.
+class CSizedPage : public CPropertyPage
+{
+public:
+    CSizedPage(const char* caption, QSize hint, QSize least) : m_hint(hint), m_least(least)
+    {
+        SetCaption(CString(caption));
+    }
+    BOOL OnInitDialog() override
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(new CSizedBox(m_hint, m_least));
+        return CPropertyPage::OnInitDialog();
+    }
+
+private:
+    QSize m_hint;
+    QSize m_least;
+};
+
+// The sheet opens with the room its built page needs and grows when a page
+// built later needs more, never beyond the screen's free area; the pages
+// scroll only when their least size is more than the screen has, and then
+// OK and Cancel stay on the screen.
+TEST(PropertySheetSize, TheSheetTakesWhatItsPagesNeedWithinTheScreen)
+{
+    kalvix::ui::test::App();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize big(screen.width() * 2, screen.height() * 2);
+    const struct {
+        const char* name;
+        QSize hint[2], least[2];
+        int shown;        // the page looked at
+        bool scrolls;
+    } cases[] = {
+        {"first page fits", {{500, 300}, {100, 80}}, {{200, 100}, {50, 50}}, 0, false},
+        {"later page needs more", {{250, 150}, {650, 450}}, {{100, 80}, {620, 430}}, 1, false},
+        {"asks for more than the screen, needs less", {big, {100, 80}}, {{400, 300}, {50, 50}}, 0, false},
+        {"needs more than the screen", {big, {100, 80}}, {{screen.width() + 300, screen.height() + 200}, {50, 50}}, 0,
+         true},
+        {"later page needs more than the screen", {{250, 150}, big}, {{100, 80}, {screen.width() + 100, 300}}, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSizedPage first("First", c.hint[0], c.least[0]);
+        CSizedPage second("Second", c.hint[1], c.least[1]);
+        CPropertySheet sheet(CString("Sizes"));
+        sheet.AddPage(&first);
+        sheet.AddPage(&second);
+        CPropertyPage* page = c.shown == 0 ? static_cast<CPropertyPage*>(&first) : &second;
+        const QSize hint = c.hint[c.shown];
+        const QSize least = c.least[c.shown];
+        bool looked = false;
+        CScopedModalLoopHandler loop([&](QDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            const QSize opened = dialog.size();
+            if (c.shown == 1) {
+                sheet.SetActivePage(1);
+                QApplication::processEvents();
+                EXPECT_GE(dialog.width(), opened.width());
+                EXPECT_GE(dialog.height(), opened.height());
+            }
+            const QRect frame = dialog.frameGeometry();
+            EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                                << frame.height();
+            for (QPushButton* button : {sheet.GetOkButton(), sheet.GetCancelButton()}) {
+                const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+                EXPECT_TRUE(screen.contains(at)) << button->text().toStdString();
+            }
+            // Never squeezed below its least size (it scrolls instead);
+            // a small page gets all it asks for.
+            EXPECT_GE(page->width(), least.width());
+            EXPECT_GE(page->height(), least.height());
+            if (hint.width() < screen.width() / 2 && hint.height() < screen.height() / 2) {
+                EXPECT_GE(page->width(), hint.width());
+                EXPECT_GE(page->height(), hint.height());
+            }
+            EXPECT_EQ(sheet.GetPageScroller() != nullptr, c.scrolls);
+            looked = true;
+            return IDCANCEL;
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_TRUE(looked);
+    }
 }
 
 } // namespace

@@ -41,6 +41,8 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 namespace process_product_page {
 constexpr UINT kProductPageTitleText = 919;
@@ -114,23 +116,28 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
                 OnViewChoice();
         });
     }
+    viewChecks->addStretch(1);
+    layout->addLayout(viewChecks, row++, 0, 1, 3);
+    // The counts and the carrier on a row of their own: beside the check
+    // boxes they made the page wider than a screen.
+    auto* counts = new QHBoxLayout;
     for (auto [labelId, editId, text] : {std::tuple{IDC_LAYERS_LABEL, IDC_LAYERS, "Layers:"},
                                          std::tuple{IDC_STACK_LEVELS_LABEL, IDC_STACK_LEVELS, "Levels:"},
                                          std::tuple{IDC_STACK_SECOND_LABEL, IDC_STACK_SECOND, "Columns:"}}) {
-        viewChecks->addWidget(AddControl(new QLabel(QString::fromLatin1(text)), labelId));
+        counts->addWidget(AddControl(new QLabel(QString::fromLatin1(text)), labelId));
         auto* count = new QLineEdit;
         count->setMaximumWidth(50);
-        viewChecks->addWidget(AddControl(count, editId));
+        counts->addWidget(AddControl(count, editId));
         connect(count, &QLineEdit::textEdited, this, [this, id = editId] { OnCountEdited(id); });
     }
     // A food load is carried as a rack or as a trolley (a tray alone for a
     // batch oven's carrier).
-    viewChecks->addWidget(AddControl(new QLabel(QStringLiteral("Carried on:")), IDC_RACK_KIND_LABEL));
+    counts->addWidget(AddControl(new QLabel(QStringLiteral("Carried on:")), IDC_RACK_KIND_LABEL));
     auto* rackKind = new QComboBox;
-    viewChecks->addWidget(AddControl(rackKind, IDC_RACK_KIND));
+    counts->addWidget(AddControl(rackKind, IDC_RACK_KIND));
     connect(rackKind, qOverload<int>(&QComboBox::activated), this, [this](int) { OnRackKindChosen(); });
-    viewChecks->addStretch(1);
-    layout->addLayout(viewChecks, row++, 0, 1, 3);
+    counts->addStretch(1);
+    layout->addLayout(counts, row++, 0, 1, 3);
     // The product's picture with its probes, beside the fields; the board
     // and 3-D windows take the same place when chosen.
     m_viewArea = new QWidget;
@@ -149,14 +156,20 @@ CPPageProcessProductDlg::CPPageProcessProductDlg(CPSheetProcess* sheet, int load
     layout->addWidget(m_viewArea, 0, 3, row, 5);
     // The picture takes the room the page gains.
     layout->setRowStretch(row - 1, 1);
-    auto* pictureButtons = new QHBoxLayout;
-    for (auto [id, text] : {std::pair{IDC_IMPORT_PICTURE, "Picture..."}, std::pair{IDC_TURN_PICTURE, "Turn"},
-                            std::pair{IDC_REMOVE_PICTURE, "Remove"}, std::pair{IDC_PROBE_PICTURES, "Probe Pictures..."},
-                            std::pair{IDC_STANDARD_PICTURES, "Standard Pictures..."},
-                            std::pair{IDC_PREVIEW, "Enlarge..."}})
-        pictureButtons->addWidget(AddControl(new QPushButton(QString::fromLatin1(text)), id));
-    pictureButtons->addStretch(1);
-    layout->addLayout(pictureButtons, row++, 3, 1, 5);
+    // The picture's buttons under it in two rows: its own picture, then the
+    // pictures to choose from and the larger view.
+    using SPictureButton = std::pair<int, const char*>;
+    for (const auto& buttons :
+         {std::vector<SPictureButton>{{IDC_IMPORT_PICTURE, "Picture..."}, {IDC_TURN_PICTURE, "Turn"},
+                                      {IDC_REMOVE_PICTURE, "Remove"}},
+          std::vector<SPictureButton>{{IDC_PROBE_PICTURES, "Probe Pictures..."},
+                                      {IDC_STANDARD_PICTURES, "Standard Pictures..."}, {IDC_PREVIEW, "Enlarge..."}}}) {
+        auto* pictureButtons = new QHBoxLayout;
+        for (const auto& [id, text] : buttons)
+            pictureButtons->addWidget(AddControl(new QPushButton(QString::fromLatin1(text)), id));
+        pictureButtons->addStretch(1);
+        layout->addLayout(pictureButtons, row++, 3, 1, 5);
+    }
     m_probes = new CProbeMapGrid;
     m_probes->setMinimumSize(300, 140);
     m_probes->setMaximumHeight(220);

@@ -49,6 +49,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QSize>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,6 +66,8 @@ constexpr UINT kCalculationsTitle = 1827;
 constexpr const char* kCalculationsClass = "CAnalysisParametersFile";
 constexpr const char* kCalculationsRoot = "AnalysisParametersFile";
 constexpr int kCalculationsMinimumRows = 3;
+// The least room of the analysis page shown.
+constexpr QSize kCalculationsPlaceMinimum(420, 300);
 constexpr int kCalculationsMinimumItemHeight = 13;
 constexpr int kHumidityEntryType = 19;
 constexpr int kF0EntryType = 10;
@@ -300,8 +303,9 @@ CPPageProcessRecipeCalculationsDlg::CPPageProcessRecipeCalculationsDlg(CPSheetPr
     left->addStretch(1);
     layout->addLayout(left);
     auto* place = new QWidget;
-    place->setMinimumSize(420, 300);
+    place->setMinimumSize(process_calculations_page::kCalculationsPlaceMinimum);
     layout->addWidget(AddControl(place, IDC_PLACE), 1);
+    place->installEventFilter(this);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int) { OnAnalysisSelChange(); });
     connect(GetDlgItemAs<QPushButton>(IDC_LOAD), &QPushButton::clicked, this, [this] { OnLoadParameters(); });
     connect(GetDlgItemAs<QPushButton>(IDC_SAVE), &QPushButton::clicked, this, [this] { OnSaveParameters(); });
@@ -421,9 +425,21 @@ bool CPPageProcessRecipeCalculationsDlg::LeaveAnalysisPage(CPPageProcessAnalysis
     return m_bValid != FALSE;
 }
 
+bool CPPageProcessRecipeCalculationsDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_current != nullptr && watched == GetDlgItem(IDC_PLACE)) {
+        const QSize place = static_cast<QWidget*>(watched)->size();
+        m_current->resize(m_current->sizeHint().expandedTo(place));
+    }
+    return CPropertyPage::eventFilter(watched, event);
+}
+
 void CPPageProcessRecipeCalculationsDlg::ShowAnalysisPage(CPPageProcessAnalysisDlg* page)
 {
     QWidget* place = GetDlgItem(IDC_PLACE);
+    // The place keeps the room the analysis page wants: the sheet makes it,
+    // or scrolls where the screen has none.
+    place->setMinimumSize(page->sizeHint().expandedTo(process_calculations_page::kCalculationsPlaceMinimum));
     page->move(0, 0);
     page->resize(std::max(page->sizeHint().width(), place->width()), std::max(page->sizeHint().height(), place->height()));
     page->OnShowPage();

@@ -81,6 +81,8 @@ public:
     BOOL OnQueryCancel() override;
 
 protected:
+    // The analysis page shown follows its place's size.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:

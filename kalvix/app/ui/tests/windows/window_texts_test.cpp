@@ -44,6 +44,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -127,12 +128,58 @@ int TextWidth(const QFontMetrics& metrics, QString text)
 // The width of a widget that its window shows: the part of it inside
 // every widget it stands in (a button placed past its dialog's edge is cut
 // there).
+// What a scroll area shows counts as shown: its user scrolls to it.
+bool ScrolledInto(const QWidget* widget)
+{
+    const QWidget* viewport = widget->parentWidget();
+    const auto* area = viewport != nullptr ? qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area != nullptr && area->viewport() == viewport;
+}
+
 int ShownWidth(const QWidget* widget, const QWidget* window)
 {
     QRect shown = widget->rect();
-    for (const QWidget* w = widget; w != window && w->parentWidget() != nullptr && !w->isWindow(); w = w->parentWidget())
+    for (const QWidget* w = widget; w != window && w->parentWidget() != nullptr && !w->isWindow() && !ScrolledInto(w);
+         w = w->parentWidget())
         shown = shown.translated(w->pos()).intersected(w->parentWidget()->rect());
     return shown.width();
+}
+
+// The smallest screen the program is made for.
+const QSize kSmallScreen(1280, 900);
+
+// The size a window takes to show all of it without scrolling: a property
+// sheet's pages scrolled where the test's screen is smaller count at their
+// own least size.
+QSize NeededSize(const QWidget& window)
+{
+    QSize needed = window.frameGeometry().size();
+    if (const auto* sheet = qobject_cast<const CPropertySheet*>(&window))
+        if (const QScrollArea* scroller = sheet->GetPageScroller(); scroller != nullptr && scroller->widget() != nullptr) {
+            const QWidget* pages = scroller->widget();
+            const QSize least = pages->minimumSizeHint().expandedTo(pages->minimumSize());
+            needed += (least - scroller->viewport()->size()).expandedTo(QSize(0, 0));
+        }
+    return needed;
+}
+
+// Whether the window fits the smallest screen, its OK and Cancel buttons
+// whole inside it; what does not, for the report.
+std::string FitsTheSmallScreen(const QWidget& window)
+{
+    const QSize needed = NeededSize(window);
+    if (needed.width() > kSmallScreen.width() || needed.height() > kSmallScreen.height())
+        return "needs " + std::to_string(needed.width()) + "x" + std::to_string(needed.height()) + ", more than a " +
+               std::to_string(kSmallScreen.width()) + "x" + std::to_string(kSmallScreen.height()) + " screen";
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        const QString text = button->text().remove(QLatin1Char('&'));
+        if (!button->isVisibleTo(&window) || (text != QStringLiteral("OK") && text != QStringLiteral("Cancel")))
+            continue;
+        const QRect at(button->mapTo(&window, QPoint(0, 0)), button->size());
+        if (!window.rect().contains(at) || ShownWidth(button, &window) < button->width())
+            return "its " + text.toStdString() + " button lies outside it";
+    }
+    return {};
 }
 
 // The longest word of a text in a font: what a text wrapped at its spaces
@@ -590,14 +637,20 @@ TEST_P(WindowTexts, EveryWindowOfTheMenusShowsItsTextsWhole)
                 inspector.findings.push_back(
                     {current + " / " + dialog.windowTitle().toStdString(), "lies off the screen"});
         }
+        const auto fits = [&](const std::string& where) {
+            if (const std::string fault = FitsTheSmallScreen(dialog); !fault.empty())
+                inspector.findings.push_back({where + " \"" + dialog.windowTitle().toStdString() + "\"", fault});
+        };
         if (auto* sheet = qobject_cast<CPropertySheet*>(&dialog)) {
             for (int page = 0; page < sheet->GetPageCount(); ++page) {
                 sheet->SetActivePage(page);
                 QApplication::processEvents();
                 inspector.Inspect(sheet, current + " / page " + std::to_string(page + 1));
+                fits(current + " / page " + std::to_string(page + 1));
             }
         } else {
             inspector.Inspect(&dialog, current);
+            fits(current);
         }
         // The windows a dialog opens from its own buttons.
         if (auto* owner = dynamic_cast<CDialog*>(&dialog))
