@@ -3181,6 +3181,14 @@ TEST_F(ResetScreen, TheScreensWordsComeFromTheLanguagePack)
     several.OnStatusReport(status);
     EXPECT_EQ(textOf(several, IDC_RESET_STATUS_LINE), "w" + std::to_string(IDS_RESET_LOGGING_TIME) + " 0:01:05");
 
+    // The Orbix2 screen's check box for its input board.
+    pack[IDS_RESET_ORBIX2_DIB] = words(IDS_RESET_ORBIX2_DIB);
+    {
+        const CScopedStringTable orbix2(pack);
+        Logger(19, 4, 3);
+        EXPECT_EQ(textOf(*Screen(), IDC_RESET_USE_DIB), words(IDS_RESET_ORBIX2_DIB));
+    }
+
     // The English pack has words for every one of them.
     std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
     std::stringstream english;
