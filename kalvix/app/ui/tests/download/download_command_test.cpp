@@ -49,6 +49,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/comms/tests/support/pty_usb_device.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
@@ -2391,6 +2392,65 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
     EXPECT_EQ(module.m_nChannel, 5);
     EXPECT_EQ(module.m_nInterleaveCount, 2);
     fresh->Disconnect();
+    app.ExitInstance();
+}
+
+// The main window's reset of a radio logger with a USB radio receiver
+// plugged in: the first screen gives the logger's module the channel and
+// frequency plan the receiver listens on; the user moves it to another
+// channel there and switches to the screen's other layout, and the screen
+// shown again keeps the user's channel rather than the receiver's.
+TEST_F(ResetCommandOnPty, TheFirstScreenTakesTheReceiversChannelAndAScreenShownAgainKeepsTheUsers)
+{
+    SimulatorProcess receiverSimulator({"--persona", "vek21-16"});
+    ASSERT_FALSE(receiverSimulator.SlavePath().empty());
+    CScopedPtyUsbDevice receiverDevice{receiverSimulator.SlavePath()};
+    const CScopedAttachedUsbDevices usb({CAttachedUsbDevices::ReceiverPath()});
+    struct SShown {
+        int channel = -1;
+        double base = 0;
+    };
+    std::vector<SShown> screens;
+    int chosen = -1;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* settings = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog)) {
+            settings->EnsureInitialised();
+            settings->Step(1);
+            settings->SetDlgItemText(CAdvancedTelemetryDlg::kInterleaveEdit, CString("2"));
+            settings->OnOK();
+            return settings->GetEndCode();
+        }
+        if (auto* screen = dynamic_cast<CResetScreenQuorlinDlg*>(&dialog)) {
+            const CRax21* module = screen->m_pTelemetrySettings;
+            screens.push_back(module != nullptr ? SShown{module->m_nChannel, module->m_dBaseFrequency} : SShown{});
+            if (screens.size() > 1 || module == nullptr)
+                return IDCANCEL;
+            screen->show();
+            QApplication::processEvents();
+            screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_MODE2)->click();
+            auto* button = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_TELEMETRY_SETTINGS);
+            EXPECT_TRUE(button != nullptr && button->isEnabled());
+            if (button != nullptr)
+                button->click();
+            chosen = module->m_nChannel;
+            screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_SWITCH_LAYOUT)->click();
+            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+        }
+        auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDCANCEL;
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-23", "--radio-module", "3", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+    // What the receiver listens on, as the program reads it.
+    const std::unique_ptr<CRax21> receiver(ReadRadioReceiverSettings());
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_NE(receiver->m_nChannel, 3) << "the module starts on another channel than the receiver's";
+    ASSERT_EQ(screens.size(), 2u) << ShownMessages();
+    EXPECT_EQ(screens[0].channel, receiver->m_nChannel) << "the receiver's channel on the first screen";
+    EXPECT_DOUBLE_EQ(screens[0].base, receiver->m_dBaseFrequency);
+    EXPECT_NE(chosen, receiver->m_nChannel) << "the user chose another";
+    EXPECT_EQ(screens[1].channel, chosen) << "the screen shown again keeps the user's channel";
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
     app.ExitInstance();
 }
 
