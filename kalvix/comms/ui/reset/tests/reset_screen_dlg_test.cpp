@@ -27,6 +27,7 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -3190,11 +3191,8 @@ TEST_F(ResetScreen, TheScreensWordsComeFromTheLanguagePack)
     }
 
     // The English pack has words for every one of them.
-    std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
-    std::stringstream english;
-    english << file.rdbuf();
-    CStringTable::Texts englishTexts;
-    ASSERT_TRUE(CStringTable::ParseTsv(english.str(), englishTexts));
+    CStringTable::Texts englishTexts = kalvix::test::EnglishTexts();
+    ASSERT_FALSE(englishTexts.empty());
     for (const auto& [id, text] : pack) {
         const auto found = englishTexts.find(id);
         EXPECT_TRUE(found != englishTexts.end() && !found->second.empty()) << id;

@@ -7,6 +7,7 @@
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -32,9 +33,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -352,11 +351,8 @@ TEST_F(OperatorResetScreen, TheScreensWordsComeFromTheLanguagePack)
     }
     options.SetUseExternalTrigger(0);
 
-    std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
-    std::stringstream english;
-    english << file.rdbuf();
-    CStringTable::Texts englishTexts;
-    ASSERT_TRUE(CStringTable::ParseTsv(english.str(), englishTexts));
+    CStringTable::Texts englishTexts = kalvix::test::EnglishTexts();
+    ASSERT_FALSE(englishTexts.empty());
     for (const auto& [id, text] : pack) {
         const auto found = englishTexts.find(id);
         EXPECT_TRUE(found != englishTexts.end() && !found->second.empty()) << id;
