@@ -2965,6 +2965,36 @@ bool IsLiveReadingsEvent(const SCommsManagerEvent& event, const CKalvixDoc& doc)
     return packet != nullptr && packet->m_Readings.GetReadingCount() > 0 && doc.IsRealTimeModeActive();
 }
 
+// Counts every live reading the document takes in `packets`, then runs
+// `then` (the manager's handler id, to remove it by).
+int CountLiveReadings(CCommsManager& manager, CKalvixDoc* doc, int& packets, std::function<void()> then)
+{
+    return manager.RegisterEventHandler(kCommsEventDataRecord, [&packets, doc, then = std::move(then)](
+                                                                   const SCommsManagerEvent& event) {
+        if (!IsLiveReadingsEvent(event, *doc))
+            return 0;
+        ++packets;
+        then();
+        return 0;
+    });
+}
+
+// The process-file chooser shown (the last one when several are; null when
+// none is), and in `shown` how many are.
+CProcessSelectDlg* ShownProcessChooser(int* shown = nullptr)
+{
+    CProcessSelectDlg* chooser = nullptr;
+    int count = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible()) {
+            ++count;
+            chooser = dialog;
+        }
+    if (shown != nullptr)
+        *shown = count;
+    return chooser;
+}
+
 // Start Monitoring on radio loggers with a tab per logger, the set-up left
 // to the user: as each logger tells its name, the process-file chooser asks
 // for its set-up, once, named for that logger, one logger after the other
@@ -3029,12 +3059,7 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
                 if (!doc->IsRealTimeModeActive())
                     return;
                 int shown = 0;
-                CProcessSelectDlg* chooser = nullptr;
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible()) {
-                        ++shown;
-                        chooser = dialog;
-                    }
+                CProcessSelectDlg* chooser = ShownProcessChooser(&shown);
                 mostShown = std::max(mostShown, shown);
                 if (QStatusBar* bar = running.GetMainFrame()->GetWindow()->findChild<QStatusBar*>()) {
                     silenceTold |= bar->currentMessage().contains("No data");
@@ -3059,10 +3084,7 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
                 chooser->accept();
             });
             user.start();
-            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-                if (!IsLiveReadingsEvent(event, *doc))
-                    return 0;
-                ++packets;
+            const int watch = CountLiveReadings(*manager, doc, packets, [&, doc] {
                 if (!stopping && whileAsked.size() == c.loggers && packets > answeredAt + 30 * static_cast<int>(c.loggers)) {
                     stopping = true;
                     QTimer::singleShot(0, [doc] {
@@ -3073,7 +3095,6 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
                         }
                     });
                 }
-                return 0;
             });
             StartMonitoring(*manager);
             manager->RemoveEventHandler(watch);
@@ -5630,10 +5651,7 @@ TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
         QObject::connect(&user, &QTimer::timeout, [&, doc] {
             if (!doc->IsRealTimeModeActive() || answeredAt >= 0)
                 return;
-            CProcessSelectDlg* chooser = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible())
-                    chooser = dialog;
+            CProcessSelectDlg* chooser = ShownProcessChooser();
             if (chooser == nullptr)
                 return;
             if (askedAt < 0)
@@ -5647,13 +5665,9 @@ TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
             chooser->accept();
         });
         user.start();
-        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-            if (!IsLiveReadingsEvent(event, *doc))
-                return 0;
-            ++packets;
+        const int watch = CountLiveReadings(*manager, doc, packets, [&, doc] {
             if (answeredAt >= 0 && packets == answeredAt + 3)
                 QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_STOP_MONITORING, nullptr); });
-            return 0;
         });
         ResetLoggerWatched(*manager);
         manager->RemoveEventHandler(watch);
