@@ -3193,10 +3193,7 @@ TEST_F(ResetScreen, TheScreensWordsComeFromTheLanguagePack)
     // The English pack has words for every one of them.
     CStringTable::Texts englishTexts = kalvix::test::EnglishTexts();
     ASSERT_FALSE(englishTexts.empty());
-    for (const auto& [id, text] : pack) {
-        const auto found = englishTexts.find(id);
-        EXPECT_TRUE(found != englishTexts.end() && !found->second.empty()) << id;
-    }
+    EXPECT_EQ(kalvix::test::IdsWithoutEnglishWords(pack, englishTexts), std::vector<std::uint32_t>{});
     EXPECT_EQ(englishTexts[IDS_RESET_MODE0], "Record in the logger");
     EXPECT_EQ(englishTexts[IDS_RESET_LOGGING_TIME], "Logging time: %1");
 }

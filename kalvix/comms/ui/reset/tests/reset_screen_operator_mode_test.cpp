@@ -353,10 +353,7 @@ TEST_F(OperatorResetScreen, TheScreensWordsComeFromTheLanguagePack)
 
     CStringTable::Texts englishTexts = kalvix::test::EnglishTexts();
     ASSERT_FALSE(englishTexts.empty());
-    for (const auto& [id, text] : pack) {
-        const auto found = englishTexts.find(id);
-        EXPECT_TRUE(found != englishTexts.end() && !found->second.empty()) << id;
-    }
+    EXPECT_EQ(kalvix::test::IdsWithoutEnglishWords(pack, englishTexts), std::vector<std::uint32_t>{});
     EXPECT_EQ(englishTexts[IDS_OPERATOR_START_BUTTON], "By the logger's start button");
 }
 
