@@ -155,22 +155,6 @@ double ProbeSceneFramingDistance(const SProbeSceneBox& box, double fieldOfViewDe
     return std::max(box.width * q, vertical * r) * 0.5 / half;
 }
 
-ProbeSceneVector FrameProbeSceneEye(const SProbeSceneBox& box, const ProbeSceneVector& storedEye,
-                                    double fieldOfViewDegrees)
-{
-    using probe_scene_geometry::Length;
-    ProbeSceneVector eye = storedEye;
-    const bool fallback = Length(eye) < 0.01;
-    if (fallback)
-        eye = DefaultProbeSceneEye(box);
-    const double distance = ProbeSceneFramingDistance(box, fieldOfViewDegrees);
-    const double length = Length(eye);
-    if ((fallback || distance > length) && length > 0.0)
-        for (double& c : eye)
-            c *= distance / length;
-    return eye;
-}
-
 void CProbeSceneEditor::AddMarker(double probeX, double probeY, double level)
 {
     m_places.push_back(PlaceProbeMarker(m_box, probeX, probeY, level));

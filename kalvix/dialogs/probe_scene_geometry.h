@@ -61,11 +61,9 @@ ProbeSceneVector ProbeMarkerTranslation(const SProbeSceneBox& box, const SProbeS
 // layouts keep what is stored.
 void StartProbeSceneView(int layout, ProbeSceneVector& eye, ProbeSceneVector& second);
 // The eye a window starts from when the product stores none (length below
-// 0.01), and the eye moved out to the framing distance.
+// 0.01), and the distance from the scene's centre that frames the box.
 ProbeSceneVector DefaultProbeSceneEye(const SProbeSceneBox& box);
 double ProbeSceneFramingDistance(const SProbeSceneBox& box, double fieldOfViewDegrees);
-ProbeSceneVector FrameProbeSceneEye(const SProbeSceneBox& box, const ProbeSceneVector& storedEye,
-                                    double fieldOfViewDegrees);
 
 // The markers of a built scene and the moving of the selected one. The
 // owner is asked before every move with the probe's new place in probe-map

@@ -2135,8 +2135,8 @@ void CKalvixDoc::UpdateToolbarCommands()
     }
     std::vector<UINT> first;
     const bool prediction = IsCurrentPrediction();
-    const bool kindEleven = run->GetRunType() == 11;
-    const bool survey = run->GetRunType() == 4 || run->GetRunType() == 5;
+    const bool kindEleven = IsCurrentKindElevenRun();
+    const bool survey = IsCurrentRunType4Or5();
     if (prediction)
         first.push_back(ID_PREDICTION_WIZARD);
     if (kindEleven)

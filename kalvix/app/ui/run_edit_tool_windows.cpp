@@ -92,8 +92,7 @@ void OpenSetPointRangeDialog(CKalvixDoc& document, QWidget* mainWindow, int setP
 // A predicted profile or a converted run is shown: nothing to edit.
 bool RunEditingForbidden(const CKalvixDoc& document)
 {
-    const CVekfile* run = document.GetVekfile();
-    return document.IsCurrentPrediction() || (run != nullptr && run->GetRunType() == 11);
+    return document.IsCurrentPrediction() || document.IsCurrentKindElevenRun();
 }
 
 // What every tool window shares: shown in the main window's corner, and

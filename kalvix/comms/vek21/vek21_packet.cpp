@@ -729,7 +729,7 @@ int CVekRax21TelemetryPacket::Finalise(unsigned char type)
     m_pPacket[length - 2] = ']';
     m_pPacket[length - 1] = ']';
     if (length >= 13)
-        Vek21Write16(m_pPacket + length - 6, Vek21ByteSum(m_pPacket + 6, length - 12), 1);
+        Vek21Write16(m_pPacket + length - 6, Vek21ByteSum(GetChecksumData(), length - 12), 1);
     Vek21Write16(m_pPacket + length - 4, Vek21Crc(m_pPacket + 1, length - 5), 0);
     return 1;
 }
@@ -755,19 +755,20 @@ int CVekRax21TelemetryPacket::CheckRax21Checksum(int skipCrc, int* code)
     const long length = m_lPacketLength;
     if (m_bTrace)
         WriteTextToTelemetryFile("Rax21 Packet Checksum Check\r\n");
-    const std::uint16_t sumInFrame = Vek21Read16(m_pPacket + length - 6, 1);
-    const std::uint16_t sum = Vek21ByteSum(m_pPacket + 6, length - 12);
+    const unsigned char* summed = GetChecksumData();
+    const std::uint16_t sumInFrame = Vek21Read16(GetChecksumField(), 1);
+    const std::uint16_t sum = Vek21ByteSum(summed, length - 12);
     if (sum != sumInFrame) {
         if (m_bTrace) {
             WriteTextToTelemetryFile("CSUM bad\r\n");
-            Vek21TraceCheck(m_pPacket + 6, length - 12, "XX-", "CSUM: ", sumInFrame, sum);
+            Vek21TraceCheck(summed, length - 12, "XX-", "CSUM: ", sumInFrame, sum);
         }
         if (code)
             *code = 2;
         return 0;
     }
     if (m_bTrace)
-        Vek21TraceCheck(m_pPacket + 6, length - 12, "OK-", "CSUM: ", sumInFrame, sum);
+        Vek21TraceCheck(summed, length - 12, "OK-", "CSUM: ", sumInFrame, sum);
     if (!skipCrc) {
         const std::uint16_t crcInFrame = Vek21Read16(m_pPacket + length - 4, 0);
         const std::uint16_t crc = Vek21Crc(m_pPacket + 1, length - 5);

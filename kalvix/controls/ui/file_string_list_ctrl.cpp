@@ -1,9 +1,6 @@
 #include "kalvix/controls/ui/file_string_list_ctrl.h"
 
 #include "kalvix/foundation/units/units_formatter.h"
-#include "kalvix/model/documents/document_files.h"
-#include "kalvix/model/run/run_file_filter.h"
-#include "kalvix/model/run/vekfile.h"
 #include "kalvix/spc/file_object.h"
 #include "kalvix/storage/file_list.h"
 #include "kalvix/storage/path_functions.h"
@@ -25,53 +22,6 @@ constexpr int kFileObjectRole = Qt::UserRole;
 bool FileListEqualsNoCase(const CString& a, const char* b)
 {
     return a.CompareNoCase(b ? b : "") == 0;
-}
-
-// What a run file must be loaded with for the tests asked.
-unsigned FileListLoadMask(int filterFlags)
-{
-    unsigned mask = RunFileFilterLoadMask(filterFlags);
-    if (filterFlags & 0x10)
-        mask |= CVekfile::loadProbeResults;
-    return mask;
-}
-
-// The file object of a file found, or null when the run does not load or a
-// test asked for fails.
-std::unique_ptr<SFileObject> MakeFileListObject(const CFileStatus& status, bool removeExtension, int filterFlags,
-                                           const char* name, int kind, unsigned loadMask, CFileDisplayNamer& namer)
-{
-    auto file = std::make_unique<SFileObject>();
-    file->m_strPath = status.m_szFullName;
-    if (filterFlags == 0) {
-        file->m_date = COleDateTime(status.m_ctime.GetTime());
-    } else {
-        CVekfile run(0);
-        run.SetLoadMask(loadMask);
-        CString error;
-        if (!LoadVekfile(&run, file->m_strPath, error, 0))
-            return nullptr;
-        file->m_date = run.GetStartDateTime();
-        file->m_nRunType = run.GetRunType();
-        if (!RunPassesFileFilter(run, filterFlags, name, kind))
-            return nullptr;
-    }
-    file->m_strDisplayText = namer.GetDisplayName(file->m_strPath, removeExtension);
-    return file;
-}
-
-bool IsFileListed(const CString& path, const CFileStringListCtrl::FileArray& selected,
-              const CFileStringListCtrl::FileArray& available)
-{
-    return CFileStringListCtrl::FindPathInArray(0, path, &selected) >= 0
-        || CFileStringListCtrl::FindPathInArray(0, path, &available) >= 0;
-}
-
-void SearchFileListFolder(CFileSearch& search, const char* folder, const char* pattern, int option, int searchFlag)
-{
-    CString trimmed = folder ? folder : "";
-    TrimBackslash(trimmed, 1);
-    search.Search(trimmed, pattern, option, 1, searchFlag);
 }
 
 }  // namespace
@@ -157,18 +107,6 @@ int CFileStringListCtrl::FindPath(int start, const char* path) const
     return -1;
 }
 
-int CFileStringListCtrl::FindPathInArray(int start, const char* path, const FileArray* files)
-{
-    if (!files)
-        return -1;
-    for (int i = start < 0 ? 0 : start; i < static_cast<int>(files->size()); ++i) {
-        const SFileObject* file = (*files)[static_cast<size_t>(i)];
-        if (file && FileListEqualsNoCase(file->m_strPath, path))
-            return i;
-    }
-    return -1;
-}
-
 SFileObject* CFileStringListCtrl::GetItemFile(int index) const
 {
     const QTreeWidgetItem* item = topLevelItem(index);
@@ -243,54 +181,4 @@ CString CFileStringListCtrl::FormatFileDate(const COleDateTime& date, const CUni
     if (!formatter || date.GetStatus() != COleDateTime::valid || static_cast<DATE>(date) <= static_cast<DATE>(earliest))
         return CString();
     return CString((formatter->FormatDate(date) + " " + formatter->FormatClockTime(date, false)).c_str());
-}
-
-void CFileStringListCtrl::BuildAvailableFilesByRun(const char* folder, const char* pattern, int option,
-                                                   bool removeExtension, int maxCount, int filterFlags,
-                                                   const char* name, int kind, CFileSearch& search,
-                                                   const FileArray& selected, FileArray& available, int searchFlag)
-{
-    SearchFileListFolder(search, folder, pattern, option, searchFlag);
-    CFileDisplayNamer namer;
-    const unsigned mask = FileListLoadMask(filterFlags);
-    std::vector<std::unique_ptr<SFileObject>> ordered;
-    for (int i = 0; i < search.GetCount(); ++i) {
-        std::unique_ptr<SFileObject> file =
-            MakeFileListObject(*search.GetAt(i), removeExtension, filterFlags, name, kind, mask, namer);
-        if (!file)
-            continue;
-        auto at = ordered.begin();
-        while (at != ordered.end() && !(static_cast<DATE>(file->m_date) > static_cast<DATE>((*at)->m_date)))
-            ++at;
-        ordered.insert(at, std::move(file));
-    }
-    for (int i = 0; i < maxCount && i < static_cast<int>(ordered.size()); ++i) {
-        std::unique_ptr<SFileObject>& file = ordered[static_cast<size_t>(i)];
-        if (!IsFileListed(file->m_strPath, selected, available))
-            available.push_back(file.release());
-    }
-}
-
-void CFileStringListCtrl::BuildAvailableFiles(const char* folder, const char* pattern, int option,
-                                              bool removeExtension, bool useDateRange, const COleDateTime& from,
-                                              const COleDateTime& to, int filterFlags, const char* name, int kind,
-                                              CFileSearch& search, const FileArray& selected, FileArray& available,
-                                              int searchFlag)
-{
-    SearchFileListFolder(search, folder, pattern, option, searchFlag);
-    CFileDisplayNamer namer;
-    const unsigned mask = FileListLoadMask(filterFlags);
-    for (int i = 0; i < search.GetCount(); ++i) {
-        const CFileStatus& status = *search.GetAt(i);
-        if (IsFileListed(status.m_szFullName, selected, available))
-            continue;
-        std::unique_ptr<SFileObject> file =
-            MakeFileListObject(status, removeExtension, filterFlags, name, kind, mask, namer);
-        if (!file)
-            continue;
-        const DATE date = file->m_date;
-        if (useDateRange && (date < static_cast<DATE>(from) || date > static_cast<DATE>(to)))
-            continue;
-        available.push_back(file.release());
-    }
 }

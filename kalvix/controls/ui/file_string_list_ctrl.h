@@ -1,7 +1,6 @@
 // A report list of files with up to three columns (display name, folder, date
 // and time), each row carrying the SFileObject it shows, which the list owns;
-// the header that paints itself in one background colour; and the builders
-// that fill the statistics wizard's list of available runs from a folder.
+// and the header that paints itself in one background colour.
 #pragma once
 
 #include "kalvix/controls/ui/file_list_box.h"
@@ -15,7 +14,6 @@
 #include <functional>
 #include <vector>
 
-class CFileSearch;
 class CUnitsFormatter;
 struct SFileObject;
 
@@ -44,15 +42,6 @@ public:
     using RightClickHandler = std::function<void(int code, int value, const QPoint& point)>;
     using FileArray = std::vector<SFileObject*>;
 
-    // Run tests of the builders.
-    enum FilterFlag
-    {
-        filterOverlayName = 1,
-        filterProcessName = 2,
-        filterProductName = 4,
-        filterRunType = 8,
-    };
-
     explicit CFileStringListCtrl(QWidget* parent = nullptr);
     ~CFileStringListCtrl() override;
 
@@ -63,7 +52,6 @@ public:
     // Takes every non-null file of the array, appended at the end.
     void AddFiles(const FileArray& files, bool removeExtension, bool refreshText);
     int FindPath(int start, const char* path) const;
-    static int FindPathInArray(int start, const char* path, const FileArray* files);
     CString GetItemPath(int index) const;
     SFileObject* GetItemFile(int index) const;
     // -1 deletes the selected item; the item's file is freed.
@@ -84,20 +72,6 @@ public:
     // The date and its time of day for a date after 1 January 1977 and a
     // formatter; empty otherwise.
     static CString FormatFileDate(const COleDateTime& date, const CUnitsFormatter* formatter);
-
-    // The files of the folder that neither array holds, tested as the flags
-    // ask, newest first; the first maxCount of them are appended to
-    // available.
-    static void BuildAvailableFilesByRun(const char* folder, const char* pattern, int option, bool removeExtension,
-                                         int maxCount, int filterFlags, const char* name, int kind,
-                                         CFileSearch& search, const FileArray& selected, FileArray& available,
-                                         int searchFlag);
-    // The same in the order found, with useDateRange only files dated from
-    // 'from' to 'to'.
-    static void BuildAvailableFiles(const char* folder, const char* pattern, int option, bool removeExtension,
-                                    bool useDateRange, const COleDateTime& from, const COleDateTime& to,
-                                    int filterFlags, const char* name, int kind, CFileSearch& search,
-                                    const FileArray& selected, FileArray& available, int searchFlag);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -93,16 +93,10 @@ TEST(ProbeSceneGeometry, StartViewAndFraming)
     ProbeSceneVector kept{5, 6, 7};
     StartProbeSceneView(2, kept, second);
     EXPECT_EQ(kept, (ProbeSceneVector{5, 6, 7}));
-    // Without a stored eye the default one is moved out to the framing
-    // distance; a far stored eye stays.
+    // The distance that frames a rack.
     const SProbeSceneBox rack = MakeProbeSceneBox(0, 600.0, 4, 0, 0, 0);
     const double distance = ProbeSceneFramingDistance(rack, 30.0);
     EXPECT_NEAR(distance, 150.0 * 1.5 * 0.5 / std::tan(15.0 * 3.14159265358979323846 / 180.0), 1e-9);
-    const ProbeSceneVector framed = FrameProbeSceneEye(rack, {0, 0, 0}, 30.0);
-    EXPECT_NEAR(std::hypot(framed[0], framed[1], framed[2]), distance, 1e-9);
-    EXPECT_LT(framed[0], 0.0);
-    const ProbeSceneVector far{0.0, -5000.0, 0.0};
-    EXPECT_EQ(FrameProbeSceneEye(rack, far, 30.0), far);
 }
 
 TEST(ProbeSceneEditor, DragsStopAtTheEdgeAndLevelsStepWithinTheRack)

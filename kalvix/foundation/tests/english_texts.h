@@ -6,7 +6,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kalvix::test {
 
@@ -18,6 +20,17 @@ inline CStringTable::Texts EnglishTexts()
     if (!CStringTable::ParseTsv(std::string(std::istreambuf_iterator<char>(tsv), {}), english))
         english.clear();
     return english;
+}
+
+// The ids of the texts given that the English texts have no words for.
+inline std::vector<std::uint32_t> IdsWithoutEnglishWords(const CStringTable::Texts& texts,
+                                                         const CStringTable::Texts& english)
+{
+    std::vector<std::uint32_t> missing;
+    for (const auto& [id, text] : texts)
+        if (const auto found = english.find(id); found == english.end() || found->second.empty())
+            missing.push_back(id);
+    return missing;
 }
 
 // The English texts in the string table while it lives.

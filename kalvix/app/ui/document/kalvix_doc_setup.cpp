@@ -649,7 +649,7 @@ void CKalvixDoc::OnEditProcessFile()
     auto copy = std::make_unique<CProcessFile>(*run->GetProcessFile());
     // A prediction's run and a line-speed copy keep their set-up.
     const bool prediction = IsCurrentPrediction();
-    const bool readOnly = prediction || run->GetRunType() == 11;
+    const bool readOnly = prediction || IsCurrentKindElevenRun();
     if (m_setUpHooks.editProcessFile(*copy, ProcessSheetRunKind(run->GetRunType()), readOnly)) {
         // A predicted profile keeps the oven and product it was predicted
         // for: only the edited recipe reaches it.

@@ -19,6 +19,7 @@
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 // The devices attached, by path, each served by the third-generation
@@ -46,7 +47,29 @@ public:
         std::snprintf(text, sizeof text, "usb-00%s-1#vid_%04x&pid_%04x", bus, GetUsbMakerVendorId(), product);
         return text;
     }
+    // The maker's radio receiver (product id 0x000A) on the bus.
+    static std::string ReceiverPath(const char* bus = "1")
+    {
+        constexpr int kReceiverProductId = 0x000A;
+        char text[80];
+        std::snprintf(text, sizeof text, "usb-00%s-2#vid_%04x&pid_%04x", bus, GetUsbMakerVendorId(), kReceiverProductId);
+        return text;
+    }
     std::vector<std::string> paths;
+};
+
+// The devices given, the enumerator's for as long as this lives.
+class CScopedAttachedUsbDevices : public CAttachedUsbDevices
+{
+public:
+    explicit CScopedAttachedUsbDevices(std::vector<std::string> attached)
+    {
+        paths = std::move(attached);
+        SetUsbDeviceEnumerator(this);
+    }
+    ~CScopedAttachedUsbDevices() { SetUsbDeviceEnumerator(nullptr); }
+    CScopedAttachedUsbDevices(const CScopedAttachedUsbDevices&) = delete;
+    CScopedAttachedUsbDevices& operator=(const CScopedAttachedUsbDevices&) = delete;
 };
 
 class CPtyUsbInterface : public CUSBInterface

@@ -5,6 +5,7 @@
 #include "kalvix/comms/ui/reset/memvek_xl_dib_dlg.h"
 #include "kalvix/comms/ui/reset/probe_button_choice.h"
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "kalvix/controls/ui/displays/digital_led_static.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
@@ -61,14 +62,14 @@ struct SOperatorStartRadio
 {
     int id;
     int type;
-    const char* text;
+    UINT text;
 };
 constexpr SOperatorStartRadio kOperatorStartRadios[] = {
-    {IDC_RESET_START_NOW, 0, "Immediately"},
-    {IDC_RESET_START_MANUAL, 4, "By the logger's start button"},
-    {IDC_RESET_START_RISE, 1, "When a probe rises above"},
-    {IDC_RESET_START_FALL, 2, "When a probe falls below"},
-    {IDC_OPERATOR_START_EXTERNAL, 5, "By the external trigger"},
+    {IDC_RESET_START_NOW, 0, IDS_RESET_START_NOW},
+    {IDC_RESET_START_MANUAL, 4, IDS_OPERATOR_START_BUTTON},
+    {IDC_RESET_START_RISE, 1, IDS_RESET_RISES_ABOVE},
+    {IDC_RESET_START_FALL, 2, IDS_RESET_FALLS_BELOW},
+    {IDC_OPERATOR_START_EXTERNAL, 5, IDS_OPERATOR_START_EXTERNAL},
 };
 
 CProbe OperatorDefaultProbe()
@@ -141,11 +142,11 @@ void CResetScreenOperatorMode::BuildControls()
     AddResetIntervalRow(*this, layout, [this] { OnIntervalKillFocus(); }, [this] { OnIntervalChange(); },
                         [this](int delta) { OnIntervalSpin(delta); });
 
-    auto* start = new QGroupBox(QStringLiteral("Start"), this);
+    auto* start = new QGroupBox(ResetScreenText(IDS_RESET_START_GROUP), this);
     auto* grid = new QGridLayout(start);
     int row = 0;
     for (const SOperatorStartRadio& entry : kOperatorStartRadios) {
-        auto* radio = new QRadioButton(QString::fromLatin1(entry.text), start);
+        auto* radio = new QRadioButton(ResetScreenText(entry.text), start);
         AddControl(radio, entry.id);
         grid->addWidget(radio, row, 0);
         connect(radio, &QRadioButton::clicked, this, [this] { OnStartButtonClicked(); });
@@ -186,7 +187,7 @@ void CResetScreenOperatorMode::BuildControls()
     memoryLayout->addLayout(durationRow);
     layout->addWidget(memory);
 
-    auto* sixteen = new QCheckBox(QStringLiteral("16 channels"), this);
+    auto* sixteen = new QCheckBox(ResetScreenText(IDS_OPERATOR_SIXTEEN_CHANNELS), this);
     AddControl(sixteen, IDC_OPERATOR_SIXTEEN_CHANNELS);
     connect(sixteen, &QCheckBox::clicked, this, [this] { ApplyLimitsAndShowDuration(); });
     layout->addWidget(sixteen);

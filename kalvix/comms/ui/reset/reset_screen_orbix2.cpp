@@ -1,4 +1,5 @@
 #include "kalvix/comms/ui/reset/reset_screen_orbix2.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/logger_link.h"
@@ -77,7 +78,7 @@ BOOL CResetScreenMemvekOrbix2Dlg::OnInitDialog()
     if (!timeStart)
         for (int id : {IDC_RESET_START_AT, IDC_RESET_START_DATE, IDC_RESET_START_TIME})
             ShowControl(id, false);
-    auto* dib = new QCheckBox(QStringLiteral("16 channels (DIB fitted)"), this);
+    auto* dib = new QCheckBox(ResetScreenText(IDS_RESET_ORBIX2_DIB), this);
     AddControl(dib, IDC_RESET_USE_DIB);
     connect(dib, &QCheckBox::clicked, this, [this] { UpdateRunDuration(); });
     auto* picture = new QLabel(this);

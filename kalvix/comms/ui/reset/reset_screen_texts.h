@@ -50,3 +50,13 @@ inline constexpr UINT IDS_RESET_SHARED_PROBES_NOTE = 47136;
 inline constexpr UINT IDS_RESET_EVENT_MODE_NOTE = 47137;
 // "Logging time: %1", the time recorded so far.
 inline constexpr UINT IDS_RESET_LOGGING_TIME = 47138;
+// The operator-mode screen's own start choices and Orbix2 check box.
+inline constexpr UINT IDS_OPERATOR_START_BUTTON = 47140;
+inline constexpr UINT IDS_OPERATOR_START_EXTERNAL = 47141;
+inline constexpr UINT IDS_OPERATOR_SIXTEEN_CHANNELS = 47142;
+// The MemvekXL's channel choice.
+inline constexpr UINT IDS_RESET_XL_CHANNELS = 47143;
+inline constexpr UINT IDS_RESET_XL_DIB = 47144;
+inline constexpr UINT IDS_RESET_XL_DIB_SETUP = 47145;
+// The Orbix2 screen's check box for the digital input board.
+inline constexpr UINT IDS_RESET_ORBIX2_DIB = 47146;

@@ -275,13 +275,6 @@ TEST_F(FileLists, FileStringListCtrlOwnsItsFilesAndFormatsDates)
     Mouse(list.viewport(), QEvent::MouseButtonPress, QPoint(10, 12), Qt::LeftButton);
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(std::get<0>(clicks[0]), 2);
-
-    CFileStringListCtrl::FileArray files {nullptr, NewFile("/r/A.vek"), NewFile("/r/b.vek")};
-    EXPECT_EQ(CFileStringListCtrl::FindPathInArray(0, "/r/a.VEK", &files), 1);
-    EXPECT_EQ(CFileStringListCtrl::FindPathInArray(2, "/r/a.vek", &files), -1);
-    EXPECT_EQ(CFileStringListCtrl::FindPathInArray(0, "/r/a.vek", nullptr), -1);
-    for (SFileObject* file : files)
-        delete file;
 }
 
 TEST_F(FileLists, ColouredHeaderAndRowHeight)
@@ -305,62 +298,6 @@ TEST_F(FileLists, ColouredHeaderAndRowHeight)
     EXPECT_EQ(list.visualItemRect(list.topLevelItem(0)).height(), 40);
     list.SetRowHeight(0);
     EXPECT_EQ(list.GetRowHeight(), 40);
-}
-
-TEST_F(FileLists, BuildersCollectRunsNotListedYet)
-{
-    // Both start at the stamp of their global record (device type 3).
-    WriteRun("B9917302.VEK", "Older");
-    WriteRun("C0215302.VEK", "Newer");
-    std::ofstream(Path("notes.txt")) << "not a run";
-
-    // Every run of type 0, newest first.
-    CFileSearch search;
-    CFileStringListCtrl::FileArray selected, available;
-    CFileStringListCtrl::BuildAvailableFilesByRun(m_dir.string().c_str(), "*.*", 0, true, 5,
-                                                  CFileStringListCtrl::filterRunType, "", 0, search, selected,
-                                                  available, 1);
-    ASSERT_EQ(available.size(), 2u);
-    for (SFileObject* file : available) {
-        EXPECT_EQ(file->m_date.GetYear(), 1999);
-        EXPECT_EQ(file->m_nRunType, 0);
-    }
-    // At most one, and none that the selected list holds.
-    CFileStringListCtrl::FileArray one, skipped;
-    CFileStringListCtrl::BuildAvailableFilesByRun(m_dir.string().c_str(), "*.vek", 0, true, 1,
-                                                  CFileStringListCtrl::filterRunType, "", 0, search, selected, one,
-                                                  1);
-    ASSERT_EQ(one.size(), 1u);
-    CFileStringListCtrl::BuildAvailableFilesByRun(m_dir.string().c_str(), "*.vek", 0, true, 1,
-                                                  CFileStringListCtrl::filterRunType, "", 0, search, one, skipped,
-                                                  1);
-    EXPECT_TRUE(skipped.empty());
-
-    // A run type no run has keeps nothing; files already listed are skipped.
-    CFileStringListCtrl::FileArray none;
-    CFileStringListCtrl::BuildAvailableFiles(m_dir.string().c_str(), "*.*", 0, true, false, COleDateTime(),
-                                             COleDateTime(), CFileStringListCtrl::filterRunType, "", 3, search,
-                                             selected, none, 1);
-    EXPECT_TRUE(none.empty());
-    CFileStringListCtrl::FileArray more;
-    CFileStringListCtrl::BuildAvailableFiles(m_dir.string().c_str(), "*.*", 0, true, false, COleDateTime(),
-                                             COleDateTime(), 0, "", 0, search, available, more, 1);
-    // The runs listed already are left out: the notes and the folder's
-    // index file remain.
-    std::set<std::string> names;
-    for (const SFileObject* file : more)
-        names.insert(file->m_strDisplayText.GetString());
-    EXPECT_EQ(names, (std::set<std::string> {"VEKFILES", "notes"}));
-    // Without run tests the file's own time is its date; a date window
-    // before it keeps nothing.
-    CFileStringListCtrl::FileArray windowed;
-    CFileStringListCtrl::BuildAvailableFiles(m_dir.string().c_str(), "*.*", 0, true, true,
-                                             COleDateTime(1990, 1, 1, 0, 0, 0), COleDateTime(2000, 1, 1, 0, 0, 0), 0,
-                                             "", 0, search, selected, windowed, 1);
-    EXPECT_TRUE(windowed.empty());
-    for (auto* list : {&available, &more, &one})
-        for (SFileObject* file : *list)
-            delete file;
 }
 
 }  // namespace file_list_controls_test

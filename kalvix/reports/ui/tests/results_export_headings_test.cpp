@@ -41,6 +41,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace results_export_headings_test {
@@ -93,17 +94,26 @@ public:
         Build({.heatedZones = 2}, analysis, parameters);
     }
 
+    // A new analysis with the plain display options and its parameters,
+    // calculated over the whole run.
+    template <class Analysis, class Parameters>
+    static std::pair<Analysis*, Parameters*> WholeRun()
+    {
+        auto* analysis = new Analysis;
+        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
+        auto* parameters = new Parameters;
+        CZoneCalculation zones;
+        zones.SetCalculationType(1);
+        parameters->GetZoneCalculation() = zones;
+        return {analysis, parameters};
+    }
+
     // The peak difference over the whole run: the range bars (the lowest
     // and the highest reading, each in its probe's row), the difference and
     // its time.
     void BuildPeakDifference()
     {
-        auto* analysis = new CPeakDifferenceAnalysis;
-        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
-        auto* parameters = new CPeakDifferenceAnalysisParameters;
-        CZoneCalculation zones;
-        zones.SetCalculationType(1);
-        parameters->GetZoneCalculation() = zones;
+        const auto [analysis, parameters] = WholeRun<CPeakDifferenceAnalysis, CPeakDifferenceAnalysisParameters>();
         Build({}, analysis, parameters);
     }
 
@@ -189,12 +199,7 @@ public:
     // The run's maximum and minimum, whole run.
     void BuildMaximumMinimum()
     {
-        auto* analysis = new CMaximumMinimumAnalysis;
-        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
-        auto* parameters = new CMaximumMinimumAnalysisParameters;
-        CZoneCalculation zones;
-        zones.SetCalculationType(1);
-        parameters->GetZoneCalculation() = zones;
+        const auto [analysis, parameters] = WholeRun<CMaximumMinimumAnalysis, CMaximumMinimumAnalysisParameters>();
         Build({}, analysis, parameters);
     }
 
@@ -375,12 +380,7 @@ TEST_F(ResultsExportHeadings, ThePeakDifferenceRangeStandsInTheRowsOfItsEnds)
     // The base run's #1 100 degrees hotter than every other trace, so that
     // each end belongs to one row only.
     const auto build = [this](int order) {
-        auto* analysis = new CPeakDifferenceAnalysis;
-        analysis->SetDisplayOptions(new CAnalysisDisplayOptions);
-        auto* parameters = new CPeakDifferenceAnalysisParameters;
-        CZoneCalculation zones;
-        zones.SetCalculationType(1);
-        parameters->GetZoneCalculation() = zones;
+        auto [analysis, parameters] = WholeRun<CPeakDifferenceAnalysis, CPeakDifferenceAnalysisParameters>();
         result_grid_fixture::SRunShape shape;
         shape.overlays = {3, 3};
         shape.probeOrder = order;

@@ -91,6 +91,14 @@ struct SScratchOptions
     CGlobalOptions options;
 };
 
+// The run file at the path, listed on the wizard as the user adds it.
+void AddListedRun(CSPCWizard& wizard, const std::string& path)
+{
+    SFileObject run;
+    run.m_strPath = path.c_str();
+    wizard.AddRun(run);
+}
+
 // A sample run of two probes holding 200 and 201 degrees.
 std::unique_ptr<CVekfile> LevelRun()
 {
@@ -495,16 +503,12 @@ TEST(SpcWizard, AWaveSolderResultTakesWaveSolderRunsOnly)
     std::ofstream(dir / "broken.vek") << "not a run";
     CSimpleTrendAnalysis trend;
     CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-    SFileObject broken;
-    broken.m_strPath = (dir / "broken.vek").string().c_str();
-    wizard.AddRun(broken);
+    AddListedRun(wizard, (dir / "broken.vek").string());
     SToldTexts told;
     // A run that cannot be read passes and keeps its unknown kind.
     EXPECT_TRUE(wizard.CheckRunTypes(33452));
     EXPECT_EQ(wizard.GetRuns()[0].m_nRunType, 12);
-    SFileObject run;
-    run.m_strPath = ovenRun.c_str();
-    wizard.AddRun(run);
+    AddListedRun(wizard, ovenRun);
     EXPECT_TRUE(wizard.CheckRunTypes(33439));
     EXPECT_TRUE(told.texts.empty());
     EXPECT_FALSE(wizard.CheckRunTypes(33452));
@@ -515,9 +519,7 @@ TEST(SpcWizard, AWaveSolderResultTakesWaveSolderRunsOnly)
 void ListRuns(CSPCWizard& wizard, int count)
 {
     for (int i = 0; i < count; ++i) {
-        SFileObject run;
-        run.m_strPath = ("/runs/r" + std::to_string(i) + ".vek").c_str();
-        wizard.AddRun(run);
+        AddListedRun(wizard, ("/runs/r" + std::to_string(i) + ".vek"));
     }
 }
 
@@ -880,9 +882,7 @@ TEST(SpcWizard, TheLimitsPageSaysHowItsLimitsWereProposed)
     for (const auto& c : cases) {
         CSimpleTrendAnalysis trend;
         CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        SFileObject listed;
-        listed.m_strPath = path.c_str();
-        wizard.AddRun(listed);
+        AddListedRun(wizard, path);
         CSPCWizSelectAnalysis result(&wizard, 0);
         result.SetUnits(&units);
         ChooseResult(result, c.selection);
@@ -922,9 +922,7 @@ TEST(SpcWizard, TheResultPageTakesTheLevelOfTheSampleRunsRecipe)
         CSimpleTrendAnalysis trend;
         CSPCWizard wizard(nullptr, &trend, 0, nullptr);
         wizard.m_bZavInstallation = c.zav;
-        SFileObject run;
-        run.m_strPath = path.c_str();
-        wizard.AddRun(run);
+        AddListedRun(wizard, path);
         CSPCWizSelectAnalysis page(&wizard, 0);
         ChooseResult(page, c.selection);
         page.OnActivatePage(TRUE, TRUE);
@@ -1771,9 +1769,7 @@ TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
     for (const SZoneCase& c : cases) {
         CSimpleTrendAnalysis trend;
         CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        SFileObject run;
-        run.m_strPath = path.c_str();
-        wizard.AddRun(run);
+        AddListedRun(wizard, path);
         CSPCWizSelectAnalysis page(&wizard, 0);
         ChooseResult(page, c.selection);
         page.OnActivatePage(TRUE, TRUE);
@@ -1821,9 +1817,7 @@ TEST(SpcWizard, AZoneResultTakesTheZonesTyped)
     ASSERT_TRUE(WriteSampleRun(zoned.get(), zonedPath.c_str()));
     CSimpleTrendAnalysis trend;
     CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-    SFileObject run;
-    run.m_strPath = zonedPath.c_str();
-    wizard.AddRun(run);
+    AddListedRun(wizard, zonedPath);
     CSPCWizSelectAnalysis page(&wizard, 0);
     ChooseResult(page, 33439);
     page.OnActivatePage(TRUE, TRUE);
@@ -1939,9 +1933,7 @@ TEST(SpcWizard, TheRiseAndFallSlopesTakeTheRecipesSlopeTimes)
         const int id = selection;
         CSimpleTrendAnalysis trend;
         CSPCWizard wizard(nullptr, &trend, 0, nullptr);
-        SFileObject run;
-        run.m_strPath = path.c_str();
-        wizard.AddRun(run);
+        AddListedRun(wizard, path);
         CSPCWizSelectAnalysis page(&wizard, 0);
         ChooseResult(page, id);
         page.OnActivatePage(TRUE, TRUE);

@@ -144,13 +144,7 @@ class CResetTestUsbDevices : public CAttachedUsbDevices
 public:
     void PlugLogger() { paths = {LoggerPath("1")}; }
     // The radio receiver plugged in (beside whatever is there).
-    void PlugReceiver()
-    {
-        constexpr int kReceiverProductId = 0x000A;
-        char text[80];
-        std::snprintf(text, sizeof text, "usb-001-2#vid_%04x&pid_%04x", GetUsbMakerVendorId(), kReceiverProductId);
-        paths.emplace_back(text);
-    }
+    void PlugReceiver() { paths.push_back(ReceiverPath()); }
 };
 
 // An oven installation's options and features on the document for as long

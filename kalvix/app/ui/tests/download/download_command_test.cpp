@@ -49,6 +49,7 @@
 #include "kalvix/comms/layer/comms_manager.h"
 #include "kalvix/comms/layer/logger.h"
 #include "kalvix/comms/layer/radio_module_config.h"
+#include "kalvix/comms/tests/support/pty_usb_device.h"
 #include "kalvix/comms/telemetry/logger_data_packet.h"
 #include "kalvix/comms/telemetry/telemetry_status.h"
 #include "kalvix/app/opc/opc_logger_tags.h"
@@ -2394,6 +2395,65 @@ TEST_F(ResetCommandOnPty, TheResetScreenMovesTheLoggersRadioModuleToAnotherChann
     app.ExitInstance();
 }
 
+// The main window's reset of a radio logger with a USB radio receiver
+// plugged in: the first screen gives the logger's module the channel and
+// frequency plan the receiver listens on; the user moves it to another
+// channel there and switches to the screen's other layout, and the screen
+// shown again keeps the user's channel rather than the receiver's.
+TEST_F(ResetCommandOnPty, TheFirstScreenTakesTheReceiversChannelAndAScreenShownAgainKeepsTheUsers)
+{
+    SimulatorProcess receiverSimulator({"--persona", "vek21-16"});
+    ASSERT_FALSE(receiverSimulator.SlavePath().empty());
+    CScopedPtyUsbDevice receiverDevice{receiverSimulator.SlavePath()};
+    const CScopedAttachedUsbDevices usb({CAttachedUsbDevices::ReceiverPath()});
+    struct SShown {
+        int channel = -1;
+        double base = 0;
+    };
+    std::vector<SShown> screens;
+    int chosen = -1;
+    otherDialogs = [&](QDialog& dialog) {
+        if (auto* settings = dynamic_cast<CAdvancedTelemetryDlg*>(&dialog)) {
+            settings->EnsureInitialised();
+            settings->Step(1);
+            settings->SetDlgItemText(CAdvancedTelemetryDlg::kInterleaveEdit, CString("2"));
+            settings->OnOK();
+            return settings->GetEndCode();
+        }
+        if (auto* screen = dynamic_cast<CResetScreenQuorlinDlg*>(&dialog)) {
+            const CRax21* module = screen->m_pTelemetrySettings;
+            screens.push_back(module != nullptr ? SShown{module->m_nChannel, module->m_dBaseFrequency} : SShown{});
+            if (screens.size() > 1 || module == nullptr)
+                return IDCANCEL;
+            screen->show();
+            QApplication::processEvents();
+            screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_MODE2)->click();
+            auto* button = screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_TELEMETRY_SETTINGS);
+            EXPECT_TRUE(button != nullptr && button->isEnabled());
+            if (button != nullptr)
+                button->click();
+            chosen = module->m_nChannel;
+            screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_SWITCH_LAYOUT)->click();
+            return screen->GetEndCode() != 0 ? screen->GetEndCode() : IDCANCEL;
+        }
+        auto* progress = dynamic_cast<CResetLoggerProgressDlg*>(&dialog);
+        return progress != nullptr ? WaitForResetProgress(*progress) : IDCANCEL;
+    };
+    DownloadApp app(folder.Folder());
+    Download(app, {"--persona", "vek21-23", "--radio-module", "3", "--runs", "1"}, 1, nullptr, ID_RESET_LOGGER);
+    // What the receiver listens on, as the program reads it.
+    const std::unique_ptr<CRax21> receiver(ReadRadioReceiverSettings());
+    ASSERT_NE(receiver, nullptr);
+    ASSERT_NE(receiver->m_nChannel, 3) << "the module starts on another channel than the receiver's";
+    ASSERT_EQ(screens.size(), 2u) << ShownMessages();
+    EXPECT_EQ(screens[0].channel, receiver->m_nChannel) << "the receiver's channel on the first screen";
+    EXPECT_DOUBLE_EQ(screens[0].base, receiver->m_dBaseFrequency);
+    EXPECT_NE(chosen, receiver->m_nChannel) << "the user chose another";
+    EXPECT_EQ(screens[1].channel, chosen) << "the screen shown again keeps the user's channel";
+    EXPECT_FALSE(app.GetDocument()->IsBusy());
+    app.ExitInstance();
+}
+
 // A radio module the reset cannot read is told on the reset screen once it
 // is up (not before it opens), and the screen still has the module's
 // settings to offer.
@@ -2905,6 +2965,36 @@ bool IsLiveReadingsEvent(const SCommsManagerEvent& event, const CKalvixDoc& doc)
     return packet != nullptr && packet->m_Readings.GetReadingCount() > 0 && doc.IsRealTimeModeActive();
 }
 
+// Counts every live reading the document takes in `packets`, then runs
+// `then` (the manager's handler id, to remove it by).
+int CountLiveReadings(CCommsManager& manager, CKalvixDoc* doc, int& packets, std::function<void()> then)
+{
+    return manager.RegisterEventHandler(kCommsEventDataRecord, [&packets, doc, then = std::move(then)](
+                                                                   const SCommsManagerEvent& event) {
+        if (!IsLiveReadingsEvent(event, *doc))
+            return 0;
+        ++packets;
+        then();
+        return 0;
+    });
+}
+
+// The process-file chooser shown (the last one when several are; null when
+// none is), and in `shown` how many are.
+CProcessSelectDlg* ShownProcessChooser(int* shown = nullptr)
+{
+    CProcessSelectDlg* chooser = nullptr;
+    int count = 0;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible()) {
+            ++count;
+            chooser = dialog;
+        }
+    if (shown != nullptr)
+        *shown = count;
+    return chooser;
+}
+
 // Start Monitoring on radio loggers with a tab per logger, the set-up left
 // to the user: as each logger tells its name, the process-file chooser asks
 // for its set-up, once, named for that logger, one logger after the other
@@ -2969,12 +3059,7 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
                 if (!doc->IsRealTimeModeActive())
                     return;
                 int shown = 0;
-                CProcessSelectDlg* chooser = nullptr;
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible()) {
-                        ++shown;
-                        chooser = dialog;
-                    }
+                CProcessSelectDlg* chooser = ShownProcessChooser(&shown);
                 mostShown = std::max(mostShown, shown);
                 if (QStatusBar* bar = running.GetMainFrame()->GetWindow()->findChild<QStatusBar*>()) {
                     silenceTold |= bar->currentMessage().contains("No data");
@@ -2999,10 +3084,7 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
                 chooser->accept();
             });
             user.start();
-            const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-                if (!IsLiveReadingsEvent(event, *doc))
-                    return 0;
-                ++packets;
+            const int watch = CountLiveReadings(*manager, doc, packets, [&, doc] {
                 if (!stopping && whileAsked.size() == c.loggers && packets > answeredAt + 30 * static_cast<int>(c.loggers)) {
                     stopping = true;
                     QTimer::singleShot(0, [doc] {
@@ -3013,7 +3095,6 @@ TEST_F(LiveSessionOnPty, EachLoggerOfASessionWithATabPerLoggerIsAskedItsSetUpWhi
                         }
                     });
                 }
-                return 0;
             });
             StartMonitoring(*manager);
             manager->RemoveEventHandler(watch);
@@ -5570,10 +5651,7 @@ TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
         QObject::connect(&user, &QTimer::timeout, [&, doc] {
             if (!doc->IsRealTimeModeActive() || answeredAt >= 0)
                 return;
-            CProcessSelectDlg* chooser = nullptr;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* dialog = dynamic_cast<CProcessSelectDlg*>(top); dialog != nullptr && dialog->isVisible())
-                    chooser = dialog;
+            CProcessSelectDlg* chooser = ShownProcessChooser();
             if (chooser == nullptr)
                 return;
             if (askedAt < 0)
@@ -5587,13 +5665,9 @@ TEST_F(ResetCommandOnPty, ALiveRunKeepsTheReadingsThatCameWhileItsSetUpWasAsked)
             chooser->accept();
         });
         user.start();
-        const int watch = manager->RegisterEventHandler(kCommsEventDataRecord, [&, doc](const SCommsManagerEvent& event) {
-            if (!IsLiveReadingsEvent(event, *doc))
-                return 0;
-            ++packets;
+        const int watch = CountLiveReadings(*manager, doc, packets, [&, doc] {
             if (answeredAt >= 0 && packets == answeredAt + 3)
                 QTimer::singleShot(0, [doc] { doc->OnCmdMsg(ID_STOP_MONITORING, nullptr); });
-            return 0;
         });
         ResetLoggerWatched(*manager);
         manager->RemoveEventHandler(watch);

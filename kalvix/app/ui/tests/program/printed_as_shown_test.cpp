@@ -13,6 +13,7 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
+#include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/dialogs/ui/profile/edit_vekfile_points_dlg.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -183,17 +184,19 @@ protected:
         const std::string path = folder.Path(name);
         fs::copy_file(fs::path(KALVIX_PROGRAM_DIR) / "Samples" / "Sample Oven Run.vek", path,
                       fs::copy_options::overwrite_existing);
-        kalvix::ui::CScopedFileChooserHandler chooser(
-            [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                paths.push_back(path.c_str());
-                return true;
-            });
-        Command(ID_OPEN_RUN_AS_OVERLAY);
+        reopen_rule::OpenOverlay(path);
     }
-    // RunB with RunA (5 degrees cooler) and Line3_Run4 (1 degree warmer)
-    // opened over it as overlays; RunB's #1 starts at 300. Null unless the
+    // The program's window, its document and RunB, all null unless the
     // program starts in English on RunB with both overlays.
-    CMainFrame* StartWithTwoOverlays(FakeApp& app)
+    struct SStarted
+    {
+        CMainFrame* frame = nullptr;
+        CKalvixDoc* doc = nullptr;
+        CVekfile* run = nullptr;
+    };
+    // RunB with RunA (5 degrees cooler) and Line3_Run4 (1 degree warmer)
+    // opened over it as overlays; RunB's #1 starts at 300.
+    SStarted StartWithTwoOverlays(FakeApp& app)
     {
         const double shifts[] = {5.0, 0.0, 6.0};
         const char* names[] = {"RunB.vek", "RunA.vek", "Line3_Run4.vek"};
@@ -207,28 +210,24 @@ protected:
                 },
                 true);
             if (!WriteSampleRun(made.get(), folder.Path(names[r]).c_str()))
-                return nullptr;
+                return {};
         }
         app.englishPack = &english.english;
         if (!english.Loaded() || !app.InitInstance({CString(folder.Path(names[0]).c_str())}))
-            return nullptr;
+            return {};
         CMainFrame* frame = app.GetMainFrame();
         frame->resize(1200, 800);
         frame->show();
         CKalvixDoc* doc = app.GetDocument();
         WaitForResults(doc);
         for (int r = 1; r < 3; ++r) {
-            const std::string path = folder.Path(names[r]);
-            kalvix::ui::CScopedFileChooserHandler chooser(
-                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                    paths.push_back(path.c_str());
-                    return true;
-                });
-            Command(ID_OPEN_RUN_AS_OVERLAY);
+            reopen_rule::OpenOverlay(folder.Path(names[r]));
             WaitForResults(doc);
         }
         CVekfile* run = doc->GetVekfile();
-        return run != nullptr && run->GetOverlayCount() == 2 ? frame : nullptr;
+        if (run == nullptr || run->GetOverlayCount() != 2)
+            return {};
+        return {frame, doc, run};
     }
     // Edit > Edit Run Points: the first reading of probe 1 typed, then OK.
     static void EditFirstReading(const char* text)
@@ -582,10 +581,8 @@ std::vector<double> OwnAreas(const CVekfile& run)
 TEST_F(PrintedAsShown, TheAreasOfOverlaysAreTheirOwn)
 {
     FakeApp app(folder.Folder());
-    CMainFrame* frame = StartWithTwoOverlays(app);
+    const auto [frame, doc, run] = StartWithTwoOverlays(app);
     ASSERT_NE(frame, nullptr);
-    CKalvixDoc* doc = app.GetDocument();
-    CVekfile* run = doc->GetVekfile();
     const std::vector<std::string> lines = GridLines(frame, doc, 12);
     ASSERT_FALSE(lines.empty()) << "the program has an area under curve page";
     std::string all;
@@ -649,9 +646,8 @@ std::vector<std::string> PrintedPeakDifferenceLines(const std::string& pdf)
 TEST_F(PrintedAsShown, ThePrintedPeakDifferenceRowsAreTheScreensRows)
 {
     FakeApp app(folder.Folder());
-    CMainFrame* frame = StartWithTwoOverlays(app);
+    const auto [frame, doc, run] = StartWithTwoOverlays(app);
     ASSERT_NE(frame, nullptr);
-    CKalvixDoc* doc = app.GetDocument();
     static const std::regex shownRow(R"(^#([0-9]+) (\([^)]*\)(?: \(run [0-9]+\))?)\s*\| ([^|]*) \| ([^|]*) \| (.*)$)");
     std::vector<std::string> labels;
     std::vector<std::pair<int, std::string>> blocks;   // probe number, time of the difference
@@ -717,10 +713,8 @@ TEST_F(PrintedAsShown, ThePrintedPeakDifferenceRowsAreTheScreensRows)
 TEST_F(PrintedAsShown, TheReportsAlarmsListTheOverlaysToo)
 {
     FakeApp app(folder.Folder());
-    CMainFrame* frame = StartWithTwoOverlays(app);
+    const auto [frame, doc, run] = StartWithTwoOverlays(app);
     ASSERT_NE(frame, nullptr);
-    CKalvixDoc* doc = app.GetDocument();
-    CVekfile* run = doc->GetVekfile();
     const CZoom whole = run->GetFullZoom();
     const double cooler = HighestIn(*run->GetOverlay(0), whole);
     const double warmer = HighestIn(*run->GetOverlay(1), whole);

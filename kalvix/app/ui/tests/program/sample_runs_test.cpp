@@ -27,6 +27,7 @@
 #include "kalvix/app/ui/main_frame.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/app/ui/tests/reopen/run_commands.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/documents/document_files.h"
@@ -170,6 +171,22 @@ protected:
         SetFamily(family);
         return Start(app, sample, english);
     }
+    // The oven sample opened with the English texts: its window, its
+    // document and its run, each null when the program did not start.
+    struct SStartedSample
+    {
+        CMainFrame* frame = nullptr;
+        CKalvixDoc* document = nullptr;
+        CVekfile* run = nullptr;
+    };
+    SStartedSample StartOvenSample(FakeApp& app, const setup_ui_test::SScopedEnglishTexts& english)
+    {
+        SStartedSample started;
+        started.frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
+        started.document = started.frame != nullptr ? app.GetDocument() : nullptr;
+        started.run = started.document != nullptr ? started.document->GetVekfile() : nullptr;
+        return started;
+    }
     // File > Export > Results..., the dialog answered (run_commands.h).
     using SExport = reopen_rule::SResultsExport;
     static void ExportResults(const std::string& base, const SExport& what) { reopen_rule::ExportResults(base, what); }
@@ -208,13 +225,7 @@ protected:
         for (const std::string& name : names) {
             const std::string path = folder.Path(name);
             std::filesystem::copy_file(SamplePath(sample), path, std::filesystem::copy_options::overwrite_existing);
-            kalvix::ui::CScopedFileChooserHandler chooser(
-                [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
-                    paths.push_back(path.c_str());
-                    return true;
-                });
-            CCommandRouter::Instance().Action(ID_OPEN_RUN_AS_OVERLAY)->trigger();
-            QApplication::processEvents();
+            reopen_rule::OpenOverlay(path);
         }
         WaitForResults(doc);
     }
@@ -236,12 +247,7 @@ protected:
                 zav = page->findChild<CAnalysisCABMResultsSetGrid*>();
         return zav;
     }
-    static void WaitForResults(CKalvixDoc* doc)
-    {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (doc->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+    static void WaitForResults(CKalvixDoc* doc) { reopen_rule::WaitForResults(doc); }
     // Selects the results page of the analysis type, waiting (events
     // processed) until the delivered results have made it; -1 when it does
     // not come within the time.
@@ -1410,10 +1416,7 @@ TEST_F(SampleRunsTest, RawExportsImportBackAsTheyWereWithTheLostPacketEmpty)
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
-    ASSERT_NE(frame, nullptr);
-    CKalvixDoc* document = app.GetDocument();
-    CVekfile* run = document->GetVekfile();
+    const auto [frame, document, run] = StartOvenSample(app, english);
     ASSERT_NE(run, nullptr);
     const int probes = run->GetProbeCount();
     ASSERT_GE(probes, 3);
@@ -1634,10 +1637,7 @@ TEST_F(SampleRunsTest, WhatEditCopyPutsOnTheClipboardImportsBack)
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
-    ASSERT_NE(frame, nullptr);
-    CKalvixDoc* document = app.GetDocument();
-    CVekfile* run = document->GetVekfile();
+    const auto [frame, document, run] = StartOvenSample(app, english);
     ASSERT_NE(run, nullptr);
     const int probes = run->GetProbeCount();
     run->GetProbeResult(0)->SetLabel(CString("Board A"));
@@ -1736,10 +1736,7 @@ TEST_F(SampleRunsTest, AReadingAndAnOffsetTypedInEditRunPointsAreInTheUnitShown)
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
-    ASSERT_NE(frame, nullptr);
-    CKalvixDoc* document = app.GetDocument();
-    CVekfile* run = document->GetVekfile();
+    const auto [frame, document, run] = StartOvenSample(app, english);
     ASSERT_NE(run, nullptr);
     auto reading = [&](int probe, int sample) { return run->GetProbeResult(probe)->GetMeasurements()->GetValue(sample); };
     const struct
@@ -1927,10 +1924,7 @@ TEST_F(SampleRunsTest, RedoMakesAnEditTakenBackAgain)
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
-    ASSERT_NE(frame, nullptr);
-    CKalvixDoc* document = app.GetDocument();
-    CVekfile* run = document->GetVekfile();
+    const auto [frame, document, run] = StartOvenSample(app, english);
     ASSERT_NE(run, nullptr);
     auto reading = [&] { return run->GetProbeResult(0)->GetMeasurements()->GetValue(0); };
     QAction* undo = nullptr;
@@ -2001,10 +1995,7 @@ TEST_F(SampleRunsTest, TheRawExportWritesTheColumnsViewDataShows)
     setup_ui_test::SScopedEnglishTexts english;
     ASSERT_TRUE(english.Loaded());
     FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, kProductOven, "Sample Oven Run.vek", english);
-    ASSERT_NE(frame, nullptr);
-    CKalvixDoc* document = app.GetDocument();
-    CVekfile* run = document->GetVekfile();
+    const auto [frame, document, run] = StartOvenSample(app, english);
     ASSERT_NE(run, nullptr);
     ASSERT_NE(run->GetOven(), nullptr);
     ASSERT_NE(app.GetCustomizeableFeatures(), nullptr);

@@ -9,6 +9,7 @@
 #include "kalvix/app/installation_profile.h"
 #include "kalvix/app/ui/kalvix_doc.h"
 #include "kalvix/app/ui/main_frame.h"
+#include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/app/ui/tests/app_ui_fixture.h"
 #include "kalvix/app/ui/tests/app_startup_fixture.h"
 #include "kalvix/dialogs/ui/runfile/vekfile_properties_dlg.h"
@@ -549,12 +550,7 @@ std::string FamilySample(int family, ScratchFolder& folder)
     return WriteRunFile(folder.Path("Sample Run.vek"), 6, 120);
 }
 
-void WaitForResults(CKalvixDoc* document)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (document->IsCalculatingResults() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using reopen_rule::WaitForResults;
 
 // The walk of one family's main menu.
 class WindowTexts : public ::testing::TestWithParam<int>

@@ -27,6 +27,7 @@
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/controls/ui/displays/status_displays.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/foundation/ui/bitmap_resources.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -3181,16 +3182,18 @@ TEST_F(ResetScreen, TheScreensWordsComeFromTheLanguagePack)
     several.OnStatusReport(status);
     EXPECT_EQ(textOf(several, IDC_RESET_STATUS_LINE), "w" + std::to_string(IDS_RESET_LOGGING_TIME) + " 0:01:05");
 
-    // The English pack has words for every one of them.
-    std::ifstream file(std::string(KALVIX_SOURCE_DIR) + "/langpack/en/strings.tsv");
-    std::stringstream english;
-    english << file.rdbuf();
-    CStringTable::Texts englishTexts;
-    ASSERT_TRUE(CStringTable::ParseTsv(english.str(), englishTexts));
-    for (const auto& [id, text] : pack) {
-        const auto found = englishTexts.find(id);
-        EXPECT_TRUE(found != englishTexts.end() && !found->second.empty()) << id;
+    // The Orbix2 screen's check box for its input board.
+    pack[IDS_RESET_ORBIX2_DIB] = words(IDS_RESET_ORBIX2_DIB);
+    {
+        const CScopedStringTable orbix2(pack);
+        Logger(19, 4, 3);
+        EXPECT_EQ(textOf(*Screen(), IDC_RESET_USE_DIB), words(IDS_RESET_ORBIX2_DIB));
     }
+
+    // The English pack has words for every one of them.
+    CStringTable::Texts englishTexts = kalvix::test::EnglishTexts();
+    ASSERT_FALSE(englishTexts.empty());
+    EXPECT_EQ(kalvix::test::IdsWithoutEnglishWords(pack, englishTexts), std::vector<std::uint32_t>{});
     EXPECT_EQ(englishTexts[IDS_RESET_MODE0], "Record in the logger");
     EXPECT_EQ(englishTexts[IDS_RESET_LOGGING_TIME], "Logging time: %1");
 }

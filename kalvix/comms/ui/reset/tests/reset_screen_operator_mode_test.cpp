@@ -3,9 +3,11 @@
 // start choices by type and what OK writes back.
 #include "kalvix/comms/ui/reset/reset_screen_dlg.h"
 #include "kalvix/comms/ui/reset/reset_screen_operator_mode.h"
+#include "kalvix/comms/ui/reset/reset_screen_texts.h"
 #include "kalvix/comms/ui/reset/reset_screens_polled.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/tests/english_texts.h"
 #include "kalvix/testing/scoped_string_loader.h"
 #include "kalvix/controls/ui/buttons/probe_button.h"
 #include "kalvix/foundation/ui/units_exchange.h"
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -294,6 +298,63 @@ TEST_F(OperatorResetScreen, TheMemvekXlChannelsAndDibFlagGoBackToTheCaller)
     EXPECT_EQ(dibUsed, 0);
     EXPECT_EQ(parameters.GetProbeProfile()->GetProbeCount(), 6);
     EXPECT_EQ(options.GetOperatorModeWizardOptions()->m_extendedSetupDone, 1);
+}
+
+// The screen's words come from the language pack: a pack with other words
+// shows those on the start choices, their group, the MemvekXL's channel
+// choice and the Orbix2's check box, and the English pack holds each.
+TEST_F(OperatorResetScreen, TheScreensWordsComeFromTheLanguagePack)
+{
+    const struct {
+        int type;
+        int control;
+        UINT text;
+    } cases[] = {
+        {8, IDC_RESET_START_NOW, IDS_RESET_START_NOW},
+        {8, IDC_RESET_START_MANUAL, IDS_OPERATOR_START_BUTTON},
+        {8, IDC_OPERATOR_START_EXTERNAL, IDS_OPERATOR_START_EXTERNAL},
+        {19, IDC_OPERATOR_SIXTEEN_CHANNELS, IDS_OPERATOR_SIXTEEN_CHANNELS},
+        {7, IDC_RESET_XL_DIB, IDS_RESET_XL_DIB},
+        {7, IDC_RESET_XL_DIB_SETUP, IDS_RESET_XL_DIB_SETUP},
+    };
+    const auto words = [](UINT id) { return "w" + std::to_string(id); };
+    CStringTable::Texts pack{{1116, "rises (%s)"}, {1117, "falls (%s)"}};
+    for (const auto& c : cases)
+        pack[c.text] = words(c.text);
+    for (const UINT id : {IDS_RESET_START_GROUP, IDS_RESET_XL_CHANNELS})
+        pack[id] = words(id);
+    const CScopedStringTable other(pack);
+    const auto groupTitle = [](const CResetScreenOperatorMode& screen, int id) {
+        const QWidget* control = screen.GetDlgItem(id);
+        const auto* group = control ? qobject_cast<const QGroupBox*>(control->parentWidget()) : nullptr;
+        return group ? group->title().toStdString() : std::string("(none)");
+    };
+    options.SetUseExternalTrigger(1);
+    for (const int type : {8, 19, 7}) {
+        SCOPED_TRACE(type);
+        Parameters(type == 7 ? 4 : 6);
+        auto screen = Screen(type);
+        for (const auto& c : cases) {
+            if (c.type != type)
+                continue;
+            const auto* button = screen->GetDlgItemAs<QAbstractButton>(c.control);
+            ASSERT_NE(button, nullptr) << c.control;
+            EXPECT_EQ(button->text().toStdString(), words(c.text)) << c.control;
+        }
+        if (type == 8) {
+            EXPECT_EQ(groupTitle(*screen, IDC_RESET_START_NOW), words(IDS_RESET_START_GROUP));
+            EXPECT_EQ(screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_START_RISE)->text().toStdString(),
+                      "rises (" + CUnitsExchange::Formatter().GetTemperatureUnitText() + ")");
+        }
+        if (type == 7)
+            EXPECT_EQ(groupTitle(*screen, IDC_RESET_XL_FOUR), words(IDS_RESET_XL_CHANNELS));
+    }
+    options.SetUseExternalTrigger(0);
+
+    CStringTable::Texts englishTexts = kalvix::test::EnglishTexts();
+    ASSERT_FALSE(englishTexts.empty());
+    EXPECT_EQ(kalvix::test::IdsWithoutEnglishWords(pack, englishTexts), std::vector<std::uint32_t>{});
+    EXPECT_EQ(englishTexts[IDS_OPERATOR_START_BUTTON], "By the logger's start button");
 }
 
 } // namespace
