@@ -24,6 +24,9 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 
+#include <QResizeEvent>
+
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numeric>
@@ -465,7 +468,6 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         }
         grid->SetValueRange(CGXRange(kVerdictRow, 1), verdict, gxOverride, 0);
         SetPassFailStyle(grid, kVerdictRow, 1, failed);
-        FitVerdictRow(grid, n);
     }
     if (IsShown(CFurnaceSurveyAnalysisDisplayOptions::kShowResults)) {
         AddResultsTable(grid, units);
@@ -496,6 +498,11 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         }
         grid->SetCellHorizontalAlignment(kVerdictRow, 1, 0);
     }
+    // After the headings' column took its width: the verdict's cell ends
+    // where the grid's visible part does.
+    m_nVerdictColumns = 0;
+    if (n > 0)
+        FitVerdictCell(grid);
     grid->EnableCells(DWORD(1), DWORD(1), static_cast<DWORD>(grid->GetRowCount()), static_cast<DWORD>(grid->GetColCount()),
                       FALSE);
     grid->EnableColSizing(FALSE);
@@ -503,14 +510,28 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
     grid->EnableCellSelection(FALSE);
 }
 
-void CAnalysisFurnaceSurveyGrid::FitVerdictRow(CGXGrid* grid, int probeColumns)
+void CAnalysisFurnaceSurveyGrid::FitVerdictCell(CGXGrid* grid)
 {
-    // The verdict wraps in its cell across the probes' columns, and the row
-    // grows to its lines: every rule the set point broke is read whole.
-    grid->SetStyleRange(CGXRange(kVerdictRow, 1), CGXStyle().SetWrapText(TRUE), gxOverride, 0);
+    const int probeColumns = std::min(m_nTemperatureProbeCount, static_cast<int>(grid->GetColCount()));
+    if (probeColumns <= 0 || grid->GetRowCount() < static_cast<ROWCOL>(kVerdictRow))
+        return;
+    // The verdict wraps in its cell, and the row grows to its lines: every
+    // rule the set point broke is read whole. In a grid narrower than its
+    // probes' columns the cell spans those it shows; a text wrapped past the
+    // visible edge would be cut there.
+    const int visible = grid->GetGridRect().Width() - grid->GetColWidth(0);
+    int columns = 0;
     int room = 0;
-    for (int c = 1; c <= probeColumns; ++c)
-        room += grid->GetColWidth(c);
+    for (int c = 1; c <= probeColumns; ++c) {
+        const int width = grid->GetColWidth(c);
+        if (columns > 0 && grid->GetGridRect().Width() > 0 && room + width > visible)
+            break;
+        room += width;
+        ++columns;
+    }
+    m_nVerdictColumns = columns;
+    grid->SetCoveredCellsRowCol(kVerdictRow, 1, kVerdictRow, static_cast<ROWCOL>(columns), 0);
+    grid->SetStyleRange(CGXRange(kVerdictRow, 1), CGXStyle().SetWrapText(TRUE), gxOverride, 0);
     constexpr int kMargins = 8;
     const int text = CalcGridCellTextWidth(grid, kVerdictRow, 1, TRUE);
     const int line = grid->GetDefaultRowHeight();
@@ -520,6 +541,15 @@ void CAnalysisFurnaceSurveyGrid::FitVerdictRow(CGXGrid* grid, int probeColumns)
     // is full.
     const int lines = room <= kMargins || text <= room - kMargins ? 1 : text / (room - kMargins) + 2;
     grid->SetRowHeight(kVerdictRow, lines * line);
+}
+
+void CAnalysisFurnaceSurveyGrid::resizeEvent(QResizeEvent* event)
+{
+    CAnalysisGrid::resizeEvent(event);
+    if (m_nVerdictColumns > 0 && event->size().width() != event->oldSize().width()) {
+        FitVerdictCell(this);
+        Redraw();
+    }
 }
 
 void CAnalysisFurnaceSurveyGrid::HighlightExtremeProbes(CGXGrid* grid, const CFurnaceSurveyAnalysisResults& results,

@@ -49,9 +49,14 @@ public:
     // The first row of the results table (after the spacer and header).
     static constexpr int kFirstTableRow = kResultRows + 3;
 
+protected:
+    // A width of its own gives the verdict the columns it can show.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    // The verdict row grown to the lines of its wrapped text.
-    static void FitVerdictRow(CGXGrid* grid, int probeColumns);
+    // The verdict's cell across the probes' columns the grid shows (all of
+    // them when they fit), its row grown to the lines of its wrapped text.
+    void FitVerdictCell(CGXGrid* grid);
     bool IsShown(int option) const;
     bool TakesPart(const CProbeResult* probe, int runIndex, int probeIndex) const;
     // The runs whose probes the grid shows: the run, and its shown
@@ -66,4 +71,6 @@ private:
     int m_nFirstProbeRun = -1;
     int m_nLastProbeNumber = 0;
     int m_nLastProbeRun = -1;
+    // The probe columns the verdict's cell spans, 0 before the grid is built.
+    int m_nVerdictColumns = 0;
 };

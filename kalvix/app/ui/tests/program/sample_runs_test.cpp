@@ -1178,72 +1178,81 @@ TEST_F(SampleRunsTest, AFailedThermocouplesReadingsTakeNoPartInTheRunsAnalysesOr
     app.ExitInstance();
 }
 
+// The results grid of the survey tab the analysis view shows now, the tab
+// brought forward. Choosing a set point builds the pages again: each look
+// finds them afresh.
+CGXGrid* ShownSurveyGrid(CMainFrame* frame, CAnalysisFurnaceSurveyPage** page = nullptr)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    for (int i = 0; i < analyses->GetPageCount(); ++i)
+        if (auto* survey = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) {
+            if (analyses->GetSelectedTab() != i)
+                analyses->ShowPage(i, 0);
+            if (page != nullptr)
+                *page = survey;
+            for (auto* grid : survey->findChildren<CAnalysisFurnaceSurveyGrid*>())
+                if (grid->GetRowCount() >= CAnalysisFurnaceSurveyGrid::kVerdictRow)
+                    return grid;
+            return nullptr;
+        }
+    return nullptr;
+}
+
 // The failed-probe survey's tab in a main window of the size an engineer's
-// screen gives it: the verdict of a failed set point ("a probe out of
-// tolerance; probe 3 failed at ...") is read whole, its row as high as the
-// lines its text needs in the width of the probes' columns.
+// screen gives it and in a narrow one: the verdict of the 600 °C set point,
+// which probe 3's failure fails ("a probe out of tolerance; probe 3 failed
+// at ..."), chosen from the tab's set points, is read whole: its cell ends
+// inside the grid's visible width and its row is as high as the lines its
+// text needs in that cell.
 TEST_F(SampleRunsTest, TheSurveyTabsVerdictIsReadWhole)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the AddressSanitizer build the 600 °C set point's verdict does
-    // not name probe 3's failure within a minute: a difference between the
-    // builds still being looked into, not a wait.
-    GTEST_SKIP() << "the survey tab's verdict differs in the AddressSanitizer build (being looked into)";
-#endif
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
     const std::string path = WriteFailedProbeSurvey(folder);
     ASSERT_FALSE(path.empty());
-    FakeApp app(folder.Folder());
-    CMainFrame* frame = Start(app, kProductFurnace, path);
-    ASSERT_NE(frame, nullptr);
-    CVekfile* run = app.GetDocument()->GetVekfile();
-    ASSERT_NE(run, nullptr);
-    auto* parameters = const_cast<CFurnaceSurveyAnalysisParameters*>(dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
-        run->GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0)));
-    ASSERT_NE(parameters, nullptr);
-    // The results are worked out beside the window: the tab and its grid
-    // come when they are delivered, later on a slow machine.
-    WaitForResults(app.GetDocument());
-    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-    CAnalysisFurnaceSurveyPage* survey = nullptr;
-    kalvix::ui::test::ProcessEventsUntil(
-        [&] {
-            for (int i = 0; i < analyses->GetPageCount() && survey == nullptr; ++i)
-                if ((survey = qobject_cast<CAnalysisFurnaceSurveyPage*>(analyses->GetPage(i))) != nullptr)
-                    analyses->ShowPage(i, 0);
-            return survey != nullptr;
-        },
-        60000);
-    ASSERT_NE(survey, nullptr);
-    // The 600 °C set point, which probe 3's failure fails.
-    survey->GetSetPointSelector()->setCurrentIndex(1);
-    survey->OnSetPointChanged();
-    CGXGrid* grid = nullptr;
-    kalvix::ui::test::ProcessEventsUntil(
-        [&] {
-            grid = nullptr;
-            for (CGXGrid* each : survey->findChildren<CGXGrid*>())
-                if (each->GetRowCount() >= CAnalysisFurnaceSurveyGrid::kVerdictRow)
-                    grid = each;
-            return grid != nullptr && grid->GetValueRowCol(CAnalysisFurnaceSurveyGrid::kVerdictRow, 1).str().find(
-                                          "probe 3 failed at") != std::string::npos;
-        },
-        60000);
-    ASSERT_NE(grid, nullptr);
-    constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
-    const std::string verdict = grid->GetValueRowCol(row, 1).str();
-    ASSERT_NE(verdict.find("probe 3 failed at"), std::string::npos) << verdict;
-    CGXRange covered;
-    ASSERT_TRUE(grid->GetCoveredCellsRowCol(row, 1, covered));
-    int room = 0;
-    for (ROWCOL c = covered.left; c <= covered.right; ++c)
-        room += grid->GetColWidth(c);
-    const int text = CalcGridCellTextWidth(grid, row, 1, TRUE);
-    const QFontMetrics metrics(grid->font());
-    const int lines = (text + room - 9) / (room - 8);
-    EXPECT_GE(grid->GetRowHeight(row), lines * metrics.lineSpacing()) << verdict << ": " << text << " px in " << room;
-    EXPECT_TRUE(grid->LookupStyleRowCol(row, 1).GetWrapText());
-    frame->hide();
-    app.ExitInstance();
+    for (const int width : {1200, 800, 600}) {
+        SCOPED_TRACE(width);
+        FakeApp app(folder.Folder());
+        CMainFrame* frame = Start(app, kProductFurnace, path, english);
+        ASSERT_NE(frame, nullptr);
+        frame->resize(width, 700);
+        // The results are worked out beside the window: the tab and its grid
+        // come when they are delivered, later on a slow machine.
+        WaitForResults(app.GetDocument());
+        CAnalysisFurnaceSurveyPage* survey = nullptr;
+        kalvix::ui::test::ProcessEventsUntil([&] { return ShownSurveyGrid(frame, &survey) != nullptr; }, 60000);
+        ASSERT_NE(survey, nullptr);
+        QComboBox* points = survey->GetSetPointSelector();
+        ASSERT_NE(points, nullptr);
+        ASSERT_GE(points->count(), 2);
+        points->setCurrentIndex(1);
+        emit points->activated(1);
+        CGXGrid* grid = nullptr;
+        kalvix::ui::test::ProcessEventsUntil(
+            [&] {
+                grid = ShownSurveyGrid(frame);
+                return grid != nullptr && grid->GetValueRowCol(CAnalysisFurnaceSurveyGrid::kVerdictRow, 1).str().find(
+                                              "probe 3 failed at") != std::string::npos;
+            },
+            60000);
+        ASSERT_NE(grid, nullptr);
+        constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
+        const std::string verdict = grid->GetValueRowCol(row, 1).str();
+        ASSERT_NE(verdict.find("probe 3 failed at"), std::string::npos) << verdict;
+        CGXRange covered;
+        ASSERT_TRUE(grid->GetCoveredCellsRowCol(row, 1, covered));
+        int room = 0;
+        for (ROWCOL c = covered.left; c <= covered.right; ++c)
+            room += grid->GetColWidth(c);
+        EXPECT_LE(grid->GetColWidth(0) + room, grid->GetGridRect().Width()) << "the verdict's cell ends where it is seen";
+        const int text = CalcGridCellTextWidth(grid, row, 1, TRUE);
+        const QFontMetrics metrics(grid->font());
+        const int lines = (text + room - 9) / (room - 8);
+        EXPECT_GE(grid->GetRowHeight(row), lines * metrics.lineSpacing()) << verdict << ": " << text << " px in " << room;
+        EXPECT_TRUE(grid->LookupStyleRowCol(row, 1).GetWrapText());
+        frame->hide();
+        app.ExitInstance();
+    }
 }
 
 } // namespace sample_runs_test
