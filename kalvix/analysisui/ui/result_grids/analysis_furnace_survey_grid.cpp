@@ -498,11 +498,11 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
         }
         grid->SetCellHorizontalAlignment(kVerdictRow, 1, 0);
     }
-    // After the headings' column took its width: the verdict's cell ends
-    // where the grid's visible part does.
-    m_nVerdictColumns = 0;
+    // After the headings' column took its width: the cells across the
+    // probes end where the grid's visible part does.
+    m_nSpannedColumns = 0;
     if (n > 0)
-        FitVerdictCell(grid);
+        FitTextAcrossProbes(grid);
     grid->EnableCells(DWORD(1), DWORD(1), static_cast<DWORD>(grid->GetRowCount()), static_cast<DWORD>(grid->GetColCount()),
                       FALSE);
     grid->EnableColSizing(FALSE);
@@ -510,14 +510,15 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
     grid->EnableCellSelection(FALSE);
 }
 
-void CAnalysisFurnaceSurveyGrid::FitVerdictCell(CGXGrid* grid)
+void CAnalysisFurnaceSurveyGrid::FitTextAcrossProbes(CGXGrid* grid)
 {
     const int probeColumns = std::min(m_nTemperatureProbeCount, static_cast<int>(grid->GetColCount()));
     if (probeColumns <= 0 || grid->GetRowCount() < static_cast<ROWCOL>(kVerdictRow))
         return;
-    // The verdict wraps in its cell, and the row grows to its lines: every
+    // The furnace classes (with what stopped a class not reached) and the
+    // verdict wrap in their cells, and their rows grow to their lines: every
     // rule the set point broke is read whole. In a grid narrower than its
-    // probes' columns the cell spans those it shows; a text wrapped past the
+    // probes' columns a cell spans those it shows; a text wrapped past the
     // visible edge would be cut there.
     const int visible = grid->GetGridRect().Width() - grid->GetColWidth(0);
     int columns = 0;
@@ -529,25 +530,29 @@ void CAnalysisFurnaceSurveyGrid::FitVerdictCell(CGXGrid* grid)
         room += width;
         ++columns;
     }
-    m_nVerdictColumns = columns;
-    grid->SetCoveredCellsRowCol(kVerdictRow, 1, kVerdictRow, static_cast<ROWCOL>(columns), 0);
-    grid->SetStyleRange(CGXRange(kVerdictRow, 1), CGXStyle().SetWrapText(TRUE), gxOverride, 0);
-    constexpr int kMargins = 8;
-    const int text = CalcGridCellTextWidth(grid, kVerdictRow, 1, TRUE);
+    m_nSpannedColumns = columns;
     const int line = grid->GetDefaultRowHeight();
-    if (line <= 0)
-        return;
-    // One line more than the widths ask: words do not break where the line
-    // is full.
-    const int lines = room <= kMargins || text <= room - kMargins ? 1 : text / (room - kMargins) + 2;
-    grid->SetRowHeight(kVerdictRow, lines * line);
+    for (const int row : {1, kVerdictRow}) {
+        if (grid->IsRowHidden(static_cast<ROWCOL>(row)))
+            continue;
+        grid->SetCoveredCellsRowCol(static_cast<ROWCOL>(row), 1, static_cast<ROWCOL>(row), static_cast<ROWCOL>(columns), 0);
+        grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), 1), CGXStyle().SetWrapText(TRUE), gxOverride, 0);
+        constexpr int kMargins = 8;
+        const int text = CalcGridCellTextWidth(grid, row, 1, TRUE);
+        if (line <= 0)
+            continue;
+        // One line more than the widths ask: words do not break where the
+        // line is full.
+        const int lines = room <= kMargins || text <= room - kMargins ? 1 : text / (room - kMargins) + 2;
+        grid->SetRowHeight(row, lines * line);
+    }
 }
 
 void CAnalysisFurnaceSurveyGrid::resizeEvent(QResizeEvent* event)
 {
     CAnalysisGrid::resizeEvent(event);
-    if (m_nVerdictColumns > 0 && event->size().width() != event->oldSize().width()) {
-        FitVerdictCell(this);
+    if (m_nSpannedColumns > 0 && event->size().width() != event->oldSize().width()) {
+        FitTextAcrossProbes(this);
         Redraw();
     }
 }

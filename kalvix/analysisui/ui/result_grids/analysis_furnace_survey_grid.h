@@ -50,13 +50,15 @@ public:
     static constexpr int kFirstTableRow = kResultRows + 3;
 
 protected:
-    // A width of its own gives the verdict the columns it can show.
+    // A width of its own gives the classes and the verdict the columns it
+    // can show.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The verdict's cell across the probes' columns the grid shows (all of
-    // them when they fit), its row grown to the lines of its wrapped text.
-    void FitVerdictCell(CGXGrid* grid);
+    // The classes' and the verdict's cells across the probes' columns the
+    // grid shows (all of them when they fit), each row grown to the lines of
+    // its wrapped text.
+    void FitTextAcrossProbes(CGXGrid* grid);
     bool IsShown(int option) const;
     bool TakesPart(const CProbeResult* probe, int runIndex, int probeIndex) const;
     // The runs whose probes the grid shows: the run, and its shown
@@ -71,6 +73,7 @@ private:
     int m_nFirstProbeRun = -1;
     int m_nLastProbeNumber = 0;
     int m_nLastProbeRun = -1;
-    // The probe columns the verdict's cell spans, 0 before the grid is built.
-    int m_nVerdictColumns = 0;
+    // The probe columns the classes and the verdict span, 0 before the grid
+    // is built.
+    int m_nSpannedColumns = 0;
 };

@@ -1201,9 +1201,9 @@ CGXGrid* ShownSurveyGrid(CMainFrame* frame, CAnalysisFurnaceSurveyPage** page = 
 // The failed-probe survey's tab in a main window of the size an engineer's
 // screen gives it and in a narrow one: the verdict of the 600 °C set point,
 // which probe 3's failure fails ("a probe out of tolerance; probe 3 failed
-// at ..."), chosen from the tab's set points, is read whole: its cell ends
-// inside the grid's visible width and its row is as high as the lines its
-// text needs in that cell.
+// at ..."), chosen from the tab's set points, is read whole, and so are the
+// furnace classes: each cell ends inside the grid's visible width and its
+// row is as high as the lines its text needs in that cell.
 TEST_F(SampleRunsTest, TheSurveyTabsVerdictIsReadWhole)
 {
     setup_ui_test::SScopedEnglishTexts english;
@@ -1236,20 +1236,26 @@ TEST_F(SampleRunsTest, TheSurveyTabsVerdictIsReadWhole)
             },
             60000);
         ASSERT_NE(grid, nullptr);
-        constexpr int row = CAnalysisFurnaceSurveyGrid::kVerdictRow;
-        const std::string verdict = grid->GetValueRowCol(row, 1).str();
+        const std::string verdict = grid->GetValueRowCol(CAnalysisFurnaceSurveyGrid::kVerdictRow, 1).str();
         ASSERT_NE(verdict.find("probe 3 failed at"), std::string::npos) << verdict;
-        CGXRange covered;
-        ASSERT_TRUE(grid->GetCoveredCellsRowCol(row, 1, covered));
-        int room = 0;
-        for (ROWCOL c = covered.left; c <= covered.right; ++c)
-            room += grid->GetColWidth(c);
-        EXPECT_LE(grid->GetColWidth(0) + room, grid->GetGridRect().Width()) << "the verdict's cell ends where it is seen";
-        const int text = CalcGridCellTextWidth(grid, row, 1, TRUE);
-        const QFontMetrics metrics(grid->font());
-        const int lines = (text + room - 9) / (room - 8);
-        EXPECT_GE(grid->GetRowHeight(row), lines * metrics.lineSpacing()) << verdict << ": " << text << " px in " << room;
-        EXPECT_TRUE(grid->LookupStyleRowCol(row, 1).GetWrapText());
+        // The furnace classes above, spanning the probes too, the same way.
+        for (const int row : {1, CAnalysisFurnaceSurveyGrid::kVerdictRow}) {
+            if (grid->IsRowHidden(static_cast<ROWCOL>(row)))
+                continue;
+            const std::string text = grid->GetValueRowCol(row, 1).str();
+            SCOPED_TRACE(text);
+            CGXRange covered;
+            ASSERT_TRUE(grid->GetCoveredCellsRowCol(row, 1, covered));
+            int room = 0;
+            for (ROWCOL c = covered.left; c <= covered.right; ++c)
+                room += grid->GetColWidth(c);
+            EXPECT_LE(grid->GetColWidth(0) + room, grid->GetGridRect().Width()) << "the cell ends where it is seen";
+            const int textWidth = CalcGridCellTextWidth(grid, row, 1, TRUE);
+            const QFontMetrics metrics(grid->font());
+            const int lines = (textWidth + room - 9) / (room - 8);
+            EXPECT_GE(grid->GetRowHeight(row), lines * metrics.lineSpacing()) << textWidth << " px in " << room;
+            EXPECT_TRUE(grid->LookupStyleRowCol(row, 1).GetWrapText());
+        }
         frame->hide();
         app.ExitInstance();
     }
