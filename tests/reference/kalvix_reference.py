@@ -782,3 +782,140 @@ def survey_window_passes(window, set_point, lower_tolerance, upper_tolerance):
         return None
     lower, upper = set_point + lower_tolerance - 1e-4, set_point + upper_tolerance + 1e-4
     return all(lower <= window[k] <= upper for k in ("minimum", "maximum", "mean"))
+
+
+def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None, reach=None):
+    """The bake chart's levels in degrees Celsius: the set points in their
+    own order (unsorted) when given, otherwise from the minimum up by the
+    step (each level the previous plus the step; a step of 0 counts as 1°)
+    while not above the maximum, the maximum included when reached. A step
+    below 0 gives the minimum alone.
+
+    A range that stops below the top of the cure windows (windows_top) goes
+    on in its steps across them, as far as the run's highest reading
+    (reach: of the run itself, over the whole run), so that a curve can be
+    judged against the windows it reaches."""
+    if set_points is not None:
+        return list(set_points)
+    if step == 0:
+        step = 1.0
+    if step < 0:
+        return [minimum]
+    levels, t = [], minimum
+    while t <= maximum + 1e-9:
+        levels.append(t)
+        t += step
+    if windows_top is not None and reach is not None and levels and levels[-1] < windows_top:
+        while levels[-1] + step <= min(windows_top, reach) + 1e-9:
+            levels.append(levels[-1] + step)
+    return levels
+
+
+def bake_chart(times, probes, levels, window=None):
+    """The bake chart of a run: for every probe the time above each level
+    (cumulative: every reading at or above the level adds one sample
+    interval wherever it falls, so a dip does not restart it), in seconds,
+    and the mean curve across the probes: at each level the mean of the
+    times of the probes that reached it (a probe with no time above a level
+    does not count there as 0 s; a level no probe reached has no mean, None),
+    in whole milliseconds truncated, with each probe's deviation from it. A
+    probe without readings has no curve (None) and takes no part."""
+    interval = sample_interval(times)
+    held = in_window(times, window)
+    curves = {}
+    for name, values in probes.items():
+        if not any(values[i] is not None for i in held):
+            curves[name] = None
+            continue
+        curves[name] = [time_at(times, values, level, True, window, interval)["total"] for level in levels]
+    mean, deviations = [], {name: [] for name, c in curves.items() if c is not None}
+    for i in range(len(levels)):
+        counted = [round(c[i] * 1000) for c in curves.values() if c is not None and c[i] > 0]
+        if not counted:
+            mean.append(None)
+            continue
+        m = sum(counted) // len(counted)
+        mean.append(m / 1000.0)
+        for name in deviations:
+            deviations[name].append(round(curves[name][i] * 1000) / 1000.0 - m / 1000.0)
+    return dict(curves=curves, mean=mean, deviations=deviations)
+
+
+def bake_curve(levels, times_above):
+    """The points a probe's bake chart curve runs through, (time above in
+    seconds, level in °C) for every level it spent time above, lowest level
+    first."""
+    return sorted(((t, level) for level, t in zip(levels, times_above) if t is not None and t > 0),
+                  key=lambda p: p[1])
+
+
+def _inside(point, polygon):
+    """Within the polygon (even-odd rule); a point on an edge counts."""
+    x, y = point
+    n = len(polygon)
+    inside = False
+    for i in range(n):
+        (x1, y1), (x2, y2) = polygon[i], polygon[(i + 1) % n]
+        if _on_segment(point, (x1, y1), (x2, y2)):
+            return True
+        if (y1 > y) != (y2 > y):
+            xc = x1 + (y - y1) * (x2 - x1) / (y2 - y1)
+            if xc > x:
+                inside = not inside
+    return inside
+
+
+def _cross(o, a, b):
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+
+def _on_segment(p, a, b, eps=1e-9):
+    if abs(_cross(a, b, p)) > eps * max(1.0, abs(b[0] - a[0]) + abs(b[1] - a[1])):
+        return False
+    return min(a[0], b[0]) - eps <= p[0] <= max(a[0], b[0]) + eps and \
+        min(a[1], b[1]) - eps <= p[1] <= max(a[1], b[1]) + eps
+
+
+def _segments_meet(a, b, c, d):
+    d1, d2, d3, d4 = _cross(c, d, a), _cross(c, d, b), _cross(a, b, c), _cross(a, b, d)
+    if ((d1 > 0) != (d2 > 0)) and ((d3 > 0) != (d4 > 0)) and d1 and d2 and d3 and d4:
+        return True
+    return any(_on_segment(p, s, e) for p, s, e in ((a, c, d), (b, c, d), (c, a, b), (d, a, b)))
+
+
+def runs_through(curve, window):
+    """Whether a bake chart curve (its points, from bake_curve) runs through
+    a cure window (its vertices (seconds, °C), the polygon's edges in their
+    order, the last joining the first): a point of the curve lies in the
+    window or on its edge, or a stretch of the curve between two of its
+    points crosses an edge. A window of fewer than three vertices, or a
+    curve without points, judges nothing (None)."""
+    if len(window) < 3 or not curve:
+        return None
+    if any(_inside(p, window) for p in curve):
+        return True
+    edges = [(window[i], window[(i + 1) % len(window)]) for i in range(len(window))]
+    return any(_segments_meet(a, b, c, d) for a, b in zip(curve, curve[1:]) for c, d in edges)
+
+
+def cure_window_verdict(curve, windows):
+    """A curve is cured when it runs through any of the cure windows; None
+    when no window judges it."""
+    verdicts = [runs_through(curve, w) for w in windows]
+    judged = [v for v in verdicts if v is not None]
+    return any(judged) if judged else None
+
+
+def never_bending_back(times_above):
+    """A curve drawn from times at levels that need not fall as the level
+    rises (a mean over fewer curves at the higher levels): walking down from
+    the highest level, a time shorter than the one above it is raised to it."""
+    out = list(times_above)
+    above = None
+    for i in range(len(out) - 1, -1, -1):
+        if out[i] is None or out[i] <= 0:
+            continue
+        if above is not None and out[i] < above:
+            out[i] = above
+        above = out[i]
+    return out

@@ -500,6 +500,85 @@ def check_survey_page(check, tables, runs, path):
             check.figure(f"the furnace survey page at {set_point:g}: {name}", line[1], overall and overall[key])
 
 
+BAKE_COLUMN = re.compile(r"^(?:#(\d+)|(Mean)) \([^)]*\)(?: R(\d+)| \(run (\d+)\))?$")
+
+
+def check_bake_chart(check, path, runs, window, unit, levels_c, cure_windows):
+    """The bake chart's data page: the levels (the reference's, in the
+    session's unit), every probe's time above each level and each run's
+    mean, and the verdict of every curve against the cure windows. levels_c:
+    the chart's range (lowest, highest, step) and its set points (None for
+    the range), in degrees Celsius."""
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    grid = next((g for g in grids if g and g[0][0].startswith("Level (")), None)
+    if grid is None:
+        check.differences.append("the bake chart page shows no grid of levels")
+        return
+    heading, body = grid[0], grid[1:]
+    verdict_row = next((line for line in body if line[0].startswith("Cure window")), None)
+    level_rows = [line for line in body if line is not verdict_row]
+    # The levels reach across the cure windows as far as the run itself went.
+    times, probes = runs[0]
+    reach = max((v for values in probes.values() for v in values if v is not None), default=None)
+    if unit == "F" and reach is not None:
+        reach = (reach - 32) * 5 / 9
+    top = max((t for w in cure_windows for _, t in w), default=None)
+    lowest, highest, step, set_points = levels_c
+    levels = ref.bake_chart_levels(lowest, highest, step, set_points, top, reach)
+    shown = [line[0] for line in level_rows]
+    check.compared += 1
+    if len(shown) != len(levels):
+        check.differences.append(f"the bake chart page has {len(shown)} levels, the reference {len(levels)}: "
+                                 f"{shown[:3]}...{shown[-2:]} against {levels[:3]}...{levels[-2:]}")
+        return
+    in_unit = [ref.to_f(level) if unit == "F" else level for level in levels]
+    for line, level in zip(level_rows, in_unit):
+        check.figure(f"the bake chart's level {line[0]}", line[0], level)
+    charts = {}
+    for c, title in enumerate(heading[1:], start=1):
+        m = BAKE_COLUMN.match(title.strip())
+        if not m:
+            continue
+        run = int(m.group(3) or m.group(4) or 0)
+        if run not in runs:
+            check.differences.append(f"the bake chart page's column {title!r}: no such run in the raw export")
+            continue
+        if run not in charts:
+            times, probes = runs[run]
+            charts[run] = ref.bake_chart(times, probes, in_unit, window)
+        chart = charts[run]
+        probe = "#" + m.group(1) if m.group(1) else None
+        if probe is not None and probe not in chart["curves"]:
+            check.differences.append(f"the bake chart page's column {title!r}: no such probe in the raw export")
+            continue
+        name = f"the bake chart's {title.strip()}"
+        figures = chart["curves"][probe] if probe else chart["mean"]
+        for line, level in zip(level_rows, levels):
+            i = levels.index(level)
+            expected = figures[i] if figures is not None else None
+            check.figure(f"{name} at {line[0]}", line[c] if c < len(line) else "", expected if expected else None)
+        if verdict_row is None:
+            continue
+        if probe:
+            curve = ref.bake_curve(levels, chart["curves"][probe] or [])
+            expected = ref.cure_window_verdict(curve, cure_windows)
+        else:
+            # The mean misses the window that any of its run's curves misses.
+            verdicts = [ref.cure_window_verdict(ref.bake_curve(levels, curve), cure_windows)
+                        for curve in chart["curves"].values() if curve is not None]
+            own = ref.cure_window_verdict(ref.bake_curve(levels, ref.never_bending_back(chart["mean"])),
+                                          cure_windows)
+            expected = None if own is None else (own and not any(v is False for v in verdicts))
+        cell = verdict_row[c].strip() if c < len(verdict_row) else ""
+        want = "" if expected is None else ("Pass" if expected else "Fail")
+        check.compared += 1
+        if cell != want:
+            check.differences.append(f"{name}: the cure window's verdict shown is {cell or 'none'!r}, "
+                                     f"the reference's {want or 'none'!r}")
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -615,6 +694,15 @@ def main():
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
     parser.add_argument("--difference", default=None,
                         help="the temperature difference page's rows: the time and the difference between a tab")
+    parser.add_argument("--bake-page", default=None,
+                        help="the bake chart page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--bake-levels", default="40,140,5",
+                        help="the bake chart's range of levels LOWEST,HIGHEST,STEP in degrees Celsius")
+    parser.add_argument("--bake-set-points", default="",
+                        help="the bake chart's levels in degrees Celsius between ';', in place of the range")
+    parser.add_argument("--cure-windows", default="",
+                        help="the cure windows the curves are judged by, between '|': each its points "
+                             "SECONDS:CELSIUS between ';'")
     parser.add_argument("--rise-range", default=None,
                         help="the rise and fall range LOW,HIGH typed, in degrees Celsius")
     args = parser.parse_args()
@@ -623,7 +711,7 @@ def main():
         # The files the check read, kept for a look (REFERENCE_KEEP=folder).
         import shutil
         os.makedirs(keep, exist_ok=True)
-        for path in (args.readings, args.results, args.report, args.opened_with, args.difference):
+        for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -653,6 +741,13 @@ def main():
         check_survey_page(check, tables, runs, args.survey_page)
     if args.difference is not None:
         check_difference(check, args.difference, runs, window)
+    if args.bake_page:
+        lowest, highest, step = (float(x) for x in args.bake_levels.split(","))
+        set_points = [float(x) for x in args.bake_set_points.split(";")] if args.bake_set_points else None
+        windows = [[tuple(float(x) for x in point.split(":")) for point in w.split(";")]
+                   for w in args.cure_windows.split("|") if w]
+        check_bake_chart(check, args.bake_page, runs, window, args.unit,
+                         (lowest, highest, step, set_points), windows)
     if args.rise_range is not None:
         low, high = (float(x) for x in args.rise_range.split(","))
         if args.unit == "F":

@@ -17,6 +17,13 @@
 #include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
@@ -335,6 +342,36 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         std::ofstream out(base + " survey.txt", std::ios::binary);
         out << survey;
     }
+    // The bake chart's page: the time above each level a probe, and each
+    // probe's verdict against the cure windows, which go to the check as
+    // their points (time in seconds, temperature in degrees Celsius).
+    const std::string bake = reopen_rule::PageGridsText(frame, CBakeChartAnalysis::kType);
+    std::string cureWindows, bakeLevels, bakeSetPoints;
+    if (!bake.empty()) {
+        std::ofstream out(base + " bake chart.txt", std::ios::binary);
+        out << bake;
+        const CRecipe* recipe = doc->GetVekfile()->GetRecipe();
+        const auto* parameters = recipe != nullptr ? dynamic_cast<const CBakeChartAnalysisParameters*>(
+                                                         recipe->FindAnalysisParameters(CBakeChartAnalysis::kType, 0))
+                                                   : nullptr;
+        if (parameters != nullptr) {
+            const CBakeChartCalculationParameters& levels = parameters->GetCalculationParameters();
+            bakeLevels = std::to_string(levels.GetMinimumTemperature().GetCelsius()) + "," +
+                         std::to_string(levels.GetMaximumTemperature().GetCelsius()) + "," +
+                         std::to_string(levels.GetTemperatureStep().GetCelsius());
+            for (int i = 0; levels.GetCalculationType() != 0 && i < levels.GetSetPointCount(); ++i)
+                bakeSetPoints += (i ? ";" : "") + std::to_string(levels.GetSetPoint(i).GetCelsius());
+        }
+        for (const CCureWindow* w : parameters != nullptr ? CBakeChartAnalysisResults::GetJudgedCureWindows(*parameters)
+                                                          : std::vector<const CCureWindow*>{}) {
+            cureWindows += cureWindows.empty() ? "" : "|";
+            for (int i = 0; i < w->GetPointCount(); ++i) {
+                const CTimeMeasurementPair point = w->GetPoint(i);
+                cureWindows += (i ? ";" : "") + std::to_string(point.GetTime().GetMilliseconds() / 1000.0) + ":" +
+                               std::to_string(point.GetValue());
+            }
+        }
+    }
     reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
@@ -362,6 +399,9 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --difference " + Quoted(base + " difference.txt");
     if (!survey.empty())
         arguments += " --survey-page " + Quoted(base + " survey.txt");
+    if (!bake.empty())
+        arguments += " --bake-page " + Quoted(base + " bake chart.txt") + " --cure-windows " + Quoted(cureWindows) +
+                     " --bake-levels " + bakeLevels + " --bake-set-points " + Quoted(bakeSetPoints);
     // A furnace survey prints the survey report.
     if (c.family == kProductFurnace)
         arguments += " --printed-tables " + Quoted("Uniformity Survey");

@@ -107,12 +107,26 @@ std::string GridText(const CGXGridCore& grid)
 
 std::string PageGridsText(CMainFrame* frame, int analysisType)
 {
-    return ReadShownPage(frame, analysisType, [](CAnalysisViewPage& page) {
-        std::string text;
-        for (const CAnalysisGrid* grid : page.findChildren<CAnalysisGrid*>())
+    // A kind may have more than one page (a bake chart's graph, then its
+    // data page): each is shown in turn.
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    std::string text;
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
+        CAnalysisViewPage* page = analyses->GetPage(i);
+        const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        if (first == nullptr || first->GetType() != analysisType)
+            continue;
+        analyses->ShowPage(i, 0);
+        QApplication::processEvents();
+        for (const CAnalysisGrid* grid : page->findChildren<CAnalysisGrid*>())
             text += "## grid\n" + GridText(*grid);
-        return text;
-    });
+    }
+    if (analyses != nullptr && analyses->GetPageCount() > 0) {
+        analyses->ShowPage(0, 0);
+        QApplication::processEvents();
+    }
+    return text;
 }
 
 void ImportDataFile(const std::string& path)

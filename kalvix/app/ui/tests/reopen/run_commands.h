@@ -61,9 +61,9 @@ std::string DataPageRows(CMainFrame* frame, int analysisType);
 // and a heading's lines joined by a blank (hidden rows and columns left out).
 std::string GridText(const CGXGridCore& grid);
 
-// Every result grid of that kind's results page as the user reads it (its
-// tab clicked first): each grid's text after a line "## grid"; empty without
-// such a page.
+// Every result grid of that kind's results pages as the user reads them
+// (each page's tab clicked first): each grid's text after a line "## grid";
+// empty without such a page.
 std::string PageGridsText(CMainFrame* frame, int analysisType);
 
 // The settings sheet of that analysis kind's results page, its page of
