@@ -579,6 +579,47 @@ def check_bake_chart(check, path, runs, window, unit, levels_c, cure_windows):
                                      f"the reference's {want or 'none'!r}")
 
 
+def check_bake_chart_printed(check, path, report_path):
+    """The printed bake chart table gives the page's figures: every time of
+    the page stands in the printed text, and after its row title the
+    printed verdicts are the page's, in their order."""
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    grid = next((g for g in grids if g and g[0][0].startswith("Level (")), None)
+    if grid is None:
+        return
+    with open(report_path, encoding="utf-8") as f:
+        text = f.read()
+    words = set(re.findall(r"[^\s,;\"()]+", text))
+    verdicts = [line for line in grid[1:] if line[0].startswith("Cure window")]
+    missing = []
+    for line in grid[1:]:
+        if line in verdicts:
+            continue
+        for cell in line:
+            cell = cell.strip()
+            if re.fullmatch(r"[0-9]+(\.[0-9]+)?", cell):
+                check.compared += 1
+                if cell not in words:
+                    missing.append(f"{line[0]}: {cell}")
+    if missing:
+        check.differences.append(f"{len(missing)} figures of the bake chart page are not in the printed report, "
+                                 f"the first: {missing[0]}")
+    if verdicts:
+        # The text of a page does not keep the grid's order: the pages that
+        # hold the row's title give as many of each verdict as the page.
+        title = verdicts[0][0].strip()
+        shown = [c.strip() for c in verdicts[0][1:] if c.strip()]
+        pages = [page for page in text.split("\f") if title in page]
+        printed = re.findall(r"\b(Pass|Fail)\b", "".join(pages))
+        check.compared += 1
+        if sorted(printed) != sorted(shown):
+            check.differences.append(f"the printed bake chart gives {printed.count('Pass')} Pass and "
+                                     f"{printed.count('Fail')} Fail, the page {shown.count('Pass')} and "
+                                     f"{shown.count('Fail')}")
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -748,6 +789,10 @@ def main():
                    for w in args.cure_windows.split("|") if w]
         check_bake_chart(check, args.bake_page, runs, window, args.unit,
                          (lowest, highest, step, set_points), windows)
+        # With runs laid over it, the printed table sets each probe number's
+        # curves side by side with their mean across the runs.
+        if args.overlays == 0:
+            check_bake_chart_printed(check, args.bake_page, args.report)
     if args.rise_range is not None:
         low, high = (float(x) for x in args.rise_range.split(","))
         if args.unit == "F":

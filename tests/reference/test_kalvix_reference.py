@@ -355,6 +355,61 @@ class FurnaceSurvey(unittest.TestCase):
         self.assertIsNone(ref.survey_set_point([None], 400, -6, 6))
 
 
+class BakeChart(unittest.TestCase):
+    # The chart's default window: 5 to 45 minutes, under-cure line from
+    # 180 °C at 5 min to 160 °C at 25 min, over-cure line at 220 °C.
+    WINDOW = [(300, 180), (1500, 160), (2700, 160), (2700, 200), (1500, 220), (300, 220)]
+
+    def test_levels_of_a_range_of_set_points_and_across_the_windows(self):
+        self.assertEqual(len(ref.bake_chart_levels(40, 140, 5)), 21)
+        self.assertEqual(ref.bake_chart_levels(40, 42, 5), [40])
+        self.assertEqual(ref.bake_chart_levels(40, 43, 0), [40, 41, 42, 43])
+        self.assertEqual(ref.bake_chart_levels(0, 0, 0, set_points=[100, 40]), [100, 40])
+        # Stopping short of the window, the range goes on in its steps as far
+        # as the run reached (206.5 °C), not beyond the window's top.
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=206.5)[-3:], [195, 200, 205])
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=300)[-1], 220)
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=120, reach=300)[-1], 140)
+
+    def test_time_above_is_cumulative_and_the_mean_is_over_the_probes_that_reached_it(self):
+        # 10 s readings: #1 holds 190 °C for 60 s, dips, and holds 30 s more;
+        # #2 never reaches 185 °C.
+        times = list(range(0, 120, 10))
+        probes = {"#1": [20, 190, 190, 190, 190, 190, 190, 150, 190, 190, 190, 20],
+                  "#2": [20, 180, 180, 180, 180, 20, 20, 20, 20, 20, 20, 20],
+                  "#3": [None] * 12}
+        chart = ref.bake_chart(times, probes, [175, 185])
+        self.assertEqual(chart["curves"]["#1"], [90, 90])
+        self.assertEqual(chart["curves"]["#2"], [40, 0])
+        self.assertIsNone(chart["curves"]["#3"])
+        self.assertEqual(chart["mean"], [65, 90])
+        self.assertEqual(chart["deviations"]["#1"][0], 25)
+        # A zoom counts its readings only.
+        self.assertEqual(ref.bake_chart(times, probes, [175], window=(0, 30))["curves"]["#1"], [30])
+        # Means are in whole milliseconds, truncated.
+        odd = ref.bake_chart([0, 1.0005], {"#1": [200, 10], "#2": [200, 200]}, [100])
+        self.assertEqual(odd["mean"], [1.5])
+
+    def test_a_curve_runs_through_the_window_by_a_point_or_a_stretch(self):
+        # A point inside: 20 min above 185 °C.
+        self.assertTrue(ref.runs_through([(600, 175), (1200, 185)], self.WINDOW))
+        # On the under-cure line itself.
+        self.assertTrue(ref.runs_through([(900, 170)], self.WINDOW))
+        # Every point outside, the stretch between two of them crossing.
+        self.assertTrue(ref.runs_through([(3000, 170), (200, 200)], self.WINDOW))
+        # Too short at every level, and beyond the window's longest time.
+        self.assertFalse(ref.runs_through([(600, 170), (400, 175), (250, 180)], self.WINDOW))
+        self.assertFalse(ref.runs_through([(3000, 170), (2900, 190)], self.WINDOW))
+        self.assertIsNone(ref.runs_through([], self.WINDOW))
+        self.assertIsNone(ref.runs_through([(600, 170)], [(0, 0), (10, 10)]))
+        self.assertTrue(ref.cure_window_verdict([(900, 150), (100, 230)], [[(0, 0), (1, 1)], self.WINDOW]))
+        self.assertIsNone(ref.cure_window_verdict([(900, 150)], []))
+
+    def test_the_curve_of_a_mean_never_bends_back(self):
+        self.assertEqual(ref.never_bending_back([400, 360, 370, None, 0]), [400, 370, 370, None, 0])
+        self.assertEqual(ref.bake_curve([160, 170, 180], [500, 0, 300]), [(500, 160), (300, 180)])
+
+
 class Readings(unittest.TestCase):
     def test_the_file_the_test_writes_reads_back(self):
         with tempfile.NamedTemporaryFile("w", suffix=".csv", delete=False, encoding="utf-8") as f:
