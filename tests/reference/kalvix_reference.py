@@ -919,3 +919,107 @@ def never_bending_back(times_above):
             out[i] = above
         above = out[i]
     return out
+
+
+def survey_arrivals(times, probes, set_point, lower_tolerance):
+    """When each probe first reached a set point's lower limit (set point +
+    lower tolerance: the first reading at or above it, over the whole run),
+    None for a probe that never did; and the recovery time, from the first
+    probe's arrival to the last's (None unless two probes arrived)."""
+    limit = set_point + lower_tolerance
+    arrivals = {name: time_at(times, values, limit)["first"] for name, values in probes.items()}
+    reached = [t for t in arrivals.values() if t is not None]
+    recovery = max(reached) - min(reached) if len(reached) >= 2 else None
+    return dict(arrivals=arrivals, recovery=recovery)
+
+
+def survey_window_start(times, probes, set_point, lower_tolerance, upper_tolerance, hold,
+                        previous_end=None, rising=True):
+    """Where a set point's survey window starts when the furnace stabilises
+    by time: the set point is reached when the last probe comes into its
+    band (from the previous set point's window end on, or from the run's
+    start: the first reading above the lower limit when the furnace rises
+    to it, below the upper limit when it falls); from there the furnace is
+    stable at the first reading from which every probe stays within the
+    band for the hold time (its readings spreading no more than the band is
+    wide), and the window starts the hold time after it, on the sample grid.
+    Without such a reading the window starts the hold time after the
+    arrival."""
+    lower, upper = set_point + lower_tolerance, set_point + upper_tolerance
+    step = sample_interval(times)
+    start = times[0] if previous_end is None else previous_end
+    for values in probes.values():
+        for t, v in zip(times, values):
+            if t < start - 1e-9 or v is None:
+                continue
+            if (v > lower) if rising else (v < upper):
+                start = max(start, t)
+                break
+    index = {round(t / step): i for i, t in enumerate(times)}
+
+    def holds(values, d):
+        seen = []
+        k = 0
+        while d + k * step <= d + hold + 1e-9:
+            i = index.get(round((d + k * step) / step))
+            k += 1
+            if i is None or values[i] is None:
+                continue
+            v = values[i]
+            if not lower - 5e-5 <= v <= upper + 5e-5:
+                return False
+            seen.append(v)
+            if max(seen) - min(seen) > upper - lower + 1e-9:
+                return False
+        return True
+
+    d, end = start, times[-1]
+    accepted = None
+    while d + hold < end:
+        if all(holds(values, d) for values in probes.values()):
+            accepted = d
+            break
+        d += step
+    begin = (accepted if accepted is not None else start) + hold
+    return times[0] + round((begin - times[0]) / step) * step
+
+
+def survey_approach_start(times, probes, set_point, window_start, band, previous_end=None):
+    """Where the approach to a set point starts: walking back from the
+    window's start, where the earliest probe last came up through the
+    approach band's foot (set point - band): the reading after its last one
+    at or below the foot, or that reading when it is on the foot. Never
+    before the previous set point's window end (from there when no probe
+    crossed it), and on the sample grid, rounded up."""
+    foot = set_point - band
+    start, crossed = window_start, False
+    for values in probes.values():
+        at = [i for i, t in enumerate(times) if t <= window_start + 1e-9]
+        for i in reversed(at):
+            if previous_end is not None and times[i] < previous_end - 1e-9:
+                break
+            v = values[i]
+            if v is None or v > foot:
+                continue
+            t = times[i] if v == foot or i + 1 >= len(times) else times[i + 1]
+            if t < start:
+                start = t
+            crossed = True
+            break
+    if previous_end is not None:
+        if not crossed:
+            start = previous_end
+        start = max(start, previous_end)
+    step = sample_interval(times)
+    return times[0] + math.ceil((start - times[0]) / step - 1e-9) * step
+
+
+def survey_overshoot(times, probes, approach_start, window_start, upper_limit):
+    """The first probe (in order) with a reading strictly above the set
+    point's upper limit from the approach's start up to, not including,
+    the window's start; None when none overshot."""
+    for name, values in probes.items():
+        for t, v in zip(times, values):
+            if approach_start - 1e-9 <= t < window_start - 1e-9 and v is not None and v > upper_limit:
+                return name
+    return None

@@ -401,10 +401,11 @@ def check_area(check, tables, runs, window, band):
                          ref.area_under_curve(times, values[probe], low, window, band=band))
 
 
-def check_furnace_survey(check, tables, runs):
+def check_furnace_survey(check, tables, runs, overshoots=None):
     """Every probe's figures over every set point's window of a furnace
     survey, the window, set point and tolerances as the table gives them (in
-    the session's unit), and each set point's verdict."""
+    the session's unit), and each set point's verdict (overshoots: the set
+    points whose approach a probe overshot, which fail)."""
     table = tables.get("Uniformity Survey")
     if table is None:
         return
@@ -437,7 +438,7 @@ def check_furnace_survey(check, tables, runs):
     # Each row gives its set point's verdict: passed when every probe's
     # window is within the tolerance band.
     for set_point, (shown, probes) in verdicts.items():
-        expected = "Pass" if all(probes) else "Fail"
+        expected = "Pass" if all(probes) and not (overshoots or {}).get(set_point) else "Fail"
         check.compared += 1
         if shown != expected:
             check.differences.append(f"Uniformity Survey set point {set_point:g}: the result says {shown}, "
@@ -620,6 +621,94 @@ def check_bake_chart_printed(check, path, report_path):
                                      f"{shown.count('Fail')}")
 
 
+def printed_overshoots(report_path):
+    """{set point as printed: its overshoot cell} of the survey report's
+    set point summary (a row a set point: the set point, lowest and highest
+    reading, the two tolerances, the overshoot and the result)."""
+    with open(report_path, encoding="utf-8") as f:
+        lines = [line.strip() for line in f.read().splitlines() if line.strip()]
+    if "Set Point Summary" not in lines:
+        return None
+    at = lines.index("Set Point Summary")
+    heading = lines.index("Result", at)
+    end = next((i for i in range(heading, len(lines)) if lines[i].startswith("Judged against")), len(lines))
+    cells = lines[heading + 1:end]
+    return {cells[i]: cells[i + 5] for i in range(0, len(cells) - 6, 7)}
+
+
+def check_survey_times(check, tables, runs, path, hold, opened=None, unit="C", approach_band=None,
+                       report_path=None):
+    """A furnace survey's times: where each set point's window starts (the
+    furnace stabilised, by time, the hold before it) as the export gives it,
+    and the recovery time (first to last probe's arrival at the lower limit)
+    on the survey page. A window is placed from the readings the run was
+    first opened with (opened, in degrees Celsius): points edited or an
+    offset added later leave it where it is, as do the run saved and opened
+    again."""
+    table = tables.get("Uniformity Survey")
+    if table is None:
+        return {}
+    title, rows = table
+    at = {name: column(title, name) for name in
+          ("Set point", "Temperature", "Lower tolerance", "Upper tolerance", "Window start", "Window end")}
+    set_points = []
+    for row in rows:
+        key = tuple(number(row[at[name]]) for name in at)
+        if key not in set_points:
+            set_points.append(key)
+    set_points.sort()
+    overshoots = {}
+    times, probes = opened if opened is not None else runs[0]
+
+    def celsius(t, difference=False):
+        if opened is None or unit == "C":
+            return t
+        return t * 5 / 9 if difference else (t - 32) * 5 / 9
+
+    for i, (index, temperature, low, high, start, end) in enumerate(set_points):
+        previous = set_points[i - 1] if i > 0 else None
+        rising = previous is None or previous[1] <= temperature
+        expected = ref.survey_window_start(times, probes, celsius(temperature), celsius(low, True),
+                                           celsius(high, True), hold, previous[5] if previous else None, rising)
+        check.figure(f"Uniformity Survey set point {temperature:g}: Window start", f"{start:.1f}", expected)
+        if approach_band is None or report_path is None:
+            continue
+        # No probe above the upper limit from the approach's start (placed
+        # with the window) to the window's start, in the readings as they
+        # are now.
+        approach = ref.survey_approach_start(times, probes, celsius(temperature), start, approach_band,
+                                             previous[5] if previous else None)
+        overshot = ref.survey_overshoot(runs[0][0], runs[0][1], approach, start, temperature + high)
+        overshoots[temperature] = overshot
+        printed = printed_overshoots(report_path)
+        cell = None if printed is None else printed.get(f"{temperature:.1f}")
+        check.compared += 1
+        if cell is None:
+            check.differences.append(f"the printed set point summary gives no overshoot for {temperature:g}: {printed}")
+        elif (cell != "None") != (overshot is not None):
+            check.differences.append(f"the printed set point summary says {cell!r} for the overshoot at {temperature:g}, "
+                                     f"the reference finds " + (f"{overshot} above {temperature + high:g} "
+                                                                f"from {approach:g} s" if overshot else "none"))
+    if path is None:
+        return overshoots
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    for grid in grids:
+        lines = {line[0].strip().split(" (")[0]: line for line in grid[1:]}
+        after = [line for line in grid if line[0].startswith("Temperatures at times")]
+        following = grid[grid.index(after[0]) + 1:] if after else []
+        first = number(following[0][0]) if following else None
+        match = [sp for sp in set_points if first is not None and sp[4] - 1e-9 <= first < sp[4] + 60]
+        if not match or "Recovery time" not in lines:
+            check.differences.append("the furnace survey page's grid shows no recovery time or no set point's readings")
+            continue
+        _, temperature, low, _, _, _ = match[0]
+        recovery = ref.survey_arrivals(runs[0][0], runs[0][1], temperature, low)["recovery"]
+        check.figure(f"the furnace survey page at {temperature:g}: Recovery time", lines["Recovery time"][1], recovery)
+    return overshoots
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -730,6 +819,10 @@ def main():
                         help="a Maximum above limit set on every probe, in degrees Celsius")
     parser.add_argument("--survey-page", default=None,
                         help="the furnace survey page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--stabilised-after", type=float, default=None,
+                        help="a furnace survey stabilising by time: the hold in seconds")
+    parser.add_argument("--approach-band", type=float, default=None,
+                        help="a furnace survey whose approach is checked for overshoot: the approach band in degrees Celsius")
     parser.add_argument("--printed-tables", default=None,
                         help="the results tables the printed report gives, between semicolons (all without it)")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
@@ -752,7 +845,8 @@ def main():
         # The files the check read, kept for a look (REFERENCE_KEEP=folder).
         import shutil
         os.makedirs(keep, exist_ok=True)
-        for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page):
+        for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page,
+                     args.survey_page):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -777,7 +871,12 @@ def main():
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
     check_reflow(check, tables, runs, window, args.slope_window)
-    check_furnace_survey(check, tables, runs)
+    overshoots = None
+    if args.stabilised_after is not None:
+        overshoots = check_survey_times(check, tables, runs, args.survey_page, args.stabilised_after,
+                                        read_runs(args.opened_with)[0] if args.opened_with else None, args.unit,
+                                        args.approach_band, args.report)
+    check_furnace_survey(check, tables, runs, overshoots)
     if args.survey_page:
         check_survey_page(check, tables, runs, args.survey_page)
     if args.difference is not None:

@@ -354,6 +354,47 @@ class FurnaceSurvey(unittest.TestCase):
         self.assertAlmostEqual(r["ppk"], 4 / (3 * sd))
         self.assertIsNone(ref.survey_set_point([None], 400, -6, 6))
 
+    def test_arrival_and_recovery_time(self):
+        times = list(range(0, 60, 10))
+        probes = {"#1": [20, 395, 400, 400, 400, 400],
+                  "#2": [20, 300, 393.9, 394, 400, 400],
+                  "#3": [20, 100, 200, 300, 350, 380]}
+        r = ref.survey_arrivals(times, probes, 400, -6)
+        self.assertEqual(r["arrivals"], {"#1": 10, "#2": 30, "#3": None})
+        self.assertEqual(r["recovery"], 20)
+        self.assertIsNone(ref.survey_arrivals(times, {"#1": probes["#1"]}, 400, -6)["recovery"])
+
+    def test_the_window_starts_the_hold_after_the_furnace_stabilised(self):
+        # 10 s readings; the band is 394 to 406 °C, a hold of 30 s.
+        times = list(range(0, 200, 10))
+        steady = [20, 200, 395, 399, 400, 400, 400, 400, 400, 400] + [400] * 10
+        late = [20, 100, 300, 390, 395, 396, 397, 410, 400, 400] + [400] * 10
+        # #2 arrives at 40 s, but leaves the band at 70 s: stable from 80 s.
+        start = ref.survey_window_start(times, {"#1": steady, "#2": late}, 400, -6, 6, 30)
+        self.assertEqual(start, 110)
+        # After the previous set point's window, from its end on.
+        self.assertEqual(ref.survey_window_start(times, {"#1": steady}, 400, -6, 6, 30, previous_end=100), 130)
+        # Falling to a set point: it arrives below the upper limit.
+        falling = [600, 500, 405, 400, 400, 400, 400] + [400] * 13
+        self.assertEqual(ref.survey_window_start(times, {"#1": falling}, 400, -6, 6, 30, rising=False), 50)
+        # Never stable: the hold after the arrival.
+        wobbly = [20, 395, 405] * 6 + [395, 405]
+        self.assertEqual(ref.survey_window_start(times, {"#1": wobbly}, 400, -6, 6, 30), 40)
+
+    def test_an_overshoot_on_the_approach(self):
+        times = list(range(0, 100, 10))
+        probes = {"#1": [20, 300, 350, 380, 410, 400, 400, 400, 400, 400],
+                  "#2": [20, 346, 346, 390, 400, 400, 400, 407, 400, 400]}
+        # Back from the window (70 s), the reading after the last one at or
+        # below the foot (345 °C) is #1's at 20 s and #2's at 10 s: the
+        # approach starts at the earlier.
+        self.assertEqual(ref.survey_approach_start(times, probes, 400, 70, 55), 10)
+        self.assertEqual(ref.survey_approach_start(times, probes, 400, 70, 55, previous_end=45), 50)
+        self.assertEqual(ref.survey_overshoot(times, probes, 10, 70, 406), "#1")
+        # A reading on the window's start is the window's, not the approach's.
+        self.assertIsNone(ref.survey_overshoot(times, {"#2": probes["#2"]}, 20, 70, 406))
+        self.assertIsNone(ref.survey_overshoot(times, probes, 20, 40, 406))
+
 
 class BakeChart(unittest.TestCase):
     # The chart's default window: 5 to 45 minutes, under-cure line from

@@ -24,6 +24,7 @@
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
@@ -104,6 +105,10 @@ struct SCombination
     bool overlays;
     EEdit edit;
     EWayIn way;
+    // The reading of probe #1 typed over, by its row of the points' grid,
+    // and the value typed; 0 for the family's own.
+    ROWCOL pointRow = 0;
+    const char* pointValue = "250";
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -140,6 +145,9 @@ const std::vector<SCombination>& Combinations()
         {"furnace_celsius_whole_run", kProductFurnace, kSurvey, false, whole, false, none, opened},
         {"furnace_fahrenheit_offset_reopened", kProductFurnace, kSurvey, true, whole, false, offset, reopened},
         {"furnace_celsius_zoomed_point", kProductFurnace, kSurvey, false, zoomed, false, point, opened},
+        // A reading above the first set point's band typed in before its
+        // window, while the furnace approaches it: an overshoot.
+        {"furnace_celsius_overshoot_reopened", kProductFurnace, kSurvey, false, whole, false, point, reopened, 170, "420"},
     };
     return combinations;
 }
@@ -264,11 +272,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     } else if (c.edit == EEdit::point) {
         // One reading of probe #1 typed over, in the session's unit (on a
         // furnace survey, inside the first set point's window).
-        const ROWCOL typedOver = c.family == kProductFurnace ? 250 : 100;
-        reopen_rule::EditPoints([typedOver](CEditVekfilePointsDlg& d) {
-            d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString("250"));
+        const ROWCOL typedOver = c.pointRow != 0 ? c.pointRow : c.family == kProductFurnace ? 250 : 100;
+        reopen_rule::EditPoints([typedOver, &c](CEditVekfilePointsDlg& d) {
+            d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString(c.pointValue));
         });
-        edited = " --point 250";
+        edited = std::string(" --point ") + c.pointValue;
     }
     if (c.range == ERange::trimmed) {
         // The run's last quarter removed.
@@ -338,9 +346,22 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     // The furnace survey's page: a grid a set point.
     const std::string survey = reopen_rule::PageGridsText(frame, CFurnaceSurveyAnalysis::kType);
     EXPECT_EQ(survey.empty(), c.family != kProductFurnace) << "a furnace survey run has its survey page";
+    std::string stabilised;
     if (!survey.empty()) {
         std::ofstream out(base + " survey.txt", std::ios::binary);
         out << survey;
+        // A survey that stabilises by time: how long every probe holds
+        // within the band before its window starts.
+        const CRecipe* recipe = doc->GetVekfile()->GetRecipe();
+        const auto* parameters = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+                                                         recipe->FindAnalysisParameters(CFurnaceSurveyAnalysis::kType, 0))
+                                                   : nullptr;
+        if (parameters != nullptr && parameters->m_nStabiliseByTime != 0)
+            stabilised = " --stabilised-after " +
+                         std::to_string(parameters->GetStabilizeByTimeTime().GetMilliseconds() / 1000.0);
+        // The approach to each set point checked for overshoot.
+        if (parameters != nullptr && parameters->m_nApproachBandMode != 0 && parameters->m_nOvershootCheck != 0)
+            stabilised += " --approach-band " + std::to_string(parameters->GetApproachBand().GetCelsius());
     }
     // The bake chart's page: the time above each level a probe, and each
     // probe's verdict against the cure windows, which go to the check as
@@ -398,7 +419,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (!difference.empty())
         arguments += " --difference " + Quoted(base + " difference.txt");
     if (!survey.empty())
-        arguments += " --survey-page " + Quoted(base + " survey.txt");
+        arguments += " --survey-page " + Quoted(base + " survey.txt") + stabilised;
     if (!bake.empty())
         arguments += " --bake-page " + Quoted(base + " bake chart.txt") + " --cure-windows " + Quoted(cureWindows) +
                      " --bake-levels " + bakeLevels + " --bake-set-points " + Quoted(bakeSetPoints);
