@@ -502,24 +502,40 @@ def check_survey_page(check, tables, runs, path):
 
 
 BAKE_COLUMN = re.compile(r"^(?:#(\d+)|(Mean)) \([^)]*\)(?: R(\d+)| \(run (\d+)\))?$")
+EXPORT_COLUMN = re.compile(r"^(?:#(\d+)|(Mean) \([^)]*\)|(Curves reaching)|(Curves))(?: \(Overlay (\d+)\))?$")
 
 
-def check_bake_chart(check, path, runs, window, unit, levels_c, cure_windows):
-    """The bake chart's data page: the levels (the reference's, in the
-    session's unit), every probe's time above each level and each run's
-    mean, and the verdict of every curve against the cure windows. levels_c:
-    the chart's range (lowest, highest, step) and its set points (None for
-    the range), in degrees Celsius."""
-    with open(path, encoding="utf-8") as f:
-        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
-                 for part in f.read().split("## grid\n") if part.strip()]
-    grid = next((g for g in grids if g and g[0][0].startswith("Level (")), None)
-    if grid is None:
-        check.differences.append("the bake chart page shows no grid of levels")
-        return
-    heading, body = grid[0], grid[1:]
-    verdict_row = next((line for line in body if line[0].startswith("Cure window")), None)
-    level_rows = [line for line in body if line is not verdict_row]
+def page_bake_column(title):
+    """(run, probe, what) of a column of the bake chart page: what is
+    "time" for a probe's, "mean" for its run's mean; None for another."""
+    m = BAKE_COLUMN.match(title)
+    if not m:
+        return None
+    run = int(m.group(3) or m.group(4) or 0)
+    return (run, "#" + m.group(1), "time") if m.group(1) else (run, None, "mean")
+
+
+def export_bake_column(title):
+    """(run, probe, what) of a column of the bake chart's export: a probe's
+    time, its run's mean, how many curves reached the level ("reaching")
+    and of how many ("curves")."""
+    m = EXPORT_COLUMN.match(title)
+    if not m:
+        return None
+    run = int(m.group(5) or 0)
+    if m.group(1):
+        return (run, "#" + m.group(1), "time")
+    return (run, None, "mean" if m.group(2) else "reaching" if m.group(3) else "curves")
+
+
+def check_bake_table(check, where, heading, level_rows, verdict_row, runs, window, unit, levels_c, cure_windows,
+                     column_of):
+    """A bake chart table (the page's or the export's): the levels (the
+    reference's, in the session's unit), every probe's time above each
+    level, each run's mean and the curves that reached each level, and the
+    verdict of every curve against the cure windows. levels_c: the chart's
+    range (lowest, highest, step) and its set points (None for the range),
+    in degrees Celsius."""
     # The levels reach across the cure windows as far as the run itself went.
     times, probes = runs[0]
     reach = max((v for values in probes.values() for v in values if v is not None), default=None)
@@ -531,44 +547,48 @@ def check_bake_chart(check, path, runs, window, unit, levels_c, cure_windows):
     shown = [line[0] for line in level_rows]
     check.compared += 1
     if len(shown) != len(levels):
-        check.differences.append(f"the bake chart page has {len(shown)} levels, the reference {len(levels)}: "
+        check.differences.append(f"{where} has {len(shown)} levels, the reference {len(levels)}: "
                                  f"{shown[:3]}...{shown[-2:]} against {levels[:3]}...{levels[-2:]}")
         return
     in_unit = [ref.to_f(level) if unit == "F" else level for level in levels]
     for line, level in zip(level_rows, in_unit):
-        check.figure(f"the bake chart's level {line[0]}", line[0], level)
+        check.figure(f"{where}'s level {line[0]}", line[0], level)
     charts = {}
     for c, title in enumerate(heading[1:], start=1):
-        m = BAKE_COLUMN.match(title.strip())
-        if not m:
+        column = column_of(title.strip())
+        if column is None:
             continue
-        run = int(m.group(3) or m.group(4) or 0)
+        run, probe, what = column
         if run not in runs:
-            check.differences.append(f"the bake chart page's column {title!r}: no such run in the raw export")
+            check.differences.append(f"{where}'s column {title!r}: no such run in the raw export")
             continue
         if run not in charts:
-            times, probes = runs[run]
-            charts[run] = ref.bake_chart(times, probes, in_unit, window)
+            charts[run] = ref.bake_chart(runs[run][0], runs[run][1], in_unit, window)
         chart = charts[run]
-        probe = "#" + m.group(1) if m.group(1) else None
         if probe is not None and probe not in chart["curves"]:
-            check.differences.append(f"the bake chart page's column {title!r}: no such probe in the raw export")
+            check.differences.append(f"{where}'s column {title!r}: no such probe in the raw export")
             continue
-        name = f"the bake chart's {title.strip()}"
-        figures = chart["curves"][probe] if probe else chart["mean"]
-        for line, level in zip(level_rows, levels):
-            i = levels.index(level)
-            expected = figures[i] if figures is not None else None
-            check.figure(f"{name} at {line[0]}", line[c] if c < len(line) else "", expected if expected else None)
-        if verdict_row is None:
+        name = f"{where}'s {title.strip()}"
+        curves = [curve for curve in chart["curves"].values() if curve is not None]
+        for i, line in enumerate(level_rows):
+            cell = line[c] if c < len(line) else ""
+            if what == "time":
+                figures = chart["curves"][probe]
+                expected = figures[i] if figures is not None and figures[i] else None
+            elif what == "mean":
+                expected = chart["mean"][i]
+            elif what == "reaching":
+                expected = sum(1 for curve in curves if curve[i] > 0)
+            else:
+                expected = len(curves)
+            check.figure(f"{name} at {line[0]}", cell, expected)
+        if verdict_row is None or what not in ("time", "mean"):
             continue
         if probe:
-            curve = ref.bake_curve(levels, chart["curves"][probe] or [])
-            expected = ref.cure_window_verdict(curve, cure_windows)
+            expected = ref.cure_window_verdict(ref.bake_curve(levels, chart["curves"][probe] or []), cure_windows)
         else:
             # The mean misses the window that any of its run's curves misses.
-            verdicts = [ref.cure_window_verdict(ref.bake_curve(levels, curve), cure_windows)
-                        for curve in chart["curves"].values() if curve is not None]
+            verdicts = [ref.cure_window_verdict(ref.bake_curve(levels, curve), cure_windows) for curve in curves]
             own = ref.cure_window_verdict(ref.bake_curve(levels, ref.never_bending_back(chart["mean"])),
                                           cure_windows)
             expected = None if own is None else (own and not any(v is False for v in verdicts))
@@ -578,6 +598,35 @@ def check_bake_chart(check, path, runs, window, unit, levels_c, cure_windows):
         if cell != want:
             check.differences.append(f"{name}: the cure window's verdict shown is {cell or 'none'!r}, "
                                      f"the reference's {want or 'none'!r}")
+
+
+def check_bake_chart(check, path, runs, window, unit, levels_c, cure_windows):
+    """The bake chart's data page (its grid of levels)."""
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    grid = next((g for g in grids if g and g[0][0].startswith("Level (")), None)
+    if grid is None:
+        check.differences.append("the bake chart page shows no grid of levels")
+        return
+    heading, body = grid[0], grid[1:]
+    verdict_row = next((line for line in body if line[0].startswith("Cure window")), None)
+    check_bake_table(check, "the bake chart page", heading, [line for line in body if line is not verdict_row],
+                     verdict_row, runs, window, unit, levels_c, cure_windows, page_bake_column)
+
+
+def check_bake_chart_export(check, path, runs, window, unit, levels_c, cure_windows):
+    """The bake chart's table as its page exports it (CSV): the levels' rows,
+    then the verdicts on a '#' line."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    table = [row for row in csv.reader(line for line in lines if line.strip() and not line.startswith("#"))]
+    verdicts = next((row for row in csv.reader(line for line in lines if line.startswith("#Cure window,"))), None)
+    if not table or not table[0] or not table[0][0].startswith("Iso-cure temperature ("):
+        check.differences.append(f"the bake chart's export holds no table of levels: {lines[:1]}")
+        return
+    check_bake_table(check, "the bake chart's export", table[0], table[1:], verdicts, runs, window, unit, levels_c,
+                     cure_windows, export_bake_column)
 
 
 def check_bake_chart_printed(check, path, report_path):
@@ -830,6 +879,8 @@ def main():
                         help="the temperature difference page's rows: the time and the difference between a tab")
     parser.add_argument("--bake-page", default=None,
                         help="the bake chart page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--bake-export", default=None,
+                        help="the bake chart's table as File > Export > Results gives it from its page (CSV)")
     parser.add_argument("--bake-levels", default="40,140,5",
                         help="the bake chart's range of levels LOWEST,HIGHEST,STEP in degrees Celsius")
     parser.add_argument("--bake-set-points", default="",
@@ -846,7 +897,7 @@ def main():
         import shutil
         os.makedirs(keep, exist_ok=True)
         for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page,
-                     args.survey_page):
+                     args.survey_page, args.bake_export):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -888,6 +939,9 @@ def main():
                    for w in args.cure_windows.split("|") if w]
         check_bake_chart(check, args.bake_page, runs, window, args.unit,
                          (lowest, highest, step, set_points), windows)
+        if args.bake_export:
+            check_bake_chart_export(check, args.bake_export, runs, window, args.unit,
+                                    (lowest, highest, step, set_points), windows)
         # With runs laid over it, the printed table sets each probe number's
         # curves side by side with their mean across the runs.
         if args.overlays == 0:

@@ -393,6 +393,10 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
             }
         }
     }
+    // The bake chart as File > Export > Results gives it from its page.
+    const std::string bakeExport =
+        bake.empty() ? std::string() : reopen_rule::PageExport(frame, CBakeChartAnalysis::kType, base + " bake chart");
+    EXPECT_EQ(bakeExport.empty(), bake.empty()) << "the bake chart's page exports its table";
     reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
@@ -422,7 +426,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --survey-page " + Quoted(base + " survey.txt") + stabilised;
     if (!bake.empty())
         arguments += " --bake-page " + Quoted(base + " bake chart.txt") + " --cure-windows " + Quoted(cureWindows) +
-                     " --bake-levels " + bakeLevels + " --bake-set-points " + Quoted(bakeSetPoints);
+                     " --bake-levels " + bakeLevels + " --bake-set-points " + Quoted(bakeSetPoints) +
+                     (bakeExport.empty() ? "" : " --bake-export " + Quoted(base + " bake chart.csv"));
     // A furnace survey prints the survey report.
     if (c.family == kProductFurnace)
         arguments += " --printed-tables " + Quoted("Uniformity Survey");

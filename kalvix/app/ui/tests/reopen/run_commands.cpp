@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace reopen_rule {
@@ -129,6 +131,26 @@ std::string PageGridsText(CMainFrame* frame, int analysisType)
     return text;
 }
 
+std::string PageExport(CMainFrame* frame, int analysisType, const std::string& base)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    int shown = -1;
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
+        const CResultsSet* set = analyses->GetPage(i) != nullptr ? analyses->GetPage(i)->GetResultsSet() : nullptr;
+        if (set != nullptr && set->GetAnalysis(0) != nullptr && set->GetAnalysis(0)->GetType() == analysisType)
+            shown = i;
+    }
+    if (shown < 0)
+        return {};
+    analyses->ShowPage(shown, 0);
+    QApplication::processEvents();
+    ExportResults(base, {.kind = CResultsExportDlg::IDC_ANALYSIS_RESULTS});
+    analyses->ShowPage(0, 0);
+    QApplication::processEvents();
+    std::ifstream in(base + ".csv", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 void ImportDataFile(const std::string& path)
 {
     kalvix::ui::CScopedModalLoopHandler dialogs([&path](QDialog& shown) {
@@ -155,6 +177,7 @@ void ExportResults(const std::string& base, const SResultsExport& what)
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(what.toFile);
         dialog->UpdateControls();
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(what.rawHeader);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_CHOSEN_SETS)->setChecked(what.chosenSets);
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_ZOOM)->setChecked(false);
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
         dialog->UpdateFileControls();

@@ -40,6 +40,9 @@ struct SResultsExport
     bool csv = true;
     bool rawHeader = false;
     bool toFile = true;
+    // The analysis results: every chosen results set rather than the page
+    // shown (a data page exports its own table).
+    bool chosenSets = false;
 };
 void ExportResults(const std::string& base, const SResultsExport& what);
 
@@ -56,6 +59,12 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType);
 // tab clicked first): one line a row, the time and the page's first value
 // between a tab; empty without such a page.
 std::string DataPageRows(CMainFrame* frame, int analysisType);
+
+// File > Export > Results... of the analysis results while the last page of
+// that kind is shown (a bake chart's data page, say), as CSV into the file
+// of that path without its extension: the file's text, empty without such a
+// page or file.
+std::string PageExport(CMainFrame* frame, int analysisType, const std::string& base);
 
 // Every cell of the grid as shown, one line a row, the cells between tabs
 // and a heading's lines joined by a blank (hidden rows and columns left out).
