@@ -144,7 +144,7 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
     ASSERT_GE(base.run->AddOverlay(overlay, true), 0);   // calculated on the base run's set-up
     struct Case
     {
-        int orientation;
+        int meanGrouping;   // 0: means across the runs, 1: each run's own
         std::vector<int> overlays;   // the run each entry names, in list order
         std::vector<int> acrossRuns;
     };
@@ -156,14 +156,14 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
         {1, {-1, -1, -1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        const std::vector<SBakeChartTolProbeItem> items = BuildBakeChartProbeList(*base.run.run, 3u, c.orientation, 0);
+        const std::vector<SBakeChartTolProbeItem> items = BuildBakeChartProbeList(*base.run.run, 3u, c.meanGrouping, 0);
         std::vector<int> overlays, acrossRuns;
         for (const SBakeChartTolProbeItem& item : items) {
             overlays.push_back(item.overlay);
             acrossRuns.push_back(item.acrossRuns);
         }
-        EXPECT_EQ(overlays, c.overlays) << c.orientation;
-        EXPECT_EQ(acrossRuns, c.acrossRuns) << c.orientation;
+        EXPECT_EQ(overlays, c.overlays) << c.meanGrouping;
+        EXPECT_EQ(acrossRuns, c.acrossRuns) << c.meanGrouping;
     }
     // Averages only: the two per-number averages, the first of probe 1.
     const std::vector<SBakeChartTolProbeItem> averages = BuildBakeChartProbeList(*base.run.run, 3u, 0, 1);
@@ -176,8 +176,8 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
 // chart, whichever order the list gives the runs' probes in.
 TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheChart)
 {
-    for (int orientation : {0, 1}) {
-        SCOPED_TRACE(orientation);
+    for (int sortBy : {0, 1}) {
+        SCOPED_TRACE(sortBy);
         SBakeChartRun base(3u);
         CVekfile* overlay = nullptr;
         {
@@ -189,7 +189,8 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
         for (CVekfile* run : {base.run.run.get(), overlay}) {
             CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
             auto* options = new CBakeChartAnalysisDisplayOptions;
-            options->SetGridOrientation(orientation);
+            // Means across the runs (0) or across each run's probes (1).
+            options->SetSortBy(sortBy);
             // The run's analysis is a copy that only points at options;
             // these are its own.
             analysis->SetDisplayOptions(options);
@@ -212,10 +213,54 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
             const bool average = entry.find("Average") != std::string::npos;
             EXPECT_EQ(title.find("Average") != std::string::npos, average) << title;
             EXPECT_EQ(title.find('(') != std::string::npos, entry.find('(') != std::string::npos) << title;
-            if (orientation == 0 || !average) {
+            if (sortBy == 0 || !average) {
                 EXPECT_NE(title.find(entry.substr(0, 2)), std::string::npos) << title;
             }
         }
+    }
+}
+
+// With a run laid over it and the chart's own settings (means across each
+// run's probes, the grid's orientation 0), the probe list offers each run's
+// average, the one the calculation formed, and its line on the chart has
+// the average's points; never a probe number's average across the runs that
+// was not worked out.
+TEST_F(BakeChartToleranceWizardTest, TheAveragesOfferedAreTheOnesWorkedOut)
+{
+    SBakeChartRun base(3u);
+    CVekfile* overlay = nullptr;
+    {
+        SBakeChartRun second(3u);
+        overlay = second.run.run.release();
+        second.run.run = std::make_unique<CVekfile>(0);
+    }
+    ASSERT_GE(base.run->AddOverlay(overlay, true), 0);
+    for (CVekfile* run : {base.run.run.get(), overlay}) {
+        CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
+        analysis->SetDisplayOptions(new CBakeChartAnalysisDisplayOptions);
+        analysis->SetOwnsDisplayOptions(1);
+    }
+    CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
+    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
+    ASSERT_NE(page, nullptr);
+    CProbeColourComboBox* list = page->GetProbeList();
+    CBakeChartGraph* chart = page->GetGraph();
+    ASSERT_NE(chart, nullptr);
+    std::vector<std::string> entries;
+    for (int row = 0; row < list->count(); ++row)
+        entries.push_back(list->itemText(row).toStdString());
+    ASSERT_EQ(entries.size(), 6u) << ::testing::PrintToString(entries);
+    // By run: probes 1 and 3 of the run and its average, then the overlay's.
+    EXPECT_EQ(entries[2].rfind("Average", 0), 0u) << entries[2];
+    EXPECT_EQ(entries[5].rfind("Average", 0), 0u) << entries[5];
+    for (const int row : {2, 5}) {
+        list->setCurrentIndex(row);
+        const CGSimpleLine* line = chart->GetCurve(chart->GetHighlightedLine());
+        ASSERT_NE(line, nullptr) << entries[static_cast<size_t>(row)];
+        int count = 0;
+        const double *x = nullptr, *y = nullptr;
+        line->GetPoints(count, x, y);
+        EXPECT_GE(count, 2) << line->GetTitle();
     }
 }
 
