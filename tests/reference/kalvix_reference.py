@@ -234,6 +234,10 @@ def regression_slope(times, values):
     return (m * stv - st * sv) / d
 
 
+# A slope of no more than this (degrees a second) is level.
+FLAT = 1e-9
+
+
 def slopes(times, values, window_s, zoom=None, level=None):
     """The steepest rise and fall over a sliding window of window_s seconds
     (its readings: the window divided by the interval, cut to whole
@@ -264,14 +268,16 @@ def slopes(times, values, window_s, zoom=None, level=None):
         if slope is None:
             continue
         every.append((times[c], slope))
-        if slope > 0 and (out["rise"] is None or slope > out["rise"]):
+        # A level stretch is neither a rise nor a fall (its slope, worked out
+        # from readings converted to °F, is 0 but for rounding).
+        if slope > FLAT and (out["rise"] is None or slope > out["rise"]):
             out["rise"], out["rise_time"] = slope, times[c]
-        if slope < 0 and (out["fall"] is None or slope < out["fall"]):
+        if slope < -FLAT and (out["fall"] is None or slope < out["fall"]):
             out["fall"], out["fall_time"] = slope, times[c]
     out["mean"] = regression_slope([times[i] for i in index], [values[i] for i in index])
     reached = next((times[i] for i in index if values[i] is not None and values[i] >= level - 1e-9), None) \
         if level is not None else None
-    rising = [x for t, x in every if reached is not None and t >= reached and x > 0]
+    rising = [x for t, x in every if reached is not None and t >= reached and x > FLAT]
     out["rise_after_level"] = max(rising) if rising else None
     # A ramp gives many windows of the same slope to the last digits: the
     # times of all of them, of which the program may name any.
@@ -819,12 +825,13 @@ def bake_chart(times, probes, levels, window=None):
     times of the probes that reached it (a probe with no time above a level
     does not count there as 0 s; a level no probe reached has no mean, None),
     in whole milliseconds truncated, with each probe's deviation from it. A
-    probe without readings has no curve (None) and takes no part."""
+    probe without readings has no curve (None) and takes no part; one whose
+    readings all lie outside the window has a curve of no time at any
+    level."""
     interval = sample_interval(times)
-    held = in_window(times, window)
     curves = {}
     for name, values in probes.items():
-        if not any(values[i] is not None for i in held):
+        if not any(v is not None for v in values):
             curves[name] = None
             continue
         curves[name] = [time_at(times, values, level, True, window, interval)["total"] for level in levels]
@@ -888,10 +895,13 @@ def runs_through(curve, window):
     a cure window (its vertices (seconds, °C), the polygon's edges in their
     order, the last joining the first): a point of the curve lies in the
     window or on its edge, or a stretch of the curve between two of its
-    points crosses an edge. A window of fewer than three vertices, or a
-    curve without points, judges nothing (None)."""
-    if len(window) < 3 or not curve:
+    points crosses an edge. A curve without points (a probe above no level)
+    runs through no window; a window of fewer than three vertices judges
+    nothing (None)."""
+    if len(window) < 3:
         return None
+    if not curve:
+        return False
     if any(_inside(p, window) for p in curve):
         return True
     edges = [(window[i], window[(i + 1) % len(window)]) for i in range(len(window))]

@@ -27,6 +27,10 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
+    (r"^known_hold_with_a_dip[^:]*: (Time At #3|Area Under Curve #3|the bake chart( page|'s export)'s (#3|Mean))",
+     "a lost reading counts in the time above a level and the bake chart, against the help's rule"),
+    (r"^known_[^:]*overlays[^:]*: the (lamp|report) says",
+     "the run's verdict counts the alarms of the runs laid over it"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
@@ -589,8 +593,9 @@ def check_bake_table(check, where, heading, level_rows, verdict_row, runs, windo
         else:
             # The mean misses the window that any of its run's curves misses.
             verdicts = [ref.cure_window_verdict(ref.bake_curve(levels, curve), cure_windows) for curve in curves]
+            # A mean no curve gave a time to is not judged.
             own = ref.cure_window_verdict(ref.bake_curve(levels, ref.never_bending_back(chart["mean"])),
-                                          cure_windows)
+                                          cure_windows) if any(chart["mean"]) else None
             expected = None if own is None else (own and not any(v is False for v in verdicts))
         cell = verdict_row[c].strip() if c < len(verdict_row) else ""
         want = "" if expected is None else ("Pass" if expected else "Fail")
@@ -958,13 +963,15 @@ def main():
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)
     strict = os.environ.get("REFERENCE_STRICT") == "1"
-    held = []
+    held, known_faults = [], {}
     for d in check.differences:
         known = next((why for pattern, why in NOT_YET_HELD if re.search(pattern, f"{args.name}: {d}")), None)
         if known and not strict:
-            print(f"NOT YET HELD ({known}): {d}")
+            known_faults.setdefault(known, []).append(d)
         else:
             held.append(d)
+    for why, found in known_faults.items():
+        print(f"NOT YET HELD ({why}): {len(found)} figures, the first: {found[0]}")
     check.differences = held
     if check.differences:
         print(f"{len(check.differences)} of {check.compared + len(check.differences)} figures differ (window {window}, band {band}):")

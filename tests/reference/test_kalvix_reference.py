@@ -423,6 +423,9 @@ class BakeChart(unittest.TestCase):
         self.assertEqual(chart["curves"]["#1"], [90, 90])
         self.assertEqual(chart["curves"]["#2"], [40, 0])
         self.assertIsNone(chart["curves"]["#3"])
+        # Readings outside the zoom only: a curve of no time.
+        self.assertEqual(ref.bake_chart(times, {"#1": [20] * 6 + [None] * 6}, [175], window=(70, 110))["curves"],
+                         {"#1": [0]})
         self.assertEqual(chart["mean"], [65, 90])
         self.assertEqual(chart["deviations"]["#1"][0], 25)
         # A zoom counts its readings only.
@@ -441,10 +444,28 @@ class BakeChart(unittest.TestCase):
         # Too short at every level, and beyond the window's longest time.
         self.assertFalse(ref.runs_through([(600, 170), (400, 175), (250, 180)], self.WINDOW))
         self.assertFalse(ref.runs_through([(3000, 170), (2900, 190)], self.WINDOW))
-        self.assertIsNone(ref.runs_through([], self.WINDOW))
+        # A probe above no level misses the window.
+        self.assertFalse(ref.runs_through([], self.WINDOW))
         self.assertIsNone(ref.runs_through([(600, 170)], [(0, 0), (10, 10)]))
         self.assertTrue(ref.cure_window_verdict([(900, 150), (100, 230)], [[(0, 0), (1, 1)], self.WINDOW]))
         self.assertIsNone(ref.cure_window_verdict([(900, 150)], []))
+
+    def test_the_run_made_to_have_known_answers(self):
+        # runs/hold_with_a_dip.csv, 10 s readings: #1 holds 190 °C for 550 s,
+        # dips to 150 °C for 60 s and holds 990 s more; #2 holds 200 s only;
+        # #3 is #1 with the reading at 400 s lost.
+        times, probes = ref.read_readings(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                       "runs", "hold_with_a_dip.csv"))
+        probes = {name.split(" ")[0]: values for name, values in probes.items()}
+        levels = ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=190)
+        self.assertEqual((levels[0], levels[-1], len(levels)), (40, 190, 31))
+        chart = ref.bake_chart(times, probes, levels)
+        at_185 = levels.index(185)
+        self.assertEqual([chart["curves"][p][at_185] for p in ("#1", "#2", "#3")], [1540, 200, 1530])
+        self.assertEqual(chart["mean"][at_185], 1090)
+        verdicts = [ref.cure_window_verdict(ref.bake_curve(levels, chart["curves"][p]), [self.WINDOW])
+                    for p in ("#1", "#2", "#3")]
+        self.assertEqual(verdicts, [True, False, True])
 
     def test_the_curve_of_a_mean_never_bends_back(self):
         self.assertEqual(ref.never_bending_back([400, 360, 370, None, 0]), [400, 370, 370, None, 0])

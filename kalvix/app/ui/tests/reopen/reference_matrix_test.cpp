@@ -109,6 +109,9 @@ struct SCombination
     // and the value typed; 0 for the family's own.
     ROWCOL pointRow = 0;
     const char* pointValue = "250";
+    // A run made to have known answers (tests/reference/runs), imported in
+    // place of the sample's own export.
+    const char* knownRun = nullptr;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -148,6 +151,12 @@ const std::vector<SCombination>& Combinations()
         // A reading above the first set point's band typed in before its
         // window, while the furnace approaches it: an overshoot.
         {"furnace_celsius_overshoot_reopened", kProductFurnace, kSurvey, false, whole, false, point, reopened, 170, "420"},
+        // Runs made to have known answers, imported into an oven
+        // installation: a hold with a dip, a short hold and a lost reading.
+        {"known_hold_with_a_dip_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+         "hold_with_a_dip.csv"},
+        {"known_hold_with_a_dip_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
+         point, imported, 0, "250", "hold_with_a_dip.csv"},
     };
     return combinations;
 }
@@ -210,7 +219,15 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (c.way == EWayIn::imported) {
         // The program's own export, without its header, imported back: the
         // unit comes from the columns' titles.
-        reopen_rule::ExportReadings(base + " exported", false);
+        if (c.knownRun != nullptr) {
+            // The run made to have known answers is what is imported, and
+            // what the readings are held to.
+            const fs::path known = fs::path(KALVIX_SOURCE_DIR) / "tests/reference/runs" / c.knownRun;
+            fs::copy_file(known, base + " exported.csv", fs::copy_options::overwrite_existing);
+            fs::copy_file(known, base + " opened with.csv", fs::copy_options::overwrite_existing);
+        } else {
+            reopen_rule::ExportReadings(base + " exported", false);
+        }
         ASSERT_TRUE(fs::exists(base + " exported.csv"));
         const int entries = doc->GetEntryCount();
         reopen_rule::ImportDataFile(base + " exported.csv");
