@@ -132,16 +132,38 @@ TEST_F(BakeChartToleranceWizardTest, ARunWithoutOverlaysListsItsProbesAndAverage
     }
 }
 
-TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrientationZero)
+// A second run of three probes laid over the run (calculated on the run's
+// set-up); with a sort-by of 0 or more each run's analysis gets display
+// options of its own with it (means across the runs, 0, or across each
+// run's probes, 1). The overlay, or none.
+CVekfile* LayOverlay(SBakeChartRun& base, int sortBy = -1)
 {
-    SBakeChartRun base(3u);
     CVekfile* overlay = nullptr;
     {
         SBakeChartRun second(3u);
         overlay = second.run.run.release();
         second.run.run = std::make_unique<CVekfile>(0);
     }
-    ASSERT_GE(base.run->AddOverlay(overlay, true), 0);   // calculated on the base run's set-up
+    if (base.run->AddOverlay(overlay, true) < 0)
+        return nullptr;
+    for (CVekfile* run : {base.run.run.get(), overlay}) {
+        if (sortBy < 0)
+            break;
+        CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
+        auto* options = new CBakeChartAnalysisDisplayOptions;
+        options->SetSortBy(sortBy);
+        // The run's analysis is a copy that only points at options; these
+        // are its own.
+        analysis->SetDisplayOptions(options);
+        analysis->SetOwnsDisplayOptions(1);
+    }
+    return overlay;
+}
+
+TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyWithMeansAcrossTheRuns)
+{
+    SBakeChartRun base(3u);
+    ASSERT_NE(LayOverlay(base), nullptr);   // calculated on the base run's set-up
     struct Case
     {
         int meanGrouping;   // 0: means across the runs, 1: each run's own
@@ -179,23 +201,7 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
     for (int sortBy : {0, 1}) {
         SCOPED_TRACE(sortBy);
         SBakeChartRun base(3u);
-        CVekfile* overlay = nullptr;
-        {
-            SBakeChartRun second(3u);
-            overlay = second.run.run.release();
-            second.run.run = std::make_unique<CVekfile>(0);
-        }
-        ASSERT_GE(base.run->AddOverlay(overlay, true), 0);
-        for (CVekfile* run : {base.run.run.get(), overlay}) {
-            CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
-            auto* options = new CBakeChartAnalysisDisplayOptions;
-            // Means across the runs (0) or across each run's probes (1).
-            options->SetSortBy(sortBy);
-            // The run's analysis is a copy that only points at options;
-            // these are its own.
-            analysis->SetDisplayOptions(options);
-            analysis->SetOwnsDisplayOptions(1);
-        }
+        ASSERT_NE(LayOverlay(base, sortBy), nullptr);
         CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
         CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
         ASSERT_NE(page, nullptr);
@@ -228,18 +234,8 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
 TEST_F(BakeChartToleranceWizardTest, TheAveragesOfferedAreTheOnesWorkedOut)
 {
     SBakeChartRun base(3u);
-    CVekfile* overlay = nullptr;
-    {
-        SBakeChartRun second(3u);
-        overlay = second.run.run.release();
-        second.run.run = std::make_unique<CVekfile>(0);
-    }
-    ASSERT_GE(base.run->AddOverlay(overlay, true), 0);
-    for (CVekfile* run : {base.run.run.get(), overlay}) {
-        CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
-        analysis->SetDisplayOptions(new CBakeChartAnalysisDisplayOptions);
-        analysis->SetOwnsDisplayOptions(1);
-    }
+    // The chart's own settings: means across each run's probes.
+    ASSERT_NE(LayOverlay(base, CBakeChartAnalysisDisplayOptions().GetSortBy()), nullptr);
     CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
     CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
     ASSERT_NE(page, nullptr);
