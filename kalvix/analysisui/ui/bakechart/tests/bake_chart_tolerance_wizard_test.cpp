@@ -135,7 +135,7 @@ TEST_F(BakeChartToleranceWizardTest, ARunWithoutOverlaysListsItsProbesAndAverage
 // A second run of three probes laid over the run (calculated on the run's
 // set-up); with a sort-by of 0 or more each run's analysis gets display
 // options of its own with it (means across the runs, 0, or across each
-// run's probes, 1). The overlay, or none.
+// run's probes, 1) and the runs are worked out again. The overlay, or none.
 CVekfile* LayOverlay(SBakeChartRun& base, int sortBy = -1)
 {
     CVekfile* overlay = nullptr;
@@ -157,6 +157,9 @@ CVekfile* LayOverlay(SBakeChartRun& base, int sortBy = -1)
         analysis->SetDisplayOptions(options);
         analysis->SetOwnsDisplayOptions(1);
     }
+    // Worked out again with the settings, the overlay with the run.
+    if (sortBy >= 0)
+        base.run->CalculateRun(true, false, 99);
     return overlay;
 }
 
@@ -222,41 +225,19 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
             if (sortBy == 0 || !average) {
                 EXPECT_NE(title.find(entry.substr(0, 2)), std::string::npos) << title;
             }
+            // An average offered is one the calculation formed: its line
+            // has the average's points.
+            int count = 0;
+            const double *x = nullptr, *y = nullptr;
+            line->GetPoints(count, x, y);
+            EXPECT_GE(count, 2) << title;
+            // With the chart's own setting (means across each run's
+            // probes; the grid's orientation 0) each run's average follows
+            // its probes 1 and 3.
+            if (sortBy == 1) {
+                EXPECT_EQ(average, row == 2 || row == 5);
+            }
         }
-    }
-}
-
-// With a run laid over it and the chart's own settings (means across each
-// run's probes, the grid's orientation 0), the probe list offers each run's
-// average, the one the calculation formed, and its line on the chart has
-// the average's points; never a probe number's average across the runs that
-// was not worked out.
-TEST_F(BakeChartToleranceWizardTest, TheAveragesOfferedAreTheOnesWorkedOut)
-{
-    SBakeChartRun base(3u);
-    // The chart's own settings: means across each run's probes.
-    ASSERT_NE(LayOverlay(base, CBakeChartAnalysisDisplayOptions().GetSortBy()), nullptr);
-    CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
-    CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
-    ASSERT_NE(page, nullptr);
-    CProbeColourComboBox* list = page->GetProbeList();
-    CBakeChartGraph* chart = page->GetGraph();
-    ASSERT_NE(chart, nullptr);
-    std::vector<std::string> entries;
-    for (int row = 0; row < list->count(); ++row)
-        entries.push_back(list->itemText(row).toStdString());
-    ASSERT_EQ(entries.size(), 6u) << ::testing::PrintToString(entries);
-    // By run: probes 1 and 3 of the run and its average, then the overlay's.
-    EXPECT_EQ(entries[2].rfind("Average", 0), 0u) << entries[2];
-    EXPECT_EQ(entries[5].rfind("Average", 0), 0u) << entries[5];
-    for (const int row : {2, 5}) {
-        list->setCurrentIndex(row);
-        const CGSimpleLine* line = chart->GetCurve(chart->GetHighlightedLine());
-        ASSERT_NE(line, nullptr) << entries[static_cast<size_t>(row)];
-        int count = 0;
-        const double *x = nullptr, *y = nullptr;
-        line->GetPoints(count, x, y);
-        EXPECT_GE(count, 2) << line->GetTitle();
     }
 }
 
