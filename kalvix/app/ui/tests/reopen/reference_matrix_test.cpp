@@ -185,6 +185,16 @@ void SaveCloseAndOpen(CKalvixDoc* doc)
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// The settings of that analysis kind in the run's recipe, the description
+// the check works from (none without them).
+template <class Parameters>
+const Parameters* RecipeParameters(CKalvixDoc& doc, short analysisType)
+{
+    const CRecipe* recipe = doc.GetVekfile()->GetRecipe();
+    return recipe != nullptr ? dynamic_cast<const Parameters*>(recipe->FindAnalysisParameters(analysisType, 0))
+                             : nullptr;
+}
+
 class ReferenceMatrixTest : public StartupTest, public ::testing::WithParamInterface<int>
 {
 protected:
@@ -369,10 +379,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         out << survey;
         // A survey that stabilises by time: how long every probe holds
         // within the band before its window starts.
-        const CRecipe* recipe = doc->GetVekfile()->GetRecipe();
-        const auto* parameters = recipe != nullptr ? dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
-                                                         recipe->FindAnalysisParameters(CFurnaceSurveyAnalysis::kType, 0))
-                                                   : nullptr;
+        const auto* parameters = RecipeParameters<CFurnaceSurveyAnalysisParameters>(*doc, CFurnaceSurveyAnalysis::kType);
         if (parameters != nullptr && parameters->m_nStabiliseByTime != 0)
             stabilised = " --stabilised-after " +
                          std::to_string(parameters->GetStabilizeByTimeTime().GetMilliseconds() / 1000.0);
@@ -388,10 +395,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (!bake.empty()) {
         std::ofstream out(base + " bake chart.txt", std::ios::binary);
         out << bake;
-        const CRecipe* recipe = doc->GetVekfile()->GetRecipe();
-        const auto* parameters = recipe != nullptr ? dynamic_cast<const CBakeChartAnalysisParameters*>(
-                                                         recipe->FindAnalysisParameters(CBakeChartAnalysis::kType, 0))
-                                                   : nullptr;
+        const auto* parameters = RecipeParameters<CBakeChartAnalysisParameters>(*doc, CBakeChartAnalysis::kType);
         if (parameters != nullptr) {
             const CBakeChartCalculationParameters& levels = parameters->GetCalculationParameters();
             bakeLevels = std::to_string(levels.GetMinimumTemperature().GetCelsius()) + "," +
