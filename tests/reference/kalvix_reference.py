@@ -234,6 +234,10 @@ def regression_slope(times, values):
     return (m * stv - st * sv) / d
 
 
+# A slope of no more than this (degrees a second) is level.
+FLAT = 1e-9
+
+
 def slopes(times, values, window_s, zoom=None, level=None):
     """The steepest rise and fall over a sliding window of window_s seconds
     (its readings: the window divided by the interval, cut to whole
@@ -264,14 +268,16 @@ def slopes(times, values, window_s, zoom=None, level=None):
         if slope is None:
             continue
         every.append((times[c], slope))
-        if slope > 0 and (out["rise"] is None or slope > out["rise"]):
+        # A level stretch is neither a rise nor a fall (its slope, worked out
+        # from readings converted to °F, is 0 but for rounding).
+        if slope > FLAT and (out["rise"] is None or slope > out["rise"]):
             out["rise"], out["rise_time"] = slope, times[c]
-        if slope < 0 and (out["fall"] is None or slope < out["fall"]):
+        if slope < -FLAT and (out["fall"] is None or slope < out["fall"]):
             out["fall"], out["fall_time"] = slope, times[c]
     out["mean"] = regression_slope([times[i] for i in index], [values[i] for i in index])
     reached = next((times[i] for i in index if values[i] is not None and values[i] >= level - 1e-9), None) \
         if level is not None else None
-    rising = [x for t, x in every if reached is not None and t >= reached and x > 0]
+    rising = [x for t, x in every if reached is not None and t >= reached and x > FLAT]
     out["rise_after_level"] = max(rising) if rising else None
     # A ramp gives many windows of the same slope to the last digits: the
     # times of all of them, of which the program may name any.
@@ -782,3 +788,248 @@ def survey_window_passes(window, set_point, lower_tolerance, upper_tolerance):
         return None
     lower, upper = set_point + lower_tolerance - 1e-4, set_point + upper_tolerance + 1e-4
     return all(lower <= window[k] <= upper for k in ("minimum", "maximum", "mean"))
+
+
+def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None, reach=None):
+    """The bake chart's levels in degrees Celsius: the set points in their
+    own order (unsorted) when given, otherwise from the minimum up by the
+    step (each level the previous plus the step; a step of 0 counts as 1°)
+    while not above the maximum, the maximum included when reached. A step
+    below 0 gives the minimum alone.
+
+    A range that stops below the top of the cure windows (windows_top) goes
+    on in its steps across them, as far as the run's highest reading
+    (reach: of the run itself, over the whole run), so that a curve can be
+    judged against the windows it reaches."""
+    if set_points is not None:
+        return list(set_points)
+    if step == 0:
+        step = 1.0
+    if step < 0:
+        return [minimum]
+    levels, t = [], minimum
+    while t <= maximum + 1e-9:
+        levels.append(t)
+        t += step
+    if windows_top is not None and reach is not None and levels and levels[-1] < windows_top:
+        while levels[-1] + step <= min(windows_top, reach) + 1e-9:
+            levels.append(levels[-1] + step)
+    return levels
+
+
+def bake_chart(times, probes, levels, window=None):
+    """The bake chart of a run: for every probe the time above each level
+    (cumulative: every reading at or above the level adds one sample
+    interval wherever it falls, so a dip does not restart it), in seconds,
+    and the mean curve across the probes: at each level the mean of the
+    times of the probes that reached it (a probe with no time above a level
+    does not count there as 0 s; a level no probe reached has no mean, None),
+    in whole milliseconds truncated, with each probe's deviation from it. A
+    probe without readings has no curve (None) and takes no part; one whose
+    readings all lie outside the window has a curve of no time at any
+    level."""
+    interval = sample_interval(times)
+    curves = {}
+    for name, values in probes.items():
+        if not any(v is not None for v in values):
+            curves[name] = None
+            continue
+        curves[name] = [time_at(times, values, level, True, window, interval)["total"] for level in levels]
+    mean, deviations = [], {name: [] for name, c in curves.items() if c is not None}
+    for i in range(len(levels)):
+        counted = [round(c[i] * 1000) for c in curves.values() if c is not None and c[i] > 0]
+        if not counted:
+            mean.append(None)
+            continue
+        m = sum(counted) // len(counted)
+        mean.append(m / 1000.0)
+        for name in deviations:
+            deviations[name].append(round(curves[name][i] * 1000) / 1000.0 - m / 1000.0)
+    return dict(curves=curves, mean=mean, deviations=deviations)
+
+
+def bake_curve(levels, times_above):
+    """The points a probe's bake chart curve runs through, (time above in
+    seconds, level in °C) for every level it spent time above, lowest level
+    first."""
+    return sorted(((t, level) for level, t in zip(levels, times_above) if t is not None and t > 0),
+                  key=lambda p: p[1])
+
+
+def _inside(point, polygon):
+    """Within the polygon (even-odd rule); a point on an edge counts."""
+    x, y = point
+    n = len(polygon)
+    inside = False
+    for i in range(n):
+        (x1, y1), (x2, y2) = polygon[i], polygon[(i + 1) % n]
+        if _on_segment(point, (x1, y1), (x2, y2)):
+            return True
+        if (y1 > y) != (y2 > y):
+            xc = x1 + (y - y1) * (x2 - x1) / (y2 - y1)
+            if xc > x:
+                inside = not inside
+    return inside
+
+
+def _cross(o, a, b):
+    return (a[0] - o[0]) * (b[1] - o[1]) - (a[1] - o[1]) * (b[0] - o[0])
+
+
+def _on_segment(p, a, b, eps=1e-9):
+    if abs(_cross(a, b, p)) > eps * max(1.0, abs(b[0] - a[0]) + abs(b[1] - a[1])):
+        return False
+    return min(a[0], b[0]) - eps <= p[0] <= max(a[0], b[0]) + eps and \
+        min(a[1], b[1]) - eps <= p[1] <= max(a[1], b[1]) + eps
+
+
+def _segments_meet(a, b, c, d):
+    d1, d2, d3, d4 = _cross(c, d, a), _cross(c, d, b), _cross(a, b, c), _cross(a, b, d)
+    if ((d1 > 0) != (d2 > 0)) and ((d3 > 0) != (d4 > 0)) and d1 and d2 and d3 and d4:
+        return True
+    return any(_on_segment(p, s, e) for p, s, e in ((a, c, d), (b, c, d), (c, a, b), (d, a, b)))
+
+
+def runs_through(curve, window):
+    """Whether a bake chart curve (its points, from bake_curve) runs through
+    a cure window (its vertices (seconds, °C), the polygon's edges in their
+    order, the last joining the first): a point of the curve lies in the
+    window or on its edge, or a stretch of the curve between two of its
+    points crosses an edge. A curve without points (a probe above no level)
+    runs through no window; a window of fewer than three vertices judges
+    nothing (None)."""
+    if len(window) < 3:
+        return None
+    if not curve:
+        return False
+    if any(_inside(p, window) for p in curve):
+        return True
+    edges = [(window[i], window[(i + 1) % len(window)]) for i in range(len(window))]
+    return any(_segments_meet(a, b, c, d) for a, b in zip(curve, curve[1:]) for c, d in edges)
+
+
+def cure_window_verdict(curve, windows):
+    """A curve is cured when it runs through any of the cure windows; None
+    when no window judges it."""
+    verdicts = [runs_through(curve, w) for w in windows]
+    judged = [v for v in verdicts if v is not None]
+    return any(judged) if judged else None
+
+
+def never_bending_back(times_above):
+    """A curve drawn from times at levels that need not fall as the level
+    rises (a mean over fewer curves at the higher levels): walking down from
+    the highest level, a time shorter than the one above it is raised to it."""
+    out = list(times_above)
+    above = None
+    for i in range(len(out) - 1, -1, -1):
+        if out[i] is None or out[i] <= 0:
+            continue
+        if above is not None and out[i] < above:
+            out[i] = above
+        above = out[i]
+    return out
+
+
+def survey_arrivals(times, probes, set_point, lower_tolerance):
+    """When each probe first reached a set point's lower limit (set point +
+    lower tolerance: the first reading at or above it, over the whole run),
+    None for a probe that never did; and the recovery time, from the first
+    probe's arrival to the last's (None unless two probes arrived)."""
+    limit = set_point + lower_tolerance
+    arrivals = {name: time_at(times, values, limit)["first"] for name, values in probes.items()}
+    reached = [t for t in arrivals.values() if t is not None]
+    recovery = max(reached) - min(reached) if len(reached) >= 2 else None
+    return dict(arrivals=arrivals, recovery=recovery)
+
+
+def survey_window_start(times, probes, set_point, lower_tolerance, upper_tolerance, hold,
+                        previous_end=None, rising=True):
+    """Where a set point's survey window starts when the furnace stabilises
+    by time: the set point is reached when the last probe comes into its
+    band (from the previous set point's window end on, or from the run's
+    start: the first reading above the lower limit when the furnace rises
+    to it, below the upper limit when it falls); from there the furnace is
+    stable at the first reading from which every probe stays within the
+    band for the hold time (its readings spreading no more than the band is
+    wide), and the window starts the hold time after it, on the sample grid.
+    Without such a reading the window starts the hold time after the
+    arrival."""
+    lower, upper = set_point + lower_tolerance, set_point + upper_tolerance
+    step = sample_interval(times)
+    start = times[0] if previous_end is None else previous_end
+    for values in probes.values():
+        for t, v in zip(times, values):
+            if t < start - 1e-9 or v is None:
+                continue
+            if (v > lower) if rising else (v < upper):
+                start = max(start, t)
+                break
+    index = {round(t / step): i for i, t in enumerate(times)}
+
+    def holds(values, d):
+        seen = []
+        k = 0
+        while d + k * step <= d + hold + 1e-9:
+            i = index.get(round((d + k * step) / step))
+            k += 1
+            if i is None or values[i] is None:
+                continue
+            v = values[i]
+            if not lower - 5e-5 <= v <= upper + 5e-5:
+                return False
+            seen.append(v)
+            if max(seen) - min(seen) > upper - lower + 1e-9:
+                return False
+        return True
+
+    d, end = start, times[-1]
+    accepted = None
+    while d + hold < end:
+        if all(holds(values, d) for values in probes.values()):
+            accepted = d
+            break
+        d += step
+    begin = (accepted if accepted is not None else start) + hold
+    return times[0] + round((begin - times[0]) / step) * step
+
+
+def survey_approach_start(times, probes, set_point, window_start, band, previous_end=None):
+    """Where the approach to a set point starts: walking back from the
+    window's start, where the earliest probe last came up through the
+    approach band's foot (set point - band): the reading after its last one
+    at or below the foot, or that reading when it is on the foot. Never
+    before the previous set point's window end (from there when no probe
+    crossed it), and on the sample grid, rounded up."""
+    foot = set_point - band
+    start, crossed = window_start, False
+    for values in probes.values():
+        at = [i for i, t in enumerate(times) if t <= window_start + 1e-9]
+        for i in reversed(at):
+            if previous_end is not None and times[i] < previous_end - 1e-9:
+                break
+            v = values[i]
+            if v is None or v > foot:
+                continue
+            t = times[i] if v == foot or i + 1 >= len(times) else times[i + 1]
+            if t < start:
+                start = t
+            crossed = True
+            break
+    if previous_end is not None:
+        if not crossed:
+            start = previous_end
+        start = max(start, previous_end)
+    step = sample_interval(times)
+    return times[0] + math.ceil((start - times[0]) / step - 1e-9) * step
+
+
+def survey_overshoot(times, probes, approach_start, window_start, upper_limit):
+    """The first probe (in order) with a reading strictly above the set
+    point's upper limit from the approach's start up to, not including,
+    the window's start; None when none overshot."""
+    for name, values in probes.items():
+        for t, v in zip(times, values):
+            if approach_start - 1e-9 <= t < window_start - 1e-9 and v is not None and v > upper_limit:
+                return name
+    return None

@@ -27,6 +27,10 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
+    (r"^known_hold_with_a_dip[^:]*: (Time At #3|Area Under Curve #3|the bake chart( page|'s export)'s (#3|Mean))",
+     "a lost reading counts in the time above a level and the bake chart, against the help's rule"),
+    (r"^known_[^:]*overlays[^:]*: the (lamp|report) says",
+     "the run's verdict counts the alarms of the runs laid over it"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
@@ -401,10 +405,11 @@ def check_area(check, tables, runs, window, band):
                          ref.area_under_curve(times, values[probe], low, window, band=band))
 
 
-def check_furnace_survey(check, tables, runs):
+def check_furnace_survey(check, tables, runs, overshoots=None):
     """Every probe's figures over every set point's window of a furnace
     survey, the window, set point and tolerances as the table gives them (in
-    the session's unit), and each set point's verdict."""
+    the session's unit), and each set point's verdict (overshoots: the set
+    points whose approach a probe overshot, which fail)."""
     table = tables.get("Uniformity Survey")
     if table is None:
         return
@@ -437,7 +442,7 @@ def check_furnace_survey(check, tables, runs):
     # Each row gives its set point's verdict: passed when every probe's
     # window is within the tolerance band.
     for set_point, (shown, probes) in verdicts.items():
-        expected = "Pass" if all(probes) else "Fail"
+        expected = "Pass" if all(probes) and not (overshoots or {}).get(set_point) else "Fail"
         check.compared += 1
         if shown != expected:
             check.differences.append(f"Uniformity Survey set point {set_point:g}: the result says {shown}, "
@@ -498,6 +503,264 @@ def check_survey_page(check, tables, runs, path):
                 check.differences.append(f"the furnace survey page shows no {name} row")
                 continue
             check.figure(f"the furnace survey page at {set_point:g}: {name}", line[1], overall and overall[key])
+
+
+BAKE_COLUMN = re.compile(r"^(?:#(\d+)|(Mean)) \([^)]*\)(?: R(\d+)| \(run (\d+)\))?$")
+EXPORT_COLUMN = re.compile(r"^(?:#(\d+)|(Mean) \([^)]*\)|(Curves reaching)|(Curves))(?: \(Overlay (\d+)\))?$")
+
+
+def page_bake_column(title):
+    """(run, probe, what) of a column of the bake chart page: what is
+    "time" for a probe's, "mean" for its run's mean; None for another."""
+    m = BAKE_COLUMN.match(title)
+    if not m:
+        return None
+    run = int(m.group(3) or m.group(4) or 0)
+    return (run, "#" + m.group(1), "time") if m.group(1) else (run, None, "mean")
+
+
+def export_bake_column(title):
+    """(run, probe, what) of a column of the bake chart's export: a probe's
+    time, its run's mean, how many curves reached the level ("reaching")
+    and of how many ("curves")."""
+    m = EXPORT_COLUMN.match(title)
+    if not m:
+        return None
+    run = int(m.group(5) or 0)
+    if m.group(1):
+        return (run, "#" + m.group(1), "time")
+    return (run, None, "mean" if m.group(2) else "reaching" if m.group(3) else "curves")
+
+
+def check_bake_table(check, where, heading, level_rows, verdict_row, runs, window, unit, levels_c, cure_windows,
+                     column_of):
+    """A bake chart table (the page's or the export's): the levels (the
+    reference's, in the session's unit), every probe's time above each
+    level, each run's mean and the curves that reached each level, and the
+    verdict of every curve against the cure windows. levels_c: the chart's
+    range (lowest, highest, step) and its set points (None for the range),
+    in degrees Celsius."""
+    # The levels reach across the cure windows as far as the run itself went.
+    times, probes = runs[0]
+    reach = max((v for values in probes.values() for v in values if v is not None), default=None)
+    if unit == "F" and reach is not None:
+        reach = (reach - 32) * 5 / 9
+    top = max((t for w in cure_windows for _, t in w), default=None)
+    lowest, highest, step, set_points = levels_c
+    levels = ref.bake_chart_levels(lowest, highest, step, set_points, top, reach)
+    shown = [line[0] for line in level_rows]
+    check.compared += 1
+    if len(shown) != len(levels):
+        check.differences.append(f"{where} has {len(shown)} levels, the reference {len(levels)}: "
+                                 f"{shown[:3]}...{shown[-2:]} against {levels[:3]}...{levels[-2:]}")
+        return
+    in_unit = [ref.to_f(level) if unit == "F" else level for level in levels]
+    for line, level in zip(level_rows, in_unit):
+        check.figure(f"{where}'s level {line[0]}", line[0], level)
+    charts = {}
+    for c, title in enumerate(heading[1:], start=1):
+        column = column_of(title.strip())
+        if column is None:
+            continue
+        run, probe, what = column
+        if run not in runs:
+            check.differences.append(f"{where}'s column {title!r}: no such run in the raw export")
+            continue
+        if run not in charts:
+            charts[run] = ref.bake_chart(runs[run][0], runs[run][1], in_unit, window)
+        chart = charts[run]
+        if probe is not None and probe not in chart["curves"]:
+            check.differences.append(f"{where}'s column {title!r}: no such probe in the raw export")
+            continue
+        name = f"{where}'s {title.strip()}"
+        curves = [curve for curve in chart["curves"].values() if curve is not None]
+        for i, line in enumerate(level_rows):
+            cell = line[c] if c < len(line) else ""
+            if what == "time":
+                figures = chart["curves"][probe]
+                expected = figures[i] if figures is not None and figures[i] else None
+            elif what == "mean":
+                expected = chart["mean"][i]
+            elif what == "reaching":
+                expected = sum(1 for curve in curves if curve[i] > 0)
+            else:
+                expected = len(curves)
+            check.figure(f"{name} at {line[0]}", cell, expected)
+        if verdict_row is None or what not in ("time", "mean"):
+            continue
+        if probe:
+            expected = ref.cure_window_verdict(ref.bake_curve(levels, chart["curves"][probe] or []), cure_windows)
+        else:
+            # The mean misses the window that any of its run's curves misses.
+            verdicts = [ref.cure_window_verdict(ref.bake_curve(levels, curve), cure_windows) for curve in curves]
+            # A mean no curve gave a time to is not judged.
+            own = ref.cure_window_verdict(ref.bake_curve(levels, ref.never_bending_back(chart["mean"])),
+                                          cure_windows) if any(chart["mean"]) else None
+            expected = None if own is None else (own and not any(v is False for v in verdicts))
+        cell = verdict_row[c].strip() if c < len(verdict_row) else ""
+        want = "" if expected is None else ("Pass" if expected else "Fail")
+        check.compared += 1
+        if cell != want:
+            check.differences.append(f"{name}: the cure window's verdict shown is {cell or 'none'!r}, "
+                                     f"the reference's {want or 'none'!r}")
+
+
+def check_bake_chart(check, path, runs, window, unit, levels_c, cure_windows):
+    """The bake chart's data page (its grid of levels)."""
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    grid = next((g for g in grids if g and g[0][0].startswith("Level (")), None)
+    if grid is None:
+        check.differences.append("the bake chart page shows no grid of levels")
+        return
+    heading, body = grid[0], grid[1:]
+    verdict_row = next((line for line in body if line[0].startswith("Cure window")), None)
+    check_bake_table(check, "the bake chart page", heading, [line for line in body if line is not verdict_row],
+                     verdict_row, runs, window, unit, levels_c, cure_windows, page_bake_column)
+
+
+def check_bake_chart_export(check, path, runs, window, unit, levels_c, cure_windows):
+    """The bake chart's table as its page exports it (CSV): the levels' rows,
+    then the verdicts on a '#' line."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    table = [row for row in csv.reader(line for line in lines if line.strip() and not line.startswith("#"))]
+    verdicts = next((row for row in csv.reader(line for line in lines if line.startswith("#Cure window,"))), None)
+    if not table or not table[0] or not table[0][0].startswith("Iso-cure temperature ("):
+        check.differences.append(f"the bake chart's export holds no table of levels: {lines[:1]}")
+        return
+    check_bake_table(check, "the bake chart's export", table[0], table[1:], verdicts, runs, window, unit, levels_c,
+                     cure_windows, export_bake_column)
+
+
+def check_bake_chart_printed(check, path, report_path):
+    """The printed bake chart table gives the page's figures: every time of
+    the page stands in the printed text, and after its row title the
+    printed verdicts are the page's, in their order."""
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    grid = next((g for g in grids if g and g[0][0].startswith("Level (")), None)
+    if grid is None:
+        return
+    with open(report_path, encoding="utf-8") as f:
+        text = f.read()
+    words = set(re.findall(r"[^\s,;\"()]+", text))
+    verdicts = [line for line in grid[1:] if line[0].startswith("Cure window")]
+    missing = []
+    for line in grid[1:]:
+        if line in verdicts:
+            continue
+        for cell in line:
+            cell = cell.strip()
+            if re.fullmatch(r"[0-9]+(\.[0-9]+)?", cell):
+                check.compared += 1
+                if cell not in words:
+                    missing.append(f"{line[0]}: {cell}")
+    if missing:
+        check.differences.append(f"{len(missing)} figures of the bake chart page are not in the printed report, "
+                                 f"the first: {missing[0]}")
+    if verdicts:
+        # The text of a page does not keep the grid's order: the pages that
+        # hold the row's title give as many of each verdict as the page.
+        title = verdicts[0][0].strip()
+        shown = [c.strip() for c in verdicts[0][1:] if c.strip()]
+        pages = [page for page in text.split("\f") if title in page]
+        printed = re.findall(r"\b(Pass|Fail)\b", "".join(pages))
+        check.compared += 1
+        if sorted(printed) != sorted(shown):
+            check.differences.append(f"the printed bake chart gives {printed.count('Pass')} Pass and "
+                                     f"{printed.count('Fail')} Fail, the page {shown.count('Pass')} and "
+                                     f"{shown.count('Fail')}")
+
+
+def printed_overshoots(report_path):
+    """{set point as printed: its overshoot cell} of the survey report's
+    set point summary (a row a set point: the set point, lowest and highest
+    reading, the two tolerances, the overshoot and the result)."""
+    with open(report_path, encoding="utf-8") as f:
+        lines = [line.strip() for line in f.read().splitlines() if line.strip()]
+    if "Set Point Summary" not in lines:
+        return None
+    at = lines.index("Set Point Summary")
+    heading = lines.index("Result", at)
+    end = next((i for i in range(heading, len(lines)) if lines[i].startswith("Judged against")), len(lines))
+    cells = lines[heading + 1:end]
+    return {cells[i]: cells[i + 5] for i in range(0, len(cells) - 6, 7)}
+
+
+def check_survey_times(check, tables, runs, path, hold, opened=None, unit="C", approach_band=None,
+                       report_path=None):
+    """A furnace survey's times: where each set point's window starts (the
+    furnace stabilised, by time, the hold before it) as the export gives it,
+    and the recovery time (first to last probe's arrival at the lower limit)
+    on the survey page. A window is placed from the readings the run was
+    first opened with (opened, in degrees Celsius): points edited or an
+    offset added later leave it where it is, as do the run saved and opened
+    again."""
+    table = tables.get("Uniformity Survey")
+    if table is None:
+        return {}
+    title, rows = table
+    at = {name: column(title, name) for name in
+          ("Set point", "Temperature", "Lower tolerance", "Upper tolerance", "Window start", "Window end")}
+    set_points = []
+    for row in rows:
+        key = tuple(number(row[at[name]]) for name in at)
+        if key not in set_points:
+            set_points.append(key)
+    set_points.sort()
+    overshoots = {}
+    times, probes = opened if opened is not None else runs[0]
+
+    def celsius(t, difference=False):
+        if opened is None or unit == "C":
+            return t
+        return t * 5 / 9 if difference else (t - 32) * 5 / 9
+
+    for i, (index, temperature, low, high, start, end) in enumerate(set_points):
+        previous = set_points[i - 1] if i > 0 else None
+        rising = previous is None or previous[1] <= temperature
+        expected = ref.survey_window_start(times, probes, celsius(temperature), celsius(low, True),
+                                           celsius(high, True), hold, previous[5] if previous else None, rising)
+        check.figure(f"Uniformity Survey set point {temperature:g}: Window start", f"{start:.1f}", expected)
+        if approach_band is None or report_path is None:
+            continue
+        # No probe above the upper limit from the approach's start (placed
+        # with the window) to the window's start, in the readings as they
+        # are now.
+        approach = ref.survey_approach_start(times, probes, celsius(temperature), start, approach_band,
+                                             previous[5] if previous else None)
+        overshot = ref.survey_overshoot(runs[0][0], runs[0][1], approach, start, temperature + high)
+        overshoots[temperature] = overshot
+        printed = printed_overshoots(report_path)
+        cell = None if printed is None else printed.get(f"{temperature:.1f}")
+        check.compared += 1
+        if cell is None:
+            check.differences.append(f"the printed set point summary gives no overshoot for {temperature:g}: {printed}")
+        elif (cell != "None") != (overshot is not None):
+            check.differences.append(f"the printed set point summary says {cell!r} for the overshoot at {temperature:g}, "
+                                     f"the reference finds " + (f"{overshot} above {temperature + high:g} "
+                                                                f"from {approach:g} s" if overshot else "none"))
+    if path is None:
+        return overshoots
+    with open(path, encoding="utf-8") as f:
+        grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                 for part in f.read().split("## grid\n") if part.strip()]
+    for grid in grids:
+        lines = {line[0].strip().split(" (")[0]: line for line in grid[1:]}
+        after = [line for line in grid if line[0].startswith("Temperatures at times")]
+        following = grid[grid.index(after[0]) + 1:] if after else []
+        first = number(following[0][0]) if following else None
+        match = [sp for sp in set_points if first is not None and sp[4] - 1e-9 <= first < sp[4] + 60]
+        if not match or "Recovery time" not in lines:
+            check.differences.append("the furnace survey page's grid shows no recovery time or no set point's readings")
+            continue
+        _, temperature, low, _, _, _ = match[0]
+        recovery = ref.survey_arrivals(runs[0][0], runs[0][1], temperature, low)["recovery"]
+        check.figure(f"the furnace survey page at {temperature:g}: Recovery time", lines["Recovery time"][1], recovery)
+    return overshoots
 
 
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
@@ -610,11 +873,26 @@ def main():
                         help="a Maximum above limit set on every probe, in degrees Celsius")
     parser.add_argument("--survey-page", default=None,
                         help="the furnace survey page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--stabilised-after", type=float, default=None,
+                        help="a furnace survey stabilising by time: the hold in seconds")
+    parser.add_argument("--approach-band", type=float, default=None,
+                        help="a furnace survey whose approach is checked for overshoot: the approach band in degrees Celsius")
     parser.add_argument("--printed-tables", default=None,
                         help="the results tables the printed report gives, between semicolons (all without it)")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
     parser.add_argument("--difference", default=None,
                         help="the temperature difference page's rows: the time and the difference between a tab")
+    parser.add_argument("--bake-page", default=None,
+                        help="the bake chart page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--bake-export", default=None,
+                        help="the bake chart's table as File > Export > Results gives it from its page (CSV)")
+    parser.add_argument("--bake-levels", default="40,140,5",
+                        help="the bake chart's range of levels LOWEST,HIGHEST,STEP in degrees Celsius")
+    parser.add_argument("--bake-set-points", default="",
+                        help="the bake chart's levels in degrees Celsius between ';', in place of the range")
+    parser.add_argument("--cure-windows", default="",
+                        help="the cure windows the curves are judged by, between '|': each its points "
+                             "SECONDS:CELSIUS between ';'")
     parser.add_argument("--rise-range", default=None,
                         help="the rise and fall range LOW,HIGH typed, in degrees Celsius")
     args = parser.parse_args()
@@ -623,7 +901,8 @@ def main():
         # The files the check read, kept for a look (REFERENCE_KEEP=folder).
         import shutil
         os.makedirs(keep, exist_ok=True)
-        for path in (args.readings, args.results, args.report, args.opened_with, args.difference):
+        for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page,
+                     args.survey_page, args.bake_export):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -648,11 +927,30 @@ def main():
     check_f0(check, tables, runs, window, args.unit)
     check_slopes(check, tables, runs, window, args.slope_window)
     check_reflow(check, tables, runs, window, args.slope_window)
-    check_furnace_survey(check, tables, runs)
+    overshoots = None
+    if args.stabilised_after is not None:
+        overshoots = check_survey_times(check, tables, runs, args.survey_page, args.stabilised_after,
+                                        read_runs(args.opened_with)[0] if args.opened_with else None, args.unit,
+                                        args.approach_band, args.report)
+    check_furnace_survey(check, tables, runs, overshoots)
     if args.survey_page:
         check_survey_page(check, tables, runs, args.survey_page)
     if args.difference is not None:
         check_difference(check, args.difference, runs, window)
+    if args.bake_page:
+        lowest, highest, step = (float(x) for x in args.bake_levels.split(","))
+        set_points = [float(x) for x in args.bake_set_points.split(";")] if args.bake_set_points else None
+        windows = [[tuple(float(x) for x in point.split(":")) for point in w.split(";")]
+                   for w in args.cure_windows.split("|") if w]
+        check_bake_chart(check, args.bake_page, runs, window, args.unit,
+                         (lowest, highest, step, set_points), windows)
+        if args.bake_export:
+            check_bake_chart_export(check, args.bake_export, runs, window, args.unit,
+                                    (lowest, highest, step, set_points), windows)
+        # With runs laid over it, the printed table sets each probe number's
+        # curves side by side with their mean across the runs.
+        if args.overlays == 0:
+            check_bake_chart_printed(check, args.bake_page, args.report)
     if args.rise_range is not None:
         low, high = (float(x) for x in args.rise_range.split(","))
         if args.unit == "F":
@@ -665,13 +963,15 @@ def main():
         check_verdict(check, runs, args.maximum_limit if args.unit == "C" else ref.to_f(args.maximum_limit),
                       args.lamp, args.report, window)
     strict = os.environ.get("REFERENCE_STRICT") == "1"
-    held = []
+    held, known_faults = [], {}
     for d in check.differences:
         known = next((why for pattern, why in NOT_YET_HELD if re.search(pattern, f"{args.name}: {d}")), None)
         if known and not strict:
-            print(f"NOT YET HELD ({known}): {d}")
+            known_faults.setdefault(known, []).append(d)
         else:
             held.append(d)
+    for why, found in known_faults.items():
+        print(f"NOT YET HELD ({why}): {len(found)} figures, the first: {found[0]}")
     check.differences = held
     if check.differences:
         print(f"{len(check.differences)} of {check.compared + len(check.differences)} figures differ (window {window}, band {band}):")

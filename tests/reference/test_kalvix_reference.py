@@ -354,6 +354,123 @@ class FurnaceSurvey(unittest.TestCase):
         self.assertAlmostEqual(r["ppk"], 4 / (3 * sd))
         self.assertIsNone(ref.survey_set_point([None], 400, -6, 6))
 
+    def test_arrival_and_recovery_time(self):
+        times = list(range(0, 60, 10))
+        probes = {"#1": [20, 395, 400, 400, 400, 400],
+                  "#2": [20, 300, 393.9, 394, 400, 400],
+                  "#3": [20, 100, 200, 300, 350, 380]}
+        r = ref.survey_arrivals(times, probes, 400, -6)
+        self.assertEqual(r["arrivals"], {"#1": 10, "#2": 30, "#3": None})
+        self.assertEqual(r["recovery"], 20)
+        self.assertIsNone(ref.survey_arrivals(times, {"#1": probes["#1"]}, 400, -6)["recovery"])
+
+    def test_the_window_starts_the_hold_after_the_furnace_stabilised(self):
+        # 10 s readings; the band is 394 to 406 °C, a hold of 30 s.
+        times = list(range(0, 200, 10))
+        steady = [20, 200, 395, 399, 400, 400, 400, 400, 400, 400] + [400] * 10
+        late = [20, 100, 300, 390, 395, 396, 397, 410, 400, 400] + [400] * 10
+        # #2 arrives at 40 s, but leaves the band at 70 s: stable from 80 s.
+        start = ref.survey_window_start(times, {"#1": steady, "#2": late}, 400, -6, 6, 30)
+        self.assertEqual(start, 110)
+        # After the previous set point's window, from its end on.
+        self.assertEqual(ref.survey_window_start(times, {"#1": steady}, 400, -6, 6, 30, previous_end=100), 130)
+        # Falling to a set point: it arrives below the upper limit.
+        falling = [600, 500, 405, 400, 400, 400, 400] + [400] * 13
+        self.assertEqual(ref.survey_window_start(times, {"#1": falling}, 400, -6, 6, 30, rising=False), 50)
+        # Never stable: the hold after the arrival.
+        wobbly = [20, 395, 405] * 6 + [395, 405]
+        self.assertEqual(ref.survey_window_start(times, {"#1": wobbly}, 400, -6, 6, 30), 40)
+
+    def test_an_overshoot_on_the_approach(self):
+        times = list(range(0, 100, 10))
+        probes = {"#1": [20, 300, 350, 380, 410, 400, 400, 400, 400, 400],
+                  "#2": [20, 346, 346, 390, 400, 400, 400, 407, 400, 400]}
+        # Back from the window (70 s), the reading after the last one at or
+        # below the foot (345 °C) is #1's at 20 s and #2's at 10 s: the
+        # approach starts at the earlier.
+        self.assertEqual(ref.survey_approach_start(times, probes, 400, 70, 55), 10)
+        self.assertEqual(ref.survey_approach_start(times, probes, 400, 70, 55, previous_end=45), 50)
+        self.assertEqual(ref.survey_overshoot(times, probes, 10, 70, 406), "#1")
+        # A reading on the window's start is the window's, not the approach's.
+        self.assertIsNone(ref.survey_overshoot(times, {"#2": probes["#2"]}, 20, 70, 406))
+        self.assertIsNone(ref.survey_overshoot(times, probes, 20, 40, 406))
+
+
+class BakeChart(unittest.TestCase):
+    # The chart's default window: 5 to 45 minutes, under-cure line from
+    # 180 °C at 5 min to 160 °C at 25 min, over-cure line at 220 °C.
+    WINDOW = [(300, 180), (1500, 160), (2700, 160), (2700, 200), (1500, 220), (300, 220)]
+
+    def test_levels_of_a_range_of_set_points_and_across_the_windows(self):
+        self.assertEqual(len(ref.bake_chart_levels(40, 140, 5)), 21)
+        self.assertEqual(ref.bake_chart_levels(40, 42, 5), [40])
+        self.assertEqual(ref.bake_chart_levels(40, 43, 0), [40, 41, 42, 43])
+        self.assertEqual(ref.bake_chart_levels(0, 0, 0, set_points=[100, 40]), [100, 40])
+        # Stopping short of the window, the range goes on in its steps as far
+        # as the run reached (206.5 °C), not beyond the window's top.
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=206.5)[-3:], [195, 200, 205])
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=300)[-1], 220)
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=120, reach=300)[-1], 140)
+
+    def test_time_above_is_cumulative_and_the_mean_is_over_the_probes_that_reached_it(self):
+        # 10 s readings: #1 holds 190 °C for 60 s, dips, and holds 30 s more;
+        # #2 never reaches 185 °C.
+        times = list(range(0, 120, 10))
+        probes = {"#1": [20, 190, 190, 190, 190, 190, 190, 150, 190, 190, 190, 20],
+                  "#2": [20, 180, 180, 180, 180, 20, 20, 20, 20, 20, 20, 20],
+                  "#3": [None] * 12}
+        chart = ref.bake_chart(times, probes, [175, 185])
+        self.assertEqual(chart["curves"]["#1"], [90, 90])
+        self.assertEqual(chart["curves"]["#2"], [40, 0])
+        self.assertIsNone(chart["curves"]["#3"])
+        # Readings outside the zoom only: a curve of no time.
+        self.assertEqual(ref.bake_chart(times, {"#1": [20] * 6 + [None] * 6}, [175], window=(70, 110))["curves"],
+                         {"#1": [0]})
+        self.assertEqual(chart["mean"], [65, 90])
+        self.assertEqual(chart["deviations"]["#1"][0], 25)
+        # A zoom counts its readings only.
+        self.assertEqual(ref.bake_chart(times, probes, [175], window=(0, 30))["curves"]["#1"], [30])
+        # Means are in whole milliseconds, truncated.
+        odd = ref.bake_chart([0, 1.0005], {"#1": [200, 10], "#2": [200, 200]}, [100])
+        self.assertEqual(odd["mean"], [1.5])
+
+    def test_a_curve_runs_through_the_window_by_a_point_or_a_stretch(self):
+        # A point inside: 20 min above 185 °C.
+        self.assertTrue(ref.runs_through([(600, 175), (1200, 185)], self.WINDOW))
+        # On the under-cure line itself.
+        self.assertTrue(ref.runs_through([(900, 170)], self.WINDOW))
+        # Every point outside, the stretch between two of them crossing.
+        self.assertTrue(ref.runs_through([(3000, 170), (200, 200)], self.WINDOW))
+        # Too short at every level, and beyond the window's longest time.
+        self.assertFalse(ref.runs_through([(600, 170), (400, 175), (250, 180)], self.WINDOW))
+        self.assertFalse(ref.runs_through([(3000, 170), (2900, 190)], self.WINDOW))
+        # A probe above no level misses the window.
+        self.assertFalse(ref.runs_through([], self.WINDOW))
+        self.assertIsNone(ref.runs_through([(600, 170)], [(0, 0), (10, 10)]))
+        self.assertTrue(ref.cure_window_verdict([(900, 150), (100, 230)], [[(0, 0), (1, 1)], self.WINDOW]))
+        self.assertIsNone(ref.cure_window_verdict([(900, 150)], []))
+
+    def test_the_run_made_to_have_known_answers(self):
+        # runs/hold_with_a_dip.csv, 10 s readings: #1 holds 190 °C for 550 s,
+        # dips to 150 °C for 60 s and holds 990 s more; #2 holds 200 s only;
+        # #3 is #1 with the reading at 400 s lost.
+        times, probes = ref.read_readings(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                       "runs", "hold_with_a_dip.csv"))
+        probes = {name.split(" ")[0]: values for name, values in probes.items()}
+        levels = ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=190)
+        self.assertEqual((levels[0], levels[-1], len(levels)), (40, 190, 31))
+        chart = ref.bake_chart(times, probes, levels)
+        at_185 = levels.index(185)
+        self.assertEqual([chart["curves"][p][at_185] for p in ("#1", "#2", "#3")], [1540, 200, 1530])
+        self.assertEqual(chart["mean"][at_185], 1090)
+        verdicts = [ref.cure_window_verdict(ref.bake_curve(levels, chart["curves"][p]), [self.WINDOW])
+                    for p in ("#1", "#2", "#3")]
+        self.assertEqual(verdicts, [True, False, True])
+
+    def test_the_curve_of_a_mean_never_bends_back(self):
+        self.assertEqual(ref.never_bending_back([400, 360, 370, None, 0]), [400, 370, 370, None, 0])
+        self.assertEqual(ref.bake_curve([160, 170, 180], [500, 0, 300]), [(500, 160), (300, 180)])
+
 
 class Readings(unittest.TestCase):
     def test_the_file_the_test_writes_reads_back(self):

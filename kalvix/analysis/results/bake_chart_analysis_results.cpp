@@ -375,6 +375,13 @@ std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBake
     return curve;
 }
 
+int CBakeChartAnalysisResults::GetMeanGrouping(const CAnalysisDisplayOptions* options, const CVekfile& run)
+{
+    const int sortBy = options != nullptr ? options->GetSortBy() : 0;
+    const CVekfile* base = run.GetBaseRun() != nullptr ? run.GetBaseRun() : &run;
+    return sortBy == 0 && base->GetRunCount(true) < 2 ? 1 : sortBy;
+}
+
 std::vector<const CCureWindow*>
 CBakeChartAnalysisResults::GetJudgedCureWindows(const CBakeChartAnalysisParameters& parameters)
 {
@@ -439,11 +446,8 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
 
     const CAnalysis* owner = GetAnalysis();
     const CAnalysisDisplayOptions* options = owner != nullptr ? owner->GetDisplayOptions() : nullptr;
-    const int sortBy = options != nullptr ? options->GetSortBy() : 0;
-    const CVekfile* base = run->GetBaseRun() != nullptr ? run->GetBaseRun() : run;
-    const int shownRuns = base->GetRunCount(true);
     const bool meanRow = (items & (flagCalculate | flagMean)) == (flagCalculate | flagMean) &&
-                         (sortBy == 1 || (sortBy == 0 && shownRuns < 2));
+                         GetMeanGrouping(options, *run) == 1;
 
     std::vector<unsigned> selection;
     if (SelectProbes(run, probe, selection) == 0)

@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class CAnalysisDisplayOptions;
 class CBakeChartAnalysisParameters;
 class CCureWindow;
 class CTimeMeasurementPair;
@@ -97,6 +98,13 @@ public:
     unsigned GetProbeNumber(int row) const;
 
     CTimeAtMeasurementAnalysis& GetInnerAnalysis() { return m_inner; }
+
+    // Where the means are formed for a run shown with that display
+    // setting: 1 across each run's probes (each run's mean after its
+    // probes), 0 across the runs shown together (each probe number's mean);
+    // another value, none. The page, the chart, the print and the tolerance
+    // wizard group the curves by it, as the calculation forms them.
+    static int GetMeanGrouping(const CAnalysisDisplayOptions* options, const CVekfile& run);
 
     // The cure windows the curves are judged by: the chart's own (the first
     // group), each of at least three points.

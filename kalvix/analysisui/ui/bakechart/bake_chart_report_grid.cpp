@@ -144,9 +144,10 @@ void CBakeChartReportGrid::BuildCells()
     if (!HoldsEntries(source.results) || options == nullptr || recipe == nullptr ||
         recipe->FindAnalysisParameters(kReportBakeChartType, source.analysis->GetInstance()) == nullptr)
         return;
-    int combine = options->GetGridOrientation();
-    if (combine == 0 && m_pVekfile->GetRunCount(true) < 2)
-        combine = 1;
+    // The columns are grouped where the calculation formed the means, as the
+    // page groups them: by run (each run's mean after its probes) or, for
+    // means across the runs shown together, by probe number.
+    const int combine = CBakeChartAnalysisResults::GetMeanGrouping(options, *m_pVekfile);
     const bool bothTimes = (source.analysis->GetFlags() & 3u) == 3u;
     AddProbeColumns(m_pVekfile->CountProbesOfType(0, true, true));
     AddCombinedColumns(combine != 0, bothTimes);

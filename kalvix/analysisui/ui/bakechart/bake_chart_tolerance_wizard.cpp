@@ -174,14 +174,14 @@ CString EntryText(const CProbeResult& probe, int overlay, const CVekfile& run)
 } // namespace bake_chart_tolerance_wizard_local
 
 std::vector<SBakeChartTolProbeItem> BuildBakeChartProbeList(const CVekfile& run, unsigned analysisFlags,
-                                                            int gridOrientation, int averageOnly)
+                                                            int meanGrouping, int averageOnly)
 {
     using namespace bake_chart_tolerance_wizard_local;
     std::vector<SBakeChartTolProbeItem> items;
     const bool averages = (analysisFlags & 1u) && (analysisFlags & 2u);
     const bool leaveOutSingles = averages && averageOnly;
     const auto runs = ListedRuns(run);
-    if (gridOrientation != 0 || run.GetOverlayCount() == 0) {
+    if (meanGrouping != 0 || run.GetOverlayCount() == 0) {
         for (const auto& [overlay, listed] : runs) {
             const std::vector<const CProbeResult*> probes = TemperatureProbes(*listed);
             int qualifying = 0;
@@ -410,7 +410,7 @@ void CBakeChartTolWizSelectProbe::FillProbeList()
     const unsigned flags = analysis ? analysis->GetFlags() : 0u;
     const auto* display = analysis ? dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions())
                                    : nullptr;
-    m_items = BuildBakeChartProbeList(*run, flags, display ? display->GetGridOrientation() : 1,
+    m_items = BuildBakeChartProbeList(*run, flags, display ? CBakeChartAnalysisResults::GetMeanGrouping(display, *run) : 1,
                                       display ? display->GetDisplayMeanOnly() : 0);
     m_pProbes->SetProbeColors(colours);
     const int drawLine = display ? display->GetLinesJoined() : 1;

@@ -29,12 +29,12 @@ struct SBakeChartTolProbeItem
     CString text;
 };
 
-// The list of probes with valid bake chart results: by run, or (grid
-// orientation 0 and overlays) by probe number; averages when both flag
-// bits 0 and 1 are set and two probes (or runs) qualify; averageOnly leaves
-// out the single probes while averages are offered.
+// The list of probes with valid bake chart results: by run, or (means
+// across the runs, mean grouping 0, and overlays) by probe number; averages
+// when both flag bits 0 and 1 are set and two probes (or runs) qualify;
+// averageOnly leaves out the single probes while averages are offered.
 std::vector<SBakeChartTolProbeItem> BuildBakeChartProbeList(const CVekfile& run, unsigned analysisFlags,
-                                                            int gridOrientation, int averageOnly);
+                                                            int meanGrouping, int averageOnly);
 
 // The wizard on the run (a new curve) or on a curve loaded from a file,
 // shown modally; its result.

@@ -116,9 +116,8 @@ void CAnalysisBakeChartGrid::FillGrid()
     FillUnderLock([&] {
         const int type = m_pParameters->GetZoneCalculation().GetCalculationType();
         if (type == 1 || type == 2) {
-            m_nProbeOrder = m_pOwner->GetAnalysis()->GetDisplayOptions()->GetSortBy();
-            if (m_nProbeOrder == 0 && m_pVekfile->GetRunCount(true) < 2)
-                m_nProbeOrder = 1;
+            m_nProbeOrder =
+                CBakeChartAnalysisResults::GetMeanGrouping(m_pOwner->GetAnalysis()->GetDisplayOptions(), *m_pVekfile);
             Fill(GetOrientation() == 1);
         }
     });

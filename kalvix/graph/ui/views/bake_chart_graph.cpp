@@ -833,7 +833,6 @@ void CBakeChartGraph::BuildLines()
     std::vector<int> seen;
     const std::string runCounter = LoadStringText(kTextRunCounter);
     const std::string averageText = LoadStringText(kTextAverage);
-    const int shownRuns = m_pRun->GetRunCount(true);
     int lineNumber = 0;
     int outline = -1;
     const CBakeChartAnalysisDisplayOptions* options = nullptr;
@@ -880,9 +879,9 @@ void CBakeChartGraph::BuildLines()
             options = dynamic_cast<const CBakeChartAnalysisDisplayOptions*>(analysis->GetDisplayOptions());
         if (results == nullptr || options == nullptr || (analysis->GetFlags() & 1u) == 0 || Parameters == nullptr)
             continue;
-        int mode = options->GetGridOrientation();
-        if (mode == 0 && shownRuns < 2)
-            mode = 1;
+        // The means as the calculation forms them: each run's, or each probe
+        // number's across the runs.
+        const int mode = CBakeChartAnalysisResults::GetMeanGrouping(options, *m_pRun);
         const bool withAverages = (analysis->GetFlags() & 3u) == 3u;
         const bool perProbeSuppressed = withAverages && options->GetDisplayMeanOnly();
         const SBakeChartLineOwner owner = NameBakeChartLineOwner(*m_pRun, runIndex, runCounter);

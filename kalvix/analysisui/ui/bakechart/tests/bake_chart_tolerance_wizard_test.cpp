@@ -132,19 +132,44 @@ TEST_F(BakeChartToleranceWizardTest, ARunWithoutOverlaysListsItsProbesAndAverage
     }
 }
 
-TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrientationZero)
+// A second run of three probes laid over the run (calculated on the run's
+// set-up); with a sort-by of 0 or more each run's analysis gets display
+// options of its own with it (means across the runs, 0, or across each
+// run's probes, 1) and the runs are worked out again. The overlay, or none.
+CVekfile* LayOverlay(SBakeChartRun& base, int sortBy = -1)
 {
-    SBakeChartRun base(3u);
     CVekfile* overlay = nullptr;
     {
         SBakeChartRun second(3u);
         overlay = second.run.run.release();
         second.run.run = std::make_unique<CVekfile>(0);
     }
-    ASSERT_GE(base.run->AddOverlay(overlay, true), 0);   // calculated on the base run's set-up
+    if (base.run->AddOverlay(overlay, true) < 0)
+        return nullptr;
+    for (CVekfile* run : {base.run.run.get(), overlay}) {
+        if (sortBy < 0)
+            break;
+        CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
+        auto* options = new CBakeChartAnalysisDisplayOptions;
+        options->SetSortBy(sortBy);
+        // The run's analysis is a copy that only points at options; these
+        // are its own.
+        analysis->SetDisplayOptions(options);
+        analysis->SetOwnsDisplayOptions(1);
+    }
+    // Worked out again with the settings, the overlay with the run.
+    if (sortBy >= 0)
+        base.run->CalculateRun(true, false, 99);
+    return overlay;
+}
+
+TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyWithMeansAcrossTheRuns)
+{
+    SBakeChartRun base(3u);
+    ASSERT_NE(LayOverlay(base), nullptr);   // calculated on the base run's set-up
     struct Case
     {
-        int orientation;
+        int meanGrouping;   // 0: means across the runs, 1: each run's own
         std::vector<int> overlays;   // the run each entry names, in list order
         std::vector<int> acrossRuns;
     };
@@ -156,14 +181,14 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
         {1, {-1, -1, -1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        const std::vector<SBakeChartTolProbeItem> items = BuildBakeChartProbeList(*base.run.run, 3u, c.orientation, 0);
+        const std::vector<SBakeChartTolProbeItem> items = BuildBakeChartProbeList(*base.run.run, 3u, c.meanGrouping, 0);
         std::vector<int> overlays, acrossRuns;
         for (const SBakeChartTolProbeItem& item : items) {
             overlays.push_back(item.overlay);
             acrossRuns.push_back(item.acrossRuns);
         }
-        EXPECT_EQ(overlays, c.overlays) << c.orientation;
-        EXPECT_EQ(acrossRuns, c.acrossRuns) << c.orientation;
+        EXPECT_EQ(overlays, c.overlays) << c.meanGrouping;
+        EXPECT_EQ(acrossRuns, c.acrossRuns) << c.meanGrouping;
     }
     // Averages only: the two per-number averages, the first of probe 1.
     const std::vector<SBakeChartTolProbeItem> averages = BuildBakeChartProbeList(*base.run.run, 3u, 0, 1);
@@ -176,25 +201,10 @@ TEST_F(BakeChartToleranceWizardTest, AnOverlaidRunListsByProbeNumberOnlyInOrient
 // chart, whichever order the list gives the runs' probes in.
 TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheChart)
 {
-    for (int orientation : {0, 1}) {
-        SCOPED_TRACE(orientation);
+    for (int sortBy : {0, 1}) {
+        SCOPED_TRACE(sortBy);
         SBakeChartRun base(3u);
-        CVekfile* overlay = nullptr;
-        {
-            SBakeChartRun second(3u);
-            overlay = second.run.run.release();
-            second.run.run = std::make_unique<CVekfile>(0);
-        }
-        ASSERT_GE(base.run->AddOverlay(overlay, true), 0);
-        for (CVekfile* run : {base.run.run.get(), overlay}) {
-            CAnalysis* analysis = run->GetResultsSet(0)->GetAnalysis(0);
-            auto* options = new CBakeChartAnalysisDisplayOptions;
-            options->SetGridOrientation(orientation);
-            // The run's analysis is a copy that only points at options;
-            // these are its own.
-            analysis->SetDisplayOptions(options);
-            analysis->SetOwnsDisplayOptions(1);
-        }
+        ASSERT_NE(LayOverlay(base, sortBy), nullptr);
         CBakeChartToleranceCurveWizard wizard(nullptr, base.run.run.get(), nullptr);
         CBakeChartTolWizSelectProbe* page = ShowProbePage(wizard);
         ASSERT_NE(page, nullptr);
@@ -212,8 +222,20 @@ TEST_F(BakeChartToleranceWizardTest, EachChosenProbeHighlightsItsOwnLineOnTheCha
             const bool average = entry.find("Average") != std::string::npos;
             EXPECT_EQ(title.find("Average") != std::string::npos, average) << title;
             EXPECT_EQ(title.find('(') != std::string::npos, entry.find('(') != std::string::npos) << title;
-            if (orientation == 0 || !average) {
+            if (sortBy == 0 || !average) {
                 EXPECT_NE(title.find(entry.substr(0, 2)), std::string::npos) << title;
+            }
+            // An average offered is one the calculation formed: its line
+            // has the average's points.
+            int count = 0;
+            const double *x = nullptr, *y = nullptr;
+            line->GetPoints(count, x, y);
+            EXPECT_GE(count, 2) << title;
+            // With the chart's own setting (means across each run's
+            // probes; the grid's orientation 0) each run's average follows
+            // its probes 1 and 3.
+            if (sortBy == 1) {
+                EXPECT_EQ(average, row == 2 || row == 5);
             }
         }
     }

@@ -617,6 +617,16 @@ protected:
         graph->Refresh();
         graph->UpdateLines(0);
     }
+    // The chart's means formed across each run's probes (1) or across the
+    // runs (0), in the run and its overlays, worked out again and drawn.
+    void SortBy(int sortBy)
+    {
+        for (int r = -1; r < run->GetOverlayCount(); ++r)
+            (r < 0 ? run.get() : run->GetOverlay(r))->GetResultsSet(0)->GetAnalysis(0)->GetDisplayOptions()->SetSortBy(sortBy);
+        run->CalculateRun(true, false, 99);
+        graph->Refresh();
+        graph->UpdateLines(0);
+    }
     std::vector<std::string> Titles() const
     {
         std::vector<std::string> titles;
@@ -645,6 +655,7 @@ TEST_F(BakeChartLinesTest, OneRunWithAveragesDrawsItsProbesAndABlackAverage)
 TEST_F(BakeChartLinesTest, TwoRunsDrawOneAverageAcrossRunsPerSharedProbe)
 {
     BuildBakeChart(3, 0, {2});
+    SortBy(0);
     const std::vector<std::string> titles = Titles();
     ASSERT_EQ(titles.size(), 9u) << ::testing::PrintToString(titles);
     // Legend order by probe number: the run's, the overlay's, their average.
@@ -655,6 +666,36 @@ TEST_F(BakeChartLinesTest, TwoRunsDrawOneAverageAcrossRunsPerSharedProbe)
     EXPECT_EQ(std::count_if(titles.begin(), titles.end(),
                             [](const std::string& t) { return t.find("Average") != std::string::npos; }),
               2);
+}
+
+// The chart draws the means where the calculation formed them (the sort-by
+// setting), whatever the grid's orientation: each run's mean across its
+// probes, or each probe number's across the runs, never a mean that was
+// not worked out.
+TEST_F(BakeChartLinesTest, WithOverlaysTheChartDrawsTheMeansWhereTheyWereFormed)
+{
+    for (const int sortBy : {1, 0})
+        for (const int orientation : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << "sort by " << sortBy << ", orientation " << orientation);
+            BuildBakeChart(3, orientation, {2});
+            SortBy(sortBy);
+            int averages = 0;
+            for (int i = 0; i < graph->GetLineCount(); ++i) {
+                const CGSimpleLine* line = graph->GetLine(i);
+                const std::string& title = line->GetTitle();
+                if (title.find("Average") == std::string::npos)
+                    continue;
+                ++averages;
+                // Each run's "Average", or "#1 Average" across the runs.
+                EXPECT_EQ(title.rfind('#', 0) == 0, sortBy == 0) << title;
+                int count = 0;
+                const double *x = nullptr, *y = nullptr;
+                line->GetPoints(count, x, y);
+                EXPECT_TRUE(line->IsVisible()) << title;
+                EXPECT_GE(count, 2) << title;
+            }
+            EXPECT_EQ(averages, 2);
+        }
 }
 
 TEST_F(BakeChartLinesTest, AnOverlayBesideALoggerSetIsOutlinedInItsOwnRunsColour)
@@ -1091,6 +1132,40 @@ TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
         EXPECT_EQ(cell.substr(cell.find('\t') + 1), " +" + units.FormatTime(probe->GetDeviation(0))) << cell;
     }
     EXPECT_TRUE(longer) << "a probe above the mean at the first level";
+}
+
+// With runs laid over the run, the printed table groups its columns as the
+// page and the calculation do (the sort-by setting): means across each
+// run's probes give each run's probes then its mean; means across the runs
+// give each probe number's curves then their mean. A grid orientation that
+// says otherwise does not make a run's time stand under a mean.
+TEST_F(BakeChartReportTest, WithOverlaysTheColumnsAreGroupedWhereTheMeansWereFormed)
+{
+    for (const int orientation : {0, 1}) {
+        SCOPED_TRACE(orientation);
+        BuildBakeChart(3, orientation, {2});
+        run->GetResultsSet(0)->GetAnalysis(0)->GetDisplayOptions()->SetSortBy(1);
+        run->GetResultsSet(0)->GetAnalysis(0)->Calculate();
+        FillReport();
+        const auto& columns = report->GetColumns();
+        const auto* results =
+            dynamic_cast<const CBakeChartAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+        ASSERT_NE(results, nullptr);
+        ASSERT_GT(results->GetRowCount(), results->GetProbeNumberCount()) << "a mean row of the run";
+        // The run's own five enabled temperature probes come first, then its
+        // mean.
+        size_t c = 0;
+        while (c < columns.size() && !columns[c].combined) {
+            EXPECT_EQ(columns[c].runIndex, -1) << c;
+            ++c;
+        }
+        ASSERT_LT(c, columns.size());
+        EXPECT_EQ(c, 5u);
+        const CBakeChartResult* mean = results->GetMeanResult(0);
+        ASSERT_TRUE(mean != nullptr && mean->IsValid());
+        EXPECT_EQ(Cell(1, static_cast<int>(c) + 1).rfind(" " + units.FormatTime(mean->GetTime(0)) + " (", 0), 0u)
+            << Cell(1, static_cast<int>(c) + 1);
+    }
 }
 
 TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)

@@ -17,6 +17,14 @@
 #include "kalvix/app/ui/tests/reopen/run_commands.h"
 #include "kalvix/app/ui/tests/reopen/what_the_run_shows.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/app/ui/kalvix_view.h"
+#include "kalvix/analysis/results/bake_chart_analysis_results.h"
+#include "kalvix/model/curves/cure_window.h"
+#include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
@@ -97,6 +105,13 @@ struct SCombination
     bool overlays;
     EEdit edit;
     EWayIn way;
+    // The reading of probe #1 typed over, by its row of the points' grid,
+    // and the value typed; 0 for the family's own.
+    ROWCOL pointRow = 0;
+    const char* pointValue = "250";
+    // A run made to have known answers (tests/reference/runs), imported in
+    // place of the sample's own export.
+    const char* knownRun = nullptr;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -133,6 +148,15 @@ const std::vector<SCombination>& Combinations()
         {"furnace_celsius_whole_run", kProductFurnace, kSurvey, false, whole, false, none, opened},
         {"furnace_fahrenheit_offset_reopened", kProductFurnace, kSurvey, true, whole, false, offset, reopened},
         {"furnace_celsius_zoomed_point", kProductFurnace, kSurvey, false, zoomed, false, point, opened},
+        // A reading above the first set point's band typed in before its
+        // window, while the furnace approaches it: an overshoot.
+        {"furnace_celsius_overshoot_reopened", kProductFurnace, kSurvey, false, whole, false, point, reopened, 170, "420"},
+        // Runs made to have known answers, imported into an oven
+        // installation: a hold with a dip, a short hold and a lost reading.
+        {"known_hold_with_a_dip_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+         "hold_with_a_dip.csv"},
+        {"known_hold_with_a_dip_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
+         point, imported, 0, "250", "hold_with_a_dip.csv"},
     };
     return combinations;
 }
@@ -160,6 +184,16 @@ void SaveCloseAndOpen(CKalvixDoc* doc)
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// The settings of that analysis kind in the run's recipe, the description
+// the check works from (none without them).
+template <class Parameters>
+const Parameters* RecipeParameters(CKalvixDoc& doc, short analysisType)
+{
+    const CRecipe* recipe = doc.GetVekfile()->GetRecipe();
+    return recipe != nullptr ? dynamic_cast<const Parameters*>(recipe->FindAnalysisParameters(analysisType, 0))
+                             : nullptr;
+}
 
 class ReferenceMatrixTest : public StartupTest, public ::testing::WithParamInterface<int>
 {
@@ -195,7 +229,15 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (c.way == EWayIn::imported) {
         // The program's own export, without its header, imported back: the
         // unit comes from the columns' titles.
-        reopen_rule::ExportReadings(base + " exported", false);
+        if (c.knownRun != nullptr) {
+            // The run made to have known answers is what is imported, and
+            // what the readings are held to.
+            const fs::path known = fs::path(KALVIX_SOURCE_DIR) / "tests/reference/runs" / c.knownRun;
+            fs::copy_file(known, base + " exported.csv", fs::copy_options::overwrite_existing);
+            fs::copy_file(known, base + " opened with.csv", fs::copy_options::overwrite_existing);
+        } else {
+            reopen_rule::ExportReadings(base + " exported", false);
+        }
         ASSERT_TRUE(fs::exists(base + " exported.csv"));
         const int entries = doc->GetEntryCount();
         reopen_rule::ImportDataFile(base + " exported.csv");
@@ -257,11 +299,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     } else if (c.edit == EEdit::point) {
         // One reading of probe #1 typed over, in the session's unit (on a
         // furnace survey, inside the first set point's window).
-        const ROWCOL typedOver = c.family == kProductFurnace ? 250 : 100;
-        reopen_rule::EditPoints([typedOver](CEditVekfilePointsDlg& d) {
-            d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString("250"));
+        const ROWCOL typedOver = c.pointRow != 0 ? c.pointRow : c.family == kProductFurnace ? 250 : 100;
+        reopen_rule::EditPoints([typedOver, &c](CEditVekfilePointsDlg& d) {
+            d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString(c.pointValue));
         });
-        edited = " --point 250";
+        edited = std::string(" --point ") + c.pointValue;
     }
     if (c.range == ERange::trimmed) {
         // The run's last quarter removed.
@@ -331,10 +373,51 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     // The furnace survey's page: a grid a set point.
     const std::string survey = reopen_rule::PageGridsText(frame, CFurnaceSurveyAnalysis::kType);
     EXPECT_EQ(survey.empty(), c.family != kProductFurnace) << "a furnace survey run has its survey page";
+    std::string stabilised;
     if (!survey.empty()) {
         std::ofstream out(base + " survey.txt", std::ios::binary);
         out << survey;
+        // A survey that stabilises by time: how long every probe holds
+        // within the band before its window starts.
+        const auto* parameters = RecipeParameters<CFurnaceSurveyAnalysisParameters>(*doc, CFurnaceSurveyAnalysis::kType);
+        if (parameters != nullptr && parameters->m_nStabiliseByTime != 0)
+            stabilised = " --stabilised-after " +
+                         std::to_string(parameters->GetStabilizeByTimeTime().GetMilliseconds() / 1000.0);
+        // The approach to each set point checked for overshoot.
+        if (parameters != nullptr && parameters->m_nApproachBandMode != 0 && parameters->m_nOvershootCheck != 0)
+            stabilised += " --approach-band " + std::to_string(parameters->GetApproachBand().GetCelsius());
     }
+    // The bake chart's page: the time above each level a probe, and each
+    // probe's verdict against the cure windows, which go to the check as
+    // their points (time in seconds, temperature in degrees Celsius).
+    const std::string bake = reopen_rule::PageGridsText(frame, CBakeChartAnalysis::kType);
+    std::string cureWindows, bakeLevels, bakeSetPoints;
+    if (!bake.empty()) {
+        std::ofstream out(base + " bake chart.txt", std::ios::binary);
+        out << bake;
+        const auto* parameters = RecipeParameters<CBakeChartAnalysisParameters>(*doc, CBakeChartAnalysis::kType);
+        if (parameters != nullptr) {
+            const CBakeChartCalculationParameters& levels = parameters->GetCalculationParameters();
+            bakeLevels = std::to_string(levels.GetMinimumTemperature().GetCelsius()) + "," +
+                         std::to_string(levels.GetMaximumTemperature().GetCelsius()) + "," +
+                         std::to_string(levels.GetTemperatureStep().GetCelsius());
+            for (int i = 0; levels.GetCalculationType() != 0 && i < levels.GetSetPointCount(); ++i)
+                bakeSetPoints += (i ? ";" : "") + std::to_string(levels.GetSetPoint(i).GetCelsius());
+        }
+        for (const CCureWindow* w : parameters != nullptr ? CBakeChartAnalysisResults::GetJudgedCureWindows(*parameters)
+                                                          : std::vector<const CCureWindow*>{}) {
+            cureWindows += cureWindows.empty() ? "" : "|";
+            for (int i = 0; i < w->GetPointCount(); ++i) {
+                const CTimeMeasurementPair point = w->GetPoint(i);
+                cureWindows += (i ? ";" : "") + std::to_string(point.GetTime().GetMilliseconds() / 1000.0) + ":" +
+                               std::to_string(point.GetValue());
+            }
+        }
+    }
+    // The bake chart as File > Export > Results gives it from its page.
+    const std::string bakeExport =
+        bake.empty() ? std::string() : reopen_rule::PageExport(frame, CBakeChartAnalysis::kType, base + " bake chart");
+    EXPECT_EQ(bakeExport.empty(), bake.empty()) << "the bake chart's page exports its table";
     reopen_rule::ExportReadings(base + " readings", true);
     ASSERT_TRUE(fs::exists(base + " readings.csv")) << "the readings were exported";
     const std::string results = reopen_rule::CsvExport(folder.Folder(), std::string(c.name) + " results");
@@ -361,7 +444,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (!difference.empty())
         arguments += " --difference " + Quoted(base + " difference.txt");
     if (!survey.empty())
-        arguments += " --survey-page " + Quoted(base + " survey.txt");
+        arguments += " --survey-page " + Quoted(base + " survey.txt") + stabilised;
+    if (!bake.empty())
+        arguments += " --bake-page " + Quoted(base + " bake chart.txt") + " --cure-windows " + Quoted(cureWindows) +
+                     " --bake-levels " + bakeLevels + " --bake-set-points " + Quoted(bakeSetPoints) +
+                     (bakeExport.empty() ? "" : " --bake-export " + Quoted(base + " bake chart.csv"));
     // A furnace survey prints the survey report.
     if (c.family == kProductFurnace)
         arguments += " --printed-tables " + Quoted("Uniformity Survey");

@@ -20,7 +20,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace reopen_rule {
@@ -107,12 +109,46 @@ std::string GridText(const CGXGridCore& grid)
 
 std::string PageGridsText(CMainFrame* frame, int analysisType)
 {
-    return ReadShownPage(frame, analysisType, [](CAnalysisViewPage& page) {
-        std::string text;
-        for (const CAnalysisGrid* grid : page.findChildren<CAnalysisGrid*>())
+    // A kind may have more than one page (a bake chart's graph, then its
+    // data page): each is shown in turn.
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    std::string text;
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
+        CAnalysisViewPage* page = analyses->GetPage(i);
+        const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
+        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
+        if (first == nullptr || first->GetType() != analysisType)
+            continue;
+        analyses->ShowPage(i, 0);
+        QApplication::processEvents();
+        for (const CAnalysisGrid* grid : page->findChildren<CAnalysisGrid*>())
             text += "## grid\n" + GridText(*grid);
-        return text;
-    });
+    }
+    if (analyses != nullptr && analyses->GetPageCount() > 0) {
+        analyses->ShowPage(0, 0);
+        QApplication::processEvents();
+    }
+    return text;
+}
+
+std::string PageExport(CMainFrame* frame, int analysisType, const std::string& base)
+{
+    CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
+    int shown = -1;
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
+        const CResultsSet* set = analyses->GetPage(i) != nullptr ? analyses->GetPage(i)->GetResultsSet() : nullptr;
+        if (set != nullptr && set->GetAnalysis(0) != nullptr && set->GetAnalysis(0)->GetType() == analysisType)
+            shown = i;
+    }
+    if (shown < 0)
+        return {};
+    analyses->ShowPage(shown, 0);
+    QApplication::processEvents();
+    ExportResults(base, {.kind = CResultsExportDlg::IDC_ANALYSIS_RESULTS});
+    analyses->ShowPage(0, 0);
+    QApplication::processEvents();
+    std::ifstream in(base + ".csv", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void ImportDataFile(const std::string& path)
@@ -141,6 +177,7 @@ void ExportResults(const std::string& base, const SResultsExport& what)
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_TO_FILE)->setChecked(what.toFile);
         dialog->UpdateControls();
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_HEADER)->setChecked(what.rawHeader);
+        dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_CHOSEN_SETS)->setChecked(what.chosenSets);
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RAW_ZOOM)->setChecked(false);
         dialog->GetDlgItemAs<QCheckBox>(CResultsExportDlg::IDC_RUN_FOLDER)->setChecked(false);
         dialog->UpdateFileControls();

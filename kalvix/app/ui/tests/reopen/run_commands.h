@@ -40,6 +40,9 @@ struct SResultsExport
     bool csv = true;
     bool rawHeader = false;
     bool toFile = true;
+    // The analysis results: every chosen results set rather than the page
+    // shown (a data page exports its own table).
+    bool chosenSets = false;
 };
 void ExportResults(const std::string& base, const SResultsExport& what);
 
@@ -57,13 +60,19 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType);
 // between a tab; empty without such a page.
 std::string DataPageRows(CMainFrame* frame, int analysisType);
 
+// File > Export > Results... of the analysis results while the last page of
+// that kind is shown (a bake chart's data page, say), as CSV into the file
+// of that path without its extension: the file's text, empty without such a
+// page or file.
+std::string PageExport(CMainFrame* frame, int analysisType, const std::string& base);
+
 // Every cell of the grid as shown, one line a row, the cells between tabs
 // and a heading's lines joined by a blank (hidden rows and columns left out).
 std::string GridText(const CGXGridCore& grid);
 
-// Every result grid of that kind's results page as the user reads it (its
-// tab clicked first): each grid's text after a line "## grid"; empty without
-// such a page.
+// Every result grid of that kind's results pages as the user reads them
+// (each page's tab clicked first): each grid's text after a line "## grid";
+// empty without such a page.
 std::string PageGridsText(CMainFrame* frame, int analysisType);
 
 // The settings sheet of that analysis kind's results page, its page of
