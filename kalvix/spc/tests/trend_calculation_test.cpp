@@ -107,8 +107,13 @@ TEST(TrendItems, ALimitRowOfOneOrTwoSets)
 
 TEST(TrendItems, AnalysesByTypeAndCopiesOwnTheirOwn)
 {
-    for (int type : {11, 18, 99})
+    for (int type : {11, 99})
         EXPECT_EQ(std::unique_ptr<CAnalysis>(CTrendAnalysisParameters::CreateAnalysis(type)), nullptr) << type;
+    // A furnace survey works out its results only with display options.
+    std::unique_ptr<CAnalysis> survey(CTrendAnalysisParameters::CreateAnalysis(18));
+    ASSERT_NE(survey, nullptr);
+    EXPECT_EQ(survey->GetType(), 18);
+    EXPECT_NE(survey->GetDisplayOptions(), nullptr);
     std::unique_ptr<CAnalysis> solar(CTrendAnalysisParameters::CreateAnalysis(28));
     ASSERT_NE(solar, nullptr);
     EXPECT_EQ(solar->GetType(), 28);
@@ -672,7 +677,7 @@ TEST(TrendStorage, AnOlderTrendFileLoadsWithTheDefaultsOfWhatItLacks)
         BYTE* data = plain.Detach();
         std::string bytes(reinterpret_cast<const char*>(data), length);
         std::free(data);
-        const std::string header = std::string("\xff\xff\x07\x00\x0e\x00", 6) + "CTrendAnalysis";
+        const std::string header = std::string("\xff\xff\x08\x00\x0e\x00", 6) + "CTrendAnalysis";
         const size_t at = bytes.find(header);
         ASSERT_NE(at, std::string::npos);
         ASSERT_EQ(bytes.find(header, at + 1), std::string::npos);
@@ -689,6 +694,7 @@ TEST(TrendStorage, AnOlderTrendFileLoadsWithTheDefaultsOfWhatItLacks)
     EXPECT_EQ(older.m_bForecast, 0);
     EXPECT_EQ(older.GetTrendType(), 0);
     EXPECT_EQ(older.GetSearchStringCount(), 0);
+    EXPECT_TRUE(older.GetSetPointColumns().empty()) << "an older trend is one of probes";
     ASSERT_EQ(older.GetRunResultCount(), 3);
     for (int p = 0; p < trend->GetProbeCount(); ++p)
         EXPECT_TRUE(*older.GetResult(0, p) == *trend->GetResult(0, p)) << p;
