@@ -2164,7 +2164,6 @@ TEST_F(SampleRunsTest, PrintToPdfKeepsAccentedNames)
 #include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
 #include "kalvix/app/ui/tests/spc_wizard_driver.h"
 #include "kalvix/spc/simple_trend_analysis.h"
-#include "kalvix/spc/trend_storage.h"
 #include "kalvix/spc/ui/spc_results_export_dlg.h"
 #include "platform/ui/qt_convert.h"
 
@@ -2411,16 +2410,46 @@ TEST_F(SampleRunsTest, TheSurveysMeasuresAreTrendedOneLineASetPoint)
         EXPECT_EQ(lines, trend->GetFileCount()) << "a line a run";
     }
 
-    // The last trend (the class) saved and opened again.
+    // The last trend (the class) saved with Save Trend Analysis As, then
+    // opened again with Open Trend Analysis.
     CSimpleTrendAnalysis* made = app.GetDocument()->GetCurrentTrendAnalysis();
     ASSERT_NE(made, nullptr);
     const std::string stored = folder.Path("survey class.spc");
-    ASSERT_EQ(SaveTrendAnalysis(made, stored.c_str(), 0), 1);
-    CSimpleTrendAnalysis reopened;
-    ASSERT_EQ(LoadTrendAnalysis(&reopened, stored.c_str()), 1);
-    EXPECT_EQ(reopened.GetSetPointColumns(), made->GetSetPointColumns());
-    for (int s = 0; s < static_cast<int>(made->GetSetPointColumns().size()); ++s)
-        EXPECT_EQ(reopened.GetResult(0, s)->GetValues(), made->GetResult(0, s)->GetValues()) << s;
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&stored](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths = {CString(stored.c_str())};
+                return true;
+            });
+        CCommandRouter::Instance().Execute(ID_SAVE_TREND_ANALYSIS_AS);
+        QApplication::processEvents();
+        ASSERT_TRUE(fs::exists(stored)) << "the trend was saved";
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        const std::vector<double> columns = made->GetSetPointColumns();
+        std::vector<std::vector<double>> values;
+        for (int s = 0; s < static_cast<int>(columns.size()); ++s)
+            values.push_back(made->GetResult(0, s)->GetValues());
+        // The saved trend closed (File > Close), then its file opened.
+        const int before = app.GetDocument()->GetEntryCount();
+        CCommandRouter::Instance().Execute(ID_FILE_CLOSE);
+        QApplication::processEvents();
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), before - 1);
+        CCommandRouter::Instance().Execute(ID_OPEN_TREND_ANALYSIS);
+        QApplication::processEvents();
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), before) << "the file is opened";
+        CSimpleTrendAnalysis* opened = app.GetDocument()->GetCurrentTrendAnalysis();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->GetFileCount(), 2);
+        EXPECT_EQ(opened->GetSetPointColumns(), columns);
+        for (int s = 0; s < static_cast<int>(columns.size()); ++s)
+            EXPECT_EQ(opened->GetResult(0, s)->GetValues(), values[static_cast<size_t>(s)]) << s;
+        std::string table;
+        for (CTrendAnalysisGrid* grid : frame->findChildren<CTrendAnalysisGrid*>())
+            if (grid->isVisible())
+                table += reopen_rule::GridText(*grid);
+        for (double celsius : columns)
+            EXPECT_NE(table.find(heading(celsius)), std::string::npos) << heading(celsius) << "\n" << table;
+    }
     frame->hide();
     app.ExitInstance();
 }
