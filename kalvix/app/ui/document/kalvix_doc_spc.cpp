@@ -44,6 +44,25 @@ void TellRunMissing(const CString& path)
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Why a trend could not be calculated: the runs that hold no furnace survey
+// when its measures were chosen, else that each run must still be read.
+void TellTrendFailed(const CTrendAnalysis& trend)
+{
+    constexpr UINT kNoSurveyMessage = 58741;
+    if (trend.GetRunsWithoutSurvey().empty()) {
+        AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString names;
+    for (const CString& path : trend.GetRunsWithoutSurvey())
+        names += (names.IsEmpty() ? CString() : CString(", ")) + GetFileNameFromPath(path);
+    CString text;
+    AfxFormatString1(text, kNoSurveyMessage, names);
+    if (text.IsEmpty())
+        text = "The trend could not be calculated: it needs two surveyed runs. Without a furnace survey: " + names + ".";
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
 bool IsReadable(const CString& path)
 {
     return kalvix::afx::IsFilePath(path) && kalvix::afx::AccessPath(path, R_OK) == 0;
@@ -138,7 +157,7 @@ void CKalvixDoc::NewSpcAnalysis()
     {
         CWaitCursorScope wait;
         if (!ComputeTrendAnalysis(trend.get(), TRUE)) {
-            AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+            TellTrendFailed(*trend);
             return;
         }
     }
@@ -175,7 +194,7 @@ void CKalvixDoc::EditTrendAnalysis(UINT command)
         return;
     CWaitCursorScope wait;
     if (!ComputeTrendAnalysis(copy.get(), TRUE)) {
-        AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+        TellTrendFailed(*copy);
         return;
     }
     copy->SetModifiedFlag(0);

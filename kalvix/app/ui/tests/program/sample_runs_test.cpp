@@ -2450,6 +2450,27 @@ TEST_F(SampleRunsTest, TheSurveysMeasuresAreTrendedOneLineASetPoint)
         for (double celsius : columns)
             EXPECT_NE(table.find(heading(celsius)), std::string::npos) << heading(celsius) << "\n" << table;
     }
+
+    // A folder of one surveyed run beside one never surveyed gives no trend,
+    // and the message says which run holds no survey.
+    const fs::path few = folder.Path("few");
+    fs::create_directories(few);
+    fs::copy_file(runs / "sample survey.vek", few / "sample survey.vek");
+    fs::copy_file(runs / "never surveyed.vek", few / "never surveyed.vek");
+    const int entries = app.GetDocument()->GetEntryCount();
+    {
+        kalvix::ui::CScopedModalLoopHandler loop(
+            spc_wizard_driver::SpcWizardDriver(few.string(), [](CWizardDlgBase& page) {
+                if (dynamic_cast<CSPCWizSelectAnalysis*>(&page) != nullptr)
+                    if (auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION)))
+                        combo->setCurrentIndex(combo->findData(41418));
+            }));
+        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(app.GetDocument()->GetEntryCount(), entries) << "no trend was made";
+    EXPECT_EQ(messages, std::vector<std::string>{"The trend could not be calculated: it needs two surveyed runs. "
+                                                 "Without a furnace survey: never surveyed.vek."});
     frame->hide();
     app.ExitInstance();
 }
