@@ -2241,8 +2241,8 @@ SHandSurvey HandSurvey(const std::string& path, const CFurnaceSurveyAnalysisPara
 
 // Set-up > New SPC Analysis in the furnace installation over a folder of the
 // furnace sample, the sample with thermocouple #3 failed from 6,500 s and a
-// run that was never surveyed: the list leads with the survey's maximum
-// spread, overall Ppk and class; each chosen, the trend has a line per set
+// run that was never surveyed: the list offers the survey's maximum
+// spread, overall Ppk and class after the temperatures; each chosen, the trend has a line per set
 // point (its table headed by the set-point temperatures) and every run's
 // value at each set point is the one worked out by hand from its readings;
 // the run without a survey is named on the page and left out; the export
@@ -2306,16 +2306,17 @@ TEST_F(SampleRunsTest, TheSurveysMeasuresAreTrendedOneLineASetPoint)
                         return;
                     auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION));
                     ASSERT_NE(combo, nullptr);
-                    for (int i = 0; i < combo->count() && i < 3; ++i)
+                    for (int i = 0; i < combo->count() && i < 5; ++i)
                         offered.push_back(combo->itemText(i).toStdString());
                     combo->setCurrentIndex(combo->findData(c.selection));
                 }));
             CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
             QApplication::processEvents();
         }
-        EXPECT_EQ(offered, (std::vector<std::string>{"Survey Maximum Spread", "Survey Overall Ppk",
+        EXPECT_EQ(offered, (std::vector<std::string>{"Maximum Temperature", "Minimum Temperature",
+                                                     "Survey Maximum Spread", "Survey Overall Ppk",
                                                      "Survey Furnace Class"}))
-            << "the furnace's own measures lead the list";
+            << "the furnace's own measures follow its temperatures";
         EXPECT_TRUE(messages.empty()) << messages.front();
         messages.clear();
         CSimpleTrendAnalysis* trend = app.GetDocument()->GetCurrentTrendAnalysis();
