@@ -8,10 +8,12 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/dialogs/bad_run_files.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_selections.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
@@ -45,12 +47,25 @@ void TellRunMissing(const CString& path)
 }
 
 // Why a trend could not be calculated: the runs that hold no furnace survey
-// when its measures were chosen, else that each run must still be read.
+// when its measures were chosen; that the runs, every one read, give no
+// value of the result (a class no survey reached); else that each run must
+// still be read.
 void TellTrendFailed(const CTrendAnalysis& trend)
 {
     constexpr UINT kNoSurveyMessage = 58741;
+    constexpr UINT kNoValueMessage = 58742;
     if (trend.GetRunsWithoutSurvey().empty()) {
-        AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+        CString text;
+        if (trend.GetFailedRunCount() == 0 && trend.GetRunCount() >= 2 && GetTrendSelectionId(&trend) > 0) {
+            const CString result(LoadStringText(static_cast<std::uint32_t>(GetTrendSelectionId(&trend))).c_str());
+            AfxFormatString1(text, kNoValueMessage, result);
+            if (text.IsEmpty())
+                text = "The trend could not be calculated: no run gives a value of " + result + ".";
+        }
+        if (text.IsEmpty())
+            AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+        else
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     CString names;

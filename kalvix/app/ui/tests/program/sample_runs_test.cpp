@@ -2472,6 +2472,27 @@ TEST_F(SampleRunsTest, TheSurveysMeasuresAreTrendedOneLineASetPoint)
     EXPECT_EQ(app.GetDocument()->GetEntryCount(), entries) << "no trend was made";
     EXPECT_EQ(messages, std::vector<std::string>{"The trend could not be calculated: it needs two surveyed runs. "
                                                  "Without a furnace survey: never surveyed.vek."});
+    messages.clear();
+
+    // Two surveys judged against no class specification reach no class:
+    // the message says no run gives one, not that a run cannot be read.
+    const fs::path unclassed = folder.Path("unclassed");
+    fs::create_directories(unclassed);
+    fs::copy_file(SamplePath("Sample Furnace Survey.vek"), unclassed / "first.vek");
+    fs::copy_file(SamplePath("Sample Furnace Survey.vek"), unclassed / "second.vek");
+    {
+        kalvix::ui::CScopedModalLoopHandler loop(
+            spc_wizard_driver::SpcWizardDriver(unclassed.string(), [](CWizardDlgBase& page) {
+                if (dynamic_cast<CSPCWizSelectAnalysis*>(&page) != nullptr)
+                    if (auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION)))
+                        combo->setCurrentIndex(combo->findData(41420));
+            }));
+        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(app.GetDocument()->GetEntryCount(), entries) << "no trend was made";
+    EXPECT_EQ(messages, std::vector<std::string>{"The trend could not be calculated: no run gives a value of "
+                                                 "Survey Furnace Class."});
     frame->hide();
     app.ExitInstance();
 }
