@@ -22,7 +22,8 @@ const Prefix kPrefixes[] = {
     {24104, "SPCReflowMarquonMaxDeviation"}, {24105, "SPCReflowMarquonIndex"}, {24166, "SPCUniformityDeltaT"},
     {24167, "SPCSolarDeltaTAtPeak"}, {24168, "SPCSolarRisingMeanSlope"}, {24169, "SPCSolarFallingMeanSlope"},
     {33462, "SPCPreHeatPeakTemp"}, {33463, "SPCPreHeatDeltaT"}, {33464, "SPCPreHeatRiseTime"},
-    {33455, "SPCPcbPeakTemp"},
+    {33455, "SPCPcbPeakTemp"}, {41418, "SPCSurveyMaxSpread"}, {41419, "SPCSurveyOverallPpk"},
+    {41420, "SPCSurveyFurnaceClass"},
 };
 
 } // namespace

@@ -56,7 +56,8 @@ bool Counts(int id, double value)
 double LargestLimit(int id)
 {
     switch (GetSelectionValueKind(id)) {
-    case 7: return 10000;
+    case 7:
+    case 11: return 10000;
     case 8:
     case 9: return 1000000;
     default: return 0;

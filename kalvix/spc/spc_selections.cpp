@@ -49,6 +49,9 @@ constexpr SSpcSelection kSelections[] = {
     {33481, "SPCAreaUnderCurve", 12, 0, false},
     {33591, "SPCMeanSlopeToPeak", 5, 8, false},
     {33592, "SPCMeanSlopeLiquidusToPeak", 5, 16, false},
+    {41418, "SPCSurveyMaxSpread", 18, 1, false},
+    {41419, "SPCSurveyOverallPpk", 18, 2, false},
+    {41420, "SPCSurveyFurnaceClass", 18, 4, false},
 };
 
 // The first rule whose bit the result item has gives the id (bit 0: any).
@@ -124,6 +127,7 @@ int GetTrendSelectionId(const CTrendAnalysis* trend)
         {9, {{1, 33459}, {2, 33460}}},
         {12, {{0, 33481}}},
         {17, {{1, 24104}, {2, 24105}}},
+        {18, {{1, 41418}, {2, 41419}, {4, 41420}}},
         {23, {{1024, 24132}, {2, 33462}, {4, 33463}, {8, 33464}, {16, 33455}, {32, 33456}, {256, 33457}, {64, 33458},
               {128, 33452}, {1, 33450}}},
         {27, {{1, 24166}}},
@@ -148,16 +152,17 @@ int GetSelectionValueKind(int selectionId)
         std::initializer_list<int> ids;
     };
     static const SSpcValueKindIds kinds[] = {
-        {1, {24104, 24105, 24166, 24167, 33441, 33448, 33463}},
+        {1, {24104, 24105, 24166, 24167, 33441, 33448, 33463, 41418}},
         {2, {33442, 33443, 33444, 33445, 33456, 33458, 33464, 33465}},
         {3, {24132, 24168, 24193, 24215, 33446, 33450, 33459, 33591, 33592}},
         {4, {24169, 24194, 33447, 33460}},
         {5, {33452}},
         {6, {33457}},
-        {7, {33449}},
+        {7, {33449, 41420}},
         {8, {33461}},
         {9, {33451}},
         {10, {33481}},
+        {11, {41419}},
     };
     for (const SSpcValueKindIds& entry : kinds)
         for (int id : entry.ids)
@@ -175,7 +180,8 @@ std::string GetSelectionValueKindUnit(const CUnitsFormatter& units, int valueKin
     case 5: return units.GetSpeedUnitText();
     case 6: return units.GetLengthUnitText();
     case 7:
-    case 8: return std::string();
+    case 8:
+    case 11: return std::string();
     case 9: return units.GetTimeUnitName(true, 2, true);
     case 10: return units.GetTemperatureTimeUnitText();
     default: return units.GetTemperatureUnitText();

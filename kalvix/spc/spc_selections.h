@@ -29,11 +29,12 @@ bool IsWaveSolderRunSelection(int selectionId);
 // The kind of value the selection gives, which sets the unit, decimals and
 // range of its limits: 0 temperature, 1 temperature difference, 2 time,
 // 3 rising and 4 falling slope, 5 line speed, 6 length, 7 and 8 plain
-// numbers (up to 1e4 and 1e6), 9 F0 in minutes, 10 area under the curve;
-// an id not listed gives 0.
+// numbers (up to 1e4 and 1e6), 9 F0 in minutes, 10 area under the curve,
+// 11 a capability index (two decimals, negative too); an id not listed
+// gives 0.
 int GetSelectionValueKind(int selectionId);
 // The unit text of a value kind in the user's units; empty for the plain
-// numbers (kinds 7 and 8).
+// numbers (kinds 7, 8 and 11).
 std::string GetSelectionValueKindUnit(const CUnitsFormatter& units, int valueKind);
 // The selection of the trend's current item: -1 without trend, item or
 // analysis, 0 when no selection fits.

@@ -2,6 +2,7 @@
 
 #include "kalvix/analysis/analysis.h"
 #include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
@@ -101,6 +102,13 @@ CAnalysis* CTrendAnalysisParameters::CreateAnalysis(int type)
     case 10: return new CF0Analysis;
     case 12: return new CAreaUnderCurveAnalysis;
     case 17: return new CReflowMarquonAnalysis;
+    case 18: {
+        // The survey works out its results only with display options of
+        // its own.
+        auto* survey = new CFurnaceSurveyAnalysis;
+        survey->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
+        return survey;
+    }
     case 23: return new CWaveSolderAnalysis;
     case 27:
     case 28: {
@@ -452,6 +460,8 @@ void CTrendAnalysis::Copy(const CTrendAnalysis& other)
     m_probeMismatch = other.m_probeMismatch;
     m_missingValues = other.m_missingValues;
     m_leftOut = other.m_leftOut;
+    m_withoutSurvey = other.m_withoutSurvey;
+    m_setPointColumns = other.m_setPointColumns;
     *m_zoom = *other.m_zoom;
     *m_fullZoom = *other.m_fullZoom;
     m_zoomMode = other.m_zoomMode;
@@ -592,6 +602,23 @@ int CTrendAnalysis::GetEnabledProbes(int item, std::vector<unsigned>& flags, int
         }
     }
     return count;
+}
+
+bool CTrendAnalysis::GetSetPointOfColumn(int column, double& celsius) const
+{
+    if (column < 0 || column >= static_cast<int>(m_setPointColumns.size()))
+        return false;
+    celsius = m_setPointColumns[static_cast<size_t>(column)];
+    return true;
+}
+
+bool CTrendAnalysis::IsSurveyItem(int item) const
+{
+    const CTrendAnalysisParameters* parameters = item >= 0 && item < GetParameterSetCount()
+                                                     ? m_sets[static_cast<size_t>(item)].parameters.get()
+                                                     : nullptr;
+    return parameters != nullptr && parameters->GetAnalysis() != nullptr
+           && parameters->GetAnalysis()->GetType() == CFurnaceSurveyAnalysis::kType;
 }
 
 bool CTrendAnalysis::IsProbeInUse(int probe) const

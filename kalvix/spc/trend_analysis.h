@@ -357,6 +357,19 @@ public:
         SFailedProbeReadings probe;
     };
     const std::vector<SLeftOutReadings>& GetLeftOutReadings() const { return m_leftOut; }
+    // The run files the calculation left out as they hold no furnace survey
+    // for an item that trends the survey's own measures.
+    const std::vector<CString>& GetRunsWithoutSurvey() const { return m_withoutSurvey; }
+    // A furnace survey's measures are one value per set point, not per
+    // probe: an item of the survey lays its columns out by set point, each
+    // column one set-point temperature (degrees C, ascending) over every
+    // run surveyed at it. Empty for a trend of probes.
+    const std::vector<double>& GetSetPointColumns() const { return m_setPointColumns; }
+    void SetSetPointColumns(std::vector<double> temperatures) { m_setPointColumns = std::move(temperatures); }
+    // The column's set-point temperature; false for a probe column.
+    bool GetSetPointOfColumn(int column, double& celsius) const;
+    // Whether the item trends a furnace survey's measures.
+    bool IsSurveyItem(int item) const;
     int HasMinimumRuns() const { return GetFileCount() >= m_minimumRunCount; }
 
     // ----- the calculation (trend_calculation.cpp)
@@ -439,6 +452,8 @@ private:
     COleDateTime m_startTime;
     int m_failedRuns = 0;
     std::vector<SLeftOutReadings> m_leftOut;
+    std::vector<CString> m_withoutSurvey;
+    std::vector<double> m_setPointColumns;
     std::vector<std::unique_ptr<CVekfileAnalysisResults>> m_runResults;
     std::unique_ptr<CResultsSet> m_resultsSet;
     CString m_pathName;

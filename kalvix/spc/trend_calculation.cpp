@@ -6,6 +6,8 @@
 #include "kalvix/spc/trend_analysis.h"
 
 #include "kalvix/analysis/analysis.h"
+#include "kalvix/analysis/analysis_kinds.h"
+#include "kalvix/analysis/results/furnace_survey_analysis_results.h"
 #include "kalvix/analysis/analysis_results.h"
 #include "kalvix/analysis/result.h"
 #include "kalvix/analysis/results_set.h"
@@ -18,12 +20,15 @@
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/zone_calculation.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/spc/trend_values.h"
 #include "kalvix/spc/vekfile_analysis_results.h"
 #include "kalvix/storage/file_list.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <ctime>
 #include <numeric>
 
@@ -73,6 +78,76 @@ long long StampOf(const COleDateTime& date)
     parts.tm_sec = date.GetSecond();
     parts.tm_isdst = -1;
     return static_cast<long long>(mktime(&parts));
+}
+
+// One set point's measure of a run's survey: its temperature (degrees C)
+// and the value (no value where the survey gave none).
+struct SSetPointValue
+{
+    double celsius;
+    double value;
+};
+
+// The survey measure the result item names at every set point of the run's
+// own survey, as the survey analysis worked them out: 1 the maximum spread
+// (the highest maximum less the lowest minimum), 2 the overall Ppk over
+// every probe's readings, 4 the furnace class under the survey's first
+// class specification (a class not reached gives no value). False when the
+// run holds no survey with a set point.
+bool SurveyValuesOf(const CVekfile& run, const CAnalysis* analysis, unsigned resultItem,
+                    std::vector<SSetPointValue>& values)
+{
+    values.clear();
+    const auto* parameters = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+        run.FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0));
+    if (parameters == nullptr || parameters->GetSetPointCount() == 0)
+        return false;
+    const auto* results = analysis != nullptr
+                              ? dynamic_cast<const CFurnaceSurveyAnalysisResults*>(analysis->GetResults())
+                              : nullptr;
+    for (int s = 0; s < parameters->GetSetPointCount(); ++s) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(s);
+        if (point == nullptr)
+            continue;
+        const CFurnaceSurveyOverallResult* overall = results != nullptr ? results->GetOverallResult(s) : nullptr;
+        double value = kTrendNoValue;
+        if (overall != nullptr && overall->IsValid()) {
+            if ((resultItem & 1u) != 0)
+                value = overall->GetUniformity();
+            else if ((resultItem & 2u) != 0)
+                value = overall->m_dCpk;
+            else if ((resultItem & 4u) != 0 && overall->GetClass(0) != 0)
+                value = overall->GetClass(0);
+        }
+        values.push_back({point->GetSetPointTemperature().GetCelsius(),
+                          IsValidValue(value) ? value : kTrendNoValue});
+    }
+    return true;
+}
+
+// The set-point temperatures of every run, ascending, those within a
+// twentieth of a degree taken as one.
+std::vector<double> SetPointColumnsOf(const std::vector<std::vector<std::vector<SSetPointValue>>>& runs)
+{
+    std::vector<double> all;
+    for (const auto& items : runs)
+        for (const auto& values : items)
+            for (const SSetPointValue& v : values)
+                all.push_back(v.celsius);
+    std::sort(all.begin(), all.end());
+    std::vector<double> columns;
+    for (double t : all)
+        if (columns.empty() || t - columns.back() > 0.05)
+            columns.push_back(t);
+    return columns;
+}
+
+int SetPointColumnOf(const std::vector<double>& columns, double celsius)
+{
+    for (size_t c = 0; c < columns.size(); ++c)
+        if (std::fabs(columns[c] - celsius) <= 0.05)
+            return static_cast<int>(c);
+    return -1;
 }
 
 bool IsUsableRunDate(const COleDateTime& date)
@@ -338,6 +413,18 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
         m_probeMismatch = 0;
         m_missingValues = 0;
         m_leftOut.clear();
+        m_withoutSurvey.clear();
+        m_setPointColumns.clear();
+        // The survey items' values per run (in the order of the run
+        // results), placed in their set points' columns once every run's
+        // set points are known.
+        std::vector<std::vector<std::vector<SSetPointValue>>> surveys;
+        bool anySurveyItem = false, onlySurveyItems = items > 0;
+        for (int i = 0; i < items; ++i) {
+            anySurveyItem = anySurveyItem || IsSurveyItem(i);
+            onlySurveyItems = onlySurveyItems && IsSurveyItem(i);
+        }
+        int withoutSurvey = 0;
         std::vector<int> failed;
         std::vector<SProbeLayoutEntry> reference;
         std::vector<unsigned> used;
@@ -381,11 +468,25 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
                 if (setRunOption)
                     run.SetRunFlag(1, optionValue != 0);
                 ok = set != nullptr && run.CalculateRun(false, false, 99) != 0;
+                std::vector<std::vector<SSetPointValue>> survey(static_cast<size_t>(anySurveyItem ? items : 0));
+                for (int i = 0; ok && anySurveyItem && i < items; ++i)
+                    if (IsSurveyItem(i)
+                        && !SurveyValuesOf(run, set->GetAnalysis(i),
+                                           static_cast<unsigned>(m_sets[static_cast<size_t>(i)].parameters->GetResultItem()),
+                                           survey[static_cast<size_t>(i)])) {
+                        // A run that was never surveyed has no set point
+                        // to give: it is left out and named.
+                        ok = false;
+                        ++withoutSurvey;
+                        m_withoutSurvey.push_back(status->m_szFullName);
+                    }
                 if (ok) {
+                    if (anySurveyItem)
+                        surveys.push_back(std::move(survey));
                     const std::vector<SProbeLayoutEntry> layout = ProbeLayoutOf(run);
                     if (m_runResults.empty())
                         reference = layout;
-                    else if (layout != reference)
+                    else if (layout != reference && !onlySurveyItems)
                         m_probeMismatch = 1;
                     auto result = std::make_unique<CVekfileAnalysisResults>();
                     result->Initialize(items, run.GetProbeCount());
@@ -407,6 +508,8 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
                                 m_runResults.back()->SetFlags(i, CVekfileAnalysisResults::kTooFewZones);
                         }
                         CAnalysis* analysis = set->GetAnalysis(i);
+                        if (IsSurveyItem(i))
+                            continue;
                         bool missing = false;
                         needed = ExtractRunValues(&run, analysis, runIndex, i, missing);
                         if (analysis != nullptr) {
@@ -430,7 +533,23 @@ int CTrendAnalysis::Calculate(int reload, int setRunOption, int optionValue)
             if (!ok)
                 failed.push_back(f);
         }
-        m_failedRuns = static_cast<int>(failed.size());
+        if (anySurveyItem) {
+            m_setPointColumns = SetPointColumnsOf(surveys);
+            const int columns = static_cast<int>(m_setPointColumns.size());
+            for (size_t r = 0; r < surveys.size() && r < m_runResults.size(); ++r) {
+                CVekfileAnalysisResults& target = *m_runResults[r];
+                if (columns > target.GetColumnCount())
+                    target.GrowColumns(columns);
+                for (size_t i = 0; i < surveys[r].size(); ++i)
+                    for (const SSetPointValue& v : surveys[r][i])
+                        target.SetValue(static_cast<int>(i), SetPointColumnOf(m_setPointColumns, v.celsius), v.value);
+            }
+            if (static_cast<int>(used.size()) < columns)
+                used.resize(static_cast<size_t>(columns), 0);
+            std::fill(used.begin(), used.begin() + columns, 1u);
+            widest = onlySurveyItems ? columns : std::max(widest, columns);
+        }
+        m_failedRuns = static_cast<int>(failed.size()) - withoutSurvey;
         for (auto it = failed.rbegin(); it != failed.rend(); ++it) {
             m_fileList->RemoveAt(*it);
             if (*it < GetRunCount())

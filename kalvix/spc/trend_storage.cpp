@@ -25,7 +25,7 @@
 #include "platform/afx/exceptions.h"
 #include "platform/afx/file.h"
 
-IMPLEMENT_SERIAL(CTrendAnalysis, CObject, VERSIONABLE_SCHEMA | 7)
+IMPLEMENT_SERIAL(CTrendAnalysis, CObject, VERSIONABLE_SCHEMA | 8)
 IMPLEMENT_SERIAL(CTrendAnalysisParameters, CObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CProbeUsage, CObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(CTrendAnalysisResult, CObject, VERSIONABLE_SCHEMA | 1)
@@ -273,10 +273,14 @@ void CTrendAnalysis::Serialize(CArchive& ar)
         for (const CString& text : m_searchStrings)
             ar << text;
         ar << m_nTrendKind;
+        // The set points a survey's measures are laid out by.
+        ar << static_cast<int>(m_setPointColumns.size());
+        for (double celsius : m_setPointColumns)
+            ar << celsius;
         return;
     }
 
-    UINT schema = 7;
+    UINT schema = 8;
     ar.ReadClass(RUNTIME_CLASS(CTrendAnalysis), &schema);
     int hasSearch = 0, hasFiles = 0;
     ar >> m_autoUpdate >> hasSearch;
@@ -372,6 +376,14 @@ void CTrendAnalysis::Serialize(CArchive& ar)
     }
     if (schema > 6)
         ar >> m_nTrendKind;
+    m_setPointColumns.clear();
+    if (schema > 7) {
+        const int count = ReadCount(ar, kMaxColumns);
+        CheckFits(ar, count, 8);
+        m_setPointColumns.assign(static_cast<size_t>(count), 0.0);
+        for (double& celsius : m_setPointColumns)
+            ar >> celsius;
+    }
 }
 
 int LoadTrendAnalysis(CTrendAnalysis* trend, const CString& path, int messages)

@@ -1190,3 +1190,92 @@ if [ $SOUND = 0 ]; then
         fail "the crash report does not name the signal, the stack and the program's memory map: $(head -c 600 "$crash_report")"
     pass "a program ended by SIGSEGV leaves its crash report (signal, stack, memory map) beside its settings"
 fi
+
+# ---------------------------------------------------------------------------
+# The survey's own measure charted: the program started again, Tools > New
+# SPC Analysis over the folder of the failed-probe survey saved twice above,
+# on the result page two steps down the list from Maximum Temperature (past
+# Minimum Temperature) to Survey Maximum Spread, the limits proposed, Finish,
+# File > Print to PDF: one line a set point (400.0, 600.0 and 800.0 °C), no
+# probe line, each set point's spread the one the survey report printed
+# (which the readings' numpy figures hold above), probe 3's failure left out.
+survey_measure_spc() {
+    start_program
+    wait_idle
+    spc=$(menu_dialog '^SPC Wizard' t s)
+    click_in "$spc" 264 122
+    keys ctrl+a
+    type_text "$OUT/spc"
+    click_in "$spc" 55 273
+    wait_idle "$spc"
+    click_in "$spc" 282 569
+    wait_idle "$spc"
+    focus "$spc"
+    keys Down Down
+    wait_idle "$spc"
+    click_in "$spc" 282 569
+    wait_idle "$spc"
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-survey-spc-limits.png" 2>/dev/null || true
+    focus "$spc"
+    keys Return
+    wait_gone '^SPC Wizard' 60 || fail "the SPC wizard of the survey's spread stayed open after Finish"
+    wait_idle
+    timeout 20 import -display "$display" -window root "$ARTIFACTS/$JOURNEY-survey-spc.png" 2>/dev/null || true
+    touch "$work/survey-charted"
+    pdfdlg=$(menu_dialog '^Print to PDF$' f n)
+    focus "$pdfdlg"
+    keys Return
+    if replace=$(wait_window "$MESSAGE_TITLE" 10); then
+        focus "$replace"
+        keys y
+    fi
+    wait_gone '^Print to PDF$' || fail "Print to PDF of the survey's SPC stayed open"
+    pdf=""
+    deadline=$((SECONDS + 60))
+    while [ $SECONDS -lt $deadline ] && [ -z "$pdf" ]; do
+        pdf=$(find "$work/home" "$OUT" -name 'Trend*.pdf' -newer "$work/survey-charted" 2>/dev/null | head -n 1)
+        sleep 0.2
+    done
+    [ -n "$pdf" ] && wait_file "$pdf" 60 || fail "Print to PDF of the survey's SPC wrote no report"
+    pdftotext -layout "$pdf" "$OUT/survey-spc.txt"
+    survey_spc_read() {
+        "$PYTHON" - "$OUT/report.txt" "$OUT/survey-spc.txt" <<'PY'
+import re, sys
+report, charted = sys.argv[1:3]
+spreads, current = {}, None
+for line in open(report, encoding='utf-8'):
+    m = re.match(r'\s*Set point (\d+): ', line)
+    if m:
+        current = int(m.group(1))
+    m = re.match(r'\s*Max\. spread \(°C\)\s+(\d+\.\d)', line)
+    if m and current is not None:
+        spreads.setdefault(current, float(m.group(1)))
+text = open(charted, encoding='utf-8').read()
+problems = []
+rows = {float(m.group(1)): [float(v) for v in m.group(2).split()[:3]]
+        for m in re.finditer(r'^\s*(\d+\.\d) °C\s+(-?\d+\.\d+\s+-?\d+\.\d+\s+-?\d+\.\d+)', text, re.M)}
+if sorted(rows) != [400.0, 600.0, 800.0]:
+    problems.append(f'the SPC lists set points {sorted(rows)}, not 400, 600 and 800 °C')
+if re.search(r'^\s*#\d \(°C\)', text, re.M):
+    problems.append('the SPC of a survey measure lists probes')
+for n, sp in enumerate(sorted(rows), 1):
+    highest, lowest, mean = rows[sp]
+    if n not in spreads:
+        problems.append(f'the survey report printed no spread of set point {n}')
+        continue
+    for name, value in (('maximum', highest), ('minimum', lowest), ('mean', mean)):
+        if abs(value - spreads[n]) > 0.051:
+            problems.append(f'{sp} °C: {name} spread {value}, the survey printed {spreads[n]}')
+if problems:
+    print('\n'.join(problems))
+    print(text[:4000])
+    sys.exit(1)
+PY
+    }
+    check spc-survey-spread survey_spc_read &&
+        pass "SPC of the survey's maximum spread: one line a set point, each the spread the survey printed, probe 3's failure left out"
+    exit_answering_no || fail "the program did not end after the survey's SPC"
+}
+if [ $SOUND = 0 ]; then
+    survey_measure_spc
+fi

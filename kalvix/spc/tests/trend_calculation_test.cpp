@@ -107,8 +107,13 @@ TEST(TrendItems, ALimitRowOfOneOrTwoSets)
 
 TEST(TrendItems, AnalysesByTypeAndCopiesOwnTheirOwn)
 {
-    for (int type : {11, 18, 99})
+    for (int type : {11, 99})
         EXPECT_EQ(std::unique_ptr<CAnalysis>(CTrendAnalysisParameters::CreateAnalysis(type)), nullptr) << type;
+    // A furnace survey works out its results only with display options.
+    std::unique_ptr<CAnalysis> survey(CTrendAnalysisParameters::CreateAnalysis(18));
+    ASSERT_NE(survey, nullptr);
+    EXPECT_EQ(survey->GetType(), 18);
+    EXPECT_NE(survey->GetDisplayOptions(), nullptr);
     std::unique_ptr<CAnalysis> solar(CTrendAnalysisParameters::CreateAnalysis(28));
     ASSERT_NE(solar, nullptr);
     EXPECT_EQ(solar->GetType(), 28);
@@ -672,7 +677,7 @@ TEST(TrendStorage, AnOlderTrendFileLoadsWithTheDefaultsOfWhatItLacks)
         BYTE* data = plain.Detach();
         std::string bytes(reinterpret_cast<const char*>(data), length);
         std::free(data);
-        const std::string header = std::string("\xff\xff\x07\x00\x0e\x00", 6) + "CTrendAnalysis";
+        const std::string header = std::string("\xff\xff\x08\x00\x0e\x00", 6) + "CTrendAnalysis";
         const size_t at = bytes.find(header);
         ASSERT_NE(at, std::string::npos);
         ASSERT_EQ(bytes.find(header, at + 1), std::string::npos);
@@ -689,6 +694,7 @@ TEST(TrendStorage, AnOlderTrendFileLoadsWithTheDefaultsOfWhatItLacks)
     EXPECT_EQ(older.m_bForecast, 0);
     EXPECT_EQ(older.GetTrendType(), 0);
     EXPECT_EQ(older.GetSearchStringCount(), 0);
+    EXPECT_TRUE(older.GetSetPointColumns().empty()) << "an older trend is one of probes";
     ASSERT_EQ(older.GetRunResultCount(), 3);
     for (int p = 0; p < trend->GetProbeCount(); ++p)
         EXPECT_TRUE(*older.GetResult(0, p) == *trend->GetResult(0, p)) << p;
@@ -963,6 +969,68 @@ TEST(SpcFileSearch, ATrendFindsTheNewRunsOfItsSearch)
     trend.GetSpcSearch()->m_bManualSelection = 1;
     EXPECT_TRUE(trend.FindSpcRuns(now, false).empty());
     fs::remove_all(dir);
+}
+
+} // namespace trend_calculation_test
+
+#include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/model/survey/furnace_survey_set_point.h"
+#include "kalvix/spc/trend_values.h"
+
+namespace trend_calculation_test {
+
+// A survey run of three probes, one reading a second: the first set point's
+// window over the first ten seconds, the second's over seconds 20 to 29;
+// probe p reads first + a * p, from the 15th second second + b * p.
+std::string WriteSurveyRun(SRunFolder& folder, const std::string& name, const COleDateTime& start, double first,
+                           double a, double second, double b)
+{
+    auto run = MakeSampleRun(3, 30, [=](int p, int i) { return i < 15 ? first + a * p : second + b * p; }, true);
+    run->SetStartDateTime(start);
+    auto* survey = new CFurnaceSurveyAnalysisParameters;
+    const double points[2][3] = {{first, 0, 9000}, {second, 20000, 29000}};
+    for (const auto& [celsius, from, to] : points) {
+        CFurnaceSurveyAnalysisSetPoint point;
+        point.SetSetPointTemperature(CDegreesC(celsius, kUnitCelsius));
+        point.SetLowerTolerance(CDegreesC(-10.0, kUnitCelsius));
+        point.SetUpperTolerance(CDegreesC(10.0, kUnitCelsius));
+        point.SetStartTime(CMilliseconds(static_cast<long long>(from)));
+        point.SetEndTime(CMilliseconds(static_cast<long long>(to)));
+        survey->AddSetPoint(point);
+    }
+    run->GetRecipe()->AddAnalysisParameters(survey);
+    const std::string path = (folder.dir / name).string();
+    EXPECT_TRUE(WriteSampleRun(run.get(), path.c_str()));
+    return path;
+}
+
+// Runs surveyed at different set points share the columns of the set
+// points they have: one column a set-point temperature over all runs,
+// ascending, a run surveyed without it giving no value there; a run with no
+// survey is left out by name and counts as no failed run.
+TEST(TrendCalculation, SurveyMeasuresTakeAColumnASetPointOverEveryRun)
+{
+    SRunFolder folder;
+    const std::string low = WriteSurveyRun(folder, "low.vek", COleDateTime(2026, 3, 1, 10, 0, 0), 100, 1, 200, 2);
+    const std::string high = WriteSurveyRun(folder, "high.vek", COleDateTime(2026, 3, 2, 10, 0, 0), 200, 3, 300, 1);
+    const std::string plain = folder.Write("plain.vek", 150, COleDateTime(2026, 3, 3, 10, 0, 0));
+    CSimpleTrendAnalysis trend;
+    trend.AddAnalysis(18, 0x1, nullptr, 0, 20, true, nullptr);
+    for (const std::string& file : {high, plain, low})
+        trend.AddFile(file.c_str());
+    ASSERT_TRUE(trend.Compute(0));
+    EXPECT_EQ(trend.GetSetPointColumns(), (std::vector<double>{100, 200, 300}));
+    ASSERT_EQ(trend.GetFileCount(), 2);
+    EXPECT_EQ(trend.GetFailedRunCount(), 0);
+    EXPECT_EQ(trend.GetRunsWithoutSurvey(), std::vector<CString>{CString(plain.c_str())});
+    // The maximum spread: the highest less the lowest reading of the window.
+    EXPECT_EQ(ValuesOf(trend, 0), (std::vector<double>{2, kTrendNoValue}));
+    EXPECT_EQ(ValuesOf(trend, 1), (std::vector<double>{4, 6}));
+    EXPECT_EQ(ValuesOf(trend, 2), (std::vector<double>{kTrendNoValue, 2}));
+    for (int column = 3; column < trend.GetProbeCount(); ++column)
+        EXPECT_FALSE(trend.GetResult(0, column)->IsUsed()) << column;
+    EXPECT_EQ(GetTrendSelectionId(&trend), 41418);
 }
 
 } // namespace trend_calculation_test

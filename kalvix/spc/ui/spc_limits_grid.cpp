@@ -84,6 +84,7 @@ std::vector<double> CSPCLimitsGrid::DefaultValues(int valueKind, bool twoSets)
     case 6: five = {2000, 1800, 1500, 1300, 1000}; break;
     case 7:
     case 8: five = {200, 150, 100, 75, 50}; break;
+    case 11: five = {3.0, 2.0, 1.67, 1.33, 1.0}; break;
     default: five = {20000, 15000, 10000, 7500, 5000}; break;
     }
     if (twoSets)
@@ -95,7 +96,7 @@ double CSPCLimitsGrid::GetValueUpperBound() const
 {
     if (m_pUnits == nullptr)
         return spc_limits_grid::kNotSetBound;
-    if (m_nValueKind == 7)
+    if (m_nValueKind == 7 || m_nValueKind == 11)
         return 1e4;
     if (m_nValueKind == 8 || m_nValueKind == 9)
         return 1e6;
@@ -104,7 +105,7 @@ double CSPCLimitsGrid::GetValueUpperBound() const
 
 CString CSPCLimitsGrid::GetUnitSuffix(int valueKind) const
 {
-    if (m_pUnits == nullptr || valueKind == 7 || valueKind == 8)
+    if (m_pUnits == nullptr || valueKind == 7 || valueKind == 8 || valueKind == 11)
         return CString();
     return CString((" (" + GetSelectionValueKindUnit(*m_pUnits, valueKind) + ")").c_str());
 }
@@ -156,7 +157,8 @@ int CSPCLimitsGrid::CellDecimals() const
     case 1: return std::max(0, units.GetTemperatureDecimals());
     case 3:
     case 4:
-    case 9: return 2;
+    case 9:
+    case 11: return 2;
     case 5: return units.GetLineSpeedDecimals(false, 0);
     case 6: return units.GetLengthUnit() == 0 ? 0 : units.GetLengthUnit() <= 4 && units.GetLengthUnit() >= 2 ? 2 : 1;
     case 10: return units.GetTemperatureTimeDecimals();
@@ -196,6 +198,7 @@ void CSPCLimitsGrid::CellRange(double& lowest, double& highest) const
         highest = MillimetersToLengthUnit(kLongestLength, units.GetLengthUnit());
         return;
     case 7: lowest = 0; highest = 1e4; return;
+    case 11: lowest = -1e4; highest = 1e4; return;
     case 8:
     case 9: lowest = 0; highest = 1e6; return;
     default:

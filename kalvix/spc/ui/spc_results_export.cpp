@@ -76,7 +76,7 @@ bool CSPCResultsExport::Export()
     };
     for (size_t k = 0; k < m_results.size(); ++k)
         if (shown(m_results[k]))
-            AddTextField("#" + std::to_string(k + 1));
+            AddTextField(TrendColumnHeading(m_pTrend, static_cast<int>(k), *m_pFormatter, false).GetString());
     EndLine();
     if (m_pTrend->GetFileList() == nullptr)
         return false;

@@ -1049,7 +1049,12 @@ std::vector<int> CSPCWizSelectAnalysis::SelectionsOfMode(int pageMode, bool wave
     std::vector<int> ids;
     if (family == kFamilySolar)
         ids = {24166, 24167, 24168, 24169};
-    ids.insert(ids.end(), {33439, 33440, 33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
+    ids.insert(ids.end(), {33439, 33440});
+    // A furnace's own measures follow the temperatures: its survey's
+    // maximum spread, overall Ppk and class at each set point.
+    if (family == kFamilyFurnace)
+        ids.insert(ids.end(), {41418, 41419, 41420});
+    ids.insert(ids.end(), {33442, 33443, 33444, 33445, 24193, 24194, 33446, 33447,
                             33448, 33449, 33481, 33465, 33441, 33591, 33592, 24215});
     if (waveSolder)
         ids.insert(ids.end(), {33450, 24132, 33462, 33463, 33464, 33455, 33456, 33457, 33458, 33452});

@@ -243,7 +243,8 @@ public:
     // solar results lead on a solar installation; a furnace or a food
     // installation is offered no soldering results (wave solder, PCB,
     // liquidus) nor the kiln's (quartz inversion, heat work), and a furnace
-    // no F0 nor cure value.
+    // no F0 nor cure value; a furnace's survey measures follow the maximum
+    // and minimum temperature.
     static std::vector<int> SelectionsOfMode(int pageMode, bool waveSolder, int family = 0);
     // The level a level selection starts with when none is known, in
     // degrees C: 183 for the single-level ones, 585 in a ZAV installation,

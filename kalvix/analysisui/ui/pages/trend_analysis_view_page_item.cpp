@@ -33,6 +33,7 @@ constexpr UINT IDS_NOTE_WARNING = 24083;
 constexpr UINT IDS_NOTE_FLAGS = 24211;
 constexpr UINT IDS_NOTE_LEFT_OUT = 58731;
 constexpr UINT IDS_NOTE_LEFT_OUT_PROBE = 58732;
+constexpr UINT IDS_NOTE_NO_SURVEY = 58740;
 constexpr UINT IDS_COLUMN_TITLES[3] = {33434, 33435, 33437};
 constexpr UINT IDS_COLUMN_WIDTHS = 33436;
 constexpr UINT kFileListId = 33951;
@@ -170,8 +171,21 @@ BOOL CTrendAnalysisViewPageItem::CreateContents()
 QString CTrendAnalysisViewPageItem::LeftOutReadingsNote() const
 {
     const CAnalysisView* view = GetAnalysisView();
-    if (m_pTrend == nullptr || m_pTrend->GetLeftOutReadings().empty())
+    if (m_pTrend == nullptr)
         return QString();
+    // A run never surveyed gives no survey measure: it is named, left out.
+    QString unsurveyed;
+    if (!m_pTrend->GetRunsWithoutSurvey().empty()) {
+        QString format = kalvix::ui::ToQString(kalvix::ui::LoadKitString(trend_page_item::IDS_NOTE_NO_SURVEY));
+        if (format.isEmpty())
+            format = QStringLiteral("Left out, no furnace survey: %1.");
+        QStringList names;
+        for (const CString& path : m_pTrend->GetRunsWithoutSurvey())
+            names << kalvix::ui::ToQString(GetFileNameFromPath(path));
+        unsurveyed = format.arg(names.join(QStringLiteral(", ")));
+    }
+    if (m_pTrend->GetLeftOutReadings().empty())
+        return unsurveyed;
     QString format = kalvix::ui::ToQString(kalvix::ui::LoadKitString(trend_page_item::IDS_NOTE_LEFT_OUT));
     if (format.isEmpty())
         format = QStringLiteral("Left out, the readings of failed thermocouples: %1.");
@@ -187,7 +201,8 @@ QString CTrendAnalysisViewPageItem::LeftOutReadingsNote() const
                       .arg(left.probe.probeNumber)
                       .arg(QString::fromStdString(time));
     }
-    return format.arg(probes.join(QStringLiteral("; ")));
+    const QString failed = format.arg(probes.join(QStringLiteral("; ")));
+    return unsurveyed.isEmpty() ? failed : unsurveyed + QStringLiteral(" ") + failed;
 }
 
 void CTrendAnalysisViewPageItem::BuildFileList()

@@ -54,8 +54,9 @@ protected:
 private:
     bool IsSummary() const;
     void BuildFileList();
-    // The runs' failed thermocouples whose readings the trend left out;
-    // empty when there were none.
+    // What the trend left out: the runs without a furnace survey when it
+    // follows a survey's measures, and the runs' failed thermocouples whose
+    // readings it left out; empty when there was nothing.
     QString LeftOutReadingsNote() const;
     void StoreSelection();
     void PlaceFileList();

@@ -8,6 +8,7 @@
 #include "kalvix/analysisui/ui/analysis_view.h"
 #include "kalvix/analysisui/ui/analysis_view_page_item.h"
 #include "kalvix/analysisui/ui/result_grids/grid_formatting.h"
+#include "kalvix/analysisui/ui/texts/trend_value_texts.h"
 #include "kalvix/controls/probe_colors.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/spc/simple_trend_analysis.h"
@@ -173,7 +174,7 @@ void CTrendAnalysisGrid::Fill(bool probesInRows, CTrendAnalysisDisplayOptions& o
         const int lastRow = present + 1;
         SetRowHeight(0, 15);
         SetRowHeight(1, 35);
-        MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
+        MakeCellStatic(0, 0, LoadText(TrendColumnsTitleId(m_pTrendAnalysis)).GetString());
         SetCoveredCellsRowCol(0, 0, 1, 0);
         for (int c = 0; c <= 4; ++c)
             SetColWidth(c, ResourceListInt(IDS_TREND_WIDTHS, c, 90));
@@ -221,7 +222,7 @@ void CTrendAnalysisGrid::Fill(bool probesInRows, CTrendAnalysisDisplayOptions& o
     } else {
         const int lastCol = present;
         SetRowHeight(0, 50);
-        MakeCellStatic(0, 0, LoadText(IDS_RESULT_GRID_PROBE_HEADER).GetString());
+        MakeCellStatic(0, 0, LoadText(TrendColumnsTitleId(m_pTrendAnalysis)).GetString());
         hideLine(0, !probeColumn);
         for (int i = 0; i < 4; ++i) {
             const STrendStatistic& statistic = kTrendStatistics[i];
@@ -262,7 +263,6 @@ void CTrendAnalysisGrid::Fill(bool probesInRows, CTrendAnalysisDisplayOptions& o
 
 void CTrendAnalysisGrid::AddTrendProbeButtons(bool probesInRows)
 {
-    const CString unit(m_pUnitsFormatter->GetTemperatureUnitText().c_str());
     int n = 0;
     for (int j = 0; j < m_pTrendAnalysis->GetProbeCount(); ++j) {
         const CTrendAnalysisResult* result = m_pTrendAnalysis->GetResult(m_nParameterSet, j);
@@ -271,10 +271,7 @@ void CTrendAnalysisGrid::AddTrendProbeButtons(bool probesInRows)
         const auto row = static_cast<DWORD>(probesInRows ? n + 2 : 0);
         const auto col = static_cast<DWORD>(probesInRows ? 0 : n + 1);
         ++n;
-        CString label;
-        label.Format("#%d", j + 1);
-        if (!unit.IsEmpty())
-            label += " (" + unit + ") ";
+        const CString label = TrendColumnHeading(m_pTrendAnalysis, j, *m_pUnitsFormatter, true);
         MakeCellAProbeButton(row, col, label.GetString(), j, GX_PROBE_STATE(result->IsIncluded() ? 0 : 1),
                              m_pProbeColours != nullptr ? m_pProbeColours->GetProbeColour(j, -1) : 0);
         if (!result->IsIncluded()) {

@@ -128,6 +128,8 @@ UINT BaseTextId(int type, unsigned flags, bool puForF0)
         return 33481;
     case 17:
         return Has(flags, 0x1) ? 24104 : Has(flags, 0x2) ? 24105 : 0;
+    case 18:
+        return Has(flags, 0x1) ? 41418 : Has(flags, 0x2) ? 41419 : Has(flags, 0x4) ? 41420 : 0;
     case 23:
         switch (WaveSolderFlag(flags)) {
         case 0x1: return 33450;
@@ -291,7 +293,8 @@ int IsTrendTemperatureValue(int type, unsigned flags)
 int IsTrendTemperatureDifferenceValue(int type, unsigned flags)
 {
     using trend_value_texts::Has;
-    return (type == 2 && Has(flags, 0x40)) || type == 6 || type == 17 || (type == 23 && Has(flags, 0x4))
+    return (type == 2 && Has(flags, 0x40)) || type == 6 || type == 17 || (type == 18 && Has(flags, 0x1))
+                   || (type == 23 && Has(flags, 0x4))
                    || (type == 27 && Has(flags, 0x1)) || (type == 28 && Has(flags, 0x10))
                ? 1
                : 0;
@@ -328,7 +331,8 @@ CString GetTrendValueQuantityText(const CTrendAnalysis* trend, const CUnitsForma
         return CString();
     if (type == 2 || type == 6 || (type == 23 && (Has(flags, 0x2) || Has(flags, 0x10))))
         return Text(33599);
-    if ((type == 23 && Has(flags, 0x4)) || (type == 27 && Has(flags, 0x1)) || (type == 28 && Has(flags, 0x10)))
+    if ((type == 18 && Has(flags, 0x1)) || (type == 23 && Has(flags, 0x4)) || (type == 27 && Has(flags, 0x1))
+        || (type == 28 && Has(flags, 0x10)))
         return Text(24147);
     if (IsTrendTimeValue(type, flags))
         return Text(33958);
@@ -345,6 +349,8 @@ CString GetTrendValueQuantityText(const CTrendAnalysis* trend, const CUnitsForma
         return Text(33481);
     case 17:
         return Has(flags, 0x1) ? Text(24104) : Has(flags, 0x2) ? Text(24105) : CString();
+    case 18:
+        return Has(flags, 0x2) ? Text(41419) : Has(flags, 0x4) ? Text(41420) : CString();
     case 23:
         return Has(flags, 0x100) ? Text(24052) : Has(flags, 0x80) ? Text(33452) : CString();
     default:
@@ -404,6 +410,27 @@ CString BuildTrendUnitSuffix(const CTrendAnalysis* trend, const CUnitsFormatter*
     return CString(newLine ? "\n" : " ") + (brackets ? "(" : "") + unit + (brackets ? ")" : "");
 }
 
+CString TrendColumnHeading(const CTrendAnalysis* trend, int column, const CUnitsFormatter& formatter,
+                           bool withUnit)
+{
+    using trend_value_texts::Str;
+    const std::string unit = formatter.GetTemperatureUnitText();
+    double celsius = 0.0;
+    if (trend != nullptr && trend->GetSetPointOfColumn(column, celsius))
+        return Str(formatter.FormatTemperature(celsius) + (unit.empty() ? std::string() : " " + unit));
+    CString heading;
+    heading.Format("#%d", column + 1);
+    if (withUnit && !unit.empty())
+        heading += Str(" (" + unit + ") ");
+    return heading;
+}
+
+unsigned TrendColumnsTitleId(const CTrendAnalysis* trend)
+{
+    constexpr unsigned kProbe = 33605, kSetPoint = 40753;
+    return trend != nullptr && !trend->GetSetPointColumns().empty() ? kSetPoint : kProbe;
+}
+
 CString FormatTrendNumber(double value, const CUnitsFormatter* formatter, int decimals)
 {
     if (formatter == nullptr)
@@ -437,6 +464,9 @@ CString FormatTrendValue(int type, unsigned flags, double value, const CUnitsFor
     case 7:
     case 8:
         return FormatTrendNumber(value, formatter, spread ? 2 : 0);
+    case 18:
+        // The overall Ppk reads with two decimals, a class as its number.
+        return FormatTrendNumber(value, formatter, trend_value_texts::Has(flags, 0x4) && !spread ? 0 : 2);
     case 10: {
         const double minutes = value / 60000.0;
         if (minutes < 0.0 || minutes > trend_value_texts::kLargestF0Minutes)

@@ -38,6 +38,15 @@ CString BuildTrendUnitSuffix(const CTrendAnalysis* trend, const CUnitsFormatter*
 // One trended value; a spread (a standard deviation, a range) is formatted
 // as a difference.
 CString FormatTrendValue(int type, unsigned flags, double value, const CUnitsFormatter* formatter, bool spread);
+// The heading of a trend's column: "#3" for a probe column, the set-point
+// temperature with its unit ("600 °C") for a column of a survey's set point.
+// With the unit, a probe's heading is followed by the temperature unit in
+// brackets ("#3 (°C) ") as the grids show it.
+CString TrendColumnHeading(const CTrendAnalysis* trend, int column, const CUnitsFormatter& formatter,
+                           bool withUnit);
+// The text id of the heading over those headings: "Set point" over a
+// survey's set points, "Probe" over probes.
+unsigned TrendColumnsTitleId(const CTrendAnalysis* trend);
 // The invalid-value text for the invalid-value marker and above, else the
 // number.
 CString FormatTrendNumber(double value, const CUnitsFormatter* formatter, int decimals);

@@ -8,10 +8,12 @@
 #include "kalvix/app/ui/kalvix_app.h"
 #include "kalvix/dialogs/bad_run_files.h"
 #include "kalvix/foundation/command_ids.h"
+#include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/view_hints.h"
 #include "kalvix/options/global_options.h"
 #include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/spc_selections.h"
 #include "kalvix/storage/path_functions.h"
 #include "platform/afx/system_path.h"
 #include "platform/ui/data_exchange.h"
@@ -41,6 +43,38 @@ void TellRunMissing(const CString& path)
 {
     CString text;
     AfxFormatString1(text, kRunMissingMessage, GetIndexedFileTitle(path));
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// Why a trend could not be calculated: the runs that hold no furnace survey
+// when its measures were chosen; that the runs, every one read, give no
+// value of the result (a class no survey reached); else that each run must
+// still be read.
+void TellTrendFailed(const CTrendAnalysis& trend)
+{
+    constexpr UINT kNoSurveyMessage = 58741;
+    constexpr UINT kNoValueMessage = 58742;
+    if (trend.GetRunsWithoutSurvey().empty()) {
+        CString text;
+        if (trend.GetFailedRunCount() == 0 && trend.GetRunCount() >= 2 && GetTrendSelectionId(&trend) > 0) {
+            const CString result(LoadStringText(static_cast<std::uint32_t>(GetTrendSelectionId(&trend))).c_str());
+            AfxFormatString1(text, kNoValueMessage, result);
+            if (text.IsEmpty())
+                text = "The trend could not be calculated: no run gives a value of " + result + ".";
+        }
+        if (text.IsEmpty())
+            AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+        else
+            AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CString names;
+    for (const CString& path : trend.GetRunsWithoutSurvey())
+        names += (names.IsEmpty() ? CString() : CString(", ")) + GetFileNameFromPath(path);
+    CString text;
+    AfxFormatString1(text, kNoSurveyMessage, names);
+    if (text.IsEmpty())
+        text = "The trend could not be calculated: it needs two surveyed runs. Without a furnace survey: " + names + ".";
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -138,7 +172,7 @@ void CKalvixDoc::NewSpcAnalysis()
     {
         CWaitCursorScope wait;
         if (!ComputeTrendAnalysis(trend.get(), TRUE)) {
-            AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+            TellTrendFailed(*trend);
             return;
         }
     }
@@ -175,7 +209,7 @@ void CKalvixDoc::EditTrendAnalysis(UINT command)
         return;
     CWaitCursorScope wait;
     if (!ComputeTrendAnalysis(copy.get(), TRUE)) {
-        AfxMessageBox(kTrendFailedMessage, MB_OK | MB_ICONEXCLAMATION);
+        TellTrendFailed(*copy);
         return;
     }
     copy->SetModifiedFlag(0);

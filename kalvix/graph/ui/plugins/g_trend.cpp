@@ -77,6 +77,7 @@ void CGTrend::SetAllItems(BOOL all) { SetAndRebuild(m_allItems, all); }
 void CGTrend::SetSeriesPrefix(const std::string& prefix) { SetAndRebuild(m_seriesPrefix, prefix); }
 void CGTrend::SetTrendLinePrefix(const std::string& prefix) { SetAndRebuild(m_trendPrefix, prefix); }
 void CGTrend::SetSpecialSeriesName(const std::string& name) { SetAndRebuild(m_specialName, name); }
+void CGTrend::SetItemNames(const std::vector<std::string>& names) { SetAndRebuild(m_itemNames, names); }
 
 void CGTrend::ResetItemStyles(int count)
 {
@@ -136,6 +137,8 @@ std::string CGTrend::ItemSeriesName(int item) const
     const CAnalysis* analysis = parameters ? parameters->GetAnalysis() : nullptr;
     if (analysis && analysis->GetType() == 16)
         return m_specialName;
+    if (item >= 0 && item < static_cast<int>(m_itemNames.size()) && !m_itemNames[static_cast<size_t>(item)].empty())
+        return m_itemNames[static_cast<size_t>(item)];
     return m_seriesPrefix + std::to_string(item + 1);
 }
 

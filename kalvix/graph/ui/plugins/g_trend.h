@@ -43,6 +43,9 @@ public:
     void SetSeriesPrefix(const std::string& prefix);
     void SetTrendLinePrefix(const std::string& prefix);
     void SetSpecialSeriesName(const std::string& name);
+    // The items' own names (a survey's set points, "600.0 °C"), by item;
+    // an item without one is named by the prefix and its number.
+    void SetItemNames(const std::vector<std::string>& names);
     const std::string& GetSeriesPrefix() const { return m_seriesPrefix; }
     const std::string& GetTrendLinePrefix() const { return m_trendPrefix; }
     void SetSpare(int first, int second) { m_spare1 = first; m_spare2 = second; }
@@ -96,6 +99,7 @@ protected:
     std::string m_seriesPrefix;
     std::string m_trendPrefix;
     std::string m_specialName;
+    std::vector<std::string> m_itemNames;
     std::vector<COLORREF> m_itemColours;
     std::vector<int> m_itemStyles;
     BOOL m_showInLegend = TRUE;

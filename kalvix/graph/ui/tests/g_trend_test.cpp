@@ -61,6 +61,26 @@ TEST_F(GTrendTest, StraightFitsTakeTwoPointsAndCurvedOnesAboutAHundred)
     EXPECT_DOUBLE_EQ(points.GetXValue(2), 45010);
 }
 
+// Items with names of their own (a survey's set points) are keyed by them;
+// an item past the names keeps the prefix and its number.
+TEST_F(GTrendTest, ItemsWithNamesAreKeyedByThem)
+{
+    CTrend t(3);
+    CGTrend trend(&t.analysis, 0, 0);
+    trend.SetAllItems(TRUE);
+    trend.SetShowTrendLines(FALSE);
+    trend.SetSeriesPrefix("P");
+    trend.SetItemNames({"400.0 C", "600.0 C"});
+    ASSERT_TRUE(graph.AttachPlugin(&trend));
+    std::vector<std::string> names;
+    for (long i = 0; i < graph.GetSeriesCount(); ++i)
+        names.push_back(graph.GetSeries(i).GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"400.0 C", "600.0 C", "P3"}));
+    CTSeries named;
+    ASSERT_TRUE(trend.PiGetSeries("600.0 C", named));
+    EXPECT_EQ(named.GetCount(), 3);
+}
+
 TEST_F(GTrendTest, PointerStylesCycleAndAnItemBeyondTheCountDrawsNothing)
 {
     CTrend t(10);

@@ -369,6 +369,13 @@ void CGraphView::SetUpTrend(CSimpleTrendAnalysis* trend)
     m_trend->SetAllItems(TRUE);
     // The limit bands are painted behind the values.
     m_trend->m_limitBands = TRUE;
+    // A survey's measures are lines of set points, named as the table
+    // names them.
+    std::vector<std::string> names;
+    if (const CUnitsFormatter* formatter = GetUnitsFormatter())
+        for (int c = 0; c < static_cast<int>(trend->GetSetPointColumns().size()); ++c)
+            names.emplace_back(TrendColumnHeading(trend, c, *formatter, false).GetString());
+    m_trend->SetItemNames(names);
     m_trend->SetTrendAnalysis(trend);
     SetTrendValueAxis(false);
     if (m_trendAxes != nullptr) {

@@ -1720,6 +1720,14 @@ TEST(SpcWizard, AnInstallationIsOfferedItsOwnResults)
         EXPECT_EQ(has(33451), c.f0) << c.family;
         for (int id : {33439, 33440, 33441, 33442, 33446})
             EXPECT_TRUE(has(id)) << c.family << " " << id;
+        // A furnace's survey measures follow its temperatures, and only a
+        // furnace is offered them.
+        const bool furnace = c.family == kFamilyFurnace;
+        for (int id : {41418, 41419, 41420})
+            EXPECT_EQ(has(id), furnace) << c.family << " " << id;
+        if (furnace)
+            EXPECT_EQ(std::vector<int>(offered.begin(), offered.begin() + 5),
+                      (std::vector<int>{33439, 33440, 41418, 41419, 41420}));
     }
 }
 

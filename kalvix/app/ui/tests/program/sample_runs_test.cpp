@@ -1111,12 +1111,14 @@ TEST_F(SampleRunsTest, TheFurnaceSurveySampleAndItsSetUpFiles)
 }
 
 // A copy of the furnace sample in the folder with thermocouple #3 failed
-// from 6,500 s (the logger's over-range reading from there on); its path.
-std::string WriteFailedProbeSurvey(const ScratchFolder& folder)
+// from 6,500 s (the logger's over-range reading from there on), made the
+// days given after the sample; its path.
+std::string WriteFailedProbeSurvey(const ScratchFolder& folder, const std::string& name = "failed probe survey.vek",
+                                   double laterByDays = 0)
 {
     constexpr int kFailedProbe = 2;      // #3
     constexpr int kFailedSample = 650;   // 6,500 s
-    const std::string path = folder.Path("failed probe survey.vek");
+    const std::string path = folder.Path(name);
     CVekfile failed;
     CString error;
     if (!LoadVekfile(&failed, SamplePath("Sample Furnace Survey.vek").c_str(), error, 0))
@@ -1124,6 +1126,8 @@ std::string WriteFailedProbeSurvey(const ScratchFolder& folder)
     CProbeResult* probe = failed.GetProbeResult(kFailedProbe);
     for (int i = kFailedSample; i < probe->GetSampleCount(); ++i)
         probe->SetValueAt(i, kMeasurementRangeTop);
+    if (laterByDays != 0)
+        failed.SetStartDateTime(COleDateTime(static_cast<double>(failed.GetStartDateTime()) + laterByDays));
     return WriteSampleRun(&failed, path.c_str()) ? path : std::string();
 }
 
@@ -2156,6 +2160,345 @@ TEST_F(SampleRunsTest, PrintToPdfKeepsAccentedNames)
     for (const auto& entry : std::filesystem::directory_iterator(folder.Path("")))
         EXPECT_EQ(entry.path().filename().string().find("\xC3\x83"), std::string::npos)
             << "a name written as UTF-8 twice: " << entry.path().filename();
+    frame->hide();
+    app.ExitInstance();
+}
+
+} // namespace sample_runs_test
+
+#include "kalvix/analysisui/ui/pages/trend_analysis_view_page_item.h"
+#include "kalvix/analysisui/ui/result_grids/trend_analysis_grid.h"
+#include "kalvix/app/ui/tests/spc_wizard_driver.h"
+#include "kalvix/spc/simple_trend_analysis.h"
+#include "kalvix/spc/ui/spc_results_export_dlg.h"
+#include "platform/ui/qt_convert.h"
+
+namespace sample_runs_test {
+
+// A survey's measures worked out by hand from a run file's readings: at
+// every set point of its own survey, over every enabled temperature probe's
+// readings inside the set point's window (a probe's readings from its first
+// over-range reading on left out), the highest less the lowest reading, the
+// Ppk of the pooled readings about the mean of the probes' averages, and
+// the extremes' deviations from the set point, which the class is read from.
+struct SHandSurvey
+{
+    std::vector<double> celsius, spread, ppk, low, high;
+};
+
+SHandSurvey HandSurvey(const std::string& path, const CFurnaceSurveyAnalysisParameters*& parameters, CVekfile& run)
+{
+    SHandSurvey hand;
+    CString error;
+    if (!LoadVekfile(&run, path.c_str(), error, 0))
+        return hand;
+    parameters = dynamic_cast<const CFurnaceSurveyAnalysisParameters*>(
+        run.GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0));
+    if (parameters == nullptr)
+        return hand;
+    for (int s = 0; s < parameters->GetSetPointCount(); ++s) {
+        const CFurnaceSurveyAnalysisSetPoint& point = *parameters->GetSetPoint(s);
+        const double sp = point.GetSetPointTemperature().GetCelsius();
+        std::vector<double> pooled;
+        double lowest = 1e300, highest = -1e300, sumOfAverages = 0;
+        int probes = 0;
+        for (int j = 0; j < run.GetProbeCount(); ++j) {
+            const CProbeResult* probe = run.GetProbeResult(j);
+            if (probe == nullptr || !probe->IsEnabled() || probe->GetMeasurementType() != 0)
+                continue;
+            double sum = 0;
+            int count = 0;
+            for (int i = 0; i < probe->GetSampleCount(); ++i) {
+                const double v = probe->GetValue(static_cast<unsigned>(i));
+                if (v >= kMeasurementRangeTop)
+                    break;
+                CMilliseconds t;
+                probe->GetSampleTime(i, t);
+                if (t < point.GetStartTime() || t > point.GetEndTime() || !IsValidValue(v))
+                    continue;
+                pooled.push_back(v);
+                lowest = std::min(lowest, v);
+                highest = std::max(highest, v);
+                sum += v;
+                ++count;
+            }
+            if (count > 0) {
+                sumOfAverages += sum / count;
+                ++probes;
+            }
+        }
+        const double mean = sumOfAverages / probes;
+        double pooledMean = 0, squares = 0;
+        for (double v : pooled)
+            pooledMean += v / static_cast<double>(pooled.size());
+        for (double v : pooled)
+            squares += (v - pooledMean) * (v - pooledMean);
+        const double sigma = std::sqrt(squares / static_cast<double>(pooled.size() - 1));
+        const double lower = sp + point.GetLowerTolerance().GetCelsius();
+        const double upper = sp + point.GetUpperTolerance().GetCelsius();
+        hand.celsius.push_back(sp);
+        hand.spread.push_back(highest - lowest);
+        hand.ppk.push_back(std::min(upper - mean, mean - lower) / (3 * sigma));
+        hand.low.push_back(lowest - sp);
+        hand.high.push_back(highest - sp);
+    }
+    return hand;
+}
+
+// Set-up > New SPC Analysis in the furnace installation over a folder of the
+// furnace sample, the sample with thermocouple #3 failed from 6,500 s and a
+// run that was never surveyed: the list offers the survey's maximum
+// spread, overall Ppk and class after the temperatures; each chosen, the trend has a line per set
+// point (its table headed by the set-point temperatures) and every run's
+// value at each set point is the one worked out by hand from its readings;
+// the run without a survey is named on the page and left out; the export
+// heads its columns by set point; the trend saved and opened again keeps
+// its set points and values.
+TEST_F(SampleRunsTest, TheSurveysMeasuresAreTrendedOneLineASetPoint)
+{
+    setup_ui_test::SScopedEnglishTexts english;
+    ASSERT_TRUE(english.Loaded());
+    namespace fs = std::filesystem;
+    const fs::path runs = folder.Path("runs");
+    fs::create_directories(runs);
+    fs::copy_file(SamplePath("Sample Furnace Survey.vek"), folder.Path("shown.vek"));
+    FakeApp app(folder.Folder());
+    CMainFrame* frame = Start(app, kProductFurnace, folder.Path("shown.vek"), english);
+    ASSERT_NE(frame, nullptr);
+    // The runs written as the furnace installation writes them, each
+    // surveyed against the sample's furnace classes.
+    CFurnaceClassSpecification classes;
+    ASSERT_TRUE(LoadFurnaceClassSpecification(&classes, SamplePath("Sample Furnace Classes.fcs").c_str(), 0));
+    auto withClasses = [&classes](const std::string& path) {
+        CVekfile run;
+        CString error;
+        if (!LoadVekfile(&run, path.c_str(), error, 0))
+            return false;
+        auto* parameters = dynamic_cast<CFurnaceSurveyAnalysisParameters*>(
+            run.GetRecipe()->FindAnalysisParameters(CFurnaceSurveyAnalysisParameters::kTypeCode, 0));
+        if (parameters == nullptr)
+            return false;
+        parameters->ClearClassSpecifications();
+        parameters->AddClassSpecification(&classes);
+        return WriteSampleRun(&run, path.c_str());
+    };
+    fs::copy_file(SamplePath("Sample Furnace Survey.vek"), runs / "sample survey.vek");
+    ASSERT_TRUE(withClasses((runs / "sample survey.vek").string()));
+    const std::string failed = WriteFailedProbeSurvey(folder, "runs/failed probe survey.vek", 1);
+    ASSERT_FALSE(failed.empty());
+    ASSERT_TRUE(withClasses(failed));
+    auto plain = MakeSampleRun(3, 40, [](int probe, int sample) { return 20.0 + sample * (4 + probe); }, true);
+    plain->SetStartDateTime(COleDateTime(2026, 3, 1, 10, 0, 0));
+    ASSERT_TRUE(WriteSampleRun(plain.get(), (runs / "never surveyed.vek").c_str()));
+    const CUnitsFormatter& units = *app.GetUnitsFormatter();
+    // A set point's heading as the screen and the files show it ("600.0 °C").
+    auto heading = [&units](double celsius) {
+        const CString text((units.FormatTemperature(celsius) + " " + units.GetTemperatureUnitText()).c_str());
+        return kalvix::ui::ToQString(text).toStdString();
+    };
+
+    struct SCase
+    {
+        int selection;
+        const char* name;
+    } const cases[] = {{41418, "Survey Maximum Spread"}, {41419, "Survey Overall Ppk"}, {41420, "Survey Furnace Class"}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> offered;
+        {
+            kalvix::ui::CScopedModalLoopHandler loop(
+                spc_wizard_driver::SpcWizardDriver(runs.string(), [&](CWizardDlgBase& page) {
+                    if (dynamic_cast<CSPCWizSelectAnalysis*>(&page) == nullptr)
+                        return;
+                    auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION));
+                    ASSERT_NE(combo, nullptr);
+                    for (int i = 0; i < combo->count() && i < 5; ++i)
+                        offered.push_back(combo->itemText(i).toStdString());
+                    combo->setCurrentIndex(combo->findData(c.selection));
+                }));
+            CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(offered, (std::vector<std::string>{"Maximum Temperature", "Minimum Temperature",
+                                                     "Survey Maximum Spread", "Survey Overall Ppk",
+                                                     "Survey Furnace Class"}))
+            << "the furnace's own measures follow its temperatures";
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        messages.clear();
+        CSimpleTrendAnalysis* trend = app.GetDocument()->GetCurrentTrendAnalysis();
+        ASSERT_NE(trend, nullptr) << "the wizard made the trend";
+        ASSERT_EQ(trend->GetFileCount(), 2) << "the run never surveyed is left out";
+        EXPECT_EQ(trend->GetFailedRunCount(), 0) << "a run without a survey is no run that failed to load";
+
+        // Every run's value at every set point against the hand's.
+        for (int r = 0; r < trend->GetFileCount(); ++r) {
+            const std::string path = trend->GetFilePathAt(r).GetString();
+            SCOPED_TRACE(path);
+            const CFurnaceSurveyAnalysisParameters* parameters = nullptr;
+            CVekfile run;
+            const SHandSurvey hand = HandSurvey(path, parameters, run);
+            ASSERT_NE(parameters, nullptr);
+            ASSERT_EQ(hand.celsius.size(), 3u) << "the sample's three set points";
+            ASSERT_EQ(trend->GetSetPointColumns().size(), hand.celsius.size());
+            for (size_t s = 0; s < hand.celsius.size(); ++s) {
+                EXPECT_NEAR(trend->GetSetPointColumns()[s], hand.celsius[s], 1e-9);
+                const CTrendAnalysisResult* line = trend->GetResult(0, static_cast<int>(s));
+                ASSERT_NE(line, nullptr);
+                const double value = line->GetValue(r);
+                if (c.selection == 41418) {
+                    EXPECT_NEAR(value, hand.spread[s], 1e-6) << hand.celsius[s];
+                } else if (c.selection == 41419) {
+                    EXPECT_NEAR(value, hand.ppk[s], 1e-6) << hand.celsius[s];
+                } else {
+                    CFurnaceSurveyOverallResult classed;
+                    ClassifyFurnaceSurvey(*parameters, static_cast<int>(s), hand.low[s], hand.high[s], classed);
+                    if (classed.GetClass(0) != 0)
+                        EXPECT_EQ(value, classed.GetClass(0)) << hand.celsius[s];
+                    else
+                        EXPECT_FALSE(IsValidValue(value)) << "a class not reached is no point";
+                }
+            }
+            // The failed probe's readings are not a spread of thousands.
+            if (c.selection == 41418)
+                for (size_t s = 0; s < hand.spread.size(); ++s)
+                    EXPECT_LT(trend->GetResult(0, static_cast<int>(s))->GetValue(r), 100.0);
+        }
+        for (int column = static_cast<int>(trend->GetSetPointColumns().size()); column < trend->GetProbeCount(); ++column)
+            EXPECT_FALSE(trend->GetResult(0, column)->IsUsed()) << "no probe column beside the set points";
+
+        // The table heads its lines by set point, the page names the run
+        // left out.
+        std::string table;
+        for (CTrendAnalysisGrid* grid : frame->findChildren<CTrendAnalysisGrid*>())
+            if (grid->isVisible())
+                table += reopen_rule::GridText(*grid);
+        for (double celsius : trend->GetSetPointColumns())
+            EXPECT_NE(table.find(heading(celsius)), std::string::npos) << heading(celsius) << "\n" << table;
+        EXPECT_EQ(table.find("#1"), std::string::npos) << table;
+        EXPECT_EQ(table.rfind("Set point", 0), 0u) << "the lines are set points: " << table;
+        QStringList notes;
+        for (CTrendAnalysisViewPageItem* item : frame->findChildren<CTrendAnalysisViewPageItem*>())
+            if (item->GetNoteStatic() != nullptr && !item->GetNoteStatic()->isHidden())
+                notes << item->GetNoteStatic()->text();
+        EXPECT_TRUE(notes.join('\n').contains(QStringLiteral("Left out, no furnace survey: never surveyed.vek.")))
+            << notes.join('\n').toStdString();
+
+        // File > Export > Results..., the values to a CSV file: a column a
+        // set point.
+        if (c.selection != 41418)
+            continue;
+        const std::string base = folder.Path("survey spread values");
+        {
+            kalvix::ui::CScopedModalLoopHandler dialogs([&base](QDialog& opened) {
+                auto* dialog = qobject_cast<CSPCResultsExportDlg*>(&opened);
+                if (dialog == nullptr)
+                    return static_cast<int>(QDialog::Rejected);
+                dialog->GetDlgItemAs<QRadioButton>(IDC_SPC_EXPORT_VALUES)->setChecked(true);
+                dialog->GetDlgItemAs<QRadioButton>(IDC_SPC_EXPORT_CSV)->setChecked(true);
+                dialog->GetDlgItemAs<QCheckBox>(IDC_SPC_EXPORT_TO_FILE)->setChecked(true);
+                dialog->UpdateControls();
+                dialog->GetDlgItemAs<QLineEdit>(IDC_SPC_EXPORT_FILE_NAME)->setText(QString::fromStdString(base));
+                dialog->OnOK();
+                return dialog->result();
+            });
+            CCommandRouter::Instance().Action(ID_RESULTS_EXPORT)->trigger();
+            QApplication::processEvents();
+        }
+        std::ifstream csv(base + ".csv");
+        ASSERT_TRUE(csv.good()) << base << ".csv";
+        std::string header;
+        std::getline(csv, header);
+        for (double celsius : trend->GetSetPointColumns())
+            EXPECT_NE(header.find(heading(celsius)), std::string::npos) << header;
+        EXPECT_EQ(header.find("#1"), std::string::npos) << header;
+        int lines = 0;
+        for (std::string line; std::getline(csv, line);)
+            lines += line.empty() ? 0 : 1;
+        EXPECT_EQ(lines, trend->GetFileCount()) << "a line a run";
+    }
+
+    // The last trend (the class) saved with Save Trend Analysis As, then
+    // opened again with Open Trend Analysis.
+    CSimpleTrendAnalysis* made = app.GetDocument()->GetCurrentTrendAnalysis();
+    ASSERT_NE(made, nullptr);
+    const std::string stored = folder.Path("survey class.spc");
+    {
+        kalvix::ui::CScopedFileChooserHandler chooser(
+            [&stored](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths = {CString(stored.c_str())};
+                return true;
+            });
+        CCommandRouter::Instance().Execute(ID_SAVE_TREND_ANALYSIS_AS);
+        QApplication::processEvents();
+        ASSERT_TRUE(fs::exists(stored)) << "the trend was saved";
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        const std::vector<double> columns = made->GetSetPointColumns();
+        std::vector<std::vector<double>> values;
+        for (int s = 0; s < static_cast<int>(columns.size()); ++s)
+            values.push_back(made->GetResult(0, s)->GetValues());
+        // The saved trend closed (File > Close), then its file opened.
+        const int before = app.GetDocument()->GetEntryCount();
+        CCommandRouter::Instance().Execute(ID_FILE_CLOSE);
+        QApplication::processEvents();
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), before - 1);
+        CCommandRouter::Instance().Execute(ID_OPEN_TREND_ANALYSIS);
+        QApplication::processEvents();
+        ASSERT_EQ(app.GetDocument()->GetEntryCount(), before) << "the file is opened";
+        CSimpleTrendAnalysis* opened = app.GetDocument()->GetCurrentTrendAnalysis();
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->GetFileCount(), 2);
+        EXPECT_EQ(opened->GetSetPointColumns(), columns);
+        for (int s = 0; s < static_cast<int>(columns.size()); ++s)
+            EXPECT_EQ(opened->GetResult(0, s)->GetValues(), values[static_cast<size_t>(s)]) << s;
+        std::string table;
+        for (CTrendAnalysisGrid* grid : frame->findChildren<CTrendAnalysisGrid*>())
+            if (grid->isVisible())
+                table += reopen_rule::GridText(*grid);
+        for (double celsius : columns)
+            EXPECT_NE(table.find(heading(celsius)), std::string::npos) << heading(celsius) << "\n" << table;
+    }
+
+    // A folder of one surveyed run beside one never surveyed gives no trend,
+    // and the message says which run holds no survey.
+    const fs::path few = folder.Path("few");
+    fs::create_directories(few);
+    fs::copy_file(runs / "sample survey.vek", few / "sample survey.vek");
+    fs::copy_file(runs / "never surveyed.vek", few / "never surveyed.vek");
+    const int entries = app.GetDocument()->GetEntryCount();
+    {
+        kalvix::ui::CScopedModalLoopHandler loop(
+            spc_wizard_driver::SpcWizardDriver(few.string(), [](CWizardDlgBase& page) {
+                if (dynamic_cast<CSPCWizSelectAnalysis*>(&page) != nullptr)
+                    if (auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION)))
+                        combo->setCurrentIndex(combo->findData(41418));
+            }));
+        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(app.GetDocument()->GetEntryCount(), entries) << "no trend was made";
+    EXPECT_EQ(messages, std::vector<std::string>{"The trend could not be calculated: it needs two surveyed runs. "
+                                                 "Without a furnace survey: never surveyed.vek."});
+    messages.clear();
+
+    // Two surveys judged against no class specification reach no class:
+    // the message says no run gives one, not that a run cannot be read.
+    const fs::path unclassed = folder.Path("unclassed");
+    fs::create_directories(unclassed);
+    fs::copy_file(SamplePath("Sample Furnace Survey.vek"), unclassed / "first.vek");
+    fs::copy_file(SamplePath("Sample Furnace Survey.vek"), unclassed / "second.vek");
+    {
+        kalvix::ui::CScopedModalLoopHandler loop(
+            spc_wizard_driver::SpcWizardDriver(unclassed.string(), [](CWizardDlgBase& page) {
+                if (dynamic_cast<CSPCWizSelectAnalysis*>(&page) != nullptr)
+                    if (auto* combo = dynamic_cast<QComboBox*>(page.GetDlgItem(IDC_SPC_SELECTION)))
+                        combo->setCurrentIndex(combo->findData(41420));
+            }));
+        CCommandRouter::Instance().Execute(ID_NEW_SPC_ANALYSIS);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(app.GetDocument()->GetEntryCount(), entries) << "no trend was made";
+    EXPECT_EQ(messages, std::vector<std::string>{"The trend could not be calculated: no run gives a value of "
+                                                 "Survey Furnace Class."});
     frame->hide();
     app.ExitInstance();
 }

@@ -22,7 +22,6 @@
 
 namespace trend_report_grids {
 
-constexpr UINT kTrendProbeHeading = 33605;
 constexpr UINT kTrendStatisticHeadings[4] = {33466, 33467, 33468, 33780};
 constexpr UINT kTrendPerProbeHeading = 33469;
 constexpr UINT kTrendOverallHeading = 33470;
@@ -151,7 +150,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
         grid->MergeCells(0, column, 1, column);
     };
     grid->SetCellAlternateFont(0, 0, 1);
-    heading(0, TrendText(kTrendProbeHeading), false);
+    heading(0, TrendText(TrendColumnsTitleId(trend)), false);
     const CString unit = BuildTrendUnitSuffix(trend, &units, true, true, source.item);
     for (int i = 0; i < 4; ++i)
         heading(1 + i, TrendText(kTrendStatisticHeadings[i]) + (i < 3 ? unit : CString()), true);
@@ -174,7 +173,6 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
             false);
 
     const CString invalid(units.GetInvalidValueText().c_str());
-    const std::string temperatureUnit = units.GetTemperatureUnitText();
     const int type = analysis->GetType();
     const unsigned flags = parameters->GetValueFlags();
     // A capability index with two decimals, invalid without indices.
@@ -194,10 +192,7 @@ std::unique_ptr<CReportGrid> BuildTrendResultsGrid(CDC* dc, const STrendGridSour
             continue;
         }
         anyData = true;
-        CString label;
-        label.Format("#%d", probe + 1);
-        if (!temperatureUnit.empty())
-            label += CString((" (" + temperatureUnit + ") ").c_str());
+        const CString label = TrendColumnHeading(trend, probe, units, true);
         grid->SetCellText(row, 0, label, 1, kTrendLeftLine);
         // The probe's colour as its other printed labels take it: white
         // prints black, a light colour darkened until it reads.
