@@ -11,6 +11,8 @@ fails.
 
   bench_verdict.py LINES               exit 1 while a line is missed (what the
                                        script asks before it runs a program again)
+  bench_verdict.py LINES --growth      exit 1 while a growth of the scaling
+                                       series is above its limit
   bench_verdict.py LINES --final SAMPLES SCALING CI_STAGE
                                        the table beside numpy, the scaling
                                        growth, and every missed figure
@@ -82,6 +84,41 @@ def judge(lines, carried):
     return missed, notes, series
 
 
+def growth(lines, scaling):
+    """Each operation's row of the scaling table and its miss (None when it
+    holds): the growth per 4 x samples of the best time of every round."""
+    scale, warm = {}, {}
+    for label, f in lines:
+        if not label.startswith("scale") or "ms" not in f:
+            continue
+        n = int(f["samples"])
+        for table, key in ((scale, "ms"), (warm, "warm_ms")):
+            if key in f:
+                s = table.setdefault(f["bench"], {})
+                ms = float(f[key])
+                s[n] = min(ms, s.get(n, ms))
+    rows = []
+    for name, s in scale.items():
+        if not all(n in s for n in (50000, 200000, 800000)):
+            rows.append((None, "scaling %s: not every size measured" % name if scaling else None))
+            continue
+        a, b, c = s[50000], s[200000], s[800000]
+        g1 = b / a if a > 0 else 0.0
+        g2 = c / b if b > 0 else 0.0
+        w = warm.get(name, {})
+        warm_growth = ""
+        if all(n in w and w[n] > 0 for n in (50000, 200000, 800000)):
+            warm_growth = "%.2f/%.2f" % (w[200000] / w[50000], w[800000] / w[200000])
+        note, miss = "", None
+        # Below half a millisecond the growth is mostly timer noise.
+        if (g1 > 4.5 and b >= 0.5) or (g2 > 4.5 and c >= 0.5):
+            note = "  MISSED (> 4.5)"
+            miss = "scaling %s %.2f / %.2f" % (name, g1, g2)
+        rows.append(("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f %12s%s" % (name, a, b, c, g1, g2, warm_growth, note),
+                     miss))
+    return rows
+
+
 def final(lines, missed, series, scaling):
     failed = list(missed)
 
@@ -104,39 +141,15 @@ def final(lines, missed, series, scaling):
             failed.append("numpy %s ratio %.2f" % (name, ratio))
         print("%-24s %12.3f %12.3f %10.2f%s" % (name, p, n, ratio, mark))
 
-    scale, warm = {}, {}
-    for label, f in lines:
-        if not label.startswith("scale") or "ms" not in f:
-            continue
-        n = int(f["samples"])
-        for table, key in ((scale, "ms"), (warm, "warm_ms")):
-            if key in f:
-                s = table.setdefault(f["bench"], {})
-                ms = float(f[key])
-                s[n] = min(ms, s.get(n, ms))
-
     print()
     print("times with the caches emptied first; the warm growth is for information")
     print("%-24s %10s %10s %10s %8s %8s %12s" % ("operation", "50k ms", "200k ms", "800k ms", "x 50-200",
                                                 "x 200-800", "warm x"))
-    for name, s in scale.items():
-        if not all(n in s for n in (50000, 200000, 800000)):
-            if scaling:
-                failed.append("scaling %s: not every size measured" % name)
-            continue
-        a, b, c = s[50000], s[200000], s[800000]
-        g1 = b / a if a > 0 else 0.0
-        g2 = c / b if b > 0 else 0.0
-        w = warm.get(name, {})
-        warm_growth = ""
-        if all(n in w and w[n] > 0 for n in (50000, 200000, 800000)):
-            warm_growth = "%.2f/%.2f" % (w[200000] / w[50000], w[800000] / w[200000])
-        note = ""
-        # Below half a millisecond the growth is mostly timer noise.
-        if (g1 > 4.5 and b >= 0.5) or (g2 > 4.5 and c >= 0.5):
-            note = "  MISSED (> 4.5)"
-            failed.append("scaling %s %.2f / %.2f" % (name, g1, g2))
-        print("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f %12s%s" % (name, a, b, c, g1, g2, warm_growth, note))
+    for row, miss in growth(lines, scaling):
+        if row:
+            print(row)
+        if miss:
+            failed.append(miss)
 
     print()
     if failed:
@@ -157,6 +170,11 @@ def main(argv):
         for note in notes:
             print(note)
         return final(lines, missed, series, scaling)
+    if len(argv) > 2 and argv[2] == "--growth":
+        misses = [miss for _, miss in growth(lines, True) if miss]
+        for miss in misses:
+            print("missed: " + miss)
+        return 1 if misses else 0
     ci_stage = len(argv) > 2 and argv[2] == "--ci"
     missed, _, _ = judge(lines, CARRIED_IN_CI if ci_stage else {})
     for m in missed:
