@@ -139,6 +139,8 @@ OUT="$WORK/lines.txt"
 # the machine is timed again before it fails, and a real slowdown misses in
 # every run.
 RUN_NUMBER=0
+VERDICT_STAGE=()
+[ "$CI_STAGE" = 1 ] && VERDICT_STAGE=(--ci)
 run_pinned() {   # run_pinned <retries> <label> <pin...> -- <command...>
   local retries=$1 label=$2
   shift 2
@@ -158,7 +160,7 @@ run_pinned() {   # run_pinned <retries> <label> <pin...> -- <command...>
     local code=0
     "${pin[@]}" "$@" | sed "s/^/$label /; /bench=/s/\$/ run=$RUN_NUMBER/" | tee -a "$lines" || code=${PIPESTATUS[0]}
     [ "$code" -eq 0 ] || echo "$label bench=$(basename "$1")_exit code=$code result=fail run=$RUN_NUMBER" | tee -a "$lines"
-    if "$PYTHON" scripts/bench_verdict.py "$lines" $([ "$CI_STAGE" = 1 ] && echo --ci) >/dev/null; then
+    if "$PYTHON" scripts/bench_verdict.py "$lines" "${VERDICT_STAGE[@]}" >/dev/null; then
       break
     fi
   done
