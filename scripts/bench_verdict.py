@@ -86,35 +86,56 @@ def judge(lines, carried):
 
 def growth(lines, scaling):
     """Each operation's row of the scaling table and its miss (None when it
-    holds): the growth per 4 x samples of the best time of every round."""
-    scale, warm = {}, {}
+    holds). The times are each size's best of every round; a growth per
+    4 x samples is taken within each round (the three sizes timed one after
+    the other, so that a change of the machine's speed between rounds is not
+    taken for growth) and misses only when it missed in every round, as a
+    line does; the table gives the least of the rounds'."""
+    best, warm, rounds = {}, {}, {}
+    runs = {}
+    for label, f in lines:
+        if label.startswith("scale") and "ms" in f:
+            runs.setdefault(label, [])
+            if f.get("run") not in runs[label]:
+                runs[label].append(f.get("run"))
     for label, f in lines:
         if not label.startswith("scale") or "ms" not in f:
             continue
         n = int(f["samples"])
-        for table, key in ((scale, "ms"), (warm, "warm_ms")):
-            if key in f:
-                s = table.setdefault(f["bench"], {})
-                ms = float(f[key])
-                s[n] = min(ms, s.get(n, ms))
+        name = f["bench"]
+        ms = float(f["ms"])
+        s = best.setdefault(name, {})
+        s[n] = min(ms, s.get(n, ms))
+        if "warm_ms" in f:
+            w = warm.setdefault(name, {})
+            w[n] = min(float(f["warm_ms"]), w.get(n, float(f["warm_ms"])))
+        rounds.setdefault(name, {}).setdefault(runs[label].index(f.get("run")), {})[n] = ms
+    sizes = (50000, 200000, 800000)
     rows = []
-    for name, s in scale.items():
-        if not all(n in s for n in (50000, 200000, 800000)):
+    for name, s in best.items():
+        if not all(n in s for n in sizes):
             rows.append((None, "scaling %s: not every size measured" % name if scaling else None))
             continue
-        a, b, c = s[50000], s[200000], s[800000]
-        g1 = b / a if a > 0 else 0.0
-        g2 = c / b if b > 0 else 0.0
+        steps = [[], []]   # each round's growth of each step, and whether it missed
+        for r in rounds[name].values():
+            if not all(n in r for n in sizes):
+                continue
+            for step, (small, large) in enumerate(((50000, 200000), (200000, 800000))):
+                g = r[large] / r[small] if r[small] > 0 else 0.0
+                # Below half a millisecond the growth is mostly timer noise.
+                steps[step].append((g, g > 4.5 and r[large] >= 0.5))
+        least = [min(g for g, _ in step) if step else 0.0 for step in steps]
+        missed = any(step and all(m for _, m in step) for step in steps)
         w = warm.get(name, {})
         warm_growth = ""
-        if all(n in w and w[n] > 0 for n in (50000, 200000, 800000)):
+        if all(n in w and w[n] > 0 for n in sizes):
             warm_growth = "%.2f/%.2f" % (w[200000] / w[50000], w[800000] / w[200000])
         note, miss = "", None
-        # Below half a millisecond the growth is mostly timer noise.
-        if (g1 > 4.5 and b >= 0.5) or (g2 > 4.5 and c >= 0.5):
-            note = "  MISSED (> 4.5)"
-            miss = "scaling %s %.2f / %.2f" % (name, g1, g2)
-        rows.append(("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f %12s%s" % (name, a, b, c, g1, g2, warm_growth, note),
+        if missed:
+            note = "  MISSED (> 4.5 in every round)"
+            miss = "scaling %s %.2f / %.2f" % (name, least[0], least[1])
+        rows.append(("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f %12s%s" % (name, s[50000], s[200000], s[800000],
+                                                                          least[0], least[1], warm_growth, note),
                      miss))
     return rows
 
@@ -142,7 +163,8 @@ def final(lines, missed, series, scaling):
         print("%-24s %12.3f %12.3f %10.2f%s" % (name, p, n, ratio, mark))
 
     print()
-    print("times with the caches emptied first; the warm growth is for information")
+    print("times with the caches emptied first, each size's best; the growth the least of the rounds';")
+    print("the warm growth is for information")
     print("%-24s %10s %10s %10s %8s %8s %12s" % ("operation", "50k ms", "200k ms", "800k ms", "x 50-200",
                                                 "x 200-800", "warm x"))
     for row, miss in growth(lines, scaling):
