@@ -37,7 +37,9 @@
 #     machine's, not the work's); the growth of the warm times is printed
 #     beside it for information.
 # Exits non-zero when a figure is missed: a line with result=fail, a metric
-# slower than numpy, or a growth above 4.5 per 4 x samples.
+# slower than numpy, or a growth above 4.5 per 4 x samples in every round;
+# a program whose line missed, or a series whose growth did, is timed again
+# first (BENCH_RETRIES).
 # Every limit is a ratio to something measured in the same run (a plain pass
 # over the readings, reading or writing the file's bytes, numpy's or
 # pandas' time on the same data), so a slower machine moves both sides: a
