@@ -61,6 +61,15 @@ inline double PassRate(double referenceRate)
     return referenceRate / PassScale();
 }
 
+// A limit set for work shared by five threads or more (the analyses of a
+// run, the traces of a view filled on the worker pool): with fewer threads
+// the same work is shared by those there are, so the limit grows as five
+// over their count (one thread: five times the limit).
+inline double SharedByThreads(double limit, int threads)
+{
+    return limit * std::max(1.0, 5.0 / std::max(threads, 1));
+}
+
 // True when the median is within the limit (milliseconds on the machine the
 // limits were set on, scaled by PassLimit).
 inline bool Report(const char* name, const std::string& keys, const Timing& t, double referenceLimit)

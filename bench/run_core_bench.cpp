@@ -29,6 +29,7 @@
 //   --only NAMES      comma-separated measurement names to run (all)
 //   --cold            time every run with the caches emptied first; the
 //                     warm best is printed beside it as warm_ms
+#include "bench/bench_timing.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/tests/support/every_kind_parameters.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
@@ -737,7 +738,7 @@ int Main(const Options& options)
             names.push_back(kind.name);
         }
         const int threads = CWorkerPool::Shared().GetThreadsFor(static_cast<std::size_t>(set.GetAnalysisCount()));
-        const double limit = std::max(4.0, 20.0 / std::max(threads, 1));
+        const double limit = bench::SharedByThreads(4.0, threads);
         run->AddResultsSet(set);
         run->ResetResultsSets(false, false, 99);
         int result = 0;

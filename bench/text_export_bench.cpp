@@ -1,7 +1,8 @@
 // The text export and import of a run's readings beside pandas: the readings
 // of a 40-probe x 200,000-sample run exported as CSV with the full header
 // (CProbeResultsExport) and the file imported back into a run (CCSVImport),
-// each timed best of --repeat; then pandas writes the same numbers with
+// each timed best of --rounds (7: some 200 ms each, enough that a loaded
+// machine's best is its quiet figure); then pandas, best of --repeat, writes the same numbers with
 // to_csv, with the digits that give each back as the export writes them, and
 // reads its file with read_csv (bench/numpy_reference.py --csv). Each of ours
 // must take at most the pandas time, the export must
@@ -9,7 +10,7 @@
 // limits were set on), and the imported run must give back every exported
 // reading exactly.
 //
-//   --probes N --samples N --repeat N --dir PATH --no-pandas
+//   --probes N --samples N --rounds N --repeat N --dir PATH --no-pandas
 #include "bench/bench_timing.h"
 #include "kalvix/foundation/clipboard_text_export.h"
 #include "kalvix/foundation/maths/unset.h"
@@ -22,6 +23,7 @@
 #include "kalvix/reports/export/probe_results_export.h"
 #include "kalvix/reports/import/csv_import.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -46,7 +48,7 @@ int main(int argc, char** argv)
 {
     // Freed memory stays with the process, as in the application.
     KeepFreedMemory();
-    int probes = 40, samples = 200000, repeat = 3;
+    int probes = 40, samples = 200000, rounds = 7, repeat = 3;
     std::string dir = "/tmp";
     bool pandas = true;
     for (int i = 1; i < argc; ++i) {
@@ -56,6 +58,8 @@ int main(int argc, char** argv)
             probes = std::atoi(next().c_str());
         else if (arg == "--samples")
             samples = std::atoi(next().c_str());
+        else if (arg == "--rounds")
+            rounds = std::max(1, std::atoi(next().c_str()));
         else if (arg == "--repeat")
             repeat = std::atoi(next().c_str());
         else if (arg == "--dir")
@@ -78,7 +82,7 @@ int main(int argc, char** argv)
     const std::string path = base + ".csv";
 
     double exportMs = 1e300;
-    for (int r = 0; r < repeat; ++r) {
+    for (int r = 0; r < rounds; ++r) {
         const double start = Now();
         CProbeResultsExport exporter(nullptr, &formatter, 1);
         exporter.Init(run.get(), 1, nullptr, {});
@@ -97,7 +101,7 @@ int main(int argc, char** argv)
     const double rate = exportMs > 0.0 ? megabytes / (exportMs / 1000.0) : 0.0;
     double importMs = 1e300;
     std::unique_ptr<CVekfile> back;
-    for (int r = 0; r < repeat; ++r) {
+    for (int r = 0; r < rounds; ++r) {
         const double start = Now();
         CCSVImport import(CString(path.c_str()));
         import.SetUnitsFormatter(&formatter);

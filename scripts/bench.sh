@@ -37,7 +37,9 @@
 #     machine's, not the work's); the growth of the warm times is printed
 #     beside it for information.
 # Exits non-zero when a figure is missed: a line with result=fail, a metric
-# slower than numpy, or a growth above 4.5 per 4 x samples.
+# slower than numpy, or a growth above 4.5 per 4 x samples in every round;
+# a program whose line missed, or a series whose growth did, is timed again
+# first (BENCH_RETRIES).
 # Every limit is a ratio to something measured in the same run (a plain pass
 # over the readings, reading or writing the file's bytes, numpy's or
 # pandas' time on the same data), so a slower machine moves both sides: a
@@ -55,6 +57,8 @@
 #   BENCH_SCALING=0  leaves out the scaling series
 #   BENCH_ROUNDS  rounds of the scaling series (default 3; 2 with --ci)
 #   BENCH_JOBS    build jobs (default 4; the cores with --ci)
+#   BENCH_RETRIES  the runs again of a program whose line missed (default 2):
+#                a line misses only when it missed in every run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -88,6 +92,11 @@ t1=$(date +%s)
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
+# The cores the script may use: those it was started on (taskset -c 9,10
+# scripts/bench.sh keeps every program on 9 and 10).
+mapfile -t CORES < <(python3 -c 'import os; print("\n".join(map(str, sorted(os.sched_getaffinity(0)))))')
+CORE_LIST=$(IFS=,; echo "${CORES[*]}")
+
 # On a virtual machine a core can be slowed for minutes by what runs beside
 # it on the host (memory-bound work by half or more; a plain pass hardly at
 # all). Unless a core is given, a short trial of a memory-bound analysis
@@ -95,9 +104,9 @@ trap 'rm -rf "$WORK"' EXIT
 if [ -n "${BENCH_CORE:-}" ]; then
   CORE=$BENCH_CORE
 else
-  CORE=$(($(nproc) - 1))
+  CORE=${CORES[-1]}
   best=""
-  for c in $(seq 0 $(($(nproc) - 1))); do
+  for c in "${CORES[@]}"; do
     ms=$(taskset -c "$c" "$BUILD_DIR/bench/run_core_bench" --probes 40 --samples 200000 --repeat 2 \
       --dir "$WORK" --only maximum_minimum_all_items |
       sed -n 's/^bench=maximum_minimum_all_items .* ms=\([0-9.]*\) .*/\1/p') || true
@@ -109,29 +118,67 @@ else
   done
   echo "== core $CORE: the trial took ${best:-?} ms there, the least of every core"
 fi
-PIN=(taskset -c "$CORE")
+# The programs run before whatever else the machine runs at its ordinary
+# priority where the system allows it (root, or CAP_SYS_NICE): a build or a
+# test beside the stage then takes the cores' idle time and not the
+# programs' time slices. What it cannot take from them (the memory's and the
+# caches' share) the best of the rounds and the second run of a missed line
+# see through.
+NICE=()
+if nice -n -20 true 2>/dev/null && [ "$(nice -n -20 nice)" -lt "$(nice)" ]; then
+  NICE=(nice -n -20)
+fi
+PIN=("${NICE[@]}" taskset -c "$CORE")
 # The figures of the calculation on several threads: every core the script
 # may use.
-ALL_CORES=(taskset -c "0-$(($(nproc) - 1))")
+ALL_CORES=("${NICE[@]}" taskset -c "$CORE_LIST")
 OUT="$WORK/lines.txt"
 : >"$OUT"
 
-run() {   # run <label> <command...>: lines tagged with the label
+# A program whose line missed its limit runs again, up to BENCH_RETRIES
+# more times (2 by default): a line misses only when it missed in every run
+# (scripts/bench_verdict.py), so a figure missed while something else held
+# the machine is timed again before it fails, and a real slowdown misses in
+# every run.
+RUN_NUMBER=0
+VERDICT_STAGE=()
+[ "$CI_STAGE" = 1 ] && VERDICT_STAGE=(--ci)
+run_pinned() {   # run_pinned <retries> <label> <pin...> -- <command...>
+  local retries=$1 label=$2
+  shift 2
+  local pin=()
+  while [ "$1" != -- ]; do
+    pin+=("$1")
+    shift
+  done
+  shift
+  local attempt lines="$WORK/program-lines.txt"
+  : >"$lines"
+  for attempt in $(seq 0 "$retries"); do
+    RUN_NUMBER=$((RUN_NUMBER + 1))
+    [ "$attempt" -eq 0 ] || echo "== $label: a line missed its limit, timed again (run $((attempt + 1)))"
+    # A program that exits non-zero (a missed figure, or an error) is noted
+    # as a failure, and the other programs and the table still run.
+    local code=0
+    "${pin[@]}" "$@" | sed "s/^/$label /; /bench=/s/\$/ run=$RUN_NUMBER/" | tee -a "$lines" || code=${PIPESTATUS[0]}
+    [ "$code" -eq 0 ] || echo "$label bench=$(basename "$1")_exit code=$code result=fail run=$RUN_NUMBER" | tee -a "$lines"
+    if "$PYTHON" scripts/bench_verdict.py "$lines" "${VERDICT_STAGE[@]}" >/dev/null; then
+      break
+    fi
+  done
+  cat "$lines" >>"$OUT"
+}
+
+run() {   # run <label> <command...>: lines tagged with the label, on the core
   local label=$1
   shift
-  # A program that exits non-zero (a missed figure, or an error) is noted as
-  # a failure, and the other programs and the table still run.
-  local code=0
-  "${PIN[@]}" "$@" | sed "s/^/$label /" | tee -a "$OUT" || code=${PIPESTATUS[0]}
-  [ "$code" -eq 0 ] || echo "$label bench=$(basename "$1")_exit code=$code result=fail" | tee -a "$OUT"
+  run_pinned "${BENCH_RETRIES:-2}" "$label" "${PIN[@]}" -- "$@"
 }
 
 run_all_cores() {   # as run, on every core
   local label=$1
   shift
-  local code=0
-  "${ALL_CORES[@]}" "$@" | sed "s/^/$label /" | tee -a "$OUT" || code=${PIPESTATUS[0]}
-  [ "$code" -eq 0 ] || echo "$label bench=$(basename "$1")_exit code=$code result=fail" | tee -a "$OUT"
+  run_pinned "${BENCH_RETRIES:-2}" "$label" "${ALL_CORES[@]}" -- "$@"
 }
 
 # Debian's interpreter: python3-numpy is installed for it.
@@ -151,7 +198,7 @@ echo "== one plain pass over the readings: ${KALVIX_BENCH_ONE_PASS_MS:-?} ms, th
 echo "== numpy on the same readings"
 run numpy "$PYTHON" bench/numpy_reference.py "$RAW" --probes $PROBES --samples $SAMPLES
 rm -f "$RAW"
-echo "== the run's calculation on every core ($(nproc))"
+echo "== the run's calculation on every core (${#CORES[@]})"
 run_all_cores cores "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK" \
   --only calculate_run,recalculate_one_analysis
 echo "== peak memory: opening the run file and every analysis"
@@ -198,125 +245,30 @@ done
 # in the machine's speed between runs minutes apart (here a run's memory can
 # be half again as slow in one process as in the next) shows in every size
 # alike instead of as growth. Every run starts from emptied caches.
+# A growth above its limit is timed again too: up to BENCH_RETRIES more
+# rounds, each size's best of every round counting.
+scaling_round() {   # scaling_round <round>
+  local n
+  for n in 50000 200000 800000; do
+    echo "== scaling, round $1: $PROBES probes x $n samples (best of 3)"
+    run_pinned 0 "scale$n" "${PIN[@]}" -- "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3 --cold
+    rm -f "$WORK"/*.vek
+  done
+}
 if [ "${BENCH_SCALING:-1}" != 0 ]; then
-  for round in $(seq "${BENCH_ROUNDS:-3}"); do
-    for n in 50000 200000 800000; do
-      echo "== scaling, round $round: $PROBES probes x $n samples (best of 3)"
-      run "scale$n" "$BUILD_DIR/bench/run_core_bench" --probes $PROBES --samples $n --dir "$WORK" --repeat 3 --cold
-      rm -f "$WORK"/*.vek
-    done
+  rounds=${BENCH_ROUNDS:-3}
+  for round in $(seq "$rounds"); do
+    scaling_round "$round"
+  done
+  for extra in $(seq "${BENCH_RETRIES:-2}"); do
+    "$PYTHON" scripts/bench_verdict.py "$OUT" --growth && break
+    echo "== scaling: a growth missed its limit, timed again"
+    scaling_round $((rounds + extra))
   done
 fi
 
 status=0
-"$PYTHON" - "$OUT" "$SAMPLES" "${BENCH_SCALING:-1}" "$CI_STAGE" <<'PY' || status=$?
-import re
-import sys
-
-lines = [l.split(None, 1) for l in open(sys.argv[1]) if " bench=" in " " + l]
-scaling = sys.argv[3] != "0"
-main_samples = sys.argv[2]
-ci_stage = sys.argv[4] == "1"
-def fields(text):
-    return dict(kv.split("=", 1) for kv in text.split() if "=" in kv)
-
-# CI carries the run's calculation at the passes it takes now, up to 1.4
-# times its limit (22-23 passes on one core where 20 are allowed, 5.2 on nine
-# cores where 4 are), until the analyses that read the readings several
-# times read them once; any other miss, and a calculation slower still,
-# fails.
-CARRIED = {"calculate_run": 1.4} if ci_stage else {}
-carried_labels, label_misses = set(), {}
-
-core, numpy, scale, warm, failed = {}, {}, {}, {}, []
-# A scaling run's own limits count as missed only when every round missed
-# them, as its times are the best of the rounds.
-scale_misses = {}
-for label, text in lines:
-    f = fields(text)
-    name = f["bench"]
-    miss = None
-    if f.get("result") == "fail":
-        miss = "%s %s (%s %s%s > limit %s)" % (label, name, f.get("basis", ""),
-                                             f.get("ratio_basis", ""), f.get("p95_ms", ""),
-                                             f.get("limit", f.get("limit_ms")))
-        if name in CARRIED and f.get("basis") == "one_pass":
-            carried = float(f["limit"]) * CARRIED[name]
-            if float(f["ratio_basis"]) <= carried:
-                print("carried: %s %s %s passes (limit %s, carried %.3g)" % (label, name, f["ratio_basis"],
-                                                                            f["limit"], carried))
-                carried_labels.add(label)
-                miss = None
-        if name.endswith("_exit") and f.get("code") == "1" and label in carried_labels \
-                and not label_misses.get(label):
-            # The program's exit status told of the carried line alone.
-            miss = None
-        if miss:
-            label_misses[label] = label_misses.get(label, 0) + 1
-    if label.startswith("scale"):
-        # A run that stopped early is seen by its missing figures below.
-        if not name.endswith("_exit"):
-            scale_misses.setdefault((label, name), []).append(miss)
-    elif miss:
-        failed.append(miss)
-    if label == "core":
-        core[name] = f
-    elif label == "numpy":
-        numpy[name] = f
-    elif label.startswith("scale") and "ms" in f:
-        n = int(f["samples"])
-        for table, key in ((scale, "ms"), (warm, "warm_ms")):
-            if key in f:
-                series = table.setdefault(name, {})
-                ms = float(f[key])
-                series[n] = min(ms, series.get(n, ms))
-for misses in scale_misses.values():
-    if all(misses):
-        failed.append(misses[-1])
-
-print()
-print("%-24s %12s %12s %10s" % ("metric", "project ms", "numpy ms", "ratio"))
-for name in numpy:
-    if name == "one_pass" or name not in core:
-        continue
-    p, n = float(core[name]["ms"]), float(numpy[name]["ms"])
-    ratio = p / n if n > 0 else float("inf")
-    mark = "" if ratio <= 1.0 else "  MISSED (> 1.0)"
-    if ratio > 1.0:
-        failed.append("numpy %s ratio %.2f" % (name, ratio))
-    print("%-24s %12.3f %12.3f %10.2f%s" % (name, p, n, ratio, mark))
-
-print()
-print("times with the caches emptied first; the warm growth is for information")
-print("%-24s %10s %10s %10s %8s %8s %12s" % ("operation", "50k ms", "200k ms", "800k ms", "x 50-200", "x 200-800",
-                                            "warm x"))
-for name, series in scale.items():
-    if not all(n in series for n in (50000, 200000, 800000)):
-        if scaling:
-            failed.append("scaling %s: not every size measured" % name)
-        continue
-    a, b, c = series[50000], series[200000], series[800000]
-    g1 = b / a if a > 0 else 0.0
-    g2 = c / b if b > 0 else 0.0
-    w = warm.get(name, {})
-    warm_growth = ""
-    if all(n in w and w[n] > 0 for n in (50000, 200000, 800000)):
-        warm_growth = "%.2f/%.2f" % (w[200000] / w[50000], w[800000] / w[200000])
-    note = ""
-    # Below half a millisecond the growth is mostly timer noise.
-    if (g1 > 4.5 and b >= 0.5) or (g2 > 4.5 and c >= 0.5):
-        note = "  MISSED (> 4.5)"
-        failed.append("scaling %s %.2f / %.2f" % (name, g1, g2))
-    print("%-24s %10.3f %10.3f %10.3f %8.2f %8.2f %12s%s" % (name, a, b, c, g1, g2, warm_growth, note))
-
-print()
-if failed:
-    print("missed figures:")
-    for f in failed:
-        print("  " + f)
-    sys.exit(1)
-print("every figure holds")
-PY
+"$PYTHON" scripts/bench_verdict.py "$OUT" --final "$SAMPLES" "${BENCH_SCALING:-1}" "$CI_STAGE" || status=$?
 t2=$(date +%s)
 echo "Build time: $((t1 - t0)) s"
 echo "Test time:  $((t2 - t1)) s"

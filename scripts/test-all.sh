@@ -7,9 +7,8 @@
 #   scripts/bench.sh --ci   every benchmark line, built beside the ordinary
 #                           build in build-check/ (only the benchmark
 #                           programs compile) and run with nothing beside
-#                           it; a missed figure fails it. Not yet in CI's
-#                           run: its text export line is still at its
-#                           limit on a loaded machine
+#                           it; a figure missed in every run of its
+#                           program fails it. Not yet in CI's run
 #   scripts/test.sh --asan  every test program built with AddressSanitizer,
 #                           UBSan and LeakSanitizer
 #   scripts/test.sh --tsan  the programs that start threads built with
