@@ -513,7 +513,7 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
 void CAnalysisFurnaceSurveyGrid::FitTextAcrossProbes(CGXGrid* grid)
 {
     const int probeColumns = std::min(m_nTemperatureProbeCount, static_cast<int>(grid->GetColCount()));
-    if (probeColumns <= 0 || grid->GetRowCount() < static_cast<ROWCOL>(kVerdictRow))
+    if (probeColumns <= 0 || static_cast<long long>(grid->GetRowCount()) < static_cast<long long>(kVerdictRow))
         return;
     // The furnace classes (with what stopped a class not reached) and the
     // verdict wrap in their cells, and their rows grow to their lines: every

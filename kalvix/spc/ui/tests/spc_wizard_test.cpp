@@ -1725,9 +1725,10 @@ TEST(SpcWizard, AnInstallationIsOfferedItsOwnResults)
         const bool furnace = c.family == kFamilyFurnace;
         for (int id : {41418, 41419, 41420})
             EXPECT_EQ(has(id), furnace) << c.family << " " << id;
-        if (furnace)
+        if (furnace) {
             EXPECT_EQ(std::vector<int>(offered.begin(), offered.begin() + 5),
                       (std::vector<int>{33439, 33440, 41418, 41419, 41420}));
+        }
     }
 }
 

@@ -2359,9 +2359,10 @@ TEST_F(SampleRunsTest, TheSurveysMeasuresAreTrendedOneLineASetPoint)
                 }
             }
             // The failed probe's readings are not a spread of thousands.
-            if (c.selection == 41418)
+            if (c.selection == 41418) {
                 for (size_t s = 0; s < hand.spread.size(); ++s)
                     EXPECT_LT(trend->GetResult(0, static_cast<int>(s))->GetValue(r), 100.0);
+            }
         }
         for (int column = static_cast<int>(trend->GetSetPointColumns().size()); column < trend->GetProbeCount(); ++column)
             EXPECT_FALSE(trend->GetResult(0, column)->IsUsed()) << "no probe column beside the set points";

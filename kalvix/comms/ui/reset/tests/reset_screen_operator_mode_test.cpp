@@ -346,8 +346,9 @@ TEST_F(OperatorResetScreen, TheScreensWordsComeFromTheLanguagePack)
             EXPECT_EQ(screen->GetDlgItemAs<QAbstractButton>(IDC_RESET_START_RISE)->text().toStdString(),
                       "rises (" + CUnitsExchange::Formatter().GetTemperatureUnitText() + ")");
         }
-        if (type == 7)
+        if (type == 7) {
             EXPECT_EQ(groupTitle(*screen, IDC_RESET_XL_FOUR), words(IDS_RESET_XL_CHANNELS));
+        }
     }
     options.SetUseExternalTrigger(0);
 
