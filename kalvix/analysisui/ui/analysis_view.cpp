@@ -564,62 +564,31 @@ void CAnalysisView::BuildTrendPages(int tab)
 
 void CAnalysisView::BuildProbeMaps()
 {
-    m_sortedProbes.clear();
     m_temperatureProbes.clear();
-    m_humidityProbes.clear();
     if (m_run == nullptr)
         return;
     const int count = m_run->GetProbeCount(false, true);
-    if (m_run->GetOverlayCount(false) > 0) {
-        // Places in probe-number order, ties by global index.
-        std::vector<std::pair<int, int>> order;
-        for (int i = 0; i < count; ++i) {
-            int local = 0, runIndex = -1;
-            const CProbeResult* probe = nullptr;
-            if (m_run->LocateProbe(local, runIndex, i, true)) {
-                const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
-                probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
-            }
-            order.emplace_back(probe != nullptr ? probe->GetProbeNumber() : 0x7FFFFFFF, i);
-        }
-        std::stable_sort(order.begin(), order.end());
-        for (const auto& [number, global] : order)
-            m_sortedProbes.push_back(global);
-    }
     for (int i = 0; i < count; ++i) {
         int local = 0, runIndex = -1;
-        int temperature = -1, humidity = -1;
+        int temperature = -1;
         if (m_run->LocateProbe(local, runIndex, i, true)) {
             const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
             const CProbeResult* probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
-            if (probe != nullptr) {
-                const int type = probe->GetMeasurementType();
-                int place = 0;
+            if (probe != nullptr && probe->GetMeasurementType() != kViewHumidityType) {
+                temperature = 0;
                 for (int p = 0; p < local; ++p)
                     if (const CProbeResult* before = own->GetProbeResult(p);
-                        before != nullptr && (before->GetMeasurementType() == kViewHumidityType) == (type == kViewHumidityType))
-                        ++place;
-                (type == kViewHumidityType ? humidity : temperature) = place;
+                        before != nullptr && before->GetMeasurementType() != kViewHumidityType)
+                        ++temperature;
             }
         }
         m_temperatureProbes.push_back(temperature);
-        m_humidityProbes.push_back(humidity);
     }
-}
-
-int CAnalysisView::GetSortedProbeIndex(int globalProbe, int& out) const
-{
-    return ReadMap(m_sortedProbes, globalProbe, out) ? 1 : 0;
 }
 
 int CAnalysisView::GetTemperatureProbeIndex(int globalProbe, int& out) const
 {
     return ReadMap(m_temperatureProbes, globalProbe, out) ? 1 : 0;
-}
-
-int CAnalysisView::GetHumidityProbeIndex(int globalProbe, int& out) const
-{
-    return ReadMap(m_humidityProbes, globalProbe, out) ? 1 : 0;
 }
 
 int CAnalysisView::IsLineSpeedEqual(const CVekfile* run, const CVekfile* overlay)

@@ -182,13 +182,12 @@ public:
     // The highest probe number over the run and its overlays; -1 without
     // probes.
     int GetHighestProbeNumber() const { return m_nHighestProbeNumber; }
-    // The probe maps, by global probe index (run order): the probe at that
-    // place of the probe-number order (only with shown overlays), the index
-    // among its run's temperature probes, among its humidity probes (-1
-    // when not of that kind). 0 (out 0) out of range.
-    int GetSortedProbeIndex(int globalProbe, int& out) const;
+    // The probe map, by global probe index (run order): the index among
+    // its run's temperature probes (-1 for a humidity probe); 0 (out 0) out
+    // of range. The result grids place their probes in probe-number order
+    // and find a humidity probe's row from the probes of their own run
+    // (CAnalysisGrid::ListProbePlaces).
     int GetTemperatureProbeIndex(int globalProbe, int& out) const;
-    int GetHumidityProbeIndex(int globalProbe, int& out) const;
     void BuildProbeMaps();
     int HasLineSpeedMismatch() const { return m_bLineSpeedMismatch; }
     static int IsLineSpeedEqual(const CVekfile* run, const CVekfile* overlay);
@@ -279,9 +278,7 @@ private:
     int m_nHighestProbeNumber = 0;
     int m_bFontOverride = 0;
     int m_nFontOverrideHeight = -13;
-    std::vector<int> m_sortedProbes;
     std::vector<int> m_temperatureProbes;
-    std::vector<int> m_humidityProbes;
     std::vector<int> m_gridTops;
     std::vector<int> m_gridLefts;
     int m_nAlarmsGridTop = 0;

@@ -943,23 +943,23 @@ TEST_F(AnalysisViewTest, PerTabStateGrowsToTheIndexGiven)
     EXPECT_EQ(maximum, 0);
 }
 
-TEST_F(AnalysisViewTest, ProbeMapsFollowProbeNumbersAcrossOverlays)
+// A probe's place among the temperature probes of its own run: an
+// overlay's probes count from 0 again, a humidity probe has none.
+TEST_F(AnalysisViewTest, TheTemperatureMapCountsEachRunsOwnProbes)
 {
     BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis});
     // Base probes 1..7 (7 a humidity probe), overlay probes 1 and 2.
-    int out = -1;
-    EXPECT_EQ(view.GetSortedProbeIndex(0, out), 1);
-    EXPECT_EQ(out, 0);
-    EXPECT_EQ(view.GetSortedProbeIndex(1, out), 1);
-    EXPECT_EQ(out, 7);   // the overlay's probe 1 comes after the base's
-    EXPECT_EQ(view.GetTemperatureProbeIndex(8, out), 1);
-    EXPECT_EQ(out, 1);
-    EXPECT_EQ(view.GetHumidityProbeIndex(6, out), 1);
-    EXPECT_EQ(out, 0);
-    EXPECT_EQ(view.GetTemperatureProbeIndex(6, out), 1);
-    EXPECT_EQ(out, -1);
-    EXPECT_EQ(view.GetSortedProbeIndex(99, out), 0);
-    EXPECT_EQ(out, 0);
+    struct Case {
+        int global;
+        int found;
+        int index;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1, 0}, {5, 1, 5}, {6, 1, -1}, {7, 1, 0}, {8, 1, 1}, {99, 0, 0}}) {
+        SCOPED_TRACE(c.global);
+        int out = -7;
+        EXPECT_EQ(view.GetTemperatureProbeIndex(c.global, out), c.found);
+        EXPECT_EQ(out, c.index);
+    }
     EXPECT_EQ(view.GetHighestProbeNumber(), 7);
 }
 
