@@ -15,15 +15,27 @@ Stated choices, the same as the program's:
 - maximum and minimum are the first sample to reach the extreme;
 - the standard deviation is the sample one (divisor n - 1);
 - time at, above or below a level is summed sample by sample: every sample
-  that meets the level adds one sample interval; a value on an above-level
+  that meets the level adds its sample interval; a value on an above-level
   meets it, a value on a below-level does not;
+- an empty field is either a lost reading, a sample holding no value, as a
+  logger records a reading it missed (empty="lost"), or no sample at all, as
+  a file imported that is not a live recording gives it (empty="absent"):
+  the reading before it then stands until the next one (its interval is the
+  time to the next reading);
+- a lost reading adds no time at, above or below a level, unless the time-at
+  analysis repeats the last valid reading (the "Repeat the last valid
+  temperature" option: repeat_last=True), when it counts with the reading
+  before it; the bake chart never counts one;
 - the peak difference is the greatest spread between the probes at one
   time, stepping through the window at the sample interval; of equal spreads
   (within 1e-9, the rounding of the arithmetic) the earliest counts, of
   equal readings the first probe;
 - the area under a curve is the trapezoid rule over the samples above the
   run's own lowest reading (of every probe of that run over the whole run)
-  or above a fixed base, in degree seconds;
+  or above a fixed base, in degree seconds; each reading pairs with the one
+  before it over the time between them; a lost reading is passed over like
+  a reading below a fixed base: the next reading pairs with the last one
+  over one interval;
 - F0 is the lethal rate 10 ** ((T - Tref) / z) summed over the samples times
   the interval, the first and the last sample of the window counting half,
   in minutes; decimal reductions are the trapezoid integral of the rate
@@ -113,18 +125,50 @@ def max_min(times, values, window=None):
                 delta_t=values[best_max] - values[best_min])
 
 
-def time_at(times, values, level, above=True, window=None, interval=None):
-    """Total time (s) the probe met the level, the first and the last time."""
+def reading_intervals(times, values, interval=None, empty="lost"):
+    """Each sample's interval (s), None for a lost reading. With
+    empty="absent" an empty field is no sample: a reading's interval is the
+    time to the probe's next reading (the last one's the time from the one
+    before it)."""
+    if interval is None:
+        interval = sample_interval(times)
+    if empty != "absent":
+        return [interval if v is not None else None for v in values]
+    present = [i for i, v in enumerate(values) if v is not None]
+    out = [None] * len(values)
+    for k, i in enumerate(present):
+        if k + 1 < len(present):
+            out[i] = times[present[k + 1]] - times[i]
+        elif k > 0:
+            out[i] = times[i] - times[present[k - 1]]
+        else:
+            out[i] = interval
+    return out
+
+
+def time_at(times, values, level, above=True, window=None, interval=None, empty="lost", repeat_last=False):
+    """Total time (s) the probe met the level, the first and the last time.
+    A lost reading counts only with repeat_last, with the last reading
+    before it in the window: its interval is added and its time becomes the
+    last time (never the first)."""
+    intervals = reading_intervals(times, values, interval, empty)
     if interval is None:
         interval = sample_interval(times)
     total, first, last = 0.0, None, None
+    last_value = None
     for i in in_window(times, window):
         v = values[i]
         if v is None:
+            if empty == "absent" or not repeat_last or last_value is None:
+                continue
+            if (last_value >= level if above else last_value < level):
+                total += interval
+                last = times[i]
             continue
+        last_value = v
         met = v >= level if above else v < level
         if met:
-            total += interval
+            total += intervals[i]
             if first is None:
                 first = times[i]
             last = times[i]
@@ -485,28 +529,33 @@ def run_minimum(probes):
     return min(values) if values else None
 
 
-def area_under_curve(times, values, base, window=None, fixed_base=False, band=None):
+def area_under_curve(times, values, base, window=None, fixed_base=False, band=None, empty="lost"):
     """The trapezoid area (degree seconds) of the readings above the base.
     With a fixed base, readings below it are left out (the next reading above
-    it pairs with the last one over one interval); with the run's lowest
-    reading as the base every reading counts. Over a zoom only the readings
-    within the zoom's band of values count (both ends included) and the base
-    is the higher of the band's low end and the run's lowest reading."""
+    it pairs with the last one over one interval, the time from the reading
+    just before it); with the run's lowest reading as the base every reading
+    counts. Over a zoom only the readings within the zoom's band of values
+    count (both ends included) and the base is the higher of the band's low
+    end and the run's lowest reading. A lost reading is passed over: the
+    next reading pairs with the last one over one interval; with
+    empty="absent" an empty field is no reading, and the readings either
+    side of it pair over the time between them."""
     interval = sample_interval(times)
     area, previous = 0.0, None
+    before = None   # the time of the reading just before, accepted or not
     for i in in_window(times, window):
         v = values[i]
         if v is None:
-            # A lost reading ends the stretch: the trapezoid is not bridged.
-            previous = None
             continue
+        dt = times[i] - before if empty == "absent" and before is not None else interval
+        before = times[i]
         if fixed_base and v < base:
             continue
         if band is not None and not (band[0] - 1e-9 <= v <= band[1] + 1e-9):
             continue
         above = v - base
         if previous is not None:
-            area += interval * (previous + above) / 2
+            area += dt * (previous + above) / 2
         previous = above
     return area
 
@@ -817,7 +866,7 @@ def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None,
     return levels
 
 
-def bake_chart(times, probes, levels, window=None):
+def bake_chart(times, probes, levels, window=None, empty="lost"):
     """The bake chart of a run: for every probe the time above each level
     (cumulative: every reading at or above the level adds one sample
     interval wherever it falls, so a dip does not restart it), in seconds,
@@ -827,14 +876,16 @@ def bake_chart(times, probes, levels, window=None):
     in whole milliseconds truncated, with each probe's deviation from it. A
     probe without readings has no curve (None) and takes no part; one whose
     readings all lie outside the window has a curve of no time at any
-    level."""
+    level. A lost reading adds no time (the bake chart never repeats the
+    last valid reading); an absent one (empty="absent") leaves the reading
+    before it standing until the next."""
     interval = sample_interval(times)
     curves = {}
     for name, values in probes.items():
         if not any(v is not None for v in values):
             curves[name] = None
             continue
-        curves[name] = [time_at(times, values, level, True, window, interval)["total"] for level in levels]
+        curves[name] = [time_at(times, values, level, True, window, interval, empty)["total"] for level in levels]
     mean, deviations = [], {name: [] for name, c in curves.items() if c is not None}
     for i in range(len(levels)):
         counted = [round(c[i] * 1000) for c in curves.values() if c is not None and c[i] > 0]

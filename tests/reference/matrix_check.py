@@ -27,8 +27,6 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
-    (r"^known_hold_with_a_dip[^:]*: (Time At #3|Area Under Curve #3|the bake chart( page|'s export)'s (#3|Mean))",
-     "a lost reading counts in the time above a level and the bake chart, against the help's rule"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
@@ -98,6 +96,11 @@ class Check:
         self.combination = combination
         self.differences = []
         self.compared = 0
+        # What an empty field of the readings is (a lost reading, or no
+        # sample at all), and whether the time at a level counts a lost
+        # reading with the reading before it.
+        self.empty = "lost"
+        self.repeat_last = False
 
     def figure(self, where, shown, expected):
         """The figure as shown against the reference's, at the shown precision."""
@@ -314,11 +317,12 @@ def check_reflow(check, tables, runs, window, slope_window):
                 check.figure(f"Reflow {row[0]} {title[c_level]}", row[c_level], from_level)
         c, (level,) = heading(r"Time above " + NUMBER)
         if c is not None:
-            t = ref.time_at(times, values, level, window=window)
+            t = ref.time_at(times, values, level, window=window, empty=check.empty, repeat_last=check.repeat_last)
             check.figure(f"Reflow {row[0]} {title[c]}", row[c], t["total"])
         c, (offset,) = heading(r"Time within " + NUMBER)
         if c is not None and extremes["maximum"] is not None:
-            t = ref.time_at(times, values, extremes["maximum"] - offset, window=window)
+            t = ref.time_at(times, values, extremes["maximum"] - offset, window=window, empty=check.empty,
+                            repeat_last=check.repeat_last)
             check.figure(f"Reflow {row[0]} {title[c]}", row[c], t["total"])
         c, _ = heading(r"Peak \(")
         if c is not None:
@@ -349,7 +353,8 @@ def check_time_at(check, tables, runs, window, level):
         return
     for (run, probe), row in rows_by_probe(rows).items():
         times, values = runs[run]
-        expected = ref.time_at(times, values[probe], level, above=True, window=window)
+        expected = ref.time_at(times, values[probe], level, above=True, window=window, empty=check.empty,
+                               repeat_last=check.repeat_last)
         check.figure(f"Time At {row[0]} {title[total]}", row[total], expected["total"] if expected["first"] is not None else 0.0)
         if reached is not None:
             check.figure(f"Time At {row[0]} {title[reached]}", row[reached], expected["first"])
@@ -396,11 +401,11 @@ def check_area(check, tables, runs, window, band):
         times, values = runs[run]
         base = ref.run_minimum(values)
         check.figure(f"Area Under Curve {row[0]} {title[whole]} (above the run's own lowest reading, {base})",
-                     row[whole], ref.area_under_curve(times, values[probe], base))
+                     row[whole], ref.area_under_curve(times, values[probe], base, empty=check.empty))
         if zoomed is not None and window is not None:
             low = max(base, band[0]) if band else base
             check.figure(f"Area Under Curve {row[0]} {title[zoomed]}", row[zoomed],
-                         ref.area_under_curve(times, values[probe], low, window, band=band))
+                         ref.area_under_curve(times, values[probe], low, window, band=band, empty=check.empty))
 
 
 def check_furnace_survey(check, tables, runs, overshoots=None):
@@ -565,7 +570,7 @@ def check_bake_table(check, where, heading, level_rows, verdict_row, runs, windo
             check.differences.append(f"{where}'s column {title!r}: no such run in the raw export")
             continue
         if run not in charts:
-            charts[run] = ref.bake_chart(runs[run][0], runs[run][1], in_unit, window)
+            charts[run] = ref.bake_chart(runs[run][0], runs[run][1], in_unit, window, check.empty)
         chart = charts[run]
         if probe is not None and probe not in chart["curves"]:
             check.differences.append(f"{where}'s column {title!r}: no such probe in the raw export")
@@ -896,6 +901,11 @@ def main():
                              "SECONDS:CELSIUS between ';'")
     parser.add_argument("--rise-range", default=None,
                         help="the rise and fall range LOW,HIGH typed, in degrees Celsius")
+    parser.add_argument("--empty-fields", choices=("lost", "absent"), default="lost",
+                        help="an empty field of the readings: a lost reading (a sample holding no value), or no "
+                             "sample at all (a file imported that is not a live recording)")
+    parser.add_argument("--time-at-repeats-last-value", action="store_true",
+                        help="the time at a level counts a lost reading with the reading before it")
     args = parser.parse_args()
     keep = os.environ.get("REFERENCE_KEEP")
     if keep:
@@ -913,6 +923,8 @@ def main():
     runs = read_runs(args.readings)
     tables = read_tables(args.results)
     check = Check(args.name)
+    check.empty = args.empty_fields
+    check.repeat_last = args.time_at_repeats_last_value
     if len(runs) != args.overlays + 1:
         check.differences.append(f"the raw export holds {len(runs)} runs, not the run and {args.overlays} overlays")
     unit_mark = "(°%s)" % args.unit

@@ -45,6 +45,33 @@ class TimeAt(unittest.TestCase):
         self.assertEqual(below, dict(total=30, first=0, last=40))
         self.assertEqual(ref.time_at(times, values, 500)["first"], None)
 
+    def test_an_empty_field_by_what_it_is(self):
+        # Readings every 10 s, the one at 20 s empty, a level of 150.
+        times = [0, 10, 20, 30, 40]
+        values = [100, 190, None, 190, 120]
+        cases = [
+            # A lost reading adds no time.
+            (dict(), dict(total=20, first=10, last=30)),
+            # Repeating the last valid reading, it counts with the 190 before
+            # it: 10 s more and its time is the last time (30 s is later).
+            (dict(repeat_last=True), dict(total=30, first=10, last=30)),
+            # No sample there: the reading at 10 s stands until 30 s.
+            (dict(empty="absent"), dict(total=30, first=10, last=30)),
+            (dict(empty="absent", repeat_last=True), dict(total=30, first=10, last=30)),
+        ]
+        for options, expected in cases:
+            with self.subTest(**options):
+                self.assertEqual(ref.time_at(times, values, 150, **options), expected)
+        # A lost reading last in the window: its time becomes the last time;
+        # one after a reading below the level, or before any reading, adds
+        # nothing.
+        self.assertEqual(ref.time_at(times, [None, 190, None, 120, None], 150, repeat_last=True),
+                         dict(total=20, first=10, last=20))
+        self.assertEqual(ref.time_at(times, [None, 120, None, 190, 190], 150, repeat_last=True),
+                         dict(total=20, first=30, last=40))
+        # The last reading keeps the interval before it: 30 s and 30 s.
+        self.assertEqual(ref.time_at(times, [100, 190, None, None, 190], 150, empty="absent")["total"], 60)
+
 
 class PeakDifference(unittest.TestCase):
     def test_the_greatest_spread_at_one_time_with_its_probes(self):
@@ -184,8 +211,17 @@ class AreaUnderCurve(unittest.TestCase):
         # A fixed base: the reading below it is left out and the next one
         # pairs with the last over one interval.
         self.assertEqual(ref.area_under_curve([0, 1, 2], [30, 10, 30], base=20, fixed_base=True), 10)
-        # A lost reading ends the stretch.
-        self.assertEqual(ref.area_under_curve([0, 1, 2, 3], [10, 10, None, 10], base=0), 10)
+        # A lost reading is passed over: the next reading pairs with the
+        # last one over one interval, 10 + 10.
+        self.assertEqual(ref.area_under_curve([0, 1, 2, 3], [10, 10, None, 10], base=0), 20)
+        # No sample there: the readings either side pair over the 2 s
+        # between them, 10 + 2 x 10 = 30.
+        self.assertEqual(ref.area_under_curve([0, 1, 2, 3], [10, 10, None, 10], base=0, empty="absent"), 30)
+        # A fixed base of 15 leaves out the 10 at 1 s: the 30 at 0 s pairs
+        # with the 25 at 3 s over the time from the reading just before it
+        # (1 s), 2 s x (15 + 10) / 2.
+        self.assertEqual(ref.area_under_curve([0, 1, 2, 3], [30, 10, None, 25], base=15, fixed_base=True,
+                                              empty="absent"), 25)
 
     def test_each_run_is_measured_above_its_own_lowest_reading(self):
         warm = {"#1": [30, 40, 50], "#2": [27, 35, 45]}
@@ -400,6 +436,19 @@ class BakeChart(unittest.TestCase):
     # The chart's default window: 5 to 45 minutes, under-cure line from
     # 180 °C at 5 min to 160 °C at 25 min, over-cure line at 220 °C.
     WINDOW = [(300, 180), (1500, 160), (2700, 160), (2700, 200), (1500, 220), (300, 220)]
+
+    def test_a_lost_reading_adds_no_time_an_absent_one_leaves_the_last_standing(self):
+        # Readings every 10 s at 190 but the one at 20 s empty; levels 150
+        # and 200.
+        times = [0, 10, 20, 30, 40]
+        probes = {"#1": [190, 190, None, 190, 190], "#2": [190] * 5}
+        lost = ref.bake_chart(times, probes, [150, 200])
+        self.assertEqual(lost["curves"], {"#1": [40, 0], "#2": [50, 0]})
+        self.assertEqual(lost["mean"], [45, None])
+        absent = ref.bake_chart(times, probes, [150, 200], empty="absent")
+        self.assertEqual(absent["curves"]["#1"], [50, 0])
+        # The mean is of the levels some probe reached.
+        self.assertEqual(absent["deviations"]["#1"], [0])
 
     def test_levels_of_a_range_of_set_points_and_across_the_windows(self):
         self.assertEqual(len(ref.bake_chart_levels(40, 140, 5)), 21)

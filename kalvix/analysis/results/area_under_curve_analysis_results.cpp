@@ -183,6 +183,10 @@ struct AreaSum
     double previous = 0.0;
     bool hasPrevious = false;
     bool anyAccepted = false;
+    // The time from the reading before a stretch to its first sample, when
+    // the stretch takes up where that reading's segment ended (the interval
+    // changed there); 0 otherwise.
+    double leadInterval = 0.0;
 };
 
 // Samples a block of the trapezoid sum takes at once.
@@ -254,6 +258,20 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
     const double interval = static_cast<double>(stretch.interval);
     long long time = stretch.time;
     long long i = 0;
+    if (sum.leadInterval > 0.0 && stretch.stored > 0) {
+        // The first sample pairs with the reading before it over the time
+        // between them, the interval of the segment before.
+        double height = 0.0;
+        if (accept.Accept(time, stretch.values[0], height)) {
+            if (hasPrevious)
+                area += AreaAboveBase(previous, height, sum.leadInterval);
+            previous = height;
+            hasPrevious = true;
+            anyAccepted = true;
+        }
+        i = 1;
+        time += stretch.interval;
+    }
     while (i < stretch.stored) {
         const long long end = i + kAreaBlock < stretch.stored ? i + kAreaBlock : stretch.stored;
         const long long lastTime = time + (end - 1 - i) * stretch.interval;
@@ -494,18 +512,33 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             const bool carried = hasPrevious;
             bool anySamples = false;
             bool anyAccepted = false;
+            // Where the samples of the last segment walked would go on, and
+            // that segment's interval.
+            long long continuesAt = std::numeric_limits<long long>::min();
+            long long continuedInterval = 0;
             for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
-                if (!live) {
-                    // The trapezoid is not bridged across a gap between
-                    // segments.
+                AreaSegmentStretch stretch;
+                const bool inside = FindAreaSegmentStretch(*trace, s, origin, window, stretch);
+                // A segment that takes up where the one before ended (the
+                // interval changed, or a reading was missed between two) goes
+                // on with the trapezoid; across a gap between segments it is
+                // not bridged.
+                const bool continues = inside && stretch.time == continuesAt;
+                if (!live && !continues) {
                     previous = 0.0;
                     hasPrevious = false;
                 }
+                const double lead = continues ? static_cast<double>(continuedInterval) : 0.0;
+                if (inside) {
+                    continuesAt = stretch.time + stretch.count * stretch.interval;
+                    continuedInterval = stretch.interval;
+                } else {
+                    continuesAt = std::numeric_limits<long long>::min();
+                }
                 if (pass != columnUserZoom) {
-                    AreaSegmentStretch stretch;
-                    if (!FindAreaSegmentStretch(*trace, s, origin, window, stretch))
+                    if (!inside)
                         continue;
-                    AreaSum sum{area, previous, hasPrevious, anyAccepted};
+                    AreaSum sum{area, previous, hasPrevious, anyAccepted, lead};
                     AddStretchArea(stretch, passAccept, sum);
                     area = sum.area;
                     previous = sum.previous;
@@ -516,6 +549,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                 }
                 const bool had = ForSegmentSamples(*trace, s, origin, window, [&](double value, long long time,
                                                                                   long long interval) {
+                    const double dt = lead > 0.0 && time == stretch.time ? lead : static_cast<double>(interval);
                     if (!(value >= user.GetLowValue() && value <= user.GetHighValue() &&
                           time >= user.GetStartTime().GetMilliseconds() && time <= user.GetEndTime().GetMilliseconds()))
                         return;
@@ -523,7 +557,7 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                     if (!passAccept.Accept(time, value, height))
                         return;
                     if (hasPrevious)
-                        area += AreaAboveBase(previous, height, static_cast<double>(interval));
+                        area += AreaAboveBase(previous, height, dt);
                     previous = height;
                     hasPrevious = true;
                     anyAccepted = true;

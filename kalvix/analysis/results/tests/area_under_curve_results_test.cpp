@@ -277,6 +277,50 @@ TEST(AreaUnderCurveResults, TrapezoidIsNotBridgedBetweenSegments)
     EXPECT_NEAR(f.area(0), 50000.0, kTolerance);
 }
 
+// Where a segment takes up at the time the one before ended (the sampling
+// interval changed, or an imported file missed a reading, which leaves the
+// reading before it standing until the next) the trapezoid goes on, over
+// the time between the two readings; in the zoom's column too.
+TEST(AreaUnderCurveResults, TrapezoidGoesOnWhereTheNextSegmentTakesUp)
+{
+    struct Segment {
+        long long interval;
+        unsigned first;
+        long long start;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Segment> segments;
+        double expected;
+        double zoomed;   // above the run's lowest reading, 10
+    };
+    const Case cases[] = {
+        // Readings at 0, 1, 2 and 4 s: 15000 + 25000 + 2 s x (30 + 40) / 2;
+        // 10 lower, 5000 + 15000 + 2 s x (20 + 30) / 2.
+        {"the interval grows", {{1000, 0, 0}, {2000, 2, 2000}}, 110000.0, 70000.0},
+        // Readings at 0, 1, 3 and 4 s, none at 2 s: 15000 + 2 s x (20 + 30) / 2 + 35000.
+        {"a reading missed", {{1000, 0, 0}, {2000, 1, 1000}, {1000, 2, 3000}}, 100000.0, 60000.0},
+        // Readings at 0, 1, 5 and 6 s: the gap between 1 s and 5 s is not bridged.
+        {"a gap", {{1000, 0, 0}, {1000, 2, 5000}}, 50000.0, 30000.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AreaRun f({{10, 20, 30, 40}});
+        CProbeResult* trace = f.run->GetProbeResult(0);
+        trace->ClearSampleIntervals();
+        for (const Segment& s : c.segments)
+            trace->AddSampleInterval(CSampleInterval(CMilliseconds(s.interval), s.first, CMilliseconds(s.start)));
+        f.parameters->UseBaseTemperature = 1;
+        f.parameters->BaseTemperature = 0.0;
+        f.run->SetUserZoom(Window(0, 10000, -1000.0, 999.0));
+        f.run->SetZoomMode(3);
+        ASSERT_EQ(f.analysis.Calculate(), 1);
+        EXPECT_NEAR(f.area(0, 0), c.expected, kTolerance);
+        ASSERT_EQ(f.results()->IsUserZoomColumnFilled(), 1);
+        EXPECT_NEAR(f.area(0, 1), c.zoomed, kTolerance);
+    }
+}
+
 TEST(AreaUnderCurveResults, UserZoomColumnTakesTheZoomsSpanAndValueBand)
 {
     struct Case {

@@ -33,6 +33,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/range_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
+#include "kalvix/options/global_options.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/chart/graph.h"
@@ -433,6 +434,12 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                             Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
                             " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
                             " --overlays " + (c.overlays ? "2" : "0");
+    // A file imported that is not a live recording holds no sample where a
+    // field is empty: the reading before it stands until the next.
+    if (c.way == EWayIn::imported)
+        arguments += " --empty-fields absent";
+    if (GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs() != 0)
+        arguments += " --time-at-repeats-last-value";
     if (limited)
         arguments += " --maximum-limit 200";
     if (sloped)
