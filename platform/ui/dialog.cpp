@@ -96,13 +96,19 @@ QRect ShownFrame(QWidget& window, const QWidget* owner)
     return QRect(window.pos(), window.size()).marginsAdded(frame).translated(frame.left(), frame.top());
 }
 
+// The screen a window is shown on: its owner's, else its own.
+const QScreen* ScreenFor(const QWidget& window, const QWidget* owner)
+{
+    return owner != nullptr ? owner->screen() : window.screen();
+}
+
 void PlaceFrame(QWidget& window, bool centre)
 {
     QWidget* owner = OwnerWindow(window);
     QRect placed = ShownFrame(window, owner);
     if (centre && owner != nullptr)
         placed.moveCenter(owner->frameGeometry().center());
-    const QScreen* screen = owner != nullptr ? owner->screen() : window.screen();
+    const QScreen* screen = ScreenFor(window, owner);
     if (centre && owner == nullptr && screen != nullptr)
         placed.moveCenter(screen->availableGeometry().center());
     if (screen != nullptr) {
@@ -130,7 +136,7 @@ void KeepWholeOnScreen(QWidget& window)
 QSize RoomOnScreen(const QWidget& window)
 {
     const QWidget* owner = OwnerWindow(window);
-    const QScreen* screen = owner != nullptr ? owner->screen() : window.screen();
+    const QScreen* screen = ScreenFor(window, owner);
     if (screen == nullptr)
         return QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     const QMargins frame = FrameMargins(window, owner);
