@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The ordinary tests, the benchmarks (with KALVIX_BENCH_STAGE=1) and both
+# The ordinary tests, the benchmarks (KALVIX_BENCH_STAGE=0 leaves them out) and both
 # sanitizer runs, stages one after the other, each whether or not an
 # earlier one failed:
 #   scripts/test.sh         the ordinary build and every test, the Debian
@@ -8,7 +8,7 @@
 #                           build in build-check/ (only the benchmark
 #                           programs compile) and run with nothing beside
 #                           it; a figure missed in every run of its
-#                           program fails it. Not yet in CI's run
+#                           program fails it
 #   scripts/test.sh --asan  every test program built with AddressSanitizer,
 #                           UBSan and LeakSanitizer
 #   scripts/test.sh --tsan  the programs that start threads built with
@@ -29,7 +29,9 @@ status=0
 summary=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-for stage in "" ${KALVIX_BENCH_STAGE:+--bench} --asan --tsan; do
+bench_stage=--bench
+[ "${KALVIX_BENCH_STAGE:-1}" = 0 ] && bench_stage=
+for stage in "" $bench_stage --asan --tsan; do
   if [ "$stage" = --bench ]; then
     command=(scripts/bench.sh --ci)
   else
