@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
 class CDownloadFile;
 class CGSpecialControls;
@@ -35,7 +35,7 @@ public:
     void SetCaption(int shown, const CString& text);
     void UpdateLabels();
     void UpdateTitleColour();
-    CGSpecialControls* GetSpecialControls() const { return m_special.get(); }
+    CGSpecialControls* GetSpecialControls() const;
     QLabel* GetTitle() const { return m_pTitle; }
     CSimpleGraphView* GetGraph() const { return m_pGraph; }
     COLORREF GetTitleColour() const { return m_titleColour; }
@@ -53,7 +53,6 @@ private:
     CString m_strName;
     QLabel* m_pTitle = nullptr;
     CSimpleGraphView* m_pGraph = nullptr;
-    std::unique_ptr<CGSpecialControls> m_special;
     int m_bSelected = 1;
     int m_bCaptionShown = 0;
     CString m_strCaption;

@@ -89,9 +89,12 @@ TEST_F(MultipleRuns, ClicksSelectAndRightClicksPickOneOrAll)
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(title, &press);
             EXPECT_TRUE(dialog.GetPreview(2)->IsSelected());
+            // Its "not selected" note goes with the selection.
+            EXPECT_TRUE(dialog.GetPreview(2)->GetPreviewer()->GetSpecialControls()->GetLabels().empty());
             // Right click on run 3 (slot 3): it alone is chosen; again: all.
             dialog.OnPreviewRightClick(3);
             EXPECT_FALSE(dialog.GetPreview(0)->IsSelected());
+            EXPECT_EQ(dialog.GetPreview(0)->GetPreviewer()->GetSpecialControls()->GetLabels().size(), 1u);
             EXPECT_TRUE(dialog.GetPreview(3)->IsSelected());
             dialog.OnPreviewRightClick(3);
             EXPECT_TRUE(dialog.GetPreview(0)->IsSelected());
