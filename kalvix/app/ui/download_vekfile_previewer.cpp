@@ -72,10 +72,6 @@ CDownloadVekfilePreviewer::CDownloadVekfilePreviewer(CVekfile* run, const CStrin
 
 CDownloadVekfilePreviewer::~CDownloadVekfilePreviewer() = default;
 
-CGSpecialControls* CDownloadVekfilePreviewer::GetSpecialControls() const
-{
-    return m_pGraph != nullptr ? m_pGraph->GetChartLabels() : nullptr;
-}
 
 void CDownloadVekfilePreviewer::resizeEvent(QResizeEvent* event)
 {

@@ -12,7 +12,6 @@
 #include <functional>
 
 class CDownloadFile;
-class CGSpecialControls;
 class CSimpleGraphView;
 class CVekfile;
 class QLabel;
@@ -35,7 +34,6 @@ public:
     void SetCaption(int shown, const CString& text);
     void UpdateLabels();
     void UpdateTitleColour();
-    CGSpecialControls* GetSpecialControls() const;
     QLabel* GetTitle() const { return m_pTitle; }
     CSimpleGraphView* GetGraph() const { return m_pGraph; }
     COLORREF GetTitleColour() const { return m_titleColour; }
