@@ -90,15 +90,6 @@ void CGraphPreview::SetSelected(BOOL selected)
     Repaint();
 }
 
-void CGraphPreview::PreviewClick(long x, long y)
-{
-    // The chart's own mouse-up tells the plug-ins of the click.
-    ChartMouseDown(1, 0, x, y);
-    ChartMouseUp(1, 0, x, y);
-    if (m_onClick)
-        m_onClick(this);
-}
-
 void CGraphPreview::PreviewDoubleClick(long, long)
 {
     DispatchHook([this](CGraphPlugin* p) { return p->DoOnDblClick(this); });

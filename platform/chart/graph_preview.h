@@ -35,9 +35,7 @@ public:
     void SetOnClick(ClickHandler handler) { m_onClick = std::move(handler); }
     void SetOnDblClick(ClickHandler handler) { m_onDblClick = std::move(handler); }
 
-    // A left click as the window receives it (press and release at one
-    // point); tests call these too.
-    void PreviewClick(long x, long y);
+    // A double click as the window receives it.
     void PreviewDoubleClick(long x, long y);
 
     // --- the window's own chart events (before the attached plug-ins'); each

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -256,10 +257,12 @@ BOOL CKalvixInterface::SendFileToWindow(const KalvixWindow& window, const CStrin
 {
     if (window.isEmpty())
         return FALSE;
+    // The running program takes the text "KALVIX-" and the path, with its
+    // terminating zero, and opens that file.
+    std::string text = std::string("KALVIX-") + static_cast<const char*>(path);
+    text.push_back('\0');
     LRESULT result = 0;
-    return kalvix::ui::SendCopyData(window, 0,
-                                    std::string_view(path.GetString(), static_cast<size_t>(path.GetLength())),
-                                    2000, &result);
+    return kalvix::ui::SendCopyData(window, 0, text, 2000, &result);
 }
 
 BOOL CKalvixInterface::StartProgram(const CString& path, const CString& parameters, int& error)

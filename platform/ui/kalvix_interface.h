@@ -70,7 +70,8 @@ public:
     BOOL StartDownload();
     BOOL StartReset();
     BOOL BringToFront();
-    // Hands a file to the running program (as WM_COPYDATA with dwData 0).
+    // Hands a file to the running program to open (as WM_COPYDATA with
+    // dwData 0: "KALVIX-", the path and a terminating zero).
     static BOOL SendFileToWindow(const KalvixWindow& window, const CString& path);
 
     // Starts a program with parameters (split like a command line, no shell).

@@ -48,7 +48,7 @@ UINT PreviewRightButtonMessage()
 // ---------------------------------------------------------------------------
 
 CDownloadVekfilePreviewer::CDownloadVekfilePreviewer(CVekfile* run, const CString& name, QWidget* parent)
-    : QWidget(parent), m_pRun(run), m_strName(name), m_special(std::make_unique<CGSpecialControls>())
+    : QWidget(parent), m_pRun(run), m_strName(name)
 {
     m_pTitle = new QLabel(this);
     m_pTitle->setAlignment(Qt::AlignCenter);
@@ -56,23 +56,22 @@ CDownloadVekfilePreviewer::CDownloadVekfilePreviewer(CVekfile* run, const CStrin
     if (m_pRun != nullptr)
         m_pTitle->setText(kalvix::ui::ToQString(DateAndTime(m_pRun->GetStartDateTime())));
     m_pGraph = new CSimpleGraphView;
+    // The preview's notes ("not selected", the caption) are the view's own
+    // chart labels.
+    m_pGraph->SetChartLabelsShown(TRUE);
     m_pGraph->Create(this, 1002);
     m_pGraph->SetLegendVisible(FALSE);
     m_pGraph->SetTitleVisible(FALSE);
     m_pGraph->SetVekfile(m_pRun);
     m_pGraph->SetTitleText(static_cast<const char*>(m_strName));
-    m_pGraph->AttachPlugin(m_special.get());
     m_pTitle->installEventFilter(this);
     m_pGraph->installEventFilter(this);
     UpdateLabels();
     UpdateTitleColour();
 }
 
-CDownloadVekfilePreviewer::~CDownloadVekfilePreviewer()
-{
-    if (m_pGraph != nullptr)
-        m_pGraph->DetachPlugin(m_special.get());
-}
+CDownloadVekfilePreviewer::~CDownloadVekfilePreviewer() = default;
+
 
 void CDownloadVekfilePreviewer::resizeEvent(QResizeEvent* event)
 {
@@ -113,23 +112,22 @@ void CDownloadVekfilePreviewer::SetCaption(int shown, const CString& text)
 
 void CDownloadVekfilePreviewer::UpdateLabels()
 {
-    m_special->RemoveAllLabels();
+    m_pGraph->ClearChartLabels(FALSE);
     if (!m_bSelected) {
         SChartLabel label;
         label.text = static_cast<const char*>(PreviewText(kPreviewNotSelectedString));
         label.placement = kLabelCentre;
         label.textColour = 0xFFFFFF;
         label.backColour = kPreviewGrey;
-        m_special->AddLabel(&label);
+        m_pGraph->AddChartLabel(&label, FALSE);
     }
     if (m_bCaptionShown) {
         SChartLabel label;
         label.text = static_cast<const char*>(m_strCaption);
         label.placement = kLabelBottom;
-        m_special->AddLabel(&label);
+        m_pGraph->AddChartLabel(&label, FALSE);
     }
-    if (m_pGraph != nullptr)
-        m_pGraph->RefreshAllPlugins("CGSpecialControls");
+    m_pGraph->RefreshPlugins("CGSpecialControls", TRUE, FALSE);
 }
 
 void CDownloadVekfilePreviewer::UpdateTitleColour()

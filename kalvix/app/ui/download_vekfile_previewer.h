@@ -9,10 +9,9 @@
 
 #include <QWidget>
 
-#include <memory>
+#include <functional>
 
 class CDownloadFile;
-class CGSpecialControls;
 class CSimpleGraphView;
 class CVekfile;
 class QLabel;
@@ -35,7 +34,6 @@ public:
     void SetCaption(int shown, const CString& text);
     void UpdateLabels();
     void UpdateTitleColour();
-    CGSpecialControls* GetSpecialControls() const { return m_special.get(); }
     QLabel* GetTitle() const { return m_pTitle; }
     CSimpleGraphView* GetGraph() const { return m_pGraph; }
     COLORREF GetTitleColour() const { return m_titleColour; }
@@ -53,7 +51,6 @@ private:
     CString m_strName;
     QLabel* m_pTitle = nullptr;
     CSimpleGraphView* m_pGraph = nullptr;
-    std::unique_ptr<CGSpecialControls> m_special;
     int m_bSelected = 1;
     int m_bCaptionShown = 0;
     CString m_strCaption;

@@ -496,15 +496,11 @@ QString CKalvixApp::FindRunningInstance()
 
 bool CKalvixApp::PassFileToRunningInstance(const QString& other, const CString& path)
 {
-    // The running program comes to the front and opens the file: the text
-    // "KALVIX-" and the path, with its terminating zero.
+    // The running program comes to the front and opens the file.
     if (m_frame)
         m_frame->hide();
     kalvix::ui::PostMessageTo(other, SKalvixMessages::Get().activate, 0, 0);
-    std::string text = std::string("KALVIX-") + static_cast<const char*>(path);
-    text.push_back('\0');
-    LRESULT result = 0;
-    return kalvix::ui::SendCopyData(other, 0, text, 2000, &result) != FALSE;
+    return CKalvixInterface::SendFileToWindow(other, path) != FALSE;
 }
 
 int CKalvixApp::GetDisplayBitsPerPixel()

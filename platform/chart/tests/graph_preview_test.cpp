@@ -2,6 +2,9 @@
 #include "platform/chart/graph_plugin.h"
 #include "platform/ui/tests/test_app.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 namespace graph_preview_test {
@@ -25,8 +28,14 @@ TEST(GraphPreview, ClicksReachThePluginsAndTheOwner)
     CGraphPreview* clicked = nullptr;
     preview.SetOnClick([&](CGraphPreview* p) { ++owner; clicked = p; });
     preview.SetOnDblClick([&](CGraphPreview*) { owner += 10; });
-    preview.PreviewClick(50, 50);
-    preview.PreviewDoubleClick(50, 50);
+    const QPoint at(50, 50);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, at, preview.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&preview, &event);
+    };
+    send(QEvent::MouseButtonPress, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton);
     EXPECT_EQ(counter.clicks, 1);
     EXPECT_EQ(counter.doubles, 1);
     EXPECT_EQ(owner, 11);

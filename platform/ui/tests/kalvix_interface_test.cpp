@@ -191,7 +191,8 @@ TEST_F(SingleInstanceTest, SecondStartWithAFileHandsThePathToTheFirst)
     ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
-    EXPECT_EQ(handedFile, file.toStdString());
+    // What the main window takes apart: the prefix, the path and its zero.
+    EXPECT_EQ(handedFile, "KALVIX-" + file.toStdString() + '\0');
     EXPECT_EQ(downloads, 1);
 }
 

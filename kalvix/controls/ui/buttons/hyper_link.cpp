@@ -182,11 +182,9 @@ void CHyperLink::mouseReleaseEvent(QMouseEvent* event)
         return;
     const int result = GotoURL(m_strURL, SW_SHOW);
     if (result > 32) {
-        m_bVisited = 1;
-        ApplyLook();
+        SetVisited(1);
     } else {
-        m_bVisited = 0;
-        ApplyLook();
+        SetVisited(0);
         MessageBeep(MB_ICONWARNING);
         ReportError(result);
     }

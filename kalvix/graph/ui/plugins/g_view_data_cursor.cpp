@@ -61,13 +61,8 @@ CGProbeResult* FindProbeTracePluginBySeries(const CGraphPlugin* plugin, long ser
     CGraph* graph = plugin ? plugin->GetAttachedGraph() : nullptr;
     if (!graph)
         return nullptr;
-    const std::string name = graph->GetSeries(seriesIndex).GetName();
-    for (long i = 0; i < graph->GetNumberOfPlugins(); ++i) {
-        auto* trace = dynamic_cast<CGProbeResult*>(graph->GetPlugin(i));
-        if (trace && trace->PiGetSeriesIndex(name) == seriesIndex)
-            return trace;
-    }
-    return nullptr;
+    return dynamic_cast<CGProbeResult*>(
+        FindProbeResultPluginBySeries(graph, seriesIndex, graph->GetSeries(seriesIndex).GetName()));
 }
 
 CGViewDataCursor::CGViewDataCursor()

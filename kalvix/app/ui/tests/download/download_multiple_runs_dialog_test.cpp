@@ -3,6 +3,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/tests/fake_app_services.h"
 #include "kalvix/graph/ui/plugins/g_special_controls.h"
+#include "kalvix/graph/ui/views/simple_graph_view.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "platform/ui/modal_loop.h"
@@ -69,12 +70,12 @@ TEST_F(MultipleRuns, RunsOfNineReadingsOrFewerStartUnselectedWithTheirLabel)
     EXPECT_EQ(dialog.GetPreview(1), nullptr);
     const CDownloadVekfilePreviewer* few = dialog.GetPreview(2)->GetPreviewer();
     EXPECT_FALSE(few->IsSelected());
-    ASSERT_EQ(few->GetSpecialControls()->GetLabels().size(), 1u);
-    EXPECT_EQ(few->GetSpecialControls()->GetLabels()[0].placement, 4);
-    EXPECT_EQ(few->GetSpecialControls()->GetLabels()[0].backColour, kPreviewGrey);
+    ASSERT_EQ(few->GetGraph()->GetChartLabels()->GetLabels().size(), 1u);
+    EXPECT_EQ(few->GetGraph()->GetChartLabels()->GetLabels()[0].placement, 4);
+    EXPECT_EQ(few->GetGraph()->GetChartLabels()->GetLabels()[0].backColour, kPreviewGrey);
     EXPECT_EQ(few->GetTitleColour(), kPreviewGrey);
     EXPECT_TRUE(dialog.GetPreview(3)->IsSelected());
-    EXPECT_TRUE(dialog.GetPreview(3)->GetPreviewer()->GetSpecialControls()->GetLabels().empty());
+    EXPECT_TRUE(dialog.GetPreview(3)->GetPreviewer()->GetGraph()->GetChartLabels()->GetLabels().empty());
     EXPECT_EQ(dialog.m_selectionMask, 0b1001u);
 }
 
@@ -89,9 +90,12 @@ TEST_F(MultipleRuns, ClicksSelectAndRightClicksPickOneOrAll)
             QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(title, &press);
             EXPECT_TRUE(dialog.GetPreview(2)->IsSelected());
+            // Its "not selected" note goes with the selection.
+            EXPECT_TRUE(dialog.GetPreview(2)->GetPreviewer()->GetGraph()->GetChartLabels()->GetLabels().empty());
             // Right click on run 3 (slot 3): it alone is chosen; again: all.
             dialog.OnPreviewRightClick(3);
             EXPECT_FALSE(dialog.GetPreview(0)->IsSelected());
+            EXPECT_EQ(dialog.GetPreview(0)->GetPreviewer()->GetGraph()->GetChartLabels()->GetLabels().size(), 1u);
             EXPECT_TRUE(dialog.GetPreview(3)->IsSelected());
             dialog.OnPreviewRightClick(3);
             EXPECT_TRUE(dialog.GetPreview(0)->IsSelected());
