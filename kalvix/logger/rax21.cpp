@@ -24,7 +24,7 @@ bool FrequencyOf(unsigned char code, double base, double spacing, double* out)
     *out = 0.0;
     if (code < 30) {
         const int band = code / 10;
-        *out = kBandStart[band] + kBandStep[band] * (code % 10);
+        *out = kBandStart[band] + kBandStep[band] * GetRax21ChannelInBand(code);
         return true;
     }
     if (code < 40) {

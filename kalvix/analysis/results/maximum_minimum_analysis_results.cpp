@@ -817,8 +817,8 @@ int CMaximumMinimumAnalysisResults::GetPassFailStatus() const
 {
     if (m_table.AnyHasAlarm())
         return 0;
-    for (const CMaximumMinimumOverallResult& overall : m_overall)
-        if (overall.GetAlarmFlags() != 0)
+    for (int window = 0; window < GetWindowCount(); ++window)
+        if (HasWindowAlarm(window))
             return 0;
     return 2;
 }

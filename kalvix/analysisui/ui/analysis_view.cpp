@@ -48,6 +48,7 @@ constexpr int kTabStripHeight = kTabScrollThumb;
 constexpr COLORREF kTabStripBackground = 0x646464;
 constexpr COLORREF kNoTabColour = 0xFFFFFF;
 constexpr COLORREF kAlarmsTabColour = 255;
+constexpr int kViewTemperatureType = 0;
 constexpr int kViewHumidityType = 3;
 
 AnalysisSettingsOpener& SettingsOpener()
@@ -571,17 +572,9 @@ void CAnalysisView::BuildProbeMaps()
     for (int i = 0; i < count; ++i) {
         int local = 0, runIndex = -1;
         int temperature = -1;
-        if (m_run->LocateProbe(local, runIndex, i, true)) {
-            const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex);
-            const CProbeResult* probe = own != nullptr ? own->GetProbeResult(local) : nullptr;
-            if (probe != nullptr && probe->GetMeasurementType() != kViewHumidityType) {
-                temperature = 0;
-                for (int p = 0; p < local; ++p)
-                    if (const CProbeResult* before = own->GetProbeResult(p);
-                        before != nullptr && before->GetMeasurementType() != kViewHumidityType)
-                        ++temperature;
-            }
-        }
+        if (m_run->LocateProbe(local, runIndex, i, true))
+            if (const CVekfile* own = runIndex < 0 ? m_run : m_run->GetOverlay(runIndex); own != nullptr)
+                temperature = own->GetProbeIndexOfType(local, kViewTemperatureType);
         m_temperatureProbes.push_back(temperature);
     }
 }

@@ -183,8 +183,8 @@ public:
     // probes.
     int GetHighestProbeNumber() const { return m_nHighestProbeNumber; }
     // The probe map, by global probe index (run order): the index among
-    // its run's temperature probes (-1 for a humidity probe); 0 (out 0) out
-    // of range. The result grids place their probes in probe-number order
+    // its run's temperature probes (-1 for a probe of another measurement
+    // type: humidity, voltage, current ...); 0 (out 0) out of range. The result grids place their probes in probe-number order
     // and find a humidity probe's row from the probes of their own run
     // (CAnalysisGrid::ListProbePlaces).
     int GetTemperatureProbeIndex(int globalProbe, int& out) const;

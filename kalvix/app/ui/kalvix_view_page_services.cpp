@@ -175,7 +175,7 @@ int CKalvixView::OnRenderProductPicture(int code, SProductPictureRequest* reques
         window.SetView(eye, direction);
         window.SetRun(request->run);
         window.SetKiln(choice.kiln ? TRUE : FALSE);
-        *request->result = StretchPrintPicture(window.RenderToImage(width, height), width, height);
+        *request->result = StretchPrintPicture(window.PrintScene(width, height), width, height);
         break;
     }
     }

@@ -103,7 +103,7 @@ BOOL CAdvancedTelemetryDlg::OnInitDialog()
             SetDlgItemText(kWantedText, LoadCommsUiText(kNoWantedFrequencyString));
         }
         const int channel = m_pModule->m_nChannel;
-        m_nIndex = channel < 40 ? channel % 10 : 0;
+        m_nIndex = channel < 40 ? GetRax21ChannelInBand(static_cast<unsigned char>(channel)) : 0;
     }
     UpdateData(FALSE);
     if (IsWantedTextRed())

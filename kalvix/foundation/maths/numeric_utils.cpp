@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -57,7 +58,10 @@ MathResult SortWithCompanionImpl(int n, double* values, Companion* companion, in
         return Sorting(kMathBadCount);
     if (n <= 1)
         return kMathOk;
-    QuickSortRange(values, companion, 0, n - 1);
+    if constexpr (std::is_same_v<Companion, int>)
+        QuickSortWithIndex(values, companion, 0, n - 1);
+    else
+        QuickSortWithCompanion(values, companion, 0, n - 1);
     if (!ascending) {
         Reverse(values, n);
         Reverse(companion, n);

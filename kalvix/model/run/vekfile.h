@@ -510,6 +510,11 @@ public:
                                              int flagMask = 0) const;
     int CountMultiLoggerProbes(bool shownOnly) const;
     int GetGlobalIndexOfType(int localIndex, int overlayIndex, int measurementType) const;
+    // The probe's place among this run's probes of the measurement type
+    // (0: temperature probes), counting each such probe before it (each
+    // enabled one with enabledOnly); -1 when the probe is of another type or
+    // out of range.
+    int GetProbeIndexOfType(int index, int measurementType, bool enabledOnly = false) const;
     CString GetProbeLabel(int index, bool global = false, bool runOrder = true) const;
     int GetProbeMeasurementType(int index, bool global = false, bool runOrder = true) const;
     int IsProbeEnabled(int index, bool global = false, bool runOrder = true) const;

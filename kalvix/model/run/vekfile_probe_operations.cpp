@@ -153,7 +153,7 @@ bool CVekfile::MatchesBasicProbeInfo(const std::vector<SProbeKey>& list) const
     if (list.size() != m_aProbeResults.size())
         return false;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (!m_aProbeResults[i] || !(m_aProbeResults[i]->GetProbeKey() == list[i]))
+        if (!m_aProbeResults[i] || !m_aProbeResults[i]->MatchesProbeKey(list[i]))
             return false;
     return true;
 }

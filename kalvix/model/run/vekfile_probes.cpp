@@ -680,6 +680,19 @@ int CVekfile::GetGlobalIndexOfType(int localIndex, int overlayIndex, int measure
     return before;
 }
 
+int CVekfile::GetProbeIndexOfType(int index, int measurementType, bool enabledOnly) const
+{
+    const CProbeResult* probe = GetProbeResult(index);
+    if (probe == nullptr || probe->GetMeasurementType() != measurementType)
+        return -1;
+    int before = 0;
+    for (int i = 0; i < index; ++i)
+        if (const CProbeResult* other = GetProbeResult(i); other != nullptr
+            && other->GetMeasurementType() == measurementType && (!enabledOnly || other->IsEnabled()))
+            ++before;
+    return before;
+}
+
 CString CVekfile::GetProbeLabel(int index, bool global, bool runOrder) const
 {
     const CProbeResult* probe = global ? GetProbeResultGlobal(index, runOrder) : GetProbeResult(index);

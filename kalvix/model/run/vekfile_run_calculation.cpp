@@ -292,10 +292,8 @@ int CVekfile::CalculateRun(bool withOverlays, bool oneType, int analysisType)
     RemoveAlarmsOfKind(0, oneType, analysisType);
     // An older wave-solder file takes its probe offsets from the probe map
     // once, on its first calculation.
-    if (m_nRunType == 2 && IsRunFlagSet(1)) {
+    if (TakeWaveUpgradeFlag())
         ApplyProbePositions();
-        SetRunFlag(1, false);
-    }
     if (m_pMeanProbeParameters)
         AddMeanProbe(nullptr);
 

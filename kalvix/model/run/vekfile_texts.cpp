@@ -237,8 +237,7 @@ void CVekfile::SetFurnaceSurveyRun(bool on, bool toOverlays)
 {
     if (on) {
         m_nRunType = 1;
-        delete m_pFurnaceSurveyDetails;
-        m_pFurnaceSurveyDetails = new CFurnaceSurveyVekfileDetails;
+        ResetFurnaceSurveyDetails();
     } else {
         m_nRunType = 0;
     }

@@ -71,13 +71,8 @@ void CPrintRunOrder::Build(const CVekfile* run, int probeNumberLimit)
             m_humidityIndex.push_back(-1);
             continue;
         }
-        const int type = probe->GetMeasurementType();
-        int before = 0;
-        for (int i = 0; i < probeIndex; ++i)
-            if (const CProbeResult* other = holder->GetProbeResult(i); other != nullptr && other->GetMeasurementType() == type)
-                ++before;
-        m_temperatureIndex.push_back(type == kTemperatureType ? before : -1);
-        m_humidityIndex.push_back(type == kHumidityType ? before : -1);
+        m_temperatureIndex.push_back(holder->GetProbeIndexOfType(probeIndex, kTemperatureType));
+        m_humidityIndex.push_back(holder->GetProbeIndexOfType(probeIndex, kHumidityType));
     }
 }
 

@@ -149,20 +149,6 @@ void ShowLoggerStepMessage(const SLoggerStepMessage& step)
     step.control->SetBackgroundColour(step.background);
 }
 
-int LoadOffsetProbeTypeBitmaps(std::vector<QImage>& pictures)
-{
-    int found = 0;
-    for (int index = 0; index < kOffsetProbeTypeCount; ++index) {
-        QImage picture;
-        if (kalvix::ui::LoadBitmapResource(GetOffsetProbeTypeBitmapId(index), picture))
-            ++found;
-        else
-            picture = QImage();
-        pictures.push_back(picture);
-    }
-    return found;
-}
-
 COLORREF GetProbeColourByIndex(int probeIndex)
 {
     CGlobalOptions* options = GetProgramOptions();

@@ -40,10 +40,6 @@ struct SLoggerStepMessage {
 // colour. Nothing changes when no message can be composed.
 void ShowLoggerStepMessage(const SLoggerStepMessage& step);
 
-// Appends the eight pictures of the measurement-offset list in list order
-// (an empty picture where one is missing); returns how many were found.
-int LoadOffsetProbeTypeBitmaps(std::vector<QImage>& pictures);
-
 // The colour of a probe in the program options' probe palette, no overlay;
 // 0 without options.
 COLORREF GetProbeColourByIndex(int probeIndex);

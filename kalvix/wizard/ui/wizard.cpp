@@ -661,7 +661,7 @@ BOOL CWizard::GoNext()
 {
     if (m_bFirstNext) {
         m_bFirstNext = 0;
-        m_pCurrentNode = m_nodes.empty() ? nullptr : m_nodes.front().get();
+        GoFirst();
         m_pTargetPage = m_pCurrentNode ? m_pCurrentNode->m_pPage : nullptr;
     } else if (!m_pCurrentNode || !m_pShownPage) {
         m_pTargetPage = nullptr;
@@ -728,7 +728,7 @@ CWizardDlgBase* CWizard::FindBackPage()
     if (m_pCurrentNode)
         page = m_pCurrentNode->m_pBackPage ? m_pCurrentNode->m_pBackPage : m_pCurrentNode->m_pPreviousPage;
     if (!page) {
-        m_pCurrentNode = m_nodes.front().get();
+        GoFirst();
         return m_pCurrentNode->m_pPage;
     }
     if (CWizardNode* node = FindNode(page))

@@ -6,6 +6,7 @@
 #include "kalvix/foundation/ui/grid_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/wizard/ui/logger_step_message.h"
 #include "kalvix/options/program_options.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ BOOL CWizardProbeLabelsDlg::OnInitDialog()
         CGXStyle style;
         style.SetValue(header).SetHorizontalAlignment(GX_CENTER).SetReadOnly(TRUE);
         if (options)
-            style.SetTextColor(options->GetProbeColors()->GetProbeColour(row - 1, -1));
+            style.SetTextColor(GetProbeColourByIndex(row - 1));
         grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), 0), style);
         grid->SetStyleRange(CGXRange(static_cast<ROWCOL>(row), 1),
                             CGXStyle().SetMaxLength(kProbeLabelMaxChars).SetReadOnly(FALSE));

@@ -135,11 +135,7 @@ int CAnalysisDataGrid::SetRun(CVekfile* run, int overlaysShown, int probe, int r
                 shown = runIndex >= 0 && run->GetOverlay(runIndex) != nullptr ? run->GetOverlay(runIndex) : run;
                 m_nSelectedProbe = local;
                 // The index among the temperature probes of its run.
-                int temperature = 0;
-                for (int p = 0; p < local; ++p)
-                    if (const CProbeResult* each = shown->GetProbeResult(p); each && each->GetMeasurementType() == 0)
-                        ++temperature;
-                m_nTemperatureIndex = temperature;
+                m_nTemperatureIndex = std::max(shown->GetProbeIndexOfType(local, 0), 0);
             }
         } else {
             m_nSelectedProbe = probe;

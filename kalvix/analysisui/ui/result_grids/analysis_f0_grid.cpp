@@ -192,9 +192,7 @@ void CAnalysisF0Grid::WriteRatioCell(CGXGrid* grid, int row, int col, const CF0R
     CString text(m_pUnitsFormatter->GetInvalidValueText().c_str());
     if (c0Result != nullptr && f0Result != nullptr && c0Result->IsValid() && f0Result->IsValid() && c0InRange &&
         f0InRange) {
-        const double f0 = static_cast<double>(f0Result->GetFTime().GetMilliseconds());
-        const double ratio = f0 == 0.0 ? 0.0 : static_cast<double>(c0Result->GetFTime().GetMilliseconds()) / f0;
-        text = CString(m_pUnitsFormatter->FormatValue(ratio, 4).c_str());
+        text = CString(m_pUnitsFormatter->FormatValue(c0Result->GetFRatio(f0Result->GetFTime()), 4).c_str());
     }
     grid->SetValueRange(CGXRange(static_cast<ROWCOL>(row), static_cast<ROWCOL>(col)), text, gxOverride, 0);
     SetPassFailStyle(grid, row, col, false);

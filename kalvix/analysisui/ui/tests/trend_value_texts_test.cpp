@@ -302,18 +302,6 @@ TEST_F(ProbeChoiceListTest, WithoutARunListsTheProductsProbeMap)
     EXPECT_EQ(Entries(), (std::vector<Entry>{{"#7 Core", 0}, {"#2", 1}}));
 }
 
-TEST(EditorBackgrounds, ChartAndWindowTakeTheEditorColour)
-{
-    kalvix::ui::test::App();
-    QWidget window;
-    SetEditorWindowBackground(&window);
-    EXPECT_TRUE(window.autoFillBackground());
-    EXPECT_EQ(window.palette().color(QPalette::Window), kalvix::ui::ToQColor(0x99A8AC));
-    SetEditorWindowBackground(nullptr);
-    SetEditorChartBackground(nullptr);
-}
-
-
 TEST(TrendValueTexts, TheUnitOfATrendedValueByTypeAndFlags)
 {
     result_grid_fixture::LoadEnglishTexts();

@@ -12,8 +12,6 @@
 #include "platform/ui/kit_text.h"
 #include "platform/ui/qt_convert.h"
 
-#include <QPalette>
-#include <QWidget>
 
 namespace probe_choice_lists {
 
@@ -132,14 +130,4 @@ void FillProbeComboBox(CProbeColourComboBox* combo, const CProbeColors* probeCol
 void SetEditorChartBackground(CGraph* chart)
 {
     SetGraphCustomBackground(chart);
-}
-
-void SetEditorWindowBackground(QWidget* window)
-{
-    if (window == nullptr)
-        return;
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, kalvix::ui::ToQColor(kChartBorderColour));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
 }

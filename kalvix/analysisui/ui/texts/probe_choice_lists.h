@@ -11,7 +11,6 @@ class CProbeColors;
 class CProbeColourComboBox;
 class CProduct;
 class CVekfile;
-class QWidget;
 
 // Empties the combo, then adds one entry per temperature probe: with a run
 // its probes and those of its overlays (only the run's own with
@@ -24,7 +23,7 @@ void FillProbeComboBox(CProbeColourComboBox* combo, const CProbeColors* probeCol
                        const CLoggerColors* loggerColours, const CVekfile* run, int probeCount, bool baseRunOnly,
                        bool enabledOnly, const CProduct* product);
 
-// The custom background (colour 0x99A8AC) of the cure-window points chart
-// and of the VNV curve editor window; nothing for none.
+// The custom background (colour 0x99A8AC) of the cure-window points chart;
+// nothing for none. The VNV curve editor takes the same background through
+// SetGraphCustomBackground when it is made.
 void SetEditorChartBackground(CGraph* chart);
-void SetEditorWindowBackground(QWidget* window);

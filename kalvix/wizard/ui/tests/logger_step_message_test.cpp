@@ -105,24 +105,8 @@ TEST(LoggerStepMessage, ShownInTheNumberedControl)
               QColor(GetRValue(loggerColour), GetGValue(loggerColour), GetBValue(loggerColour)));
 }
 
-TEST(LoggerStepMessage, OffsetPicturesAndProbeColours)
+TEST(LoggerStepMessage, ProbeColoursComeFromTheProgramOptions)
 {
-    std::vector<UINT> asked;
-    const kalvix::ui::CScopedBitmapSource source([&](UINT id, QImage& image) {
-        asked.push_back(id);
-        if (id == 24255)
-            return false;
-        image = QImage(2, 2, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        return true;
-    });
-    std::vector<QImage> pictures(1);
-    EXPECT_EQ(LoadOffsetProbeTypeBitmaps(pictures), 7);
-    ASSERT_EQ(pictures.size(), 9u);
-    EXPECT_EQ(asked, (std::vector<UINT>{24254, 24251, 24255, 24256, 24257, 24258, 24252, 24253}));
-    EXPECT_TRUE(pictures[3].isNull());  // N: entry 2 of the list, after the one already there
-    EXPECT_FALSE(pictures[8].isNull());
-
     EXPECT_EQ(GetProbeColourByIndex(2), 0u);
     CGlobalOptions options(kFamilyOven);
     const CScopedProgramOptions useOptions(&options);

@@ -944,23 +944,42 @@ TEST_F(AnalysisViewTest, PerTabStateGrowsToTheIndexGiven)
 }
 
 // A probe's place among the temperature probes of its own run: an
-// overlay's probes count from 0 again, a humidity probe has none.
+// overlay's probes count from 0 again; a humidity, voltage or current probe
+// has none, and the temperature probes after it count on without it (the
+// analyses keep one series per temperature probe).
 TEST_F(AnalysisViewTest, TheTemperatureMapCountsEachRunsOwnProbes)
 {
-    BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis});
-    // Base probes 1..7 (7 a humidity probe), overlay probes 1 and 2.
     struct Case {
         int global;
         int found;
         int index;
     };
-    for (const Case& c : std::vector<Case>{{0, 1, 0}, {5, 1, 5}, {6, 1, -1}, {7, 1, 0}, {8, 1, 1}, {99, 0, 0}}) {
-        SCOPED_TRACE(c.global);
-        int out = -7;
-        EXPECT_EQ(view.GetTemperatureProbeIndex(c.global, out), c.found);
-        EXPECT_EQ(out, c.index);
+    struct Shape {
+        const char* name;
+        std::function<void(CVekfile&)> adjust;
+        std::vector<Case> cases;
+    };
+    // Base probes 1..7 (7 a humidity probe), overlay probes 1 and 2.
+    const std::vector<Shape> shapes{
+        {"temperature and humidity", {}, {{0, 1, 0}, {5, 1, 5}, {6, 1, -1}, {7, 1, 0}, {8, 1, 1}, {99, 0, 0}}},
+        {"probe 2 a voltage, probe 4 a current input",
+         [](CVekfile& made) {
+             made.GetProbeResult(1)->SetMeasurementType(5);
+             made.GetProbeResult(3)->SetMeasurementType(6);
+         },
+         {{0, 1, 0}, {1, 1, -1}, {2, 1, 1}, {3, 1, -1}, {4, 1, 2}, {5, 1, 3}, {6, 1, -1}, {7, 1, 0}, {8, 1, 1}}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        BuildSet({240, 4, {2}}, {new CMaximumMinimumAnalysis}, shape.adjust);
+        for (const Case& c : shape.cases) {
+            SCOPED_TRACE(c.global);
+            int out = -7;
+            EXPECT_EQ(view.GetTemperatureProbeIndex(c.global, out), c.found);
+            EXPECT_EQ(out, c.index);
+        }
+        EXPECT_EQ(view.GetHighestProbeNumber(), 7);
     }
-    EXPECT_EQ(view.GetHighestProbeNumber(), 7);
 }
 
 // --- the pages' buttons

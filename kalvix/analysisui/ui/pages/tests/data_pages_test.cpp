@@ -306,6 +306,49 @@ TEST_F(DataPagesTest, PickingAProbeOfALiveRunWidensItsTrace)
     host.hide();
 }
 
+// A run may hold voltage or current inputs beside its temperature probes:
+// the page lists the temperature probes only, and the probe picked there
+// is the one whose trace widens, not the one at its place among all the
+// run's probes.
+TEST_F(DataPagesTest, PickingAProbeAfterAVoltageInputWidensThatProbesTrace)
+{
+    host.show();
+    BuildF0(1, {}, {}, [](CVekfile& made) {
+        made.SetRealTime(1, false);
+        made.GetProbeResult(1)->SetMeasurementType(5);
+    });
+    ASSERT_NE(DataPage(1), nullptr);
+    view.ShowPage(1, 0);
+    CDataGraphView* chart = DataItem(1)->GetDataGraph();
+    ASSERT_NE(chart, nullptr);
+    QComboBox* probes = DataPage(1)->findChild<QComboBox*>(QString::number(kDataPageProbeSelectorId));
+    ASSERT_NE(probes, nullptr);
+    auto drawnWidth = [](const CGProbeResult* trace) {
+        CTSeries series;
+        return trace->GetSeries(series) ? static_cast<int>(series.GetLinePen().GetWidth()) : -1;
+    };
+    for (int number : {4, 6, 1}) {
+        SCOPED_TRACE(number);
+        const int entry = probes->findData(number - 1);
+        ASSERT_GE(entry, 0);
+        DataPage(1)->SelectProbe(entry);
+        int widened = 0;
+        for (int i = 0; i < chart->GetTraceCount(); ++i) {
+            const CGProbeResult* trace = chart->GetTrace(i);
+            if (trace == nullptr || trace->GetRun() != chart->GetRun() || drawnWidth(trace) < 0)
+                continue;
+            const CProbeResult* probe = chart->GetRun()->GetProbeResult(trace->GetProbeIndex());
+            ASSERT_NE(probe, nullptr);
+            const bool picked = probe->GetProbeNumber() == number;
+            EXPECT_EQ(drawnWidth(trace), picked ? 2 * trace->m_penWidth : trace->m_penWidth)
+                << "probe " << probe->GetProbeNumber();
+            widened += picked ? 1 : 0;
+        }
+        EXPECT_EQ(widened, 1);
+    }
+    host.hide();
+}
+
 // The hint over the data chart names the probe whose trace is under the
 // pointer, also past a switched-off probe (whose trace the chart keeps):
 // within 3 % of the value axis of probe 6's trace the hint says "#6".
