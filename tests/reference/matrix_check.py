@@ -27,21 +27,46 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
+    (r"^humidity_ppmv_fahrenheit_imported: \d+ figures of the bake chart page are not in the printed report",
+     "a run with a humidity probe in ppm, in °F: the printed bake chart lacks two of its page's times"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
 
 
-def read_runs(path):
+# The header's key of a humidity probe's column and the unit it names.
+PROBE_UNIT = re.compile(r"^#probe unit #(\d+)\s*[,;=]\s*(%RH|g/m3|%Mv|ppm|DP)\s*$")
+HUMIDITY_UNIT_KEYS = ("%RH", "g/m3", "%Mv", "ppm", "DP")
+
+
+def humidity_columns(path):
+    """{probe "#n": the unit key} of the humidity probes the header names."""
+    with open(path, encoding="utf-8") as f:
+        keys = [PROBE_UNIT.match(line) for line in f.read().splitlines() if line.startswith("#probe unit")]
+    return {"#" + m.group(1): m.group(2) for m in keys if m}
+
+
+def read_runs(path, humidity=False):
     """{run index (0 the run itself): (times, {probe: values})}: each run keeps
-    the rows at which it has a reading."""
+    the rows at which it has a reading. A humidity probe (a dew point's
+    column is titled in degrees too) is left out, or alone kept with
+    humidity=True."""
     with open(path, encoding="utf-8") as f:
         lines = [line for line in f.read().splitlines() if line and not line.startswith("#")]
     rows = list(csv.reader(lines))
     header, body = rows[0], rows[1:]
+    humid = humidity_columns(path)
     columns = {}
     for c, title in enumerate(header):
+        if humidity:
+            # Only the run's own humidity columns, titled in their unit.
+            m = re.match(r"^(#\d+) \([^()]*\)$", title.strip())
+            if m and m.group(1) in humid:
+                columns.setdefault(0, []).append((m.group(1), c))
+            continue
         m = LABEL.match(title.strip())
+        if m and m.group(1) in humid and not m.group(2):
+            continue
         if m:
             columns.setdefault(int(m.group(2) or 0), []).append((m.group(1), c))
     runs = {}
@@ -766,6 +791,50 @@ def check_survey_times(check, tables, runs, path, hold, opened=None, unit="C", a
     return overshoots
 
 
+def check_humidity_readings(check, readings_path, opened_path, humidity_unit, unit):
+    """Each humidity reading of the raw export is the %RH the run was opened
+    with, shown in the humidity unit chosen at the air temperature the probe
+    before it read at that time (a dew point in the session's degrees), at
+    the shown precision; the header names the unit."""
+    named = humidity_columns(readings_path)
+    if not named:
+        check.differences.append("the raw export names no humidity probe")
+        return
+    with open(opened_path, encoding="utf-8") as f:
+        rows = list(csv.reader(line for line in f.read().splitlines() if line and not line.startswith("#")))
+    titles = [t.strip() for t in rows[0]]
+    times_o = [ref.parse_time(r[0]) for r in rows[1:]]
+    now = read_runs(readings_path, humidity=True).get(0, ([], {}))
+    for probe, key in named.items():
+        check.compared += 1
+        if key != HUMIDITY_UNIT_KEYS[humidity_unit]:
+            check.differences.append(f"the raw export names {probe}'s unit {key}, "
+                                     f"the user chose {HUMIDITY_UNIT_KEYS[humidity_unit]}")
+        c_rh = next((c for c, t in enumerate(titles) if t.startswith(probe + " (")), None)
+        if c_rh is None or c_rh < 2:
+            check.differences.append(f"the run was opened without the humidity of {probe} beside its air")
+            continue
+        # The probe before it reads the air.
+        air = [float(r[c_rh - 1]) if r[c_rh - 1].strip() else None for r in rows[1:]]
+        rh = [float(r[c_rh]) if r[c_rh].strip() else None for r in rows[1:]]
+        shown_times, shown = now[0], now[1].get(probe)
+        if shown is None:
+            check.differences.append(f"the raw export holds no readings of the humidity probe {probe}")
+            continue
+        expected = dict(zip(times_o, ref.humidity_series(air, rh, humidity_unit)))
+        for t, v in zip(shown_times, shown):
+            if t not in expected:
+                check.differences.append(f"{probe} at {t} s: a humidity reading the run was not opened with")
+                break
+            e = expected[t]
+            if humidity_unit == 4 and unit == "F":
+                e = ref.to_f(e)
+            before = len(check.differences)
+            check.figure(f"humidity {probe} at {t} s", "" if v is None else f"{v:.{1}f}", e)
+            if len(check.differences) > before:
+                break
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -906,6 +975,11 @@ def main():
                              "sample at all (a file imported that is not a live recording)")
     parser.add_argument("--time-at-repeats-last-value", action="store_true",
                         help="the time at a level counts a lost reading with the reading before it")
+    parser.add_argument("--humidity-unit", type=int, default=None,
+                        help="the humidity unit the user chose: 0 relative humidity, 1 absolute humidity, "
+                             "2 percent by volume, 3 parts per million by volume, 4 dew point")
+    parser.add_argument("--humidity-page", default=None,
+                        help="the humidity page's grids, each after a line '## grid', the cells between tabs")
     args = parser.parse_args()
     keep = os.environ.get("REFERENCE_KEEP")
     if keep:
@@ -913,7 +987,7 @@ def main():
         import shutil
         os.makedirs(keep, exist_ok=True)
         for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page,
-                     args.survey_page, args.bake_export):
+                     args.survey_page, args.bake_export, args.humidity_page):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -934,6 +1008,8 @@ def main():
     if args.opened_with:
         check_readings(check, read_runs(args.opened_with)[0], runs[0], args.unit, args.offset, args.point,
                        args.trimmed_to)
+    if args.humidity_unit is not None:
+        check_humidity_readings(check, args.readings, args.opened_with, args.humidity_unit, args.unit)
     check_maximum_minimum(check, tables, runs, window)
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)

@@ -537,5 +537,68 @@ class Readings(unittest.TestCase):
         self.assertAlmostEqual(ref.to_f_difference(10), 18)
 
 
+class Humidity(unittest.TestCase):
+    def test_vapour_pressure_over_water_and_ice(self):
+        # Sonntag: 23.39 hPa at 20 °C over water; 0 °C and below over ice.
+        for t, e in ((20, 23.39), (0, 6.11), (-10, 2.60), (100, 1013.3)):
+            self.assertAlmostEqual(ref.saturation_vapour_pressure(t), e, delta=0.01 if t < 100 else 1.0, msg=t)
+
+    def test_each_unit_of_a_reading_at_20_degrees_and_50_percent(self):
+        # e = 23.39 x 0.5 = 11.695 hPa; a = ln(11.695 / 6.112) = 0.6489;
+        # 243.12 a / (17.62 - a) = 9.30 °C (48.73 °F); 11.695e2 /
+        # (293.15 x 461.51) = 8.645 g/m3; 100 e / 1013.25 = 1.154 %.
+        cases = [
+            (0, True, 50.0, 1e-12),
+            (1, True, 8.645, 0.005),
+            (2, True, 1.154, 0.0005),
+            (3, True, 11543, 5),
+            (4, True, 9.30, 0.005),
+            (4, False, 48.73, 0.01),
+            ("dew_point", True, 9.30, 0.005),
+        ]
+        for unit, celsius, expected, delta in cases:
+            with self.subTest(unit=unit, celsius=celsius):
+                self.assertAlmostEqual(ref.convert_humidity(20.0, 50.0, unit, celsius), expected, delta=delta)
+
+    def test_dry_air_has_no_dew_point_and_frost_forms_over_ice(self):
+        self.assertIsNone(ref.dew_point(20.0, 0.0))
+        self.assertIsNone(ref.convert_humidity(20.0, 0.0, 4, False))
+        # At -10 °C and 50 %RH: e = 1.30 hPa, a = ln(1.30 / 6.112) = -1.548;
+        # over ice 272.62 a / (22.46 - a) = -17.6 °C.
+        self.assertAlmostEqual(ref.dew_point(-10.0, 50.0), -17.6, delta=0.1)
+
+    def test_a_reference_probe_corrects_between_30_and_100_percent(self):
+        self.assertAlmostEqual(ref.correct_relative_humidity(25, 27, 50), 50.3)
+        self.assertEqual(ref.correct_relative_humidity(25, 27, 20), 20)
+        # Corrected, the humidity is then taken at the reference's air.
+        self.assertAlmostEqual(ref.convert_humidity(25, 50, 4, True, 27),
+                               ref.dew_point(27, 50.3))
+
+    def test_a_series_pairs_each_reading_with_its_air_and_skips_a_lost_one(self):
+        series = ref.humidity_series([20.0, None, 20.0], [50.0, 60.0, None], 1)
+        self.assertAlmostEqual(series[0], 8.645, delta=0.005)
+        self.assertEqual(series[1:], [None, None])
+
+    def test_the_run_made_to_have_known_answers(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs", "humidity_beside_air.csv")
+        times, probes = ref.read_readings(path)
+        air, rh = probes["#1 (°C)"], probes["#2 (%RH)"]
+        # The humidity climbs 2 points a reading to 80 %RH at 250 s (45 °C),
+        # holds to 400 s, falls to 45 %RH by 500 s; the air climbs to 50 °C
+        # at 300 s and falls from 450 s, 1.5 °C a reading, to 27.5 °C.
+        r = ref.max_min(times, ref.humidity_series(air, rh, 0))
+        self.assertEqual((r["maximum"], r["time_of_maximum"]), (80.0, 250))
+        self.assertEqual((r["minimum"], r["time_of_minimum"]), (30.0, 0))
+        # The dew point is highest where the air is warmest while still at
+        # 80 %RH (300 s to 400 s, 50 °C): e = 123.4 x 0.8 = 98.7 hPa,
+        # a = ln(98.7 / 6.112) = 2.782, 243.12 a / (17.62 - a) = 45.6 °C;
+        # lowest at the start (20 °C, 30 %RH): 1.9 °C.
+        d = ref.max_min(times, ref.humidity_series(air, rh, 4))
+        self.assertEqual(d["time_of_maximum"], 300)
+        self.assertAlmostEqual(d["maximum"], 45.6, delta=0.05)
+        self.assertEqual(d["time_of_minimum"], 0)
+        self.assertAlmostEqual(d["minimum"], 1.9, delta=0.05)
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -34,6 +34,8 @@
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/ui/options_sheet.h"
+#include "kalvix/options/ui/units_options_page.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/chart/graph.h"
@@ -55,6 +57,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 #include <cstdio>
@@ -113,6 +116,9 @@ struct SCombination
     // A run made to have known answers (tests/reference/runs), imported in
     // place of the sample's own export.
     const char* knownRun = nullptr;
+    // The humidity unit chosen on the options' units page (0 relative
+    // humidity to 4 dew point), -1 to leave the user's.
+    int humidityUnit = -1;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -158,6 +164,20 @@ const std::vector<SCombination>& Combinations()
          "hold_with_a_dip.csv"},
         {"known_hold_with_a_dip_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
          point, imported, 0, "250", "hold_with_a_dip.csv"},
+        // An air probe with a humidity probe after it, imported in %RH and
+        // shown in each humidity unit the user can choose.
+        {"humidity_relative_celsius_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 0},
+        {"humidity_absolute_fahrenheit_zoomed_imported", kProductOven, kOven, true, zoomed, false, none, imported, 0,
+         "250", "humidity_beside_air.csv", 1},
+        {"humidity_volume_percent_celsius_zoomed_imported", kProductOven, kOven, false, zoomed, false, none, imported,
+         0, "250", "humidity_beside_air.csv", 2},
+        {"humidity_ppmv_fahrenheit_imported", kProductOven, kOven, true, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 3},
+        {"humidity_dew_point_celsius_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 4},
+        {"humidity_dew_point_fahrenheit_zoomed_imported", kProductOven, kOven, true, zoomed, false, none, imported, 0,
+         "250", "humidity_beside_air.csv", 4},
     };
     return combinations;
 }
@@ -166,6 +186,31 @@ void Command(UINT id)
 {
     CCommandRouter::Instance().Action(id)->trigger();
     QApplication::processEvents();
+}
+
+// Tools > Options, the humidity unit chosen on the units page, OK.
+void ChooseHumidityUnit(int unit)
+{
+    bool chosen = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CGlobalOptionsPropertySheet*>(&dialog);
+        if (sheet == nullptr)
+            return IDCANCEL;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* page = dynamic_cast<CGlobalOptionsUnitsDlg*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(i);
+                QListWidget* list = page->GetList(CGlobalOptionsUnitsDlg::IDC_HUMIDITY);
+                for (int row = 0; row < list->count(); ++row)
+                    if (list->item(row)->data(Qt::UserRole).toInt() == unit) {
+                        list->setCurrentRow(row);
+                        chosen = true;
+                    }
+            }
+        sheet->PressButton(PSBTN_OK);
+        return sheet->GetEndCode();
+    });
+    Command(ID_GLOBAL_OPTIONS);
+    EXPECT_TRUE(chosen) << "the units page offers humidity unit " << unit;
 }
 
 // File > Save, File > Close and File > Open on the run's file.
@@ -244,6 +289,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         reopen_rule::ImportDataFile(base + " exported.csv");
         ASSERT_EQ(doc->GetEntryCount(), entries + 1) << "the export was imported";
         reopen_rule::WaitForResults(doc);
+    }
+    if (c.humidityUnit >= 0) {
+        ChooseHumidityUnit(c.humidityUnit);
+        reopen_rule::WaitForResults(doc);
+        EXPECT_EQ(GetAppServices()->GetUnitsFormatter()->GetHumidityUnit(), c.humidityUnit);
     }
     // A maximum limit typed in the session's unit: 200 °C, which probe #1
     // of the oven sample passes (206.5 °C) in the third zone, out of the
@@ -388,6 +438,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         if (parameters != nullptr && parameters->m_nApproachBandMode != 0 && parameters->m_nOvershootCheck != 0)
             stabilised += " --approach-band " + std::to_string(parameters->GetApproachBand().GetCelsius());
     }
+    // The humidity page: each humidity probe's maximum, mean and minimum in
+    // the humidity unit chosen.
+    const std::string humidity = reopen_rule::PageGridsText(frame, CHumidityAnalysis::kType);
+    if (!humidity.empty()) {
+        std::ofstream out(base + " humidity.txt", std::ios::binary);
+        out << humidity;
+    }
     // The bake chart's page: the time above each level a probe, and each
     // probe's verdict against the cure windows, which go to the check as
     // their points (time in seconds, temperature in degrees Celsius).
@@ -440,6 +497,10 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --empty-fields absent";
     if (GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs() != 0)
         arguments += " --time-at-repeats-last-value";
+    if (c.humidityUnit >= 0)
+        arguments += " --humidity-unit " + std::to_string(c.humidityUnit);
+    if (!humidity.empty())
+        arguments += " --humidity-page " + Quoted(base + " humidity.txt");
     if (limited)
         arguments += " --maximum-limit 200";
     if (sloped)
@@ -448,7 +509,9 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --level 150";
     if (ranged)
         arguments += " --rise-range 100,150";
-    if (!difference.empty())
+    // The difference's probes are the settings' first two, here the air and
+    // its humidity probe: not a temperature difference the reference gives.
+    if (!difference.empty() && c.humidityUnit < 0)
         arguments += " --difference " + Quoted(base + " difference.txt");
     if (!survey.empty())
         arguments += " --survey-page " + Quoted(base + " survey.txt") + stabilised;
