@@ -27,8 +27,6 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
-    (r"^humidity_ppmv_fahrenheit_imported: \d+ figures of the bake chart page are not in the printed report",
-     "a run with a humidity probe in ppm, in °F: the printed bake chart lacks two of its page's times"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
@@ -835,6 +833,47 @@ def check_humidity_readings(check, readings_path, opened_path, humidity_unit, un
                 break
 
 
+def page_grid_rows(path):
+    """The rows of a page's grids, each a list of its cells."""
+    with open(path, encoding="utf-8") as f:
+        return [line.split("\t") for line in f.read().splitlines() if line and not line.startswith("## grid")]
+
+
+def check_humidity_results(check, where, title, rows, readings_path, opened_path, humidity_unit, unit, window):
+    """Each humidity probe's maximum, mean and minimum over the window, of its
+    readings in the humidity unit chosen (a dew point in the session's
+    degrees), as the humidity page or the results export shows them."""
+    with open(opened_path, encoding="utf-8") as f:
+        opened = list(csv.reader(line for line in f.read().splitlines() if line and not line.startswith("#")))
+    titles = [t.strip() for t in opened[0]]
+    times = [ref.parse_time(r[0]) for r in opened[1:]]
+    shown = {}
+    for row in rows:
+        m = re.match(r"^(#\d+) \(", row[0].strip())
+        if m:
+            shown[m.group(1)] = row
+    named = humidity_columns(readings_path)
+    if sorted(shown) != sorted(named):
+        check.differences.append(f"{where} lists the humidity probes {sorted(shown)}, the run has {sorted(named)}")
+    for probe, row in shown.items():
+        c_rh = next((c for c, t in enumerate(titles) if t.startswith(probe + " (")), None)
+        if c_rh is None or c_rh < 2:
+            check.differences.append(f"{where} {probe}: the run was opened without its humidity beside its air")
+            continue
+        air = [float(r[c_rh - 1]) if r[c_rh - 1].strip() else None for r in opened[1:]]
+        rh = [float(r[c_rh]) if r[c_rh].strip() else None for r in opened[1:]]
+        series = ref.humidity_series(air, rh, humidity_unit)
+        if humidity_unit == 4 and unit == "F":
+            series = [ref.to_f(v) for v in series]
+        expected = ref.max_min(times, series, window)
+        for name, key in (("Maximum", "maximum"), ("Mean", "mean"), ("Minimum", "minimum")):
+            c = column(title, name)
+            if c is None:
+                check.differences.append(f"{where} shows no {name}")
+                continue
+            check.figure(f"{where} {probe} {title[c]}", row[c], expected[key])
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -1010,6 +1049,19 @@ def main():
                        args.trimmed_to)
     if args.humidity_unit is not None:
         check_humidity_readings(check, args.readings, args.opened_with, args.humidity_unit, args.unit)
+    if args.humidity_unit is not None:
+        if args.humidity_page is None:
+            check.differences.append("the run with a humidity probe has no humidity page")
+        else:
+            page = page_grid_rows(args.humidity_page)
+            check_humidity_results(check, "the humidity page", page[0], page[1:], args.readings, args.opened_with,
+                                   args.humidity_unit, args.unit, window)
+        if "Humidity" not in tables:
+            check.differences.append("the results export holds no Humidity table: " + ", ".join(tables))
+        else:
+            title, rows = tables["Humidity"]
+            check_humidity_results(check, "the results export's Humidity", title, rows, args.readings,
+                                   args.opened_with, args.humidity_unit, args.unit, window)
     check_maximum_minimum(check, tables, runs, window)
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)

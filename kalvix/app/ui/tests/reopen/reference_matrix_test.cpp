@@ -164,19 +164,20 @@ const std::vector<SCombination>& Combinations()
          "hold_with_a_dip.csv"},
         {"known_hold_with_a_dip_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
          point, imported, 0, "250", "hold_with_a_dip.csv"},
-        // An air probe with a humidity probe after it, imported in %RH and
-        // shown in each humidity unit the user can choose.
-        {"humidity_relative_celsius_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+        // An air probe with a humidity probe after it, imported in %RH into a
+        // food installation (which offers the humidity analysis) and shown in
+        // each humidity unit the user can choose.
+        {"humidity_relative_celsius_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
          "humidity_beside_air.csv", 0},
-        {"humidity_absolute_fahrenheit_zoomed_imported", kProductOven, kOven, true, zoomed, false, none, imported, 0,
+        {"humidity_absolute_fahrenheit_zoomed_imported", kProductFood, kRetort, true, zoomed, false, none, imported, 0,
          "250", "humidity_beside_air.csv", 1},
-        {"humidity_volume_percent_celsius_zoomed_imported", kProductOven, kOven, false, zoomed, false, none, imported,
+        {"humidity_volume_percent_celsius_zoomed_imported", kProductFood, kRetort, false, zoomed, false, none, imported,
          0, "250", "humidity_beside_air.csv", 2},
-        {"humidity_ppmv_fahrenheit_imported", kProductOven, kOven, true, whole, false, none, imported, 0, "250",
+        {"humidity_ppmv_fahrenheit_imported", kProductFood, kRetort, true, whole, false, none, imported, 0, "250",
          "humidity_beside_air.csv", 3},
-        {"humidity_dew_point_celsius_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+        {"humidity_dew_point_celsius_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
          "humidity_beside_air.csv", 4},
-        {"humidity_dew_point_fahrenheit_zoomed_imported", kProductOven, kOven, true, zoomed, false, none, imported, 0,
+        {"humidity_dew_point_fahrenheit_zoomed_imported", kProductFood, kRetort, true, zoomed, false, none, imported, 0,
          "250", "humidity_beside_air.csv", 4},
     };
     return combinations;
