@@ -843,10 +843,6 @@ def check_humidity_results(check, where, title, rows, readings_path, opened_path
     """Each humidity probe's maximum, mean and minimum over the window, of its
     readings in the humidity unit chosen (a dew point in the session's
     degrees), as the humidity page or the results export shows them."""
-    with open(opened_path, encoding="utf-8") as f:
-        opened = list(csv.reader(line for line in f.read().splitlines() if line and not line.startswith("#")))
-    titles = [t.strip() for t in opened[0]]
-    times = [ref.parse_time(r[0]) for r in opened[1:]]
     shown = {}
     for row in rows:
         m = re.match(r"^(#\d+) \(", row[0].strip())
@@ -856,15 +852,11 @@ def check_humidity_results(check, where, title, rows, readings_path, opened_path
     if sorted(shown) != sorted(named):
         check.differences.append(f"{where} lists the humidity probes {sorted(shown)}, the run has {sorted(named)}")
     for probe, row in shown.items():
-        c_rh = next((c for c, t in enumerate(titles) if t.startswith(probe + " (")), None)
-        if c_rh is None or c_rh < 2:
+        found = humidity_probe_series(opened_path, probe, humidity_unit, unit)
+        if found is None:
             check.differences.append(f"{where} {probe}: the run was opened without its humidity beside its air")
             continue
-        air = [float(r[c_rh - 1]) if r[c_rh - 1].strip() else None for r in opened[1:]]
-        rh = [float(r[c_rh]) if r[c_rh].strip() else None for r in opened[1:]]
-        series = ref.humidity_series(air, rh, humidity_unit)
-        if humidity_unit == 4 and unit == "F":
-            series = [ref.to_f(v) for v in series]
+        times, series = found
         expected = ref.max_min(times, series, window)
         for name, key in (("Maximum", "maximum"), ("Mean", "mean"), ("Minimum", "minimum")):
             c = column(title, name)
@@ -872,6 +864,45 @@ def check_humidity_results(check, where, title, rows, readings_path, opened_path
                 check.differences.append(f"{where} shows no {name}")
                 continue
             check.figure(f"{where} {probe} {title[c]}", row[c], expected[key])
+
+
+def humidity_probe_series(opened_path, probe, humidity_unit, unit):
+    """(times, the humidity probe's readings in the unit chosen) from the
+    readings the run was opened with; None without its air beside it."""
+    with open(opened_path, encoding="utf-8") as f:
+        opened = list(csv.reader(line for line in f.read().splitlines() if line and not line.startswith("#")))
+    titles = [t.strip() for t in opened[0]]
+    c_rh = next((c for c, t in enumerate(titles) if t.startswith(probe + " (")), None)
+    if c_rh is None or c_rh < 2:
+        return None
+    times = [ref.parse_time(r[0]) for r in opened[1:]]
+    air = [float(r[c_rh - 1]) if r[c_rh - 1].strip() else None for r in opened[1:]]
+    rh = [float(r[c_rh]) if r[c_rh].strip() else None for r in opened[1:]]
+    series = ref.humidity_series(air, rh, humidity_unit)
+    if humidity_unit == 4 and unit == "F":
+        series = [ref.to_f(v) for v in series]
+    return times, series
+
+
+def check_humidity_verdict(check, readings_path, opened_path, humidity_unit, unit, limit, lamp, report_path):
+    """A humidity above limit typed in the unit chosen fails the run when a
+    humidity reading anywhere in the run (zoomed or not) is beyond it; the
+    lamp and the report's verdicts say it."""
+    failed = False
+    for probe in humidity_columns(readings_path):
+        found = humidity_probe_series(opened_path, probe, humidity_unit, unit)
+        if found is not None:
+            failed = failed or ref.broken(ref.max_min(*found)["maximum"], limit)
+    verdict = "Failed" if failed else "Passed"
+    check.compared += 1
+    if lamp is not None and not lamp.strip().startswith("Result: " + verdict):
+        check.differences.append(f"the lamp says {lamp.strip()!r}, the humidity limit {limit:g} gives {verdict}")
+    with open(report_path, encoding="utf-8") as f:
+        said = re.findall(r"\b(Passed|Failed)\b", f.read())
+    wrong = [w for w in said if w != verdict]
+    if wrong or not said:
+        check.differences.append(f"the report says {wrong[0] if wrong else 'no verdict'}, "
+                                 f"the humidity limit {limit:g} gives {verdict}")
 
 
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
@@ -1017,6 +1048,8 @@ def main():
     parser.add_argument("--humidity-unit", type=int, default=None,
                         help="the humidity unit the user chose: 0 relative humidity, 1 absolute humidity, "
                              "2 percent by volume, 3 parts per million by volume, 4 dew point")
+    parser.add_argument("--humidity-limit", type=float, default=None,
+                        help="a humidity above limit, typed in the humidity unit chosen")
     parser.add_argument("--humidity-page", default=None,
                         help="the humidity page's grids, each after a line '## grid', the cells between tabs")
     args = parser.parse_args()
@@ -1056,6 +1089,9 @@ def main():
             page = page_grid_rows(args.humidity_page)
             check_humidity_results(check, "the humidity page", page[0], page[1:], args.readings, args.opened_with,
                                    args.humidity_unit, args.unit, window)
+        if args.humidity_limit is not None:
+            check_humidity_verdict(check, args.readings, args.opened_with, args.humidity_unit, args.unit,
+                                   args.humidity_limit, args.lamp, args.report)
         if "Humidity" not in tables:
             check.differences.append("the results export holds no Humidity table: " + ", ".join(tables))
         else:

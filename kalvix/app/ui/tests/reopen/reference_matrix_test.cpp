@@ -25,7 +25,9 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
@@ -119,6 +121,8 @@ struct SCombination
     // The humidity unit chosen on the options' units page (0 relative
     // humidity to 4 dew point), -1 to leave the user's.
     int humidityUnit = -1;
+    // A humidity above limit typed in that unit on the humidity page.
+    const char* humidityLimit = nullptr;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -168,17 +172,17 @@ const std::vector<SCombination>& Combinations()
         // food installation (which offers the humidity analysis) and shown in
         // each humidity unit the user can choose.
         {"humidity_relative_celsius_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
-         "humidity_beside_air.csv", 0},
+         "humidity_beside_air.csv", 0, "75"},
         {"humidity_absolute_fahrenheit_zoomed_imported", kProductFood, kRetort, true, zoomed, false, none, imported, 0,
-         "250", "humidity_beside_air.csv", 1},
+         "250", "humidity_beside_air.csv", 1, "70"},
         {"humidity_volume_percent_celsius_zoomed_imported", kProductFood, kRetort, false, zoomed, false, none, imported,
-         0, "250", "humidity_beside_air.csv", 2},
+         0, "250", "humidity_beside_air.csv", 2, "9"},
         {"humidity_ppmv_fahrenheit_imported", kProductFood, kRetort, true, whole, false, none, imported, 0, "250",
-         "humidity_beside_air.csv", 3},
+         "humidity_beside_air.csv", 3, "100000"},
         {"humidity_dew_point_celsius_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
-         "humidity_beside_air.csv", 4},
+         "humidity_beside_air.csv", 4, "45"},
         {"humidity_dew_point_fahrenheit_zoomed_imported", kProductFood, kRetort, true, zoomed, false, none, imported, 0,
-         "250", "humidity_beside_air.csv", 4},
+         "250", "humidity_beside_air.csv", 4, "115"},
     };
     return combinations;
 }
@@ -295,6 +299,18 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         ChooseHumidityUnit(c.humidityUnit);
         reopen_rule::WaitForResults(doc);
         EXPECT_EQ(GetAppServices()->GetUnitsFormatter()->GetHumidityUnit(), c.humidityUnit);
+        // A humidity above limit, switched on and typed in that unit.
+        EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageHumidityMaxMin>(
+            frame, CHumidityAnalysis::kType, [&c](CAnalysisPropertyPageHumidityMaxMin& page) {
+                page.OnAdvancedAlarms();
+                page.OnAddAlarm();
+                CHumidityAlarmGrid* grid = page.GetAlarmGrid();
+                ASSERT_NE(grid, nullptr);
+                const ROWCOL row = grid->GetRowCount();
+                grid->SetCellValue(row, grid->CheckCol(), "1");
+                grid->SetCellValue(row, grid->LimitCol(), c.humidityLimit);
+            }));
+        reopen_rule::WaitForResults(doc);
     }
     // A maximum limit typed in the session's unit: 200 °C, which probe #1
     // of the oven sample passes (206.5 °C) in the third zone, out of the
@@ -499,7 +515,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs() != 0)
         arguments += " --time-at-repeats-last-value";
     if (c.humidityUnit >= 0)
-        arguments += " --humidity-unit " + std::to_string(c.humidityUnit);
+        arguments += " --humidity-unit " + std::to_string(c.humidityUnit) + " --humidity-limit " + c.humidityLimit;
     if (!humidity.empty())
         arguments += " --humidity-page " + Quoted(base + " humidity.txt");
     if (limited)
