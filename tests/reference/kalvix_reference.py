@@ -839,6 +839,40 @@ def survey_window_passes(window, set_point, lower_tolerance, upper_tolerance):
     return all(lower <= window[k] <= upper for k in ("minimum", "maximum", "mean"))
 
 
+def furnace_class(classes, low, high):
+    """The class a set point earns under one class specification: classes is
+    its list of (lower deviation <= 0, upper deviation >= 0), class 1 first;
+    low and high are the lowest minimum and the highest maximum of the probes
+    less the set point. The first class whose band holds both (a deviation
+    on its edge inside) is the answer, numbered from 1; 0 when none does.
+    The list is read in its order, so the tightest class has to come first."""
+    for number, (lower, upper) in enumerate(classes, start=1):
+        if lower <= low and high <= upper:
+            return number
+    return 0
+
+
+def survey_classes(specifications, windows, set_point, lower_tolerance=None, upper_tolerance=None,
+                   include_tolerance=False):
+    """The class under each specification of one set point, from every probe's
+    window (survey_window's results). With include_tolerance the tolerance
+    band is classed too and the set point takes the worse (larger) class,
+    0 when the band fits none."""
+    got = [w for w in windows if w is not None]
+    if not got:
+        return [0 for _ in specifications]
+    low = min(w["minimum"] for w in got) - set_point
+    high = max(w["maximum"] for w in got) - set_point
+    out = []
+    for classes in specifications:
+        earned = furnace_class(classes, low, high)
+        if earned > 0 and include_tolerance:
+            band = furnace_class(classes, lower_tolerance, upper_tolerance)
+            earned = 0 if band == 0 else max(earned, band)
+        out.append(earned)
+    return out
+
+
 def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None, reach=None):
     """The bake chart's levels in degrees Celsius: the set points in their
     own order (unsorted) when given, otherwise from the minimum up by the

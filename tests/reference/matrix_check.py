@@ -1050,6 +1050,8 @@ def main():
                              "2 percent by volume, 3 parts per million by volume, 4 dew point")
     parser.add_argument("--humidity-limit", type=float, default=None,
                         help="a humidity above limit, typed in the humidity unit chosen")
+    parser.add_argument("--humidity-not-offered", action="store_true",
+                        help="the installation does not offer the humidity analysis: no humidity results are shown")
     parser.add_argument("--humidity-page", default=None,
                         help="the humidity page's grids, each after a line '## grid', the cells between tabs")
     args = parser.parse_args()
@@ -1082,7 +1084,10 @@ def main():
                        args.trimmed_to)
     if args.humidity_unit is not None:
         check_humidity_readings(check, args.readings, args.opened_with, args.humidity_unit, args.unit)
-    if args.humidity_unit is not None:
+    if args.humidity_unit is not None and args.humidity_not_offered:
+        if args.humidity_page is not None or "Humidity" in tables:
+            check.differences.append("an installation that does not offer the humidity analysis shows its results")
+    elif args.humidity_unit is not None:
         if args.humidity_page is None:
             check.differences.append("the run with a humidity probe has no humidity page")
         else:

@@ -600,5 +600,53 @@ class Humidity(unittest.TestCase):
         self.assertAlmostEqual(d["minimum"], 1.9, delta=0.05)
 
 
+class FurnaceClass(unittest.TestCase):
+    # Classes of a survey specification: class 1 within 3 degrees of the set
+    # point, class 2 within 6, class 3 within 10 below and 8 above.
+    CLASSES = [(-3.0, 3.0), (-6.0, 6.0), (-10.0, 8.0)]
+
+    def test_the_first_class_whose_band_holds_both_deviations(self):
+        cases = [
+            (-2.0, 2.5, 1),
+            (-3.0, 3.0, 1),    # on the edges: inside
+            (-3.01, 1.0, 2),   # one probe a hundredth below class 1
+            (-1.0, 6.5, 3),
+            (-10.0, 8.0, 3),
+            (-10.5, 0.0, 0),   # below every class
+            (0.0, 8.2, 0),
+        ]
+        for low, high, expected in cases:
+            with self.subTest(low=low, high=high):
+                self.assertEqual(ref.furnace_class(self.CLASSES, low, high), expected)
+
+    def test_the_list_is_read_in_its_order(self):
+        # A loose class first wins over a tighter one after it.
+        self.assertEqual(ref.furnace_class([(-6.0, 6.0), (-3.0, 3.0)], -1.0, 1.0), 1)
+        self.assertEqual(ref.furnace_class([], -1.0, 1.0), 0)
+
+    def test_one_probe_puts_the_set_point_in_a_worse_class(self):
+        # At 400 °C: probes from 398.5 to 401.0 earn class 1; one probe
+        # reaching 405 °C (+5) puts the set point in class 2, and under a
+        # second specification of 4 degrees only, in none.
+        def window(lo, hi):
+            return dict(minimum=lo, maximum=hi)
+        even = [window(398.5, 400.5), window(399.0, 401.0)]
+        hot = even + [window(400.0, 405.0)]
+        specifications = [self.CLASSES, [(-4.0, 4.0)]]
+        self.assertEqual(ref.survey_classes(specifications, even, 400.0), [1, 1])
+        self.assertEqual(ref.survey_classes(specifications, hot, 400.0), [2, 0])
+        self.assertEqual(ref.survey_classes(specifications, [None], 400.0), [0, 0])
+
+    def test_the_tolerance_band_classed_too_takes_the_worse(self):
+        even = [dict(minimum=399.0, maximum=401.0)]
+        # A band of -5 / +5 is class 2: the set point's class 1 becomes 2.
+        self.assertEqual(ref.survey_classes([self.CLASSES], even, 400.0, -5.0, 5.0, include_tolerance=True), [2])
+        # A band of -12 / +5 fits no class: 0.
+        self.assertEqual(ref.survey_classes([self.CLASSES], even, 400.0, -12.0, 5.0, include_tolerance=True), [0])
+        # A set point in no class stays 0 whatever the band.
+        hot = [dict(minimum=399.0, maximum=420.0)]
+        self.assertEqual(ref.survey_classes([self.CLASSES], hot, 400.0, -1.0, 1.0, include_tolerance=True), [0])
+
+
 if __name__ == "__main__":
     unittest.main()

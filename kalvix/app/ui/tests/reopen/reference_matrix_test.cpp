@@ -183,6 +183,11 @@ const std::vector<SCombination>& Combinations()
          "humidity_beside_air.csv", 4, "45"},
         {"humidity_dew_point_fahrenheit_zoomed_imported", kProductFood, kRetort, true, zoomed, false, none, imported, 0,
          "250", "humidity_beside_air.csv", 4, "115"},
+        // The same in an oven installation, which does not offer the
+        // humidity analysis unless the user shows it: the humidity probe's
+        // readings beside the bake chart and the other analyses.
+        {"humidity_oven_ppmv_fahrenheit_imported", kProductOven, kOven, true, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 3},
     };
     return combinations;
 }
@@ -300,8 +305,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         reopen_rule::WaitForResults(doc);
         EXPECT_EQ(GetAppServices()->GetUnitsFormatter()->GetHumidityUnit(), c.humidityUnit);
         // A humidity above limit, switched on and typed in that unit.
-        EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageHumidityMaxMin>(
+        EXPECT_EQ(c.humidityLimit != nullptr,
+                  reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageHumidityMaxMin>(
             frame, CHumidityAnalysis::kType, [&c](CAnalysisPropertyPageHumidityMaxMin& page) {
+                if (c.humidityLimit == nullptr)
+                    return;
                 page.OnAdvancedAlarms();
                 page.OnAddAlarm();
                 CHumidityAlarmGrid* grid = page.GetAlarmGrid();
@@ -309,7 +317,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                 const ROWCOL row = grid->GetRowCount();
                 grid->SetCellValue(row, grid->CheckCol(), "1");
                 grid->SetCellValue(row, grid->LimitCol(), c.humidityLimit);
-            }));
+            }))
+            << "the installation offers the humidity analysis";
         reopen_rule::WaitForResults(doc);
     }
     // A maximum limit typed in the session's unit: 200 °C, which probe #1
@@ -515,7 +524,9 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs() != 0)
         arguments += " --time-at-repeats-last-value";
     if (c.humidityUnit >= 0)
-        arguments += " --humidity-unit " + std::to_string(c.humidityUnit) + " --humidity-limit " + c.humidityLimit;
+        arguments += " --humidity-unit " + std::to_string(c.humidityUnit) +
+                     (c.humidityLimit != nullptr ? std::string(" --humidity-limit ") + c.humidityLimit
+                                                 : std::string(" --humidity-not-offered"));
     if (!humidity.empty())
         arguments += " --humidity-page " + Quoted(base + " humidity.txt");
     if (limited)
