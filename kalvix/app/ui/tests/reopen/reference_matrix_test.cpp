@@ -123,6 +123,8 @@ struct SCombination
     int humidityUnit = -1;
     // A humidity above limit typed in that unit on the humidity page.
     const char* humidityLimit = nullptr;
+    // The imported run saved, closed and opened again.
+    bool thenReopened = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -188,6 +190,9 @@ const std::vector<SCombination>& Combinations()
         // readings beside the bake chart and the other analyses.
         {"humidity_oven_ppmv_fahrenheit_imported", kProductOven, kOven, true, whole, false, none, imported, 0, "250",
          "humidity_beside_air.csv", 3},
+        // Saved as a run, closed and opened again, in a °F session.
+        {"humidity_dew_point_fahrenheit_imported_reopened", kProductFood, kRetort, true, whole, false, none, imported, 0,
+         "250", "humidity_beside_air.csv", 4, "113", true},
     };
     return combinations;
 }
@@ -224,11 +229,22 @@ void ChooseHumidityUnit(int unit)
 }
 
 // File > Save, File > Close and File > Open on the run's file.
-void SaveCloseAndOpen(CKalvixDoc* doc)
+void SaveCloseAndOpen(CKalvixDoc* doc, const std::string& saveAs)
 {
-    const std::string path = doc->GetVekfile()->GetFilename().GetString();
-    Command(ID_FILE_SAVE);
+    // A run imported has no run file yet: File > Save asks for one.
+    std::string path = doc->GetVekfile()->GetFilename().GetString();
+    if (path.size() < 4 || path.substr(path.size() - 4) != ".vek")
+        path = saveAs;
+    {
+        kalvix::ui::CScopedFileChooserHandler named(
+            [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths.push_back(path.c_str());
+                return true;
+            });
+        Command(ID_FILE_SAVE);
+    }
     reopen_rule::WaitForResults(doc);
+    EXPECT_TRUE(fs::exists(path)) << "the run was saved as " << path;
     Command(ID_CLOSE_RUN);
     kalvix::ui::CScopedFileChooserHandler chooser(
         [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
@@ -395,8 +411,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         edited += " --trimmed-to " + std::to_string(kept);
     }
     reopen_rule::WaitForResults(doc);
-    if (c.way == EWayIn::reopened)
-        SaveCloseAndOpen(doc);
+    if (c.way == EWayIn::reopened || c.thenReopened)
+        SaveCloseAndOpen(doc, base + " saved.vek");
     ASSERT_NE(doc->GetVekfile(), nullptr);
     if (c.overlays) {
         // Two runs of other lengths, intervals and levels: a reflow profile
