@@ -125,6 +125,9 @@ struct SCombination
     const char* humidityLimit = nullptr;
     // The imported run saved, closed and opened again.
     bool thenReopened = false;
+    // The imported run exported by the program (the raw export with its
+    // header) and that file imported back.
+    bool thenExportedAndImported = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -193,6 +196,10 @@ const std::vector<SCombination>& Combinations()
         // Saved as a run, closed and opened again, in a °F session.
         {"humidity_dew_point_fahrenheit_imported_reopened", kProductFood, kRetort, true, whole, false, none, imported, 0,
          "250", "humidity_beside_air.csv", 4, "113", true},
+        // Exported with its header in a °F session and imported back, then
+        // shown in g/m³ and zoomed.
+        {"humidity_absolute_fahrenheit_zoomed_imported_exported_imported", kProductFood, kRetort, true, zoomed, false,
+         none, imported, 0, "250", "humidity_beside_air.csv", 1, "60", false, true},
     };
     return combinations;
 }
@@ -315,6 +322,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         reopen_rule::ImportDataFile(base + " exported.csv");
         ASSERT_EQ(doc->GetEntryCount(), entries + 1) << "the export was imported";
         reopen_rule::WaitForResults(doc);
+        if (c.thenExportedAndImported) {
+            reopen_rule::ExportReadings(base + " exported again", true);
+            ASSERT_TRUE(fs::exists(base + " exported again.csv"));
+            reopen_rule::ImportDataFile(base + " exported again.csv");
+            ASSERT_EQ(doc->GetEntryCount(), entries + 2) << "the program's own export was imported back";
+            reopen_rule::WaitForResults(doc);
+        }
     }
     if (c.humidityUnit >= 0) {
         ChooseHumidityUnit(c.humidityUnit);
