@@ -798,37 +798,28 @@ def check_humidity_readings(check, readings_path, opened_path, humidity_unit, un
     if not named:
         check.differences.append("the raw export names no humidity probe")
         return
-    with open(opened_path, encoding="utf-8") as f:
-        rows = list(csv.reader(line for line in f.read().splitlines() if line and not line.startswith("#")))
-    titles = [t.strip() for t in rows[0]]
-    times_o = [ref.parse_time(r[0]) for r in rows[1:]]
     now = read_runs(readings_path, humidity=True).get(0, ([], {}))
     for probe, key in named.items():
         check.compared += 1
         if key != HUMIDITY_UNIT_KEYS[humidity_unit]:
             check.differences.append(f"the raw export names {probe}'s unit {key}, "
                                      f"the user chose {HUMIDITY_UNIT_KEYS[humidity_unit]}")
-        c_rh = next((c for c, t in enumerate(titles) if t.startswith(probe + " (")), None)
-        if c_rh is None or c_rh < 2:
+        found = humidity_probe_series(opened_path, probe, humidity_unit, unit)
+        if found is None:
             check.differences.append(f"the run was opened without the humidity of {probe} beside its air")
             continue
-        # The probe before it reads the air.
-        air = [float(r[c_rh - 1]) if r[c_rh - 1].strip() else None for r in rows[1:]]
-        rh = [float(r[c_rh]) if r[c_rh].strip() else None for r in rows[1:]]
         shown_times, shown = now[0], now[1].get(probe)
         if shown is None:
             check.differences.append(f"the raw export holds no readings of the humidity probe {probe}")
             continue
-        expected = dict(zip(times_o, ref.humidity_series(air, rh, humidity_unit)))
+        expected = dict(zip(*found))
         for t, v in zip(shown_times, shown):
             if t not in expected:
                 check.differences.append(f"{probe} at {t} s: a humidity reading the run was not opened with")
                 break
-            e = expected[t]
-            if humidity_unit == 4 and unit == "F":
-                e = ref.to_f(e)
+            # The raw export gives a humidity to the humidity decimals, 1.
             before = len(check.differences)
-            check.figure(f"humidity {probe} at {t} s", "" if v is None else f"{v:.{1}f}", e)
+            check.figure(f"humidity {probe} at {t} s", "" if v is None else f"{v:.1f}", expected[t])
             if len(check.differences) > before:
                 break
 
