@@ -839,6 +839,40 @@ def survey_window_passes(window, set_point, lower_tolerance, upper_tolerance):
     return all(lower <= window[k] <= upper for k in ("minimum", "maximum", "mean"))
 
 
+def furnace_class(classes, low, high):
+    """The class a set point earns under one class specification: classes is
+    its list of (lower deviation <= 0, upper deviation >= 0), class 1 first;
+    low and high are the lowest minimum and the highest maximum of the probes
+    less the set point. The first class whose band holds both (a deviation
+    on its edge inside) is the answer, numbered from 1; 0 when none does.
+    The list is read in its order, so the tightest class has to come first."""
+    for number, (lower, upper) in enumerate(classes, start=1):
+        if lower <= low and high <= upper:
+            return number
+    return 0
+
+
+def survey_classes(specifications, windows, set_point, lower_tolerance=None, upper_tolerance=None,
+                   include_tolerance=False):
+    """The class under each specification of one set point, from every probe's
+    window (survey_window's results). With include_tolerance the tolerance
+    band is classed too and the set point takes the worse (larger) class,
+    0 when the band fits none."""
+    got = [w for w in windows if w is not None]
+    if not got:
+        return [0 for _ in specifications]
+    low = min(w["minimum"] for w in got) - set_point
+    high = max(w["maximum"] for w in got) - set_point
+    out = []
+    for classes in specifications:
+        earned = furnace_class(classes, low, high)
+        if earned > 0 and include_tolerance:
+            band = furnace_class(classes, lower_tolerance, upper_tolerance)
+            earned = 0 if band == 0 else max(earned, band)
+        out.append(earned)
+    return out
+
+
 def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None, reach=None):
     """The bake chart's levels in degrees Celsius: the set points in their
     own order (unsorted) when given, otherwise from the minimum up by the
@@ -1084,3 +1118,100 @@ def survey_overshoot(times, probes, approach_start, window_start, upper_limit):
             if approach_start - 1e-9 <= t < window_start - 1e-9 and v is not None and v > upper_limit:
                 return name
     return None
+
+
+# Humidity. A humidity probe reads relative humidity in percent at the air
+# temperature its own temperature probe (the probe before it) reads; the
+# user shows it in one of five units. Temperatures in degrees Celsius,
+# vapour pressures in hPa. An undefined quantity (the dew point of a dry
+# atmosphere) is None.
+
+HUMIDITY_UNITS = ("relative", "absolute", "volume_percent", "ppmv", "dew_point")
+
+
+def saturation_vapour_pressure(t):
+    """Sonntag (1990): over water above 0 °C, over ice at and below it."""
+    tk = t + 273.15
+    if t > 0:
+        ln = (2.433502 * math.log(tk) + 21.2409642 - 6096.9385 / tk - 2.711193 * tk / 100.0
+              + 1.673952 * tk * tk / 100000.0)
+    else:
+        ln = (29.32707 - 6024.5282 / tk + 1.0613868 * tk / 100.0 - 1.3198825 * tk * tk / 100000.0
+              - 0.49382577 * math.log(tk))
+    return math.exp(ln) / 100.0
+
+
+def dew_point_from_vapour_pressure(e, over_water=True):
+    """The Magnus form inverted with Sonntag's constants; None for e <= 0."""
+    if e <= 0:
+        return None
+    a = math.log(e / 6.112)
+    return a * 243.12 / (17.62 - a) if over_water else a * 272.62 / (22.46 - a)
+
+
+def vapour_pressure(t, rh):
+    return saturation_vapour_pressure(t) * rh / 100.0
+
+
+def dew_point(t, rh):
+    """Dew point (over water above 0 °C, frost point at and below); None when
+    the air is dry (below 1e-7 %RH)."""
+    if rh < 1e-7:
+        return None
+    return dew_point_from_vapour_pressure(vapour_pressure(t, rh), t > 0)
+
+
+def absolute_humidity(t, rh):
+    """g/m³: e / (Rv T), Rv = 461.51 J/(kg K)."""
+    return vapour_pressure(t, rh) * 100.0 / ((t + 273.15) * 461.51) * 1000.0
+
+
+def volume_percent(t, rh):
+    """Water vapour by volume at the standard pressure 1013.25 hPa: the mixing
+    ratio w = 0.62197 e / (p - e) as w / (w + 0.62197) in percent."""
+    e = vapour_pressure(t, rh)
+    w = e * 0.62197 / (1013.25 - e)
+    return w * 100.0 / (w + 0.62197)
+
+
+def ppmv(t, rh):
+    return volume_percent(t, rh) * 10000.0
+
+
+def correct_relative_humidity(t, reference, rh):
+    """A humidity between 30 and 100 %RH rises 0.15 points a degree the
+    reference probe is warmer than the humidity probe's air."""
+    return (reference - t) * 0.15 + rh if 30.0 <= rh <= 100.0 else rh
+
+
+def convert_humidity(t, rh, unit, celsius=True, reference=None):
+    """A relative humidity read at t in the unit (0 to 4, or its name in
+    HUMIDITY_UNITS); with a reference probe the humidity is first corrected
+    and taken at the reference's temperature. A dew point is in °F unless
+    celsius."""
+    if isinstance(unit, str):
+        unit = HUMIDITY_UNITS.index(unit)
+    if reference is not None:
+        rh = correct_relative_humidity(t, reference, rh)
+        t = reference
+    if unit == 1:
+        return absolute_humidity(t, rh)
+    if unit == 2:
+        return volume_percent(t, rh)
+    if unit == 3:
+        return ppmv(t, rh)
+    if unit == 4:
+        d = dew_point(t, rh)
+        return d if celsius or d is None else to_f(d)
+    return rh
+
+
+def humidity_series(temperatures, humidities, unit, references=None):
+    """A humidity probe's readings in the unit, sample by sample, each at the
+    air temperature read at the same time (a dew point in °C); a reading
+    without its temperature (or a lost one) is None."""
+    out = []
+    for k, (t, rh) in enumerate(zip(temperatures, humidities)):
+        r = references[k] if references is not None and k < len(references) else None
+        out.append(None if t is None or rh is None else convert_humidity(t, rh, unit, True, r))
+    return out

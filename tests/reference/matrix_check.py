@@ -32,16 +32,39 @@ NOT_YET_HELD = [
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
 
 
-def read_runs(path):
+# The header's key of a humidity probe's column and the unit it names.
+PROBE_UNIT = re.compile(r"^#probe unit #(\d+)\s*[,;=]\s*(%RH|g/m3|%Mv|ppm|DP)\s*$")
+HUMIDITY_UNIT_KEYS = ("%RH", "g/m3", "%Mv", "ppm", "DP")
+
+
+def humidity_columns(path):
+    """{probe "#n": the unit key} of the humidity probes the header names."""
+    with open(path, encoding="utf-8") as f:
+        keys = [PROBE_UNIT.match(line) for line in f.read().splitlines() if line.startswith("#probe unit")]
+    return {"#" + m.group(1): m.group(2) for m in keys if m}
+
+
+def read_runs(path, humidity=False):
     """{run index (0 the run itself): (times, {probe: values})}: each run keeps
-    the rows at which it has a reading."""
+    the rows at which it has a reading. A humidity probe (a dew point's
+    column is titled in degrees too) is left out, or alone kept with
+    humidity=True."""
     with open(path, encoding="utf-8") as f:
         lines = [line for line in f.read().splitlines() if line and not line.startswith("#")]
     rows = list(csv.reader(lines))
     header, body = rows[0], rows[1:]
+    humid = humidity_columns(path)
     columns = {}
     for c, title in enumerate(header):
+        if humidity:
+            # Only the run's own humidity columns, titled in their unit.
+            m = re.match(r"^(#\d+) \([^()]*\)$", title.strip())
+            if m and m.group(1) in humid:
+                columns.setdefault(0, []).append((m.group(1), c))
+            continue
         m = LABEL.match(title.strip())
+        if m and m.group(1) in humid and not m.group(2):
+            continue
         if m:
             columns.setdefault(int(m.group(2) or 0), []).append((m.group(1), c))
     runs = {}
@@ -766,6 +789,113 @@ def check_survey_times(check, tables, runs, path, hold, opened=None, unit="C", a
     return overshoots
 
 
+def check_humidity_readings(check, readings_path, opened_path, humidity_unit, unit):
+    """Each humidity reading of the raw export is the %RH the run was opened
+    with, shown in the humidity unit chosen at the air temperature the probe
+    before it read at that time (a dew point in the session's degrees), at
+    the shown precision; the header names the unit."""
+    named = humidity_columns(readings_path)
+    if not named:
+        check.differences.append("the raw export names no humidity probe")
+        return
+    now = read_runs(readings_path, humidity=True).get(0, ([], {}))
+    for probe, key in named.items():
+        check.compared += 1
+        if key != HUMIDITY_UNIT_KEYS[humidity_unit]:
+            check.differences.append(f"the raw export names {probe}'s unit {key}, "
+                                     f"the user chose {HUMIDITY_UNIT_KEYS[humidity_unit]}")
+        found = humidity_probe_series(opened_path, probe, humidity_unit, unit)
+        if found is None:
+            check.differences.append(f"the run was opened without the humidity of {probe} beside its air")
+            continue
+        shown_times, shown = now[0], now[1].get(probe)
+        if shown is None:
+            check.differences.append(f"the raw export holds no readings of the humidity probe {probe}")
+            continue
+        expected = dict(zip(*found))
+        for t, v in zip(shown_times, shown):
+            if t not in expected:
+                check.differences.append(f"{probe} at {t} s: a humidity reading the run was not opened with")
+                break
+            # The raw export gives a humidity to the humidity decimals, 1.
+            before = len(check.differences)
+            check.figure(f"humidity {probe} at {t} s", "" if v is None else f"{v:.1f}", expected[t])
+            if len(check.differences) > before:
+                break
+
+
+def page_grid_rows(path):
+    """The rows of a page's grids, each a list of its cells."""
+    with open(path, encoding="utf-8") as f:
+        return [line.split("\t") for line in f.read().splitlines() if line and not line.startswith("## grid")]
+
+
+def check_humidity_results(check, where, title, rows, readings_path, opened_path, humidity_unit, unit, window):
+    """Each humidity probe's maximum, mean and minimum over the window, of its
+    readings in the humidity unit chosen (a dew point in the session's
+    degrees), as the humidity page or the results export shows them."""
+    shown = {}
+    for row in rows:
+        m = re.match(r"^(#\d+) \(", row[0].strip())
+        if m:
+            shown[m.group(1)] = row
+    named = humidity_columns(readings_path)
+    if sorted(shown) != sorted(named):
+        check.differences.append(f"{where} lists the humidity probes {sorted(shown)}, the run has {sorted(named)}")
+    for probe, row in shown.items():
+        found = humidity_probe_series(opened_path, probe, humidity_unit, unit)
+        if found is None:
+            check.differences.append(f"{where} {probe}: the run was opened without its humidity beside its air")
+            continue
+        times, series = found
+        expected = ref.max_min(times, series, window)
+        for name, key in (("Maximum", "maximum"), ("Mean", "mean"), ("Minimum", "minimum")):
+            c = column(title, name)
+            if c is None:
+                check.differences.append(f"{where} shows no {name}")
+                continue
+            check.figure(f"{where} {probe} {title[c]}", row[c], expected[key])
+
+
+def humidity_probe_series(opened_path, probe, humidity_unit, unit):
+    """(times, the humidity probe's readings in the unit chosen) from the
+    readings the run was opened with; None without its air beside it."""
+    with open(opened_path, encoding="utf-8") as f:
+        opened = list(csv.reader(line for line in f.read().splitlines() if line and not line.startswith("#")))
+    titles = [t.strip() for t in opened[0]]
+    c_rh = next((c for c, t in enumerate(titles) if t.startswith(probe + " (")), None)
+    if c_rh is None or c_rh < 2:
+        return None
+    times = [ref.parse_time(r[0]) for r in opened[1:]]
+    air = [float(r[c_rh - 1]) if r[c_rh - 1].strip() else None for r in opened[1:]]
+    rh = [float(r[c_rh]) if r[c_rh].strip() else None for r in opened[1:]]
+    series = ref.humidity_series(air, rh, humidity_unit)
+    if humidity_unit == 4 and unit == "F":
+        series = [ref.to_f(v) for v in series]
+    return times, series
+
+
+def check_humidity_verdict(check, readings_path, opened_path, humidity_unit, unit, limit, lamp, report_path):
+    """A humidity above limit typed in the unit chosen fails the run when a
+    humidity reading anywhere in the run (zoomed or not) is beyond it; the
+    lamp and the report's verdicts say it."""
+    failed = False
+    for probe in humidity_columns(readings_path):
+        found = humidity_probe_series(opened_path, probe, humidity_unit, unit)
+        if found is not None:
+            failed = failed or ref.broken(ref.max_min(*found)["maximum"], limit)
+    verdict = "Failed" if failed else "Passed"
+    check.compared += 1
+    if lamp is not None and not lamp.strip().startswith("Result: " + verdict):
+        check.differences.append(f"the lamp says {lamp.strip()!r}, the humidity limit {limit:g} gives {verdict}")
+    with open(report_path, encoding="utf-8") as f:
+        said = re.findall(r"\b(Passed|Failed)\b", f.read())
+    wrong = [w for w in said if w != verdict]
+    if wrong or not said:
+        check.differences.append(f"the report says {wrong[0] if wrong else 'no verdict'}, "
+                                 f"the humidity limit {limit:g} gives {verdict}")
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -906,6 +1036,15 @@ def main():
                              "sample at all (a file imported that is not a live recording)")
     parser.add_argument("--time-at-repeats-last-value", action="store_true",
                         help="the time at a level counts a lost reading with the reading before it")
+    parser.add_argument("--humidity-unit", type=int, default=None,
+                        help="the humidity unit the user chose: 0 relative humidity, 1 absolute humidity, "
+                             "2 percent by volume, 3 parts per million by volume, 4 dew point")
+    parser.add_argument("--humidity-limit", type=float, default=None,
+                        help="a humidity above limit, typed in the humidity unit chosen")
+    parser.add_argument("--humidity-not-offered", action="store_true",
+                        help="the installation does not offer the humidity analysis: no humidity results are shown")
+    parser.add_argument("--humidity-page", default=None,
+                        help="the humidity page's grids, each after a line '## grid', the cells between tabs")
     args = parser.parse_args()
     keep = os.environ.get("REFERENCE_KEEP")
     if keep:
@@ -913,7 +1052,7 @@ def main():
         import shutil
         os.makedirs(keep, exist_ok=True)
         for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page,
-                     args.survey_page, args.bake_export):
+                     args.survey_page, args.bake_export, args.humidity_page):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -934,6 +1073,27 @@ def main():
     if args.opened_with:
         check_readings(check, read_runs(args.opened_with)[0], runs[0], args.unit, args.offset, args.point,
                        args.trimmed_to)
+    if args.humidity_unit is not None:
+        check_humidity_readings(check, args.readings, args.opened_with, args.humidity_unit, args.unit)
+    if args.humidity_unit is not None and args.humidity_not_offered:
+        if args.humidity_page is not None or "Humidity" in tables:
+            check.differences.append("an installation that does not offer the humidity analysis shows its results")
+    elif args.humidity_unit is not None:
+        if args.humidity_page is None:
+            check.differences.append("the run with a humidity probe has no humidity page")
+        else:
+            page = page_grid_rows(args.humidity_page)
+            check_humidity_results(check, "the humidity page", page[0], page[1:], args.readings, args.opened_with,
+                                   args.humidity_unit, args.unit, window)
+        if args.humidity_limit is not None:
+            check_humidity_verdict(check, args.readings, args.opened_with, args.humidity_unit, args.unit,
+                                   args.humidity_limit, args.lamp, args.report)
+        if "Humidity" not in tables:
+            check.differences.append("the results export holds no Humidity table: " + ", ".join(tables))
+        else:
+            title, rows = tables["Humidity"]
+            check_humidity_results(check, "the results export's Humidity", title, rows, args.readings,
+                                   args.opened_with, args.humidity_unit, args.unit, window)
     check_maximum_minimum(check, tables, runs, window)
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)

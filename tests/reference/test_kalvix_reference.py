@@ -537,5 +537,116 @@ class Readings(unittest.TestCase):
         self.assertAlmostEqual(ref.to_f_difference(10), 18)
 
 
+class Humidity(unittest.TestCase):
+    def test_vapour_pressure_over_water_and_ice(self):
+        # Sonntag: 23.39 hPa at 20 °C over water; 0 °C and below over ice.
+        for t, e in ((20, 23.39), (0, 6.11), (-10, 2.60), (100, 1013.3)):
+            self.assertAlmostEqual(ref.saturation_vapour_pressure(t), e, delta=0.01 if t < 100 else 1.0, msg=t)
+
+    def test_each_unit_of_a_reading_at_20_degrees_and_50_percent(self):
+        # e = 23.39 x 0.5 = 11.695 hPa; a = ln(11.695 / 6.112) = 0.6489;
+        # 243.12 a / (17.62 - a) = 9.30 °C (48.73 °F); 11.695e2 /
+        # (293.15 x 461.51) = 8.645 g/m3; 100 e / 1013.25 = 1.154 %.
+        cases = [
+            (0, True, 50.0, 1e-12),
+            (1, True, 8.645, 0.005),
+            (2, True, 1.154, 0.0005),
+            (3, True, 11543, 5),
+            (4, True, 9.30, 0.005),
+            (4, False, 48.73, 0.01),
+            ("dew_point", True, 9.30, 0.005),
+        ]
+        for unit, celsius, expected, delta in cases:
+            with self.subTest(unit=unit, celsius=celsius):
+                self.assertAlmostEqual(ref.convert_humidity(20.0, 50.0, unit, celsius), expected, delta=delta)
+
+    def test_dry_air_has_no_dew_point_and_frost_forms_over_ice(self):
+        self.assertIsNone(ref.dew_point(20.0, 0.0))
+        self.assertIsNone(ref.convert_humidity(20.0, 0.0, 4, False))
+        # At -10 °C and 50 %RH: e = 1.30 hPa, a = ln(1.30 / 6.112) = -1.548;
+        # over ice 272.62 a / (22.46 - a) = -17.6 °C.
+        self.assertAlmostEqual(ref.dew_point(-10.0, 50.0), -17.6, delta=0.1)
+
+    def test_a_reference_probe_corrects_between_30_and_100_percent(self):
+        self.assertAlmostEqual(ref.correct_relative_humidity(25, 27, 50), 50.3)
+        self.assertEqual(ref.correct_relative_humidity(25, 27, 20), 20)
+        # Corrected, the humidity is then taken at the reference's air.
+        self.assertAlmostEqual(ref.convert_humidity(25, 50, 4, True, 27),
+                               ref.dew_point(27, 50.3))
+
+    def test_a_series_pairs_each_reading_with_its_air_and_skips_a_lost_one(self):
+        series = ref.humidity_series([20.0, None, 20.0], [50.0, 60.0, None], 1)
+        self.assertAlmostEqual(series[0], 8.645, delta=0.005)
+        self.assertEqual(series[1:], [None, None])
+
+    def test_the_run_made_to_have_known_answers(self):
+        path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "runs", "humidity_beside_air.csv")
+        times, probes = ref.read_readings(path)
+        air, rh = probes["#1 (°C)"], probes["#2 (%RH)"]
+        # The humidity climbs 2 points a reading to 80 %RH at 250 s (45 °C),
+        # holds to 400 s, falls to 45 %RH by 500 s; the air climbs to 50 °C
+        # at 300 s and falls from 450 s, 1.5 °C a reading, to 27.5 °C.
+        r = ref.max_min(times, ref.humidity_series(air, rh, 0))
+        self.assertEqual((r["maximum"], r["time_of_maximum"]), (80.0, 250))
+        self.assertEqual((r["minimum"], r["time_of_minimum"]), (30.0, 0))
+        # The dew point is highest where the air is warmest while still at
+        # 80 %RH (300 s to 400 s, 50 °C): e = 123.4 x 0.8 = 98.7 hPa,
+        # a = ln(98.7 / 6.112) = 2.782, 243.12 a / (17.62 - a) = 45.6 °C;
+        # lowest at the start (20 °C, 30 %RH): 1.9 °C.
+        d = ref.max_min(times, ref.humidity_series(air, rh, 4))
+        self.assertEqual(d["time_of_maximum"], 300)
+        self.assertAlmostEqual(d["maximum"], 45.6, delta=0.05)
+        self.assertEqual(d["time_of_minimum"], 0)
+        self.assertAlmostEqual(d["minimum"], 1.9, delta=0.05)
+
+
+class FurnaceClass(unittest.TestCase):
+    # Classes of a survey specification: class 1 within 3 degrees of the set
+    # point, class 2 within 6, class 3 within 10 below and 8 above.
+    CLASSES = [(-3.0, 3.0), (-6.0, 6.0), (-10.0, 8.0)]
+
+    def test_the_first_class_whose_band_holds_both_deviations(self):
+        cases = [
+            (-2.0, 2.5, 1),
+            (-3.0, 3.0, 1),    # on the edges: inside
+            (-3.01, 1.0, 2),   # one probe a hundredth below class 1
+            (-1.0, 6.5, 3),
+            (-10.0, 8.0, 3),
+            (-10.5, 0.0, 0),   # below every class
+            (0.0, 8.2, 0),
+        ]
+        for low, high, expected in cases:
+            with self.subTest(low=low, high=high):
+                self.assertEqual(ref.furnace_class(self.CLASSES, low, high), expected)
+
+    def test_the_list_is_read_in_its_order(self):
+        # A loose class first wins over a tighter one after it.
+        self.assertEqual(ref.furnace_class([(-6.0, 6.0), (-3.0, 3.0)], -1.0, 1.0), 1)
+        self.assertEqual(ref.furnace_class([], -1.0, 1.0), 0)
+
+    def test_one_probe_puts_the_set_point_in_a_worse_class(self):
+        # At 400 °C: probes from 398.5 to 401.0 earn class 1; one probe
+        # reaching 405 °C (+5) puts the set point in class 2, and under a
+        # second specification of 4 degrees only, in none.
+        def window(lo, hi):
+            return dict(minimum=lo, maximum=hi)
+        even = [window(398.5, 400.5), window(399.0, 401.0)]
+        hot = even + [window(400.0, 405.0)]
+        specifications = [self.CLASSES, [(-4.0, 4.0)]]
+        self.assertEqual(ref.survey_classes(specifications, even, 400.0), [1, 1])
+        self.assertEqual(ref.survey_classes(specifications, hot, 400.0), [2, 0])
+        self.assertEqual(ref.survey_classes(specifications, [None], 400.0), [0, 0])
+
+    def test_the_tolerance_band_classed_too_takes_the_worse(self):
+        even = [dict(minimum=399.0, maximum=401.0)]
+        # A band of -5 / +5 is class 2: the set point's class 1 becomes 2.
+        self.assertEqual(ref.survey_classes([self.CLASSES], even, 400.0, -5.0, 5.0, include_tolerance=True), [2])
+        # A band of -12 / +5 fits no class: 0.
+        self.assertEqual(ref.survey_classes([self.CLASSES], even, 400.0, -12.0, 5.0, include_tolerance=True), [0])
+        # A set point in no class stays 0 whatever the band.
+        hot = [dict(minimum=399.0, maximum=420.0)]
+        self.assertEqual(ref.survey_classes([self.CLASSES], hot, 400.0, -1.0, 1.0, include_tolerance=True), [0])
+
+
 if __name__ == "__main__":
     unittest.main()

@@ -184,7 +184,7 @@ void CBakeChartReportGrid::BuildCells()
         if (meanRow)
             result = results->GetMeanResult(0);
         else if (!column.combined || combine != 0)
-            result = results != nullptr ? results->GetResult(column.probeIndex, 0) : nullptr;
+            result = results != nullptr ? results->GetResult(column.resultRow, 0) : nullptr;
         if (result == nullptr || !result->IsValid())
             continue;
         const int col = static_cast<int>(c) + 1;
@@ -250,6 +250,10 @@ void CBakeChartReportGrid::AddProbeColumns(int count)
         COLORREF colour = m_pProbeColours != nullptr ? m_pProbeColours->GetProbeColour(probe->GetProbeNumber() - 1, runIndex) : 0;
         column.colour = colour == 0xFFFFFF ? 0 : colour;
         column.probeIndex = probeIndex;
+        for (int k = 0; k < probeIndex; ++k)
+            if (const CProbeResult* before = run->GetProbeResult(k);
+                before != nullptr && before->GetMeasurementType() == probe->GetMeasurementType())
+                ++column.resultRow;
         column.runIndex = runIndex;
         if (multiLogger) {
             column.loggerStyle = TRUE;

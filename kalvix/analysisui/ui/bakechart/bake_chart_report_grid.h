@@ -21,6 +21,9 @@ public:
         CString title;
         COLORREF colour = 0;
         int probeIndex = 0;
+        // The probe's row of its run's results: its place among the run's
+        // temperature probes (a humidity probe before it has no row).
+        int resultRow = 0;
         int runIndex = -1;
         BOOL combined = FALSE;
         BOOL loggerStyle = FALSE;

@@ -1110,7 +1110,7 @@ TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
     ASSERT_NE(results, nullptr);
     ASSERT_GT(results->GetRowCount(), results->GetProbeNumberCount()) << "a mean row";
     const CBakeChartResult* mean = results->GetMeanResult(0);
-    const CBakeChartResult* last = results->GetResult(columns.back().probeIndex, 0);
+    const CBakeChartResult* last = results->GetResult(columns.back().resultRow, 0);
     ASSERT_TRUE(mean != nullptr && mean->IsValid() && last != nullptr);
     const int col = report->GetColumnCount() - 1;
     ASSERT_EQ(results->GetLevelCount(), 3);
@@ -1124,7 +1124,7 @@ TEST_F(BakeChartReportTest, BothTimesShowTwoTimesPerCell)
     // A probe's deviation from the mean keeps its sign, "+" too.
     bool longer = false;
     for (int c = 0; c + 1 < static_cast<int>(columns.size()); ++c) {
-        const CBakeChartResult* probe = results->GetResult(columns[static_cast<size_t>(c)].probeIndex, 0);
+        const CBakeChartResult* probe = results->GetResult(columns[static_cast<size_t>(c)].resultRow, 0);
         if (probe == nullptr || probe->GetDeviation(0) <= CMilliseconds(0))
             continue;
         longer = true;
@@ -1166,6 +1166,39 @@ TEST_F(BakeChartReportTest, WithOverlaysTheColumnsAreGroupedWhereTheMeansWereFor
         EXPECT_EQ(Cell(1, static_cast<int>(c) + 1).rfind(" " + units.FormatTime(mean->GetTime(0)) + " (", 0), 0u)
             << Cell(1, static_cast<int>(c) + 1);
     }
+}
+
+// A humidity probe among the temperature probes has no row of the results:
+// each probe's column still gives that probe's own times, not the next
+// row's (the last probe's column the mean's).
+TEST_F(BakeChartReportTest, AHumidityProbeBeforeATemperatureProbeLeavesEachColumnItsOwnTimes)
+{
+    BuildBakeChart(3, 1, {}, {100.0, 150.0, 1000.0});
+    run->GetProbeResult(1)->SetMeasurementType(result_grid_fixture::kHumidityType);
+    run->GetResultsSet(0)->GetAnalysis(0)->Calculate();
+    FillReport();
+    const auto* results =
+        dynamic_cast<const CBakeChartAnalysisResults*>(run->GetResultsSet(0)->GetAnalysis(0)->GetResults());
+    ASSERT_NE(results, nullptr);
+    int checked = 0;
+    const auto& columns = report->GetColumns();
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].combined)
+            continue;
+        const int number = run->GetProbeResult(columns[c].probeIndex)->GetProbeNumber();
+        SCOPED_TRACE(number);
+        EXPECT_NE(number, 2) << "the humidity probe has no column";
+        // The results' own row of that probe number.
+        const CBakeChartResult* own = nullptr;
+        for (int row = 0; row < results->GetProbeNumberCount(); ++row)
+            if (static_cast<int>(results->GetProbeNumber(row)) == number)
+                own = results->GetResult(row, 0);
+        ASSERT_TRUE(own != nullptr && own->IsValid());
+        const std::string cell = Cell(1, static_cast<int>(c) + 1);
+        EXPECT_EQ(cell.substr(0, cell.find('\t')), " " + units.FormatTime(own->GetTime(0))) << cell;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 4) << "probes 1, 3, 4 and 6 (5 is switched off)";
 }
 
 TEST_F(BakeChartReportTest, WithoutResultsTheTableIsEmpty)

@@ -25,7 +25,9 @@
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_slope.h"
@@ -34,6 +36,8 @@
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/ui/options_sheet.h"
+#include "kalvix/options/ui/units_options_page.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/chart/graph.h"
@@ -55,6 +59,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 
 #include <cstdio>
@@ -113,6 +118,16 @@ struct SCombination
     // A run made to have known answers (tests/reference/runs), imported in
     // place of the sample's own export.
     const char* knownRun = nullptr;
+    // The humidity unit chosen on the options' units page (0 relative
+    // humidity to 4 dew point), -1 to leave the user's.
+    int humidityUnit = -1;
+    // A humidity above limit typed in that unit on the humidity page.
+    const char* humidityLimit = nullptr;
+    // The imported run saved, closed and opened again.
+    bool thenReopened = false;
+    // The imported run exported by the program (the raw export with its
+    // header) and that file imported back.
+    bool thenExportedAndImported = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -158,6 +173,33 @@ const std::vector<SCombination>& Combinations()
          "hold_with_a_dip.csv"},
         {"known_hold_with_a_dip_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
          point, imported, 0, "250", "hold_with_a_dip.csv"},
+        // An air probe with a humidity probe after it, imported in %RH into a
+        // food installation (which offers the humidity analysis) and shown in
+        // each humidity unit the user can choose.
+        {"humidity_relative_celsius_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 0, "75"},
+        {"humidity_absolute_fahrenheit_zoomed_imported", kProductFood, kRetort, true, zoomed, false, none, imported, 0,
+         "250", "humidity_beside_air.csv", 1, "70"},
+        {"humidity_volume_percent_celsius_zoomed_imported", kProductFood, kRetort, false, zoomed, false, none, imported,
+         0, "250", "humidity_beside_air.csv", 2, "9"},
+        {"humidity_ppmv_fahrenheit_imported", kProductFood, kRetort, true, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 3, "100000"},
+        {"humidity_dew_point_celsius_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 4, "45"},
+        {"humidity_dew_point_fahrenheit_zoomed_imported", kProductFood, kRetort, true, zoomed, false, none, imported, 0,
+         "250", "humidity_beside_air.csv", 4, "115"},
+        // The same in an oven installation, which does not offer the
+        // humidity analysis unless the user shows it: the humidity probe's
+        // readings beside the bake chart and the other analyses.
+        {"humidity_oven_ppmv_fahrenheit_imported", kProductOven, kOven, true, whole, false, none, imported, 0, "250",
+         "humidity_beside_air.csv", 3},
+        // Saved as a run, closed and opened again, in a °F session.
+        {"humidity_dew_point_fahrenheit_imported_reopened", kProductFood, kRetort, true, whole, false, none, imported, 0,
+         "250", "humidity_beside_air.csv", 4, "113", true},
+        // Exported with its header in a °F session and imported back, then
+        // shown in g/m³ and zoomed.
+        {"humidity_absolute_fahrenheit_zoomed_imported_exported_imported", kProductFood, kRetort, true, zoomed, false,
+         none, imported, 0, "250", "humidity_beside_air.csv", 1, "60", false, true},
     };
     return combinations;
 }
@@ -168,12 +210,48 @@ void Command(UINT id)
     QApplication::processEvents();
 }
 
-// File > Save, File > Close and File > Open on the run's file.
-void SaveCloseAndOpen(CKalvixDoc* doc)
+// Tools > Options, the humidity unit chosen on the units page, OK.
+void ChooseHumidityUnit(int unit)
 {
-    const std::string path = doc->GetVekfile()->GetFilename().GetString();
-    Command(ID_FILE_SAVE);
+    bool chosen = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CGlobalOptionsPropertySheet*>(&dialog);
+        if (sheet == nullptr)
+            return IDCANCEL;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (auto* page = dynamic_cast<CGlobalOptionsUnitsDlg*>(sheet->GetPage(i))) {
+                sheet->SetActivePage(i);
+                QListWidget* list = page->GetList(CGlobalOptionsUnitsDlg::IDC_HUMIDITY);
+                for (int row = 0; row < list->count(); ++row)
+                    if (list->item(row)->data(Qt::UserRole).toInt() == unit) {
+                        list->setCurrentRow(row);
+                        chosen = true;
+                    }
+            }
+        sheet->PressButton(PSBTN_OK);
+        return sheet->GetEndCode();
+    });
+    Command(ID_GLOBAL_OPTIONS);
+    EXPECT_TRUE(chosen) << "the units page offers humidity unit " << unit;
+}
+
+// File > Save, File > Close and File > Open on the run's file.
+void SaveCloseAndOpen(CKalvixDoc* doc, const std::string& saveAs)
+{
+    // A run imported has no run file yet: File > Save asks for one.
+    std::string path = doc->GetVekfile()->GetFilename().GetString();
+    if (path.size() < 4 || path.substr(path.size() - 4) != ".vek")
+        path = saveAs;
+    {
+        kalvix::ui::CScopedFileChooserHandler named(
+            [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                paths.push_back(path.c_str());
+                return true;
+            });
+        Command(ID_FILE_SAVE);
+    }
     reopen_rule::WaitForResults(doc);
+    EXPECT_TRUE(fs::exists(path)) << "the run was saved as " << path;
     Command(ID_CLOSE_RUN);
     kalvix::ui::CScopedFileChooserHandler chooser(
         [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
@@ -243,6 +321,34 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         const int entries = doc->GetEntryCount();
         reopen_rule::ImportDataFile(base + " exported.csv");
         ASSERT_EQ(doc->GetEntryCount(), entries + 1) << "the export was imported";
+        reopen_rule::WaitForResults(doc);
+        if (c.thenExportedAndImported) {
+            reopen_rule::ExportReadings(base + " exported again", true);
+            ASSERT_TRUE(fs::exists(base + " exported again.csv"));
+            reopen_rule::ImportDataFile(base + " exported again.csv");
+            ASSERT_EQ(doc->GetEntryCount(), entries + 2) << "the program's own export was imported back";
+            reopen_rule::WaitForResults(doc);
+        }
+    }
+    if (c.humidityUnit >= 0) {
+        ChooseHumidityUnit(c.humidityUnit);
+        reopen_rule::WaitForResults(doc);
+        EXPECT_EQ(GetAppServices()->GetUnitsFormatter()->GetHumidityUnit(), c.humidityUnit);
+        // A humidity above limit, switched on and typed in that unit.
+        EXPECT_EQ(c.humidityLimit != nullptr,
+                  reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageHumidityMaxMin>(
+            frame, CHumidityAnalysis::kType, [&c](CAnalysisPropertyPageHumidityMaxMin& page) {
+                if (c.humidityLimit == nullptr)
+                    return;
+                page.OnAdvancedAlarms();
+                page.OnAddAlarm();
+                CHumidityAlarmGrid* grid = page.GetAlarmGrid();
+                ASSERT_NE(grid, nullptr);
+                const ROWCOL row = grid->GetRowCount();
+                grid->SetCellValue(row, grid->CheckCol(), "1");
+                grid->SetCellValue(row, grid->LimitCol(), c.humidityLimit);
+            }))
+            << "the installation offers the humidity analysis";
         reopen_rule::WaitForResults(doc);
     }
     // A maximum limit typed in the session's unit: 200 °C, which probe #1
@@ -319,8 +425,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         edited += " --trimmed-to " + std::to_string(kept);
     }
     reopen_rule::WaitForResults(doc);
-    if (c.way == EWayIn::reopened)
-        SaveCloseAndOpen(doc);
+    if (c.way == EWayIn::reopened || c.thenReopened)
+        SaveCloseAndOpen(doc, base + " saved.vek");
     ASSERT_NE(doc->GetVekfile(), nullptr);
     if (c.overlays) {
         // Two runs of other lengths, intervals and levels: a reflow profile
@@ -388,6 +494,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         if (parameters != nullptr && parameters->m_nApproachBandMode != 0 && parameters->m_nOvershootCheck != 0)
             stabilised += " --approach-band " + std::to_string(parameters->GetApproachBand().GetCelsius());
     }
+    // The humidity page: each humidity probe's maximum, mean and minimum in
+    // the humidity unit chosen.
+    const std::string humidity = reopen_rule::PageGridsText(frame, CHumidityAnalysis::kType);
+    if (!humidity.empty()) {
+        std::ofstream out(base + " humidity.txt", std::ios::binary);
+        out << humidity;
+    }
     // The bake chart's page: the time above each level a probe, and each
     // probe's verdict against the cure windows, which go to the check as
     // their points (time in seconds, temperature in degrees Celsius).
@@ -440,6 +553,12 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --empty-fields absent";
     if (GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs() != 0)
         arguments += " --time-at-repeats-last-value";
+    if (c.humidityUnit >= 0)
+        arguments += " --humidity-unit " + std::to_string(c.humidityUnit) +
+                     (c.humidityLimit != nullptr ? std::string(" --humidity-limit ") + c.humidityLimit
+                                                 : std::string(" --humidity-not-offered"));
+    if (!humidity.empty())
+        arguments += " --humidity-page " + Quoted(base + " humidity.txt");
     if (limited)
         arguments += " --maximum-limit 200";
     if (sloped)
@@ -448,7 +567,9 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --level 150";
     if (ranged)
         arguments += " --rise-range 100,150";
-    if (!difference.empty())
+    // The difference's probes are the settings' first two, here the air and
+    // its humidity probe: not a temperature difference the reference gives.
+    if (!difference.empty() && c.humidityUnit < 0)
         arguments += " --difference " + Quoted(base + " difference.txt");
     if (!survey.empty())
         arguments += " --survey-page " + Quoted(base + " survey.txt") + stabilised;

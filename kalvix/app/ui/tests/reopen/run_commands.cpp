@@ -48,6 +48,14 @@ CAnalysisViewPage* ResultsPage(CMainFrame* frame, int analysisType)
         if (first != nullptr && first->GetType() == analysisType)
             return page;
     }
+    // Else the page of a set holding the kind (the humidity set).
+    for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
+        CAnalysisViewPage* page = analyses->GetPage(i);
+        const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a)
+            if (set->GetAnalysis(a) != nullptr && set->GetAnalysis(a)->GetType() == analysisType)
+                return page;
+    }
     return nullptr;
 }
 
@@ -115,9 +123,13 @@ std::string PageGridsText(CMainFrame* frame, int analysisType)
     std::string text;
     for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
         CAnalysisViewPage* page = analyses->GetPage(i);
+        // A page of a set holding the kind (the humidity set holds its
+        // maximum/minimum and time-at analyses too).
         const CResultsSet* set = page != nullptr ? page->GetResultsSet() : nullptr;
-        const CAnalysis* first = set != nullptr ? set->GetAnalysis(0) : nullptr;
-        if (first == nullptr || first->GetType() != analysisType)
+        bool holds = false;
+        for (int a = 0; set != nullptr && a < set->GetAnalysisCount(); ++a)
+            holds = holds || (set->GetAnalysis(a) != nullptr && set->GetAnalysis(a)->GetType() == analysisType);
+        if (!holds)
             continue;
         analyses->ShowPage(i, 0);
         QApplication::processEvents();
