@@ -344,7 +344,7 @@ TEST_F(Vek21Events, HotDataAndTheInternalTemperatureLimitFollowTheDetails)
 TEST_F(Vek21Events, TheLoggerReportsHotDataUntilItsRunsAreReadOrErased)
 {
     const auto block = [](int event, long number) {
-        char data[8];
+        char data[32];
         std::snprintf(data, sizeof data, "%d%05ld", event, number);
         return loggersim::ReceivedCommand{"EVDA", 'R', data};
     };
