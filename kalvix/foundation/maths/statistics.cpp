@@ -597,6 +597,64 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     return few;
 }
 
+// Narrows the values StatisticsNearValuesOfPart found near others (count of
+// them, in their order in near) to those that lie near another at keys four
+// tolerances wide, where two values rarely share a key or neighbouring
+// ones by chance: a value within the tolerance of another lies in the same
+// or a neighbouring key, and one that is not near any of the values found
+// is near none of the part's (the others are near none), so the values kept
+// make the same runs. Those within two tolerances of the part's borders
+// (its range to rounding) stay, as a value of the next part may be close.
+// The keys go into a table of kNearKeyMostBits bits by a hash, where keys
+// that share a slot only keep values that could have gone: each value marks
+// its key's slot once and, when marked already, twice, and is kept when its
+// own slot is marked twice or a neighbouring key's once; only the words
+// marked are cleared again. slots holds count slots; bits as there, clear,
+// and left clear. Nothing changes where the part is too wide for the keys.
+__attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uint32_t& count, double low, double width, std::uint32_t* slots,
+                                std::uint64_t* bits)
+{
+    constexpr double kKeyWidth = 4.0 * kNumericTolerance;
+    constexpr double kScale = 1.0 / kKeyWidth;
+    if (!(width * kScale < 9.0e15))
+        return;
+    std::uint64_t* const once = bits;
+    std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
+    auto keyOf = [low](double v) {
+        const double place = (v - low) * kScale;
+        return place <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(place);
+    };
+    auto slotOf = [](std::uint64_t key) {
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kNearKeyMostBits));
+    };
+    auto isSet = [](const std::uint64_t* words, std::uint32_t slot) {
+        return (words[slot >> 6] >> (slot & 63)) & 1u;
+    };
+    for (std::uint32_t j = 0; j < count; ++j) {
+        const std::uint32_t slot = slotOf(keyOf(near[j]));
+        slots[j] = slot;
+        const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+        twice[slot >> 6] |= once[slot >> 6] & bit;
+        once[slot >> 6] |= bit;
+    }
+    const double high = low + width;
+    std::uint32_t kept = 0;
+    for (std::uint32_t j = 0; j < count; ++j) {
+        const double v = near[j];
+        const std::uint64_t key = keyOf(v);
+        const bool border = v - low < 2.0 * kNumericTolerance || high - v < 2.0 * kNumericTolerance;
+        const std::uint64_t isNear = isSet(twice, slots[j]) | isSet(once, slotOf(key - 1)) |
+                                     isSet(once, slotOf(key + 1)) | static_cast<std::uint64_t>(border);
+        near[kept] = v;
+        kept += static_cast<std::uint32_t>(isNear);
+    }
+    for (std::uint32_t j = 0; j < count; ++j) {
+        once[slots[j] >> 6] = 0;
+        twice[slots[j] >> 6] = 0;
+    }
+    count = kept;
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
 // gives it: the top 14 bits of their 28-bit keys count them in bins, and
 // neighbouring bins make parts of about kPartValues values (a crowded bin
@@ -706,6 +764,8 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         std::uint32_t nearCount = 0;
         if (size > kFewValues &&
             StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
+            if (nearCount > kFewValues / 4)
+                StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
             if (nearCount > 0)
                 StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
             continue;

@@ -617,6 +617,74 @@ TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
     }
 }
 
+// Readings in even steps, eight to every bin of the keys that split values
+// into parts (bins 1/16 wide from 0 to 2^28 - 1 key steps of 2^-18: 0 and the
+// top are readings), so that each part is 512 bins and its borders lie at
+// every multiple of 32. In the first bins of each part some readings are
+// moved 5e-9 from a neighbour: near enough to be looked at, too far for a
+// run. The values placed replace readings, so the bins keep their counts;
+// the runs they make decide the mode only where none of them is lost: a
+// value alone beside a part's border, a pair across the border of keys four
+// tolerances wide, a run against a pair of smaller values.
+TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
+{
+    constexpr int kBins = 1 << 14;
+    constexpr int kPerBin = 8;
+    constexpr double kBinWidth = 1.0 / 16;
+    const double top = 268435455.0 / 262144.0;
+    auto reading = [&](int i) {
+        const int bin = i / kPerBin;
+        const int in = i % kPerBin;
+        if (i == 0)
+            return 0.0;
+        if (i == kBins * kPerBin - 1)
+            return top;
+        const double at = bin * kBinWidth + (in + 0.5) * (kBinWidth / kPerBin);
+        return (bin % 512) < 40 && in == 3 ? bin * kBinWidth + 2.5 * (kBinWidth / kPerBin) + 5e-9 : at;
+    };
+    // The reading of a bin to replace: its n-th.
+    auto at = [](int bin, int n) { return bin * kPerBin + n; };
+    struct Placed {
+        int at;
+        double value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> placed;
+        double want;
+    } cases[] = {
+        {"no run: the lowest", {}, 0.0},
+        {"a value alone below a part's border, a pair above it",
+         {{at(511, 7), 32.0 - 0.3e-9}, {at(512, 0), 32.0 + 0.2e-9}, {at(512, 1), 32.0 + 0.6e-9},
+          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         32.0 - 0.3e-9},
+        {"a pair below a part's border, a value alone above it",
+         {{at(1023, 6), 64.0 - 0.6e-9}, {at(1023, 7), 64.0 - 0.2e-9}, {at(1024, 0), 64.0 + 0.3e-9},
+          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         64.0 - 0.6e-9},
+        {"a pair across a border of keys four tolerances wide",
+         {{at(600, 2), 32.0 + 4e-6 - 0.45e-9}, {at(700, 2), 32.0 + 4e-6 + 0.45e-9}}, 32.0 + 4e-6 - 0.45e-9},
+        {"a pair within one key beside readings moved near each other",
+         {{at(513, 2), 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9 + 0.9e-9}}, 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9},
+        {"a pair just over one tolerance apart is no run", {{at(800, 1), 50.0}, {at(900, 1), 50.0 + 1.01e-9}}, 0.0},
+    };
+    ModeWorkspace workspace;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
+        for (int i = 0; i < kBins * kPerBin; ++i)
+            values[static_cast<std::size_t>(i)] = reading(i);
+        for (const Placed& p : c.placed)
+            values[static_cast<std::size_t>(p.at)] = p.value;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
+                                     &workspace),
+                  0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
+        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+    }
+}
+
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
