@@ -611,12 +611,14 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
 // own slot is marked twice or a neighbouring key's once; only the words
 // marked are cleared again. slots holds count slots; bits as there, clear,
 // and left clear. Nothing changes where the part is too wide for the keys.
-__attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uint32_t& count, double low, double width, std::uint32_t* slots,
-                                std::uint64_t* bits)
+__attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uint32_t& count, double low,
+                                                          double width, std::uint32_t* slots, std::uint64_t* bits)
 {
     constexpr double kKeyWidth = 4.0 * kNumericTolerance;
     constexpr double kScale = 1.0 / kKeyWidth;
-    if (!(width * kScale < 9.0e15))
+    // Keys up to 2^52, which a double and the key's integer both hold.
+    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
+    if (!(width * kScale < kMostKeys))
         return;
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
