@@ -188,15 +188,22 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
                 for (int h = 0; h < 2; ++h) {
                     const __m128d v = _mm_loadu_pd(values + i + 2 * h);
                     other = _mm_or_pd(other, _mm_cmpnlt_pd(_mm_and_pd(v, magnitude), limit));
-                    blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
-                    blockLow[h] = _mm_min_pd(v, blockLow[h]);
                     sum[h] = _mm_add_pd(sum[h], v);
                     low[h] = _mm_min_pd(v, low[h]);
                     high[h] = _mm_max_pd(v, high[h]);
                 }
             }
             if (_mm_movemask_pd(other) == 0) {
+                // The lanes' range is the block's beside the stretch's
+                // values before it, none of which lies beyond the extremes
+                // given: it lies beyond them only where a value of the block
+                // does, and is then the block's own extreme (to the sign of
+                // a zero, which the first equal value settles).
                 numbersOnly += to - from;
+                for (int h = 0; h < 2; ++h) {
+                    blockHigh[h] = high[h];
+                    blockLow[h] = low[h];
+                }
             } else {
                 i = from;
                 for (int h = 0; h < 2; ++h) {

@@ -597,6 +597,66 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     return few;
 }
 
+// Narrows the values StatisticsNearValuesOfPart found near others (count of
+// them, in their order in near) to those that lie near another at keys four
+// tolerances wide, where two values rarely share a key or neighbouring
+// ones by chance: a value within the tolerance of another lies in the same
+// or a neighbouring key, and one that is not near any of the values found
+// is near none of the part's (the others are near none), so the values kept
+// make the same runs. Those within two tolerances of the part's borders
+// (its range to rounding) stay, as a value of the next part may be close.
+// The keys go into a table of kNearKeyMostBits bits by a hash, where keys
+// that share a slot only keep values that could have gone: each value marks
+// its key's slot once and, when marked already, twice, and is kept when its
+// own slot is marked twice or a neighbouring key's once; only the words
+// marked are cleared again. slots holds count slots; bits as there, clear,
+// and left clear. Nothing changes where the part is too wide for the keys.
+__attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uint32_t& count, double low,
+                                                          double width, std::uint32_t* slots, std::uint64_t* bits)
+{
+    constexpr double kKeyWidth = 4.0 * kNumericTolerance;
+    constexpr double kScale = 1.0 / kKeyWidth;
+    // Keys up to 2^52, which a double and the key's integer both hold.
+    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
+    if (!(width * kScale < kMostKeys))
+        return;
+    std::uint64_t* const once = bits;
+    std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
+    auto keyOf = [low](double v) {
+        const double place = (v - low) * kScale;
+        return place <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(place);
+    };
+    auto slotOf = [](std::uint64_t key) {
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kNearKeyMostBits));
+    };
+    auto isSet = [](const std::uint64_t* words, std::uint32_t slot) {
+        return (words[slot >> 6] >> (slot & 63)) & 1u;
+    };
+    for (std::uint32_t j = 0; j < count; ++j) {
+        const std::uint32_t slot = slotOf(keyOf(near[j]));
+        slots[j] = slot;
+        const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+        twice[slot >> 6] |= once[slot >> 6] & bit;
+        once[slot >> 6] |= bit;
+    }
+    const double high = low + width;
+    std::uint32_t kept = 0;
+    for (std::uint32_t j = 0; j < count; ++j) {
+        const double v = near[j];
+        const std::uint64_t key = keyOf(v);
+        const bool border = v - low < 2.0 * kNumericTolerance || high - v < 2.0 * kNumericTolerance;
+        const std::uint64_t isNear = isSet(twice, slots[j]) | isSet(once, slotOf(key - 1)) |
+                                     isSet(once, slotOf(key + 1)) | static_cast<std::uint64_t>(border);
+        near[kept] = v;
+        kept += static_cast<std::uint32_t>(isNear);
+    }
+    for (std::uint32_t j = 0; j < count; ++j) {
+        once[slots[j] >> 6] = 0;
+        twice[slots[j] >> 6] = 0;
+    }
+    count = kept;
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
 // gives it: the top 14 bits of their 28-bit keys count them in bins, and
 // neighbouring bins make parts of about kPartValues values (a crowded bin
@@ -706,6 +766,8 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         std::uint32_t nearCount = 0;
         if (size > kFewValues &&
             StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
+            if (nearCount > kFewValues / 4)
+                StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
             if (nearCount > 0)
                 StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
             continue;
@@ -801,64 +863,216 @@ void StatisticsBestRun(std::size_t n, ValueAt value, CountAt count, double* best
 }
 
 // Readings of a logger's resolution hold few distinct values: they are
-// counted in a small table in one pass. False (nothing found) once there are
-// more than it holds.
-bool StatisticsModeOfFewValues(int n, const double* values, double* mode, ModeWorkspace::Buffers& buffers)
+// counted in a table in one pass, which starts small and doubles (to at most
+// kFewSlotsMostBits bits) while the values met stay few against those read.
+// The distinct values are then sorted and each one's count looked up. False
+// (nothing found) once they are too many: nearly every value distinct, or
+// more than the largest table holds. lo and hi are the lowest and highest
+// valid value (lo < hi, no NaN among them).
+constexpr int kFewSlotsFirstBits = 14;
+constexpr int kFewSlotsMostBits = 17;
+// Beyond this many valid values sorting them whole leaves the caches: they
+// are sorted and their runs taken part by part.
+constexpr int kStatisticsInPartsFrom = 1 << 16;
+
+// The sums a caller asked for, to the bit as the ways by keys take them
+// while they read the k valid values among n: in their order, the even and
+// the odd ones in lanes of their own, added up at the end; in parts, the
+// first half's and then the second half's that way. Left to the plain pass
+// when the range is too narrow for the keys (those ways are not taken then).
+void StatisticsSumsAsByKeys(int n, const double* values, int k, double lo, double hi, ModeSideSums& sums)
+{
+    if (!StatisticsKeyOf(lo, hi).Valid())
+        return;
+    const int half = k >= kStatisticsInPartsFrom ? k / 2 : k;
+    double sum[2] = {sums.sum, 0.0};
+    double sumOfSquares[2] = {sums.sumOfSquares, 0.0};
+    int at = 0;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        if (at == half) {
+            sum[0] += sum[1];
+            sumOfSquares[0] += sumOfSquares[1];
+            sum[1] = 0.0;
+            sumOfSquares[1] = 0.0;
+        }
+        const int lane = (at < half ? at : at - half) & 1;
+        const double scaled = (v - sums.center) * sums.factor;
+        sum[lane] += scaled;
+        sumOfSquares[lane] += scaled * scaled;
+        ++at;
+    }
+    sums.sum = sum[0] + sum[1];
+    sums.sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
+    sums.taken = true;
+}
+
+bool StatisticsModeOfFewValues(int n, const double* values, double lo, double hi, double* mode,
+                               ModeWorkspace::Buffers& buffers, int* distinctFound)
 {
     using Slot = ModeWorkspace::Buffers::ValueSlot;
-    constexpr int kSlotBits = 14;
-    constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    constexpr std::size_t kMostValues = kSlots / 4;
+    constexpr std::size_t kMostSlots = std::size_t{1} << kFewSlotsMostBits;
     // The table is kept empty from one set to the next: the slots taken are
     // noted and emptied again.
-    Slot* const table = StatisticsRoom(buffers.table, kSlots);
-    std::uint32_t* const used = StatisticsRoom(buffers.used, kMostValues + 1);
-    if (!table || !used)
+    std::uint32_t* const used = StatisticsRoom(buffers.used, kMostSlots / 4 + 1);
+    if (!used)
+        return false;
+    int slotBits = kFewSlotsFirstBits;
+    Slot* table = StatisticsRoom(buffers.table, std::size_t{1} << slotBits);
+    if (!table)
         return false;
     std::size_t distinct = 0;
     auto empty = [&] {
         for (std::size_t i = 0; i < distinct; ++i)
             table[used[i]] = Slot{0, 0.0, 0};
     };
-    for (int i = 0; i < n; ++i) {
+    auto bitsOf = [](double v) {
+        const double same = v + 0.0;   // -0 and 0 count as one value
+        std::uint64_t bits;
+        std::memcpy(&bits, &same, sizeof bits);
+        return bits;
+    };
+    // In the first table the top bits of the product spread the values over
+    // every slot.
+    constexpr std::size_t kFirstSlots = std::size_t{1} << kFewSlotsFirstBits;
+    constexpr std::size_t kFirstMost = kFirstSlots / 4;
+    int i = 0;
+    for (; i < n; ++i) {
         const double v = values[i];
         if (!IsValidValue(v))
             continue;
-        const double same = v + 0.0;
-        std::uint64_t bits;
-        std::memcpy(&bits, &same, sizeof bits);
-        // The top bits of the product spread the values over every slot.
-        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kSlotBits));
+        const std::uint64_t bits = bitsOf(v);
+        std::size_t at = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> (64 - kFewSlotsFirstBits));
         while (table[at].count != 0 && table[at].bits != bits)
-            at = (at + 1) & (kSlots - 1);
+            at = (at + 1) & (kFirstSlots - 1);
         Slot& slot = table[at];
         if (slot.count == 0) {
-            if (distinct == kMostValues) {
-                empty();
-                return false;
-            }
+            if (distinct == kFirstMost)
+                break;
             used[distinct++] = static_cast<std::uint32_t>(at);
             slot.bits = bits;
             slot.first = v;
         }
         ++slot.count;
     }
+    // In a larger table a value's first slot is its place between lo and hi,
+    // so that readings close in time, and so in value, look at slots close
+    // to each other (a table of a few megabytes stays in the caches that
+    // way); the slots after it are looked at next, and too many of them full
+    // (values crowded where the others are few) ends the count.
+    constexpr std::size_t kMostLooks = 64;
+    double place = 0.0;
+    auto find = [&](double v, std::uint64_t bits, std::size_t& at) {
+        const std::size_t mask = (std::size_t{1} << slotBits) - 1;
+        at = std::min(mask, static_cast<std::size_t>((v - lo) * place));
+        for (std::size_t looks = 0; table[at].count != 0 && table[at].bits != bits; ++looks) {
+            if (looks == kMostLooks)
+                return false;
+            at = (at + 1) & mask;
+        }
+        return true;
+    };
     std::vector<Slot>& found = buffers.found;
-    try {
-        found.clear();
-        found.reserve(distinct);
-    } catch (const std::bad_alloc&) {
+    // A table a quarter full: a larger one while the values met are at most
+    // a quarter of those read, else they are continuous readings. The slots
+    // in use move to it in the order they were taken.
+    auto grow = [&]() {
+        place = static_cast<double>(std::size_t{2} << slotBits) / (hi - lo);
+        if (slotBits == kFewSlotsMostBits || 4 * distinct > static_cast<std::size_t>(i) || !std::isfinite(place))
+            return false;
+        Slot* larger = nullptr;
+        try {
+            found.assign(distinct, Slot{});
+            larger = StatisticsRoom(buffers.table, std::size_t{2} << slotBits);
+        } catch (const std::bad_alloc&) {
+            larger = nullptr;
+        }
+        if (!larger)
+            return false;
+        for (std::size_t d = 0; d < distinct; ++d)
+            found[d] = larger[used[d]];
+        table = larger;
+        empty();
+        ++slotBits;
+        for (std::size_t d = 0; d < distinct; ++d) {
+            std::size_t to = 0;
+            if (!find(found[d].first, found[d].bits, to)) {
+                distinct = d;
+                return false;
+            }
+            table[to] = found[d];
+            used[d] = static_cast<std::uint32_t>(to);
+        }
+        return true;
+    };
+    if (i < n && !grow()) {
         empty();
         return false;
     }
-    for (std::size_t i = 0; i < distinct; ++i)
-        found.push_back(table[used[i]]);
-    empty();
-    std::sort(found.begin(), found.end(), [](const Slot& a, const Slot& b) { return a.first < b.first; });
+    for (; i < n; ++i) {
+        const double v = values[i];
+        if (!IsValidValue(v))
+            continue;
+        const std::uint64_t bits = bitsOf(v);
+        std::size_t at = 0;
+        if (!find(v, bits, at)) {
+            empty();
+            return false;
+        }
+        if (table[at].count == 0) {
+            if (distinct == (std::size_t{1} << slotBits) / 4 && (!grow() || !find(v, bits, at))) {
+                empty();
+                return false;
+            }
+            used[distinct++] = static_cast<std::uint32_t>(at);
+            table[at].bits = bits;
+            table[at].first = v;
+        }
+        ++table[at].count;
+    }
+    // The distinct values in order, each with its count: those of the first
+    // table with their slots, more of them sorted by keys and their counts
+    // looked up.
     std::uint64_t bestCount = 0;
+    if (slotBits == kFewSlotsFirstBits) {
+        try {
+            found.clear();
+            found.reserve(distinct);
+        } catch (const std::bad_alloc&) {
+            empty();
+            return false;
+        }
+        for (std::size_t d = 0; d < distinct; ++d)
+            found.push_back(table[used[d]]);
+        empty();
+        std::sort(found.begin(), found.end(), [](const Slot& a, const Slot& b) { return a.first < b.first; });
+        StatisticsBestRun(
+            found.size(), [&](std::size_t d) { return found[d].first; },
+            [&](std::size_t d) { return std::uint64_t{found[d].count}; }, mode, &bestCount);
+        *distinctFound = static_cast<int>(distinct);
+        return true;
+    }
+    double* const sorted = StatisticsRoom(buffers.sorted, distinct);
+    double* const spare = StatisticsRoom(buffers.spare, distinct);
+    if (!sorted || !spare) {
+        empty();
+        return false;
+    }
+    for (std::size_t d = 0; d < distinct; ++d)
+        sorted[d] = table[used[d]].first;
+    StatisticsRadixSort(sorted, spare, static_cast<int>(distinct), lo, hi, 0);
     StatisticsBestRun(
-        found.size(), [&](std::size_t i) { return found[i].first; },
-        [&](std::size_t i) { return std::uint64_t{found[i].count}; }, mode, &bestCount);
+        distinct, [&](std::size_t d) { return sorted[d]; },
+        [&](std::size_t d) {
+            std::size_t at = 0;
+            find(sorted[d], bitsOf(sorted[d]), at);
+            return std::uint64_t{table[at].count};
+        },
+        mode, &bestCount);
+    empty();
+    *distinctFound = static_cast<int>(distinct);
     return true;
 }
 
@@ -1267,14 +1481,17 @@ __attribute__((aligned(64))) MathResult StatisticsModeInRange(int n, const doubl
     const bool ordinary = !range.anyNaN;
     const double lo = range.lowest;
     const double hi = range.highest;
-    if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, mode, buffers))
+    int distinct = 0;
+    if (ordinary && lo < hi && StatisticsModeOfFewValues(n, values, lo, hi, mode, buffers, &distinct)) {
+        // The first table's values get the plain pass's sums, as ever; more
+        // values were sorted by keys, with the sums taken on the way.
+        if (sums && distinct > (1 << kFewSlotsFirstBits) / 4)
+            StatisticsSumsAsByKeys(n, values, k, lo, hi, *sums);
         return kMathOk;
+    }
     // Any sort gives the same ordered values; without a NaN among them keys
     // take linear time. Every value valid, they are read where they are.
-    // Beyond this many values sorting them whole leaves the caches: they are
-    // sorted and their runs taken part by part.
-    constexpr int kInPartsFrom = 1 << 16;
-    const bool inParts = ordinary && lo < hi && k >= kInPartsFrom;
+    const bool inParts = ordinary && lo < hi && k >= kStatisticsInPartsFrom;
     const bool copied = k < n || !ordinary || !(lo < hi);
     const auto count = static_cast<std::size_t>(k);
     double* sorted = nullptr;

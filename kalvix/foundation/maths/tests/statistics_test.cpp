@@ -617,6 +617,161 @@ TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
     }
 }
 
+// Readings in even steps, eight to every bin of the keys that split values
+// into parts (bins 1/16 wide from 0 to 2^28 - 1 key steps of 2^-18: 0 and the
+// top are readings), so that each part is 512 bins and its borders lie at
+// every multiple of 32. In the first bins of each part some readings are
+// moved 5e-9 from a neighbour: near enough to be looked at, too far for a
+// run. The values placed replace readings, so the bins keep their counts;
+// the runs they make decide the mode only where none of them is lost: a
+// value alone beside a part's border, a pair across the border of keys four
+// tolerances wide, a run against a pair of smaller values.
+TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
+{
+    constexpr int kBins = 1 << 14;
+    constexpr int kPerBin = 8;
+    constexpr double kBinWidth = 1.0 / 16;
+    const double top = 268435455.0 / 262144.0;
+    auto reading = [&](int i) {
+        const int bin = i / kPerBin;
+        const int in = i % kPerBin;
+        if (i == 0)
+            return 0.0;
+        if (i == kBins * kPerBin - 1)
+            return top;
+        const double at = bin * kBinWidth + (in + 0.5) * (kBinWidth / kPerBin);
+        return (bin % 512) < 40 && in == 3 ? bin * kBinWidth + 2.5 * (kBinWidth / kPerBin) + 5e-9 : at;
+    };
+    // The reading of a bin to replace: its n-th.
+    auto at = [](int bin, int n) { return bin * kPerBin + n; };
+    struct Placed {
+        int at;
+        double value;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Placed> placed;
+        double want;
+    } cases[] = {
+        {"no run: the lowest", {}, 0.0},
+        {"a value alone below a part's border, a pair above it",
+         {{at(511, 7), 32.0 - 0.3e-9}, {at(512, 0), 32.0 + 0.2e-9}, {at(512, 1), 32.0 + 0.6e-9},
+          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         32.0 - 0.3e-9},
+        {"a pair below a part's border, a value alone above it",
+         {{at(1023, 6), 64.0 - 0.6e-9}, {at(1023, 7), 64.0 - 0.2e-9}, {at(1024, 0), 64.0 + 0.3e-9},
+          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         64.0 - 0.6e-9},
+        {"a pair across a border of keys four tolerances wide",
+         {{at(600, 2), 32.0 + 4e-6 - 0.45e-9}, {at(700, 2), 32.0 + 4e-6 + 0.45e-9}}, 32.0 + 4e-6 - 0.45e-9},
+        {"a pair within one key beside readings moved near each other",
+         {{at(513, 2), 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9 + 0.9e-9}}, 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9},
+        {"a pair just over one tolerance apart is no run", {{at(800, 1), 50.0}, {at(900, 1), 50.0 + 1.01e-9}}, 0.0},
+    };
+    ModeWorkspace workspace;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
+        for (int i = 0; i < kBins * kPerBin; ++i)
+            values[static_cast<std::size_t>(i)] = reading(i);
+        for (const Placed& p : c.placed)
+            values[static_cast<std::size_t>(p.at)] = p.value;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
+                                     &workspace),
+                  0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
+        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+    }
+}
+
+// The sums of the valid values as the mode took them while sorting by keys:
+// the even and the odd ones in lanes of their own, added up at the end, and
+// from 65536 values on the first half's and then the second half's that
+// way. What the analyses' standard deviations were computed from.
+ModeSideSums SumsByKeys(const std::vector<double>& values, ModeSideSums sums)
+{
+    std::vector<double> valid;
+    std::copy_if(values.begin(), values.end(), std::back_inserter(valid), IsValidValue);
+    const std::size_t k = valid.size();
+    const std::size_t half = k >= 65536 ? k / 2 : k;
+    for (const auto& [from, to] : {std::pair{std::size_t{0}, half}, std::pair{half, k}}) {
+        double sum[2] = {sums.sum, 0.0};
+        double squares[2] = {sums.sumOfSquares, 0.0};
+        for (std::size_t i = from; i < to; ++i) {
+            const double scaled = (valid[i] - sums.center) * sums.factor;
+            sum[(i - from) & 1] += scaled;
+            squares[(i - from) & 1] += scaled * scaled;
+        }
+        sums.sum = sum[0] + sum[1];
+        sums.sumOfSquares = squares[0] + squares[1];
+    }
+    return sums;
+}
+
+// Readings of a logger's resolution over a survey's range hold more distinct
+// values than a small table counts (0.05 degrees over 200 degrees: 4,000 and
+// more), and are counted in a larger one: the mode is the plain
+// definition's to the bit, the standard deviation's sums those the mode took
+// before when it sorted such readings by keys, whether the readings are
+// counted to the end or turn out too many (continuous readings after
+// counted ones, more distinct values than the largest table holds, values
+// crowded where others are few) and are sorted after all.
+TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
+{
+    ModeNoise next{61};
+    const double nan = std::nan("");
+    auto survey = [&](double resolution, int samples) {
+        return [&next, resolution, samples](int i) {
+            const double x = static_cast<double>(i) / samples;
+            const double v = x < 0.2 ? 25.0 : x < 0.5 ? 25.0 + (x - 0.2) * 700.0 : x < 0.7 ? 235.0 : 235.0 - (x - 0.7) * 600.0;
+            return std::round((v + (next() - 0.5) * 0.4) / resolution) * resolution;
+        };
+    };
+    const ModeSet cases[] = {
+        {"0.05 degrees, a survey's length", 200000, survey(0.05, 200000)},
+        {"0.02 degrees", 120000, survey(0.02, 120000)},
+        {"0.01 degrees, fewer than sorting in parts takes", 60000, survey(0.01, 60000)},
+        {"0.01 degrees, invalid readings among them", 200000,
+         [&, level = survey(0.01, 200000)](int i) { return i % 101 == 7 ? kUnsetValue : level(i); }},
+        {"0.05 degrees below and above zero, zeros of both signs", 150000,
+         [&, level = survey(0.05, 150000)](int i) { return i % 997 == 0 ? (i % 2 ? -0.0 : 0.0) : level(i) - 120.0; }},
+        {"continuous readings after counted ones", 150000,
+         [&, level = survey(0.05, 150000)](int i) { return i < 100000 ? level(i) : 240.0 + next(); }},
+        // A table given up is left empty for the next set.
+        {"more levels than the largest table holds", 200000, [](int i) { return (i / 5 * 7919 % 40000) * 0.005; }},
+        {"0.05 degrees after a table given up", 200000, survey(0.05, 200000)},
+        {"levels crowded beside one far away", 150000,
+         [&](int i) {
+             return i == 0 ? 1e7 : i < 20000 ? std::round((40.0 + next()) * 100.0) / 100.0
+                                             : std::round((40.0 + next() * 100.0) * 50.0) / 50.0;
+         }},
+        {"0.02 degrees after a table given up", 120000, survey(0.02, 120000)},
+        {"a NaN among the levels", 100000, [&, level = survey(0.05, 100000)](int i) { return i == 500 ? nan : level(i); }},
+    };
+    ModeWorkspace workspace;
+    for (const ModeSet& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = c.Values();
+        const ModeValueRange range = RangeOf(values);
+        ModeSideSums sums;
+        sums.center = 101.25;
+        sums.factor = 1.0 / 7.0;
+        const ModeSideSums given = sums;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
+        double alone = -1;
+        ASSERT_EQ(ComputeMode(c.size, values.data(), &alone), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(alone));
+        if (range.anyNaN)
+            continue;
+        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        const ModeSideSums before = SumsByKeys(values, given);
+        EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
+        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
+    }
+}
+
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
