@@ -293,7 +293,17 @@ void CAnalysisPropertyPageSurveyDisplayOptions::FillSetPointRow(int row, const C
     const double lowest = GetSetPointDisplayValue(GetMinimumSetPoint(celsiusDisplay), celsiusDisplay, true);
     const double highest = GetSetPointDisplayValue(GetMaximumSetPoint(celsiusDisplay), celsiusDisplay, true);
     const double widest = GetSetPointDisplayValue(GetMaximumTolerance(celsiusDisplay), celsiusDisplay, false);
+    const double narrowest = GetSetPointDisplayValue(GetMinimumTolerance(celsiusDisplay), celsiusDisplay, false);
     const auto r = static_cast<DWORD>(row);
+    // Number cells that refuse what lies outside their column's range; the
+    // lower tolerance may be typed without its sign, it is stored below the
+    // set point all the same.
+    for (DWORD column = 1; column <= 3; ++column)
+        m_pSetPointGrid->MakeCellANumberEdit(r, column, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
+                                             GX_NUMBER_DOUBLE);
+    m_pSetPointGrid->SetNumberEditRange(r, 1, lowest, highest);
+    m_pSetPointGrid->SetNumberEditRange(r, 2, narrowest, widest);
+    m_pSetPointGrid->SetNumberEditRange(r, 3, -widest, widest);
     m_pSetPointGrid->SetCellValue(r, 1, ToDisplay(setPoint.GetSetPointTemperature().GetCelsius(), true), decimals,
                                   lowest, highest);
     m_pSetPointGrid->SetCellValue(r, 2, ToDisplay(std::fabs(setPoint.GetUpperTolerance().GetCelsius()), false),
