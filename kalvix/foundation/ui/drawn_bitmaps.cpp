@@ -170,6 +170,14 @@ void DrawArrowHead(QPainter& p, QPointF tip, double angleDegrees, double length)
     p.setBrush(Qt::NoBrush);
 }
 
+// A red cross from corner to corner of box.
+void DrawRedCross(QPainter& p, const QRectF& box, double width)
+{
+    p.setPen(QPen(kDrawnRed, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(box.topLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomLeft());
+}
+
 void DrawGear(QPainter& p, double s)
 {
     const QPointF centre(s / 2, s / 2);
@@ -547,9 +555,7 @@ void DrawPictureRemove(QPainter& p, double s)
 {
     // The picture, crossed out in red.
     DrawFramedPicture(p, QRectF(s * 0.12, s * 0.20, s * 0.70, s * 0.56));
-    p.setPen(QPen(kDrawnRed, 2.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.52, s * 0.52), QPointF(s * 0.90, s * 0.90));
-    p.drawLine(QPointF(s * 0.90, s * 0.52), QPointF(s * 0.52, s * 0.90));
+    DrawRedCross(p, QRectF(QPointF(s * 0.52, s * 0.52), QPointF(s * 0.90, s * 0.90)), 2.4);
 }
 
 // Two sheets, the front one with a green plus.
@@ -568,21 +574,24 @@ void DrawKeepCopy(QPainter& p, double s)
 // A red cross.
 void DrawDelete(QPainter& p, double s)
 {
-    p.setPen(QPen(kDrawnRed, std::max(2.0, s * 0.14), Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.22, s * 0.22), QPointF(s * 0.78, s * 0.78));
-    p.drawLine(QPointF(s * 0.78, s * 0.22), QPointF(s * 0.22, s * 0.78));
+    DrawRedCross(p, QRectF(QPointF(s * 0.22, s * 0.22), QPointF(s * 0.78, s * 0.78)), std::max(2.0, s * 0.14));
 }
 
-// A disk: its case, the label at the bottom and the shutter at the top.
+// A disk: its case, the label at the bottom and the shutter at the top
+// (places in parts of the picture's side).
 void DrawSave(QPainter& p, double s)
 {
+    const struct {
+        QColor colour;
+        double x, y, w, h;
+    } parts[] = {{QColor(60, 90, 160), 0.16, 0.16, 0.68, 0.68},
+                 {QColor(255, 255, 255), 0.28, 0.52, 0.44, 0.32},
+                 {QColor(190, 190, 200), 0.32, 0.16, 0.34, 0.22}};
     p.setPen(QPen(kDrawnInk, 1));
-    p.setBrush(QColor(60, 90, 160));
-    p.drawRect(QRectF(s * 0.16, s * 0.16, s * 0.68, s * 0.68));
-    p.setBrush(QColor(255, 255, 255));
-    p.drawRect(QRectF(s * 0.28, s * 0.52, s * 0.44, s * 0.32));
-    p.setBrush(QColor(190, 190, 200));
-    p.drawRect(QRectF(s * 0.32, s * 0.16, s * 0.34, s * 0.22));
+    for (const auto& part : parts) {
+        p.setBrush(part.colour);
+        p.drawRect(QRectF(s * part.x, s * part.y, s * part.w, s * part.h));
+    }
 }
 
 // A scroll arrow on cyan (the face), raised by a magenta highlight on the top
