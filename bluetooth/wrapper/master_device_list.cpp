@@ -98,13 +98,13 @@ int MasterDeviceList::count() const
 bool MasterDeviceList::isValidIndex(int index) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return index >= 0 && index < m_entries.size();
+    return inRangeLocked(index);
 }
 
 BluetoothDeviceInfo MasterDeviceList::findByIndex(int index) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (index < 0 || index >= m_entries.size())
+    if (!inRangeLocked(index))
         return BluetoothDeviceInfo();
     return *m_entries[index];
 }
@@ -131,7 +131,7 @@ int MasterDeviceList::indexOfName(const QString& name) const
 bool MasterDeviceList::removeDevice(int index)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (index < 0 || index >= m_entries.size() || !m_entries[index]->isValid())
+    if (!inRangeLocked(index) || !m_entries[index]->isValid())
         return false;
     BluetoothDeviceInfo& entry = *m_entries[index];
     auto byAddress = m_addressIndex.find(entry.address().toUInt64());
@@ -148,7 +148,7 @@ bool MasterDeviceList::removeDevice(int index)
 bool MasterDeviceList::setCompleteness(int index, int completeness)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (index < 0 || index >= m_entries.size())
+    if (!inRangeLocked(index))
         return false;
     m_entries[index]->setServiceUuidsCompleteness(completeness);
     return true;
@@ -157,7 +157,7 @@ bool MasterDeviceList::setCompleteness(int index, int completeness)
 bool MasterDeviceList::setServiceUuids(int index, const QList<QUuid>& uuids, int completeness)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (index < 0 || index >= m_entries.size())
+    if (!inRangeLocked(index))
         return false;
     m_entries[index]->setServiceUuids(uuids, completeness);
     return true;
@@ -166,7 +166,7 @@ bool MasterDeviceList::setServiceUuids(int index, const QList<QUuid>& uuids, int
 bool MasterDeviceList::touch(int index)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (index < 0 || index >= m_entries.size())
+    if (!inRangeLocked(index))
         return false;
     m_entries[index]->touch();
     return true;
@@ -175,7 +175,7 @@ bool MasterDeviceList::touch(int index)
 bool MasterDeviceList::setLastSeen(int index, quint64 ms)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (index < 0 || index >= m_entries.size())
+    if (!inRangeLocked(index))
         return false;
     m_entries[index]->setLastSeen(ms);
     return true;

@@ -56,6 +56,8 @@ public slots:
     void onUpdateDeviceList(QList<BluetoothDeviceInfo> devList);
 
 private:
+    // Whether the index lies within the list; the caller holds the lock.
+    bool inRangeLocked(int index) const { return index >= 0 && index < m_entries.size(); }
     bool acceptsNameLocked(const QString& name) const;
     bool addOrUpdateLocked(BluetoothDeviceInfo& info);
 

@@ -43,17 +43,11 @@ bool SameDate(const COleDateTime& a, const COleDateTime& b)
 
 using stored_list::ReadCount;
 
-double RoundToTenth(double x)
-{
-    const double shifted = x >= 0.0 ? (x + 0.05) * 10.0 : (x - 0.05) * 10.0;
-    return std::trunc(shifted) / 10.0;
-}
-
 double RoundCorrected(double x, bool celsius)
 {
     if (celsius)
-        return RoundToTenth(x);
-    const double f = RoundToTenth(x * 9.0 / 5.0 + 32.0);
+        return RoundToOneDecimal(x);
+    const double f = RoundToOneDecimal(x * 9.0 / 5.0 + 32.0);
     return (f - 32.0) * 5.0 / 9.0;
 }
 

@@ -76,9 +76,11 @@ SSetPointDefaults AddedSetPoint(const SSetPointDefaults* previous, bool fahrenhe
 
 SSetPointLimits SetPointLimits(bool fahrenheit)
 {
-    if (!fahrenheit)
-        return {-200.0, 2000.0, 0.0, 350.0};
-    return {-320.0, 3600.0, 0.0, 600.03};
+    const int celsiusDisplay = fahrenheit ? 0 : 1;
+    return {GetSetPointDisplayValue(GetMinimumSetPoint(celsiusDisplay), celsiusDisplay, true),
+            GetSetPointDisplayValue(GetMaximumSetPoint(celsiusDisplay), celsiusDisplay, true),
+            GetSetPointDisplayValue(GetMinimumTolerance(celsiusDisplay), celsiusDisplay, false),
+            GetSetPointDisplayValue(GetMaximumTolerance(celsiusDisplay), celsiusDisplay, false)};
 }
 
 double NonPositiveTolerance(double value)

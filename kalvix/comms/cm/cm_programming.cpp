@@ -258,7 +258,7 @@ int CCmProtocol::ReadLoggerDiagnostics()
     if (limit < 0)
         limit = kCmNoInternalLimit;
     m_attributes.SetMaximumWorkingTemperature(CDegreesC(limit, kUnitCelsius));
-    m_telemetryStatus.SetTemperatureLimit(CDegreesC(limit, kUnitCelsius));
+    SetTelemetryTemperatureLimit(CDegreesC(limit, kUnitCelsius));
 
     // Only a logger of type 7 or 9 is read further.
     const int identified = DetermineLoggerType(m_deviceType, m_firstDiagnostic, m_secondDiagnostic);

@@ -8,6 +8,7 @@
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/milliseconds.h"
+#include "kalvix/logger/calibration_constants.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/logger_statistics.h"
 #include "kalvix/logger/logger_volatile.h"
@@ -385,8 +386,7 @@ int CVek21Protocol::GetInstantReadings(CPacketData* data, int periodCode, int re
         if (!ResynchroniseLogger(transport, m_debugMask, m_pSupervisor))
             return 0;
     }
-    static const int kPeriods[] = {50, 60, 100, 500, 1000};
-    const int period = periodCode >= 1 && periodCode <= 4 ? kPeriods[periodCode] : kPeriods[0];
+    const int period = CalibrationCodeToNumber(periodCode);
     const bool knownKind = (readingKind >= 1 && readingKind <= 5) || readingKind == 9;
     std::string request = Vek21DecimalText(period, 4);
     request += knownKind ? static_cast<char>('0' + readingKind) : '0';

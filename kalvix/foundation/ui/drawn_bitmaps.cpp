@@ -58,6 +58,16 @@ constexpr SDrawnBitmapEntry kDrawnBitmapTable[] = {
     {24153, EDrawnSymbol::DisabledProbesShown, 26, 26, false, EDrawnGround::Face},
     {24154, EDrawnSymbol::DisabledProbesShown, 26, 26, true, EDrawnGround::Face},
     {24155, EDrawnSymbol::Wave, 23, 23, false, EDrawnGround::Face},
+    // The prediction selection panel's buttons, each with the picture it
+    // shows while the mouse is over it.
+    {1876, EDrawnSymbol::KeepCopy, 26, 26, false, EDrawnGround::Face},
+    {1879, EDrawnSymbol::KeepCopy, 26, 26, true, EDrawnGround::Face},
+    {1873, EDrawnSymbol::Tick, 26, 26, false, EDrawnGround::Face},
+    {1874, EDrawnSymbol::Tick, 26, 26, true, EDrawnGround::Face},
+    {1882, EDrawnSymbol::Delete, 26, 26, false, EDrawnGround::Face},
+    {1881, EDrawnSymbol::Delete, 26, 26, true, EDrawnGround::Face},
+    {679, EDrawnSymbol::Save, 26, 26, false, EDrawnGround::Face},
+    {1891, EDrawnSymbol::Save, 26, 26, true, EDrawnGround::Face},
     // The radio receivers' strip: scroll buttons (normal, pressed), the
     // offline mark and the receiver itself.
     {24235, EDrawnSymbol::ScrollRight, 16, 16, true, EDrawnGround::KeyCyan},
@@ -158,6 +168,14 @@ void DrawArrowHead(QPainter& p, QPointF tip, double angleDegrees, double length)
     p.setBrush(p.pen().color());
     p.drawPolygon(QPolygonF({tip, back1, back2}));
     p.setBrush(Qt::NoBrush);
+}
+
+// A red cross from corner to corner of box.
+void DrawRedCross(QPainter& p, const QRectF& box, double width)
+{
+    p.setPen(QPen(kDrawnRed, width, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(box.topLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomLeft());
 }
 
 void DrawGear(QPainter& p, double s)
@@ -537,9 +555,43 @@ void DrawPictureRemove(QPainter& p, double s)
 {
     // The picture, crossed out in red.
     DrawFramedPicture(p, QRectF(s * 0.12, s * 0.20, s * 0.70, s * 0.56));
-    p.setPen(QPen(kDrawnRed, 2.4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.52, s * 0.52), QPointF(s * 0.90, s * 0.90));
-    p.drawLine(QPointF(s * 0.90, s * 0.52), QPointF(s * 0.52, s * 0.90));
+    DrawRedCross(p, QRectF(QPointF(s * 0.52, s * 0.52), QPointF(s * 0.90, s * 0.90)), 2.4);
+}
+
+// Two sheets, the front one with a green plus.
+void DrawKeepCopy(QPainter& p, double s)
+{
+    p.setPen(QPen(kDrawnInk, 1));
+    p.setBrush(QColor(230, 230, 230));
+    p.drawRect(QRectF(s * 0.14, s * 0.10, s * 0.46, s * 0.58));
+    p.setBrush(QColor(255, 255, 255));
+    p.drawRect(QRectF(s * 0.32, s * 0.26, s * 0.46, s * 0.58));
+    p.setPen(QPen(QColor(0, 140, 0), std::max(1.5, s * 0.12), Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(s * 0.55, s * 0.42), QPointF(s * 0.55, s * 0.70));
+    p.drawLine(QPointF(s * 0.41, s * 0.56), QPointF(s * 0.69, s * 0.56));
+}
+
+// A red cross.
+void DrawDelete(QPainter& p, double s)
+{
+    DrawRedCross(p, QRectF(QPointF(s * 0.22, s * 0.22), QPointF(s * 0.78, s * 0.78)), std::max(2.0, s * 0.14));
+}
+
+// A disk: its case, the label at the bottom and the shutter at the top
+// (places in parts of the picture's side).
+void DrawSave(QPainter& p, double s)
+{
+    const struct {
+        QColor colour;
+        double x, y, w, h;
+    } parts[] = {{QColor(60, 90, 160), 0.16, 0.16, 0.68, 0.68},
+                 {QColor(255, 255, 255), 0.28, 0.52, 0.44, 0.32},
+                 {QColor(190, 190, 200), 0.32, 0.16, 0.34, 0.22}};
+    p.setPen(QPen(kDrawnInk, 1));
+    for (const auto& part : parts) {
+        p.setBrush(part.colour);
+        p.drawRect(QRectF(s * part.x, s * part.y, s * part.w, s * part.h));
+    }
 }
 
 // A scroll arrow on cyan (the face), raised by a magenta highlight on the top
@@ -726,6 +778,9 @@ void PaintDrawnSymbol(QPainter& p, EDrawnSymbol symbol, double s)
     case EDrawnSymbol::PictureRemove: DrawPictureRemove(p, s); break;
     case EDrawnSymbol::Clock: DrawClock(p, s); break;
     case EDrawnSymbol::Tick: DrawTick(p, s); break;
+    case EDrawnSymbol::KeepCopy: DrawKeepCopy(p, s); break;
+    case EDrawnSymbol::Delete: DrawDelete(p, s); break;
+    case EDrawnSymbol::Save: DrawSave(p, s); break;
     case EDrawnSymbol::Bluetooth: DrawBluetooth(p, s); break;
     case EDrawnSymbol::Stop: DrawStop(p, s); break;
     case EDrawnSymbol::Question: DrawLetterDisc(p, s, QStringLiteral("?")); break;

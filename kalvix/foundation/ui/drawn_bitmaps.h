@@ -63,6 +63,12 @@ enum class EDrawnSymbol {
     // A logger model on the reset screen: the outline of its case with its
     // probe sockets, its lamp and the model's name.
     ModelLogger,
+    // The prediction selection panel's buttons: a recipe kept as a copy (two
+    // sheets and a plus), one taken away (a red cross) and one saved (a
+    // disk); applying one is the tick.
+    KeepCopy,
+    Delete,
+    Save,
 };
 
 // The symbol of a bitmap id; None when the table lacks it.

@@ -1,5 +1,6 @@
 #include "kalvix/model/curves/cure_window.h"
 
+#include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/model/documents/model_storage.h"
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
@@ -97,8 +98,7 @@ double Cross(const SPlanePoint& o, const SPlanePoint& a, const SPlanePoint& b)
 
 bool OnSegment(const SPlanePoint& p, const SPlanePoint& a, const SPlanePoint& b)
 {
-    return std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
-           p.y <= std::max(a.y, b.y);
+    return IsBetween(p.x, a.x, b.x) && IsBetween(p.y, a.y, b.y);
 }
 
 // Segments a-b and c-d share a point (touching counts).

@@ -323,7 +323,7 @@ void RoundValues(int celsius, double* values, int count, int skipInvalid, int ha
         // temperature anyway: it stays as it is.
         if (!(std::fabs(e) < 1e17))
             continue;
-        double f = static_cast<double>(static_cast<long long>((e < 0 ? e - 0.05 : e + 0.05) * 10.0)) / 10.0;
+        double f = RoundToOneDecimal(e);
         if (halfToEven) {
             const double twice = 2.0 * e;
             if (std::fabs(f - std::round(f)) < 1e-9) {

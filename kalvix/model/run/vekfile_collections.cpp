@@ -445,7 +445,7 @@ void CVekfile::ClearRecord(Rec rec)
         DeleteList(m_aDerivedProbeParameters);
         break;
     case Rec::AxisCustomUnits:
-        DeleteList(m_aAxisCustomUnits);
+        ClearAxisCustomUnits();
         break;
     case Rec::Alarms:
         DeleteList(m_aAlarms);
@@ -678,7 +678,7 @@ void CVekfile::ReleaseAnalysisRecords()
     delete m_pFurnaceSurveyDetails;
     m_pFurnaceSurveyDetails = nullptr;
     DeleteList(m_aDerivedProbeParameters);
-    DeleteList(m_aAxisCustomUnits);
+    ClearAxisCustomUnits();
 }
 
 void CVekfile::CopyProbeListsFrom(const CVekfile& source)

@@ -222,9 +222,7 @@ void CVekfile::CopyFrom(const CVekfile& source)
     m_dAxisLow = source.m_dAxisLow;
     m_dAxisHigh = source.m_dAxisHigh;
     m_nAxisUnit = source.m_nAxisUnit;
-    for (CAxisCustomUnits* item : m_aAxisCustomUnits)
-        delete item;
-    m_aAxisCustomUnits.clear();
+    ClearAxisCustomUnits();
     for (const CAxisCustomUnits* item : source.m_aAxisCustomUnits)
         m_aAxisCustomUnits.push_back(item ? new CAxisCustomUnits(*item) : new CAxisCustomUnits);
     m_nNoiseRejection = source.m_nNoiseRejection;

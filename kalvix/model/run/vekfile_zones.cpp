@@ -618,22 +618,29 @@ bool ZoneValue(const CProbeResult& probe, const CMilliseconds& time, int align, 
     return true;
 }
 
+// The places of a zone whose times the lookups need.
+enum class EZonePlace { entry, middle, exit };
+
 // The time at which the product is at a place of a zone: for an oven measured
 // in lengths the conveyor time of the position (none needed at the entry),
 // for a timed oven the zone time itself.
-bool ZoneTime(const CVekfile& run, const CZone& zone, double fraction, CMilliseconds& time)
+bool ZoneTime(const CVekfile& run, const CZone& zone, EZonePlace place, CMilliseconds& time)
 {
     const COven* oven = OvenOf(run.GetProcessFile());
     if (oven && oven->HasZoneLengths()) {
-        const double position = zone.GetStartPosition().GetMillimeters() + zone.GetLength().GetMillimeters() * fraction;
+        const double start = zone.GetStartPosition().GetMillimeters();
+        const double position = place == EZonePlace::entry    ? start
+                                : place == EZonePlace::middle ? zone.GetMidPosition().GetMillimeters()
+                                                              : start + zone.GetLength().GetMillimeters();
         if (position == 0.0) {
             time = CMilliseconds();
             return true;
         }
         return run.DistanceToTime(CMillimeters(position, kLengthMillimeters), time);
     }
-    time = zone.GetStartTime() +
-           CMilliseconds(static_cast<long long>(zone.GetDuration().GetMillisecondsAsDouble() * fraction));
+    time = place == EZonePlace::entry    ? zone.GetStartTime()
+           : place == EZonePlace::middle ? zone.GetMidTime()
+                                         : zone.GetStartTime() + zone.GetDuration();
     return true;
 }
 } // namespace
@@ -648,7 +655,7 @@ bool CVekfile::GetProbeValuesAtZone(int probeIndex, int zoneIndex, double& entry
     if (!probe || !zone)
         return false;
     CMilliseconds entry, exit;
-    if (!ZoneTime(*this, *zone, 0.0, entry) || !ZoneTime(*this, *zone, 1.0, exit))
+    if (!ZoneTime(*this, *zone, EZonePlace::entry, entry) || !ZoneTime(*this, *zone, EZonePlace::exit, exit))
         return false;
     const int align = ProductAlignment(m_pProcessFile);
     const bool haveEntry = ZoneValue(*probe, entry, align, entryValue);
@@ -665,7 +672,7 @@ bool CVekfile::GetProbeValueAtZoneMiddle(int probeIndex, int zoneIndex, double& 
     if (!probe || !zone)
         return false;
     CMilliseconds middle;
-    if (!ZoneTime(*this, *zone, 0.5, middle))
+    if (!ZoneTime(*this, *zone, EZonePlace::middle, middle))
         return false;
     return ZoneValue(*probe, middle, ProductAlignment(m_pProcessFile), value);
 }

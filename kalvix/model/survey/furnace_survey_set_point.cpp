@@ -180,6 +180,13 @@ CDegreesC GetMinimumTolerance(int /*celsiusDisplay*/)
     return Celsius(0.0);
 }
 
+double GetSetPointDisplayValue(const CDegreesC& value, int celsiusDisplay, bool temperature)
+{
+    if (celsiusDisplay)
+        return value.GetCelsius();
+    return RoundToDecimals(CelsiusToFahrenheit(value.GetCelsius(), temperature ? 1 : 0), 2);
+}
+
 void CFurnaceSurveyAnalysisSetPoint::ShiftTimes(const CMilliseconds& shift)
 {
     m_startTime -= shift;

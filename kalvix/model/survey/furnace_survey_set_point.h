@@ -144,3 +144,7 @@ CDegreesC GetMinimumSetPoint(int celsiusDisplay);
 CDegreesC GetDefaultTolerance(int celsiusDisplay);
 CDegreesC GetMaximumTolerance(int celsiusDisplay);
 CDegreesC GetMinimumTolerance(int celsiusDisplay);
+// One of those values as the editors show it: in Fahrenheit display the
+// round Fahrenheit number (hundredths), a temperature with the offset, a
+// tolerance or step without; in Celsius display the value itself.
+double GetSetPointDisplayValue(const CDegreesC& value, int celsiusDisplay, bool temperature);

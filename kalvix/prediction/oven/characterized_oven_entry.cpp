@@ -2,6 +2,7 @@
 // trace: the steep rises at zone entries (peaks) and falls at zone exits
 // (troughs) are matched against the oven's zone lengths around the recipe's
 // hottest zone block; and the trimming of a run to its marked span.
+#include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -254,7 +255,7 @@ BOOL CCharacterizedOven::FindEntryByZoneTransitions(const CVekfile* run, const s
             const int peak = peaks[static_cast<std::size_t>(pi)];
             const int trough = troughs[static_cast<std::size_t>(ti)];
             const double distance = (trough - peak) * in.dt * in.v;
-            if (std::fabs(distance - length) <= tolerance && CheckZoneEntry(run, firstHot, lastHot, in.main.peak, peak, z))
+            if (IsWithinTolerance(distance, length, tolerance) && CheckZoneEntry(run, firstHot, lastHot, in.main.peak, peak, z))
             {
                 *entry = peak;
                 *zone = z;

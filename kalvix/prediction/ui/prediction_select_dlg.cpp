@@ -6,7 +6,9 @@
 #include "kalvix/dialogs/ui/file_prompts.h"
 #include "kalvix/foundation/degrees_c.h"
 #include "kalvix/foundation/product_limits.h"
+#include "kalvix/controls/ui/buttons/enhanced_button.h"
 #include "kalvix/foundation/ui/drawing_helpers.h"
+#include "kalvix/foundation/ui/drawn_bitmaps.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
@@ -31,7 +33,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
-#include <QPushButton>
 
 #include <algorithm>
 #include <memory>
@@ -53,6 +54,17 @@ constexpr UINT kIdsKeepCopyTip = 1128;
 constexpr UINT kIdsApplyTip = 1129;
 constexpr UINT kIdsDeleteTip = 1130;
 constexpr UINT kIdsSaveTip = 1131;
+// The buttons' pictures: each one's own and the one shown under the mouse.
+constexpr UINT kKeepCopyPicture = 1876;
+constexpr UINT kKeepCopyHoverPicture = 1879;
+constexpr UINT kApplyPicture = 1873;
+constexpr UINT kApplyHoverPicture = 1874;
+constexpr UINT kDeletePicture = 1882;
+constexpr UINT kDeleteHoverPicture = 1881;
+constexpr UINT kSavePicture = 679;
+constexpr UINT kSaveHoverPicture = 1891;
+constexpr UINT kProbesPicture = 24070;
+constexpr UINT kProbesHoverPicture = 24068;
 constexpr UINT kIdsRecipeFilter = 371;
 constexpr UINT kIdsRecipeExtension = 369;
 constexpr UINT kIdsRecipeKind = 1285;
@@ -200,22 +212,35 @@ BOOL CPredictionSelectDlg::Create(QWidget* parent)
         return FALSE;
     // A pane inside the view, not a window of its own.
     setParent(parent != nullptr ? parent : m_view, Qt::Widget);
-    auto makeButton = [this](int id, UINT tip, const char* text) {
-        auto* button = new QPushButton(QString::fromLatin1(text), this);
-        button->setToolTip(PaneText(tip));
+    // Picture buttons: a picture, and another while the mouse is over the
+    // button; without its picture a button shows the short label of its tip.
+    auto makeButton = [this](int id, UINT tip, UINT picture, UINT hover, void (CPredictionSelectDlg::*command)()) {
+        auto* button = new CEnhancedButton(this);
+        button->SetBitmapMode(1);
+        auto normal = std::make_unique<CBitmap>();
+        if (LoadMappedBitmap(normal.get(), picture)) {
+            button->SetBitmap(normal.release());
+            auto over = std::make_unique<CBitmap>();
+            if (LoadMappedBitmap(over.get(), hover))
+                button->SetHoverBitmap(over.release());
+        } else {
+            button->SetBitmapMode(0);
+            button->SetCaption(kalvix::ui::ToCString(kalvix::ui::ShortPictureLabel(PaneText(tip))));
+        }
+        button->SetTooltipText(kalvix::ui::ToCString(PaneText(tip)));
+        button->SetUserData(reinterpret_cast<void*>(static_cast<intptr_t>(id)));
         AddControl(button, id);
+        connect(button, &CEnhancedButton::Clicked, this, [this, command] { (this->*command)(); });
         return button;
     };
-    m_keepCopy = makeButton(IDC_KEEP_COPY, kIdsKeepCopyTip, "+");
-    m_apply = makeButton(IDC_APPLY, kIdsApplyTip, "=");
-    m_delete = makeButton(IDC_DELETE, kIdsDeleteTip, "-");
-    connect(m_keepCopy, &QPushButton::clicked, this, [this] { OnKeepCopy(); });
-    connect(m_apply, &QPushButton::clicked, this, [this] { OnApply(); });
-    m_save = makeButton(IDC_SAVE, kIdsSaveTip, "S");
-    connect(m_delete, &QPushButton::clicked, this, [this] { OnDelete(); });
-    connect(m_save, &QPushButton::clicked, this, [this] { OnSave(); });
-    m_probes = makeButton(IDC_PROBES, kIdsPaneProbesTip, "P");
-    connect(m_probes, &QPushButton::clicked, this, [this] { OnProbes(); });
+    m_keepCopy = makeButton(IDC_KEEP_COPY, kIdsKeepCopyTip, kKeepCopyPicture, kKeepCopyHoverPicture,
+                            &CPredictionSelectDlg::OnKeepCopy);
+    m_apply = makeButton(IDC_APPLY, kIdsApplyTip, kApplyPicture, kApplyHoverPicture, &CPredictionSelectDlg::OnApply);
+    m_delete = makeButton(IDC_DELETE, kIdsDeleteTip, kDeletePicture, kDeleteHoverPicture,
+                          &CPredictionSelectDlg::OnDelete);
+    m_save = makeButton(IDC_SAVE, kIdsSaveTip, kSavePicture, kSaveHoverPicture, &CPredictionSelectDlg::OnSave);
+    m_probes = makeButton(IDC_PROBES, kIdsPaneProbesTip, kProbesPicture, kProbesHoverPicture,
+                          &CPredictionSelectDlg::OnProbes);
     m_probes->hide();
 
     m_candidateTitle = new QLabel(PaneText(kIdsCandidatesTitle), this);
@@ -934,7 +959,7 @@ void CPredictionSelectDlg::LayOut()
     // mode), the line-speed field under the settings grid.
     const int m = kPaneMargin;
     int x = m;
-    for (QPushButton* button : {m_keepCopy, m_apply, m_delete, m_save, m_probes})
+    for (CEnhancedButton* button : {m_keepCopy, m_apply, m_delete, m_save, m_probes})
         if (!button->isHidden()) {
             button->setGeometry(x, m, kPaneButtonHeight, kPaneButtonHeight);
             x += kPaneButtonHeight + 4;

@@ -16,7 +16,7 @@ class CRecipe;
 class CVekfile;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class CEnhancedButton;
 
 class CPredictionSelectDlg : public CDialog
 {
@@ -142,11 +142,11 @@ private:
     QLabel* m_fileNameCaption = nullptr;
     QLabel* m_speedCaption = nullptr;
     QLineEdit* m_speedEdit = nullptr;
-    QPushButton* m_keepCopy = nullptr;
-    QPushButton* m_apply = nullptr;
-    QPushButton* m_delete = nullptr;
-    QPushButton* m_save = nullptr;
-    QPushButton* m_probes = nullptr;
+    CEnhancedButton* m_keepCopy = nullptr;
+    CEnhancedButton* m_apply = nullptr;
+    CEnhancedButton* m_delete = nullptr;
+    CEnhancedButton* m_save = nullptr;
+    CEnhancedButton* m_probes = nullptr;
     double m_lineSpeed = 0.00165;   // mm per ms
     int m_showFileNames = 0;
     int m_listChanged = 0;

@@ -59,12 +59,7 @@ int WidestInColumn(CGXGrid* grid, const LOGFONT& logFont, int col, int firstRow,
 } // namespace
 
 // The face is the one the language switch keeps for every grid of the
-// program, so the result grids follow it too.
-void SetGridFontFaceName(const CString& name)
-{
-    SetGridFontOverride(GetGridCharSetOverride(), name);
-}
-
+// program (SetGridFontOverride), so the result grids follow it too.
 CString GetGridFontFaceName()
 {
     const CString face = GetGridFaceNameOverride();

@@ -12,7 +12,6 @@ inline constexpr unsigned IDS_GRID_FONT_FACE = 33939;
 
 // The lines of a multi-line text come from GetTextLine (grid/cell_routines.h).
 // The face name of the grid font; empty: the language's (string 33939).
-void SetGridFontFaceName(const CString& name);
 CString GetGridFontFaceName();
 // Gives the grid the grid font of the language in the height (logical units).
 void ApplyGridFont(CGXGrid* grid, int height);

@@ -58,16 +58,6 @@ constexpr const char* kSurveyCalculations[Page::kCalculationCount] = {
 
 // The set-point cells' limits in degrees Celsius; the Fahrenheit display
 // steps in round Fahrenheit figures.
-constexpr double kLowestSetPointC = -200.0;
-constexpr double kHighestSetPointC = 2000.0;
-constexpr double kLowestSetPointF = -320.0;
-constexpr double kHighestSetPointF = 3600.0;
-constexpr double kSetPointStepC = 100.0;
-constexpr double kSetPointStepF = 200.0;
-constexpr double kDefaultToleranceC = 10.0;
-constexpr double kDefaultToleranceF = 20.0;
-constexpr double kLargestToleranceC = 350.0;
-constexpr double kLargestToleranceF = 600.0;
 constexpr COLORREF kSurveyPlaceholderColour = 14803425;
 constexpr long long kShortestSetPointTimeMs = 5000;
 constexpr long long kLongestSetPointTimeMs = 18000000;
@@ -299,10 +289,21 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnAutoLocation()
 void CAnalysisPropertyPageSurveyDisplayOptions::FillSetPointRow(int row, const CFurnaceSurveyAnalysisSetPoint& setPoint)
 {
     const WORD decimals = m_pFormatter != nullptr ? static_cast<WORD>(m_pFormatter->GetTemperatureDecimals()) : 1;
-    const double lowest = m_bFahrenheit ? kLowestSetPointF : kLowestSetPointC;
-    const double highest = m_bFahrenheit ? kHighestSetPointF : kHighestSetPointC;
-    const double widest = m_bFahrenheit ? kLargestToleranceF : kLargestToleranceC;
+    const int celsiusDisplay = m_bFahrenheit ? 0 : 1;
+    const double lowest = GetSetPointDisplayValue(GetMinimumSetPoint(celsiusDisplay), celsiusDisplay, true);
+    const double highest = GetSetPointDisplayValue(GetMaximumSetPoint(celsiusDisplay), celsiusDisplay, true);
+    const double widest = GetSetPointDisplayValue(GetMaximumTolerance(celsiusDisplay), celsiusDisplay, false);
+    const double narrowest = GetSetPointDisplayValue(GetMinimumTolerance(celsiusDisplay), celsiusDisplay, false);
     const auto r = static_cast<DWORD>(row);
+    // Number cells that refuse what lies outside their column's range; the
+    // lower tolerance may be typed without its sign, it is stored below the
+    // set point all the same.
+    for (DWORD column = 1; column <= 3; ++column)
+        m_pSetPointGrid->MakeCellANumberEdit(r, column, GX_NUMBER_RANGE_CHECK | GX_NUMBER_DECIMAL_PLACES,
+                                             GX_NUMBER_DOUBLE);
+    m_pSetPointGrid->SetNumberEditRange(r, 1, lowest, highest);
+    m_pSetPointGrid->SetNumberEditRange(r, 2, narrowest, widest);
+    m_pSetPointGrid->SetNumberEditRange(r, 3, -widest, widest);
     m_pSetPointGrid->SetCellValue(r, 1, ToDisplay(setPoint.GetSetPointTemperature().GetCelsius(), true), decimals,
                                   lowest, highest);
     m_pSetPointGrid->SetCellValue(r, 2, ToDisplay(std::fabs(setPoint.GetUpperTolerance().GetCelsius()), false),
@@ -444,7 +445,8 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnSetPointCellChanged(int row, i
     if (error != 0)
         return;
     const WORD decimals = m_pFormatter != nullptr ? static_cast<WORD>(m_pFormatter->GetTemperatureDecimals()) : 1;
-    const double widest = m_bFahrenheit ? kLargestToleranceF : kLargestToleranceC;
+    const int celsiusDisplay = m_bFahrenheit ? 0 : 1;
+    const double widest = GetSetPointDisplayValue(GetMaximumTolerance(celsiusDisplay), celsiusDisplay, false);
     m_pSetPointGrid->SetCellValue(static_cast<DWORD>(row), 3, -upper, decimals, -widest, 0.0);
 }
 
@@ -459,12 +461,14 @@ void CAnalysisPropertyPageSurveyDisplayOptions::OnAddSetPoint()
     double shown = 0.0;
     // A new set point is held to the band of the one before it, as typed;
     // the first one to the default band.
-    double upper = m_bFahrenheit ? kDefaultToleranceF : kDefaultToleranceC;
+    const int celsiusDisplay = m_bFahrenheit ? 0 : 1;
+    double upper = GetSetPointDisplayValue(GetDefaultTolerance(celsiusDisplay), celsiusDisplay, false);
     double lower = upper;
     if (rows > 0) {
         const auto last = static_cast<DWORD>(rows);
         int error = 0;
-        shown = m_pSetPointGrid->GetCellDoubleValue(last, 1, error) + (m_bFahrenheit ? kSetPointStepF : kSetPointStepC);
+        shown = m_pSetPointGrid->GetCellDoubleValue(last, 1, error) +
+                GetSetPointDisplayValue(GetDefaultSetPointStep(celsiusDisplay), celsiusDisplay, false);
         int upperError = 0, lowerError = 0;
         const double lastUpper = std::fabs(m_pSetPointGrid->GetCellDoubleValue(last, 2, upperError));
         const double lastLower = std::fabs(m_pSetPointGrid->GetCellDoubleValue(last, 3, lowerError));

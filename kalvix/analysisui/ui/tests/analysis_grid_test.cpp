@@ -322,11 +322,11 @@ TEST(GridFormattingTest, TheGridFontTakesTheLanguageFaceUnlessOneIsSet)
     CGXFont font;
     grid.GetFont(font);
     EXPECT_EQ(font.GetFaceName(), CString("DejaVu Sans"));
-    SetGridFontFaceName("Liberation Serif");
+    SetGridFontOverride(1, "Liberation Serif");
     ApplyGridFont(&grid, 16);
     grid.GetFont(font);
     EXPECT_EQ(font.GetFaceName(), CString("Liberation Serif"));
-    SetGridFontFaceName("");
+    SetGridFontOverride(1, CString());
     ApplyGridFont(nullptr, 16);
     // A Latin language over an Asian pack: the language switch keeps the
     // pack's face for the program's grids, and the result grids take it.

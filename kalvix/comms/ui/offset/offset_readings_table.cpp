@@ -1,6 +1,7 @@
 #include "kalvix/comms/ui/offset/offset_readings_table.h"
 
 #include "grid/grid.h"
+#include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/foundation/ui/grid_helpers.h"
@@ -209,7 +210,7 @@ bool SaveOffsetReadingsTable(CGXGrid* table, CMeasurementCorrection& correction,
             CMeasurementCorrectionSetPoint* point = group->GetSetPoint(static_cast<int>(row) - 1);
             point->m_dReference = reference;
             point->m_dFirstReading = reading;
-            if (asked || std::fabs(reading - reference) <= tolerance)
+            if (asked || IsWithinTolerance(reading, reference, tolerance))
                 continue;
             asked = true;
             const CString limit = (units != nullptr ? CString(units->FormatTemperatureDifference(tolerance).c_str())

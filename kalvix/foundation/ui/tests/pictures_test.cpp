@@ -408,6 +408,11 @@ TEST(DrawnBitmaps, KnownIdsGetTheirSymbolWhenThePackShipsNone)
         {24062, 24069, EDrawnSymbol::Orientation},
         {24066, 24072, EDrawnSymbol::SortByNumber},
         {24067, 24074, EDrawnSymbol::SortByRun},
+        // The prediction selection panel: keep a copy, apply, delete, save.
+        {1876, 1879, EDrawnSymbol::KeepCopy},
+        {1873, 1874, EDrawnSymbol::Tick},
+        {1882, 1881, EDrawnSymbol::Delete},
+        {679, 1891, EDrawnSymbol::Save},
     };
     std::vector<QImage> normals;
     for (const Case& c : cases) {

@@ -323,9 +323,7 @@ void CGProbeResultPreview::HighlightProbeAt(int index, int byLabel)
         HighlightProbe(index, nullptr);
         return;
     }
-    const CProbeResult* probe = m_run->GetProbeResult(index);
-    if (probe)
-        HighlightProbe(-1, static_cast<const char*>(probe->GetLabel()));
+    HighlightProbeResult(m_run->GetProbeResult(index));
 }
 
 void CGProbeResultPreview::HighlightProbeResult(const CProbeResult* probe)

@@ -14,6 +14,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/probe_list_dlg.h"
 #include "kalvix/controls/ui/buttons/button_bank.h"
 #include "kalvix/controls/ui/buttons/enhanced_button.h"
+#include "kalvix/controls/ui/tests/control_test_helpers.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/prediction/predictor/recipe_prediction_process_limits.h"
@@ -481,6 +482,35 @@ TEST(PredictionSelectPane, CandidateColumnsAreAsWideAsTheLanguageLists)
                 shown.push_back(settings->GetColWidth(col));
         EXPECT_EQ(shown, c.widths);
     }
+}
+
+// The buttons are pictures, another one under the mouse, and a click runs
+// their command.
+TEST(PredictionSelectPane, TheButtonsArePicturesThatRunTheirCommandOnAClick)
+{
+    PaneFixture f;
+    for (int i = 0; i < 2; ++i)
+        f.predictor.AddRecipe(MakeCandidate(150 + i, 50, 0), FALSE);
+    f.Show();
+    for (const int id : {CPredictionSelectDlg::IDC_KEEP_COPY, CPredictionSelectDlg::IDC_APPLY,
+                         CPredictionSelectDlg::IDC_DELETE, CPredictionSelectDlg::IDC_SAVE,
+                         CPredictionSelectDlg::IDC_PROBES}) {
+        SCOPED_TRACE(id);
+        auto* button = f.pane.GetDlgItemAs<CEnhancedButton>(id);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetBitmapMode(), 1);
+        ASSERT_NE(button->GetBitmap(), nullptr);
+        ASSERT_NE(button->GetHoverBitmap(), nullptr);
+    }
+    auto* keep = f.pane.GetDlgItemAs<CEnhancedButton>(CPredictionSelectDlg::IDC_KEEP_COPY);
+    keep->resize(26, 26);
+    const QPoint middle(13, 13);
+    kalvix::controls::test::Mouse(keep, QEvent::MouseMove, middle, Qt::NoButton);
+    EXPECT_EQ(keep->GetHover(), 1);
+    f.pane.SelectRow(2);
+    kalvix::controls::test::Click(keep, middle);
+    ASSERT_EQ(f.predictor.GetRecipeCount(), 3);
+    EXPECT_TRUE(f.predictor.GetRecipe(2)->IsUserRecipe());
 }
 
 TEST(PredictionSelectPane, ASingleRecipeIsEditedBesideItsReferenceWithTheSpeedInTheGrid)

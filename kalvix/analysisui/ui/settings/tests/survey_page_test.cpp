@@ -177,6 +177,36 @@ TEST_F(SurveyPageTest, OkStoresTheSetPointCellStillBeingTyped)
     }
 }
 
+// A set point or a tolerance outside its column's range is refused on OK,
+// in the user's unit; the recipe keeps what it had.
+TEST_F(SurveyPageTest, SetPointCellsOutsideTheirRangesAreRefused)
+{
+    struct Case
+    {
+        int unit;   // the formatter's temperature unit (1: Fahrenheit)
+        ROWCOL column;
+        const char* typed;
+        bool accepted;
+    };
+    for (const Case& c : {Case{0, 1, "2000", true}, Case{0, 1, "2001", false}, Case{0, 1, "-201", false},
+                          Case{1, 1, "3600", true}, Case{1, 1, "3601", false}, Case{0, 2, "350", true},
+                          Case{0, 2, "351", false}, Case{1, 2, "600", true}, Case{1, 2, "601", false},
+                          Case{0, 3, "-351", false}, Case{0, 3, "351", false}, Case{0, 3, "7", true}}) {
+        SCOPED_TRACE(testing::Message() << c.unit << " " << c.column << " " << c.typed);
+        ShowSurvey({500.0});
+        units.SetTemperatureUnit(c.unit);
+        const Bytes before = RecipeBytes();
+        settings_sheet_fixture::SMessageCounter messages;
+        const INT_PTR result = RunPage<Page>([&](Page& p) {
+            grid_typing::TypeIntoCell(*p.GetSetPointGrid(), 1, c.column, c.typed);
+        }, true);
+        EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);
+        EXPECT_EQ(messages.count > 0, !c.accepted);
+        if (!c.accepted)
+            EXPECT_EQ(RecipeBytes(), before);
+    }
+}
+
 // The grids' headings come from the language pack (the set point and
 // tolerance headings with the temperature unit), the program's own when the
 // pack lacks them.

@@ -105,6 +105,14 @@ TEST_F(ProbeResultPreviewTest, HighlightingByNumberTextMatchesTheWholeNumberOnly
     preview.HighlightProbe(10, nullptr);
     EXPECT_EQ(preview.GetSeries(9).GetLinePen().GetWidth(), 2);
     EXPECT_EQ(preview.GetSeries(0).GetLinePen().GetWidth(), 1);
+    // By the label of the probe at an index: every probe carrying it.
+    run->GetProbeResult(4)->SetLabel("Board 1 edge");
+    preview.HighlightProbeAt(1, 1);
+    wide.clear();
+    for (long i = 0; i < preview.GetSeriesCount(); ++i)
+        if (preview.GetSeries(i).GetLinePen().GetWidth() == 2)
+            wide.push_back(i);
+    EXPECT_EQ(wide, (std::vector<long>{1, 4}));
 }
 
 TEST_F(ProbeResultPreviewTest, ZoomPreviewOutlinesTheSelectedSavedZoom)
