@@ -1,6 +1,5 @@
 #include "kalvix/logger/logger_capacity.h"
 
-#include "kalvix/foundation/logger_temperature_limit.h"
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_types.h"
@@ -230,7 +229,3 @@ unsigned GetLoggerBitmapId(int loggerType)
     }
 }
 
-bool IsLoggerTemperatureWithinLimit(const CDegreesC& temperature, int loggerType, int secondCode)
-{
-    return IsInternalTemperatureWithinLimit(temperature, loggerType, secondCode);
-}

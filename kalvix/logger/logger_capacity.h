@@ -50,6 +50,3 @@ int FindOffsetProbeType(const CString& text);
 // The picture of a logger-toolbar button for a logger type.
 unsigned GetLoggerBitmapId(int loggerType);
 
-// True when the logger's own temperature is not above its type's limit. The
-// second code comes from the logger's telemetry status; only 15 matters.
-bool IsLoggerTemperatureWithinLimit(const CDegreesC& temperature, int loggerType, int secondCode);

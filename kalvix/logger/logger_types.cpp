@@ -170,8 +170,10 @@ void GetMemoryDumpRegion(unsigned& length, unsigned& start, int type, int fwMajo
         set(0x200000, 0x400000, 0x20000, 0);
         break;
     case 16: case 17: case 20: case 22:
+        // The newer firmware names its processor memory itself; without that
+        // answer the dump reads none rather than guess at its place.
         if (newFirmware)
-            set(0x800000, 0x80000000u, 0x80000, 0x80000);
+            set(0x800000, 0x80000000u, 0, 0);
         else
             set(0x400000, 0xF4000000u, 0x80000, 0xC8000000u);
         break;

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kAreaFlash = 0;
-constexpr int kAreaMain = 2;
-
 bool HasMainMemory(int type) { return type >= 23 && type <= 26; }
 bool HasFlash(int type) { return type == 10 || (type >= 15 && type <= 20) || type == 22 || type == 25; }
 bool HasMemoryAreas(int type) { return type == 10 || (type >= 15 && type <= 20) || (type >= 22 && type <= 26); }
@@ -40,38 +37,6 @@ private:
 };
 
 } // namespace
-
-void GetDefaultMemoryArea(unsigned* size, unsigned* address, int loggerType, int firmwareMajor, int firmwareMinor,
-                          int area)
-{
-    unsigned s = 0;
-    unsigned a = 0;
-    const bool main = area == kAreaMain;
-    const double version = firmwareMajor + firmwareMinor / 100.0;
-    if (loggerType == 10 || loggerType == 15) {
-        s = main ? 0x20000u : 0x200000u;
-        a = main ? 0u : 0x400000u;
-    } else if ((loggerType >= 16 && loggerType <= 20) || loggerType == 22) {
-        const bool newer = (loggerType == 16 || loggerType == 17 || loggerType == 20 || loggerType == 22) && version >= 6;
-        if (newer) {
-            s = main ? 0u : 0x800000u;
-            a = main ? 0u : 0x80000000u;
-        } else {
-            s = main ? 0x80000u : 0x400000u;
-            a = main ? 0xC8000000u : 0xF4000000u;
-        }
-    } else if (loggerType == 25) {
-        s = main ? 0x80000u : 0x800000u;
-        a = main ? 0x80000u : 0x60000000u;
-    } else if (HasRunDirectory(loggerType)) {
-        s = main ? 0x80000u : 0x2000000u;
-        a = main ? 0x80000u : 0x80000000u;
-    }
-    if (size != nullptr)
-        *size = s;
-    if (address != nullptr)
-        *address = a;
-}
 
 CLoggerDumpReader::CLoggerDumpReader(CCommsManager* manager, int loggerType, int firmwareMajor, int firmwareMinor)
     : m_pManager(manager), m_loggerType(loggerType), m_firmwareMajor(firmwareMajor), m_firmwareMinor(firmwareMinor)
@@ -152,7 +117,7 @@ bool CLoggerDumpReader::ReadMemoryArea(int area, const std::string& topic, const
 {
     unsigned size = 0;
     unsigned address = 0;
-    GetDefaultMemoryArea(&size, &address, m_loggerType, m_firmwareMajor, m_firmwareMinor, area);
+    GetMemoryDumpRegion(size, address, m_loggerType, m_firmwareMajor, m_firmwareMinor, area);
     SINFOCmdValues info;
     if (m_pManager->ReadMemoryInfo(topic, &info)) {
         if (upperHalf) {
@@ -193,12 +158,12 @@ bool CLoggerDumpReader::Read()
     Report(0);
     if (result && HasMemoryAreas(m_loggerType)) {
         if (main && !Cancelled())
-            result = ReadMemoryArea(kAreaMain, "MEM", "MainProcessorUpperHalf", true);
+            result = ReadMemoryArea(kDumpProcessorMemory, "MEM", "MainProcessorUpperHalf", true);
         if (flash && !Cancelled()) {
             if (main)
                 SetWindow(20, 100);
             Report(0);
-            result = ReadMemoryArea(kAreaFlash, "FLASH", "ExternalFlash", false);
+            result = ReadMemoryArea(kDumpExternalFlash, "FLASH", "ExternalFlash", false);
         }
     }
     Report(100);

@@ -14,11 +14,6 @@
 
 class CCommsManager;
 
-// The memory area a logger type has when the logger does not tell: area 0
-// the external flash, 2 the main memory. Size 0 when the type has none.
-void GetDefaultMemoryArea(unsigned* size, unsigned* address, int loggerType, int firmwareMajor, int firmwareMinor,
-                          int area);
-
 class CLoggerDumpReader
 {
 public:

@@ -76,10 +76,8 @@ int CLogger::ProbeTelemetryKind(int* kind)
     if (supervisor == nullptr)
         return 0;
     int heard = kProtocolNone;
-    std::vector<unsigned char> bytes;
-    int count = 0;
     CopyTelemetryOutputToLayer();
-    const int result = supervisor->ListenForTelemetry(&heard, &bytes, &count);
+    const int result = supervisor->DetectTelemetryProtocol(&heard);
     if (kind != nullptr)
         *kind = heard;
     return result;

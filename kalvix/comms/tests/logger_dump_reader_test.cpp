@@ -79,21 +79,5 @@ TEST(LoggerDumpReader, AType25LoggerGetsBothMemoriesInTheirProgressWindows)
     EXPECT_EQ(seen, (std::vector<std::pair<double, double>>{{2, 20}, {20, 100}}));
 }
 
-TEST(LoggerDumpReader, WithoutAMemoryAnswerTheTypesDefaultAreaIsUsed)
-{
-    unsigned size = 0;
-    unsigned address = 0;
-    GetDefaultMemoryArea(&size, &address, 23, 1, 0, 2);
-    EXPECT_EQ(size, 0x80000u);
-    EXPECT_EQ(address, 0x80000u);
-    GetDefaultMemoryArea(&size, &address, 16, 6, 0, 2);
-    EXPECT_EQ(size, 0u);
-    GetDefaultMemoryArea(&size, &address, 16, 5, 99, 0);
-    EXPECT_EQ(size, 0x400000u);
-    EXPECT_EQ(address, 0xF4000000u);
-    GetDefaultMemoryArea(&size, &address, 21, 1, 0, 0);
-    EXPECT_EQ(size, 0u);
-}
-
 } // namespace
 } // namespace logger_dump_reader_test

@@ -5,6 +5,7 @@
 
 #include "kalvix/comms/vek21/vek21_wire.h"
 #include "kalvix/foundation/debug_trace.h"
+#include "kalvix/logger/logger_types.h"
 
 #include <algorithm>
 #include <array>
@@ -283,9 +284,7 @@ int CVek21Protocol::ProgramFirmware(const unsigned char* image, size_t imageSize
     SINFOCmdValues information;
     if (QueryInfo("MEM", &information))
         lowest = static_cast<std::uint32_t>(information.m_programAddress);
-    else if ((loggerType >= 23 && loggerType <= 26) ||
-             ((loggerType == 16 || loggerType == 17 || loggerType == 20 || loggerType == 22 || loggerType == 25) &&
-              firmwareVersion >= 6.0))
+    else if ((loggerType >= 23 && loggerType <= 26) || IsFirmwareAtLeast6(loggerType, firmwareVersion))
         lowest = 0;
 
     CVek21Response erase;

@@ -137,7 +137,7 @@ std::string CUnitsFormatter::FormatTemperature(double celsius, bool special, boo
     const double shown = u == 1 ? celsius * 9.0 / 5.0 + 32.0 : celsius;
     text = FormatDouble(shown, kNumPrecision, useDecimals ? decimals : m_temperatureDecimals, 0);
     if (plus && IsGreaterOrEqualDouble(shown, 0.0))
-        text = T(kTextPlus) + text;
+        text = PrependPlusSign(text);
     return text;
 }
 
@@ -230,7 +230,7 @@ std::string CUnitsFormatter::FormatTemperatureDifference(double celsius, bool /*
     const double shown = u == 1 ? celsius * 9.0 / 5.0 : celsius;
     std::string text = FormatDouble(shown, kNumPrecision, useDecimals ? decimals : m_temperatureDecimals, 0);
     if (plus && IsGreaterOrEqualDouble(shown, 0.0))
-        text = T(kTextPlus) + text;
+        text = PrependPlusSign(text);
     return text;
 }
 

@@ -152,20 +152,4 @@ TEST(ProbeTypeCodes, EnglishPackNamesTheOffsetTypesByTheirThermocouple)
     }
 }
 
-TEST(LoggerTemperatureLimit, AtTheLimitIsWithin)
-{
-    struct Case {
-        int type, secondCode;
-        double limit;
-    };
-    const Case cases[] = {{9, 0, 115}, {15, 15, 115}, {23, 15, 115}, {26, 15, 115}, {23, 0, 85},
-                          {10, 15, 85}, {18, 0, 85},  {24, 0, 85},   {25, 0, 85},   {21, 15, 70}, {2, 0, 70}};
-    for (const Case& c : cases) {
-        EXPECT_TRUE(IsLoggerTemperatureWithinLimit(CDegreesC(c.limit, kUnitCelsius), c.type, c.secondCode))
-            << c.type;
-        EXPECT_FALSE(IsLoggerTemperatureWithinLimit(CDegreesC(c.limit + 0.01, kUnitCelsius), c.type, c.secondCode))
-            << c.type;
-    }
-}
-
 }  // namespace logger_capacity_test

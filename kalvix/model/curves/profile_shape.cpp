@@ -1,5 +1,6 @@
 #include "kalvix/model/curves/profile_shape.h"
 
+#include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "platform/afx/exceptions.h"
 
@@ -8,19 +9,11 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kMaximumAngleDifference = 20.0;
 
 bool IsMissingSlope(double slope)
 {
     return std::fabs(slope - kUnboundedValue) <= 1e-9;
-}
-
-double SlopeAngle(double slope)
-{
-    if (IsMissingSlope(slope))
-        return 0.0;
-    return std::atan2(10.0, 10.0 * std::fabs(slope)) * 180.0 / kPi;
 }
 
 bool IsRising(double slope)
@@ -96,8 +89,8 @@ bool CProfileShape::Matches(const CProfileShape& other) const
         if (std::fabs(a - b) > 0.5)
             return false;
     }
-    const double angleA = SlopeAngle(m_dSlope);
-    const double angleB = SlopeAngle(other.m_dSlope);
+    const double angleA = SlopeToAngleFromVertical(m_dSlope);
+    const double angleB = SlopeToAngleFromVertical(other.m_dSlope);
     if (IsRising(m_dSlope) == IsRising(other.m_dSlope))
         return std::fabs(angleA - angleB) <= kMaximumAngleDifference;
     return angleA + angleB <= kMaximumAngleDifference;

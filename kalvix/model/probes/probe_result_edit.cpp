@@ -158,10 +158,9 @@ void CProbeResult::SetSampleValue(int index, double rawValue, int keepRuns)
 
 int CProbeResult::ClearRawSample(int index)
 {
-    if (!m_pRaw || index < 0 || index >= m_pRaw->GetCount())
+    if (!m_pRaw || !m_pRaw->ClearValue(index))
         return 0;
     InvalidateCache();
-    m_pRaw->SetValue(index, kSampleNoReading);
     if (m_pRaw->GetCount() < GetSampleIntervalCount())
         RemoveSegment(index);
     return 1;

@@ -351,7 +351,7 @@ void CVekfile::RemoveAlarms(bool withOverlays, bool all)
         for (int i = GetAlarmCount(false) - 1; i >= 0; --i) {
             const CAlarm* alarm = m_aAlarms[static_cast<std::size_t>(i)];
             if (alarm && alarm->GetSource() == 1 && alarm->GetNotificationLevel() >= 5)
-                RemoveOwned(m_aAlarms, i);
+                RemoveAlarm(i);
         }
     }
     if (withOverlays)
@@ -368,7 +368,7 @@ void CVekfile::RemoveAlarmsOfKind(int kind, bool compareCode, int code)
             continue;
         if (kind == 0 && compareCode && alarm->GetAnalysisType() != code)
             continue;
-        RemoveOwned(m_aAlarms, i);
+        RemoveAlarm(i);
     }
 }
 
@@ -378,7 +378,7 @@ void CVekfile::RemoveCheckEvents(int analysisType, int textCode)
         const CAlarm* alarm = m_aAlarms[static_cast<std::size_t>(i)];
         if (alarm && alarm->GetSource() == CAlarm::sourceRunCheck && alarm->GetAnalysisType() == analysisType &&
             alarm->GetTextCode() == textCode)
-            RemoveOwned(m_aAlarms, i);
+            RemoveAlarm(i);
     }
 }
 
@@ -393,7 +393,7 @@ void CVekfile::RemoveItemAlarms(int analysisType, int item, bool withOverlays)
         if (!alarm || alarm->GetAnalysisType() != analysisType)
             continue;
         if (alarm->m_nItemIndex == item)
-            RemoveOwned(m_aAlarms, i);
+            RemoveAlarm(i);
         else if (alarm->m_nItemIndex > item)
             --alarm->m_nItemIndex;
     }

@@ -330,7 +330,7 @@ void CWizardDisplayBatteryCharge::RefreshBatteryReading()
                     m_pStatus->SetValue(0);
                 }
             }
-            const bool retry = !read && IsOneOf(m_nLoggerType, {10, 15, 21, 23, 24, 25, 26});
+            const bool retry = !read && IsLoggerType10Or15Or21Or23To26(m_nLoggerType);
             int number = 1;
             if (m_pLoggerNames) {
                 m_pLoggerNames->push_back(DecorateSerial(serial));
@@ -406,7 +406,7 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
         caption += " (" + CString(condition.c_str()) + ")";
     m_pCaption->setText(kalvix::ui::ToQString(caption));
 
-    m_bBarShown = kind == 15 ? !IsOneOf(type, {23, 25, 26}) : true;
+    m_bBarShown = kind == 15 ? IsNotLoggerType23Or25Or26(type) : true;
     if (m_bBarShown) {
         m_pProgress->setValue(std::max(charge, 0));
         if (m_pStatus) {
@@ -427,7 +427,7 @@ void CWizardDisplayBatteryCharge::ShowBatteryLevel(const SLoggerVolatileState& s
     m_pProgress->setVisible(m_bBarShown && !m_pStatus);
     if (kind == 15 && m_bPictureGroup) {
         // Where the bar is not shown the picture and its text take its place.
-        if (IsOneOf(type, {23, 25, 26})) {
+        if (IsLoggerType23Or25Or26(type)) {
             const QRect bar = m_pProgress->geometry();
             QWidget* picture = GetDlgItem(IDC_BATTERY_PICTURE);
             picture->move(bar.left(), bar.bottom() + 1 + 5);
@@ -545,7 +545,7 @@ void CWizardDisplayBatteryCharge::OnActivatePage(BOOL activate, BOOL forward)
         m_pStatus->m_nCriticalLevel = static_cast<BYTE>(m_nRedThreshold);
         m_pStatus->m_nWarningLevel = static_cast<BYTE>(m_nYellowThreshold);
     }
-    m_pResetScreen->setEnabled(!IsOneOf(m_nLoggerType, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 14}) &&
+    m_pResetScreen->setEnabled(IsNotOldCmLoggerType(m_nLoggerType) &&
                                (m_nLoggerType != 19 || !m_pResetScreenEnable || *m_pResetScreenEnable));
     if (forward && IsMultipleRun() && m_nLoggerType == 19) {
         // A type-19 logger cannot join a run of several loggers.

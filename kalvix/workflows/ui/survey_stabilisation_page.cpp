@@ -159,16 +159,16 @@ void CTemperatureUniformitySurveyStabilizationDlg::DoDataExchange(CDataExchange*
             CUnitsExchange::DDX_Int(pDX, IDC_THERMOCOUPLES, &count);
             if (probeLimit > 0)
                 CUnitsExchange::DDV_Int(pDX, count, 1, probeLimit);
-            p.m_nStabiliseByTempProbeCount = count;
             double band = 0.0;
             CUnitsExchange::DDX_Temperature(pDX, IDC_BAND, band, false);
             CUnitsExchange::DDV_Temperature(pDX, band, CDegreesC(0.0, kUnitCelsius), CDegreesC(2000.0, kUnitCelsius),
                                             false);
-            p.SetStabilizeByTempTemp(CDegreesC(band, kUnitCelsius));
             int bandMinutes = 0;
             CUnitsExchange::DDX_Int(pDX, IDC_BAND_MINUTES, &bandMinutes);
             CUnitsExchange::DDV_Int(pDX, bandMinutes, 0, kMostStabilisationMinutes);
-            p.SetStabilizeByTempTime(CMilliseconds(bandMinutes * kMinuteMs));
+            // The survey-wide criteria: no set point is named.
+            p.SetStabilisationCriteria(count, CDegreesC(band, kUnitCelsius), CMilliseconds(bandMinutes * kMinuteMs),
+                                       -1);
         }
         p.m_nAdvancedStabilisation = IsDlgButtonChecked(IDC_PER_SET_POINT) == 1 ? 1 : 0;
     }

@@ -2,13 +2,12 @@
 
 #include "kalvix/app/customizeable_features.h"
 #include "kalvix/controls/ui/grids/grid_text_measure.h"
+#include "kalvix/foundation/ui/grid_bitmap_helpers.h"
 #include "kalvix/foundation/ui/ui_helpers.h"
 
 #include <algorithm>
 
 namespace customizeable_features_grid {
-constexpr COLORREF kGreyed = RGB(128, 128, 128);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr UINT kColumnWidthString = 1636;
 // Room beside the widest label for the check box.
 constexpr int kCheckBoxRoom = 30;
@@ -81,18 +80,17 @@ void CCustomizeableFeaturesGrid::FillGrid()
 
 void CCustomizeableFeaturesGrid::ShowRows()
 {
-    using namespace customizeable_features_grid;
     const bool filling = m_filling;
     m_filling = true;
     for (int row = 1; row <= m_rows.GetRowCount(); ++row) {
         const CCustomiseRows::SRow& r = m_rows.GetRow(row);
         if (IsChecked(static_cast<DWORD>(row), 1) != (r.checked ? TRUE : FALSE))
             SetCheck(row, 1, r.checked ? 1 : 0);
-        if (r.sub >= 0) {
-            EnableCells(row, 1, row, 1, r.enabled ? TRUE : FALSE);
-            SetCellsTextColor(static_cast<DWORD>(row), 1, static_cast<DWORD>(row), 1, r.enabled ? kBlack : kGreyed);
-        }
     }
+    // An entry's options below it are greyed and cleared while it is off.
+    for (int row = 1; row <= m_rows.GetRowCount(); ++row)
+        if (m_rows.GetRow(row).sub < 0)
+            EnableCheckBoxesBelow(this, row, 1, m_rows.GetRow(row).checked ? TRUE : FALSE);
     m_filling = filling;
 }
 

@@ -8,6 +8,7 @@
 #include "kalvix/logger/logger_attributes.h"
 #include "kalvix/logger/logger_capabilities.h"
 #include "kalvix/logger/rax21.h"
+#include "kalvix/logger/logger_types.h"
 #include "kalvix/logger/reset_parameters.h"
 #include "kalvix/logger/sample_profile.h"
 #include "kalvix/options/global_options.h"
@@ -64,14 +65,9 @@ bool IsRadioTelemetryType(int loggerType, bool nivo12Radio)
     return TelemetryTypeIn(loggerType, {8, 9, 12, 10, 15, 16, 23, 25, 26});
 }
 
-bool IsLiveOnlyLoggerType(int loggerType)
-{
-    return loggerType >= 23 && loggerType <= 26;
-}
-
 int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telemetryOut)
 {
-    if (wizardKind != 3 || !IsLiveOnlyLoggerType(loggerType))
+    if (wizardKind != 3 || !IsBluetoothLoggerType(loggerType))
         return TelemetryTypeIn(loggerType, {11, 18, 19, 24}) ? 1 : 0;
     if (!IsTelemetryType1Or3(mode))
         return 2;
@@ -233,7 +229,7 @@ int CWizardSelectTelemetryDlg::IsPageComplete(BOOL isCurrent)
         mode = 2;
     // Without a battery pack the logger records only while it is connected:
     // live readings over the cable or over Bluetooth, nothing else.
-    if (IsLiveOnlyLoggerType(m_nLoggerType) && mode != 1 && mode != 3) {
+    if (IsBluetoothLoggerType(m_nLoggerType) && mode != 1 && mode != 3) {
         AfxMessageBox(LoadWizardString(kTelemetryLiveOnlyMessage), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }

@@ -26,8 +26,6 @@ inline constexpr int IDC_TELEMETRY_SERIES_NOTE = 5223;
 // Whether a logger type may record over radio telemetry (type 22 only with
 // its radio option).
 bool IsRadioTelemetryType(int loggerType, bool nivo12Radio);
-// Loggers without a battery pack: they record only while connected (mode 1).
-bool IsLiveOnlyLoggerType(int loggerType);
 // The page's successor for a wizard kind, logger type and chosen mode; sets
 // *telemetryOut to 1 where the profile wizard goes on in telemetry.
 int TelemetryPageNextChoice(int wizardKind, int loggerType, int mode, int* telemetryOut);

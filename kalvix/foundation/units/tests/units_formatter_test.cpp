@@ -564,6 +564,13 @@ TEST_F(UnitsTest, TextHelpers)
     EXPECT_EQ(german.DelocalizeDecimalPoints("1,5 and a,b"), "1.5 and a,b");
     EXPECT_EQ(f.GetDatePictureHint("dd/MM/yy"), "DD/MM/YY");
     EXPECT_EQ(f.PrependPlusSign("5"), "+5");
+    // Asked for, the sign stands before a value of 0 or more only.
+    for (double celsius : {5.0, 0.0, -5.0}) {
+        const char* sign = celsius >= 0 ? "+" : "";
+        EXPECT_EQ(f.FormatTemperature(celsius, false, true), sign + f.FormatTemperature(celsius)) << celsius;
+        EXPECT_EQ(f.FormatTemperatureDifference(celsius, false, true), sign + f.FormatTemperatureDifference(celsius))
+            << celsius;
+    }
     EXPECT_TRUE(f.CheckTimeTextChar("12:30:15.5"));
     EXPECT_FALSE(f.CheckTimeTextChar("12:30:15:5"));
     EXPECT_FALSE(f.CheckTimeTextChar("12:3a"));

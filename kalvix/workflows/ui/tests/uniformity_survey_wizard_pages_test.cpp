@@ -48,6 +48,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 
 #include <QLabel>
 #include <QAbstractButton>
@@ -783,6 +786,45 @@ TEST(UniformitySurveyPages, StabilisationRefusesTimesOutOfRangeAndStoresMinutesA
             EXPECT_EQ(page->UpdateData(TRUE) != 0, bound.accepted) << bound.ms;
         }
     }
+}
+
+// With per-set-point criteria switched off on the page, what is typed there
+// becomes the survey-wide criteria, even where per-set-point criteria were
+// stored before; the set points keep their own.
+TEST(UniformitySurveyPages, TheSurveyWideStabilisationTakesWhatThePageShows)
+{
+    using Page = CTemperatureUniformitySurveyStabilizationDlg;
+    SSurveyFixture fixture;
+    CTempUniformitySurveyWizardDlg wizard(nullptr);
+    ShowSurvey(wizard);
+    auto* page = SurveyPage<Page>(wizard, kTusPageStabilisation);
+    ASSERT_NE(page, nullptr);
+    CFurnaceSurveyAnalysisParameters* survey = wizard.GetSurveyParameters();
+    survey->ClearSetPoints();
+    CFurnaceSurveyAnalysisSetPoint own;
+    own.m_nStabilisationProbeCount = 7;
+    survey->AddSetPoint(own);
+    survey->m_nStabiliseByTime = 0;
+    survey->m_nAdvancedStabilisation = 1;
+    page->OnActivatePage(TRUE, TRUE);
+    page->CheckDlgButton(Page::IDC_BY_TIME, 0);
+    page->CheckDlgButton(Page::IDC_BY_TEMPERATURE, 1);
+    page->CheckDlgButton(Page::IDC_PER_SET_POINT, 0);
+    const int count = std::max(1, std::min(3, survey->GetProbeSelectionTotal()));
+    page->SetDlgItemText(Page::IDC_THERMOCOUPLES, CString(std::to_string(count).c_str()));
+    page->SetDlgItemText(Page::IDC_BAND, "2");
+    page->SetDlgItemText(Page::IDC_BAND_MINUTES, "5");
+    ASSERT_TRUE(page->UpdateData(TRUE));
+    EXPECT_EQ(survey->m_nAdvancedStabilisation, 0);
+    int stored = 0;
+    CDegreesC band;
+    CMilliseconds time;
+    survey->GetStabilisationCriteria(stored, band, time, -1);
+    EXPECT_EQ(stored, count);
+    EXPECT_DOUBLE_EQ(band.GetCelsius(), 2.0);
+    EXPECT_EQ(time.GetMilliseconds(), 300000);
+    ASSERT_NE(survey->GetSetPoint(0), nullptr);
+    EXPECT_EQ(survey->GetSetPoint(0)->m_nStabilisationProbeCount, 7);
 }
 
 TEST(UniformitySurveyPages, ACalibrationThatMissesTheSetPointsIsAskedAbout)

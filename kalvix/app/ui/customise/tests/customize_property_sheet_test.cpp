@@ -73,6 +73,48 @@ TEST(CustomizeSheet, MarksOfBothPagesComeBackOnOk)
     }
 }
 
+// An entry clicked off greys, clears and disables the options listed below
+// it on the grid; clicked on again they are enabled and stay clear.
+TEST(CustomizeSheet, AnEntryClickedOffGreysTheOptionsBelowIt)
+{
+    CCustomizeableFeatures features(kProductOven);
+    features.BuildDefaults();
+    bool found = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto& sheet = static_cast<CCustomizePropertySheet&>(dialog);
+        for (int page : {0, 1}) {
+            sheet.SetActivePage(page);
+            CCustomizeableFeaturesGrid* grid = static_cast<CCustomizePageDlg*>(sheet.GetActivePage())->GetGrid();
+            const CCustomiseRows& rows = grid->GetRows();
+            for (int row = 1; row < rows.GetRowCount() && !found; ++row) {
+                if (rows.GetRow(row).sub >= 0 || rows.GetRow(row + 1).sub < 0 || rows.GetRow(row).hidden ||
+                    !rows.GetRow(row + 1).enabled)
+                    continue;
+                found = true;
+                const DWORD option = static_cast<DWORD>(row + 1);
+                grid->SetCheck(row, 1, 1);
+                grid->SetCheck(static_cast<int>(option), 1, 1);
+                EXPECT_TRUE(grid->IsChecked(option, 1));
+                grid->SetCheck(row, 1, 0);
+                COLORREF colour = 0;
+                EXPECT_FALSE(grid->IsChecked(option, 1));
+                EXPECT_FALSE(grid->IsCellEnabled(option, 1));
+                EXPECT_TRUE(grid->GetCellTextColor(option, 1, colour));
+                EXPECT_EQ(colour, COLORREF(0x808080));
+                grid->SetCheck(row, 1, 1);
+                EXPECT_FALSE(grid->IsChecked(option, 1));
+                EXPECT_TRUE(grid->IsCellEnabled(option, 1));
+                EXPECT_TRUE(grid->GetCellTextColor(option, 1, colour));
+                EXPECT_EQ(colour, COLORREF(0));
+            }
+        }
+        sheet.OnCancel();
+        return sheet.GetEndCode();
+    });
+    RunCustomizeSheet(features, nullptr);
+    EXPECT_TRUE(found) << "no page lists an entry with options below it";
+}
+
 // The sheet's Help button asks for the topic of the page in front.
 TEST(CustomizeSheet, HelpShowsTheTopicOfThePageInFront)
 {
