@@ -766,13 +766,16 @@ def check_survey_times(check, tables, runs, path, hold, opened=None, unit="C", a
     return overshoots
 
 
-def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
+def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None, lost=()):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
-    over, or the run's end removed: a unit taken wrongly from an import, an
-    offset added in the other unit or an edit that lands elsewhere shows
-    here."""
+    over, readings of #1 marked lost (by their sample numbers), or the run's
+    end removed: a unit taken wrongly from an import, an offset added in the
+    other unit or an edit that lands elsewhere shows here."""
     times0, probes0 = opened
+    if lost:
+        probes0 = dict(probes0)
+        probes0["#1"] = [None if i in lost else v for i, v in enumerate(probes0["#1"])]
     times1, probes1 = now
     if sorted(probes0) != sorted(probes1):
         check.differences.append(f"the run's probes are {sorted(probes1)}, it was opened with {sorted(probes0)}")
@@ -871,6 +874,8 @@ def main():
                         help="the raw export of the run as it was opened, in degrees Celsius")
     parser.add_argument("--point", type=float, default=None,
                         help="the value typed over one reading of #1, in the session's unit")
+    parser.add_argument("--lost-samples", default="",
+                        help="the samples of #1 (numbered from 0) marked lost, between commas")
     parser.add_argument("--trimmed-to", type=int, default=None,
                         help="the readings a probe kept when the run's end was removed")
     parser.add_argument("--offset", type=float, default=0.0,
@@ -933,7 +938,7 @@ def main():
             check.differences.append(f"the raw export's columns are not in {unit_mark}")
     if args.opened_with:
         check_readings(check, read_runs(args.opened_with)[0], runs[0], args.unit, args.offset, args.point,
-                       args.trimmed_to)
+                       args.trimmed_to, {int(x) for x in args.lost_samples.split(",") if x})
     check_maximum_minimum(check, tables, runs, window)
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)

@@ -34,6 +34,8 @@
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/ui/general_options_page.h"
+#include "kalvix/options/ui/options_sheet.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
 #include "platform/chart/graph.h"
@@ -49,6 +51,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/property_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +96,10 @@ enum class EEdit
 {
     none,
     point,
-    offset
+    offset,
+    // Readings of probe #1 marked lost ("no value at that time"), as a logger
+    // records a reading it missed.
+    lost
 };
 
 struct SCombination
@@ -113,6 +119,9 @@ struct SCombination
     // A run made to have known answers (tests/reference/runs), imported in
     // place of the sample's own export.
     const char* knownRun = nullptr;
+    // The option "Repeat the last valid temperature in time-above
+    // calculations" switched on in Tools > Options.
+    bool repeatLast = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -158,6 +167,16 @@ const std::vector<SCombination>& Combinations()
          "hold_with_a_dip.csv"},
         {"known_hold_with_a_dip_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
          point, imported, 0, "250", "hold_with_a_dip.csv"},
+        // A logger recording with lost readings (probe #1 around the time it
+        // passes 150 °C and at its maximum), saved and opened again: the time
+        // above a level counts them at the last valid temperature only with
+        // the option to repeat it.
+        {"lost_readings_celsius_reopened", kProductOven, kOven, false, whole, false, lost, reopened},
+        {"lost_readings_repeated_celsius_reopened", kProductOven, kOven, false, whole, false, lost, reopened, 0, "250",
+         nullptr, true},
+        {"lost_readings_repeated_fahrenheit_zoomed_overlays_reopened", kProductOven, kOven, true, zoomed, true, lost,
+         reopened, 0, "250", nullptr, true},
+        {"lost_readings_fahrenheit_trimmed_overlays", kProductOven, kOven, true, trimmed, true, lost, opened},
     };
     return combinations;
 }
@@ -185,6 +204,33 @@ void SaveCloseAndOpen(CKalvixDoc* doc)
 }
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Tools > Options: the general page's "Repeat the last valid temperature in
+// time-above calculations" switched on, and OK.
+void RepeatLastValidTemperature()
+{
+    kalvix::ui::CScopedModalLoopHandler handler([](QDialog& opened) {
+        auto* sheet = dynamic_cast<CGlobalOptionsPropertySheet*>(&opened);
+        if (sheet == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        CGlobalOptionsGeneralDlg& page = sheet->GetGeneralPage();
+        const int row = page.FindRow(24);
+        EXPECT_GT(row, 0) << "the general page lists the option";
+        if (row > 0)
+            page.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), "1");
+        sheet->PressButton(PSBTN_OK);
+        return sheet->GetEndCode();
+    });
+    Command(ID_GLOBAL_OPTIONS);
+}
+
+// The samples of probe #1 the lost combinations mark lost: around the time
+// it passes 150 °C on the oven sample (in the zoom) and at its maximum.
+const std::vector<int>& LostSamples()
+{
+    static const std::vector<int> samples{385, 386, 387, 388, 389, 696, 697, 698};
+    return samples;
+}
 
 // The settings of that analysis kind in the run's recipe, the description
 // the check works from (none without them).
@@ -258,6 +304,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
             }));
     }
     reopen_rule::WaitForResults(doc);
+    if (c.repeatLast) {
+        RepeatLastValidTemperature();
+        ASSERT_NE(GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs(), 0);
+        reopen_rule::WaitForResults(doc);
+    }
     // The slopes over a window of 20 s, typed as the page shows times.
     const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
     const bool sloped = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageSlope>(
@@ -305,6 +356,21 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
             d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString(c.pointValue));
         });
         edited = std::string(" --point ") + c.pointValue;
+    } else if (c.edit == EEdit::lost) {
+        // Each selected and marked with the "no value at that time" button.
+        reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
+            for (int sample : LostSamples()) {
+                d.GetGrid()->SetCurrentCell(static_cast<ROWCOL>(sample + 1), 1);
+                d.OnMarker(4);
+            }
+        });
+        const CProbeResult* probe = doc->GetVekfile()->GetProbeResult(0);
+        std::string samples;
+        for (int sample : LostSamples()) {
+            EXPECT_TRUE(probe->IsSampleNotSet(sample)) << "sample " << sample << " was marked lost";
+            samples += (samples.empty() ? "" : ",") + std::to_string(sample);
+        }
+        edited = " --lost-samples " + samples;
     }
     if (c.range == ERange::trimmed) {
         // The run's last quarter removed.
