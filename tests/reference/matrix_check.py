@@ -192,7 +192,7 @@ def check_slopes(check, tables, runs, window, rise_window):
                ("Time of fall", "fall_time"), ("Mean slope", "mean")]
     for (run, probe), row in rows_by_probe(rows).items():
         times, values = runs[run]
-        expected = ref.slopes(times, values[probe], rise_window, window)
+        expected = ref.slopes(times, values[probe], rise_window, window, empty=check.empty)
         for name, key in figures:
             c = column(title, name)
             if c is None:
@@ -248,7 +248,11 @@ def check_difference(check, path, runs, window):
     for when, shown in rows:
         t = round(ref.parse_time(when), 3)
         if t not in expected:
-            check.differences.append(f"Temperature difference at {when}: the run has no reading at that time")
+            # The page steps at the run's shortest interval: where the run
+            # has no reading it shows none.
+            if shown.strip() not in ("", "n/a"):
+                check.differences.append(f"Temperature difference at {when}: shown {shown.strip()}, "
+                                         "the run has no reading at that time")
             continue
         check.figure(f"Temperature difference #1 - #2 at {when}", shown, expected[t])
 
@@ -285,7 +289,7 @@ def check_reflow(check, tables, runs, window, slope_window):
         c, _ = heading(r"Max\. rising slope")
         if c is not None and slope_window is not None:
             c_above, above = heading(r"Slope above " + NUMBER)
-            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None)
+            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None, empty=check.empty)
             check.figure(f"Reflow {row[0]} {title[c]}", row[c], sloped["rise"])
             c2, _ = heading(r"Time of max\. rising slope")
             if c2 is not None and sloped["rise_times"]:
@@ -385,7 +389,7 @@ def check_f0(check, tables, runs, window, unit):
             readings = values[probe]
             if unit == "F":
                 readings = [None if v is None else (v - 32) * 5 / 9 for v in readings]
-            r = ref.f0(times, readings, t_ref, z, d_minutes, window)
+            r = ref.f0(times, readings, t_ref, z, d_minutes, window, empty=check.empty)
             key = "f_minutes" if m.group(4).startswith("F0") else "decimal_reductions"
             check.figure(f"F0 Value {row[0]} {heading}", row[c], r[key])
 
@@ -549,8 +553,9 @@ def check_bake_table(check, where, heading, level_rows, verdict_row, runs, windo
     if unit == "F" and reach is not None:
         reach = (reach - 32) * 5 / 9
     top = max((t for w in cure_windows for _, t in w), default=None)
+    foot = min((t for w in cure_windows for _, t in w), default=None)
     lowest, highest, step, set_points = levels_c
-    levels = ref.bake_chart_levels(lowest, highest, step, set_points, top, reach)
+    levels = ref.bake_chart_levels(lowest, highest, step, set_points, top, reach, foot)
     shown = [line[0] for line in level_rows]
     check.compared += 1
     if len(shown) != len(levels):

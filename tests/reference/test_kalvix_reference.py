@@ -460,6 +460,13 @@ class BakeChart(unittest.TestCase):
         self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=206.5)[-3:], [195, 200, 205])
         self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=300)[-1], 220)
         self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=120, reach=300)[-1], 140)
+        # A run that never reached the windows' foot (160 °C) keeps the range:
+        # above what it reached every time would be 0.
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=155, windows_foot=160)[-1], 140)
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=206.5, windows_foot=160)[-1], 205)
+        # A range starting above the foot goes down in its steps to it.
+        self.assertEqual(ref.bake_chart_levels(200, 220, 5, windows_top=250, reach=260, windows_foot=182),
+                         [180, 185, 190, 195, 200, 205, 210, 215, 220, 225, 230, 235, 240, 245, 250])
 
     def test_time_above_is_cumulative_and_the_mean_is_over_the_probes_that_reached_it(self):
         # 10 s readings: #1 holds 190 °C for 60 s, dips, and holds 30 s more;

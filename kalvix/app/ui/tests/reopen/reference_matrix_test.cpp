@@ -167,6 +167,17 @@ const std::vector<SCombination>& Combinations()
          "hold_with_a_dip.csv"},
         {"known_hold_with_a_dip_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
          point, imported, 0, "250", "hold_with_a_dip.csv"},
+        // A run whose sample interval changes (10 s, 5 s, 20 s, 10 s) and
+        // which misses one reading of #3: every sum over the readings goes on
+        // across each change. In a food installation too, for its F0.
+        {"known_two_intervals_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+         "two_intervals.csv"},
+        {"known_two_intervals_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
+         point, imported, 0, "130", "two_intervals.csv"},
+        {"food_known_two_intervals_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
+         "two_intervals.csv"},
+        {"food_known_two_intervals_fahrenheit_zoomed_offset_imported", kProductFood, kRetort, true, zoomed, false,
+         offset, imported, 0, "250", "two_intervals.csv"},
         // A logger recording with lost readings (probe #1 around the time it
         // passes 150 °C and at its maximum), saved and opened again: the time
         // above a level counts them at the last valid temperature only with
@@ -526,6 +537,9 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (c.family == kProductFurnace)
         arguments += " --printed-tables " + Quoted("Uniformity Survey");
     arguments += std::string(" --name ") + c.name + " --lamp " + Quoted(lamp);
+    // REFERENCE_ARGUMENTS=1 prints what the check is given.
+    if (std::getenv("REFERENCE_ARGUMENTS") != nullptr)
+        std::cerr << c.name << ":" << arguments << "\n";
     const std::string check = kalvix::testing::CommandOutput(
         std::string(KALVIX_SYSTEM_PYTHON) + " " +
         Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") + arguments + " 2>&1");
