@@ -69,6 +69,12 @@ class TimeAt(unittest.TestCase):
                          dict(total=20, first=10, last=20))
         self.assertEqual(ref.time_at(times, [None, 120, None, 190, 190], 150, repeat_last=True),
                          dict(total=20, first=30, last=40))
+        # A recording whose interval changes from 10 s to 5 s at 20 s: every
+        # reading adds its own interval (10, 5 and 5 s), a repeated lost one
+        # too (10 and 5 s more).
+        times2, values2 = [0, 10, 20, 25, 30], [200, None, 200, None, 200]
+        self.assertEqual(ref.time_at(times2, values2, 150)["total"], 20)
+        self.assertEqual(ref.time_at(times2, values2, 150, repeat_last=True)["total"], 35)
         # The last reading keeps the interval before it: 30 s and 30 s.
         self.assertEqual(ref.time_at(times, [100, 190, None, None, 190], 150, empty="absent")["total"], 60)
 
@@ -102,6 +108,17 @@ class Slopes(unittest.TestCase):
         self.assertAlmostEqual(r["mean"], ref.regression_slope(times, values))
         self.assertAlmostEqual(ref.regression_slope([0, 1, 2], [1, 3, 5]), 2.0)
         self.assertIsNone(ref.regression_slope([0], [1]))
+
+    def test_over_several_intervals_a_window_holds_the_readings_within_half_of_it(self):
+        # Every 10 s, then every 5 s from 20 s on; a window of 10 s: centred
+        # on 0 s or 10 s it holds one reading (no slope), on 20 s the
+        # readings at 20 and 25 s, on 35 s (the end) those at 30 and 35 s.
+        times = [0, 10, 20, 25, 30, 35]
+        values = [0, 10, 20, 30, 40, 45]
+        r = ref.slopes(times, values, 10.0)
+        self.assertEqual((r["rise"], r["rise_time"]), (2.0, 20))
+        self.assertEqual(r["rise_times"], [20, 25])
+        self.assertIsNone(r["fall"])
 
 
 class TemperatureDifference(unittest.TestCase):
@@ -244,6 +261,24 @@ class F0(unittest.TestCase):
         # million minutes within the hour.
         r = ref.f0(list(range(0, 3600, 60)), [245.0] * 60, d_minutes=0.21)
         self.assertEqual(r, dict(f_minutes=None, decimal_reductions=None))
+
+    def test_two_intervals_each_reading_weighed_by_its_own_and_the_trapezoid_goes_on(self):
+        # Readings every 10 s, then every 5 s from 20 s on, at the reference:
+        # F 10 x 0.5 + 10 + 5 + 5 + 5 x 0.5 = 27.5 s (each reading its own
+        # interval, the time to the next); the trapezoid spans the 30 s.
+        r = ref.f0([0, 10, 20, 25, 30], [121.1] * 5, d_minutes=0.5)
+        self.assertAlmostEqual(r["f_minutes"] * 60, 27.5)
+        self.assertAlmostEqual(r["decimal_reductions"], 1.0)
+
+    def test_a_lost_reading_is_rated_at_the_last_an_absent_one_is_no_reading(self):
+        values = [121.1, None, 121.1, 121.1]
+        lost = ref.f0([0, 10, 20, 30], values, d_minutes=0.5)
+        self.assertAlmostEqual(lost["f_minutes"] * 60, 30.0)
+        self.assertAlmostEqual(lost["decimal_reductions"], 1.0)
+        # The reading at 0 s stands for 20 s: 20 x 0.5 + 10 + 10 x 0.5.
+        absent = ref.f0([0, 10, 20, 30], values, d_minutes=0.5, empty="absent")
+        self.assertAlmostEqual(absent["f_minutes"] * 60, 25.0)
+        self.assertAlmostEqual(absent["decimal_reductions"], 1.0)
 
     def test_ten_degrees_above_is_ten_times_the_rate(self):
         times = [0, 60, 120]
