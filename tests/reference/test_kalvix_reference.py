@@ -79,6 +79,24 @@ class TimeAt(unittest.TestCase):
         self.assertEqual(ref.time_at(times, [100, 190, None, None, 190], 150, empty="absent")["total"], 60)
 
 
+    def test_the_run_whose_interval_changes(self):
+        # runs/two_intervals.csv: readings every 10 s to 590 s, every 5 s to
+        # 1195 s (#1 holding 125 °C, #3 126 °C with its reading at 900 s
+        # missing), every 20 s to 1480 s (up to 155 °C and down), every 10 s
+        # after. Each reading adds the time to the next.
+        times, probes = ref.read_readings(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                       "runs", "two_intervals.csv"))
+        probes = {name.split(" ")[0]: values for name, values in probes.items()}
+        above = lambda p, level: ref.time_at(times, probes[p], level, empty="absent")["total"]
+        # 1300 to 1400 s: six readings of 20 s.
+        self.assertEqual([above(p, 150) for p in ("#1", "#2", "#3")], [120, 120, 120])
+        # #1: the hold (120 readings of 5 s), 125 °C at 1200 s and ten
+        # readings up to 1400 s, and two on the way down (20 s each).
+        self.assertEqual(above("#1", 125), 600 + 20 + 200 + 40)
+        # #3: the hold, its reading at 895 s standing 10 s, from 127 °C at
+        # 1220 s to 1400 s and two on the way down.
+        self.assertEqual(above("#3", 125), 600 + 200 + 40)
+
 class PeakDifference(unittest.TestCase):
     def test_the_greatest_spread_at_one_time_with_its_probes(self):
         times = [0, 1, 2]
