@@ -9,6 +9,10 @@
 #                           programs compile) and run with nothing beside
 #                           it; a figure missed in every run of its
 #                           program fails it. Not yet in CI's run
+#   the full cross       the reference matrix's full cross (ctest label
+#                           full_cross) in build-check/, two entries at
+#                           once, nothing beside them (not in the sanitizer
+#                           stages)
 #   scripts/test.sh --asan  every test program built with AddressSanitizer,
 #                           UBSan and LeakSanitizer
 #   scripts/test.sh --tsan  the programs that start threads built with
@@ -29,9 +33,12 @@ status=0
 summary=()
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-for stage in "" ${KALVIX_BENCH_STAGE:+--bench} --asan --tsan; do
+for stage in "" --full-cross ${KALVIX_BENCH_STAGE:+--bench} --asan --tsan; do
   if [ "$stage" = --bench ]; then
     command=(scripts/bench.sh --ci)
+  elif [ "$stage" = --full-cross ]; then
+    command=(env LC_ALL=C.UTF-8 ctest --test-dir build-check --output-on-failure --no-tests=error -j 2
+      --timeout 1800 -L '^full_cross$')
   else
     command=(scripts/test.sh $stage)
   fi
@@ -42,7 +49,7 @@ for stage in "" ${KALVIX_BENCH_STAGE:+--bench} --asan --tsan; do
   result=${PIPESTATUS[0]}
   seconds=$(($(date +%s) - start))
   case "$stage" in
-    "" | --bench) folder=build-check ;;
+    "" | --full-cross | --bench) folder=build-check ;;
     *) folder=build-${stage#--} ;;
   esac
   size=$(du -sh "$folder" 2>/dev/null | cut -f1)

@@ -343,7 +343,8 @@ def slopes(times, values, window_s, zoom=None, level=None, empty="lost"):
     (see _sliding_slopes), each with the time of its centre, and the mean
     slope (the regression over every reading of the run or zoom).
     With a level, also the steepest rise of a window centred at or after the
-    first reading at or above the level (rise_after_level). Slopes per
+    first reading at or above the level, over the whole probe
+    (rise_after_level). Slopes per
     second."""
     index = in_window(times, zoom)
     out = dict(rise=None, rise_time=None, fall=None, fall_time=None, mean=None, rise_times=[], fall_times=[])
@@ -359,7 +360,8 @@ def slopes(times, values, window_s, zoom=None, level=None, empty="lost"):
         if slope < -FLAT and (out["fall"] is None or slope < out["fall"]):
             out["fall"], out["fall_time"] = slope, times[c]
     out["mean"] = regression_slope([times[i] for i in index], [values[i] for i in index])
-    reached = next((times[i] for i in index if values[i] is not None and values[i] >= level - 1e-9), None) \
+    # The level is first reached anywhere in the probe, in a zoom too.
+    reached = next((t for t, v in zip(times, values) if v is not None and v >= level - 1e-9), None) \
         if level is not None else None
     rising = [x for t, x in every if reached is not None and t >= reached and x > FLAT]
     out["rise_after_level"] = max(rising) if rising else None

@@ -293,7 +293,9 @@ def check_reflow(check, tables, runs, window, slope_window):
             check.figure(f"Reflow {row[0]} {title[c]}", row[c], sloped["rise"])
             c2, _ = heading(r"Time of max\. rising slope")
             if c2 is not None and sloped["rise_times"]:
-                near = min(sloped["rise_times"], key=lambda t: abs(t - number(row[c2])))
+                shown = row[c2].strip()
+                near = min(sloped["rise_times"], key=lambda t: abs(t - number(shown))) \
+                    if shown not in ("", "n/a") else sloped["rise_time"]
                 check.figure(f"Reflow {row[0]} {title[c2]}", row[c2], near)
             c3, _ = heading(r"Max\. falling slope")
             if c3 is not None:

@@ -188,8 +188,78 @@ const std::vector<SCombination>& Combinations()
         {"lost_readings_repeated_fahrenheit_zoomed_overlays_reopened", kProductOven, kOven, true, zoomed, true, lost,
          reopened, 0, "250", nullptr, true},
         {"lost_readings_fahrenheit_trimmed_overlays", kProductOven, kOven, true, trimmed, true, lost, opened},
+        // A reflow profile's time above the liquidus, with the option, after
+        // the run is opened again (its set is built anew for the run).
+        {"reflow_lost_readings_repeated_reopened", kProductReflow, kReflow, false, whole, false, lost, reopened, 0,
+         "250", nullptr, true},
     };
     return combinations;
+}
+
+// The full cross of the dimensions: for each family's sample run every
+// unit, range, overlay, edit and way in (the lost readings, with the option
+// to repeat the last valid temperature off and on, on the recording itself,
+// opened or saved and opened again), and for each run made to have known
+// answers every unit, range, overlay and edit, imported. It runs as an
+// entry of its own (DISABLED_ here, --gtest_also_run_disabled_tests there).
+const std::vector<SCombination>& FullCross()
+{
+    static const std::vector<SCombination> cross = [] {
+        struct SRun
+        {
+            const char* name;
+            int family;
+            const char* sample;
+            const char* knownRun;
+            const char* pointValue;
+        };
+        const SRun runs[] = {
+            {"oven", kProductOven, kOven, nullptr, "250"},
+            {"food", kProductFood, kRetort, nullptr, "250"},
+            {"reflow", kProductReflow, kReflow, nullptr, "250"},
+            {"furnace", kProductFurnace, kSurvey, nullptr, "250"},
+            {"hold_with_a_dip", kProductOven, kOven, "hold_with_a_dip.csv", "250"},
+            {"two_intervals", kProductOven, kOven, "two_intervals.csv", "130"},
+            {"food_two_intervals", kProductFood, kRetort, "two_intervals.csv", "130"},
+        };
+        const char* const rangeNames[] = {"whole_run", "zoomed", "trimmed"};
+        const char* const editNames[] = {"", "_point", "_offset", "_lost"};
+        const char* const wayNames[] = {"_opened", "_reopened", "_imported"};
+        static std::vector<std::string> names;
+        std::vector<SCombination> out;
+        for (const SRun& r : runs)
+            for (bool fahrenheit : {false, true})
+                for (ERange range : {ERange::whole, ERange::zoomed, ERange::trimmed})
+                    for (bool overlays : {false, true})
+                        for (EEdit edit : {EEdit::none, EEdit::point, EEdit::offset, EEdit::lost})
+                            for (EWayIn way : {EWayIn::opened, EWayIn::reopened, EWayIn::imported})
+                                for (bool repeat : {false, true}) {
+                                    // A run made to have known answers comes in by import;
+                                    // readings are marked lost on a recording.
+                                    if (r.knownRun != nullptr && way != EWayIn::imported)
+                                        continue;
+                                    if (edit == EEdit::lost ? way == EWayIn::imported : repeat)
+                                        continue;
+                                    names.push_back(std::string(r.name) + (fahrenheit ? "_fahrenheit_" : "_celsius_") +
+                                                    rangeNames[static_cast<int>(range)] +
+                                                    (overlays ? "_overlays" : "") +
+                                                    editNames[static_cast<int>(edit)] +
+                                                    (repeat ? "_repeated" : "") + wayNames[static_cast<int>(way)]);
+                                    out.push_back({nullptr, r.family, r.sample, fahrenheit, range, overlays, edit,
+                                                   way, 0, r.pointValue, r.knownRun, repeat});
+                                }
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i].name = names[i].c_str();
+        return out;
+    }();
+    return cross;
+}
+
+// The combination of a test: the pairwise ones first, then the full cross.
+const SCombination& CombinationAt(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    return i < Combinations().size() ? Combinations()[i] : FullCross()[i - Combinations().size()];
 }
 
 void Command(UINT id)
@@ -235,11 +305,22 @@ void RepeatLastValidTemperature()
     Command(ID_GLOBAL_OPTIONS);
 }
 
-// The samples of probe #1 the lost combinations mark lost: around the time
-// it passes 150 °C on the oven sample (in the zoom) and at its maximum.
-const std::vector<int>& LostSamples()
+// The samples of probe #1 the lost combinations mark lost: five from 32 %
+// of the run on (on the oven sample just after it passes 150 °C, in the
+// zoom) and its maximum with the readings either side.
+std::vector<int> LostSamples(const CProbeResult& probe)
 {
-    static const std::vector<int> samples{385, 386, 387, 388, 389, 696, 697, 698};
+    const int count = probe.GetSampleCount();
+    std::vector<int> samples;
+    for (int i = count * 8 / 25 + 1; i <= count * 8 / 25 + 5; ++i)
+        samples.push_back(i);
+    double maximum = 0.0;
+    int at = 0;
+    CMilliseconds when;
+    if (probe.GetMaximum(maximum, at, when, 1))
+        for (int i = at - 1; i <= at + 1; ++i)
+            if (i > samples.back() && i < count)
+                samples.push_back(i);
     return samples;
 }
 
@@ -262,7 +343,7 @@ protected:
 TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
 {
     ASSERT_TRUE(english.Loaded());
-    const SCombination& c = Combinations()[static_cast<size_t>(GetParam())];
+    const SCombination& c = CombinationAt(GetParam());
     SCOPED_TRACE(c.name);
     SetFamily(c.family);
     FakeApp app(folder.Folder());
@@ -369,15 +450,17 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         edited = std::string(" --point ") + c.pointValue;
     } else if (c.edit == EEdit::lost) {
         // Each selected and marked with the "no value at that time" button.
-        reopen_rule::EditPoints([](CEditVekfilePointsDlg& d) {
-            for (int sample : LostSamples()) {
+        const CProbeResult* probe = doc->GetVekfile()->GetProbeResult(0);
+        const std::vector<int> lost = LostSamples(*probe);
+        reopen_rule::EditPoints([&lost](CEditVekfilePointsDlg& d) {
+            for (int sample : lost) {
                 d.GetGrid()->SetCurrentCell(static_cast<ROWCOL>(sample + 1), 1);
                 d.OnMarker(4);
             }
         });
-        const CProbeResult* probe = doc->GetVekfile()->GetProbeResult(0);
+        probe = doc->GetVekfile()->GetProbeResult(0);
         std::string samples;
-        for (int sample : LostSamples()) {
+        for (int sample : lost) {
             EXPECT_TRUE(probe->IsSampleNotSet(sample)) << "sample " << sample << " was marked lost";
             samples += (samples.empty() ? "" : ",") + std::to_string(sample);
         }
@@ -450,7 +533,10 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     }
     // The furnace survey's page: a grid a set point.
     const std::string survey = reopen_rule::PageGridsText(frame, CFurnaceSurveyAnalysis::kType);
-    EXPECT_EQ(survey.empty(), c.family != kProductFurnace) << "a furnace survey run has its survey page";
+    // The readings exported and imported back are a run of readings: the
+    // survey's set points stay with the survey's own run file.
+    EXPECT_EQ(survey.empty(), c.family != kProductFurnace || c.way == EWayIn::imported)
+        << "a furnace survey run has its survey page";
     std::string stabilised;
     if (!survey.empty()) {
         std::ofstream out(base + " survey.txt", std::ios::binary);
@@ -553,10 +639,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     app.ExitInstance();
 }
 
+std::string CombinationName(const ::testing::TestParamInfo<int>& info) { return CombinationAt(info.param).name; }
+
 INSTANTIATE_TEST_SUITE_P(EveryCombination, ReferenceMatrixTest,
-                         ::testing::Range(0, static_cast<int>(Combinations().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(Combinations()[static_cast<size_t>(info.param)].name);
-                         });
+                         ::testing::Range(0, static_cast<int>(Combinations().size())), CombinationName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_FullCross, ReferenceMatrixTest,
+                         ::testing::Range(static_cast<int>(Combinations().size()),
+                                          static_cast<int>(Combinations().size() + FullCross().size())),
+                         CombinationName);
 
 } // namespace reference_matrix_test
