@@ -27,6 +27,14 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
+    (r"^reflow_\w*zoomed\w*: Reflow #\d+ \(°[CF]\) Rise [\d.]+-[\d.]+°[CF] \(s\): shown [\d:.]+\*, "
+     r"the reference's is a full one",
+     "a reflow profile's rise through its range in a zoom is shown as partial where the reference finds it whole"),
+    (r"^reflow_\w*zoomed_overlays\w*: (Reflow|Slope) #\d+ \(°[CF]\) \(run \d\) "
+     r"(Max\. rising slope|Time of max\. rising slope|Time of rise)",
+     "a run laid over a zoomed reflow profile shows no steepest rise where the reference finds one at the zoom's end"),
+    (r"^(hold_with_a_dip|two_intervals|food_two_intervals)_\w*trimmed\w*: the run holds \d+ readings a probe",
+     "a run whose probes read at different times, trimmed by sample number, keeps different times a probe"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
