@@ -347,7 +347,8 @@ def slopes(times, values, window_s, zoom=None, level=None, empty="lost"):
     (rise_after_level). Slopes per
     second."""
     index = in_window(times, zoom)
-    out = dict(rise=None, rise_time=None, fall=None, fall_time=None, mean=None, rise_times=[], fall_times=[])
+    out = dict(rise=None, rise_time=None, fall=None, fall_time=None, mean=None, rise_times=[], fall_times=[],
+               rise_after_level=None)
     if not index:
         return out
     every = []

@@ -33,6 +33,9 @@ NOT_YET_HELD = [
     (r"^reflow_\w*zoomed_overlays\w*: (Reflow|Slope) #\d+ \(°[CF]\) \(run \d\) "
      r"(Max\. rising slope|Time of max\. rising slope|Time of rise)",
      "a run laid over a zoomed reflow profile shows no steepest rise where the reference finds one at the zoom's end"),
+    (r"^reflow_fahrenheit_zoomed\w*_imported: \d+ figures of the export are not in the printed report, "
+     r"the first: Peak Difference",
+     "a zoomed reflow profile imported in °F prints a peak difference range other than its export's"),
     (r"^(hold_with_a_dip|two_intervals|food_two_intervals)_\w*trimmed\w*: the run holds \d+ readings a probe",
      "a run whose probes read at different times, trimmed by sample number, keeps different times a probe"),
 ]

@@ -595,7 +595,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     std::string arguments = " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
                             Quoted(base + " opened with.csv") + edited + " --results " +
                             Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
-                            " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
+                            " --unit " + (c.fahrenheit ? "F" : "C") + " --window=" + window + " --band=" + band +
                             " --overlays " + (c.overlays ? "2" : "0");
     // A file imported that is not a live recording holds no sample where a
     // field is empty: the reading before it stands until the next.
