@@ -5,7 +5,9 @@
 # entries (label "quiet": the cases on pseudo-terminals and the ones that
 # give a child program a second to answer), all of them at once and with
 # nothing else running: they wait on their children far more than they
-# compute, so together they barely load the machine. CTEST_ARGS (-R REGEX,
+# compute, so together they barely load the machine. The entries labelled
+# "full_cross" (the reference matrix's full cross) run in neither: CI runs
+# them in a stage of their own (scripts/test-all.sh). CTEST_ARGS (-R REGEX,
 # say) go to both rounds. TESTS_BESIDE, when set, is a command run beside the
 # first round (the package check, say) and waited for before the second.
 # The exit status is 0 when both rounds and that command passed.
@@ -24,7 +26,7 @@ if [ -n "${TESTS_BESIDE:-}" ]; then
   bash -c "$TESTS_BESIDE" &
   beside=$!
 fi
-ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j "$jobs" --timeout "$timeout" -LE '^quiet$' "$@" || status=1
+ctest --test-dir "$dir" --output-on-failure --no-tests=ignore -j "$jobs" --timeout "$timeout" -LE '^(quiet|full_cross)$' "$@" || status=1
 if [ -n "$beside" ]; then
   wait "$beside" || status=1
 fi

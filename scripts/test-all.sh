@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# The ordinary tests, the benchmarks (KALVIX_BENCH_STAGE=0 leaves them out) and both
+# The ordinary tests, the reference matrix's full cross, the benchmarks
+# (KALVIX_BENCH_STAGE=0 leaves them out) and both
 # sanitizer runs, stages one after the other, each whether or not an
 # earlier one failed:
 #   scripts/test.sh         the ordinary build and every test, the Debian
 #                           package and the main window on a virtual display
+#   the full cross      the reference matrix's full cross (ctest label
+#                           full_cross) in build-check/, two entries at
+#                           once, nothing beside them (not in the sanitizer
+#                           stages)
 #   scripts/bench.sh --ci   every benchmark line, built beside the ordinary
 #                           build in build-check/ (only the benchmark
 #                           programs compile) and run with nothing beside
@@ -31,9 +36,12 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 bench_stage=--bench
 [ "${KALVIX_BENCH_STAGE:-1}" = 0 ] && bench_stage=
-for stage in "" $bench_stage --asan --tsan; do
+for stage in "" --full-cross $bench_stage --asan --tsan; do
   if [ "$stage" = --bench ]; then
     command=(scripts/bench.sh --ci)
+  elif [ "$stage" = --full-cross ]; then
+    command=(env LC_ALL=C.UTF-8 ctest --test-dir build-check --output-on-failure --no-tests=error -j 2
+      --timeout 1800 -L '^full_cross$')
   else
     command=(scripts/test.sh $stage)
   fi
@@ -44,7 +52,7 @@ for stage in "" $bench_stage --asan --tsan; do
   result=${PIPESTATUS[0]}
   seconds=$(($(date +%s) - start))
   case "$stage" in
-    "" | --bench) folder=build-check ;;
+    "" | --full-cross | --bench) folder=build-check ;;
     *) folder=build-${stage#--} ;;
   esac
   size=$(du -sh "$folder" 2>/dev/null | cut -f1)

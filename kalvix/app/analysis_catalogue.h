@@ -95,6 +95,11 @@ public:
     // judged by the prediction's targets, and the profile slope carries
     // its slope targets.
     int BuildReflowResultsSet(CVekfile* run, CResultsSet* set) const;
+    // The option to repeat the last valid temperature in time-above
+    // calculations changed after the catalogue was built: the sets built per
+    // run from now on (the reflow set's time above, the prediction limits') follow
+    // it, as the catalogue's own sets do.
+    void SetRepeatLastValidTemp(bool repeat) { m_options.repeatLastValidTemp = repeat; }
     // The slope windows of a recipe (10000 ms each unless its slope set
     // gives them), written back into that set with the calculation mode of
     // the product family and the reflow temperature.

@@ -36,10 +36,14 @@ Stated choices, the same as the program's:
   before it over the time between them; a lost reading is passed over like
   a reading below a fixed base: the next reading pairs with the last one
   over one interval;
+- a sample's interval is the time to the next sample (the last one's the
+  time from the one before it): a recording whose interval changes takes up
+  where the last reading on the old interval ends;
 - F0 is the lethal rate 10 ** ((T - Tref) / z) summed over the samples times
-  the interval, the first and the last sample of the window counting half,
-  in minutes; decimal reductions are the trapezoid integral of the rate
-  divided by D;
+  each sample's own interval, the first and the last sample of the window
+  counting half, in minutes; decimal reductions are the trapezoid integral
+  of the rate divided by D, each reading paired with the one before it over
+  the time between them, a change of interval carried over;
 - a limit is broken only by a value strictly beyond it;
 - in SPC a thermocouple's readings from its first failed one (at or above
   the top of the logger's range) on are left out; run offsets are whole
@@ -125,16 +129,28 @@ def max_min(times, values, window=None):
                 delta_t=values[best_max] - values[best_min])
 
 
+def sample_intervals(times):
+    """Each sample's interval (s): the time to the next sample, the last
+    one's the time from the one before it (a reading stands until the next
+    one; a recording that changes its interval takes up where the last
+    reading on the old one ends)."""
+    n = len(times)
+    if n < 2:
+        return [sample_interval(times)] * n
+    return [times[i + 1] - times[i] for i in range(n - 1)] + [times[-1] - times[-2]]
+
+
 def reading_intervals(times, values, interval=None, empty="lost"):
     """Each sample's interval (s), None for a lost reading. With
     empty="absent" an empty field is no sample: a reading's interval is the
     time to the probe's next reading (the last one's the time from the one
     before it)."""
+    if empty != "absent":
+        own = sample_intervals(times) if interval is None else [interval] * len(times)
+        return [dt if v is not None else None for dt, v in zip(own, values)]
+    present = [i for i, v in enumerate(values) if v is not None]
     if interval is None:
         interval = sample_interval(times)
-    if empty != "absent":
-        return [interval if v is not None else None for v in values]
-    present = [i for i, v in enumerate(values) if v is not None]
     out = [None] * len(values)
     for k, i in enumerate(present):
         if k + 1 < len(present):
@@ -152,8 +168,7 @@ def time_at(times, values, level, above=True, window=None, interval=None, empty=
     before it in the window: its interval is added and its time becomes the
     last time (never the first)."""
     intervals = reading_intervals(times, values, interval, empty)
-    if interval is None:
-        interval = sample_interval(times)
+    own = sample_intervals(times) if interval is None else [interval] * len(times)
     total, first, last = 0.0, None, None
     last_value = None
     for i in in_window(times, window):
@@ -162,7 +177,7 @@ def time_at(times, values, level, above=True, window=None, interval=None, empty=
             if empty == "absent" or not repeat_last or last_value is None:
                 continue
             if (last_value >= level if above else last_value < level):
-                total += interval
+                total += own[i]
                 last = times[i]
             continue
         last_value = v
@@ -282,35 +297,62 @@ def regression_slope(times, values):
 FLAT = 1e-9
 
 
-def slopes(times, values, window_s, zoom=None, level=None):
+def _sliding_slopes(times, values, window_s, index, empty):
+    """(centre, slope) of every window used. Readings on one interval: the
+    window holds the window divided by the interval, cut to whole readings,
+    and one more, centred on each reading, and a window that does not fit
+    inside the run is not used. Readings on several intervals (the interval
+    changed, or an imported file missed a reading): the window holds the
+    readings within half the window of its centre, at the run's ends too."""
+    samples = [i for i in range(len(times)) if empty != "absent" or values[i] is not None]
+    steps = {round(times[b] - times[a], 6) for a, b in zip(samples, samples[1:])}
+    first, last = index[0], index[-1]
+    if len(steps) <= 1:
+        dt = sample_interval(times)
+        n = int(window_s / dt + 1e-9) + 1
+        half = n // 2
+        end = len(times) - 1
+        last_allowed = min(last + half, end)
+        for c in range(first, last + 1):
+            if c > end - half:
+                break
+            lo = c - half
+            if lo < 0 or c + half > last_allowed:
+                continue
+            slope = regression_slope(times[lo:lo + n], values[lo:lo + n])
+            if slope is not None:
+                yield c, slope
+        return
+    half_s = window_s / 2.0
+    # The last reading a window may take: half a window past the part of the
+    # run worked out over.
+    reach = times[last] + half_s + 1e-9
+    for c in samples:
+        if c < first or c > last:
+            continue
+        inside = [i for i in samples if abs(times[i] - times[c]) <= half_s + 1e-9]
+        if times[inside[-1]] > reach:
+            continue
+        slope = regression_slope([times[i] for i in inside], [values[i] for i in inside])
+        if slope is not None:
+            yield c, slope
+
+
+def slopes(times, values, window_s, zoom=None, level=None, empty="lost"):
     """The steepest rise and fall over a sliding window of window_s seconds
-    (its readings: the window divided by the interval, cut to whole
-    readings, and one more, centred on each reading; a window that does not
-    fit inside the run is not used), each with the time of its centre, and
-    the mean slope (the regression over every reading of the run or zoom).
+    (see _sliding_slopes), each with the time of its centre, and the mean
+    slope (the regression over every reading of the run or zoom).
     With a level, also the steepest rise of a window centred at or after the
-    first reading at or above the level (rise_after_level). Slopes per
+    first reading at or above the level, over the whole probe
+    (rise_after_level). Slopes per
     second."""
     index = in_window(times, zoom)
-    out = dict(rise=None, rise_time=None, fall=None, fall_time=None, mean=None, rise_times=[], fall_times=[])
+    out = dict(rise=None, rise_time=None, fall=None, fall_time=None, mean=None, rise_times=[], fall_times=[],
+               rise_after_level=None)
     if not index:
         return out
-    dt = sample_interval(times)
-    n = int(window_s / dt + 1e-9) + 1
-    half = n // 2
-    first, last = index[0], index[-1]
-    end = len(times) - 1
-    last_allowed = min(last + half, end)
     every = []
-    for c in range(first, last + 1):
-        if c > end - half:
-            break
-        lo = c - half
-        if lo < 0 or c + half > last_allowed:
-            continue
-        slope = regression_slope(times[lo:lo + n], values[lo:lo + n])
-        if slope is None:
-            continue
+    for c, slope in _sliding_slopes(times, values, window_s, index, empty):
         every.append((times[c], slope))
         # A level stretch is neither a rise nor a fall (its slope, worked out
         # from readings converted to °F, is 0 but for rounding).
@@ -319,7 +361,8 @@ def slopes(times, values, window_s, zoom=None, level=None):
         if slope < -FLAT and (out["fall"] is None or slope < out["fall"]):
             out["fall"], out["fall_time"] = slope, times[c]
     out["mean"] = regression_slope([times[i] for i in index], [values[i] for i in index])
-    reached = next((times[i] for i in index if values[i] is not None and values[i] >= level - 1e-9), None) \
+    # The level is first reached anywhere in the probe, in a zoom too.
+    reached = next((t for t, v in zip(times, values) if v is not None and v >= level - 1e-9), None) \
         if level is not None else None
     rising = [x for t, x in every if reached is not None and t >= reached and x > FLAT]
     out["rise_after_level"] = max(rising) if rising else None
@@ -560,15 +603,24 @@ def area_under_curve(times, values, base, window=None, fixed_base=False, band=No
     return area
 
 
-def f0(times, values, t_ref=121.1, z=10.0, d_minutes=None, window=None):
+def f0(times, values, t_ref=121.1, z=10.0, d_minutes=None, window=None, empty="lost"):
     """F (minutes at Tref) and, with D, the number of decimal reductions.
-    A lethal rate of 1e20 or more, an F beyond a million minutes or more
-    than a million decimal reductions has no value (the figure is empty)."""
-    index = [i for i in in_window(times, window)]
+    F sums the lethal rate of every sample of the window times the sample's
+    own interval, the first and the last sample at half weight. A lost
+    reading is rated at the last valid temperature before it; with
+    empty="absent" an empty field is no sample. The decimal reductions are
+    the trapezoid integral of the rate, each sample paired with the one
+    before it over the time between them (the earlier sample's interval:
+    readings as a file gives them hold no gap), divided by D; the trapezoid to the first rated sample starts from a rate
+    of 0 unless that sample opens the window. A lethal rate of 1e20 or more,
+    an F beyond a million minutes or more than a million decimal reductions
+    has no value (the figure is empty)."""
+    index = [i for i in in_window(times, window) if empty != "absent" or values[i] is not None]
     if not index:
         return dict(f_minutes=None, decimal_reductions=None)
-    interval = sample_interval(times)
-    f_seconds, trapezoid, previous_rate, held = 0.0, 0.0, None, None
+    intervals = reading_intervals(times, [0.0] * len(times), empty="lost") if empty != "absent" else \
+        reading_intervals(times, values, empty="absent")
+    f_seconds, trapezoid, last_rate, held = 0.0, 0.0, 0.0, None
     reductions = 0.0 if d_minutes else None
     overflow = False
     for k, i in enumerate(index):
@@ -581,15 +633,15 @@ def f0(times, values, t_ref=121.1, z=10.0, d_minutes=None, window=None):
             overflow = True
             continue
         if d_minutes:
-            if previous_rate is not None:
-                trapezoid += interval * (previous_rate + rate) / 2
+            previous_rate, last_rate = last_rate, rate
+            if k > 0:
+                trapezoid += (times[i] - times[index[k - 1]]) * (previous_rate + rate) / 2
                 reductions = max(reductions, (trapezoid / 60.0) / d_minutes)
                 if reductions > 1e6:
                     overflow = True
                     continue
-            previous_rate = rate
         weight = rate / 2 if k in (0, len(index) - 1) else rate
-        f_seconds += interval * weight
+        f_seconds += intervals[i] * weight
         if f_seconds * 1000.0 > 6e10:
             overflow = True
     if overflow:
@@ -873,7 +925,7 @@ def survey_classes(specifications, windows, set_point, lower_tolerance=None, upp
     return out
 
 
-def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None, reach=None):
+def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None, reach=None, windows_foot=None):
     """The bake chart's levels in degrees Celsius: the set points in their
     own order (unsorted) when given, otherwise from the minimum up by the
     step (each level the previous plus the step; a step of 0 counts as 1°)
@@ -883,7 +935,11 @@ def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None,
     A range that stops below the top of the cure windows (windows_top) goes
     on in its steps across them, as far as the run's highest reading
     (reach: of the run itself, over the whole run), so that a curve can be
-    judged against the windows it reaches."""
+    judged against the windows it reaches; only a run that reached the
+    windows' foot (windows_foot, their lowest temperature) goes on upwards,
+    since above what it reached every time would be 0. A range that starts
+    above the foot goes down in its steps to the first level at or below
+    it."""
     if set_points is not None:
         return list(set_points)
     if step == 0:
@@ -894,7 +950,15 @@ def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None,
     while t <= maximum + 1e-9:
         levels.append(t)
         t += step
-    if windows_top is not None and reach is not None and levels and levels[-1] < windows_top:
+    if windows_foot is not None and levels and step > 0:
+        below = []
+        t = levels[0] - step
+        while t + step > windows_foot + 1e-9:
+            below.append(t)
+            t -= step
+        levels = below[::-1] + levels
+    reached = reach is not None and (windows_foot is None or reach >= windows_foot)
+    if windows_top is not None and reached and levels and levels[-1] < windows_top:
         while levels[-1] + step <= min(windows_top, reach) + 1e-9:
             levels.append(levels[-1] + step)
     return levels

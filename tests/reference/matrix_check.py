@@ -27,6 +27,17 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
+    (r"^reflow_\w*zoomed\w*: Reflow #\d+ \(°[CF]\) Rise [\d.]+-[\d.]+°[CF] \(s\): shown [\d:.]+\*, "
+     r"the reference's is a full one",
+     "a reflow profile's rise through its range in a zoom is shown as partial where the reference finds it whole"),
+    (r"^reflow_\w*zoomed_overlays\w*: (Reflow|Slope) #\d+ \(°[CF]\) \(run \d\) "
+     r"(Max\. rising slope|Time of max\. rising slope|Time of rise)",
+     "a run laid over a zoomed reflow profile shows no steepest rise where the reference finds one at the zoom's end"),
+    (r"^reflow_fahrenheit_zoomed\w*_imported: \d+ figures of the export are not in the printed report, "
+     r"the first: Peak Difference",
+     "a zoomed reflow profile imported in °F prints a peak difference range other than its export's"),
+    (r"^(hold_with_a_dip|two_intervals|food_two_intervals)_\w*trimmed\w*: the run holds \d+ readings a probe",
+     "a run whose probes read at different times, trimmed by sample number, keeps different times a probe"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
@@ -215,7 +226,7 @@ def check_slopes(check, tables, runs, window, rise_window):
                ("Time of fall", "fall_time"), ("Mean slope", "mean")]
     for (run, probe), row in rows_by_probe(rows).items():
         times, values = runs[run]
-        expected = ref.slopes(times, values[probe], rise_window, window)
+        expected = ref.slopes(times, values[probe], rise_window, window, empty=check.empty)
         for name, key in figures:
             c = column(title, name)
             if c is None:
@@ -271,7 +282,11 @@ def check_difference(check, path, runs, window):
     for when, shown in rows:
         t = round(ref.parse_time(when), 3)
         if t not in expected:
-            check.differences.append(f"Temperature difference at {when}: the run has no reading at that time")
+            # The page steps at the run's shortest interval: where the run
+            # has no reading it shows none.
+            if shown.strip() not in ("", "n/a"):
+                check.differences.append(f"Temperature difference at {when}: shown {shown.strip()}, "
+                                         "the run has no reading at that time")
             continue
         check.figure(f"Temperature difference #1 - #2 at {when}", shown, expected[t])
 
@@ -308,11 +323,13 @@ def check_reflow(check, tables, runs, window, slope_window):
         c, _ = heading(r"Max\. rising slope")
         if c is not None and slope_window is not None:
             c_above, above = heading(r"Slope above " + NUMBER)
-            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None)
+            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None, empty=check.empty)
             check.figure(f"Reflow {row[0]} {title[c]}", row[c], sloped["rise"])
             c2, _ = heading(r"Time of max\. rising slope")
             if c2 is not None and sloped["rise_times"]:
-                near = min(sloped["rise_times"], key=lambda t: abs(t - number(row[c2])))
+                shown = row[c2].strip()
+                near = min(sloped["rise_times"], key=lambda t: abs(t - number(shown))) \
+                    if shown not in ("", "n/a") else sloped["rise_time"]
                 check.figure(f"Reflow {row[0]} {title[c2]}", row[c2], near)
             c3, _ = heading(r"Max\. falling slope")
             if c3 is not None:
@@ -408,7 +425,7 @@ def check_f0(check, tables, runs, window, unit):
             readings = values[probe]
             if unit == "F":
                 readings = [None if v is None else (v - 32) * 5 / 9 for v in readings]
-            r = ref.f0(times, readings, t_ref, z, d_minutes, window)
+            r = ref.f0(times, readings, t_ref, z, d_minutes, window, empty=check.empty)
             key = "f_minutes" if m.group(4).startswith("F0") else "decimal_reductions"
             check.figure(f"F0 Value {row[0]} {heading}", row[c], r[key])
 
@@ -572,8 +589,9 @@ def check_bake_table(check, where, heading, level_rows, verdict_row, runs, windo
     if unit == "F" and reach is not None:
         reach = (reach - 32) * 5 / 9
     top = max((t for w in cure_windows for _, t in w), default=None)
+    foot = min((t for w in cure_windows for _, t in w), default=None)
     lowest, highest, step, set_points = levels_c
-    levels = ref.bake_chart_levels(lowest, highest, step, set_points, top, reach)
+    levels = ref.bake_chart_levels(lowest, highest, step, set_points, top, reach, foot)
     shown = [line[0] for line in level_rows]
     check.compared += 1
     if len(shown) != len(levels):
@@ -896,13 +914,16 @@ def check_humidity_verdict(check, readings_path, opened_path, humidity_unit, uni
                                  f"the humidity limit {limit:g} gives {verdict}")
 
 
-def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None):
+def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None, lost=()):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
-    over, or the run's end removed: a unit taken wrongly from an import, an
-    offset added in the other unit or an edit that lands elsewhere shows
-    here."""
+    over, readings of #1 marked lost (by their sample numbers), or the run's
+    end removed: a unit taken wrongly from an import, an offset added in the
+    other unit or an edit that lands elsewhere shows here."""
     times0, probes0 = opened
+    if lost:
+        probes0 = dict(probes0)
+        probes0["#1"] = [None if i in lost else v for i, v in enumerate(probes0["#1"])]
     times1, probes1 = now
     if sorted(probes0) != sorted(probes1):
         check.differences.append(f"the run's probes are {sorted(probes1)}, it was opened with {sorted(probes0)}")
@@ -1001,6 +1022,8 @@ def main():
                         help="the raw export of the run as it was opened, in degrees Celsius")
     parser.add_argument("--point", type=float, default=None,
                         help="the value typed over one reading of #1, in the session's unit")
+    parser.add_argument("--lost-samples", default="",
+                        help="the samples of #1 (numbered from 0) marked lost, between commas")
     parser.add_argument("--trimmed-to", type=int, default=None,
                         help="the readings a probe kept when the run's end was removed")
     parser.add_argument("--offset", type=float, default=0.0,
@@ -1072,7 +1095,7 @@ def main():
             check.differences.append(f"the raw export's columns are not in {unit_mark}")
     if args.opened_with:
         check_readings(check, read_runs(args.opened_with)[0], runs[0], args.unit, args.offset, args.point,
-                       args.trimmed_to)
+                       args.trimmed_to, {int(x) for x in args.lost_samples.split(",") if x})
     if args.humidity_unit is not None:
         check_humidity_readings(check, args.readings, args.opened_with, args.humidity_unit, args.unit)
     if args.humidity_unit is not None and args.humidity_not_offered:

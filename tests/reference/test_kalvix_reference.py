@@ -69,9 +69,33 @@ class TimeAt(unittest.TestCase):
                          dict(total=20, first=10, last=20))
         self.assertEqual(ref.time_at(times, [None, 120, None, 190, 190], 150, repeat_last=True),
                          dict(total=20, first=30, last=40))
+        # A recording whose interval changes from 10 s to 5 s at 20 s: every
+        # reading adds its own interval (10, 5 and 5 s), a repeated lost one
+        # too (10 and 5 s more).
+        times2, values2 = [0, 10, 20, 25, 30], [200, None, 200, None, 200]
+        self.assertEqual(ref.time_at(times2, values2, 150)["total"], 20)
+        self.assertEqual(ref.time_at(times2, values2, 150, repeat_last=True)["total"], 35)
         # The last reading keeps the interval before it: 30 s and 30 s.
         self.assertEqual(ref.time_at(times, [100, 190, None, None, 190], 150, empty="absent")["total"], 60)
 
+
+    def test_the_run_whose_interval_changes(self):
+        # runs/two_intervals.csv: readings every 10 s to 590 s, every 5 s to
+        # 1195 s (#1 holding 125 °C, #3 126 °C with its reading at 900 s
+        # missing), every 20 s to 1480 s (up to 155 °C and down), every 10 s
+        # after. Each reading adds the time to the next.
+        times, probes = ref.read_readings(os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                       "runs", "two_intervals.csv"))
+        probes = {name.split(" ")[0]: values for name, values in probes.items()}
+        above = lambda p, level: ref.time_at(times, probes[p], level, empty="absent")["total"]
+        # 1300 to 1400 s: six readings of 20 s.
+        self.assertEqual([above(p, 150) for p in ("#1", "#2", "#3")], [120, 120, 120])
+        # #1: the hold (120 readings of 5 s), 125 °C at 1200 s and ten
+        # readings up to 1400 s, and two on the way down (20 s each).
+        self.assertEqual(above("#1", 125), 600 + 20 + 200 + 40)
+        # #3: the hold, its reading at 895 s standing 10 s, from 127 °C at
+        # 1220 s to 1400 s and two on the way down.
+        self.assertEqual(above("#3", 125), 600 + 200 + 40)
 
 class PeakDifference(unittest.TestCase):
     def test_the_greatest_spread_at_one_time_with_its_probes(self):
@@ -102,6 +126,17 @@ class Slopes(unittest.TestCase):
         self.assertAlmostEqual(r["mean"], ref.regression_slope(times, values))
         self.assertAlmostEqual(ref.regression_slope([0, 1, 2], [1, 3, 5]), 2.0)
         self.assertIsNone(ref.regression_slope([0], [1]))
+
+    def test_over_several_intervals_a_window_holds_the_readings_within_half_of_it(self):
+        # Every 10 s, then every 5 s from 20 s on; a window of 10 s: centred
+        # on 0 s or 10 s it holds one reading (no slope), on 20 s the
+        # readings at 20 and 25 s, on 35 s (the end) those at 30 and 35 s.
+        times = [0, 10, 20, 25, 30, 35]
+        values = [0, 10, 20, 30, 40, 45]
+        r = ref.slopes(times, values, 10.0)
+        self.assertEqual((r["rise"], r["rise_time"]), (2.0, 20))
+        self.assertEqual(r["rise_times"], [20, 25])
+        self.assertIsNone(r["fall"])
 
 
 class TemperatureDifference(unittest.TestCase):
@@ -244,6 +279,24 @@ class F0(unittest.TestCase):
         # million minutes within the hour.
         r = ref.f0(list(range(0, 3600, 60)), [245.0] * 60, d_minutes=0.21)
         self.assertEqual(r, dict(f_minutes=None, decimal_reductions=None))
+
+    def test_two_intervals_each_reading_weighed_by_its_own_and_the_trapezoid_goes_on(self):
+        # Readings every 10 s, then every 5 s from 20 s on, at the reference:
+        # F 10 x 0.5 + 10 + 5 + 5 + 5 x 0.5 = 27.5 s (each reading its own
+        # interval, the time to the next); the trapezoid spans the 30 s.
+        r = ref.f0([0, 10, 20, 25, 30], [121.1] * 5, d_minutes=0.5)
+        self.assertAlmostEqual(r["f_minutes"] * 60, 27.5)
+        self.assertAlmostEqual(r["decimal_reductions"], 1.0)
+
+    def test_a_lost_reading_is_rated_at_the_last_an_absent_one_is_no_reading(self):
+        values = [121.1, None, 121.1, 121.1]
+        lost = ref.f0([0, 10, 20, 30], values, d_minutes=0.5)
+        self.assertAlmostEqual(lost["f_minutes"] * 60, 30.0)
+        self.assertAlmostEqual(lost["decimal_reductions"], 1.0)
+        # The reading at 0 s stands for 20 s: 20 x 0.5 + 10 + 10 x 0.5.
+        absent = ref.f0([0, 10, 20, 30], values, d_minutes=0.5, empty="absent")
+        self.assertAlmostEqual(absent["f_minutes"] * 60, 25.0)
+        self.assertAlmostEqual(absent["decimal_reductions"], 1.0)
 
     def test_ten_degrees_above_is_ten_times_the_rate(self):
         times = [0, 60, 120]
@@ -460,6 +513,13 @@ class BakeChart(unittest.TestCase):
         self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=206.5)[-3:], [195, 200, 205])
         self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=300)[-1], 220)
         self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=120, reach=300)[-1], 140)
+        # A run that never reached the windows' foot (160 °C) keeps the range:
+        # above what it reached every time would be 0.
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=155, windows_foot=160)[-1], 140)
+        self.assertEqual(ref.bake_chart_levels(40, 140, 5, windows_top=220, reach=206.5, windows_foot=160)[-1], 205)
+        # A range starting above the foot goes down in its steps to it.
+        self.assertEqual(ref.bake_chart_levels(200, 220, 5, windows_top=250, reach=260, windows_foot=182),
+                         [180, 185, 190, 195, 200, 205, 210, 215, 220, 225, 230, 235, 240, 245, 250])
 
     def test_time_above_is_cumulative_and_the_mean_is_over_the_probes_that_reached_it(self):
         # 10 s readings: #1 holds 190 °C for 60 s, dips, and holds 30 s more;

@@ -577,14 +577,36 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
     }
 }
 
-// The temperature in force and the interval of every sample of a block
-// (the calls, before the rates and the sums): temperatures holds the
-// temperature a sample is rated at, the reference for a sample not rated.
+// The time the trapezoid of the decimal reductions spans from the sample
+// before `index` to it: that sample's interval where its segment goes on at
+// this sample (the interval changed there, or an imported file missed a
+// reading between them), 0 across a gap in the recording, which the
+// trapezoid does not bridge.
+double F0TrapezoidWidth(const CProbeResult& probe, int index)
+{
+    CMilliseconds before;
+    CMilliseconds previousTime;
+    CMilliseconds time;
+    if (index <= 0 || !probe.GetSampleInterval(index - 1, before) || !probe.GetSampleTime(index - 1, previousTime) ||
+        !probe.GetSampleTime(index, time))
+        return 0.0;
+    return previousTime.GetMilliseconds() + before.GetMilliseconds() == time.GetMilliseconds()
+               ? before.GetMillisecondsAsDouble()
+               : 0.0;
+}
+
+// The temperature in force, the interval and the trapezoid's width of
+// every sample of a block (the calls, before the rates and the sums):
+// temperatures holds the temperature a sample is rated at, the reference
+// for a sample not rated. Inside a run of samples on one interval the
+// trapezoid spans that interval; at the first sample of a run (stepFirst)
+// it spans the time from the sample before.
 [[gnu::always_inline]] inline void F0BlockTemperatures(const CProbeResult& probe, const double* data,
                                                        int valueCount, int blockFirst, int blockLast,
                                                        double reference, double z, CF0Result* stored,
                                                        double& temperature, CMilliseconds& step, int& stepEnd,
-                                                       double* temperatures, double* intervals, bool* rated)
+                                                       int& stepFirst, double* temperatures, double* intervals,
+                                                       double* widths, bool* rated)
 {
     for (int i = blockFirst; i <= blockLast; ++i) {
         const int k = i - blockFirst;
@@ -594,9 +616,12 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
             if (stored != nullptr)
                 stored->SetLastTemperature(x);
         }
-        if (i > stepEnd)
+        if (i > stepEnd) {
             probe.GetSampleIntervalRun(i, step, stepEnd);
+            stepFirst = i;
+        }
         intervals[k] = step.GetMillisecondsAsDouble();
+        widths[k] = i == stepFirst ? F0TrapezoidWidth(probe, i) : intervals[k];
         rated[k] = z > 0.0 && !IsUnsetValue(temperature);
         temperatures[k] = rated[k] ? temperature : reference;
     }
@@ -610,7 +635,8 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
 // back times the sample's own weight (see RunningFValue). Returns the sample
 // the full step goes on with.
 [[gnu::always_inline]] inline int F0SteadyStretch(int i, int end, int blockFirst, const double* rates,
-                                                  const double* intervals, const bool* rated, double d, double back,
+                                                  const double* intervals, const double* widths, const bool* rated,
+                                                  double d, double back,
                                                   double& f, double& r, double& lastRate, double& sum,
                                                   double* fValues, double* reductionValues)
 {
@@ -622,7 +648,7 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
         const double dt = intervals[k];
         const double previous = lastRate;
         lastRate = rate;
-        sum += dt * (previous + rate) / 2.0;
+        sum += widths[k] * (previous + rate) / 2.0;
         const double reduced = sum / d;
         if (reduced > r)
             r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
@@ -645,7 +671,7 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
 // reductions (from the second sample, or continued) and the F value, the
 // first and last samples of a finished run (and the first of a rebuilt live
 // run) at half weight.
-[[gnu::always_inline]] inline void F0FullStep(int i, int first, int last, double rate, double dt, double d,
+[[gnu::always_inline]] inline void F0FullStep(int i, int first, int last, double rate, double dt, double width, double d,
                                               bool reductions, bool live, bool rebuilt, bool continued, double& f,
                                               double& r, double& lastRate, double& sum)
 {
@@ -658,7 +684,7 @@ void F0StartFromStored(const CF0Result* stored, bool reductions, F0Sums& sums, d
         const double previous = lastRate;
         lastRate = rate;
         if (i > first || continued) {
-            sum += dt * (previous + rate) / 2.0;
+            sum += width * (previous + rate) / 2.0;
             const double reduced = sum / d;
             if (!IsUnsetValue(r) && reduced > r)
                 r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
@@ -765,9 +791,12 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     constexpr int kBlock = 512;
     double rates[kBlock];
     double intervals[kBlock];
+    double widths[kBlock];
     bool rated[kBlock];
     CMilliseconds step;
     int stepEnd = -1;
+    // The sample the run of samples on `step` was looked up at.
+    int stepFirst = -1;
     // Both traces written, or neither (left for later).
     const bool steady = d > 0.0 && reductions && (fValues != nullptr) == (reductionValues != nullptr);
     // A finished run without traces to write sums whole blocks of readings
@@ -776,11 +805,15 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
     for (int blockFirst = first; blockFirst <= last; blockFirst += kBlock) {
         const int blockLast = last - blockFirst < kBlock ? last : blockFirst + kBlock - 1;
         if (blockSums && blockFirst > first && blockFirst >= 0 && blockLast < last && blockLast < valueCount) {
-            if (blockFirst > stepEnd)
+            if (blockFirst > stepEnd) {
                 probe.GetSampleIntervalRun(blockFirst, step, stepEnd);
+                stepFirst = blockFirst;
+            }
             const double dt = step.GetMillisecondsAsDouble();
             F0Sums sums{f, r, lastRate, sum};
-            if (stepEnd >= blockLast && dt > 0.0 &&
+            // The block's first sample pairs with the one before on the
+            // same interval.
+            if (blockFirst > stepFirst && stepEnd >= blockLast && dt > 0.0 &&
                 F0AddReadings(data + blockFirst, blockLast - blockFirst + 1, *in.lethalRates, dt, d, reductions,
                               sums)) {
                 f = sums.f;
@@ -792,21 +825,21 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
             }
         }
         F0BlockTemperatures(probe, data, valueCount, blockFirst, blockLast, reference, z, stored, temperature, step,
-                            stepEnd, rates, intervals, rated);
+                            stepEnd, stepFirst, rates, intervals, widths, rated);
         if (z <= 0.0)
             continue;
         in.lethalRates->Apply(rates, rates, blockLast - blockFirst + 1);
         for (int i = blockFirst; i <= blockLast; ++i) {
             if (steady && i > first && i >= 0 && i < last && !IsUnsetValue(f) && !IsUnsetValue(r)) {
                 const int end = last - 1 < blockLast ? last - 1 : blockLast;
-                i = F0SteadyStretch(i, end, blockFirst, rates, intervals, rated, d, back, f, r, lastRate, sum,
+                i = F0SteadyStretch(i, end, blockFirst, rates, intervals, widths, rated, d, back, f, r, lastRate, sum,
                                     fValues, reductionValues);
                 if (i > blockLast)
                     break;
             }
             const int k = i - blockFirst;
             if (rated[k])
-                F0FullStep(i, first, last, rates[k], intervals[k], d, reductions, live, rebuilt, continued, f, r,
+                F0FullStep(i, first, last, rates[k], intervals[k], widths[k], d, reductions, live, rebuilt, continued, f, r,
                            lastRate, sum);
             if (fValues != nullptr && i >= 0)
                 fValues[i] = rated[k] && rates[k] < kRateOverflow

@@ -857,6 +857,11 @@ private:
         }
     }
 
+    // A slope of no more than this (degrees a millisecond) is level: the
+    // regression over a hold read in one unit and held in another gives the
+    // rounding of the conversion, which is neither a rise nor a fall.
+    static constexpr double kLevelSlope = 1e-12;
+
     // The highest and lowest slope of n positions first, the position only
     // when it beats the steepest so far: slopeOf(k) is the slope of position
     // k, firstOf(value) the first position holding value.
@@ -866,13 +871,13 @@ private:
     {
         if (n <= 0)
             return;
-        if (m_slide.rising && highest > 0.0 && highest > m_maxima.rise) {
+        if (m_slide.rising && highest > kLevelSlope && highest > m_maxima.rise) {
             const int at = firstOf(highest);
             m_maxima.rise = slopeOf(at);
             m_maxima.riseTime = static_cast<long long>(timeOf(at));
             m_maxima.riseFound = true;
         }
-        if (m_slide.falling && lowest < 0.0 && lowest < m_maxima.fall) {
+        if (m_slide.falling && lowest < -kLevelSlope && lowest < m_maxima.fall) {
             const int at = firstOf(lowest);
             m_maxima.fall = slopeOf(at);
             m_maxima.fallTime = static_cast<long long>(timeOf(at));
@@ -882,7 +887,7 @@ private:
 
     void AfterLevel(double highest)
     {
-        if (highest > 0.0 && highest > m_maxima.afterLevel) {
+        if (highest > kLevelSlope && highest > m_maxima.afterLevel) {
             m_maxima.afterLevel = highest;
             m_maxima.afterLevelFound = true;
         }

@@ -188,6 +188,8 @@ void F0ByDefinition(const std::vector<double>& values, const Set& set, const std
     sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const double dt = dts[static_cast<std::size_t>(i)];
+        // The trapezoid from the sample before spans that sample's interval.
+        const double width = i > 0 ? dts[static_cast<std::size_t>(i) - 1] : 0.0;
         if (values[i] < kMeasurementNoReading)
             temperature = values[i];
         // The running F value: the trapezoid up to the sample, i.e. the F
@@ -202,7 +204,7 @@ void F0ByDefinition(const std::vector<double>& values, const Set& set, const std
                     const double previous = lastRate;
                     lastRate = rate;
                     if (i > 0) {
-                        sum += dt * (previous + rate) / 2;
+                        sum += width * (previous + rate) / 2;
                         const double reduced = sum / static_cast<double>(set.d);
                         if (!IsUnsetValue(r) && reduced > r)
                             r = reduced > 1e6 ? kUnsetValue : reduced;
@@ -333,6 +335,65 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
                               << " against " << rs[at];
             }
         }
+    }
+}
+
+// The trapezoid of the decimal reductions pairs each reading with the one
+// before it over the time between them: where a segment takes up at the time
+// the one before ended (the sampling interval changed, or an imported file
+// missed a reading, which leaves the reading before it standing until the
+// next) it goes on over the previous reading's interval, and across a gap in
+// the recording it is not bridged. The F value weighs each reading by its
+// own interval, the first and the last at half weight.
+TEST(F0Results, TrapezoidGoesOnWhereTheNextSegmentTakesUp)
+{
+    struct Segment
+    {
+        long long interval;
+        unsigned first;
+        long long start;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Segment> segments;
+        double f;           // s at the reference
+        double reductions;  // D of 1 s
+    };
+    // Rates 1, 10, 10 and 1 at 121 °C with z 10.
+    const Case cases[] = {
+        // Readings at 0, 1, 2 and 4 s: 1 x 11 / 2 + 1 x 20 / 2 + 2 x 11 / 2;
+        // F 0.5 + 10 + 2 x 10 + 2 x 0.5.
+        {"the interval grows", {{1000, 0, 0}, {2000, 2, 2000}}, 31.5, 26.5},
+        // Readings at 0, 1, 3 and 4 s, none at 2 s: the reading at 1 s
+        // stands for 2 s.
+        {"a reading missed", {{1000, 0, 0}, {2000, 1, 1000}, {1000, 2, 3000}}, 31.0, 31.0},
+        // Readings at 0, 1, 5 and 6 s: the gap between 1 s and 5 s is not
+        // bridged.
+        {"a gap", {{1000, 0, 0}, {1000, 2, 5000}}, 21.0, 11.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        CProbeResult* probe = Trace(1, {121, 131, 131, 121}, 1000);
+        probe->ClearSampleIntervals();
+        for (const Segment& s : c.segments)
+            probe->AddSampleInterval(CSampleInterval(CMilliseconds(s.interval), s.first, CMilliseconds(s.start)));
+        run.Add(probe);
+        const CZoom whole(CMilliseconds(0), CMilliseconds(10000), -1000.0, 1000.0);
+        run->SetFullZoom(whole);
+        run->SetUserZoom(whole);
+        F0 f0(run.get(), {{121, 10, 1000}});
+        ASSERT_EQ(f0.analysis.Calculate(), 1);
+        const CF0Result* entry = f0.Entry();
+        ASSERT_NE(entry, nullptr);
+        EXPECT_NEAR(entry->GetFValue(), c.f * 1000.0, 1e-6);
+        EXPECT_NEAR(entry->GetDecimalReductions(), c.reductions, 1e-9);
+        // The running trace ends where the entry does.
+        const CProbeResult* reductions = f0.Results()->GetDecimalReductionTrace(0, 0);
+        ASSERT_NE(reductions, nullptr);
+        ASSERT_EQ(reductions->GetSampleCount(), 4);
+        EXPECT_NEAR(reductions->GetValue(3), c.reductions, 1e-9);
     }
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace slope_results_test {
@@ -203,6 +204,29 @@ TEST(SlopeResults, FallIsNeverPositive)
     EXPECT_NEAR(f.entry(0)->GetSteepestRise(), 0.01, kTolerance);
     EXPECT_EQ(f.entry(1)->GetSteepestRise(), kUnsetValue);
     EXPECT_NEAR(f.entry(1)->GetSteepestFall(), -0.01, kTolerance);
+}
+
+// A hold read in degrees Fahrenheit and held in degrees Celsius differs in
+// its last digits only: the windows' slopes are the rounding, and the hold
+// has neither a steepest rise nor a steepest fall, over one interval or
+// several.
+TEST(SlopeResults, AHoldDifferingOnlyByRoundingIsNeitherARiseNorAFall)
+{
+    const double held = (267.0 - 32.0) * 5.0 / 9.0;
+    const std::vector<double> hold = {held, std::nextafter(held, 0.0), held, std::nextafter(held, 200.0),
+                                      held, std::nextafter(held, 0.0), held, held, std::nextafter(held, 200.0)};
+    for (bool intervals : {false, true}) {
+        SCOPED_TRACE(intervals ? "several intervals" : "one interval");
+        SlopeRun f({hold});
+        if (intervals)
+            f.run->GetProbeResult(0)->AddSampleInterval(CSampleInterval(CMilliseconds(500), 4, CMilliseconds(4000)));
+        ASSERT_EQ(f.Calculate(0x7), 1);
+        const CSlopeResult* e = f.entry(0);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->GetSteepestRise(), kUnsetValue);
+        EXPECT_EQ(e->GetSteepestFall(), kUnsetValue);
+        EXPECT_NEAR(e->GetOverallSlope(), 0.0, 1e-12);
+    }
 }
 
 TEST(SlopeResults, SeveralIntervalsUseTimeWindows)

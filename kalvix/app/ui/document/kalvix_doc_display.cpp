@@ -306,6 +306,8 @@ void CKalvixDoc::OnGlobalOptions()
     changes.cookChanged = (showCookValue != 0) != (changes.showF0CookValue != 0);
     if (m_features != nullptr)
         RelabelF0Entries(*m_features, changes.showPuForFo);
+    if (m_catalogue && changes.repeatChanged)
+        m_catalogue->SetRepeatLastValidTemp(changes.repeatLastValidTemp != 0);
     if (m_catalogue && changes.Any())
         for (int i = 0; i < m_catalogue->GetCount(); ++i)
             if (CResultsSet* set = m_catalogue->GetSet(i))

@@ -36,6 +36,7 @@
 #include "kalvix/analysisui/ui/alarm_grids/threshold_grid.h"
 #include "kalvix/foundation/ui/app_services.h"
 #include "kalvix/options/global_options.h"
+#include "kalvix/options/ui/general_options_page.h"
 #include "kalvix/options/ui/options_sheet.h"
 #include "kalvix/options/ui/units_options_page.h"
 #include "kalvix/foundation/units/units_formatter.h"
@@ -53,6 +54,7 @@
 #include "platform/ui/command.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/modal_loop.h"
+#include "platform/ui/property_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +100,10 @@ enum class EEdit
 {
     none,
     point,
-    offset
+    offset,
+    // Readings of probe #1 marked lost ("no value at that time"), as a logger
+    // records a reading it missed.
+    lost
 };
 
 struct SCombination
@@ -128,6 +133,9 @@ struct SCombination
     // The imported run exported by the program (the raw export with its
     // header) and that file imported back.
     bool thenExportedAndImported = false;
+    // The option "Repeat the last valid temperature in time-above
+    // calculations" switched on in Tools > Options.
+    bool repeatLast = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -200,8 +208,100 @@ const std::vector<SCombination>& Combinations()
         // shown in g/m³ and zoomed.
         {"humidity_absolute_fahrenheit_zoomed_imported_exported_imported", kProductFood, kRetort, true, zoomed, false,
          none, imported, 0, "250", "humidity_beside_air.csv", 1, "60", false, true},
+        // A run whose sample interval changes (10 s, 5 s, 20 s, 10 s) and
+        // which misses one reading of #3: every sum over the readings goes on
+        // across each change. In a food installation too, for its F0.
+        {"known_two_intervals_imported", kProductOven, kOven, false, whole, false, none, imported, 0, "250",
+         "two_intervals.csv"},
+        {"known_two_intervals_fahrenheit_zoomed_overlays_point_imported", kProductOven, kOven, true, zoomed, true,
+         point, imported, 0, "130", "two_intervals.csv"},
+        {"food_known_two_intervals_imported", kProductFood, kRetort, false, whole, false, none, imported, 0, "250",
+         "two_intervals.csv"},
+        {"food_known_two_intervals_fahrenheit_zoomed_offset_imported", kProductFood, kRetort, true, zoomed, false,
+         offset, imported, 0, "250", "two_intervals.csv"},
+        // A logger recording with lost readings (probe #1 around the time it
+        // passes 150 °C and at its maximum), saved and opened again: the time
+        // above a level counts them at the last valid temperature only with
+        // the option to repeat it.
+        {"lost_readings_celsius_reopened", kProductOven, kOven, false, whole, false, lost, reopened},
+        {"lost_readings_repeated_celsius_reopened", kProductOven, kOven, false, whole, false, lost, reopened, 0, "250",
+         nullptr, -1, nullptr, false, false, true},
+        {"lost_readings_repeated_fahrenheit_zoomed_overlays_reopened", kProductOven, kOven, true, zoomed, true, lost,
+         reopened, 0, "250", nullptr, -1, nullptr, false, false, true},
+        {"lost_readings_fahrenheit_trimmed_overlays", kProductOven, kOven, true, trimmed, true, lost, opened},
+        // A reflow profile's time above the liquidus, with the option, after
+        // the run is opened again (its set is built anew for the run).
+        {"reflow_lost_readings_repeated_reopened", kProductReflow, kReflow, false, whole, false, lost, reopened, 0,
+         "250", nullptr, -1, nullptr, false, false, true},
     };
     return combinations;
+}
+
+// The full cross of the dimensions: for each family's sample run every
+// unit, range, overlay, edit and way in (the lost readings, with the option
+// to repeat the last valid temperature off and on, on the recording itself,
+// opened or saved and opened again), and for each run made to have known
+// answers every unit, range, overlay and edit, imported. It runs as an
+// entry of its own (DISABLED_ here, --gtest_also_run_disabled_tests there).
+const std::vector<SCombination>& FullCross()
+{
+    static const std::vector<SCombination> cross = [] {
+        struct SRun
+        {
+            const char* name;
+            int family;
+            const char* sample;
+            const char* knownRun;
+            const char* pointValue;
+        };
+        const SRun runs[] = {
+            {"oven", kProductOven, kOven, nullptr, "250"},
+            {"food", kProductFood, kRetort, nullptr, "250"},
+            {"reflow", kProductReflow, kReflow, nullptr, "250"},
+            {"furnace", kProductFurnace, kSurvey, nullptr, "250"},
+            {"hold_with_a_dip", kProductOven, kOven, "hold_with_a_dip.csv", "250"},
+            {"two_intervals", kProductOven, kOven, "two_intervals.csv", "130"},
+            {"food_two_intervals", kProductFood, kRetort, "two_intervals.csv", "130"},
+        };
+        const char* const rangeNames[] = {"whole_run", "zoomed", "trimmed"};
+        const char* const editNames[] = {"", "_point", "_offset", "_lost"};
+        const char* const wayNames[] = {"_opened", "_reopened", "_imported"};
+        static std::vector<std::string> names;
+        std::vector<SCombination> out;
+        for (const SRun& r : runs)
+            for (bool fahrenheit : {false, true})
+                for (ERange range : {ERange::whole, ERange::zoomed, ERange::trimmed})
+                    for (bool overlays : {false, true})
+                        for (EEdit edit : {EEdit::none, EEdit::point, EEdit::offset, EEdit::lost})
+                            for (EWayIn way : {EWayIn::opened, EWayIn::reopened, EWayIn::imported})
+                                for (bool repeat : {false, true}) {
+                                    // A run made to have known answers comes in by import;
+                                    // readings are marked lost on a recording.
+                                    if (r.knownRun != nullptr && way != EWayIn::imported)
+                                        continue;
+                                    if (edit == EEdit::lost ? way == EWayIn::imported : repeat)
+                                        continue;
+                                    names.push_back(std::string(r.name) + (fahrenheit ? "_fahrenheit_" : "_celsius_") +
+                                                    rangeNames[static_cast<int>(range)] +
+                                                    (overlays ? "_overlays" : "") +
+                                                    editNames[static_cast<int>(edit)] +
+                                                    (repeat ? "_repeated" : "") + wayNames[static_cast<int>(way)]);
+                                    out.push_back({nullptr, r.family, r.sample, fahrenheit, range, overlays, edit,
+                                                   way, 0, r.pointValue, r.knownRun, -1, nullptr, false, false,
+                                                   repeat});
+                                }
+        for (size_t i = 0; i < out.size(); ++i)
+            out[i].name = names[i].c_str();
+        return out;
+    }();
+    return cross;
+}
+
+// The combination of a test: the pairwise ones first, then the full cross.
+const SCombination& CombinationAt(int index)
+{
+    const size_t i = static_cast<size_t>(index);
+    return i < Combinations().size() ? Combinations()[i] : FullCross()[i - Combinations().size()];
 }
 
 void Command(UINT id)
@@ -264,6 +364,44 @@ void SaveCloseAndOpen(CKalvixDoc* doc, const std::string& saveAs)
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
+// Tools > Options: the general page's "Repeat the last valid temperature in
+// time-above calculations" switched on, and OK.
+void RepeatLastValidTemperature()
+{
+    kalvix::ui::CScopedModalLoopHandler handler([](QDialog& opened) {
+        auto* sheet = dynamic_cast<CGlobalOptionsPropertySheet*>(&opened);
+        if (sheet == nullptr)
+            return static_cast<int>(QDialog::Rejected);
+        CGlobalOptionsGeneralDlg& page = sheet->GetGeneralPage();
+        const int row = page.FindRow(24);
+        EXPECT_GT(row, 0) << "the general page lists the option";
+        if (row > 0)
+            page.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), "1");
+        sheet->PressButton(PSBTN_OK);
+        return sheet->GetEndCode();
+    });
+    Command(ID_GLOBAL_OPTIONS);
+}
+
+// The samples of probe #1 the lost combinations mark lost: five from 32 %
+// of the run on (on the oven sample just after it passes 150 °C, in the
+// zoom) and its maximum with the readings either side.
+std::vector<int> LostSamples(const CProbeResult& probe)
+{
+    const int count = probe.GetSampleCount();
+    std::vector<int> samples;
+    for (int i = count * 8 / 25 + 1; i <= count * 8 / 25 + 5; ++i)
+        samples.push_back(i);
+    double maximum = 0.0;
+    int at = 0;
+    CMilliseconds when;
+    if (probe.GetMaximum(maximum, at, when, 1))
+        for (int i = at - 1; i <= at + 1; ++i)
+            if (i > samples.back() && i < count)
+                samples.push_back(i);
+    return samples;
+}
+
 // The settings of that analysis kind in the run's recipe, the description
 // the check works from (none without them).
 template <class Parameters>
@@ -283,7 +421,7 @@ protected:
 TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
 {
     ASSERT_TRUE(english.Loaded());
-    const SCombination& c = Combinations()[static_cast<size_t>(GetParam())];
+    const SCombination& c = CombinationAt(GetParam());
     SCOPED_TRACE(c.name);
     SetFamily(c.family);
     FakeApp app(folder.Folder());
@@ -364,6 +502,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
             }));
     }
     reopen_rule::WaitForResults(doc);
+    if (c.repeatLast) {
+        RepeatLastValidTemperature();
+        ASSERT_NE(GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs(), 0);
+        reopen_rule::WaitForResults(doc);
+    }
     // The slopes over a window of 20 s, typed as the page shows times.
     const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
     const bool sloped = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageSlope>(
@@ -411,6 +554,23 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
             d.GetGrid()->SetValueRange(CGXRange(typedOver, 1), CString(c.pointValue));
         });
         edited = std::string(" --point ") + c.pointValue;
+    } else if (c.edit == EEdit::lost) {
+        // Each selected and marked with the "no value at that time" button.
+        const CProbeResult* probe = doc->GetVekfile()->GetProbeResult(0);
+        const std::vector<int> lost = LostSamples(*probe);
+        reopen_rule::EditPoints([&lost](CEditVekfilePointsDlg& d) {
+            for (int sample : lost) {
+                d.GetGrid()->SetCurrentCell(static_cast<ROWCOL>(sample + 1), 1);
+                d.OnMarker(4);
+            }
+        });
+        probe = doc->GetVekfile()->GetProbeResult(0);
+        std::string samples;
+        for (int sample : lost) {
+            EXPECT_TRUE(probe->IsSampleNotSet(sample)) << "sample " << sample << " was marked lost";
+            samples += (samples.empty() ? "" : ",") + std::to_string(sample);
+        }
+        edited = " --lost-samples " + samples;
     }
     if (c.range == ERange::trimmed) {
         // The run's last quarter removed.
@@ -479,7 +639,10 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     }
     // The furnace survey's page: a grid a set point.
     const std::string survey = reopen_rule::PageGridsText(frame, CFurnaceSurveyAnalysis::kType);
-    EXPECT_EQ(survey.empty(), c.family != kProductFurnace) << "a furnace survey run has its survey page";
+    // The readings exported and imported back are a run of readings: the
+    // survey's set points stay with the survey's own run file.
+    EXPECT_EQ(survey.empty(), c.family != kProductFurnace || c.way == EWayIn::imported)
+        << "a furnace survey run has its survey page";
     std::string stabilised;
     if (!survey.empty()) {
         std::ofstream out(base + " survey.txt", std::ios::binary);
@@ -545,7 +708,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     std::string arguments = " --readings " + Quoted(base + " readings.csv") + " --opened-with " +
                             Quoted(base + " opened with.csv") + edited + " --results " +
                             Quoted(base + " results.csv") + " --report " + Quoted(base + " report.txt") +
-                            " --unit " + (c.fahrenheit ? "F" : "C") + " --window " + window + " --band " + band +
+                            " --unit " + (c.fahrenheit ? "F" : "C") + " --window=" + window + " --band=" + band +
                             " --overlays " + (c.overlays ? "2" : "0");
     // A file imported that is not a live recording holds no sample where a
     // field is empty: the reading before it stands until the next.
@@ -581,6 +744,9 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (c.family == kProductFurnace)
         arguments += " --printed-tables " + Quoted("Uniformity Survey");
     arguments += std::string(" --name ") + c.name + " --lamp " + Quoted(lamp);
+    // REFERENCE_ARGUMENTS=1 prints what the check is given.
+    if (std::getenv("REFERENCE_ARGUMENTS") != nullptr)
+        std::cerr << c.name << ":" << arguments << "\n";
     const std::string check = kalvix::testing::CommandOutput(
         std::string(KALVIX_SYSTEM_PYTHON) + " " +
         Quoted(std::string(KALVIX_SOURCE_DIR) + "/tests/reference/matrix_check.py") + arguments + " 2>&1");
@@ -594,10 +760,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     app.ExitInstance();
 }
 
+std::string CombinationName(const ::testing::TestParamInfo<int>& info) { return CombinationAt(info.param).name; }
+
 INSTANTIATE_TEST_SUITE_P(EveryCombination, ReferenceMatrixTest,
-                         ::testing::Range(0, static_cast<int>(Combinations().size())),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(Combinations()[static_cast<size_t>(info.param)].name);
-                         });
+                         ::testing::Range(0, static_cast<int>(Combinations().size())), CombinationName);
+INSTANTIATE_TEST_SUITE_P(DISABLED_FullCross, ReferenceMatrixTest,
+                         ::testing::Range(static_cast<int>(Combinations().size()),
+                                          static_cast<int>(Combinations().size() + FullCross().size())),
+                         CombinationName);
 
 } // namespace reference_matrix_test
