@@ -260,6 +260,23 @@ void CClipboardTextExport::WriteRowBlocks(long long rows, long long rowsPerBlock
     });
 }
 
+long long CClipboardTextExport::RowsPerBlock(std::size_t cells)
+{
+    return std::max<long long>(16, (256 << 10) / static_cast<long long>(cells * 8 + 16));
+}
+
+void CClipboardTextExport::AppendRow(STextBlock& block, const std::vector<std::string>& fields) const
+{
+    thread_local std::string line;
+    line.clear();
+    for (const std::string& field : fields)
+        AppendField(line, field, m_separator);
+    if (!line.empty() && line.back() == m_separator)
+        line.pop_back();
+    line.append("\r\n");
+    block.Append(line);
+}
+
 void CClipboardTextExport::Reserve(std::size_t bytes)
 {
     if (!m_writable || !m_file)

@@ -91,6 +91,12 @@ public:
     // state in the block (a block's first row gives where it starts). An
     // exception of a block is thrown again here once the others are done.
     void WriteRowBlocks(long long rows, long long rowsPerBlock, const RowBlockWriter& format);
+    // The rows per block of a table of so many cells a row: some 256 KB of
+    // text a block.
+    static long long RowsPerBlock(std::size_t cells);
+    // A row of fields into a block, each under AddField's rule, ended as
+    // EndLine ends a line.
+    void AppendRow(STextBlock& block, const std::vector<std::string>& fields) const;
     // Room for so many more bytes of text (an export that knows its size).
     void Reserve(std::size_t bytes);
     // A field of free text (a label, a title, a grid cell); the same rule.

@@ -552,8 +552,7 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
     const long long rows = span >= 0 ? span / step + 1 : 0;
     // The rows go in blocks of some 256 KB of text each, formatted side by
     // side (CClipboardTextExport::WriteRowBlocks).
-    const long long rowsPerBlock =
-        std::max<long long>(16, (256 << 10) / static_cast<long long>(m_probes.size() * 8 + 16));
+    const long long rowsPerBlock = RowsPerBlock(m_probes.size());
     // Which zone a row is in counts the zone windows passed from the first
     // row on: each block starts from the count at its first row.
     struct SZoneCount
