@@ -265,16 +265,30 @@ long long CClipboardTextExport::RowsPerBlock(std::size_t cells)
     return std::max<long long>(16, (256 << 10) / static_cast<long long>(cells * 8 + 16));
 }
 
-void CClipboardTextExport::AppendRow(STextBlock& block, const std::vector<std::string>& fields) const
+void CClipboardTextExport::WriteTimedRows(long long first, long long last, long long step, std::size_t cells,
+                                          const TimedRow& row)
 {
-    thread_local std::string line;
-    line.clear();
-    for (const std::string& field : fields)
-        AppendField(line, field, m_separator);
-    if (!line.empty() && line.back() == m_separator)
-        line.pop_back();
-    line.append("\r\n");
-    block.Append(line);
+    if (step <= 0 || last < first)
+        return;
+    WriteRowBlocks((last - first) / step + 1, RowsPerBlock(cells),
+                   [&](long long firstRow, long long endRow, STextBlock& block) {
+                       std::vector<std::string> fields;
+                       std::string line;
+                       for (long long r = firstRow; r < endRow; ++r) {
+                           fields.clear();
+                           if (!row(first + r * step, fields))
+                               continue;
+                           // Each cell under AddField's rule, the line ended
+                           // as EndLine ends it.
+                           line.clear();
+                           for (const std::string& field : fields)
+                               AppendField(line, field, m_separator);
+                           if (!line.empty() && line.back() == m_separator)
+                               line.pop_back();
+                           line.append("\r\n");
+                           block.Append(line);
+                       }
+                   });
 }
 
 void CClipboardTextExport::Reserve(std::size_t bytes)

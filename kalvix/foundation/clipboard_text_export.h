@@ -94,9 +94,12 @@ public:
     // The rows per block of a table of so many cells a row: some 256 KB of
     // text a block.
     static long long RowsPerBlock(std::size_t cells);
-    // A row of fields into a block, each under AddField's rule, ended as
-    // EndLine ends a line.
-    void AppendRow(STextBlock& block, const std::vector<std::string>& fields) const;
+    // The rows of a table at the times first, first + step, ... to last
+    // (ms), written by WriteRowBlocks: 'row' gives a row's cells (about
+    // 'cells' of them) for its time and whether the row is written; it runs
+    // on any thread, as WriteRowBlocks' 'format' does.
+    using TimedRow = std::function<bool(long long time, std::vector<std::string>& fields)>;
+    void WriteTimedRows(long long first, long long last, long long step, std::size_t cells, const TimedRow& row);
     // Room for so many more bytes of text (an export that knows its size).
     void Reserve(std::size_t bytes);
     // A field of free text (a label, a title, a grid cell); the same rule.

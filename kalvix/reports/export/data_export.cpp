@@ -309,33 +309,26 @@ void CDataExport::WriteValueRows()
     const long long runStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
     const long long duration = m_run->GetRunDuration().GetMilliseconds();
     const COleDateTime startDate = m_run->GetStartDateTime();
-    WriteRowBlocks((last - first) / step + 1, RowsPerBlock(2 * columns.size() + 1),
-                   [&](long long firstRow, long long endRow, STextBlock& block) {
-        std::vector<std::string> fields;
-        for (long long row = firstRow; row < endRow; ++row) {
-            const long long t = first + row * step;
-            fields.clear();
-            fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
-            bool found = false;
-            for (const SColumn& column : columns) {
-                double value = 0.0;
-                int index = 0;
-                if (!column.probe->GetValueAtTime(CMilliseconds(t + column.offset), value, index)) {
-                    fields.insert(fields.end(), 2, std::string());
-                    continue;
-                }
-                found = true;
-                fields.push_back(m_units->FormatReadingField(value));
-                const double cure = column.values && index >= 0 && index < column.values->GetSampleCount()
-                                        ? column.values->GetValue(static_cast<unsigned>(index))
-                                        : kUnsetValue;
-                fields.push_back(!IsInvalidValue(cure) && cure >= 0.0 && cure <= kLargestWholeValue
-                                     ? m_units->FormatDouble(cure, kNumPrecision, 0)
-                                     : invalid);
+    WriteTimedRows(first, last, step, 2 * columns.size() + 1, [&](long long t, std::vector<std::string>& fields) {
+        fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
+        bool found = false;
+        for (const SColumn& column : columns) {
+            double value = 0.0;
+            int index = 0;
+            if (!column.probe->GetValueAtTime(CMilliseconds(t + column.offset), value, index)) {
+                fields.insert(fields.end(), 2, std::string());
+                continue;
             }
-            if (found)
-                AppendRow(block, fields);
+            found = true;
+            fields.push_back(m_units->FormatReadingField(value));
+            const double cure = column.values && index >= 0 && index < column.values->GetSampleCount()
+                                    ? column.values->GetValue(static_cast<unsigned>(index))
+                                    : kUnsetValue;
+            fields.push_back(!IsInvalidValue(cure) && cure >= 0.0 && cure <= kLargestWholeValue
+                                 ? m_units->FormatDouble(cure, kNumPrecision, 0)
+                                 : invalid);
         }
+        return found;
     });
 }
 
@@ -372,23 +365,15 @@ void CDataExport::WriteDifferenceRows()
     const long long runStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
     const long long duration = m_run->GetRunDuration().GetMilliseconds();
     const COleDateTime startDate = m_run->GetStartDateTime();
-    const long long from = start.GetMilliseconds();
-    if (end.GetMilliseconds() < from)
-        return;
-    WriteRowBlocks((end.GetMilliseconds() - from) / step + 1, RowsPerBlock(2),
-                   [&](long long firstRow, long long endRow, STextBlock& block) {
-        std::vector<std::string> fields;
-        std::string difference;
-        for (long long row = firstRow; row < endRow; ++row) {
-            const long long t = from + row * step;
-            fields.assign(1, m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
-            double value = 0.0;
-            int index = 0;
-            if (reference->GetValueAtTime(CMilliseconds(t + offset.GetMilliseconds()), value, index) && index >= 0 &&
-                index < trace->GetSampleCount())
-                fields.push_back(m_units->FormatTemperatureDifferenceEx(
-                    difference, trace->GetValue(static_cast<unsigned>(index)), true));
-            AppendRow(block, fields);
-        }
-    });
+    WriteTimedRows(start.GetMilliseconds(), end.GetMilliseconds(), step, 2,
+                   [&](long long t, std::vector<std::string>& fields) {
+                       fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
+                       double value = 0.0;
+                       int index = 0;
+                       if (reference->GetValueAtTime(CMilliseconds(t + offset.GetMilliseconds()), value, index) &&
+                           index >= 0 && index < trace->GetSampleCount())
+                           fields.push_back(
+                               m_units->FormatTemperatureDifference(trace->GetValue(static_cast<unsigned>(index)), true));
+                       return true;
+                   });
 }

@@ -214,45 +214,37 @@ void CF0DataExport::WriteRows()
     const long long runStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
     const long long duration = m_run->GetRunDuration().GetMilliseconds();
     const COleDateTime startDate = m_run->GetStartDateTime();
-    if (last < first)
-        return;
-    WriteRowBlocks((last - first) / step + 1, RowsPerBlock(columns.size() * (2 + m_bDecimalReduction) + 1),
-                   [&](long long firstRow, long long endRow, STextBlock& block) {
-        std::vector<std::string> fields;
-        for (long long row = firstRow; row < endRow; ++row) {
-            const long long t = first + row * step;
-            fields.clear();
-            fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
-            bool found = false;
-            for (const SColumn& column : columns) {
-                const CMilliseconds at(t + column.offset);
-                double value = 0.0;
-                int index = 0;
-                if (m_bTemperature) {
-                    const bool has = column.probe->GetValueAtTime(at, value, index);
-                    found |= has;
-                    fields.push_back(has ? m_units->FormatReadingField(value) : std::string());
-                }
-                if (!column.results) {
-                    // A run without F0 results keeps its columns, empty, so
-                    // that the rows stay under their titles.
-                    fields.insert(fields.end(), 1 + m_bDecimalReduction, std::string());
-                    continue;
-                }
-                const CProbeResult* trace = column.results->GetFTrace(column.probeIndex, m_nLethalityIndex);
-                const bool hasF0 = trace && trace->GetValueAtTime(at, value, index);
-                found |= hasF0;
-                fields.push_back(hasF0 ? limited(value, true) : std::string());
-                if (m_bDecimalReduction) {
-                    const CProbeResult* reduction =
-                        column.results->GetDecimalReductionTrace(column.probeIndex, m_nLethalityIndex);
-                    const bool hasReduction = reduction && reduction->GetValueAtTime(at, value, index);
-                    found |= hasReduction;
-                    fields.push_back(hasReduction ? limited(value, false) : std::string());
-                }
+    WriteTimedRows(first, last, step, columns.size() * (2 + m_bDecimalReduction) + 1,
+                   [&](long long t, std::vector<std::string>& fields) {
+        fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
+        bool found = false;
+        for (const SColumn& column : columns) {
+            const CMilliseconds at(t + column.offset);
+            double value = 0.0;
+            int index = 0;
+            if (m_bTemperature) {
+                const bool has = column.probe->GetValueAtTime(at, value, index);
+                found |= has;
+                fields.push_back(has ? m_units->FormatReadingField(value) : std::string());
             }
-            if (found)
-                AppendRow(block, fields);
+            if (!column.results) {
+                // A run without F0 results keeps its columns, empty, so that
+                // the rows stay under their titles.
+                fields.insert(fields.end(), 1 + m_bDecimalReduction, std::string());
+                continue;
+            }
+            const CProbeResult* trace = column.results->GetFTrace(column.probeIndex, m_nLethalityIndex);
+            const bool hasF0 = trace && trace->GetValueAtTime(at, value, index);
+            found |= hasF0;
+            fields.push_back(hasF0 ? limited(value, true) : std::string());
+            if (m_bDecimalReduction) {
+                const CProbeResult* reduction =
+                    column.results->GetDecimalReductionTrace(column.probeIndex, m_nLethalityIndex);
+                const bool hasReduction = reduction && reduction->GetValueAtTime(at, value, index);
+                found |= hasReduction;
+                fields.push_back(hasReduction ? limited(value, false) : std::string());
+            }
         }
+        return found;
     });
 }
