@@ -8,7 +8,9 @@
 // must take at most the pandas time, the export must
 // write 40 million readings a second (bench::PassRate: on the machine the
 // limits were set on), and the imported run must give back every exported
-// reading exactly.
+// reading exactly. The export formats its rows on the worker pool as the
+// program does (every core the program may use: scripts/bench.sh runs it on
+// all of its cores); its time on one thread is printed beside the line.
 //
 //   --probes N --samples N --rounds N --repeat N --dir PATH --no-pandas
 #include "bench/bench_timing.h"
@@ -16,6 +18,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
@@ -81,16 +84,25 @@ int main(int argc, char** argv)
     const std::string base = dir + "/text_export_bench_" + std::to_string(getpid());
     const std::string path = base + ".csv";
 
-    double exportMs = 1e300;
-    for (int r = 0; r < rounds; ++r) {
-        const double start = Now();
-        CProbeResultsExport exporter(nullptr, &formatter, 1);
-        exporter.Init(run.get(), 1, nullptr, {});
-        exporter.SetFileName(base);
-        exporter.m_bFile = 1;
-        exporter.Write(1, 0, 0, 0);
-        exportMs = std::min(exportMs, Now() - start);
-    }
+    // The best of the rounds on the pool's threads, then on one thread.
+    const auto timeExport = [&] {
+        double best = 1e300;
+        for (int r = 0; r < rounds; ++r) {
+            const double start = Now();
+            CProbeResultsExport exporter(nullptr, &formatter, 1);
+            exporter.Init(run.get(), 1, nullptr, {});
+            exporter.SetFileName(base);
+            exporter.m_bFile = 1;
+            exporter.Write(1, 0, 0, 0);
+            best = std::min(best, Now() - start);
+        }
+        return best;
+    };
+    const int threads = CWorkerPool::GetThreadLimit();
+    const double exportMs = timeExport();
+    CWorkerPool::SetThreadLimit(1);
+    const double oneThreadMs = threads > 1 ? timeExport() : exportMs;
+    CWorkerPool::SetThreadLimit(0);
     // The rate of written text: the file's bytes over the export's time.
     double megabytes = 0.0;
     if (FILE* written = std::fopen(path.c_str(), "rb")) {
@@ -164,10 +176,12 @@ int main(int argc, char** argv)
     const bool exportOk = rate >= kMinimumRate && valueRate >= leastValueRate &&
                           (pandasWrite <= 0.0 || exportMs <= pandasWrite);
     const bool importOk = pandasRead <= 0.0 || importMs <= pandasRead;
-    std::printf("bench=text_export_csv probes=%d samples=%d %s ms=%.3f limit=%.3f mb=%.1f mb_per_s=%.1f "
-                "mb_per_s_limit=%.0f million_values_per_s=%.1f million_values_per_s_limit=%.1f result=%s\n",
-                probes, samples, keys, exportMs, pandasWrite, megabytes, rate, kMinimumRate, valueRate, leastValueRate,
-                exportOk ? "pass" : "fail");
+    const double oneThreadRate = oneThreadMs > 0.0 ? values / (oneThreadMs * 1000.0) : 0.0;
+    std::printf("bench=text_export_csv probes=%d samples=%d %s threads=%d ms=%.3f limit=%.3f mb=%.1f mb_per_s=%.1f "
+                "mb_per_s_limit=%.0f million_values_per_s=%.1f million_values_per_s_limit=%.1f one_thread_ms=%.3f "
+                "one_thread_million_values_per_s=%.1f result=%s\n",
+                probes, samples, keys, threads, exportMs, pandasWrite, megabytes, rate, kMinimumRate, valueRate,
+                leastValueRate, oneThreadMs, oneThreadRate, exportOk ? "pass" : "fail");
     std::printf("bench=text_import_csv probes=%d samples=%d %s equal=%d ms=%.3f limit=%.3f result=%s\n", probes,
                 samples, keys, equal ? 1 : 0, importMs, pandasRead, importOk && equal ? "pass" : "fail");
     return exportOk && importOk && equal ? 0 : 1;

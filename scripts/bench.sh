@@ -223,10 +223,16 @@ for program in "$BUILD_DIR"/bench/*_bench; do
   [ "$(basename "$program")" = analysis_view_bench ] && continue
   [ "$(basename "$program")" = main_window_bench ] && continue
   [ "$(basename "$program")" = graph_view_bench ] && continue
+  [ "$(basename "$program")" = text_export_bench ] && continue
   echo "== $(basename "$program")"
   # The chart benchmark draws offscreen.
   QT_QPA_PLATFORM=offscreen run other "$program"
 done
+
+# The text export formats its rows side by side on the pool, as the program
+# does: on every core (its time on one thread is printed beside the line).
+echo "== text export and import, $PROBES probes x $SAMPLES samples, every core"
+run_all_cores other "$BUILD_DIR/bench/text_export_bench" --probes $PROBES --samples $SAMPLES --dir "$WORK"
 
 # The graph view fills and draws its long traces side by side on the pool,
 # as the program does: on every core.

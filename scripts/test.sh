@@ -41,15 +41,15 @@ ENTRIES=()
 # The test programs whose code starts threads: the transports, sockets and
 # the logger's telemetry (comms), the Bluetooth server, its wrapper and
 # plug-ins, the OPC server and live telemetry (app_tests), KalvixComms, the
-# windows driven on a pseudo-terminal, the worker pool (foundation) and the
-# prediction's worker.
+# windows driven on a pseudo-terminal, the worker pool (foundation), the
+# prediction's worker and the exports' row blocks (reports).
 TSAN_PROGRAMS=(comms_tests comms_ui_tests wizard_ui_tests kalvix_ui_tests
   bluetooth_wrapper_tests btserver_tests btserver_interop_tests bluez_plugin_tests
-  opc_tests app_tests kalvixcomms_tests foundation_tests prediction_tests)
+  opc_tests app_tests kalvixcomms_tests foundation_tests prediction_tests reports_tests)
 # Their ctest entries (of the window programs only the pseudo-terminal ones).
 TSAN_ENTRIES=(comms_tests comms_ui_pty wizard_ui_pty "kalvix_ui_pty(_[0-9])?"
   bluetooth_wrapper_tests btserver_tests btserver_interop_tests bluez_plugin_tests
-  opc_tests app_tests app_live_telemetry kalvixcomms_tests foundation_tests prediction_tests)
+  opc_tests app_tests app_live_telemetry kalvixcomms_tests foundation_tests prediction_tests reports_tests)
 case "${1:-}" in
   --asan)
     BUILD_DIR=build-asan

@@ -1,6 +1,7 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/worker_pool.h"
 
 #include "platform/afx/afxstring.h"
 #include "platform/afx/exceptions.h"
@@ -13,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
 
 namespace {
@@ -134,24 +136,32 @@ std::string CClipboardTextExport::GetFilePath() const
     return m_fileNameBase + (m_clipboardFormat == kTextFormat ? ".txt" : ".csv");
 }
 
-void CClipboardTextExport::WriteBlockIfFull()
+void CClipboardTextExport::WriteBlockIfFull(std::string_view more)
 {
     // A long text for a file goes to the disk block by block as it grows
     // (its temporary file, renamed over the file by Finish), so it is never
     // held whole in memory. The clipboard's text, and a text shared with
-    // other exporters, is held whole.
-    if (m_file->size() < kBlockSize || !m_bFile || m_sharedFile || m_fileNameBase.empty() || m_streamError)
+    // other exporters, is held whole. 'more' follows the text held: written
+    // with it when they make a block together (not copied into it first),
+    // else appended to it.
+    // After a block failed nothing more is kept: Finish says why.
+    if (m_streamError)
         return;
+    if (m_file->size() + more.size() < kBlockSize || !m_bFile || m_sharedFile || m_fileNameBase.empty()) {
+        m_file->append(more);
+        return;
+    }
     if (!m_stream) {
         m_streamPath = GetFilePath();
         m_stream = kalvix::afx::OpenStream(TemporaryPath(m_streamPath).c_str(), "wb");
         if (!m_stream) {
             m_streamError = errno ? errno : EIO;
+            m_file->append(more);
             return;
         }
-        m_readerLine = ReaderLine(*m_file);
+        m_readerLine = ReaderLine(m_file->empty() ? more : std::string_view(*m_file));
     }
-    const bool written = WriteText(m_stream, m_readerLine) && WriteText(m_stream, *m_file);
+    const bool written = WriteText(m_stream, m_readerLine) && WriteText(m_stream, *m_file) && WriteText(m_stream, more);
     m_readerLine.clear();
     if (!written) {
         // Said by Finish, which raises it; the file that was there stays.
@@ -203,13 +213,91 @@ void CClipboardTextExport::AddFields(std::string_view fields)
         m_file->append(fields);
 }
 
+void CClipboardTextExport::WriteRowBlocks(long long rows, long long rowsPerBlock, const RowBlockWriter& format)
+{
+    if (rows <= 0 || !m_writable || !m_file)
+        return;
+    rowsPerBlock = std::max(1LL, rowsPerBlock);
+    const auto parts = static_cast<std::size_t>((rows + rowsPerBlock - 1) / rowsPerBlock);
+    // A block formatted waits in 'ready' until every block before it is
+    // written. Whichever thread finishes the next block to be written writes
+    // it, and those after it that are ready, while the others go on
+    // formatting; a written block's buffer is used again for a later one, so
+    // the blocks held are about as many as there are threads.
+    std::mutex mutex;
+    std::vector<std::unique_ptr<STextBlock>> ready(parts);
+    std::vector<std::unique_ptr<STextBlock>> spare;
+    std::size_t next = 0;
+    bool writing = false;
+    CWorkerPool::Shared().ForEach(parts, [&](std::size_t part) {
+        std::unique_ptr<STextBlock> block;
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            if (!spare.empty()) {
+                block = std::move(spare.back());
+                spare.pop_back();
+            }
+        }
+        if (!block)
+            block = std::make_unique<STextBlock>();
+        block->used = 0;
+        const long long first = static_cast<long long>(part) * rowsPerBlock;
+        format(first, std::min(rows, first + rowsPerBlock), *block);
+        std::unique_lock<std::mutex> lock(mutex);
+        ready[part] = std::move(block);
+        if (writing)
+            return;
+        writing = true;
+        while (next < parts && ready[next]) {
+            std::unique_ptr<STextBlock> written = std::move(ready[next]);
+            lock.unlock();
+            WriteBlockIfFull(std::string_view(written->bytes.data(), written->used));
+            lock.lock();
+            spare.push_back(std::move(written));
+            ++next;
+        }
+        writing = false;
+    });
+}
+
+long long CClipboardTextExport::RowsPerBlock(std::size_t cells)
+{
+    return std::max<long long>(16, (256 << 10) / static_cast<long long>(cells * 8 + 16));
+}
+
+void CClipboardTextExport::WriteTimedRows(long long first, long long last, long long step, std::size_t cells,
+                                          const TimedRow& row)
+{
+    if (step <= 0 || last < first)
+        return;
+    WriteRowBlocks((last - first) / step + 1, RowsPerBlock(cells),
+                   [&](long long firstRow, long long endRow, STextBlock& block) {
+                       std::vector<std::string> fields;
+                       std::string line;
+                       for (long long r = firstRow; r < endRow; ++r) {
+                           fields.clear();
+                           if (!row(first + r * step, fields))
+                               continue;
+                           // Each cell under AddField's rule, the line ended
+                           // as EndLine ends it.
+                           line.clear();
+                           for (const std::string& field : fields)
+                               AppendField(line, field, m_separator);
+                           if (!line.empty() && line.back() == m_separator)
+                               line.pop_back();
+                           line.append("\r\n");
+                           block.Append(line);
+                       }
+                   });
+}
+
 void CClipboardTextExport::Reserve(std::size_t bytes)
 {
     if (!m_writable || !m_file)
         return;
     // A text for a file is held a block at a time (WriteBlockIfFull).
     if (m_bFile && !m_sharedFile && !m_fileNameBase.empty())
-        bytes = std::min(bytes, kBlockSize + (std::size_t(64) << 10));
+        bytes = std::min(bytes, kBlockSize + (std::size_t(2) << 20));
     m_file->reserve(m_file->size() + bytes);
 }
 

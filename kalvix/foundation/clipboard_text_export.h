@@ -13,11 +13,13 @@
 // registers; a file export never touches the clipboard.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class CUnitsFormatter;
 
@@ -34,10 +36,33 @@ public:
 
 void SetClipboardService(IClipboardService* service);
 
+// The text of a block of rows, written in place: Room gives at least so
+// many bytes at the end, 'used' counts those taken.
+struct STextBlock
+{
+    std::vector<char> bytes;
+    std::size_t used = 0;
+
+    char* Room(std::size_t size)
+    {
+        if (used + size > bytes.size())
+            bytes.resize(std::max(bytes.size() * 2, used + size));
+        return bytes.data() + used;
+    }
+    void Append(std::string_view text)
+    {
+        std::copy(text.begin(), text.end(), Room(text.size()));
+        used += text.size();
+    }
+};
+
 class CClipboardTextExport
 {
 public:
     using SharedFile = std::shared_ptr<std::string>;
+    // Appends the lines of the rows [first, end) to the block, each ended
+    // with CR LF (a row left out writes nothing).
+    using RowBlockWriter = std::function<void(long long first, long long end, STextBlock& block)>;
 
     enum : unsigned { kTextFormat = 1, kCsvFormat = 0xC000 };
 
@@ -57,6 +82,24 @@ public:
     // is then never written).
     static void AppendField(std::string& line, std::string_view text, char separator);
     void AddFields(std::string_view fields);
+    // The rows [0, rows) of a table, written by 'format' a block of
+    // 'rowsPerBlock' rows at a time: the blocks are formatted side by side
+    // on the worker pool and appended in row order, so the text is byte for
+    // byte the one a single call over every row writes, whatever the number
+    // of threads. 'format' may run on any thread, several blocks at once:
+    // it reads only what no other thread changes meanwhile, and keeps its
+    // state in the block (a block's first row gives where it starts). An
+    // exception of a block is thrown again here once the others are done.
+    void WriteRowBlocks(long long rows, long long rowsPerBlock, const RowBlockWriter& format);
+    // The rows per block of a table of so many cells a row: some 256 KB of
+    // text a block.
+    static long long RowsPerBlock(std::size_t cells);
+    // The rows of a table at the times first, first + step, ... to last
+    // (ms), written by WriteRowBlocks: 'row' gives a row's cells (about
+    // 'cells' of them) for its time and whether the row is written; it runs
+    // on any thread, as WriteRowBlocks' 'format' does.
+    using TimedRow = std::function<bool(long long time, std::vector<std::string>& fields)>;
+    void WriteTimedRows(long long first, long long last, long long step, std::size_t cells, const TimedRow& row);
     // Room for so many more bytes of text (an export that knows its size).
     void Reserve(std::size_t bytes);
     // A field of free text (a label, a title, a grid cell); the same rule.
@@ -103,7 +146,7 @@ private:
     // (key lines): the one call that reads its table in pandas. Empty for
     // another text.
     std::string ReaderLine(std::string_view text) const;
-    void WriteBlockIfFull();
+    void WriteBlockIfFull(std::string_view more = {});
 
     bool m_sharedFile;
     char m_separator;

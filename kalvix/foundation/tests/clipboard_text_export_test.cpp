@@ -1,12 +1,16 @@
 #include "kalvix/foundation/clipboard_text_export.h"
 
 #include "kalvix/foundation/units/units_formatter.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "platform/afx/exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -262,6 +266,73 @@ TEST_F(ExportTest, ALongTextIsWrittenBlockByBlockAndOnlyFinishingReplacesTheFile
     }
     EXPECT_TRUE(raised) << "a failed write is said";
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// Rows written in blocks side by side come out in row order whatever the
+// threads and however long each block takes (here the earlier blocks take
+// longer, so later ones are ready first), to the clipboard and, longer than
+// a block of the disk, to a file after the lines written before them; a
+// block that throws fails the whole text.
+TEST_F(ExportTest, RowBlocksComeOutInRowOrderOnAnyNumberOfThreads)
+{
+    const auto row = [](long long r) { return "row " + std::to_string(r) + ",\"#" + std::to_string(r % 5) + "\"\r\n"; };
+    struct SCase
+    {
+        long long rows, perBlock;
+        int threads;
+        bool file;
+    };
+    const SCase cases[] = {{1, 16, 4, false},   {47, 16, 1, false},    {48, 16, 3, false},
+                           {500, 7, 8, false},  {300000, 4096, 1, true}, {300000, 4096, 4, true}};
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rows) + " rows on " + std::to_string(c.threads) + " threads");
+        CWorkerPool::SetThreadLimit(c.threads);
+        CClipboardTextExport e(nullptr, nullptr, 1);
+        if (c.file) {
+            e.m_bFile = 1;
+            e.SetFileName((dir / "blocks").string());
+        }
+        std::string expected = "head,er\r\n";
+        e.AddField("head");
+        e.AddField("er");
+        e.EndLine();
+        for (long long r = 0; r < c.rows; ++r)
+            expected += row(r);
+        const long long blocks = (c.rows + c.perBlock - 1) / c.perBlock;
+        e.WriteRowBlocks(c.rows, c.perBlock, [&](long long first, long long end, STextBlock& block) {
+            if (!c.file)
+                std::this_thread::sleep_for(std::chrono::microseconds(50 * (blocks - first / c.perBlock) % 400));
+            for (long long r = first; r < end; ++r)
+                block.Append(row(r));
+        });
+        ASSERT_TRUE(e.Finish());
+        const std::string text = c.file ? ReadFile(dir / "blocks.csv") : clipboard.content;
+        EXPECT_TRUE(text == expected) << text.substr(0, 200);
+    }
+
+    CWorkerPool::SetThreadLimit(4);
+    const auto target = dir / "failed.csv";
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << "the file that was there";
+    }
+    {
+        CClipboardTextExport failed(nullptr, nullptr, 1);
+        failed.m_bFile = 1;
+        failed.SetFileName((dir / "failed").string());
+        EXPECT_THROW(failed.WriteRowBlocks(300000, 4096,
+                                           [&](long long first, long long end, STextBlock& block) {
+                                               if (first >= 200000)
+                                                   throw std::runtime_error("no room");
+                                               for (long long r = first; r < end; ++r)
+                                                   block.Append(row(r));
+                                           }),
+                     std::runtime_error);
+    }
+    CWorkerPool::SetThreadLimit(0);
+    EXPECT_EQ(ReadFile(target), "the file that was there");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 2)
+        << "the earlier file and the one written whole, no temporary file";
 }
 
 TEST_F(ExportTest, ItemExportersWriteIntoTheParentsText)

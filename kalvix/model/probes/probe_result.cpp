@@ -68,8 +68,8 @@ void AddOffsetToValid(CMeasurements* values, double offset)
 
 int CSampleIntervalList::IsOrdered() const
 {
-    if (m_nOrdered >= 0)
-        return m_nOrdered;
+    if (const int known = m_nOrdered.load(std::memory_order_relaxed); known >= 0)
+        return known;
     int ordered = m_items.empty() ? 0 : 1;
     for (std::size_t k = 0; k < m_items.size() && ordered; ++k) {
         const CSampleInterval& s = m_items[k];
@@ -86,7 +86,7 @@ int CSampleIntervalList::IsOrdered() const
                 ordered = 0;
         }
     }
-    m_nOrdered = ordered;
+    m_nOrdered.store(ordered, std::memory_order_relaxed);
     return ordered;
 }
 

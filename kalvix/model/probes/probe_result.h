@@ -112,12 +112,14 @@ public:
 private:
     CSampleIntervalList& Changed()
     {
-        m_nOrdered = -1;
+        m_nOrdered.store(-1, std::memory_order_relaxed);
         return *this;
     }
 
     Items m_items;
-    mutable int m_nOrdered = -1;
+    // Noted by the first look-up: look-ups from threads side by side (the
+    // analyses, an export's blocks) may note it at the same time.
+    mutable std::atomic<int> m_nOrdered{-1};
 };
 
 class CProbeResult : public CProbe

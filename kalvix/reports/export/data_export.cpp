@@ -308,10 +308,9 @@ void CDataExport::WriteValueRows()
     const std::string invalid = m_units->GetInvalidValueText();
     const long long runStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
     const long long duration = m_run->GetRunDuration().GetMilliseconds();
-    std::vector<std::string> fields;
-    for (long long t = first; t <= last; t += step) {
-        fields.clear();
-        fields.push_back(m_units->FormatRunTime(m_run->GetStartDateTime(), runStart, duration, t, false, 0));
+    const COleDateTime startDate = m_run->GetStartDateTime();
+    WriteTimedRows(first, last, step, 2 * columns.size() + 1, [&](long long t, std::vector<std::string>& fields) {
+        fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
         bool found = false;
         for (const SColumn& column : columns) {
             double value = 0.0;
@@ -329,12 +328,8 @@ void CDataExport::WriteValueRows()
                                  ? m_units->FormatDouble(cure, kNumPrecision, 0)
                                  : invalid);
         }
-        if (!found)
-            continue;
-        for (const std::string& field : fields)
-            AddField(field);
-        EndLine();
-    }
+        return found;
+    });
 }
 
 void CDataExport::WriteDifferenceRows()
@@ -369,14 +364,16 @@ void CDataExport::WriteDifferenceRows()
         return;
     const long long runStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
     const long long duration = m_run->GetRunDuration().GetMilliseconds();
-    std::string difference;
-    for (long long t = start.GetMilliseconds(); t <= end.GetMilliseconds(); t += step) {
-        AddField(m_units->FormatRunTime(m_run->GetStartDateTime(), runStart, duration, t, false, 0));
-        double value = 0.0;
-        int index = 0;
-        if (reference->GetValueAtTime(CMilliseconds(t + offset.GetMilliseconds()), value, index) && index >= 0 &&
-            index < trace->GetSampleCount())
-            AddField(m_units->FormatTemperatureDifferenceEx(difference, trace->GetValue(static_cast<unsigned>(index)), true));
-        EndLine();
-    }
+    const COleDateTime startDate = m_run->GetStartDateTime();
+    WriteTimedRows(start.GetMilliseconds(), end.GetMilliseconds(), step, 2,
+                   [&](long long t, std::vector<std::string>& fields) {
+                       fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
+                       double value = 0.0;
+                       int index = 0;
+                       if (reference->GetValueAtTime(CMilliseconds(t + offset.GetMilliseconds()), value, index) &&
+                           index >= 0 && index < trace->GetSampleCount())
+                           fields.push_back(
+                               m_units->FormatTemperatureDifference(trace->GetValue(static_cast<unsigned>(index)), true));
+                       return true;
+                   });
 }

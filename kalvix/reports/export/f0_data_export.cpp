@@ -213,10 +213,10 @@ void CF0DataExport::WriteRows()
     };
     const long long runStart = m_run->GetStartTimeCount() > 0 ? m_run->GetStartTime(0).GetMilliseconds() : 0;
     const long long duration = m_run->GetRunDuration().GetMilliseconds();
-    std::vector<std::string> fields;
-    for (long long t = first; t <= last; t += step) {
-        fields.clear();
-        fields.push_back(m_units->FormatRunTime(m_run->GetStartDateTime(), runStart, duration, t, false, 0));
+    const COleDateTime startDate = m_run->GetStartDateTime();
+    WriteTimedRows(first, last, step, columns.size() * (2 + m_bDecimalReduction) + 1,
+                   [&](long long t, std::vector<std::string>& fields) {
+        fields.push_back(m_units->FormatRunTime(startDate, runStart, duration, t, false, 0));
         bool found = false;
         for (const SColumn& column : columns) {
             const CMilliseconds at(t + column.offset);
@@ -245,10 +245,6 @@ void CF0DataExport::WriteRows()
                 fields.push_back(hasReduction ? limited(value, false) : std::string());
             }
         }
-        if (!found)
-            continue;
-        for (const std::string& field : fields)
-            AddField(field);
-        EndLine();
-    }
+        return found;
+    });
 }

@@ -520,16 +520,21 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
         cursor.count = measurements->GetCount();
         cursor.first = segment->GetFirstSampleIndex();
         cursor.since = m_start.GetMilliseconds() + offsets[k] - segment->GetStartTime().GetMilliseconds();
+        cursor.wholeStep = step / cursor.interval;
+        cursor.partStep = step % cursor.interval;
+    }
+    // A cursor placed at a row: the row's time less its interval's start, in
+    // whole intervals and the rest.
+    const auto place = [step](SCursor& cursor, long long row) {
+        cursor.since += row * step;
         cursor.whole = cursor.since / cursor.interval;
         cursor.part = cursor.since % cursor.interval;
         if (cursor.part < 0) {
             cursor.part += cursor.interval;
             --cursor.whole;
         }
-        cursor.wholeStep = step / cursor.interval;
-        cursor.partStep = step % cursor.interval;
-    }
-    auto advance = [&cursors, step] {
+    };
+    const auto advance = [](std::vector<SCursor>& cursors, long long step) {
         for (SCursor& cursor : cursors) {
             if (!cursor.values)
                 continue;
@@ -543,131 +548,168 @@ int CProbeResultsExport::WriteRows(int compact, int userZoom)
         }
     };
 
-    // The row's text, gathered in a buffer of its own: a reading is written
-    // into it in place; any other field is formatted, quoted as AddField
-    // would, and copied in.
-    std::vector<char> row(256);
-    std::size_t used = 0;
-    std::string field;
-    auto room = [&row, &used](std::size_t size) {
-        if (used + size > row.size())
-            row.resize(std::max(row.size() * 2, used + size));
-        return row.data() + used;
+    const long long firstTime = m_start.GetMilliseconds();
+    const long long rows = span >= 0 ? span / step + 1 : 0;
+    // The rows go in blocks of some 256 KB of text each, formatted side by
+    // side (CClipboardTextExport::WriteRowBlocks).
+    const long long rowsPerBlock = RowsPerBlock(m_probes.size());
+    // Which zone a row is in counts the zone windows passed from the first
+    // row on: each block starts from the count at its first row.
+    struct SZoneCount
+    {
+        int counter = 0, lastWindow = 0;
     };
-    auto put = [&](std::string_view text) {
-        field.clear();
-        AppendField(field, text, separator);
-        std::copy(field.begin(), field.end(), room(field.size()));
-        used += field.size();
-    };
-    auto putSeparator = [&] {
-        *room(1) = separator;
-        ++used;
-    };
-    long long sample = 1;
-    for (long long t = m_start.GetMilliseconds(); t <= m_end.GetMilliseconds();
-         t += step, sample += m_interval, advance()) {
-        if (hasZoom && (t < zoom.GetStartTime().GetMilliseconds() || t > zoom.GetEndTime().GetMilliseconds()))
-            continue;
-        used = 0;
-        if (m_bTimeColumn)
-            put(m_units->FormatRunTime(startDate, firstStart, duration, t, false, 0));
-        else if (!compact && !m_bComsolLayout) {
-            char* at = room(24);
-            used = static_cast<std::size_t>(std::to_chars(at, at + 24, sample).ptr - row.data());
-            putSeparator();
+    const auto zoneStep = [&](long long t, SZoneCount& zone, int& window) {
+        window = -1;
+        const bool found = CVekfile::FindZoneAtTime(CMilliseconds(t), zoneWindows, window);
+        if (found && window != zone.lastWindow) {
+            ++zone.counter;
+            zone.lastWindow = window;
         }
-        if (m_bDistanceColumn)
-            put(m_table->GetDistanceText(CMilliseconds(t)));
-        if (m_nZoneSettings) {
+        return found;
+    };
+    const auto inZoom = [&](long long t) {
+        return !hasZoom || (t >= zoom.GetStartTime().GetMilliseconds() && t <= zoom.GetEndTime().GetMilliseconds());
+    };
+    std::vector<SZoneCount> blockZones;
+    if (m_nZoneSettings) {
+        SZoneCount zone{zoneCounter, lastWindow};
+        for (long long r = 0; r < rows; ++r) {
+            if (r % rowsPerBlock == 0)
+                blockZones.push_back(zone);
             int window = -1;
-            CDegreesC first, second;
-            int timed = 0;
-            bool found = CVekfile::FindZoneAtTime(CMilliseconds(t), zoneWindows, window);
-            if (found && window != lastWindow) {
-                ++zoneCounter;
-                lastWindow = window;
-            }
-            found = found && recipe && recipe->GetOvenSettings().GetZoneSettings(zoneCounter, first, second, timed);
-            const auto setting = [&](const CDegreesC& value) {
-                return found && IsValidFiniteValue(value.GetCelsius()) ? m_table->FormatValue(value.GetCelsius(), 0)
-                                                                       : std::string();
-            };
-            put(setting(first));
-            if (!single)
-                put(setting(second));
+            if (inZoom(firstTime + r * step))
+                zoneStep(firstTime + r * step, zone, window);
         }
-        bool rowHasData = false;
-        // Room for the row's readings written in place (a longer text of
-        // another kind of reading makes more).
-        room(m_probes.size() * (CTemperatureTextWriter::kRoom + 1));
-        for (std::size_t k = 0; k < m_probes.size(); ++k) {
-            const CProbeResult* probe = m_probes[k];
-            double value = 0.0;
-            bool read = false;
-            if (const SCursor& cursor = cursors[k]; cursor.values) {
-                const long long index = cursor.whole + cursor.first;
-                read = cursor.since >= 0 && cursor.part == 0 && index >= 0 && index < cursor.count;
-                if (read) {
-                    value = cursor.values[index];
-                    // The rows read across every probe's readings: fetched
-                    // ahead, each probe's readings come as one stream.
-                    __builtin_prefetch(cursor.values + std::min(index + 64, cursor.count - 1));
-                }
-            } else {
-                int index = 0;
-                read = probe->GetValueAtTime(CMilliseconds(t + offsets[k]), value, index) != 0;
-            }
-            if (!read) {
-                putSeparator();
+    }
+
+    WriteRowBlocks(rows, rowsPerBlock, [&](long long firstRow, long long endRow, STextBlock& block) {
+        std::vector<SCursor> blockCursors = cursors;
+        for (SCursor& cursor : blockCursors)
+            if (cursor.values)
+                place(cursor, firstRow);
+        SZoneCount zone = m_nZoneSettings ? blockZones[static_cast<std::size_t>(firstRow / rowsPerBlock)] : SZoneCount{};
+        // A row is gathered field by field at the block's end and kept only
+        // when one of its probes has a reading there. A reading is written
+        // into it in place; any other field is formatted, quoted as AddField
+        // would, and copied in.
+        std::string field;
+        std::size_t rowStart = 0;
+        const auto put = [&](std::string_view text) {
+            field.clear();
+            AppendField(field, text, separator);
+            block.Append(field);
+        };
+        const auto putSeparator = [&] {
+            *block.Room(1) = separator;
+            ++block.used;
+        };
+        long long t = firstTime + firstRow * step;
+        long long sample = 1 + firstRow * m_interval;
+        for (long long r = firstRow; r < endRow; ++r, t += step, sample += m_interval, advance(blockCursors, step)) {
+            if (!inZoom(t))
                 continue;
-            }
-            rowHasData = true;
-            // A sample without a reading (a lost packet, a status marker) is
-            // an empty field, never a number.
-            if (!IsValidFiniteValue(value)) {
+            rowStart = block.used;
+            if (m_bTimeColumn)
+                put(m_units->FormatRunTime(startDate, firstStart, duration, t, false, 0));
+            else if (!compact && !m_bComsolLayout) {
+                char* at = block.Room(24);
+                block.used = static_cast<std::size_t>(std::to_chars(at, at + 24, sample).ptr - block.bytes.data());
                 putSeparator();
-                continue;
             }
-            const int type = types[k];
-            if (plainNumbers && type == 0) {
-                constexpr std::size_t kRoom = CTemperatureTextWriter::kRoom + 1;
-                char* at = row.size() - used >= kRoom ? row.data() + used : room(kRoom);
-                if (char* end = temperatures.Write(at, value)) {
-                    *end++ = separator;
-                    used = static_cast<std::size_t>(end - row.data());
-                    continue;
+            if (m_bDistanceColumn)
+                put(m_table->GetDistanceText(CMilliseconds(t)));
+            if (m_nZoneSettings) {
+                int window = -1;
+                CDegreesC first, second;
+                int timed = 0;
+                bool found = zoneStep(t, zone, window);
+                found = found && recipe && recipe->GetOvenSettings().GetZoneSettings(zone.counter, first, second, timed);
+                const auto setting = [&](const CDegreesC& value) {
+                    return found && IsValidFiniteValue(value.GetCelsius()) ? m_table->FormatValue(value.GetCelsius(), 0)
+                                                                           : std::string();
+                };
+                put(setting(first));
+                if (!single)
+                    put(setting(second));
+            }
+            bool rowHasData = false;
+            // Room for the row's readings written in place (a longer text of
+            // another kind of reading makes more).
+            block.Room(m_probes.size() * (CTemperatureTextWriter::kRoom + 1));
+            for (std::size_t k = 0; k < m_probes.size(); ++k) {
+                const CProbeResult* probe = m_probes[k];
+                double value = 0.0;
+                bool read = false;
+                if (const SCursor& cursor = blockCursors[k]; cursor.values) {
+                    const long long index = cursor.whole + cursor.first;
+                    read = cursor.since >= 0 && cursor.part == 0 && index >= 0 && index < cursor.count;
+                    if (read) {
+                        value = cursor.values[index];
+                        // The rows read across every probe's readings: fetched
+                        // ahead, each probe's readings come as one stream.
+                        __builtin_prefetch(cursor.values + std::min(index + 64, cursor.count - 1));
+                    }
+                } else {
+                    int index = 0;
+                    read = probe->GetValueAtTime(CMilliseconds(t + offsets[k]), value, index) != 0;
                 }
-            }
-            std::string text;
-            if (type == probe_results_export::kHumidityMeasurement) {
-                // Shown in the user's humidity unit, which needs the bulb's
-                // and the reference probe's temperatures at that time.
-                const int column = m_gridColumns[k];
-                const CVekfile* owner = m_table->GetColumnRun(column);
-                double temperature = 0.0, reference = 0.0;
-                if (owner == nullptr
-                    || !owner->GetHumidityReference(m_table->GetColumnProbeIndex(column),
-                                                    CMilliseconds(t + offsets[k]), temperature, reference)) {
+                if (!read) {
                     putSeparator();
                     continue;
                 }
-                text = m_table->FormatHumidityValue(m_bComsolLayout ? value * 10.0 + 2000.0 : value, temperature,
-                                                    reference);
-                if (m_bComsolLayout)
-                    text.insert(0, 1, ' ');
-            } else if (m_bComsolLayout)
-                text = " " + m_table->FormatValue(value * 10.0 + 2000.0, type);
-            else
-                text = m_table->FormatValue(value, type);
-            if (compact && text.size() < 6)
-                text.insert(0, 6 - text.size(), ' ');
-            put(text);
+                rowHasData = true;
+                // A sample without a reading (a lost packet, a status marker)
+                // is an empty field, never a number.
+                if (!IsValidFiniteValue(value)) {
+                    putSeparator();
+                    continue;
+                }
+                const int type = types[k];
+                if (plainNumbers && type == 0) {
+                    constexpr std::size_t kRoom = CTemperatureTextWriter::kRoom + 1;
+                    char* at = block.bytes.size() - block.used >= kRoom ? block.bytes.data() + block.used
+                                                                         : block.Room(kRoom);
+                    if (char* end = temperatures.Write(at, value)) {
+                        *end++ = separator;
+                        block.used = static_cast<std::size_t>(end - block.bytes.data());
+                        continue;
+                    }
+                }
+                std::string text;
+                if (type == probe_results_export::kHumidityMeasurement) {
+                    // Shown in the user's humidity unit, which needs the
+                    // bulb's and the reference probe's temperatures then.
+                    const int column = m_gridColumns[k];
+                    const CVekfile* owner = m_table->GetColumnRun(column);
+                    double temperature = 0.0, reference = 0.0;
+                    if (owner == nullptr
+                        || !owner->GetHumidityReference(m_table->GetColumnProbeIndex(column),
+                                                        CMilliseconds(t + offsets[k]), temperature, reference)) {
+                        putSeparator();
+                        continue;
+                    }
+                    text = m_table->FormatHumidityValue(m_bComsolLayout ? value * 10.0 + 2000.0 : value, temperature,
+                                                        reference);
+                    if (m_bComsolLayout)
+                        text.insert(0, 1, ' ');
+                } else if (m_bComsolLayout)
+                    text = " " + m_table->FormatValue(value * 10.0 + 2000.0, type);
+                else
+                    text = m_table->FormatValue(value, type);
+                if (compact && text.size() < 6)
+                    text.insert(0, 6 - text.size(), ' ');
+                put(text);
+            }
+            if (!rowHasData) {
+                block.used = rowStart;
+                continue;
+            }
+            // Each field is followed by the separator but the last.
+            if (block.used > rowStart && block.bytes[block.used - 1] == separator)
+                --block.used;
+            block.Append("\r\n");
         }
-        if (!rowHasData)
-            continue;
-        AddFields(std::string_view(row.data(), used));
-        EndLine();
-    }
+    });
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "kalvix/analysis/results/temperature_difference_analysis_results.h"
 #include "kalvix/analysis/results/vantrel_value_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/parameters/temperature_difference_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/process_file.h"
@@ -101,6 +102,44 @@ TEST(DataExport, ValuesBesideTheReadingsOverTheUserZoom)
     EXPECT_EQ(lines[2], "1000,21.1,12,22.5," + invalid);
     EXPECT_EQ(lines[3], "2000,21.2," + invalid + ",,") << "12000 is no whole value; no sample: two empty cells";
     EXPECT_EQ(lines[4], "3000,21.3,100,,");
+}
+
+// A long table is formatted in blocks side by side: the same text on any
+// number of threads, each row the one of its time.
+TEST(DataExport, ALongValueTableIsTheSameOnAnyNumberOfThreads)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTimeUnit(0);
+    CFakeClipboard clipboard;
+    constexpr int kSamples = 30000;
+    auto run = MakeRun(2, kSamples, 1000);
+    GiveRecipe(*run);
+    std::vector<double> cure;
+    for (int i = 0; i < kSamples; ++i)
+        cure.push_back(i % 100);
+    AddValueResults(*run, cure, 1000);
+    run->SetUserZoom(CZoom(CMilliseconds(0), CMilliseconds(1000LL * (kSamples - 1)), 0.0, 300.0));
+    std::string one;
+    for (const int threads : {1, 2, 5}) {
+        CWorkerPool::SetThreadLimit(threads);
+        CDataExport exporter(nullptr, formatter.get(), 1);
+        exporter.m_nMode = 1;
+        exporter.SetRun(run.get());
+        ASSERT_EQ(exporter.Export(), 1);
+        if (threads == 1)
+            one = clipboard.text;
+        else
+            EXPECT_TRUE(clipboard.text == one) << threads << " threads";
+    }
+    CWorkerPool::SetThreadLimit(0);
+    const std::vector<std::string> lines = Lines(one);
+    ASSERT_EQ(lines.size(), kSamples + 1u);
+    const std::string invalid = formatter->GetInvalidValueText();
+    for (int i = 0; i < kSamples; i += 997)
+        EXPECT_EQ(lines[i + 1u], std::to_string(i * 1000LL) + "," + formatter->FormatReadingField(21.0 + i / 10.0) +
+                                     "," + std::to_string(i % 100) + "," +
+                                     formatter->FormatReadingField(22.0 + i / 10.0) + "," + invalid);
 }
 
 TEST(DataExport, TheDifferenceTraceOfTheOverlayThatHoldsIt)

@@ -1,7 +1,10 @@
 // The probe data export and the '#'-header text format it writes.
 #include "kalvix/reports/export/probe_results_export.h"
 
+#include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/cal_cert_info.h"
+#include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/process/oven_settings.h"
 #include "kalvix/model/process/process_file.h"
@@ -14,9 +17,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <cstdio>
 #include <iterator>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace probe_results_export_test {
@@ -255,14 +263,17 @@ TEST(ProbeDataExport, ColumnsRowsAndLayouts)
 
 // A run through an oven of an entry zone, two 2000 mm zones at 1 mm/ms and an
 // exit zone, the recipe's heaters set per zone.
-void PutThroughOven(CVekfile& run, const std::vector<std::pair<double, double>>& settings)
+// An oven of one zone a setting, each 'length' mm long (at the line's 1 m/s,
+// as many ms), with a zone outside it before and after.
+void PutThroughOven(CVekfile& run, const std::vector<std::pair<double, double>>& settings, double length = 2000.0)
 {
     auto* oven = new COven;
-    oven->CreateZones(4);
-    for (int z = 1; z <= 3; ++z)
-        oven->GetZone(z)->SetStartPosition(CMillimeters(2000.0 * (z - 1), kLengthMillimeters));
-    for (int z = 1; z <= 2; ++z)
-        oven->GetZone(z)->SetLength(CMillimeters(2000.0, kLengthMillimeters));
+    const int inside = static_cast<int>(settings.size());
+    oven->CreateZones(inside + 2);
+    for (int z = 1; z <= inside + 1; ++z)
+        oven->GetZone(z)->SetStartPosition(CMillimeters(length * (z - 1), kLengthMillimeters));
+    for (int z = 1; z <= inside; ++z)
+        oven->GetZone(z)->SetLength(CMillimeters(length, kLengthMillimeters));
     auto* recipe = new CRecipe;
     recipe->GetLineSpeed().SetFirstSpeed(1.0);
     COvenSettings heaters;
@@ -380,6 +391,182 @@ TEST(ProbeDataExport, CurveDataModesAndTheTimeFormatSwitch)
     EXPECT_EQ(Lines(clipboard.text)[0], "00:00.00,21.0,,23.0") << "an invalid value is an empty cell";
     CProbeResultsExport none(nullptr, formatter.get(), 0);
     EXPECT_EQ(none.ExportCurveData(nullptr, 0, 0, 1), 0);
+}
+
+// The thread cap of the worker pool while it lives.
+struct SScopedThreads
+{
+    explicit SScopedThreads(int threads) { CWorkerPool::SetThreadLimit(threads); }
+    ~SScopedThreads() { CWorkerPool::SetThreadLimit(0); }
+    SScopedThreads(const SScopedThreads&) = delete;
+    SScopedThreads& operator=(const SScopedThreads&) = delete;
+};
+
+std::string ExportWithThreads(CVekfile* run, CUnitsFormatter* formatter, const SProbeExportSettings& settings,
+                              int threads, int interval, int userZoom, int zones = 0)
+{
+    const SScopedThreads cap(threads);
+    CFakeClipboard clipboard;
+    CProbeResultsExport exporter(nullptr, formatter, 1);
+    exporter.m_nZoneSettings = zones;
+    exporter.Init(run, interval, nullptr, settings);
+    EXPECT_EQ(exporter.Write(0, 0, userZoom, 0), 1);
+    return clipboard.text;
+}
+
+// The rows of a long table are formatted in blocks side by side: whatever
+// the number of threads the text is the same, and every row is the one of
+// its time (its sample number, each reading read back as the same double, a
+// lost one an empty cell), whether the rows end inside a block or on its
+// end, with every n-th sample or a zoom whose ends fall inside blocks.
+TEST(ProbeDataExport, ALongTableIsTheSameTextOnAnyNumberOfThreads)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTemperatureDecimals(2);
+    struct SCase
+    {
+        const char* name;
+        int probes, samples, interval;
+        long long zoomFrom, zoomTo;  // ms; equal: the whole run
+        bool lost;
+    };
+    const SCase cases[] = {
+        {"one row", 40, 1, 1, 0, 0, false},
+        {"a block of rows less one", 40, 779, 1, 0, 0, false},
+        {"a block of rows", 40, 780, 1, 0, 0, false},
+        {"a block and one row", 40, 781, 1, 0, 0, false},
+        {"blocks with lost readings", 40, 5000, 1, 0, 0, true},
+        {"every third sample", 3, 40000, 3, 0, 0, true},
+        {"a zoom inside blocks", 40, 5000, 1, 1234000, 3456000, false},
+    };
+    SProbeExportSettings settings;
+    settings.showTime = 0;
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = MakeRun(c.probes, c.samples);
+        // Every seventh reading of the first probe lost, the readings of
+        // the others with digits the user's decimals do not give back.
+        const auto reading = [&](int p, int i) {
+            if (c.lost && p == 1 && i % 7 == 3)
+                return kUnsetValue;
+            return p == 1 ? 20.0 + p + i / 10.0 : 20.0 + p + i / 3.0;
+        };
+        for (int p = 1; p <= c.probes; ++p) {
+            std::vector<double> values;
+            for (int i = 0; i < c.samples; ++i)
+                values.push_back(reading(p, i));
+            run->GetProbeResult(p - 1)->SetData(values.data(), c.samples, CMilliseconds(1000), 0);
+        }
+        const bool zoomed = c.zoomTo > c.zoomFrom;
+        if (zoomed)
+            run->SetUserZoom(CZoom(CMilliseconds(c.zoomFrom), CMilliseconds(c.zoomTo), 0.0, 0.0));
+        const std::string one = ExportWithThreads(run.get(), formatter.get(), settings, 1, c.interval, zoomed);
+        for (int threads : {2, 3, 8})
+            EXPECT_TRUE(ExportWithThreads(run.get(), formatter.get(), settings, threads, c.interval, zoomed) == one)
+                << threads << " threads";
+
+        const std::vector<std::string> lines = Lines(one);
+        ASSERT_FALSE(lines.empty());
+        std::vector<int> expectedRows;
+        for (int i = 0; i < c.samples; i += c.interval)
+            if (!zoomed || (i * 1000LL >= c.zoomFrom && i * 1000LL <= c.zoomTo))
+                expectedRows.push_back(i);
+        ASSERT_EQ(lines.size(), expectedRows.size() + 1) << "the names, then a row a time";
+        int wrong = 0;
+        for (std::size_t r = 0; r < expectedRows.size() && wrong < 5; ++r) {
+            const int i = expectedRows[r];
+            std::vector<std::string> cells;
+            std::stringstream line(lines[r + 1]);
+            for (std::string cell; std::getline(line, cell, ',');)
+                cells.push_back(cell);
+            if (lines[r + 1].back() == ',')
+                cells.emplace_back();
+            bool right = cells.size() == static_cast<std::size_t>(c.probes) + 1 && cells[0] == std::to_string(i + 1);
+            for (int p = 1; right && p <= c.probes; ++p) {
+                const double value = reading(p, i);
+                const std::string& cell = cells[static_cast<std::size_t>(p)];
+                right = value == kUnsetValue ? cell.empty() : !cell.empty() && std::strtod(cell.c_str(), nullptr) == value;
+            }
+            if (!right) {
+                ++wrong;
+                ADD_FAILURE() << "sample " << i << ": " << lines[r + 1].substr(0, 120);
+            }
+        }
+    }
+}
+
+// The zone a row is in counts the zone windows passed since the first row:
+// a block that begins in the third zone shows the third zone's settings.
+TEST(ProbeDataExport, ZoneSettingCellsOfRowsInEveryBlock)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    formatter->SetTimeUnit(0);
+    SProbeExportSettings settings;
+    settings.showTime = 1;
+    auto run = MakeRun(1, 30000, 1);
+    PutThroughOven(*run, {{150.0, 160.0}, {200.0, 210.0}, {250.0, 260.0}}, 8000.0);
+    const std::string one = ExportWithThreads(run.get(), formatter.get(), settings, 1, 1, 0, 1);
+    EXPECT_TRUE(ExportWithThreads(run.get(), formatter.get(), settings, 4, 1, 0, 1) == one);
+    const std::vector<std::string> lines = Lines(one);
+    ASSERT_EQ(lines.size(), 30001u);
+    const auto settingsAt = [&](int row) {
+        const std::string& line = lines[static_cast<std::size_t>(row) + 1];
+        const std::size_t first = line.find(',');
+        return line.substr(first + 1, line.rfind(',') - first - 1);
+    };
+    EXPECT_EQ(settingsAt(100), "150.0,160.0");
+    EXPECT_EQ(settingsAt(12000), "200.0,210.0");
+    EXPECT_EQ(settingsAt(22000), "250.0,260.0") << "a block that begins in the third zone";
+    EXPECT_EQ(settingsAt(29000), ",") << "past the oven";
+}
+
+// A file whose writing fails part way (the disk takes no more) fails the
+// export on any number of threads: the file that was there stays as it was
+// and nothing is left beside it.
+TEST(ProbeDataExport, AFailedWriteOfALongFileLeavesTheFileThatWasThere)
+{
+    LoadEnglishTexts();
+    auto formatter = MakeFormatter(',', '.');
+    auto run = MakeRun(40, 20000);
+    const std::filesystem::path dir = ::testing::TempDir() + "kalvix_export_full_" + std::to_string(getpid());
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path target = dir / "run.csv";
+    {
+        std::ofstream old(target, std::ios::binary);
+        old << "the file that was there";
+    }
+    // Writes past 1 MB fail as on a full disk (EFBIG instead of a signal).
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{1 << 20, limit.rlim_max};
+    for (int threads : {1, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const SScopedThreads cap(threads);
+        CProbeResultsExport exporter(nullptr, formatter.get(), 1);
+        exporter.Init(run.get(), 1, nullptr, {});
+        exporter.SetFileName((dir / "run").string());
+        exporter.m_bFile = 1;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        int error = 0;
+        try {
+            exporter.Write(1, 0, 0, 0);
+        } catch (CFileException* e) {
+            error = e->m_lOsError;
+            e->Delete();
+        }
+        setrlimit(RLIMIT_FSIZE, &limit);
+        EXPECT_EQ(error, EFBIG) << "the export fails and says why";
+        std::ifstream file(target, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()),
+                  "the file that was there");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1)
+            << "no temporary file left";
+    }
+    std::signal(SIGXFSZ, previous);
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace probe_results_export_test
