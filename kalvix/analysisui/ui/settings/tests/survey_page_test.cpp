@@ -202,8 +202,9 @@ TEST_F(SurveyPageTest, SetPointCellsOutsideTheirRangesAreRefused)
         }, true);
         EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);
         EXPECT_EQ(messages.count > 0, !c.accepted);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(RecipeBytes(), before);
+        }
     }
 }
 
