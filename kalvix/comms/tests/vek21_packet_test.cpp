@@ -461,9 +461,6 @@ TEST(Vek21Wire, NumberFieldsAndMasks)
     EXPECT_EQ(Vek21Read16(le, 0), 0x1234);
     EXPECT_EQ(Vek21Read16(le, 1), 0x3412);
     EXPECT_EQ(Vek21Read24(le, 0), 0x561234U);
-    const unsigned char mask[] = {0x80, 0x01, 0xFF, 0x00};
-    EXPECT_EQ(Vek21CountMaskBits(mask, 32), 10);
-    EXPECT_EQ(Vek21CountMaskBits(mask, 1), 1);
     EXPECT_EQ(Vek21HighNibbleToMaskBits(0xA123), 0xA0000U);
 }
 

@@ -133,15 +133,6 @@ void Vek21Write16(unsigned char* destination, std::uint16_t value, int bigEndian
     destination[1] = bigEndian ? low : high;
 }
 
-int Vek21CountMaskBits(const unsigned char* bytes, int bitCount)
-{
-    int count = 0;
-    for (int bit = 0; bytes && bit < bitCount; ++bit)
-        if (bytes[bit / 8] & (0x80 >> (bit % 8)))
-            ++count;
-    return count;
-}
-
 std::uint32_t Vek21HighNibbleToMaskBits(std::uint16_t word)
 {
     return (std::uint32_t{word} & 0xF000U) << 4;

@@ -39,9 +39,6 @@ std::uint16_t Vek21Read16(const unsigned char* bytes, int bigEndian);
 std::uint32_t Vek21Read24(const unsigned char* bytes, int bigEndian);
 void Vek21Write16(unsigned char* destination, std::uint16_t value, int bigEndian);
 
-// Set bits among the first bitCount bits, most significant bit of each byte
-// first.
-int Vek21CountMaskBits(const unsigned char* bytes, int bitCount);
 // The top four bits of word moved to bits 16 to 19.
 std::uint32_t Vek21HighNibbleToMaskBits(std::uint16_t word);
 

@@ -714,14 +714,3 @@ MathResult ScaleValues(double d, int n, double* values)
     return kMathOk;
 }
 
-int LowestSetBit(std::uint32_t x)
-{
-    if (x == 0)
-        return -1;
-    int pos = 0;
-    while ((x & 1u) == 0) {
-        x >>= 1;
-        ++pos;
-    }
-    return pos;
-}

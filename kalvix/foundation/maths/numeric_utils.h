@@ -214,5 +214,3 @@ MathResult SumSquaredXTimesY(int n, const double* x, const double* y, double* su
 // Multiplies every valid value by 1/d in place.
 MathResult ScaleValues(double d, int n, double* values);
 
-// Position 0..31 of the lowest set bit; -1 for 0.
-int LowestSetBit(std::uint32_t x);

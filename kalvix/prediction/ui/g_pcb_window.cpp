@@ -763,16 +763,6 @@ void CGPcbWindow::Draw(QPainter& painter, const QRect& area) const
     self->m_painting = 0;
 }
 
-int CGPcbWindow::PrintToBitmap(QImage& picture)
-{
-    if (!IsReady() || picture.isNull())
-        return 0;
-    RebuildScene();
-    QPainter painter(&picture);
-    Draw(painter, picture.rect());
-    return 1;
-}
-
 void CGPcbWindow::resizeEvent(QResizeEvent* event)
 {
     COffscreenPictureWindow::resizeEvent(event);

@@ -129,8 +129,6 @@ public:
     SScene3DNode* GetSelectedGroup() const { return m_selected; }
     int IsProbeSelected() const { return m_selectedIsProbe; }
 
-    // The scene drawn at the picture's size; 0 when not ready.
-    int PrintToBitmap(QImage& picture);
 
     // What the scene is made of (the owner's tests read it).
     CScene3D* GetScene() const { return m_scene.get(); }

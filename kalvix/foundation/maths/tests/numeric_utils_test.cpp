@@ -303,12 +303,8 @@ TEST(NumericSums, PowersProductsAndScaling)
     EXPECT_EQ(ScaleValues(kUnsetInvalid, 3, w), 0x87200006u);
 }
 
-TEST(NumericBits, LowestSetBit)
+TEST(NumericBits, AMathResultCarriesItsModuleAndCode)
 {
-    EXPECT_EQ(LowestSetBit(0), -1);
-    EXPECT_EQ(LowestSetBit(12), 2);
-    EXPECT_EQ(LowestSetBit(1), 0);
-    EXPECT_EQ(LowestSetBit(0x80000000u), 31);
     EXPECT_EQ(MakeMathResult(kMathModuleSort, kMathNullPointer), 0x87240001u);
 }
 

@@ -521,7 +521,6 @@ void CGAxes::SetLabellerMinStep(int axis, double step) { if (ValidAxis(axis)) m_
 void CGAxes::SetLabellerMinLabels(int axis, int count) { if (ValidAxis(axis)) m_records[axis].fewestLabels = count; }
 void CGAxes::SetLabellerMaxLabels(int axis, int count) { if (ValidAxis(axis)) m_records[axis].mostLabels = count; }
 void CGAxes::SetLabellerStepSwitch(int axis, int value) { if (ValidAxis(axis)) m_records[axis].stepSwitch = value; }
-void CGAxes::SetLabellerStep(int axis, double step) { if (ValidAxis(axis)) m_records[axis].preferredStep = step; }
 
 // The labeller takes a preferred step above 0 when it fits the axis.
 void CGAxes::SetAxisAutomaticIncrement(int axis, BOOL automatic)

@@ -152,7 +152,6 @@ public:
     void SetLabellerMinLabels(int axis, int count);
     void SetLabellerMaxLabels(int axis, int count);
     void SetLabellerStepSwitch(int axis, int value);
-    void SetLabellerStep(int axis, double step);
     // Whether the labeller chooses the axis's label step itself (the
     // default) or uses the fixed step (when above 0); neither reapplies.
     void SetAxisAutomaticIncrement(int axis, BOOL automatic);

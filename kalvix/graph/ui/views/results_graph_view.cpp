@@ -6,14 +6,6 @@ CResultsGraphView::CResultsGraphView(QWidget* parent) : CGraphView(parent) {}
 
 CResultsGraphView::~CResultsGraphView() = default;
 
-void CResultsGraphView::RefreshProfileGraph()
-{
-    OnUpdate(kHintAdded, DWORD(0));
-    OnUpdate(kHintRedraw, DWORD(0));
-    SetProfileChartMargins();
-    BuildProfileChart();
-}
-
 void CResultsGraphView::RefreshTrendGraph()
 {
     OnUpdate(kHintAdded, DWORD(0));

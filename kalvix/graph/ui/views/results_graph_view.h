@@ -11,9 +11,9 @@ public:
     explicit CResultsGraphView(QWidget* parent = nullptr);
     ~CResultsGraphView() override;
 
-    // The view takes its data afresh, then lays out and builds its profile
-    // chart again.
-    void RefreshProfileGraph();
-    // The same for its trend chart (the trend's current parameter set).
+    // The view takes its data afresh, then lays out and builds its trend
+    // chart again (the trend's current parameter set). The operator-mode
+    // wizards print their run's profile through the program's print request,
+    // which draws its own chart.
     void RefreshTrendGraph();
 };
