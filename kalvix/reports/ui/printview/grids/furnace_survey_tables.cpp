@@ -268,8 +268,11 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                                                  : why.empty() ? invalid : invalid + " (" + why + ")");
         }
         classes.TrimRight();
+        // Wrapped in the row's width: a line too long for the probes'
+        // columns (several specifications, a class not reached and why)
+        // would not be printed at all.
         grid->SetCellText(kSurveyRowClass, 1, classes.IsEmpty() ? CString(invalid.c_str()) : classes, N == 1 ? 1 : 0,
-                          kSurveyLabelFormat);
+                          kSurveyWrapLabelFormat);
     }
 
     // The probes the overall result names (none without a valid one).
