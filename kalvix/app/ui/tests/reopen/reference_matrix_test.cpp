@@ -141,6 +141,9 @@ struct SCombination
     // specification "name:lower,upper;lower,upper..." (class 1 first, in
     // degrees Celsius from the set point), specifications between "|".
     const char* classFiles = nullptr;
+    // The installation offers "Include the tolerance in the furnace class"
+    // and the user ticks it.
+    bool includeTolerance = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -221,6 +224,12 @@ const std::vector<SCombination>& Combinations()
         // their first classes, "Edge" only on its edges.
         {"furnace_celsius_point_classes_surveyed", kProductFurnace, kSurvey, false, whole, false, point, opened, 250,
          "404.5", nullptr, -1, nullptr, false, false, "Upper:-3.5,3;-5,5;-10,10|Narrow:-4,4|Edge:-3,3"},
+        // In a °F session, the tolerance (6 °C either side) counted in the
+        // class, saved and opened again: the readings' class 1 of "Wide"
+        // becomes the tolerance's class 2; "Tight" holds the readings but
+        // not the tolerance, so no class.
+        {"furnace_fahrenheit_classes_with_tolerance_surveyed_reopened", kProductFurnace, kSurvey, true, whole, false,
+         none, reopened, 0, "250", nullptr, -1, nullptr, false, false, "Wide:-5,5;-8,8|Tight:-3,3;-5,5", true},
     };
     return combinations;
 }
@@ -310,7 +319,8 @@ std::vector<std::string> WriteClassFiles(const std::string& folder, const std::s
 // file added with "Add a class file...", Next to the wizard's end; then
 // the set points' windows left where they are with Finish. The classes the
 // set-points page offered checked when the wizard went on.
-int SurveyWithClassFiles(CMainFrame* frame, CKalvixDoc* doc, const std::vector<std::string>& classFiles)
+int SurveyWithClassFiles(CMainFrame* frame, CKalvixDoc* doc, const std::vector<std::string>& classFiles,
+                         bool includeTolerance)
 {
     int checked = -1;
     kalvix::ui::CScopedModalLoopHandler wizardLoop([&](QDialog& dialog) {
@@ -337,6 +347,13 @@ int SurveyWithClassFiles(CMainFrame* frame, CKalvixDoc* doc, const std::vector<s
                         });
                     setPoints->GetDlgItemAs<QPushButton>(CSpecifyTemperatureSetPointsDlg::IDC_IMPORT_CLASS)->click();
                     QApplication::processEvents();
+                }
+                if (includeTolerance) {
+                    auto* include =
+                        setPoints->GetDlgItemAs<QCheckBox>(CSpecifyTemperatureSetPointsDlg::IDC_INCLUDE_TOLERANCE);
+                    EXPECT_TRUE(include->isVisibleTo(setPoints) && include->isEnabled())
+                        << "the page offers to count the tolerance in";
+                    include->setChecked(true);
                 }
                 checked = 0;
                 for (int row = 1; row <= static_cast<int>(setPoints->GetClassGrid()->GetRowCount()); ++row)
@@ -528,11 +545,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::WaitForResults(doc);
     if (c.classFiles != nullptr) {
         const std::vector<std::string> files = WriteClassFiles(folder.Folder(), c.classFiles);
-        EXPECT_EQ(SurveyWithClassFiles(frame, doc, files), static_cast<int>(files.size()))
+        GetAppServices()->GetGlobalOptions()->SetShowIncludeToleranceInFurnaceClass(c.includeTolerance ? 1 : 0);
+        EXPECT_EQ(SurveyWithClassFiles(frame, doc, files, c.includeTolerance), static_cast<int>(files.size()))
             << "every class file added is checked on the set-points page";
         const auto* survey = RecipeParameters<CFurnaceSurveyAnalysisParameters>(*doc, CFurnaceSurveyAnalysis::kType);
         ASSERT_NE(survey, nullptr);
         EXPECT_EQ(survey->GetClassSpecificationCount(), static_cast<int>(files.size())) << "the survey holds its classes";
+        EXPECT_EQ(survey->m_nIncludeToleranceInFurnaceClass, c.includeTolerance ? 1 : 0);
     }
     if (c.way == EWayIn::reopened || c.thenReopened)
         SaveCloseAndOpen(doc, base + " saved.vek");
