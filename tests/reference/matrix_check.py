@@ -630,10 +630,8 @@ def check_survey_classes(check, tables, runs, specifications, include_tolerance,
                         shown_classes(" ".join(part.split()), names), classes)
         details = re.search(r"^Survey class\s*\n(.*?)\n\s*\n?(.*)$", report, re.M)
         shown = shown_classes(" ".join((details.group(1) + " " + details.group(2)).split()) if details else "", names)
-        for i, name in enumerate(names):
-            earned = [classes[i] for classes in expected.values()]
+        for name, widest in zip(names, ref.survey_class(list(expected.values())) or [0] * len(names)):
             check.compared += 1
-            widest = max(earned) if earned and all(earned) else 0
             if shown.get(name) != widest:
                 check.differences.append(f"the printed survey details' Survey class: {name} class {shown.get(name)}, "
                                          f"the reference's is {widest}")
