@@ -571,8 +571,9 @@ def shown_classes(text, names):
 def check_survey_classes(check, tables, runs, specifications, include_tolerance, page_path, report_path):
     """The furnace class each set point earns under each class specification
     the survey holds, worked out from every probe's window (the lowest
-    minimum and the highest maximum less the set point), against the survey
-    page's "Furnace class" row, the printed survey table of each set point
+    minimum and the highest maximum less the set point), against the
+    export's column of each specification, the survey page's "Furnace
+    class" row, the printed survey table of each set point
     and the printed survey details' "Survey class" (a specification's widest
     class over the set points, none when a set point reaches none)."""
     table = tables.get("Uniformity Survey")
@@ -603,6 +604,23 @@ def check_survey_classes(check, tables, runs, specifications, include_tolerance,
             if shown.get(name) != earned:
                 check.differences.append(f"{where}: {name} class {shown.get(name)}, the reference's is {earned}")
 
+    # The export: a column a specification, the set point's class on each
+    # of its lines (empty for none).
+    for name in names:
+        at_class = column(title, f"{name} class")
+        if at_class is None:
+            check.differences.append(f"the Uniformity Survey table has no column of the class under {name}: {title}")
+            continue
+        for row in rows:
+            key = tuple(number(row[at[name_]]) for name_ in list(at)[:6])
+            if key not in expected:
+                continue
+            cell = row[at_class].strip()
+            earned = expected[key][names.index(name)]
+            check.compared += 1
+            if (int(cell) if cell else 0) != earned:
+                check.differences.append(f"the Uniformity Survey table at set point {key[0]:g} probe {row[at['Probe']]}: "
+                                         f"{name} class {cell!r}, the reference's is {earned}")
     if page_path:
         with open(page_path, encoding="utf-8") as f:
             grids = [[line.split("\t") for line in part.splitlines() if line.strip()]

@@ -334,10 +334,11 @@ int SurveyWithClassFiles(CMainFrame* frame, CKalvixDoc* doc, const std::vector<s
             const int number = wizard->GetPageNumber(page);
             if (number == kTusPageStart)
                 page->GetDlgItemAs<QRadioButton>(IDC_USE_EXISTING_RUN)->setChecked(true);
-            if (number == kTusPageSelectRun)
+            if (number == kTusPageSelectRun) {
                 EXPECT_TRUE(page->GetDlgItemAs<QRadioButton>(CTempUniformitySurveySelectVekfileDlg::IDC_CURRENT_RUN)
                                 ->isChecked())
                     << "the run shown is offered first";
+            }
             if (auto* setPoints = dynamic_cast<CSpecifyTemperatureSetPointsDlg*>(page)) {
                 for (const std::string& path : classFiles) {
                     kalvix::ui::CScopedFileChooserHandler chooser(

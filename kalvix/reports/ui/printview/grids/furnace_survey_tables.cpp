@@ -254,10 +254,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             const CFurnaceClassSpecification* specification = in.parameters->GetClassSpecification(j);
             if (!specification)
                 continue;
-            CString name = specification->GetName();
-            name.Replace("(Centigrade)", "");
-            name.Replace("(Fahrenheit)", "");
-            name.Trim();
+            const CString name = specification->GetShownName();
             const unsigned reached = overall->GetClass(j);
             char number[16];
             std::snprintf(number, sizeof number, "%u", reached);
