@@ -182,10 +182,7 @@ CString SurveyClassText(const CVekfile& run, const CUnitsFormatter& formatter)
             reached = reached && furnaceClass != 0;
             widest = std::max(widest, furnaceClass);
         }
-        CString name = specification->GetName();
-        name.Replace("(Centigrade)", "");
-        name.Replace("(Fahrenheit)", "");
-        name.Trim();
+        const CString name = specification->GetShownName();
         const std::string number = reached ? std::to_string(widest) : formatter.GetInvalidValueText();
         CString entry;
         entry.Format(SurveyDetailsText(kSurveyClassFormat).GetString(), name.GetString(), number.c_str());

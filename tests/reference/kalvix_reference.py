@@ -925,6 +925,15 @@ def survey_classes(specifications, windows, set_point, lower_tolerance=None, upp
     return out
 
 
+def survey_class(set_point_classes):
+    """The survey's class under each specification, from the classes each
+    set point earned (survey_classes of each): the widest (largest) of
+    them, 0 when a set point earned none or there are no set points."""
+    if not set_point_classes:
+        return []
+    return [max(earned) if all(earned) else 0 for earned in zip(*set_point_classes)]
+
+
 def bake_chart_levels(minimum, maximum, step, set_points=None, windows_top=None, reach=None, windows_foot=None):
     """The bake chart's levels in degrees Celsius: the set points in their
     own order (unsorted) when given, otherwise from the minimum up by the

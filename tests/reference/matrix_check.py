@@ -492,6 +492,24 @@ def check_furnace_survey(check, tables, runs, overshoots=None):
                                      f"the reference's is {expected}")
 
 
+def listed_set_point(grid, set_points, start_at):
+    """The set point a furnace survey page's grid is about: the one whose
+    window start (its item start_at) is among the grid's readings, listed
+    from the window's start or, where the page shows the approach, from the
+    approach's start before it; None when no set point's is."""
+    after = [line for line in grid if line[0].startswith("Temperatures at times")]
+    listed = []
+    for line in grid[grid.index(after[0]) + 1:] if after else []:
+        try:
+            listed.append(number(line[0]))
+        except ValueError:
+            break
+    for sp in set_points:
+        if any(sp[start_at] - 1e-9 <= t < sp[start_at] + 60 for t in listed):
+            return sp
+    return None
+
+
 def check_survey_page(check, tables, runs, path):
     """The furnace survey page's grid of a set point (the set point whose
     window its readings start at): every probe's minimum, maximum, mean,
@@ -516,17 +534,12 @@ def check_survey_page(check, tables, runs, path):
     for grid in grids:
         heading = grid[0]
         lines = {line[0].strip().split(" (")[0]: line for line in grid[1:]}
-        after = [line for line in grid if line[0].startswith("Temperatures at times")]
-        start = None
-        if after:
-            following = grid[grid.index(after[0]) + 1:]
-            start = number(following[0][0]) if following else None
-        match = [sp for sp in set_points if start is not None and sp[3] - 1e-9 <= start < sp[3] + 60]
-        if not match:
-            check.differences.append(f"the furnace survey page's grid starts its readings at {start}, "
-                                     f"no set point's window does: {set_points}")
+        match = listed_set_point(grid, set_points, 3)
+        if match is None:
+            check.differences.append(f"the furnace survey page's grid lists no set point's window start among its "
+                                     f"readings: {set_points}")
             continue
-        set_point, low, high, begin, end = match[0]
+        set_point, low, high, begin, end = match
         windows = {}
         for c, cell in enumerate(heading[1:], start=1):
             probe = cell.strip().split(" ")[0]
@@ -546,6 +559,117 @@ def check_survey_page(check, tables, runs, path):
                 check.differences.append(f"the furnace survey page shows no {name} row")
                 continue
             check.figure(f"the furnace survey page at {set_point:g}: {name}", line[1], overall and overall[key])
+
+
+def survey_class_specifications(text, unit="C"):
+    """The class specifications of --survey-classes: (name, classes) each,
+    the classes' deviations in the session's unit."""
+    out = []
+    for part in text.split("|"):
+        name, bands = part.split(":", 1)
+        classes = [tuple(float(x) for x in band.split(",")) for band in bands.split(";") if band]
+        if unit == "F":
+            classes = [(ref.to_f_difference(lower), ref.to_f_difference(upper)) for lower, upper in classes]
+        out.append((name, classes))
+    return out
+
+
+def shown_classes(text, names):
+    """{name: the class a text gives it ("class 2" is 2, "class n/a" 0)}, for
+    each class specification it names."""
+    found = {}
+    for name in names:
+        m = re.search(re.escape(name) + r": class ([^\s,]+)", text)
+        if m:
+            found[name] = int(m.group(1)) if m.group(1).isdigit() else 0
+    return found
+
+
+def check_survey_classes(check, tables, runs, specifications, include_tolerance, page_path, report_path):
+    """The furnace class each set point earns under each class specification
+    the survey holds, worked out from every probe's window (the lowest
+    minimum and the highest maximum less the set point), against the
+    export's column of each specification, the survey page's "Furnace
+    class" row, the printed survey table of each set point
+    and the printed survey details' "Survey class" (a specification's widest
+    class over the set points, none when a set point reaches none)."""
+    table = tables.get("Uniformity Survey")
+    if table is None:
+        check.differences.append("the survey holds classes but the export holds no Uniformity Survey table")
+        return
+    title, rows = table
+    at = {name: column(title, name) for name in
+          ("Set point", "Temperature", "Lower tolerance", "Upper tolerance", "Window start", "Window end", "Run",
+           "Probe")}
+    names = [name for name, _ in specifications]
+    windows = {}
+    for row in rows:
+        key = tuple(number(row[at[name]]) for name in list(at)[:6])
+        run, probe = int(row[at["Run"]]) - 1, "#" + row[at["Probe"]].strip()
+        if run not in runs or probe not in runs[run][1]:
+            continue
+        times, values = runs[run]
+        windows.setdefault(key, []).append(ref.survey_window(times, values[probe], key[4], key[5], key[1], key[2],
+                                                             key[3]))
+    expected = {key: ref.survey_classes([classes for _, classes in specifications], got, key[1], key[2], key[3],
+                                        include_tolerance)
+                for key, got in windows.items()}
+
+    def compare(where, shown, classes):
+        for name, earned in zip(names, classes):
+            check.compared += 1
+            if shown.get(name) != earned:
+                check.differences.append(f"{where}: {name} class {shown.get(name)}, the reference's is {earned}")
+
+    # The export: a column a specification, the set point's class on each
+    # of its lines (empty for none).
+    for name in names:
+        at_class = column(title, f"{name} class")
+        if at_class is None:
+            check.differences.append(f"the Uniformity Survey table has no column of the class under {name}: {title}")
+            continue
+        for row in rows:
+            key = tuple(number(row[at[name_]]) for name_ in list(at)[:6])
+            if key not in expected:
+                continue
+            cell = row[at_class].strip()
+            earned = expected[key][names.index(name)]
+            check.compared += 1
+            if (int(cell) if cell else 0) != earned:
+                check.differences.append(f"the Uniformity Survey table at set point {key[0]:g} probe {row[at['Probe']]}: "
+                                         f"{name} class {cell!r}, the reference's is {earned}")
+    if page_path:
+        with open(page_path, encoding="utf-8") as f:
+            grids = [[line.split("\t") for line in part.splitlines() if line.strip()]
+                     for part in f.read().split("## grid\n") if part.strip()]
+        for grid in grids:
+            key = listed_set_point(grid, list(expected), 4)
+            line = next((line for line in grid if line[0].startswith("Furnace class")), None)
+            if key is None or line is None:
+                check.differences.append("the furnace survey page shows no set point's furnace class")
+                continue
+            compare(f"the furnace survey page at {key[1]:g}", shown_classes(" ".join(line[1:]), names), expected[key])
+    if report_path:
+        with open(report_path, encoding="utf-8") as f:
+            report = f.read()
+        # Each set point's printed survey table, from its heading to the next.
+        headings = list(re.finditer(r"^Set point (\d+): ", report, re.M))
+        for key, classes in sorted(expected.items()):
+            parts = [report[h.end():headings[i + 1].start() if i + 1 < len(headings) else len(report)]
+                     for i, h in enumerate(headings) if int(h.group(1)) == int(key[0])]
+            if not parts:
+                check.differences.append(f"the printed report has no survey table of set point {key[0]:g}")
+            # The survey table itself; the pages of its readings repeat its heading.
+            for part in [part for part in parts if "Furnace class" in part]:
+                compare(f"the printed survey table of set point {key[0]:g} ({key[1]:g})",
+                        shown_classes(" ".join(part.split()), names), classes)
+        details = re.search(r"^Survey class\s*\n(.*?)\n\s*\n?(.*)$", report, re.M)
+        shown = shown_classes(" ".join((details.group(1) + " " + details.group(2)).split()) if details else "", names)
+        for name, widest in zip(names, ref.survey_class(list(expected.values())) or [0] * len(names)):
+            check.compared += 1
+            if shown.get(name) != widest:
+                check.differences.append(f"the printed survey details' Survey class: {name} class {shown.get(name)}, "
+                                         f"the reference's is {widest}")
 
 
 BAKE_COLUMN = re.compile(r"^(?:#(\d+)|(Mean)) \([^)]*\)(?: R(\d+)| \(run (\d+)\))?$")
@@ -794,14 +918,11 @@ def check_survey_times(check, tables, runs, path, hold, opened=None, unit="C", a
                  for part in f.read().split("## grid\n") if part.strip()]
     for grid in grids:
         lines = {line[0].strip().split(" (")[0]: line for line in grid[1:]}
-        after = [line for line in grid if line[0].startswith("Temperatures at times")]
-        following = grid[grid.index(after[0]) + 1:] if after else []
-        first = number(following[0][0]) if following else None
-        match = [sp for sp in set_points if first is not None and sp[4] - 1e-9 <= first < sp[4] + 60]
-        if not match or "Recovery time" not in lines:
+        match = listed_set_point(grid, set_points, 4)
+        if match is None or "Recovery time" not in lines:
             check.differences.append("the furnace survey page's grid shows no recovery time or no set point's readings")
             continue
-        _, temperature, low, _, _, _ = match[0]
+        _, temperature, low, _, _, _ = match
         recovery = ref.survey_arrivals(runs[0][0], runs[0][1], temperature, low)["recovery"]
         check.figure(f"the furnace survey page at {temperature:g}: Recovery time", lines["Recovery time"][1], recovery)
     return overshoots
@@ -1036,6 +1157,11 @@ def main():
                         help="a furnace survey stabilising by time: the hold in seconds")
     parser.add_argument("--approach-band", type=float, default=None,
                         help="a furnace survey whose approach is checked for overshoot: the approach band in degrees Celsius")
+    parser.add_argument("--survey-classes", default=None,
+                        help="the furnace class specifications the survey holds, between '|': each NAME: and its "
+                             "classes LOWER,UPPER (degrees Celsius from the set point, class 1 first) between ';'")
+    parser.add_argument("--include-tolerance", action="store_true",
+                        help="the survey counts each set point's tolerance band in its furnace class")
     parser.add_argument("--printed-tables", default=None,
                         help="the results tables the printed report gives, between semicolons (all without it)")
     parser.add_argument("--lamp", default=None, help="the verdict over the graph's legend")
@@ -1131,6 +1257,9 @@ def main():
     check_furnace_survey(check, tables, runs, overshoots)
     if args.survey_page:
         check_survey_page(check, tables, runs, args.survey_page)
+    if args.survey_classes:
+        check_survey_classes(check, tables, runs, survey_class_specifications(args.survey_classes, args.unit),
+                             args.include_tolerance, args.survey_page, args.report)
     if args.difference is not None:
         check_difference(check, args.difference, runs, window)
     if args.bake_page:

@@ -707,6 +707,14 @@ class FurnaceClass(unittest.TestCase):
         hot = [dict(minimum=399.0, maximum=420.0)]
         self.assertEqual(ref.survey_classes([self.CLASSES], hot, 400.0, -1.0, 1.0, include_tolerance=True), [0])
 
+    def test_the_survey_takes_the_widest_class_of_its_set_points(self):
+        # Three set points under two specifications: 1, 2 and 1 under the
+        # first give the survey class 2; one set point in no class of the
+        # second leaves the survey in none of it.
+        self.assertEqual(ref.survey_class([[1, 1], [2, 0], [1, 3]]), [2, 0])
+        self.assertEqual(ref.survey_class([[3]]), [3])
+        self.assertEqual(ref.survey_class([]), [])
+
 
 if __name__ == "__main__":
     unittest.main()

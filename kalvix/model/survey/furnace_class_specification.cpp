@@ -174,6 +174,15 @@ void CFurnaceClassSpecification::RemoveAllClasses()
     m_classes.shrink_to_fit();
 }
 
+CString CFurnaceClassSpecification::GetShownName() const
+{
+    CString name = m_strName;
+    name.Replace("(Centigrade)", "");
+    name.Replace("(Fahrenheit)", "");
+    name.Trim();
+    return name;
+}
+
 int CFurnaceClassSpecification::FindClass(double minimumDeviation, double maximumDeviation) const
 {
     for (std::size_t i = 0; i < m_classes.size(); ++i) {

@@ -49,6 +49,9 @@ public:
     int FindClass(double minimumDeviation, double maximumDeviation) const;
 
     CString GetName() const { return m_strName; }
+    // The name as results show it: without the unit mark ("(Centigrade)",
+    // "(Fahrenheit)") its file may carry.
+    CString GetShownName() const;
     CString GetFilePath() const { return m_strFilePath; }
 
     void Serialize(CArchive& ar) override;

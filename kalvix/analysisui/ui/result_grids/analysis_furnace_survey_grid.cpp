@@ -360,10 +360,7 @@ void CAnalysisFurnaceSurveyGrid::BuildSurvey(CGXGrid* grid)
                 const CFurnaceClassSpecification* specification = m_pSurveyParameters->GetClassSpecification(i);
                 if (specification == nullptr)
                     continue;
-                CString name = specification->GetName();
-                name.Replace("(Centigrade)", "");
-                name.Replace("(Fahrenheit)", "");
-                name.Trim();
+                const CString name = specification->GetShownName();
                 CString number;
                 if (overall->GetClass(i) != 0) {
                     number.Format("%d", static_cast<int>(overall->GetClass(i)));

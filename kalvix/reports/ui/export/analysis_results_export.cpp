@@ -15,6 +15,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 #include "kalvix/model/survey/furnace_survey_set_point.h"
 #include "kalvix/model/probes/probe_result.h"
@@ -409,6 +410,11 @@ int CAnalysisResultsExportItem::ExportFurnaceSurvey(CVekfile& run, const CAnalys
             name += degrees;
         AddTextField(name);
     }
+    // Each class specification's class of the set point, as its page and
+    // the report show it.
+    for (int k = 0; k < parameters->GetClassSpecificationCount(); ++k)
+        if (const CFurnaceClassSpecification* specification = parameters->GetClassSpecification(k))
+            AddTextField(specification->GetShownName().str() + " class");
     EndLine();
 
     // The run and, for a run of a multi-logger set, its shown loggers' runs.
@@ -481,6 +487,16 @@ int CAnalysisResultsExportItem::ExportFurnaceSurvey(CVekfile& run, const CAnalys
                 AddField(valid ? difference(result->GetMaximumDeviation()) : std::string());
                 AddField(valid ? difference(result->GetMinimumDeviation()) : std::string());
                 AddField(valid && std::fabs(result->GetCpk()) < 1e15 ? number(result->GetCpk(), 2) : std::string());
+                // The set point's class over every probe of the survey; no
+                // class reached: an empty field, as every other figure the
+                // set point lacks.
+                const CFurnaceSurveyOverallResult* overall = results->GetOverallResult(j);
+                for (int k = 0; k < parameters->GetClassSpecificationCount(); ++k) {
+                    if (parameters->GetClassSpecification(k) == nullptr)
+                        continue;
+                    const unsigned reached = overall != nullptr && overall->IsValid() ? overall->GetClass(k) : 0;
+                    AddField(reached != 0 ? std::to_string(reached) : std::string());
+                }
                 EndLine();
             }
         }

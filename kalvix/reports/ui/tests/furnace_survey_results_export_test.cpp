@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include "kalvix/model/survey/furnace_class_specification.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 
@@ -48,13 +51,27 @@ std::vector<std::string> Cells(const std::string& line)
     return cells;
 }
 
+// The lines of an exported file but its '#' header, each as its cells.
+std::vector<std::vector<std::string>> Rows(const std::string& path)
+{
+    std::ifstream in(path);
+    std::vector<std::vector<std::string>> rows;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line[0] != '#')
+            rows.push_back(Cells(line));
+    }
+    return rows;
+}
+
 class FurnaceSurveyResultsExport : public CResultGridTest
 {
 protected:
     // Two set points over the fixture's rising and falling profile (probe n
     // reads 25 + 200 sin(pi t / 240 s) - 3n °C): 185 °C ±25 from 60 s to
     // 90 s and 220 °C -4/+6 from 100 s to 140 s.
-    void BuildSurvey()
+    void BuildSurvey(const std::vector<CFurnaceClassSpecification>& classes = {})
     {
         auto* analysis = new CFurnaceSurveyAnalysis;
         analysis->SetDisplayOptions(new CFurnaceSurveyAnalysisDisplayOptions);
@@ -74,6 +91,8 @@ protected:
             parameters->AddSetPoint(point);
         }
         parameters->SetCheckEnabled(CFurnaceSurveyAnalysisResults::checkMinimum, 1);
+        for (const CFurnaceClassSpecification& specification : classes)
+            parameters->AddClassSpecification(&specification);
         Build({}, analysis, parameters);
     }
 
@@ -128,14 +147,7 @@ TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowO
 
     // A line per set point and enabled temperature probe (five: probe 5 is
     // switched off), the set point's own figures on each.
-    std::ifstream in(path);
-    std::vector<std::vector<std::string>> rows;
-    for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] != '#')
-            rows.push_back(Cells(line));
-    }
+    const std::vector<std::vector<std::string>> rows = Rows(path);
     ASSERT_EQ(rows.size(), 1u + 2u * 5u);
     const std::vector<std::string> header = rows[0];
     auto column = [&header](const std::string& prefix) {
@@ -168,6 +180,43 @@ TEST_F(FurnaceSurveyResultsExport, EverySetPointWithItsNumberToleranceAndWindowO
     EXPECT_FALSE((*line)[column("Thermocouple correction")].empty());
     EXPECT_FALSE((*line)[column("Thermocouple type")].empty());
     EXPECT_NE((*line)[column("Reason")].find("out of tolerance"), std::string::npos) << (*line)[column("Reason")];
+    std::filesystem::remove_all(folder);
+}
+
+// Each class specification of the survey gets a column of its own after the
+// probes' figures: the class each set point earned on every line of it,
+// empty where it earned none. Both set points' probes lie between 2 and 25
+// degrees from their set points, on both sides.
+TEST_F(FurnaceSurveyResultsExport, EachClassSpecificationGivesTheClassOfEverySetPoint)
+{
+    std::vector<CFurnaceClassSpecification> classes(3);
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<double, double>> bands;
+    } specifications[] = {{"Wide (Centigrade)", {{-100.0, 100.0}}},
+                          {"Stepped", {{-1.0, 1.0}, {-100.0, 100.0}}},
+                          {"Narrow", {{-1.0, 1.0}}}};
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        classes[i].m_strName = specifications[i].name;
+        for (const auto& [lower, upper] : specifications[i].bands)
+            classes[i].AddClass(lower, upper);
+    }
+    BuildSurvey(classes);
+    char folder[] = "/tmp/kalvix_survey_export_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::vector<std::vector<std::string>> rows = Rows(ExportToFile(std::string(folder) + "/survey"));
+    ASSERT_EQ(rows.size(), 1u + 2u * 5u);
+    const std::vector<std::string>& header = rows[0];
+    ASSERT_GE(header.size(), 3u);
+    // The unit mark of a specification's name is left out, as on its page.
+    EXPECT_EQ(std::vector<std::string>(header.end() - 3, header.end()),
+              (std::vector<std::string>{"Wide class", "Stepped class", "Narrow class"}));
+    for (std::size_t r = 1; r < rows.size(); ++r) {
+        ASSERT_EQ(rows[r].size(), header.size()) << "line " << r;
+        EXPECT_EQ(std::vector<std::string>(rows[r].end() - 3, rows[r].end()), (std::vector<std::string>{"1", "2", ""}))
+            << "line " << r;
+    }
     std::filesystem::remove_all(folder);
 }
 

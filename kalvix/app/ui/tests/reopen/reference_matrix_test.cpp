@@ -24,7 +24,14 @@
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
+#include "kalvix/model/documents/document_files.h"
+#include "kalvix/model/survey/furnace_class_specification.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/wizard/ui/wizard.h"
+#include "kalvix/workflows/ui/survey_set_point_range_dlg.h"
+#include "kalvix/workflows/ui/survey_set_points_page.h"
+#include "kalvix/workflows/ui/survey_source_pages.h"
+#include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
@@ -62,6 +69,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <cstdio>
@@ -136,6 +144,14 @@ struct SCombination
     // The option "Repeat the last valid temperature in time-above
     // calculations" switched on in Tools > Options.
     bool repeatLast = false;
+    // The run surveyed again through Set-up > Uniformity Survey on the run
+    // shown, with these class files added on its set-points page: each
+    // specification "name:lower,upper;lower,upper..." (class 1 first, in
+    // degrees Celsius from the set point), specifications between "|".
+    const char* classFiles = nullptr;
+    // The installation offers "Include the tolerance in the furnace class"
+    // and the user ticks it.
+    bool includeTolerance = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -233,6 +249,20 @@ const std::vector<SCombination>& Combinations()
         // the run is opened again (its set is built anew for the run).
         {"reflow_lost_readings_repeated_reopened", kProductReflow, kReflow, false, whole, false, lost, reopened, 0,
          "250", nullptr, -1, nullptr, false, false, true},
+        // The survey sample surveyed again with three class files of its
+        // user, after probe #1 was typed up to 404.5 °C in the first set
+        // point's window (its probes lie 3 °C either side of each set point):
+        // that probe puts the first set point in the second class of
+        // "Upper" and beyond "Narrow" and "Edge"; the other set points reach
+        // their first classes, "Edge" only on its edges.
+        {"furnace_celsius_point_classes_surveyed", kProductFurnace, kSurvey, false, whole, false, point, opened, 250,
+         "404.5", nullptr, -1, nullptr, false, false, false, "Upper:-3.5,3;-5,5;-10,10|Narrow:-4,4|Edge:-3,3"},
+        // In a °F session, the tolerance (6 °C either side) counted in the
+        // class, saved and opened again: the readings' class 1 of "Wide"
+        // becomes the tolerance's class 2; "Tight" holds the readings but
+        // not the tolerance, so no class.
+        {"furnace_fahrenheit_classes_with_tolerance_surveyed_reopened", kProductFurnace, kSurvey, true, whole, false,
+         none, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, "Wide:-5,5;-8,8|Tight:-3,3;-5,5", true},
     };
     return combinations;
 }
@@ -400,6 +430,95 @@ std::vector<int> LostSamples(const CProbeResult& probe)
             if (i > samples.back() && i < count)
                 samples.push_back(i);
     return samples;
+}
+
+// The class files a description names ("name:lower,upper;..." between
+// "|"), written in the folder: their paths.
+std::vector<std::string> WriteClassFiles(const std::string& folder, const std::string& description)
+{
+    std::vector<std::string> paths;
+    std::istringstream specifications(description);
+    for (std::string specification; std::getline(specifications, specification, '|');) {
+        const std::size_t colon = specification.find(':');
+        CFurnaceClassSpecification file;
+        file.m_strName = specification.substr(0, colon).c_str();
+        std::istringstream classes(specification.substr(colon + 1));
+        for (std::string band; std::getline(classes, band, ';');)
+            file.AddClass(std::stod(band.substr(0, band.find(','))), std::stod(band.substr(band.find(',') + 1)));
+        const std::string path = folder + "/" + specification.substr(0, colon) + ".fcs";
+        EXPECT_EQ(SaveFurnaceClassSpecification(&file, CString(path.c_str())), 1) << path;
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+// Set-up > Uniformity Survey on the run shown, as its user goes: the run
+// open in the program, Next to its set points (the run's own), each class
+// file added with "Add a class file...", Next to the wizard's end; then
+// the set points' windows left where they are with Finish. The classes the
+// set-points page offered checked when the wizard went on.
+int SurveyWithClassFiles(CMainFrame* frame, CKalvixDoc* doc, const std::vector<std::string>& classFiles,
+                         bool includeTolerance)
+{
+    int checked = -1;
+    kalvix::ui::CScopedModalLoopHandler wizardLoop([&](QDialog& dialog) {
+        auto* wizard = dynamic_cast<CTempUniformitySurveyWizardDlg*>(&dialog);
+        if (wizard == nullptr)
+            return IDCANCEL;
+        wizard->show();
+        QApplication::processEvents();
+        for (int step = 0; step < 20; ++step) {
+            CWizardDlgBase* page = wizard->GetCurrentPage();
+            const int number = wizard->GetPageNumber(page);
+            if (number == kTusPageStart)
+                page->GetDlgItemAs<QRadioButton>(IDC_USE_EXISTING_RUN)->setChecked(true);
+            if (number == kTusPageSelectRun) {
+                EXPECT_TRUE(page->GetDlgItemAs<QRadioButton>(CTempUniformitySurveySelectVekfileDlg::IDC_CURRENT_RUN)
+                                ->isChecked())
+                    << "the run shown is offered first";
+            }
+            if (auto* setPoints = dynamic_cast<CSpecifyTemperatureSetPointsDlg*>(page)) {
+                for (const std::string& path : classFiles) {
+                    kalvix::ui::CScopedFileChooserHandler chooser(
+                        [&path](const kalvix::ui::SFileChooserRequest&, std::vector<CString>& paths, int&) {
+                            paths.push_back(path.c_str());
+                            return true;
+                        });
+                    setPoints->GetDlgItemAs<QPushButton>(CSpecifyTemperatureSetPointsDlg::IDC_IMPORT_CLASS)->click();
+                    QApplication::processEvents();
+                }
+                if (includeTolerance) {
+                    auto* include =
+                        setPoints->GetDlgItemAs<QCheckBox>(CSpecifyTemperatureSetPointsDlg::IDC_INCLUDE_TOLERANCE);
+                    EXPECT_TRUE(include->isVisibleTo(setPoints) && include->isEnabled())
+                        << "the page offers to count the tolerance in";
+                    include->setChecked(true);
+                }
+                checked = 0;
+                for (int row = 1; row <= static_cast<int>(setPoints->GetClassGrid()->GetRowCount()); ++row)
+                    checked += std::string(setPoints->GetClassGrid()->GetCellText(row, 1).GetString()) == "1" ? 1 : 0;
+            }
+            const bool ends = wizard->EndsOnNext(number) || !wizard->GetButton(CWizard::NextButton)->isVisible();
+            wizard->GetButton(ends && wizard->GetButton(CWizard::FinishButton)->isVisible() ? CWizard::FinishButton
+                                                                                            : CWizard::NextButton)
+                ->click();
+            QApplication::processEvents();
+            if (ends || wizard->GetCurrentPage() == page)
+                break;
+        }
+        return wizard->GetEndCode();
+    });
+    Command(ID_START_SURVEY);
+    reopen_rule::WaitForResults(doc);
+    // The modeless window of the set points' windows: Finish.
+    auto* windows = frame->findChild<CTempUniformitySurveySelectSetPointsDlg*>();
+    EXPECT_NE(windows, nullptr) << "the survey ends in the choice of its set points' windows";
+    if (windows != nullptr) {
+        windows->GetDlgItemAs<QPushButton>(CTempUniformitySurveySelectSetPointsDlg::IDC_FINISH_RANGES)->click();
+        QApplication::processEvents();
+    }
+    reopen_rule::WaitForResults(doc);
+    return checked;
 }
 
 // The settings of that analysis kind in the run's recipe, the description
@@ -585,6 +704,16 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         edited += " --trimmed-to " + std::to_string(kept);
     }
     reopen_rule::WaitForResults(doc);
+    if (c.classFiles != nullptr) {
+        const std::vector<std::string> files = WriteClassFiles(folder.Folder(), c.classFiles);
+        GetAppServices()->GetGlobalOptions()->SetShowIncludeToleranceInFurnaceClass(c.includeTolerance ? 1 : 0);
+        EXPECT_EQ(SurveyWithClassFiles(frame, doc, files, c.includeTolerance), static_cast<int>(files.size()))
+            << "every class file added is checked on the set-points page";
+        const auto* survey = RecipeParameters<CFurnaceSurveyAnalysisParameters>(*doc, CFurnaceSurveyAnalysis::kType);
+        ASSERT_NE(survey, nullptr);
+        EXPECT_EQ(survey->GetClassSpecificationCount(), static_cast<int>(files.size())) << "the survey holds its classes";
+        EXPECT_EQ(survey->m_nIncludeToleranceInFurnaceClass, c.includeTolerance ? 1 : 0);
+    }
     if (c.way == EWayIn::reopened || c.thenReopened)
         SaveCloseAndOpen(doc, base + " saved.vek");
     ASSERT_NE(doc->GetVekfile(), nullptr);
@@ -736,6 +865,23 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --difference " + Quoted(base + " difference.txt");
     if (!survey.empty())
         arguments += " --survey-page " + Quoted(base + " survey.txt") + stabilised;
+    if (const auto* parameters = RecipeParameters<CFurnaceSurveyAnalysisParameters>(*doc, CFurnaceSurveyAnalysis::kType);
+        parameters != nullptr && parameters->GetClassSpecificationCount() > 0) {
+        // The classes the survey holds, as the check works them out.
+        std::string classes;
+        for (int i = 0; i < parameters->GetClassSpecificationCount(); ++i) {
+            const CFurnaceClassSpecification* specification = parameters->GetClassSpecification(i);
+            classes += (i ? "|" : "") + std::string(specification->GetName().GetString()) + ":";
+            for (int j = 0; j < specification->GetClassCount(); ++j) {
+                double lower = 0.0, upper = 0.0;
+                specification->GetLowerDeviation(j, lower);
+                specification->GetUpperDeviation(j, upper);
+                classes += (j ? ";" : "") + std::to_string(lower) + "," + std::to_string(upper);
+            }
+        }
+        arguments += " --survey-classes " + Quoted(classes) +
+                     (parameters->m_nIncludeToleranceInFurnaceClass != 0 ? " --include-tolerance" : "");
+    }
     if (!bake.empty())
         arguments += " --bake-page " + Quoted(base + " bake chart.txt") + " --cure-windows " + Quoted(cureWindows) +
                      " --bake-levels " + bakeLevels + " --bake-set-points " + Quoted(bakeSetPoints) +

@@ -254,10 +254,7 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
             const CFurnaceClassSpecification* specification = in.parameters->GetClassSpecification(j);
             if (!specification)
                 continue;
-            CString name = specification->GetName();
-            name.Replace("(Centigrade)", "");
-            name.Replace("(Fahrenheit)", "");
-            name.Trim();
+            const CString name = specification->GetShownName();
             const unsigned reached = overall->GetClass(j);
             char number[16];
             std::snprintf(number, sizeof number, "%u", reached);
@@ -268,8 +265,11 @@ std::unique_ptr<CMaxSpreadReportGrid> BuildFurnaceSurveySetPointTable(CDC* dc, c
                                                  : why.empty() ? invalid : invalid + " (" + why + ")");
         }
         classes.TrimRight();
+        // Wrapped in the row's width: a line too long for the probes'
+        // columns (several specifications, a class not reached and why)
+        // would not be printed at all.
         grid->SetCellText(kSurveyRowClass, 1, classes.IsEmpty() ? CString(invalid.c_str()) : classes, N == 1 ? 1 : 0,
-                          kSurveyLabelFormat);
+                          kSurveyWrapLabelFormat);
     }
 
     // The probes the overall result names (none without a valid one).

@@ -27,6 +27,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace furnace_survey_tables_test {
 
@@ -243,6 +244,47 @@ TEST(FurnaceSurveyTables, AClassNotReachedSaysWhatStoppedIt)
         const std::string text = f.Text(*grid, kSurveyRowClass, 1);
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
     }
+}
+
+// The classes of several specifications, each not reached and why, make a
+// line far wider than the probes' columns: the table wraps it in its row
+// and prints it, where a single line would not be printed at all.
+TEST(FurnaceSurveyTables, AClassLineWiderThanTheProbesIsPrintedWrapped)
+{
+    auto strings = SurveyTexts();
+    SurveyFixture f(4);
+    std::vector<CFurnaceClassSpecification> specifications(3);
+    const char* names[] = {"Aerospace furnace class", "Customer specification", "Heat treatment class"};
+    for (std::size_t i = 0; i < specifications.size(); ++i) {
+        specifications[i].m_strName = names[i];
+        specifications[i].AddClass(-3.0, 3.0);
+        f.parameters.AddClassSpecification(&specifications[i]);
+    }
+    CFurnaceSurveyOverallResult* o = f.results.GetOverallResult(0);
+    o->m_dLowestMinimumDeviation = -5.0;
+    o->m_dHighestMaximumDeviation = 5.0;
+    ClassifyFurnaceSurvey(f.parameters, 0, -5.0, 5.0, *o);
+    auto grid = BuildFurnaceSurveySetPointTable(&f.dc, f.input, 0);
+    ASSERT_NE(grid, nullptr);
+    grid->FitRowsToWrappedText();
+    grid->SetPageArea(0, 0, f.image.width(), f.image.height());
+    grid->SetFirstRow(0);
+    grid->SetFirstColumn(0);
+    grid->FitPage(FALSE);
+    f.image.fill(Qt::white);
+    grid->Draw();
+    CRect cell;
+    grid->GetCellRect(&cell, kSurveyRowClass, 1, TRUE);
+    const std::string text = f.Text(*grid, kSurveyRowClass, 1);
+    ASSERT_NE(text.find("beyond every class"), std::string::npos) << text;
+    ASSERT_GT(f.painter.fontMetrics().horizontalAdvance(QString::fromStdString(text)), cell.Width())
+        << "the line is wider than its row";
+    // Inside the cell, away from its border lines.
+    int ink = 0;
+    for (int y = cell.top + 2; y < cell.bottom - 2; ++y)
+        for (int x = cell.left + 2; x < cell.right - 2; ++x)
+            ink += f.image.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
+    EXPECT_GT(ink, 0) << "the class line is printed";
 }
 
 TEST(FurnaceSurveyTables, AsymmetricToleranceAndCorrectionsInFahrenheit)
