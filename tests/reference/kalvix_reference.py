@@ -297,13 +297,16 @@ def regression_slope(times, values):
 FLAT = 1e-9
 
 
-def _sliding_slopes(times, values, window_s, index, empty):
+def _sliding_slopes(times, values, window_s, index, empty, inside=False):
     """(centre, slope) of every window used. Readings on one interval: the
     window holds the window divided by the interval, cut to whole readings,
     and one more, centred on each reading, and a window that does not fit
     inside the run is not used. Readings on several intervals (the interval
     changed, or an imported file missed a reading): the window holds the
-    readings within half the window of its centre, at the run's ends too."""
+    readings within half the window of its centre, at the run's ends too.
+    A window may take readings up to half a window past the part of the run
+    worked out over (a zoom), or, inside (as a reflow or solar installation
+    sets its slopes), none past its last reading."""
     samples = [i for i in range(len(times)) if empty != "absent" or values[i] is not None]
     steps = {round(times[b] - times[a], 6) for a, b in zip(samples, samples[1:])}
     first, last = index[0], index[-1]
@@ -312,7 +315,7 @@ def _sliding_slopes(times, values, window_s, index, empty):
         n = int(window_s / dt + 1e-9) + 1
         half = n // 2
         end = len(times) - 1
-        last_allowed = min(last + half, end)
+        last_allowed = min(last if inside else last + half, end)
         for c in range(first, last + 1):
             if c > end - half:
                 break
@@ -326,21 +329,22 @@ def _sliding_slopes(times, values, window_s, index, empty):
     half_s = window_s / 2.0
     # The last reading a window may take: half a window past the part of the
     # run worked out over.
-    reach = times[last] + half_s + 1e-9
+    reach = times[last] + (0.0 if inside else half_s) + 1e-9
     for c in samples:
         if c < first or c > last:
             continue
-        inside = [i for i in samples if abs(times[i] - times[c]) <= half_s + 1e-9]
-        if times[inside[-1]] > reach:
+        held = [i for i in samples if abs(times[i] - times[c]) <= half_s + 1e-9]
+        if times[held[-1]] > reach:
             continue
-        slope = regression_slope([times[i] for i in inside], [values[i] for i in inside])
+        slope = regression_slope([times[i] for i in held], [values[i] for i in held])
         if slope is not None:
             yield c, slope
 
 
-def slopes(times, values, window_s, zoom=None, level=None, empty="lost"):
+def slopes(times, values, window_s, zoom=None, level=None, empty="lost", inside=False):
     """The steepest rise and fall over a sliding window of window_s seconds
-    (see _sliding_slopes), each with the time of its centre, and the mean
+    (see _sliding_slopes; inside: no window reaches past the zoom's last
+    reading), each with the time of its centre, and the mean
     slope (the regression over every reading of the run or zoom).
     With a level, also the steepest rise of a window centred at or after the
     first reading at or above the level, over the whole probe
@@ -352,7 +356,7 @@ def slopes(times, values, window_s, zoom=None, level=None, empty="lost"):
     if not index:
         return out
     every = []
-    for c, slope in _sliding_slopes(times, values, window_s, index, empty):
+    for c, slope in _sliding_slopes(times, values, window_s, index, empty, inside):
         every.append((times[c], slope))
         # A level stretch is neither a rise nor a fall (its slope, worked out
         # from readings converted to °F, is 0 but for rounding).
@@ -422,7 +426,8 @@ def rise_fall(times, values, low, high, window=None, peaks_and_valleys=False):
     reading); it ends where the probe next went above the range, else, partly,
     at the highest reading; a dip outside the range gives none.
     Returns rise, rise_rate, fall, fall_rate, rise_plus_fall (None when not
-    found) and rise_partial, fall_partial."""
+    found), rise_partial, fall_partial and rise_from_dip (the rise was
+    measured from the dip: the probe did not pass through the range whole)."""
     points = []
     highest = None
     previous = None
@@ -457,7 +462,7 @@ def rise_fall(times, values, low, high, window=None, peaks_and_valleys=False):
     # A change over no time (a rise ending on the reading it began at) has
     # no change either, so no rate divides by nought.
     out = dict(rise=None, rise_rate=None, fall=None, fall_rate=None, rise_plus_fall=None,
-               rise_partial=False, fall_partial=False)
+               rise_partial=False, fall_partial=False, rise_from_dip=False)
     if not points:
         return out
 
@@ -484,7 +489,7 @@ def rise_fall(times, values, low, high, window=None, peaks_and_valleys=False):
             return (start, peak), True
         return None, False
 
-    rise, partial = None, False
+    rise, partial, from_the_dip = None, False, False
     full = next((k for k in range(len(points)) if states(k, (BELOW, WITHIN, ABOVE))), None)
     if full is not None:
         rise = (points[full + 1], points[full + 2])
@@ -505,6 +510,7 @@ def rise_fall(times, values, low, high, window=None, peaks_and_valleys=False):
                 rise, partial = (points[0], peak), True
             elif peaks_and_valleys and dip is not None:
                 rise, partial = from_dip(dip)
+                from_the_dip = rise is not None
     fall, fall_partial = None, False
     full = next((k for k in range(len(points)) if states(k, (ABOVE, WITHIN, BELOW))), None)
     if full is not None:
@@ -518,6 +524,7 @@ def rise_fall(times, values, low, high, window=None, peaks_and_valleys=False):
         duration, change = rise[1][1] - rise[0][1], rise[1][2] - rise[0][2]
         if duration >= 0 and change > 0:
             out["rise"], out["rise_rate"], out["rise_partial"] = duration, change / duration, partial
+            out["rise_from_dip"] = from_the_dip
     if fall is not None:
         duration, change = fall[1][1] - fall[0][1], fall[0][2] - fall[1][2]
         if duration >= 0 and change > 0:

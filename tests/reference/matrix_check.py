@@ -27,12 +27,6 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
-    (r"^reflow_\w*zoomed\w*: Reflow #\d+ \(°[CF]\) Rise [\d.]+-[\d.]+°[CF] \(s\): shown [\d:.]+\*, "
-     r"the reference's is a full one",
-     "a reflow profile's rise through its range in a zoom is shown as partial where the reference finds it whole"),
-    (r"^reflow_\w*zoomed_overlays\w*: (Reflow|Slope) #\d+ \(°[CF]\) \(run \d\) "
-     r"(Max\. rising slope|Time of max\. rising slope|Time of rise)",
-     "a run laid over a zoomed reflow profile shows no steepest rise where the reference finds one at the zoom's end"),
     (r"^reflow_fahrenheit_zoomed\w*_imported: \d+ figures of the export are not in the printed report, "
      r"the first: Peak Difference",
      "a zoomed reflow profile imported in °F prints a peak difference range other than its export's"),
@@ -135,6 +129,8 @@ class Check:
         # reading with the reading before it.
         self.empty = "lost"
         self.repeat_last = False
+        # No slope window reaches past the last reading worked out over.
+        self.slopes_inside = False
 
     def figure(self, where, shown, expected):
         """The figure as shown against the reference's, at the shown precision."""
@@ -226,7 +222,8 @@ def check_slopes(check, tables, runs, window, rise_window):
                ("Time of fall", "fall_time"), ("Mean slope", "mean")]
     for (run, probe), row in rows_by_probe(rows).items():
         times, values = runs[run]
-        expected = ref.slopes(times, values[probe], rise_window, window, empty=check.empty)
+        expected = ref.slopes(times, values[probe], rise_window, window, empty=check.empty,
+                              inside=check.slopes_inside)
         for name, key in figures:
             c = column(title, name)
             if c is None:
@@ -323,7 +320,8 @@ def check_reflow(check, tables, runs, window, slope_window):
         c, _ = heading(r"Max\. rising slope")
         if c is not None and slope_window is not None:
             c_above, above = heading(r"Slope above " + NUMBER)
-            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None, empty=check.empty)
+            sloped = ref.slopes(times, values, slope_window, window, above[0] if above else None, empty=check.empty,
+                                inside=check.slopes_inside)
             check.figure(f"Reflow {row[0]} {title[c]}", row[c], sloped["rise"])
             c2, _ = heading(r"Time of max\. rising slope")
             if c2 is not None and sloped["rise_times"]:
@@ -341,9 +339,12 @@ def check_reflow(check, tables, runs, window, slope_window):
             r = ref.rise_fall(times, values, low, high, window, peaks_and_valleys=True)
             shown = row[c].strip()
             check.figure(f"Reflow {row[0]} {title[c]}", shown.rstrip("*"), r["rise"])
-            if r["rise"] is not None and shown.endswith("*") != r["rise_partial"]:
+            # Marked "*": found up to the peak, or from the dip the last
+            # climb started at (not a whole passage through the range).
+            marked = r["rise_partial"] or r["rise_from_dip"]
+            if r["rise"] is not None and shown.endswith("*") != marked:
                 check.differences.append(f"Reflow {row[0]} {title[c]}: shown {shown}, the reference's is "
-                                         + ("partial (*)" if r["rise_partial"] else "a full one"))
+                                         + ("partial (*)" if marked else "a full one"))
         c, (level,) = heading(r"Rise from " + NUMBER)
         if c is not None:
             check.figure(f"Reflow {row[0]} {title[c]}", row[c], ref.rise_to_peak(times, values, level, window))
@@ -1185,6 +1186,9 @@ def main():
                              "sample at all (a file imported that is not a live recording)")
     parser.add_argument("--time-at-repeats-last-value", action="store_true",
                         help="the time at a level counts a lost reading with the reading before it")
+    parser.add_argument("--slopes-inside", action="store_true",
+                        help="no slope window reaches past the last reading of the zoom (a reflow or solar "
+                             "installation's slopes)")
     parser.add_argument("--humidity-unit", type=int, default=None,
                         help="the humidity unit the user chose: 0 relative humidity, 1 absolute humidity, "
                              "2 percent by volume, 3 parts per million by volume, 4 dew point")
@@ -1213,6 +1217,7 @@ def main():
     check = Check(args.name)
     check.empty = args.empty_fields
     check.repeat_last = args.time_at_repeats_last_value
+    check.slopes_inside = args.slopes_inside
     if len(runs) != args.overlays + 1:
         check.differences.append(f"the raw export holds {len(runs)} runs, not the run and {args.overlays} overlays")
     unit_mark = "(°%s)" % args.unit

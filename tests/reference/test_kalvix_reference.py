@@ -138,6 +138,25 @@ class Slopes(unittest.TestCase):
         self.assertEqual(r["rise_times"], [20, 25])
         self.assertIsNone(r["fall"])
 
+    def test_in_a_zoom_a_window_stays_inside_only_when_told(self):
+        # Level until 6 s, then rising 2 a second; a zoom of 0 to 6 s and
+        # windows of 2 s (three readings). Centred on 6 s a window takes the
+        # reading at 7 s: a rise of 1 a second at the zoom's end. Kept inside
+        # the zoom (a reflow installation's slopes) the last window is
+        # centred on 5 s and the zoom holds no rise.
+        times = list(range(0, 10))
+        values = [20, 20, 20, 20, 20, 20, 20, 22, 24, 26]
+        r = ref.slopes(times, values, 2.0, zoom=(0, 6))
+        self.assertEqual((r["rise"], r["rise_time"]), (1.0, 6))
+        self.assertIsNone(ref.slopes(times, values, 2.0, zoom=(0, 6), inside=True)["rise"])
+        # Over several intervals the same: the window about 6 s reaches 7 s.
+        uneven = [0, 2, 4, 5, 6, 7, 8]
+        rising = [20, 20, 20, 20, 20, 22, 24]
+        self.assertEqual(ref.slopes(uneven, rising, 2.0, zoom=(0, 6))["rise_time"], 6)
+        self.assertIsNone(ref.slopes(uneven, rising, 2.0, zoom=(0, 6), inside=True)["rise"])
+        # The whole run: no window ever reaches past the last reading.
+        self.assertEqual(ref.slopes(times, values, 2.0)["rise"], ref.slopes(times, values, 2.0, inside=True)["rise"])
+
 
 class TemperatureDifference(unittest.TestCase):
     def test_a_less_b_reading_by_reading_and_the_largest_with_its_sign(self):
@@ -218,6 +237,23 @@ class Reflow(unittest.TestCase):
         dipping = [60, 130, 100, 90, 150, 200, 150]
         self.assertEqual(ref.rise_to_peak(self.times, dipping, 50, window=(10, 60)), 20)
         self.assertIsNone(ref.rise_fall(self.times, dipping, 50, math.inf, window=(10, 60))["rise"])
+
+    def test_a_rise_from_the_dip_is_no_whole_passage(self):
+        # A range of 100 to 150. Whole: in at 30 s (120), out at 50 s (200).
+        # A zoom from 40 s starts inside the range (140): the rise runs from
+        # that first reading (the dip the climb started at) to 50 s, and is
+        # not a passage through the range whole; from 10 s, over the range's
+        # foot, it is whole again. Without the reflow rules no rise at all.
+        values = [20, 60, 90, 120, 140, 200, 150]
+        cases = [
+            (None, 20, False),
+            ((40, 60), 10, True),
+            ((10, 60), 20, False),
+        ]
+        for window, rise, from_dip in cases:
+            r = ref.rise_fall(self.times, values, 100, 150, window, peaks_and_valleys=True)
+            self.assertEqual((r["rise"], r["rise_from_dip"], r["rise_partial"]), (rise, from_dip, False), window)
+        self.assertIsNone(ref.rise_fall(self.times, values, 100, 150, (40, 60))["rise"])
 
     def test_slopes_to_the_peak(self):
         values = [20, 40, 80, 120, 160, 200, 150]

@@ -23,6 +23,7 @@
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/curves/cure_window.h"
 #include "kalvix/model/parameters/bake_chart_analysis_parameters.h"
+#include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/model/recipes/recipe.h"
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/survey/furnace_class_specification.h"
@@ -855,6 +856,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         arguments += " --maximum-limit 200";
     if (sloped)
         arguments += " --slope-window 20";
+    // A reflow or solar installation keeps each slope window inside the part
+    // of the run worked out over.
+    if (const CRecipe* recipe = doc->GetVekfile()->GetRecipe())
+        if (const auto* slopes =
+                dynamic_cast<const CSlopeAnalysisParameters*>(recipe->FindAnalysisParameters(CSlopeAnalysis::kType, 0));
+            slopes != nullptr && slopes->GetCalculationSwitch() != 0)
+            arguments += " --slopes-inside";
     if (levelled)
         arguments += " --level 150";
     if (ranged)
