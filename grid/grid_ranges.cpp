@@ -4,10 +4,13 @@
 #include "grid/range_cells.h"
 
 namespace {
+// The value as it was given: its labels, the print and the export round the
+// same number to the decimals, so a reading that lies a hair above a half
+// shows the same last digit everywhere.
 CString RangeNumberText(double value)
 {
     CString text;
-    text.Format("%f", value);
+    text.Format("%.17g", value);
     return text;
 }
 } // namespace

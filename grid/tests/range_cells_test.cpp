@@ -98,7 +98,7 @@ TEST_F(RangeTest, RowListsCollectRowsAndKeepTheFirstValue)
     grid->AddRangeMaximumRow(1, 1, 6);
     const CGXStyle style = grid->LookupStyleRowCol(1, 1);
     EXPECT_EQ(style.GetUserAttribute(GX_UA_RANGE_MIN_ROWS), CString("3,5"));
-    EXPECT_EQ(style.GetUserAttribute(GX_UA_RANGE_MIN_VALUE), CString("1.500000"));
+    EXPECT_EQ(style.GetUserAttribute(GX_UA_RANGE_MIN_VALUE), CString("1.5"));
     EXPECT_EQ(style.GetUserAttribute(GX_UA_RANGE_MAX_ROWS), CString("4,6"));
     EXPECT_EQ(grid->GetRangeMode(1, 1), GX_RANGE_ROW_LISTS);
 

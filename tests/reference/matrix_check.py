@@ -27,11 +27,6 @@ import kalvix_reference as ref  # noqa: E402
 # against the difference's text, with the combination's name before it.
 NOT_YET_HELD = [
     # (r"pattern", "the fault, in a few words"),
-    (r"^reflow_fahrenheit_zoomed\w*_imported: \d+ figures of the export are not in the printed report, "
-     r"the first: Peak Difference",
-     "a zoomed reflow profile imported in °F prints a peak difference range other than its export's"),
-    (r"^(hold_with_a_dip|two_intervals|food_two_intervals)_\w*trimmed\w*: the run holds \d+ readings a probe",
-     "a run whose probes read at different times, trimmed by sample number, keeps different times a probe"),
 ]
 
 LABEL = re.compile(r"^(#\d+) \(°[CF]\)(?: \(run (\d+)\))?$")
@@ -1036,6 +1031,23 @@ def check_humidity_verdict(check, readings_path, opened_path, humidity_unit, uni
                                  f"the humidity limit {limit:g} gives {verdict}")
 
 
+def trimmed_by_sample_number(times, probes, count, lost=(), empty_is_absent=False):
+    """The readings left when every probe keeps only its first `count`
+    samples, as the points editor removes them: by sample number, probe by
+    probe. An empty field of an imported file is no sample, so a probe that
+    misses one keeps a reading the later; a lost reading (a marker) is a
+    sample. The rows at which no probe keeps a reading go."""
+    kept, samples_kept = {}, set()
+    for probe, values in probes.items():
+        samples = [i for i, v in enumerate(values)
+                   if v is not None or (probe == "#1" and i in lost) or not empty_is_absent]
+        left = set(samples[:count])
+        samples_kept |= left
+        kept[probe] = [v if i in left else None for i, v in enumerate(values)]
+    rows = sorted(samples_kept)
+    return [times[i] for i in rows], {p: [values[i] for i in rows] for p, values in kept.items()}
+
+
 def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None, lost=()):
     """The run's readings are the ones it was opened with, in the session's
     unit, with the offset typed in that unit added, one reading of #1 typed
@@ -1050,10 +1062,17 @@ def check_readings(check, opened, now, unit, offset, point=None, trimmed_to=None
     if sorted(probes0) != sorted(probes1):
         check.differences.append(f"the run's probes are {sorted(probes1)}, it was opened with {sorted(probes0)}")
         return
-    count = trimmed_to if trimmed_to is not None else len(times0)
-    if len(times1) != count:
-        check.differences.append(f"the run holds {len(times1)} readings a probe, "
-                                 f"{count} were to stay of the {len(times0)} it was opened with")
+    if trimmed_to is not None:
+        times0, probes0 = trimmed_by_sample_number(times0, probes0, trimmed_to, lost,
+                                                   getattr(check, "empty", "lost") == "absent")
+    if len(times1) != len(times0):
+        check.differences.append(f"the run holds readings at {len(times1)} times, "
+                                 f"{len(times0)} were to stay" + (f" (the first {trimmed_to} samples of each probe)"
+                                                                   if trimmed_to is not None else ""))
+        return
+    moved = next(((t0, t1) for t0, t1 in zip(times0, times1) if abs(t0 - t1) > 1e-6), None)
+    if moved is not None:
+        check.differences.append(f"the run holds a reading at {moved[1]} s where it was opened with one at {moved[0]} s")
         return
     typed_over = []
     for probe in probes0:

@@ -633,6 +633,29 @@ class Readings(unittest.TestCase):
         self.assertAlmostEqual(ref.to_f_difference(10), 18)
 
 
+class TrimmedBySampleNumber(unittest.TestCase):
+    """The points editor removes samples by number, probe by probe."""
+
+    def test_each_probe_keeps_its_own_first_samples(self):
+        from matrix_check import trimmed_by_sample_number
+        times = [0, 10, 20, 30, 40]
+        probes = {"#1": [1.0, 2.0, 3.0, 4.0, 5.0], "#2": [1.0, 2.0, None, 4.0, 5.0]}
+        cases = [
+            # (the empty field, lost on #1, what stays)
+            ("absent", (), [0, 10, 20, 30], {"#1": [1.0, 2.0, 3.0, None], "#2": [1.0, 2.0, None, 4.0]}),
+            ("lost", (), [0, 10, 20], {"#1": [1.0, 2.0, 3.0], "#2": [1.0, 2.0, None]}),
+            # A reading of #1 marked lost is still a sample; #2's empty field is none.
+            ("absent", (1,), [0, 10, 20, 30], {"#1": [1.0, None, 3.0, None], "#2": [1.0, 2.0, None, 4.0]}),
+        ]
+        for empty, lost, kept_times, kept in cases:
+            with self.subTest(empty=empty, lost=lost):
+                marked = dict(probes, **{"#1": [None if i in lost else v for i, v in enumerate(probes["#1"])]})
+                self.assertEqual(trimmed_by_sample_number(times, marked, 3, lost, empty == "absent"),
+                                 (kept_times, kept))
+        # More samples kept than a probe holds: it keeps them all.
+        self.assertEqual(trimmed_by_sample_number(times, probes, 9, (), True), (times, probes))
+
+
 class Humidity(unittest.TestCase):
     def test_vapour_pressure_over_water_and_ice(self):
         # Sonntag: 23.39 hPa at 20 °C over water; 0 °C and below over ice.

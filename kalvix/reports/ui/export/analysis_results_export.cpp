@@ -222,8 +222,13 @@ int CAnalysisResultsExportItem::ExportGrid(CGXGrid* grid)
             case GX_IDS_CTRL_RANGE: {
                 const int flags = std::atoi(style.GetValue().GetString());
                 const auto attribute = [&](WORD id) { return style.GetIncludeUserAttribute(id); };
+                // At the decimals the bar's labels show, one without them at one.
+                const int decimals = attribute(GX_UA_RANGE_DECIMALS)
+                                         ? std::atoi(style.GetUserAttribute(GX_UA_RANGE_DECIMALS).GetString())
+                                         : 1;
                 const auto number = [&](WORD id) {
-                    return m_units->FormatDouble(std::atof(style.GetUserAttribute(id).GetString()), kNumPrecision, 1);
+                    return m_units->FormatDouble(std::atof(style.GetUserAttribute(id).GetString()), kNumPrecision,
+                                                 decimals);
                 };
                 if (!(flags & 4)) {
                     // Each end stands in its probe's row, counted from the

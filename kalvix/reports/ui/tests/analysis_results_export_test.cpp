@@ -170,6 +170,45 @@ TEST_F(AnalysisResultsExportTest, CellKindsBlanksAndTheUSLocale)
     EXPECT_EQ(formatter.GetDecimalSeparator(), ',') << "the formatter has its separator back";
 }
 
+TEST_F(AnalysisResultsExportTest, RangeBarEndsGiveTheFiguresThePrintGives)
+{
+    // A range bar's ends, as a result grid makes them from readings held in
+    // °C, come out as the print formats the same readings: a reading whose
+    // °F lies a hair above a half rounds up in both, and the user's decimals
+    // hold in both.
+    struct Case
+    {
+        int unit;
+        int decimals;
+        double low, high;   // °C
+    };
+    const Case cases[] = {
+        {1, 1, 147.91666666666669, 157.19444444444446},   // 298.25000000000006 °F, 314.95 °F
+        {1, 2, 147.91666666666669, 100.0},
+        {0, 2, 12.3456, 20.125},
+        {0, 0, 99.5, 150.49},
+    };
+    CGlobalOptions options;
+    for (const Case& c : cases) {
+        CUnitsFormatter formatter;
+        formatter.SetTemperatureUnit(c.unit);
+        formatter.SetTemperatureDecimals(c.decimals);
+        const auto shown = [&](double celsius) { return c.unit == 1 ? celsius * 9.0 / 5.0 + 32.0 : celsius; };
+        grid->SetRowCount(2);
+        grid->SetColCount(2);
+        grid->SetValueRange(CGXRange(1, 1), "#1");
+        grid->SetValueRange(CGXRange(2, 1), "#2");
+        grid->MakeCellARange(1, 2, 1, shown(c.low), 2, shown(c.high), static_cast<WORD>(c.decimals));
+        const std::string text = Export(options, formatter);
+        const std::string separator(1, formatter.GetListSeparator());
+        const std::string low = formatter.FormatTemperature(c.low), high = formatter.FormatTemperature(c.high);
+        EXPECT_NE(text.find("#1\"" + separator + low + "\r\n"), std::string::npos)
+            << "low " << low << ", unit " << c.unit << ", decimals " << c.decimals << ":\n" << text;
+        EXPECT_NE(text.find("#2\"" + separator + high + "\r\n"), std::string::npos)
+            << "high " << high << ", unit " << c.unit << ", decimals " << c.decimals << ":\n" << text;
+    }
+}
+
 TEST_F(AnalysisResultsExportTest, ResultsExportDialogDefaults)
 {
     CGlobalOptions options;
