@@ -35,6 +35,9 @@ std::string TemporaryPath(const std::string& path)
 // programs are.
 bool WriteText(FILE* file, std::string_view text)
 {
+    // An empty view may hold no pointer at all, which fwrite must not get.
+    if (text.empty())
+        return true;
     if (kalvix::afx::IsPlainAscii(text))
         return std::fwrite(text.data(), 1, text.size(), file) == text.size();
     const std::string utf8 = kalvix::afx::Cp1252ToUtf8(text);
