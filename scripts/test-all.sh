@@ -46,6 +46,7 @@ for stage in "" --full-cross $bench_stage --asan --tsan; do
     command=(scripts/test.sh $stage)
   fi
   name="${command[*]}"
+  [ "$stage" = --full-cross ] && name="full cross (ctest)"
   echo "== $name"
   start=$(date +%s)
   "${command[@]}" 2>&1 | tee "$log"
@@ -62,6 +63,11 @@ for stage in "" --full-cross $bench_stage --asan --tsan; do
   fi
   build=$(sed -n 's/^Build time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
   tests=$(sed -n 's/^Test time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
+  if [ "$stage" = --full-cross ]; then
+    # It runs on the ordinary build: no build of its own.
+    build=0
+    tests=$seconds
+  fi
   if [ "$result" -eq 0 ]; then
     outcome=passed
   else
