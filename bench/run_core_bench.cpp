@@ -29,12 +29,17 @@
 //   --only NAMES      comma-separated measurement names to run (all)
 //   --cold            time every run with the caches emptied first; the
 //                     warm best is printed beside it as warm_ms
+//   --figures PATH    write every figure the analyses measured (each kind
+//                     alone and the run's calculation) and every alarm they
+//                     raised, exactly, to compare two builds' results
 #include "bench/bench_timing.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/tests/support/every_kind_parameters.h"
 #include "kalvix/analysis/display/analysis_display_options.h"
 #include "kalvix/model/run/sample_run.h"
 #include "kalvix/model/survey/furnace_survey_parameters.h"
+#include "kalvix/analysis/analysis_results.h"
+#include "kalvix/analysis/result.h"
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
 #include "kalvix/analysis/results/peak_difference_analysis_results.h"
 #include "kalvix/analysis/results_set.h"
@@ -53,6 +58,7 @@
 #include "kalvix/model/documents/document_files.h"
 #include "kalvix/model/process/oven.h"
 #include "kalvix/model/probes/probe_result.h"
+#include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/recipes/reflow_recipe.h"
 #include "kalvix/model/run/vekfile.h"
@@ -87,6 +93,7 @@ struct Options
     std::string raw;
     bool memory = false;
     std::set<std::string> only;
+    std::string figures;
 };
 
 constexpr long long kIntervalMs = 1000;
@@ -622,8 +629,56 @@ void RecalculateOneAnalysis(const Options& options, CVekfile& run, double onePas
     Print(Warmed(Line{"recalculate_one_analysis", Keys(options, keys), ms, onePass, "own_calculation", ownMs, 3.0}));
 }
 
+// Every value of every entry of the analysis's results (each probe, each
+// of the first windows, each value kind) and the run's alarms, as exact
+// hexadecimal doubles: two builds computed the same figures when their
+// texts are equal.
+void WriteFigures(std::FILE* out, const std::string& name, const CAnalysis& analysis, const CVekfile& run)
+{
+    std::fprintf(out, "analysis %s\n", name.c_str());
+    CAnalysisResults* results = analysis.GetResults();
+    if (results == nullptr)
+        return;
+    std::vector<unsigned> kinds;
+    for (unsigned k = 0; k < 64; ++k)
+        kinds.push_back(k);
+    for (unsigned bit = 6; bit < 32; ++bit)
+        kinds.push_back(1u << bit);
+    for (int probe = 0; probe < run.GetProbeCount(); ++probe) {
+        for (int extra = 0; extra < 4; ++extra) {
+            for (unsigned kind : kinds) {
+                if (const CResult* entry = results->GetProbeResult(probe, kind, extra)) {
+                    double value = 0.0;
+                    if (entry->GetValue(kind, value))
+                        std::fprintf(out, "%d %d %u valid=%d flags=%x,%x %a\n", probe, extra, kind,
+                                     entry->IsValid(), entry->GetAlarmFlags(), entry->GetWarningFlags(), value);
+                }
+            }
+        }
+        for (unsigned kind : kinds)
+            std::fprintf(out, "value %d %u %a\n", probe, kind, results->GetResultValue(probe, kind, 0));
+    }
+    std::fprintf(out, "status %d\n", results->GetPassFailStatus());
+}
+
+void WriteAlarms(std::FILE* out, const CVekfile& run)
+{
+    for (int i = 0; i < run.GetAlarmCount(); ++i) {
+        const CAlarm* alarm = run.GetAlarm(i);
+        std::fprintf(out, "alarm %d type=%d probe=%d,%d item=%d code=%d warning=%d measured=%a limit=%a above=%d %s\n",
+                     i, alarm->GetAnalysisType(), alarm->m_nProbe, alarm->m_nSecondProbe, alarm->m_nItemIndex,
+                     alarm->GetTextCode(), alarm->GetWarning(), alarm->GetMeasuredValue(), alarm->GetLimit(),
+                     alarm->GetAbove(), alarm->GetText().GetString());
+    }
+}
+
 int Main(const Options& options)
 {
+    std::FILE* figures = nullptr;
+    if (!options.figures.empty() && (figures = std::fopen(options.figures.c_str(), "w")) == nullptr) {
+        std::fprintf(stderr, "run_core_bench: cannot write %s\n", options.figures.c_str());
+        return 1;
+    }
     const auto readings = MakeReadings(options.probes, options.samples);
     if (!options.raw.empty()) {
         std::FILE* out = std::fopen(options.raw.c_str(), "wb");
@@ -722,6 +777,10 @@ int Main(const Options& options)
                                [&] { result = analysis->Calculate(); });
         Print(Warmed(Line{kind.name, Keys(options, "calculated=" + std::to_string(result) + " "), ms, onePass,
                           "one_pass", onePass, kind.limit}));
+        if (figures != nullptr) {
+            WriteFigures(figures, kind.name, *analysis, *on);
+            WriteAlarms(figures, *on);
+        }
     }
     if (Wanted(options, "calculate_run") || Wanted(options, "recalculate_one_analysis")) {
         // The run's own calculation with one results set of every kind: at
@@ -766,6 +825,12 @@ int Main(const Options& options)
                                                 std::to_string(threads) + " calculated=" + std::to_string(result) +
                                                 " " + longestKey),
                               ms, onePass, "one_pass", onePass, limit}));
+        if (figures != nullptr) {
+            for (int i = 0; i < calculated->GetAnalysisCount(); ++i)
+                WriteFigures(figures, "calculate_run " + names[static_cast<std::size_t>(i)],
+                             *calculated->GetAnalysis(i), *run);
+            WriteAlarms(figures, *run);
+        }
         if (Wanted(options, "recalculate_one_analysis"))
             RecalculateOneAnalysis(options, *run, onePass);
         run->DeleteResultsSets();
@@ -782,6 +847,8 @@ int Main(const Options& options)
         Print(Warmed(Line{"envelope_traces", Keys(options, "traces=" + std::to_string(count) + " "), ms,
                           onePass, "one_pass", onePass, 20}));
     }
+    if (figures != nullptr)
+        std::fclose(figures);
     (void)sink;
     return 0;
 }
@@ -811,6 +878,8 @@ int main(int argc, char** argv)
             options.dir = next();
         else if (arg == "--raw")
             options.raw = next();
+        else if (arg == "--figures")
+            options.figures = next();
         else if (arg == "--memory")
             options.memory = true;
         else if (arg == "--cold")
