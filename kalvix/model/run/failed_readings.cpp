@@ -1,12 +1,15 @@
 #include "kalvix/model/run/failed_readings.h"
 
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -42,15 +45,20 @@ int FirstFailedReading(const CProbeResult* probe)
     return -1;
 }
 
-// Calls found(probe index, its first failed reading) for each failed probe.
+// Calls found(probe index, its first failed reading) for each failed probe,
+// in the probes' order. Every calculation of the run begins with this read of
+// all its readings: the probes are searched side by side.
 template <class Found>
 void ForEachFailedProbe(const CVekfile& run, Found found)
 {
-    for (int i = 0; i < run.GetProbeCount(); ++i) {
-        const int failure = FirstFailedReading(run.GetProbeResult(i));
-        if (failure >= 0)
-            found(i, failure);
-    }
+    const int count = run.GetProbeCount();
+    std::vector<int> failures(static_cast<std::size_t>(std::max(count, 0)), -1);
+    CWorkerPool::Shared().ForEach(failures.size(), [&](std::size_t i) {
+        failures[i] = FirstFailedReading(run.GetProbeResult(static_cast<int>(i)));
+    });
+    for (int i = 0; i < count; ++i)
+        if (failures[static_cast<std::size_t>(i)] >= 0)
+            found(i, failures[static_cast<std::size_t>(i)]);
 }
 
 SFailedProbeReadings DescribeFailure(const CVekfile& run, int index, int failure)

@@ -3,6 +3,7 @@
 #include "kalvix/model/run/failed_readings.h"
 
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/sample_run.h"
@@ -114,4 +115,42 @@ TEST(FailedReadings, AFailureIsAnOverRangeReadingOrAMarkerAfterTheFirstReading)
         run->GetProbeResult(0)->GetSampleTime(c.failedAt, at);
         EXPECT_EQ(failed[0], (SFailedProbeReadings{1, at.GetMilliseconds()}));
     }
+}
+
+// The probes are searched side by side: on any number of threads the
+// failures come in the probes' order, each at its own reading, and just
+// those probes' readings are left out.
+TEST(FailedReadings, ManyFailedProbesAreFoundInTheirOrderOnAnyNumberOfThreads)
+{
+    // Probe p of 24 fails at reading 3 * p when p is a multiple of 3 (probe
+    // 0 from its first reading on), the others stay sound.
+    constexpr int kProbes = 24;
+    constexpr int kSamples = 80;
+    auto failsAt = [](int probe) { return probe % 3 == 0 ? 3 * probe : -1; };
+    const std::unique_ptr<CVekfile> run = MakeSampleRun(kProbes, kSamples, [&](int probe, int sample) {
+        const int failure = failsAt(probe);
+        return failure >= 0 && sample >= failure ? kMeasurementRangeTop : 150.0 + probe + sample * 0.5;
+    }, false);
+    std::vector<SFailedProbeReadings> expected;
+    for (int p = 0; p < kProbes; ++p) {
+        if (failsAt(p) < 0)
+            continue;
+        CMilliseconds at;
+        run->GetProbeResult(p)->GetSampleTime(failsAt(p), at);
+        expected.push_back({run->GetProbeResult(p)->GetProbeNumber(), at.GetMilliseconds()});
+    }
+    for (int threads : {1, 2, 5, 8}) {
+        SCOPED_TRACE(threads);
+        CWorkerPool::SetThreadLimit(threads);
+        EXPECT_EQ(FindFailedProbeReadings(*run), expected);
+        const CFailedReadingsLeftOut leftOut(*run);
+        for (int p = 0; p < kProbes; ++p) {
+            const std::vector<double> values = Readings(*run, p);
+            const int failure = failsAt(p);
+            for (int i = 0; i < kSamples; ++i)
+                ASSERT_EQ(values[static_cast<size_t>(i)] == kUnsetBadProbe, failure >= 0 && i >= failure)
+                    << "probe " << p << " reading " << i;
+        }
+    }
+    CWorkerPool::SetThreadLimit(0);
 }
