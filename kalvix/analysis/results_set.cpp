@@ -16,6 +16,7 @@
 #include "kalvix/foundation/string_table.h"
 #include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/failed_readings.h"
+#include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/results_set_keeper.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/foundation/worker_pool.h"
@@ -304,14 +305,29 @@ int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
 
 namespace {
 
-// Calculates the analysis and notes how long it took.
+// Calculates the analysis and notes how long it took (its own time, when it
+// takes its probes in step with others).
 int CalculateTimed(CAnalysis& analysis)
 {
     const auto start = std::chrono::steady_clock::now();
+    const double others = CWorkerPool::GetStepTimeOnOthersMs();
     const int calculated = analysis.Calculate();
     analysis.SetLastCalculationMs(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() -
+        (CWorkerPool::GetStepTimeOnOthersMs() - others));
     return calculated;
+}
+
+// Readings of the runs together larger than a processor's caches hold.
+bool AreReadingsLarge(const std::vector<CVekfile*>& runs)
+{
+    constexpr long long kCachedBytes = 8LL << 20;
+    long long bytes = 0;
+    for (const CVekfile* run : runs)
+        for (int i = 0; i < run->GetProbeCount(); ++i)
+            if (const CProbeResult* probe = run->GetProbeResult(i))
+                bytes += static_cast<long long>(probe->GetSampleCount()) * static_cast<long long>(sizeof(double));
+    return bytes >= kCachedBytes;
 }
 
 } // namespace
@@ -358,7 +374,12 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
             parts.push_back({i});
         }
     }
-    if (pool.GetThreadsFor(parts.size()) <= 1) {
+    // On one thread, the analyses of runs larger than the processor's
+    // caches take their probes in step: each probe's readings are read by
+    // every analysis while they are cached, not streamed from memory by each
+    // in turn.
+    const bool inStep = pool.GetThreadsFor(parts.size()) <= 1;
+    if (inStep && (parts.size() <= 1 || CWorkerPool::IsInsideParts() || !AreReadingsLarge(calculation.runs))) {
         for (size_t i = first; i < end; ++i)
             CalculateNoting(calculation, i);
         return;
@@ -372,8 +393,9 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
                 ms += analysis->GetLastCalculationMs();
         return ms;
     };
-    std::stable_sort(parts.begin(), parts.end(),
-                     [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
+    if (!inStep)
+        std::stable_sort(parts.begin(), parts.end(),
+                         [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
     // The analyses only read the probes from here on: their caches are
     // filled first. Each keeps the alarms it raises on the runs they share;
     // they go into the runs' lists afterwards in the analyses' order.
@@ -385,7 +407,7 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     for (size_t i = 0; i < count; ++i)
         captures.emplace_back(captured);
     std::vector<std::exception_ptr> errors(count);
-    pool.ForEach(parts.size(), [&](size_t part) {
+    auto calculatePart = [&](size_t part) {
         for (size_t i : parts[part]) {
             CAlarmCapture::CScope scope(captures[i - first]);
             try {
@@ -395,7 +417,11 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
                 errors[i - first] = std::current_exception();
             }
         }
-    });
+    };
+    if (inStep)
+        pool.RunInStep(parts.size(), calculatePart);
+    else
+        pool.ForEach(parts.size(), calculatePart);
     // As on one thread: the alarms of the analyses before one that threw,
     // then its exception.
     for (size_t i = 0; i < count; ++i) {

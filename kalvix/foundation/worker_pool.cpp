@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 
 #include <sched.h>
@@ -55,6 +56,64 @@ struct CWorkerPool::SJob
 
     bool HasParts() const { return next.load(std::memory_order_relaxed) < count; }
 };
+
+// One RunInStep: its tasks, which of them has the turn, and the ForEach
+// calls they wait in.
+struct CWorkerPool::SStep
+{
+    enum class EState { ready, waiting, done };
+    struct STask
+    {
+        EState state = EState::ready;
+        // The ForEach the task waits in, while it waits.
+        const std::function<void(std::size_t)>* work = nullptr;
+        std::size_t parts = 0;
+        std::exception_ptr partError;   // the lowest part's
+        double partsMs = 0.0;           // what its parts took
+        std::exception_ptr error;       // the task's own
+    };
+
+    // The step and task the calling thread runs, if any.
+    static thread_local SStep* current;
+    static thread_local std::size_t currentTask;
+    static thread_local double onOthersMs;
+
+    std::mutex mutex;   // guards what follows
+    std::condition_variable wake;
+    std::vector<STask> tasks;
+    // The task that runs; tasks.size() when the parts of the waiting tasks
+    // do.
+    std::size_t turn = 0;
+    bool started = false;   // every thread started: the tasks may begin
+    bool abandoned = false; // a thread could not start: none begins
+
+    // Called with mutex held: the turn goes to the lowest task ready to go
+    // on, else to the parts.
+    void PassTurn()
+    {
+        turn = tasks.size();
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            if (tasks[i].state == EState::ready) {
+                turn = i;
+                break;
+            }
+        }
+        wake.notify_all();
+    }
+};
+
+thread_local CWorkerPool::SStep* CWorkerPool::SStep::current = nullptr;
+thread_local std::size_t CWorkerPool::SStep::currentTask = 0;
+thread_local double CWorkerPool::SStep::onOthersMs = 0.0;
+
+namespace {
+
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
 
 CWorkerPool& CWorkerPool::Shared()
 {
@@ -112,6 +171,10 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
 {
     if (count == 0)
         return;
+    if (SStep* step = SStep::current) {
+        ForEachInStep(*step, count, work);
+        return;
+    }
     const int threads = GetThreadsFor(count);
     if (threads <= 1) {
         for (std::size_t i = 0; i < count; ++i)
@@ -195,4 +258,144 @@ void CWorkerPool::WorkerLoop(int number)
         if (--job->helpers == 0)
             m_done.notify_all();
     }
+}
+
+double CWorkerPool::GetStepTimeOnOthersMs()
+{
+    return SStep::onOthersMs;
+}
+
+void CWorkerPool::ForEachInStep(SStep& step, std::size_t count, const std::function<void(std::size_t)>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::size_t me = SStep::currentTask;
+    std::exception_ptr error;
+    double partsMs = 0.0;
+    {
+        std::unique_lock<std::mutex> lock(step.mutex);
+        SStep::STask& task = step.tasks[me];
+        task.state = SStep::EState::waiting;
+        task.work = &work;
+        task.parts = count;
+        task.partError = nullptr;
+        task.partsMs = 0.0;
+        step.PassTurn();
+        step.wake.wait(lock, [&] { return step.turn == me; });
+        task.work = nullptr;
+        error = task.partError;
+        partsMs = task.partsMs;
+    }
+    SStep::onOthersMs += MsSince(start) - partsMs;
+    if (error)
+        std::rethrow_exception(error);
+}
+
+void CWorkerPool::RunInStep(std::size_t count, const std::function<void(std::size_t)>& task)
+{
+    // One after the other, the lowest exception thrown again at the end.
+    auto inTurn = [&] {
+        std::exception_ptr first;
+        for (std::size_t i = 0; i < count; ++i) {
+            try {
+                task(i);
+            } catch (...) {
+                if (!first)
+                    first = std::current_exception();
+            }
+        }
+        if (first)
+            std::rethrow_exception(first);
+    };
+    if (count <= 1 || SStep::current != nullptr || IsInsideParts()) {
+        inTurn();
+        return;
+    }
+    SStep step;
+    step.tasks.resize(count);
+    std::vector<std::thread> threads;
+    threads.reserve(count);
+    auto run = [&step, &task](std::size_t i) {
+        SStep::current = &step;
+        SStep::currentTask = i;
+        t_insideParts = true;
+        {
+            std::unique_lock<std::mutex> lock(step.mutex);
+            step.wake.wait(lock, [&] { return step.abandoned || (step.started && step.turn == i); });
+            if (step.abandoned)
+                return;
+        }
+        try {
+            task(i);
+        } catch (...) {
+            step.tasks[i].error = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(step.mutex);
+        step.tasks[i].state = SStep::EState::done;
+        step.PassTurn();
+    };
+    try {
+        for (std::size_t i = 0; i < count; ++i)
+            threads.emplace_back(run, i);
+    } catch (...) {
+        // No thread to spare: the tasks run one after the other here.
+        {
+            std::lock_guard<std::mutex> lock(step.mutex);
+            step.abandoned = true;
+        }
+        step.wake.notify_all();
+        for (std::thread& thread : threads)
+            thread.join();
+        inTurn();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(step.mutex);
+        step.started = true;
+        step.PassTurn();
+    }
+    std::vector<std::size_t> waiting;
+    for (;;) {
+        waiting.clear();
+        {
+            std::unique_lock<std::mutex> lock(step.mutex);
+            step.wake.wait(lock, [&] { return step.turn == count; });
+            for (std::size_t i = 0; i < count; ++i)
+                if (step.tasks[i].state == SStep::EState::waiting)
+                    waiting.push_back(i);
+        }
+        if (waiting.empty())
+            break;
+        // Only this thread runs now: the waiting tasks' parts, index by
+        // index across them.
+        std::size_t most = 0;
+        for (std::size_t i : waiting)
+            most = std::max(most, step.tasks[i].parts);
+        {
+            CInsideParts inside;
+            for (std::size_t part = 0; part < most; ++part) {
+                for (std::size_t i : waiting) {
+                    SStep::STask& one = step.tasks[i];
+                    if (part >= one.parts)
+                        continue;
+                    const auto start = std::chrono::steady_clock::now();
+                    try {
+                        (*one.work)(part);
+                    } catch (...) {
+                        if (!one.partError)
+                            one.partError = std::current_exception();
+                    }
+                    one.partsMs += MsSince(start);
+                }
+            }
+        }
+        std::lock_guard<std::mutex> lock(step.mutex);
+        for (std::size_t i : waiting)
+            step.tasks[i].state = SStep::EState::ready;
+        step.PassTurn();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const SStep::STask& one : step.tasks)
+        if (one.error)
+            std::rethrow_exception(one.error);
 }

@@ -50,10 +50,29 @@ public:
     // every part has finished (the one of the lowest index when several
     // threw; the parts after it still ran).
     void ForEach(std::size_t count, const std::function<void(std::size_t)>& work);
+    // Calls task(i) for every i in [0, count), each on a thread of its own
+    // but one at a time, so that their probes are read together: the first
+    // task runs until it finishes or calls ForEach, then the next one, and
+    // once every task waits in a ForEach or has finished, the parts of those
+    // ForEach calls run on the calling thread one index at a time across
+    // them (part 0 of each in the tasks' order, then part 1 of each...).
+    // Each task then goes on, in turn, until the last has finished. A part
+    // sees the data the task prepared before its ForEach, and the task what
+    // its parts wrote, as on one thread. A task's exception is thrown again
+    // here once every task has finished (the lowest task's). Inside the
+    // parts of another calculation the tasks run one after the other.
+    void RunInStep(std::size_t count, const std::function<void(std::size_t)>& task);
+    // The milliseconds the calling thread, a task of RunInStep, has spent on
+    // the other tasks so far (waiting for them, less the time its own
+    // parts took on the calling thread): its own calculation's time is the
+    // time it took less what this grew by meanwhile. 0 on other threads.
+    static double GetStepTimeOnOthersMs();
 
 private:
     struct SJob;
+    struct SStep;
     static void RunParts(SJob& job);
+    static void ForEachInStep(SStep& step, std::size_t count, const std::function<void(std::size_t)>& work);
     SJob* FindJob(int number) const;
     void WorkerLoop(int number);
     void StartWorkers(int wanted);

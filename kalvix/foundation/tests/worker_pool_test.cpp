@@ -170,6 +170,80 @@ TEST(WorkerPool, PartsTakenFromOtherCallsKeepTheirExceptionsAndRunOnce)
     EXPECT_LE(threads.size(), 4u);
 }
 
+// Tasks in step, as the analyses of a large run on one thread: each task's
+// own steps in the tasks' order, one thread at a time; the parts of the
+// ForEach calls they wait in index by index across them; a task without
+// parts, one with two ForEach calls and one with more parts than the others;
+// what a task prepared seen by its parts and what they wrote by the task; a
+// part's exception out of its own task's ForEach, a task's out of RunInStep
+// after every task finished; parts inside parts on the thread running them.
+TEST(WorkerPool, TasksInStepTakeTheirPartsIndexByIndexOneThreadAtATime)
+{
+    ThreadCap cap(1);
+    std::vector<std::string> events;
+    std::atomic<int> running{0};
+    int mostRunning = 0;
+    std::set<std::thread::id> partThreads;
+    auto note = [&](const std::string& event) {
+        const int now = running.fetch_add(1) + 1;
+        mostRunning = std::max(mostRunning, now);
+        events.push_back(event);
+        running.fetch_sub(1);
+    };
+    std::vector<int> sums(5, 0);
+    std::string caught;
+    const std::vector<std::size_t> parts = {2, 3, 0, 2, 2};
+    try {
+        CWorkerPool::Shared().RunInStep(5, [&](std::size_t t) {
+            const std::string name = "t" + std::to_string(t);
+            note(name + " begins");
+            if (parts[t] == 0) {
+                note(name + " ends");
+                return;
+            }
+            std::vector<int> prepared(parts[t]);
+            for (std::size_t k = 0; k < prepared.size(); ++k)
+                prepared[k] = static_cast<int>(10 * t + k);
+            std::vector<int> written(parts[t], 0);
+            try {
+                CWorkerPool::Shared().ForEach(parts[t], [&](std::size_t k) {
+                    note(name + "." + std::to_string(k));
+                    partThreads.insert(std::this_thread::get_id());
+                    int inner = 0;
+                    CWorkerPool::Shared().ForEach(3, [&](std::size_t j) { inner += static_cast<int>(j); });
+                    written[k] = prepared[k] + inner;
+                    if (t == 3 && k == 0)
+                        throw std::runtime_error("part of t3");
+                });
+            } catch (const std::runtime_error& error) {
+                caught = error.what();
+            }
+            for (int value : written)
+                sums[t] += value;
+            note(name + " between");
+            if (t == 0)
+                CWorkerPool::Shared().ForEach(1, [&](std::size_t) { note("t0 again"); });
+            if (t == 4)
+                throw std::runtime_error("t4 itself");
+            note(name + " ends");
+        });
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "t4 itself");
+    }
+    const std::vector<std::string> expected = {
+        "t0 begins", "t1 begins", "t2 begins", "t2 ends", "t3 begins", "t4 begins",
+        "t0.0", "t1.0", "t3.0", "t4.0", "t0.1", "t1.1", "t3.1", "t4.1", "t1.2",
+        "t0 between", "t1 between", "t1 ends", "t3 between", "t3 ends", "t4 between",
+        "t0 again", "t0 ends"};
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(mostRunning, 1);
+    EXPECT_EQ(partThreads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_EQ(caught, "part of t3");
+    // Each part wrote its prepared value and the inner parts' 0 + 1 + 2.
+    EXPECT_EQ(sums, (std::vector<int>{0 + 1 + 6, 10 + 11 + 12 + 9, 0, 30 + 31 + 6, 40 + 41 + 6}));
+}
+
 TEST(WorkerPool, TheCapDefaultsToTheCoresAndGoesBackToThem)
 {
     EXPECT_GE(CWorkerPool::GetAvailableCores(), 1);
