@@ -374,6 +374,12 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
             parts.push_back({i});
         }
     }
+    // The slope analyses that want only the steepest rise and fall take
+    // them from the others' slides where they slid alike.
+    std::vector<CAnalysis*> analyses;
+    for (size_t i = first; i < end; ++i)
+        analyses.push_back(calculation.Analysis(i));
+    const CSlopeAnalysisResults::CSharedSlides sharedSlides(analyses);
     // On one thread, the analyses of runs larger than the processor's
     // caches take their probes in step: each probe's readings are read by
     // every analysis while they are cached, not streamed from memory by each
@@ -396,6 +402,10 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     if (!inStep)
         std::stable_sort(parts.begin(), parts.end(),
                          [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
+    // Those that take shared slides after the others, which slide them.
+    std::stable_partition(parts.begin(), parts.end(), [&calculation](const std::vector<size_t>& part) {
+        return !CSlopeAnalysisResults::TakesSharedSlides(calculation.Analysis(part.front()));
+    });
     // The analyses only read the probes from here on: their caches are
     // filled first. Each keeps the alarms it raises on the runs they share;
     // they go into the runs' lists afterwards in the analyses' order.

@@ -23,6 +23,9 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <tuple>
 #include <optional>
 #include <span>
 
@@ -1116,6 +1119,133 @@ void CSlopeResult::SetRunningSums(double sumTime, double sumValue, double sumTim
 // The results table
 // ---------------------------------------------------------------------------
 
+// The steepest rise and fall the slides of the shared analyses found, by
+// what decides them: the trace, its time origin, the windows, where a
+// window's slope is placed and the centres slid over.
+struct CSlopeAnalysisResults::CSharedSlides::SStore
+{
+    struct SKey
+    {
+        const CProbeResult* trace;
+        long long origin;
+        long long riseWindow;
+        long long fallWindow;
+        bool placeAtEnd;
+        int first;
+        int last;
+        bool operator<(const SKey& other) const
+        {
+            return std::tie(trace, origin, riseWindow, fallWindow, placeAtEnd, first, last) <
+                   std::tie(other.trace, other.origin, other.riseWindow, other.fallWindow, other.placeAtEnd,
+                            other.first, other.last);
+        }
+    };
+    // What was slid: the rising slopes (pass 0, or the single pass of
+    // both), the falling ones (pass 1, or the single pass).
+    struct SSlid
+    {
+        bool rise = false;
+        bool fall = false;
+        WindowMaxima maxima;
+    };
+
+    // The slides' rise and fall, as a slide of rise (and of fall) would
+    // leave them in fresh maxima; false, maxima unchanged, unless every
+    // slide wanted was kept.
+    bool Take(const SKey& key, bool rise, bool fall, WindowMaxima& maxima)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto kept = slides.find(key);
+        if (kept == slides.end() || (rise && !kept->second.rise) || (fall && !kept->second.fall))
+            return false;
+        const WindowMaxima& found = kept->second.maxima;
+        if (rise) {
+            maxima.rise = found.rise;
+            maxima.riseTime = found.riseTime;
+            maxima.riseFound = found.riseFound;
+        }
+        if (fall) {
+            maxima.fall = found.fall;
+            maxima.fallTime = found.fallTime;
+            maxima.fallFound = found.fallFound;
+        }
+        return true;
+    }
+
+    void Keep(const SKey& key, bool rise, bool fall, const WindowMaxima& maxima)
+    {
+        if (!rise && !fall)
+            return;
+        std::lock_guard<std::mutex> lock(mutex);
+        SSlid& kept = slides[key];
+        if (rise && !kept.rise) {
+            kept.rise = true;
+            kept.maxima.rise = maxima.rise;
+            kept.maxima.riseTime = maxima.riseTime;
+            kept.maxima.riseFound = maxima.riseFound;
+        }
+        if (fall && !kept.fall) {
+            kept.fall = true;
+            kept.maxima.fall = maxima.fall;
+            kept.maxima.fallTime = maxima.fallTime;
+            kept.maxima.fallFound = maxima.fallFound;
+        }
+    }
+
+    std::mutex mutex;   // guards slides
+    std::map<SKey, SSlid> slides;
+};
+
+namespace {
+
+// The results objects sharing their slides now, with their stores.
+std::mutex g_sharedSlidesMutex;
+std::vector<std::pair<const CSlopeAnalysisResults*, CSlopeAnalysisResults::CSharedSlides::SStore*>> g_sharedSlides;
+
+// The items beside the steepest rise and fall that make a slope analysis
+// slide for itself: the fits and the rise after a level.
+constexpr unsigned kOwnSlideItems = CSlopeAnalysisResults::itemOverallSlope | CSlopeAnalysisResults::itemSlopeToPeak |
+                                    CSlopeAnalysisResults::itemSlopeFromLevelToPeak |
+                                    CSlopeAnalysisResults::itemSteepestRiseAfterLevel;
+
+} // namespace
+
+CSlopeAnalysisResults::CSharedSlides::CSharedSlides(const std::vector<CAnalysis*>& analyses)
+{
+    bool taker = false;
+    for (const CAnalysis* analysis : analyses) {
+        if (analysis == nullptr || analysis->GetType() != CSlopeAnalysis::kType)
+            continue;
+        if (const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(analysis->GetResults())) {
+            m_results.push_back(results);
+            taker = taker || TakesSharedSlides(analysis);
+        }
+    }
+    // Nothing to share without two of them, one taking.
+    if (m_results.size() < 2 || !taker) {
+        m_results.clear();
+        return;
+    }
+    m_store = std::make_unique<SStore>();
+    std::lock_guard<std::mutex> lock(g_sharedSlidesMutex);
+    for (const CSlopeAnalysisResults* results : m_results)
+        g_sharedSlides.emplace_back(results, m_store.get());
+}
+
+CSlopeAnalysisResults::CSharedSlides::~CSharedSlides()
+{
+    if (m_results.empty())
+        return;
+    std::lock_guard<std::mutex> lock(g_sharedSlidesMutex);
+    std::erase_if(g_sharedSlides, [this](const auto& shared) { return shared.second == m_store.get(); });
+}
+
+bool CSlopeAnalysisResults::TakesSharedSlides(const CAnalysis* analysis)
+{
+    return analysis != nullptr && analysis->GetType() == CSlopeAnalysis::kType &&
+           (analysis->GetFlags() & kOwnSlideItems) == 0;
+}
+
 CSlopeAnalysisResults::CSlopeAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
 
 CSlopeAnalysisResults::~CSlopeAnalysisResults() = default;
@@ -1190,6 +1320,18 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     CZoom combined;
     if (extra != 0)
         run->GetCombinedFullZoom(combined, false, true, false);
+
+    // The slides of the analyses calculated with this one, when it shares
+    // them: this one takes the steepest rise and fall from them when it
+    // wants nothing else.
+    CSharedSlides::SStore* shared = nullptr;
+    if (!continuing && extra == 0) {
+        std::lock_guard<std::mutex> lock(g_sharedSlidesMutex);
+        for (const auto& [results, store] : g_sharedSlides)
+            if (results == this)
+                shared = store;
+    }
+    const bool takesShared = (items & kOwnSlideItems) == 0;
 
     // The probes each on their own (side by side on the worker pool, sample
     // buffers each): a probe writes only its own row; the alarms it raises
@@ -1287,8 +1429,16 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
 
             // Sliding windows: pass 0 with the rise window, pass 1 with the
             // fall window; a single pass evaluates both slopes.
+            // The slides this window needs: the single pass of both, or the
+            // rise and the fall each on its own.
+            const bool slidesRise = singlePass ? wantRise || wantFall : wantRise;
+            const bool slidesFall = singlePass ? wantRise || wantFall : wantFall;
+            const CSharedSlides::SStore::SKey slideKey{trace,       origin.GetMilliseconds(), riseWindow, fallWindow,
+                                                       placeAtEnd, first,                    last};
+            const bool taken =
+                shared != nullptr && takesShared && shared->Take(slideKey, slidesRise, slidesFall, maxima);
             bool summing = evenFits;
-            for (int pass = 0; pass < (singlePass ? 1 : 2); ++pass) {
+            for (int pass = 0; pass < (singlePass ? 1 : 2) && !taken; ++pass) {
                 const bool rising = singlePass || pass == 0;
                 const bool falling = singlePass || pass == 1;
                 if (!((rising && wantRise) || (falling && wantFall)))
@@ -1310,6 +1460,8 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 summing = false;
                 Slide(samples, first, last, slide, maxima);
             }
+            if (shared != nullptr && !taken)
+                shared->Keep(slideKey, slidesRise, slidesFall, maxima);
             const RegressionItems fitted = FitRegressionItems(*trace, *parameters, samples, first, last, continuing,
                                                               stored, entry, wantOverall, wantToPeak,
                                                               wantLevelToPeak, evenFits ? &sums : nullptr);

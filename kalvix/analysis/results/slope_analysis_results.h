@@ -12,6 +12,7 @@
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
+#include <memory>
 #include <vector>
 
 class CProbeResult;
@@ -97,6 +98,30 @@ public:
     void ResetTable(int probes, int windows) { ResetTableEntries(probes, windows); }
 
     // One window per table row used instead of the calculation windows;
+    // While one lives, the slope analyses given, calculated together on the
+    // same readings, share the steepest rise and fall their slides find: an
+    // analysis that wants no item but those takes them where another of them
+    // slid the same windows over the same samples before it, instead of
+    // sliding again. The readings must not change while it lives.
+    class CSharedSlides
+    {
+    public:
+        explicit CSharedSlides(const std::vector<CAnalysis*>& analyses);
+        ~CSharedSlides();
+        CSharedSlides(const CSharedSlides&) = delete;
+        CSharedSlides& operator=(const CSharedSlides&) = delete;
+
+        struct SStore;
+
+    private:
+        std::vector<const CSlopeAnalysisResults*> m_results;
+        std::unique_ptr<SStore> m_store;
+    };
+    // True for a slope analysis that takes shared slides (it wants no item
+    // but the steepest rise and fall): it gains most when calculated after
+    // the others.
+    static bool TakesSharedSlides(const CAnalysis* analysis);
+
     // not owned. The rise/fall results set it for one calculation and take
     // it back (none) afterwards.
     void SetProbeWindows(const std::vector<CZoom>* windows) { m_pProbeWindows = windows; }

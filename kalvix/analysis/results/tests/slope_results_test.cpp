@@ -9,6 +9,8 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace slope_results_test {
@@ -549,6 +553,125 @@ TEST(SlopeResults, AnalysisCreatesItsResults)
     EXPECT_EQ(f.results()->HasResults(), 1);
     EXPECT_EQ(f.results()->GetResult(0), f.entry(0));
     EXPECT_EQ(f.results()->GetResult(1), nullptr);
+}
+
+// Slope analyses of one results set share what their slides find: one that
+// wants only the steepest rise and fall (or one of them) takes them from
+// another's slide over the same windows and samples. Whatever the order, the
+// threads, the windows and the zones, every analysis of the set gives what
+// it gives calculated alone; where the other slid other windows (a fall
+// window of its own, a 60 s window) or not the fall, nothing is taken.
+TEST(SlopeResults, AnAnalysisOfTheSteepestSlopesInASetGivesWhatItGivesAlone)
+{
+    // Three probes of 15 minutes: a rise, a hold, a fall, with a ripple,
+    // the third in two segments.
+    auto profile = [](int probe) {
+        std::vector<double> values(900);
+        for (int i = 0; i < 900; ++i) {
+            const double x = i / 900.0 - 0.02 * probe;
+            double v = 25.0 + 200.0 * std::clamp((x - 0.1) / 0.3, 0.0, 1.0);
+            if (x > 0.7)
+                v -= 180.0 * std::min(1.0, (x - 0.7) / 0.25);
+            values[static_cast<size_t>(i)] = v + 0.3 * ((i * 7 + probe * 3) % 5) + 2.0 * std::sin(i * 0.37);
+        }
+        return values;
+    };
+    struct Case {
+        const char* name;
+        unsigned giverItems;
+        long long giverFallWindow;   // 0: the rise window
+        unsigned takerItems;
+        long long takerFallWindow;
+        long long window = 10000;
+        bool takerFirst = false;
+        bool zones = false;
+    };
+    const Case cases[] = {
+        {"the same windows", kAllItems, 0, 0x3, 0},
+        {"the taker first", kAllItems, 0, 0x3, 0, 10000, true},
+        {"the rise only", kAllItems, 0, 0x1, 0},
+        {"a fall window of their own", kAllItems, 6000, 0x3, 6000},
+        {"another fall window", kAllItems, 6000, 0x3, 0},
+        {"the giver slides no fall", 0x1 | 0x4, 6000, 0x3, 6000},
+        {"windows of 60 s against 10 s", kAllItems, 0, 0x3, 0, 60000},
+        {"a column per zone range", kAllItems, 0, 0x3, 0, 10000, false, true},
+    };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            CWorkerPool::SetThreadLimit(threads);
+            // Three heated zones of 5 minutes.
+            results_run::TestRun run(results_run::TimedOven({1, 1, 1}, 300000));
+            for (int p = 0; p < 3; ++p)
+                run.Add(Trace(p + 1, profile(p)));
+            CProbeResult* gapped = run->GetProbeResult(2);
+            gapped->RemoveAllSegments();
+            gapped->AddSampleInterval(CSampleInterval(CMilliseconds(1000), 0, CMilliseconds(0)));
+            gapped->AddSampleInterval(CSampleInterval(CMilliseconds(1000), 400, CMilliseconds(460000)));
+            auto make = [&](unsigned items, long long fallWindow, long long window) {
+                auto analysis = std::make_unique<CSlopeAnalysis>(run.get());
+                auto* parameters = new CSlopeAnalysisParameters;
+                parameters->DeleteAlarmParameters();
+                parameters->SetSlopePeriod(CMilliseconds(window));
+                parameters->SetSeparateNegativePeriod(fallWindow != 0 ? 1 : 0);
+                parameters->SetNegativeSlopePeriod(CMilliseconds(fallWindow != 0 ? fallWindow : window));
+                if (c.zones) {
+                    CZoneCalculation& zones = parameters->GetZoneCalculation();
+                    zones.SetCalculationType(CZoneCalculation::typeRanges);
+                    zones.ClearRanges();
+                    zones.AddRange(0, 0);
+                    zones.AddRange(1, 1);
+                }
+                analysis->SetParameters(parameters);
+                analysis->SetFlags(items);
+                return analysis;
+            };
+            const auto giver = make(c.giverItems, c.giverFallWindow, c.window);
+            const auto taker = make(c.takerItems, c.takerFallWindow, 10000);
+            CResultsSet set;
+            set.AddAnalysis(c.takerFirst ? taker.get() : giver.get());
+            set.AddAnalysis(c.takerFirst ? giver.get() : taker.get());
+            set.SetVekfile(run.get());
+            ASSERT_EQ(set.CalculateAll(), 1);
+            ASSERT_EQ(giver->Calculate(), 1);
+            ASSERT_EQ(taker->Calculate(), 1);
+            for (const CAnalysis* alone : {giver.get(), taker.get()}) {
+                const bool isTaker = alone == taker.get();
+                const CAnalysis* inSet = set.GetAnalysis(isTaker == c.takerFirst ? 0 : 1);
+                const auto* mine = dynamic_cast<const Results*>(inSet->GetResults());
+                const auto* own = dynamic_cast<const Results*>(alone->GetResults());
+                ASSERT_NE(mine, nullptr);
+                ASSERT_EQ(mine->GetRowCount(), own->GetRowCount());
+                ASSERT_EQ(mine->GetColumnCount(), own->GetColumnCount());
+                EXPECT_EQ(mine->GetColumnCount(), c.zones ? 2 : 1);
+                for (int row = 0; row < own->GetRowCount(); ++row) {
+                    for (int column = 0; column < own->GetColumnCount(); ++column) {
+                        SCOPED_TRACE(testing::Message() << (isTaker ? "taker" : "giver") << " row " << row
+                                                        << " column " << column);
+                        const CSlopeResult* a = mine->GetTableEntry(row, column);
+                        const CSlopeResult* b = own->GetTableEntry(row, column);
+                        ASSERT_NE(a, nullptr);
+                        ASSERT_NE(b, nullptr);
+                        EXPECT_EQ(a->IsValid(), b->IsValid());
+                        EXPECT_EQ(a->GetSteepestRise(), b->GetSteepestRise());
+                        EXPECT_EQ(a->GetSteepestRiseTime().GetMilliseconds(), b->GetSteepestRiseTime().GetMilliseconds());
+                        EXPECT_EQ(a->GetSteepestFall(), b->GetSteepestFall());
+                        EXPECT_EQ(a->GetSteepestFallTime().GetMilliseconds(), b->GetSteepestFallTime().GetMilliseconds());
+                        EXPECT_EQ(a->GetOverallSlope(), b->GetOverallSlope());
+                        EXPECT_EQ(a->GetSlopeToPeak(), b->GetSlopeToPeak());
+                        EXPECT_EQ(a->GetSlopeFromLevelToPeak(), b->GetSlopeFromLevelToPeak());
+                        EXPECT_EQ(a->GetSteepestRiseAfterLevel(), b->GetSteepestRiseAfterLevel());
+                    }
+                }
+            }
+            // The lone taker found slopes in every column: the comparison
+            // compared some.
+            const auto* alone = dynamic_cast<const Results*>(taker->GetResults());
+            for (int column = 0; column < alone->GetColumnCount(); ++column)
+                EXPECT_NE(alone->GetTableEntry(0, column)->GetSteepestRise(), kUnsetValue) << column;
+        }
+    }
+    CWorkerPool::SetThreadLimit(0);
 }
 
 }  // namespace slope_results_test
