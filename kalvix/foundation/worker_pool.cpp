@@ -84,8 +84,6 @@ struct CWorkerPool::SStep
     // The task that runs; tasks.size() when the parts of the waiting tasks
     // do.
     std::size_t turn = 0;
-    bool started = false;   // every thread started: the tasks may begin
-    bool abandoned = false; // a thread could not start: none begins
 
     // Called with mutex held: the turn goes to the lowest task ready to go
     // on, else to the parts.
@@ -99,6 +97,51 @@ struct CWorkerPool::SStep
             }
         }
         wake.notify_all();
+    }
+};
+
+// A thread that runs the tasks of RunInStep calls, one after another.
+struct CWorkerPool::SStepThread
+{
+    std::mutex mutex;   // guards job and stopping
+    std::condition_variable wake;
+    std::function<void()> job;
+    bool stopping = false;
+    std::thread thread;
+
+    SStepThread() : thread([this] { Loop(); }) {}
+    ~SStepThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void Give(std::function<void()> work)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            job = std::move(work);
+        }
+        wake.notify_all();
+    }
+
+    void Loop()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stopping || job != nullptr; });
+            if (job == nullptr)
+                return;
+            std::function<void()> work = std::move(job);
+            job = nullptr;
+            lock.unlock();
+            work();
+            lock.lock();
+        }
     }
 };
 
@@ -152,6 +195,7 @@ bool CWorkerPool::IsInsideParts()
 
 CWorkerPool::~CWorkerPool()
 {
+    m_stepThreads.clear();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
@@ -312,46 +356,48 @@ void CWorkerPool::RunInStep(std::size_t count, const std::function<void(std::siz
     }
     SStep step;
     step.tasks.resize(count);
-    std::vector<std::thread> threads;
-    threads.reserve(count);
-    auto run = [&step, &task](std::size_t i) {
-        SStep::current = &step;
-        SStep::currentTask = i;
-        t_insideParts = true;
-        {
-            std::unique_lock<std::mutex> lock(step.mutex);
-            step.wake.wait(lock, [&] { return step.abandoned || (step.started && step.turn == i); });
-            if (step.abandoned)
-                return;
-        }
+    std::vector<SStepThread*> threads;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
         try {
-            task(i);
+            while (threads.size() < count) {
+                if (m_freeStepThreads.empty()) {
+                    m_stepThreads.push_back(std::make_unique<SStepThread>());
+                    m_freeStepThreads.push_back(m_stepThreads.back().get());
+                }
+                threads.push_back(m_freeStepThreads.back());
+                m_freeStepThreads.pop_back();
+            }
         } catch (...) {
-            step.tasks[i].error = std::current_exception();
+            // No thread to spare: the tasks run one after the other here.
+            m_freeStepThreads.insert(m_freeStepThreads.end(), threads.begin(), threads.end());
+            threads.clear();
         }
-        std::lock_guard<std::mutex> lock(step.mutex);
-        step.tasks[i].state = SStep::EState::done;
-        step.PassTurn();
-    };
-    try {
-        for (std::size_t i = 0; i < count; ++i)
-            threads.emplace_back(run, i);
-    } catch (...) {
-        // No thread to spare: the tasks run one after the other here.
-        {
-            std::lock_guard<std::mutex> lock(step.mutex);
-            step.abandoned = true;
-        }
-        step.wake.notify_all();
-        for (std::thread& thread : threads)
-            thread.join();
+    }
+    if (threads.empty()) {
         inTurn();
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(step.mutex);
-        step.started = true;
-        step.PassTurn();
+    for (std::size_t i = 0; i < count; ++i) {
+        threads[i]->Give([&step, &task, i] {
+            SStep::current = &step;
+            SStep::currentTask = i;
+            t_insideParts = true;
+            {
+                std::unique_lock<std::mutex> lock(step.mutex);
+                step.wake.wait(lock, [&] { return step.turn == i; });
+            }
+            try {
+                task(i);
+            } catch (...) {
+                step.tasks[i].error = std::current_exception();
+            }
+            SStep::current = nullptr;
+            // The last the thread does with the step.
+            std::lock_guard<std::mutex> lock(step.mutex);
+            step.tasks[i].state = SStep::EState::done;
+            step.PassTurn();
+        });
     }
     std::vector<std::size_t> waiting;
     for (;;) {
@@ -393,8 +439,11 @@ void CWorkerPool::RunInStep(std::size_t count, const std::function<void(std::siz
             step.tasks[i].state = SStep::EState::ready;
         step.PassTurn();
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    {
+        // Every task has finished: its thread is free again.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_freeStepThreads.insert(m_freeStepThreads.end(), threads.begin(), threads.end());
+    }
     for (const SStep::STask& one : step.tasks)
         if (one.error)
             std::rethrow_exception(one.error);

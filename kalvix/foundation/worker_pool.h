@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -51,7 +52,7 @@ public:
     // threw; the parts after it still ran).
     void ForEach(std::size_t count, const std::function<void(std::size_t)>& work);
     // Calls task(i) for every i in [0, count), each on a thread of its own
-    // but one at a time, so that their probes are read together: the first
+    // (threads kept for it from one call to the next) but one at a time, so that their probes are read together: the first
     // task runs until it finishes or calls ForEach, then the next one, and
     // once every task waits in a ForEach or has finished, the parts of those
     // ForEach calls run on the calling thread one index at a time across
@@ -71,6 +72,7 @@ public:
 private:
     struct SJob;
     struct SStep;
+    struct SStepThread;
     static void RunParts(SJob& job);
     static void ForEachInStep(SStep& step, std::size_t count, const std::function<void(std::size_t)>& work);
     SJob* FindJob(int number) const;
@@ -82,5 +84,8 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
+    // The threads of RunInStep, those free now among them.
+    std::vector<std::unique_ptr<SStepThread>> m_stepThreads;
+    std::vector<SStepThread*> m_freeStepThreads;
     bool m_stopping = false;
 };
