@@ -29,9 +29,9 @@
 //   --only NAMES      comma-separated measurement names to run (all)
 //   --cold            time every run with the caches emptied first; the
 //                     warm best is printed beside it as warm_ms
-//   --figures PATH    write every figure the analyses measured (each kind
-//                     alone and the run's calculation) and every alarm they
-//                     raised, exactly, to compare two builds' results
+//   --figures PATH    write the values of the analyses' entries (each kind
+//                     alone and in the run's calculation) and every alarm
+//                     they raised, exactly, to compare two builds' results
 #include "bench/bench_timing.h"
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/tests/support/every_kind_parameters.h"

@@ -318,10 +318,12 @@ int CalculateTimed(CAnalysis& analysis)
     return calculated;
 }
 
-// Readings of the runs together larger than a processor's caches hold.
+// Readings of the runs together larger than a processor's last-level cache
+// holds (32 MB on most): smaller ones stay cached from one analysis to the
+// next anyway.
 bool AreReadingsLarge(const std::vector<CVekfile*>& runs)
 {
-    constexpr long long kCachedBytes = 8LL << 20;
+    constexpr long long kCachedBytes = 32LL << 20;
     long long bytes = 0;
     for (const CVekfile* run : runs)
         for (int i = 0; i < run->GetProbeCount(); ++i)
@@ -383,9 +385,12 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     // On one thread, the analyses of runs larger than the processor's
     // caches take their probes in step: each probe's readings are read by
     // every analysis while they are cached, not streamed from memory by each
-    // in turn.
-    const bool inStep = pool.GetThreadsFor(parts.size()) <= 1;
-    if (inStep && (parts.size() <= 1 || CWorkerPool::IsInsideParts() || !AreReadingsLarge(calculation.runs))) {
+    // in turn. Smaller runs' analyses go one after the other, in the set's
+    // order unless some share slides.
+    const bool oneThread = pool.GetThreadsFor(parts.size()) <= 1;
+    const bool inStep = oneThread && parts.size() > 1 && !CWorkerPool::IsInsideParts() &&
+                        AreReadingsLarge(calculation.runs);
+    if (oneThread && !inStep && (parts.size() <= 1 || !sharedSlides.IsSharing())) {
         for (size_t i = first; i < end; ++i)
             CalculateNoting(calculation, i);
         return;
@@ -399,7 +404,7 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
                 ms += analysis->GetLastCalculationMs();
         return ms;
     };
-    if (!inStep)
+    if (!oneThread)
         std::stable_sort(parts.begin(), parts.end(),
                          [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
     // Those that take shared slides after the others, which slide them.
@@ -428,10 +433,14 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
             }
         }
     };
-    if (inStep)
+    if (inStep) {
         pool.RunInStep(parts.size(), calculatePart);
-    else
+    } else if (oneThread) {
+        for (size_t part = 0; part < parts.size(); ++part)
+            calculatePart(part);
+    } else {
         pool.ForEach(parts.size(), calculatePart);
+    }
     // As on one thread: the alarms of the analyses before one that threw,
     // then its exception.
     for (size_t i = 0; i < count; ++i) {

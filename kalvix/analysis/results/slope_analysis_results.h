@@ -110,6 +110,8 @@ public:
         ~CSharedSlides();
         CSharedSlides(const CSharedSlides&) = delete;
         CSharedSlides& operator=(const CSharedSlides&) = delete;
+        // Some of the analyses take what others slide.
+        bool IsSharing() const { return m_store != nullptr; }
 
         struct SStore;
 

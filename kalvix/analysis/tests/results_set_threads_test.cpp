@@ -407,11 +407,11 @@ TEST(ResultsSetThreads, EveryKindGivesOnSeveralThreadsWhatItGivesOnOne)
         {"a set for every kind", 8, false, false, false, false, true},
         {"a set for every kind, everything at once", 9, true, true, true, true, true},
         {.name = "a zoom with a value band", .probes = 8, .gaps = true, .zoomed = true},
-        // Readings beyond the processor's caches: on one thread the
-        // analyses take their probes in step.
-        {.name = "readings beyond the caches", .probes = 9, .gaps = true, .blanked = true, .samples = 120000},
+        // Readings beyond the processor's caches (more than 32 MB): on one
+        // thread the analyses take their probes in step.
+        {.name = "readings beyond the caches", .probes = 9, .gaps = true, .blanked = true, .samples = 480000},
         {.name = "readings beyond the caches, a set for every kind, two loggers", .probes = 6, .gaps = true,
-         .loggers = true, .setPerKind = true, .samples = 100000},
+         .loggers = true, .setPerKind = true, .samples = 360000},
     };
     int alarms = 0;
     for (const Shape& shape : shapes) {
