@@ -118,8 +118,9 @@ enum class EEdit
 
 // The option "Show the F0 cook value" (a food installation's F0 page then
 // shows each probe's cook value and its ratio to each F0): left off, or
-// switched on in Tools > Options with the run open at first (before it is
-// saved, laid over or zoomed), or last, when everything else is done.
+// switched on in Tools > Options as soon as the run is open (before the
+// unit is toggled, a run imported, the run saved and opened again, laid
+// over or zoomed), or last, when everything else is done.
 enum class ECookValue
 {
     hidden,
@@ -283,10 +284,10 @@ const std::vector<SCombination>& Combinations()
         {"furnace_fahrenheit_classes_with_tolerance_surveyed_reopened", kProductFurnace, kSurvey, true, whole, false,
          none, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, "Wide:-5,5;-8,8|Tight:-3,3;-5,5", true},
         // The cook value shown beside F0, switched on in Tools > Options:
-        // with the run open, before it is saved and opened again, the runs
-        // laid over it and the zoom; after all that; with a run imported
-        // in a °F session; on a run whose sample interval changes, zoomed
-        // with runs laid over it.
+        // as soon as the run is open, before it is saved and opened again,
+        // the runs laid over it and the zoom; after all that; before a run
+        // is imported in a °F session; on a run whose sample interval
+        // changes, zoomed with runs laid over it.
         {"food_cook_value_celsius_zoomed_overlays_point_reopened", kProductFood, kRetort, false, zoomed, true, point,
          reopened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownFirst},
         {"food_cook_value_last_fahrenheit_zoomed_overlays_offset_reopened", kProductFood, kRetort, true, zoomed, true,
@@ -462,16 +463,18 @@ void SwitchOnGeneralOption(UINT option)
     Command(ID_GLOBAL_OPTIONS);
 }
 
-// Tools > Options: "Show the F0 cook value" switched on; then, with a set
-// ("Tref,z" in the session's unit), the cook value's page of the F0
-// settings given it.
-void ShowCookValue(CMainFrame* frame, CKalvixDoc* doc, const char* set)
+// Tools > Options: "Show the F0 cook value" switched on.
+void ShowCookValue(CKalvixDoc* doc)
 {
     SwitchOnGeneralOption(9);
     EXPECT_NE(GetAppServices()->GetGlobalOptions()->GetShowF0CookValue(), 0);
     reopen_rule::WaitForResults(doc);
-    if (set == nullptr)
-        return;
+}
+
+// The cook value's page of the F0 settings given a set ("Tref,z" in the
+// session's unit).
+void TypeCookValueSet(CMainFrame* frame, CKalvixDoc* doc, const char* set)
+{
     const std::string typed(set);
     const QString reference = QString::fromStdString(typed.substr(0, typed.find(',')));
     const QString z = QString::fromStdString(typed.substr(typed.find(',') + 1));
@@ -632,6 +635,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::ExportReadings(base + " opened with", true);
     ASSERT_TRUE(fs::exists(base + " opened with.csv"));
 
+    if (c.cookValue == ECookValue::shownFirst)
+        ShowCookValue(doc);
     if (c.fahrenheit)
         Command(ID_TOGGLE_TEMPERATURE_UNIT);
     if (c.way == EWayIn::imported) {
@@ -698,8 +703,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         ASSERT_NE(GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs(), 0);
         reopen_rule::WaitForResults(doc);
     }
-    if (c.cookValue == ECookValue::shownFirst)
-        ShowCookValue(frame, doc, c.cookSet);
+    if (c.cookValue == ECookValue::shownFirst && c.cookSet != nullptr)
+        TypeCookValueSet(frame, doc, c.cookSet);
     // The slopes over a window of 20 s, typed as the page shows times.
     const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
     const bool sloped = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageSlope>(
@@ -831,8 +836,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         band = std::to_string(zoom.GetLowValue()) + "," + std::to_string(zoom.GetHighValue());
     }
     reopen_rule::WaitForResults(doc);
-    if (c.cookValue == ECookValue::shownLast)
-        ShowCookValue(frame, doc, c.cookSet);
+    if (c.cookValue == ECookValue::shownLast) {
+        ShowCookValue(doc);
+        if (c.cookSet != nullptr)
+            TypeCookValueSet(frame, doc, c.cookSet);
+    }
 
     const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
     // The difference of probes #1 and #2 as its page lists it, sample by
