@@ -60,6 +60,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace result_grids_builder_test {
 
@@ -393,6 +394,21 @@ TEST_F(OverlaidResultGridsTest, IndexAndChillTablesReadEachProbesOwnRun)
     }
 }
 
+// The lethality analysis's results worked out: six probes, one window and
+// one set, probe p's F time the milliseconds given.
+void FillF0Results(CAnalysis& analysis, const std::function<long long(int)>& milliseconds)
+{
+    analysis.CreateResults();
+    auto* results = dynamic_cast<CF0AnalysisResults*>(analysis.GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResizeTables(6, 1, 1);
+    for (int p = 0; p < 6; ++p) {
+        CF0Result* r = results->GetResultAt(p, 0, 0);
+        r->SetValid(1);
+        r->SetFTime(CMilliseconds(milliseconds(p)));
+    }
+}
+
 // The lethality table lists the overlay's probes too, each row with the F0
 // of the run that holds the probe, in either order.
 TEST_F(OverlaidResultGridsTest, TheF0TableReadsEachProbesOwnRun)
@@ -414,16 +430,8 @@ TEST_F(OverlaidResultGridsTest, TheF0TableReadsEachProbesOwnRun)
         const int i = which->GetResultsSetCount() - 1;
         ASSERT_TRUE(f0Set < 0 || f0Set == i);
         f0Set = i;
-        CAnalysis* copy = which->GetResultsSet(i)->GetAnalysis(0);
-        copy->CreateResults();
-        auto* results = dynamic_cast<CF0AnalysisResults*>(copy->GetResults());
-        ASSERT_NE(results, nullptr);
-        results->ResizeTables(6, 1, 1);
-        for (int p = 0; p < 6; ++p) {
-            CF0Result* r = results->GetResultAt(p, 0, 0);
-            r->SetValid(1);
-            r->SetFTime(CMilliseconds((which == overlay ? 10 + p : p) * 60000LL));
-        }
+        FillF0Results(*which->GetResultsSet(i)->GetAnalysis(0),
+                      [which, overlay](int p) { return (which == overlay ? 10 + p : p) * 60000LL; });
     }
     struct SCase
     {
@@ -468,19 +476,9 @@ TEST_F(ResultGridsTest, TheCookValueIsHeadedByItsSetAndRatedAgainstEachF0)
     set.AddAnalysis(&cook);
     run->AddResultsSet(set);
     const int f0Set = run->GetResultsSetCount() - 1;
-    // Probe p: F0 of p x 1,000 ms, the cook value 3,000.9 ms cut to 3,000.
-    for (int a = 0; a < 2; ++a) {
-        CAnalysis* copy = run->GetResultsSet(f0Set)->GetAnalysis(a);
-        copy->CreateResults();
-        auto* results = dynamic_cast<CF0AnalysisResults*>(copy->GetResults());
-        ASSERT_NE(results, nullptr);
-        results->ResizeTables(6, 1, 1);
-        for (int p = 0; p < 6; ++p) {
-            CF0Result* r = results->GetResultAt(p, 0, 0);
-            r->SetValid(1);
-            r->SetFTime(CMilliseconds(a == 0 ? p * 1000LL : 3000LL));
-        }
-    }
+    // Probe p: an F0 of p x 1,000 ms, a cook value of 3,000 ms.
+    FillF0Results(*run->GetResultsSet(f0Set)->GetAnalysis(0), [](int p) { return p * 1000LL; });
+    FillF0Results(*run->GetResultsSet(f0Set)->GetAnalysis(1), [](int) { return 3000LL; });
     options.SetShowF0CookValue(1);
     context.globalOptions = &options;
     struct SCase
