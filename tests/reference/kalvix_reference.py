@@ -44,6 +44,11 @@ Stated choices, the same as the program's:
   counting half, in minutes; decimal reductions are the trapezoid integral
   of the rate divided by D, each reading paired with the one before it over
   the time between them, a change of interval carried over;
+- the cook value (C0) is the same sum with the cook value's lethality set,
+  Tref 100 °C and z 33 °C unless its settings name others, in minutes; its
+  ratio to an F0 is the cook value divided by that F0, both as whole
+  milliseconds, 0 when the F0 is less than a millisecond, none when either
+  has no value;
 - a limit is broken only by a value strictly beyond it;
 - in SPC a thermocouple's readings from its first failed one (at or above
   the top of the logger's range) on are left out; run offsets are whole
@@ -654,6 +659,26 @@ def f0(times, values, t_ref=121.1, z=10.0, d_minutes=None, window=None, empty="l
     if overflow:
         return dict(f_minutes=None, decimal_reductions=None)
     return dict(f_minutes=f_seconds / 60.0, decimal_reductions=reductions)
+
+
+COOK_T_REF = 100.0
+COOK_Z = 33.0
+
+
+def cook_value(times, values, t_ref=COOK_T_REF, z=COOK_Z, window=None, empty="lost"):
+    """The cook value in minutes: F summed with the cook value's reference
+    temperature and z (no decimal reductions), None past its range."""
+    return f0(times, values, t_ref, z, None, window, empty=empty)["f_minutes"]
+
+
+def cook_ratio(cook, f_minutes):
+    """The cook value against an F0 of the same readings: the ratio of the two
+    as times in whole milliseconds (each cut, not rounded), 0 when the F0 is
+    less than a millisecond; None when either has no value."""
+    if cook is None or f_minutes is None:
+        return None
+    f_ms = math.floor(f_minutes * 60000.0)
+    return 0.0 if f_ms == 0 else math.floor(cook * 60000.0) / f_ms
 
 
 def broken(value, limit, above=True):

@@ -396,34 +396,127 @@ def check_time_at(check, tables, runs, window, level):
             check.figure(f"Time At {row[0]} {title[reached]}", row[reached], expected["first"])
 
 
-F0_SET = re.compile(r"\(([-\d.]+), z ([\d.]+), D ([\d:.]+) mm:ss\.ss\) (F0 \(min\)|Decimal reductions)")
+F0_SET = re.compile(r"^#(\d+)\..*\(([-\d.]+), z ([\d.]+), D ([\d:.]+) mm:ss\.ss\) (F0 \(min\)|Decimal reductions)$")
+# The cook value's column (its set's reference temperature and, where the
+# heading is wide enough, its z) and its ratio to each set's F0 (or PU).
+C0_SET = re.compile(r"\(([-\d.]+)(?:, z ([\d.]+))?\) C0 \(min\)$")
+C0_RATIO = re.compile(r"#(\d+)\. C0 / (?:F0|PU)$")
 
 
-def check_f0(check, tables, runs, window, unit):
+def check_f0(check, tables, runs, window, unit, cook_shown=False, cook_set=None):
     """F0 and decimal reductions of every lethality set the table heads with
-    its reference temperature, z and D (in the session's unit)."""
+    its reference temperature, z and D (in the session's unit), and the cook
+    value with its ratios to each F0 (in the results export)."""
     table = tables.get("F0 Value")
     if table is None:
+        if cook_shown:
+            check.differences.append("the results export holds no F0 Value table")
         return
     title, rows = table
+    check_lethality(check, "F0 Value", title, rows, runs, window, unit, cook_shown, cook_set)
+
+
+def check_lethality(check, where, title, rows, runs, window, unit, cook_shown, cook_set=None):
+    """The lethality table's figures against the reference; cook_set is the
+    cook value's (Tref, z) the user typed, in the session's unit."""
+    def celsius(t_ref, z):
+        # The readings are in °F: Tref is shown in °F and z as a difference.
+        return ((t_ref - 32) * 5 / 9, z * 5 / 9) if unit == "F" else (t_ref, z)
+
+    sets, cook, ratios = {}, None, {}
     for c, heading in enumerate(title):
+        heading = heading.strip()
         m = F0_SET.search(heading)
-        if not m:
+        if m:
+            t_ref, z = celsius(float(m.group(2)), float(m.group(3)))
+            sets.setdefault(int(m.group(1)), (t_ref, z, ref.parse_time(m.group(4)) / 60.0, {}))[3][
+                "f_minutes" if m.group(5).startswith("F0") else "decimal_reductions"] = c
             continue
-        t_ref, z = float(m.group(1)), float(m.group(2))
-        d_minutes = ref.parse_time(m.group(3)) / 60.0
+        m = C0_SET.search(heading)
+        if m:
+            # Without its z the heading is the narrow one: the cook value's own.
+            z = float(m.group(2)) if m.group(2) else (ref.COOK_Z * 9 / 5 if unit == "F" else ref.COOK_Z)
+            cook = celsius(float(m.group(1)), z) + (c,)
+            continue
+        m = C0_RATIO.search(heading)
+        if m:
+            ratios[int(m.group(1))] = c
+    if not sets:
+        check.differences.append(f"{where}: no lethality set's F0 column in {title}")
+        return
+    if cook_shown != (cook is not None):
+        check.differences.append(f"{where}: the cook value is {'not ' if cook_shown else ''}shown, though the "
+                                 f"option to show it is {'on' if cook_shown else 'off'}")
+    # The set the user typed, or the cook value's own (in a °F installation
+    # its whole-number °F equivalents).
+    own = [celsius(*cook_set)] if cook_set else [(ref.COOK_T_REF, ref.COOK_Z), ((210 - 32) * 5 / 9, 60 * 5 / 9)]
+    if cook is not None and not any(abs(cook[0] - t) < 0.01 and abs(cook[1] - z) < 0.01 for t, z in own):
+        check.differences.append(f"{where}: the cook value's set is ({cook[0]:.4f} °C, z {cook[1]:.4f} °C), not "
+                                 + (f"the one typed ({cook_set[0]:g}, z {cook_set[1]:g} °{unit})" if cook_set else
+                                    "the cook value's own (100 °C, z 33 °C, or 210 °F, z 60 °F)"))
+    for n in ratios:
+        if n not in sets:
+            check.differences.append(f"{where}: a ratio of the cook value to set #{n}, which has no F0 column")
+    for (run, probe), row in rows_by_probe(rows).items():
+        times, values = runs[run]
+        readings = values[probe]
         if unit == "F":
-            # The readings are in °F: Tref is shown in °F and z as a
-            # difference in °F.
-            t_ref, z = (t_ref - 32) * 5 / 9, z * 5 / 9
-        for (run, probe), row in rows_by_probe(rows).items():
-            times, values = runs[run]
-            readings = values[probe]
-            if unit == "F":
-                readings = [None if v is None else (v - 32) * 5 / 9 for v in readings]
+            readings = [None if v is None else (v - 32) * 5 / 9 for v in readings]
+        f_of_set = {}
+        for n, (t_ref, z, d_minutes, columns) in sets.items():
             r = ref.f0(times, readings, t_ref, z, d_minutes, window, empty=check.empty)
-            key = "f_minutes" if m.group(4).startswith("F0") else "decimal_reductions"
-            check.figure(f"F0 Value {row[0]} {heading}", row[c], r[key])
+            f_of_set[n] = r["f_minutes"]
+            for key, c in columns.items():
+                check.figure(f"{where} {row[0]} {title[c]}", row[c], r[key])
+        if cook is None:
+            continue
+        c0 = ref.cook_value(times, readings, cook[0], cook[1], window, empty=check.empty)
+        check.figure(f"{where} {row[0]} {title[cook[2]]}", row[cook[2]], c0)
+        for n, c in ratios.items():
+            check.figure(f"{where} {row[0]} {title[c]}", row[c], ref.cook_ratio(c0, f_of_set.get(n)))
+
+
+def check_cook_printed(check, tables, report_path):
+    """The printed report heads the cook value with its set's reference
+    temperature and z, as the export does."""
+    table = tables.get("F0 Value")
+    described = [m.group(0)[:-len(" C0 (min)")] for m in (C0_SET.search(t.strip()) for t in (table or ([], []))[0]) if m]
+    if not described:
+        return
+    with open(report_path, encoding="utf-8") as f:
+        text = " ".join(f.read().split())
+    if described[0] not in text:
+        check.differences.append(f"the printed report does not head the cook value with its set {described[0]}")
+
+
+def page_lethality_table(path):
+    """The F0 page's grid as a title row and probe rows: each column headed
+    by its set's title and description above it and its own heading (the
+    cells a heading covers are empty to its right; spacers have none)."""
+    lines = [line.split("\t") for line in open(path, encoding="utf-8").read().splitlines()
+             if line and not line.startswith("## ")]
+    if len(lines) < 3:
+        return [], []
+    heads, body = lines[:3], lines[3:]
+
+    def carried(row, c):
+        for k in range(min(c, len(row) - 1), 0, -1):
+            if row[k].strip():
+                return row[k].strip()
+        return ""
+
+    title, keep = [lines[0][0]], [0]
+    for c in range(1, max(len(r) for r in lines)):
+        own = heads[2][c].strip() if c < len(heads[2]) else ""
+        if not own:
+            continue
+        parts = [carried(heads[0], c)]
+        if own.startswith("F0") or own.startswith("PU") or own.startswith("Decimal"):
+            parts.append(carried(heads[1], c))
+        title.append(" ".join(p for p in parts + [own] if p))
+        keep.append(c)
+    rows = [[r[c] if c < len(r) else "" for c in keep] for r in body]
+    return title, rows
 
 
 def check_area(check, tables, runs, window, band):
@@ -1217,6 +1310,14 @@ def main():
                         help="the installation does not offer the humidity analysis: no humidity results are shown")
     parser.add_argument("--humidity-page", default=None,
                         help="the humidity page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--f0-page", default=None,
+                        help="the F0 page's grids, each after a line '## grid', the cells between tabs")
+    parser.add_argument("--cook-value", action="store_true",
+                        help="the option to show the F0 cook value is on: the F0 results give each probe's cook "
+                             "value and, where its settings show them, its ratios to each F0")
+    parser.add_argument("--cook-set", default=None,
+                        help="the cook value's reference temperature and z TREF,Z the user typed, in the session's "
+                             "unit (the cook value's own without it)")
     args = parser.parse_args()
     keep = os.environ.get("REFERENCE_KEEP")
     if keep:
@@ -1224,7 +1325,7 @@ def main():
         import shutil
         os.makedirs(keep, exist_ok=True)
         for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page,
-                     args.survey_page, args.bake_export, args.humidity_page):
+                     args.survey_page, args.bake_export, args.humidity_page, args.f0_page):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -1270,7 +1371,12 @@ def main():
     check_maximum_minimum(check, tables, runs, window)
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)
-    check_f0(check, tables, runs, window, args.unit)
+    cook_set = tuple(float(x) for x in args.cook_set.split(",")) if args.cook_set else None
+    check_f0(check, tables, runs, window, args.unit, args.cook_value, cook_set)
+    check_cook_printed(check, tables, args.report)
+    if args.f0_page:
+        title, rows = page_lethality_table(args.f0_page)
+        check_lethality(check, "the F0 page", title, rows, runs, window, args.unit, args.cook_value, cook_set)
     check_slopes(check, tables, runs, window, args.slope_window)
     check_reflow(check, tables, runs, window, args.slope_window)
     overshoots = None

@@ -340,6 +340,48 @@ class F0(unittest.TestCase):
         self.assertAlmostEqual(r["f_minutes"], 20.0)
 
 
+class CookValue(unittest.TestCase):
+    def test_a_hold_at_100_degrees_is_its_own_time_and_33_degrees_above_ten_times_it(self):
+        times = list(range(0, 601, 60))
+        self.assertAlmostEqual(ref.cook_value(times, [100.0] * len(times)), 10.0)
+        self.assertAlmostEqual(ref.cook_value(times, [133.0] * len(times)), 100.0)
+        # 16.5 °C below: a rate of 10 ** -0.5.
+        self.assertAlmostEqual(ref.cook_value(times, [83.5] * len(times)), 10.0 / math.sqrt(10.0))
+
+    def test_its_ratio_to_f0(self):
+        # A hold at 121.1 °C: F0 10 min, the cook value 10 x 10 ** (21.1 / 33)
+        # = 43.59 min, so C0 / F0 = 4.359.
+        times = list(range(0, 601, 60))
+        values = [121.1] * len(times)
+        c0 = ref.cook_value(times, values)
+        self.assertAlmostEqual(c0, 43.5907, places=4)
+        self.assertAlmostEqual(ref.cook_ratio(c0, ref.f0(times, values)["f_minutes"]), 4.35907, places=5)
+        # A hold at 100 °C: F0 600,000 ms x 10 ** -2.11 = 4,657.5 ms, cut to
+        # 4,657 ms, against the cook value's 600,000 ms: 128.8383 (128.8250
+        # without the cut).
+        low = [100.0] * len(times)
+        self.assertAlmostEqual(ref.cook_ratio(ref.cook_value(times, low), ref.f0(times, low)["f_minutes"]),
+                               600000 / 4657, places=6)
+        self.assertAlmostEqual(600000 / 4657, 128.8383, places=4)
+
+    def test_the_ratio_of_whole_milliseconds_and_none_without_a_figure(self):
+        # 1 ms against 3 ms: the fractions of a millisecond are cut.
+        self.assertAlmostEqual(ref.cook_ratio(1.9 / 60000, 3.99 / 60000), 1 / 3)
+        # An F0 under a millisecond is 0 ms: the ratio is 0.
+        self.assertEqual(ref.cook_ratio(10.0, 0.5 / 60000), 0.0)
+        self.assertEqual(ref.cook_ratio(10.0, 0.0), 0.0)
+        self.assertIsNone(ref.cook_ratio(None, 1.0))
+        self.assertIsNone(ref.cook_ratio(1.0, None))
+
+    def test_a_window_and_a_lost_reading_as_f0(self):
+        # Readings every 60 s from 0 to 600 s at 100 °C, one lost at 300 s
+        # (rated at the last before it); the window 120 to 480 s: 6 min.
+        times = list(range(0, 601, 60))
+        values = [100.0] * len(times)
+        values[5] = None
+        self.assertAlmostEqual(ref.cook_value(times, values, window=(120, 480)), 6.0)
+
+
 class Limits(unittest.TestCase):
     def test_only_a_value_beyond_the_limit_breaks_it(self):
         self.assertFalse(ref.broken(200.0, 200.0))

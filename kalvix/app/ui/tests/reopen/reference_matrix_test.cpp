@@ -35,6 +35,7 @@
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
+#include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_humidity.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_maximum_minimum.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_rise_fall.h"
@@ -115,6 +116,18 @@ enum class EEdit
     lost
 };
 
+// The option "Show the F0 cook value" (a food installation's F0 page then
+// shows each probe's cook value and its ratio to each F0): left off, or
+// switched on in Tools > Options as soon as the run is open (before the
+// unit is toggled, a run imported, the run saved and opened again, laid
+// over or zoomed), or last, when everything else is done.
+enum class ECookValue
+{
+    hidden,
+    shownFirst,
+    shownLast
+};
+
 struct SCombination
 {
     const char* name;
@@ -153,6 +166,12 @@ struct SCombination
     // The installation offers "Include the tolerance in the furnace class"
     // and the user ticks it.
     bool includeTolerance = false;
+    // Whether and when "Show the F0 cook value" is switched on.
+    ECookValue cookValue = ECookValue::hidden;
+    // The cook value's reference temperature and z typed on its settings
+    // page in the session's unit ("Tref,z"), once it is shown; nullptr to
+    // keep the run's.
+    const char* cookSet = nullptr;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -264,6 +283,28 @@ const std::vector<SCombination>& Combinations()
         // not the tolerance, so no class.
         {"furnace_fahrenheit_classes_with_tolerance_surveyed_reopened", kProductFurnace, kSurvey, true, whole, false,
          none, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, "Wide:-5,5;-8,8|Tight:-3,3;-5,5", true},
+        // The cook value shown beside F0, switched on in Tools > Options:
+        // as soon as the run is open, before it is saved and opened again,
+        // the runs laid over it and the zoom; after all that; before a run
+        // is imported in a °F session; on a run whose sample interval
+        // changes, zoomed with runs laid over it.
+        {"food_cook_value_celsius_zoomed_overlays_point_reopened", kProductFood, kRetort, false, zoomed, true, point,
+         reopened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownFirst},
+        {"food_cook_value_last_fahrenheit_zoomed_overlays_offset_reopened", kProductFood, kRetort, true, zoomed, true,
+         offset, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast},
+        // Its own set typed on its settings page: 95 °C, z 30 °C, in °F.
+        {"food_cook_value_set_typed_fahrenheit_whole_run_point_reopened", kProductFood, kRetort, true, whole, false,
+         point, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownFirst,
+         "203,54"},
+        {"food_cook_value_set_typed_celsius_zoomed_imported", kProductFood, kRetort, false, zoomed, false, none,
+         imported, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast, "95,30"},
+        {"food_cook_value_fahrenheit_whole_run_offset_imported", kProductFood, kRetort, true, whole, false, offset,
+         imported, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownFirst},
+        {"food_known_two_intervals_cook_value_last_fahrenheit_zoomed_overlays_imported", kProductFood, kRetort, true,
+         zoomed, true, none, imported, 0, "250", "two_intervals.csv", -1, nullptr, false, false, false, nullptr, false,
+         ECookValue::shownLast},
+        {"food_cook_value_last_celsius_trimmed_opened", kProductFood, kRetort, false, trimmed, false, none, opened, 0,
+         "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast},
     };
     return combinations;
 }
@@ -272,7 +313,8 @@ const std::vector<SCombination>& Combinations()
 // unit, range, overlay, edit and way in (the lost readings, with the option
 // to repeat the last valid temperature off and on, on the recording itself,
 // opened or saved and opened again), and for each run made to have known
-// answers every unit, range, overlay and edit, imported. It runs as an
+// answers every unit, range, overlay and edit, imported; a food run each
+// with the cook value hidden and switched on last. It runs as an
 // entry of its own (DISABLED_ here, --gtest_also_run_disabled_tests there).
 const std::vector<SCombination>& FullCross()
 {
@@ -305,22 +347,28 @@ const std::vector<SCombination>& FullCross()
                     for (bool overlays : {false, true})
                         for (EEdit edit : {EEdit::none, EEdit::point, EEdit::offset, EEdit::lost})
                             for (EWayIn way : {EWayIn::opened, EWayIn::reopened, EWayIn::imported})
-                                for (bool repeat : {false, true}) {
-                                    // A run made to have known answers comes in by import;
-                                    // readings are marked lost on a recording.
-                                    if (r.knownRun != nullptr && way != EWayIn::imported)
-                                        continue;
-                                    if (edit == EEdit::lost ? way == EWayIn::imported : repeat)
-                                        continue;
-                                    names.push_back(std::string(r.name) + (fahrenheit ? "_fahrenheit_" : "_celsius_") +
-                                                    rangeNames[static_cast<int>(range)] +
-                                                    (overlays ? "_overlays" : "") +
-                                                    editNames[static_cast<int>(edit)] +
-                                                    (repeat ? "_repeated" : "") + wayNames[static_cast<int>(way)]);
-                                    out.push_back({nullptr, r.family, r.sample, fahrenheit, range, overlays, edit,
-                                                   way, 0, r.pointValue, r.knownRun, -1, nullptr, false, false,
-                                                   repeat});
-                                }
+                                for (bool repeat : {false, true})
+                                    for (ECookValue cook : {ECookValue::hidden, ECookValue::shownLast}) {
+                                        // A run made to have known answers comes in by import;
+                                        // readings are marked lost on a recording; the cook
+                                        // value is a food installation's.
+                                        if (r.knownRun != nullptr && way != EWayIn::imported)
+                                            continue;
+                                        if (edit == EEdit::lost ? way == EWayIn::imported : repeat)
+                                            continue;
+                                        const bool shown = cook != ECookValue::hidden;
+                                        if (shown && r.family != kProductFood)
+                                            continue;
+                                        names.push_back(std::string(r.name) + (shown ? "_cook_value" : "") +
+                                                        (fahrenheit ? "_fahrenheit_" : "_celsius_") +
+                                                        rangeNames[static_cast<int>(range)] +
+                                                        (overlays ? "_overlays" : "") +
+                                                        editNames[static_cast<int>(edit)] +
+                                                        (repeat ? "_repeated" : "") + wayNames[static_cast<int>(way)]);
+                                        out.push_back({nullptr, r.family, r.sample, fahrenheit, range, overlays, edit,
+                                                       way, 0, r.pointValue, r.knownRun, -1, nullptr, false, false,
+                                                       repeat, nullptr, false, cook});
+                                    }
         for (size_t i = 0; i < out.size(); ++i)
             out[i].name = names[i].c_str();
         return out;
@@ -395,23 +443,49 @@ void SaveCloseAndOpen(CKalvixDoc* doc, const std::string& saveAs)
 
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
-// Tools > Options: the general page's "Repeat the last valid temperature in
-// time-above calculations" switched on, and OK.
-void RepeatLastValidTemperature()
+// Tools > Options: an option of the general page switched on, and OK (24
+// "Repeat the last valid temperature in time-above calculations", 9 "Show
+// the F0 cook value").
+void SwitchOnGeneralOption(UINT option)
 {
-    kalvix::ui::CScopedModalLoopHandler handler([](QDialog& opened) {
+    kalvix::ui::CScopedModalLoopHandler handler([option](QDialog& opened) {
         auto* sheet = dynamic_cast<CGlobalOptionsPropertySheet*>(&opened);
         if (sheet == nullptr)
             return static_cast<int>(QDialog::Rejected);
         CGlobalOptionsGeneralDlg& page = sheet->GetGeneralPage();
-        const int row = page.FindRow(24);
-        EXPECT_GT(row, 0) << "the general page lists the option";
+        const int row = page.FindRow(option);
+        EXPECT_GT(row, 0) << "the general page lists option " << option;
         if (row > 0)
             page.GetGrid()->SetValueRange(CGXRange(static_cast<ROWCOL>(row), 1), "1");
         sheet->PressButton(PSBTN_OK);
         return sheet->GetEndCode();
     });
     Command(ID_GLOBAL_OPTIONS);
+}
+
+// Tools > Options: "Show the F0 cook value" switched on.
+void ShowCookValue(CKalvixDoc* doc)
+{
+    SwitchOnGeneralOption(9);
+    EXPECT_NE(GetAppServices()->GetGlobalOptions()->GetShowF0CookValue(), 0);
+    reopen_rule::WaitForResults(doc);
+}
+
+// The cook value's page of the F0 settings given a set ("Tref,z" in the
+// session's unit).
+void TypeCookValueSet(CMainFrame* frame, CKalvixDoc* doc, const char* set)
+{
+    const std::string typed(set);
+    const QString reference = QString::fromStdString(typed.substr(0, typed.find(',')));
+    const QString z = QString::fromStdString(typed.substr(typed.find(',') + 1));
+    EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageF0Cook>(
+        frame, CF0Analysis::kType, [&](CAnalysisPropertyPageF0Cook& page) {
+            EXPECT_TRUE(page.IsEditable());
+            page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_REFERENCE)->setText(reference);
+            page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_Z_VALUE)->setText(z);
+        }))
+        << "the F0 settings have the cook value's page once it is shown";
+    reopen_rule::WaitForResults(doc);
 }
 
 // The samples of probe #1 the lost combinations mark lost: five from 32 %
@@ -561,6 +635,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::ExportReadings(base + " opened with", true);
     ASSERT_TRUE(fs::exists(base + " opened with.csv"));
 
+    if (c.cookValue == ECookValue::shownFirst)
+        ShowCookValue(doc);
     if (c.fahrenheit)
         Command(ID_TOGGLE_TEMPERATURE_UNIT);
     if (c.way == EWayIn::imported) {
@@ -623,10 +699,12 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     }
     reopen_rule::WaitForResults(doc);
     if (c.repeatLast) {
-        RepeatLastValidTemperature();
+        SwitchOnGeneralOption(24);
         ASSERT_NE(GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs(), 0);
         reopen_rule::WaitForResults(doc);
     }
+    if (c.cookValue == ECookValue::shownFirst && c.cookSet != nullptr)
+        TypeCookValueSet(frame, doc, c.cookSet);
     // The slopes over a window of 20 s, typed as the page shows times.
     const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
     const bool sloped = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageSlope>(
@@ -758,6 +836,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         band = std::to_string(zoom.GetLowValue()) + "," + std::to_string(zoom.GetHighValue());
     }
     reopen_rule::WaitForResults(doc);
+    if (c.cookValue == ECookValue::shownLast) {
+        ShowCookValue(doc);
+        if (c.cookSet != nullptr)
+            TypeCookValueSet(frame, doc, c.cookSet);
+    }
 
     const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
     // The difference of probes #1 and #2 as its page lists it, sample by
@@ -786,6 +869,14 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         // The approach to each set point checked for overshoot.
         if (parameters != nullptr && parameters->m_nApproachBandMode != 0 && parameters->m_nOvershootCheck != 0)
             stabilised += " --approach-band " + std::to_string(parameters->GetApproachBand().GetCelsius());
+    }
+    // The F0 page: each probe's F0 of every lethality set and, when shown,
+    // its cook value and their ratios.
+    const std::string lethality = reopen_rule::PageGridsText(frame, CF0Analysis::kType);
+    EXPECT_EQ(lethality.empty(), c.family != kProductFood) << "a food installation has its F0 page";
+    if (!lethality.empty()) {
+        std::ofstream out(base + " f0.txt", std::ios::binary);
+        out << lethality;
     }
     // The humidity page: each humidity probe's maximum, mean and minimum in
     // the humidity unit chosen.
@@ -852,6 +943,10 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
                                                  : std::string(" --humidity-not-offered"));
     if (!humidity.empty())
         arguments += " --humidity-page " + Quoted(base + " humidity.txt");
+    if (!lethality.empty())
+        arguments += " --f0-page " + Quoted(base + " f0.txt") +
+                     (GetAppServices()->GetGlobalOptions()->GetShowF0CookValue() != 0 ? " --cook-value" : "") +
+                     (c.cookSet != nullptr ? std::string(" --cook-set ") + c.cookSet : std::string());
     if (limited)
         arguments += " --maximum-limit 200";
     if (sloped)

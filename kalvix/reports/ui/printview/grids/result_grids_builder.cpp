@@ -1400,9 +1400,16 @@ SResultGrid BuildF0Grid(const SResultGridContext& context, int, int, int)
             if (calculation == 1) {
                 const auto* cookParameters =
                     dynamic_cast<const CF0AnalysisParameters*>(run->GetRecipe()->FindAnalysisParameters(24, 0));
+                // Named and described (its reference temperature and z) as
+                // the screen's grid heads it.
+                CString title;
+                if (cookParameters != nullptr) {
+                    title = cookParameters->GetLethalityName(0);
+                    title += CString(title.IsEmpty() ? "" : " ") +
+                             CString(FormatLethalityDescription(units, *cookParameters, 0, false).c_str());
+                }
                 grid->MergeCells(1, col, 1, col + cookColumns - 1);
-                grid->SetCellText(1, col, cookParameters != nullptr ? cookParameters->GetLethalityName(0) : CString(),
-                                  1, kCentredEllipsis);
+                grid->SetCellText(1, col, title, 1, kCentredEllipsis);
                 grid->SetCellBold(1, col, 1);
             }
             SetResultGridHeading(*grid, 2, col, cookHeading);

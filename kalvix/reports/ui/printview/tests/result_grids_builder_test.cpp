@@ -60,6 +60,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 namespace result_grids_builder_test {
 
@@ -393,6 +394,21 @@ TEST_F(OverlaidResultGridsTest, IndexAndChillTablesReadEachProbesOwnRun)
     }
 }
 
+// The lethality analysis's results worked out: six probes, one window and
+// one set, probe p's F time the milliseconds given.
+void FillF0Results(CAnalysis& analysis, const std::function<long long(int)>& milliseconds)
+{
+    analysis.CreateResults();
+    auto* results = dynamic_cast<CF0AnalysisResults*>(analysis.GetResults());
+    ASSERT_NE(results, nullptr);
+    results->ResizeTables(6, 1, 1);
+    for (int p = 0; p < 6; ++p) {
+        CF0Result* r = results->GetResultAt(p, 0, 0);
+        r->SetValid(1);
+        r->SetFTime(CMilliseconds(milliseconds(p)));
+    }
+}
+
 // The lethality table lists the overlay's probes too, each row with the F0
 // of the run that holds the probe, in either order.
 TEST_F(OverlaidResultGridsTest, TheF0TableReadsEachProbesOwnRun)
@@ -414,16 +430,8 @@ TEST_F(OverlaidResultGridsTest, TheF0TableReadsEachProbesOwnRun)
         const int i = which->GetResultsSetCount() - 1;
         ASSERT_TRUE(f0Set < 0 || f0Set == i);
         f0Set = i;
-        CAnalysis* copy = which->GetResultsSet(i)->GetAnalysis(0);
-        copy->CreateResults();
-        auto* results = dynamic_cast<CF0AnalysisResults*>(copy->GetResults());
-        ASSERT_NE(results, nullptr);
-        results->ResizeTables(6, 1, 1);
-        for (int p = 0; p < 6; ++p) {
-            CF0Result* r = results->GetResultAt(p, 0, 0);
-            r->SetValid(1);
-            r->SetFTime(CMilliseconds((which == overlay ? 10 + p : p) * 60000LL));
-        }
+        FillF0Results(*which->GetResultsSet(i)->GetAnalysis(0),
+                      [which, overlay](int p) { return (which == overlay ? 10 + p : p) * 60000LL; });
     }
     struct SCase
     {
@@ -442,6 +450,62 @@ TEST_F(OverlaidResultGridsTest, TheF0TableReadsEachProbesOwnRun)
         ASSERT_EQ(f0.grid->GetRowCount(), 3 + 12) << "every probe of both runs";
         EXPECT_EQ(f0.grid->GetCell(c.row, 0)->text.Find(c.label), 0) << f0.grid->GetCell(c.row, 0)->text.GetString();
         EXPECT_EQ(f0.grid->GetCell(c.row, 1)->text, CString(units.FormatValue(c.minutes, 2).c_str()));
+    }
+}
+
+// With the cook value shown, its column is headed by its set's name, its
+// reference temperature and z in the user's unit, as on screen, and each
+// ratio is the cook value's time over that F0's in whole milliseconds (0
+// against an F0 of 0).
+TEST_F(ResultGridsTest, TheCookValueIsHeadedByItsSetAndRatedAgainstEachF0)
+{
+    auto* f0Parameters = new CF0AnalysisParameters;
+    run->GetRecipe()->AddAnalysisParameters(f0Parameters);
+    auto* cookParameters = new CF0AnalysisParameters;
+    cookParameters->SetType(CF0AnalysisParameters::kCookValueTypeCode);
+    cookParameters->SetDefaultLethalityParameters(1, CF0AnalysisParameters::kCookValueTypeCode);
+    run->GetRecipe()->AddAnalysisParameters(cookParameters);
+    ASSERT_EQ(f0Parameters->GetLethalityParametersCount(), 1);
+    CF0Analysis f0;
+    f0.SetDisplayOptions(new CF0AnalysisDisplayOptions);
+    CF0Analysis cook;
+    cook.SetType(CF0AnalysisParameters::kCookValueTypeCode);
+    cook.SetDisplayOptions(new CF0AnalysisDisplayOptions);
+    CResultsSet set;
+    set.AddAnalysis(&f0);
+    set.AddAnalysis(&cook);
+    run->AddResultsSet(set);
+    const int f0Set = run->GetResultsSetCount() - 1;
+    // Probe p: an F0 of p x 1,000 ms, a cook value of 3,000 ms.
+    FillF0Results(*run->GetResultsSet(f0Set)->GetAnalysis(0), [](int p) { return p * 1000LL; });
+    FillF0Results(*run->GetResultsSet(f0Set)->GetAnalysis(1), [](int) { return 3000LL; });
+    options.SetShowF0CookValue(1);
+    context.globalOptions = &options;
+    struct SCase
+    {
+        int unit;  // the formatter's: 0 °C, 1 °F
+        const char* name;
+        const char* title;
+    };
+    const SCase cases[] = {
+        {0, "Cook value", "Cook value (100.00, z 33.00)"},
+        {1, "Cook value", "Cook value (212.00, z 59.40)"},
+        {0, "", "(100.00, z 33.00)"},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        units.SetTemperatureUnit(c.unit);
+        cookParameters->SetLethalityName(0, c.name);
+        SResultGrid grid = BuildF0Grid(context, f0Set, 0, 10);
+        ASSERT_NE(grid.grid, nullptr);
+        // The probe column, F0 and decimal reductions, the cook value and
+        // its ratio.
+        ASSERT_EQ(grid.grid->GetColumnCount(), 5);
+        EXPECT_EQ(CellText(*grid.grid, 1, 3), c.title);
+        EXPECT_EQ(CellText(*grid.grid, 3, 3), units.FormatValue(0.05, 2));
+        EXPECT_EQ(CellText(*grid.grid, 3, 4), units.FormatValue(0.0, 4)) << "against an F0 of 0";
+        EXPECT_EQ(CellText(*grid.grid, 6, 4), units.FormatValue(1.0, 4));
+        EXPECT_EQ(CellText(*grid.grid, 7, 4), units.FormatValue(0.75, 4));
     }
 }
 
