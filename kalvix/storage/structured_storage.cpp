@@ -273,12 +273,12 @@ CZMemFile* AdoptPlain(std::unique_ptr<BYTE, FreeDeleter> block, ULONGLONG plain)
 // the room for one stream's packed and plain bytes, kept for the next stream
 // once its record is read. Inflating whole is faster than inflating as the
 // record reads, but holds a second copy of the stream while the record
-// reads its own. The blocks together never hold more than the plain bytes
-// of the streams not yet begun, whose records do not hold their readings
-// yet: opening a run takes no more memory at its peak than its readings
-// take once read. A block beyond that goes back to the system as soon as it
-// is free, and a stream that finds no room is inflated as its record reads
-// it.
+// reads its own. The blocks together hold no more than the plain bytes of
+// the streams not yet begun (whose records do not hold their readings yet)
+// and an eighth of all: opening a run takes at its peak little more memory
+// than its readings take once read. A block beyond that goes back to the
+// system as soon as it is free, and a stream that finds no room is inflated
+// as its record reads it.
 class CWholeInflateBlocks
 {
 public:
@@ -291,7 +291,7 @@ public:
     };
 
     // For streams of `total` plain bytes in all.
-    explicit CWholeInflateBlocks(ULONGLONG total) : m_left(total) {}
+    explicit CWholeInflateBlocks(ULONGLONG total) : m_left(total), m_spare(total / 8) {}
     ~CWholeInflateBlocks()
     {
         for (SBlock* block : m_free)
@@ -301,7 +301,7 @@ public:
     CWholeInflateBlocks& operator=(const CWholeInflateBlocks&) = delete;
 
     // A block for a stream beginning now, of `cost` packed and plain bytes
-    // together: null when the blocks would hold more than is left to read.
+    // together: null when the blocks would hold more than they may.
     SBlock* Take(ULONGLONG plain, ULONGLONG cost)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -315,7 +315,7 @@ public:
                 return block;
             Release(block);
         }
-        if (m_held + cost > m_left)
+        if (m_held + cost > m_left + m_spare)
             return nullptr;
         void* bytes = mmap(nullptr, static_cast<std::size_t>(cost), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                            -1, 0);
@@ -348,10 +348,10 @@ public:
     }
 
 private:
-    // Free blocks beyond what is left to read go back to the system.
+    // Free blocks beyond what the blocks may hold go back to the system.
     void Trim()
     {
-        while (m_held > m_left && !m_free.empty()) {
+        while (m_held > m_left + m_spare && !m_free.empty()) {
             Release(m_free.back());
             m_free.pop_back();
         }
@@ -364,7 +364,10 @@ private:
     }
 
     std::mutex m_mutex;
+    // The plain bytes of the streams not yet begun.
     ULONGLONG m_left;
+    // What the blocks may hold beyond that.
+    const ULONGLONG m_spare;
     ULONGLONG m_held = 0;
     std::vector<SBlock*> m_free;
 };
