@@ -343,6 +343,32 @@ public:
     Bytes bytes;
 };
 
+// Records for streams read side by side: every other one takes its stream
+// in one read.
+struct SAlternateRecords
+{
+    explicit SAlternateRecords(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % 2 == 0) {
+                small.push_back(std::make_unique<CRawRecord>());
+                records.push_back(small.back().get());
+            } else {
+                whole.push_back(std::make_unique<CWholeReadRecord>());
+                records.push_back(whole.back().get());
+            }
+        }
+    }
+    const Bytes& BytesOf(std::size_t i) const
+    {
+        return i % 2 == 0 ? static_cast<CRawRecord*>(records[i])->bytes
+                          : static_cast<CWholeReadRecord*>(records[i])->bytes;
+    }
+    std::vector<std::unique_ptr<CRawRecord>> small;
+    std::vector<std::unique_ptr<CWholeReadRecord>> whole;
+    std::vector<CObject*> records;
+};
+
 // Streams read side by side read exactly as each read by SerializeStream:
 // good ones to their plain bytes, damaged or plain ones as they are stored
 // (a damaged check sum at the very end included, and a record that reads
@@ -386,29 +412,15 @@ TEST(StructuredStorage, StreamsReadSideBySideReadAsWhenReadInTurn)
         for (const auto& c : cases)
             names.push_back(c.what);
         names.push_back("good");
-        std::vector<std::unique_ptr<CRawRecord>> small;
-        std::vector<std::unique_ptr<CWholeReadRecord>> whole;
-        std::vector<CObject*> records;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            // Every other record takes its stream in one read.
-            if (i % 2 == 0) {
-                small.push_back(std::make_unique<CRawRecord>());
-                records.push_back(small.back().get());
-            } else {
-                whole.push_back(std::make_unique<CWholeReadRecord>());
-                records.push_back(whole.back().get());
-            }
-        }
-        const std::vector<char> read = root.ReadStreamsSideBySide(names, records);
+        SAlternateRecords records(names.size());
+        const std::vector<char> read = root.ReadStreamsSideBySide(names, records.records);
         ASSERT_EQ(read.size(), names.size());
         EXPECT_EQ(read[0], 0);
         for (std::size_t i = 1; i < names.size(); ++i) {
             SCOPED_TRACE(names[i]);
             EXPECT_EQ(read[i], 1);
             const Bytes& expected = i <= std::size(cases) ? cases[i - 1].read : plain;
-            const Bytes& got = i % 2 == 0 ? static_cast<CRawRecord*>(records[i])->bytes
-                                          : static_cast<CWholeReadRecord*>(records[i])->bytes;
-            EXPECT_EQ(got, expected);
+            EXPECT_EQ(records.BytesOf(i), expected);
         }
         // A record that stops early: the rest of a damaged stream is still
         // checked, and the record read again as the stream is stored.
@@ -485,24 +497,10 @@ TEST(StructuredStorage, DamagedStreamsAmongManyOfOneSizeReadAsWhenReadInTurn)
         SCOPED_TRACE(threads);
         CWorkerPool::SetThreadLimit(threads);
         CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
-        std::vector<std::unique_ptr<CRawRecord>> small;
-        std::vector<std::unique_ptr<CWholeReadRecord>> whole;
-        std::vector<CObject*> records;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (i % 2 == 0) {
-                small.push_back(std::make_unique<CRawRecord>());
-                records.push_back(small.back().get());
-            } else {
-                whole.push_back(std::make_unique<CWholeReadRecord>());
-                records.push_back(whole.back().get());
-            }
-        }
-        EXPECT_EQ(root.ReadStreamsSideBySide(names, records), std::vector<char>(names.size(), 1));
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const Bytes& got = i % 2 == 0 ? static_cast<CRawRecord*>(records[i])->bytes
-                                          : static_cast<CWholeReadRecord*>(records[i])->bytes;
-            EXPECT_EQ(got, inTurn[i]) << names[i];
-        }
+        SAlternateRecords records(names.size());
+        EXPECT_EQ(root.ReadStreamsSideBySide(names, records.records), std::vector<char>(names.size(), 1));
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(records.BytesOf(i), inTurn[i]) << names[i];
     }
     CWorkerPool::SetThreadLimit(0);
 }
