@@ -70,10 +70,10 @@ bool WorthCompressing(const BYTE* data, ULONGLONG size, int level)
 // true only when the stream ends within the input, its check sum right, and
 // inflates to exactly that many bytes (fewer or more is damaged data). A
 // stream whose packed and plain sizes are both known is inflated at once by
-// libdeflate, about twice as fast as zlib's inflate; one decompressor per
-// thread is kept, as setting one up for every small record costs more than
-// inflating it. Touches nothing but the bytes given: streams inflate side by
-// side.
+// libdeflate, about one and a half times as fast as zlib's inflate on a
+// run's readings; one decompressor per thread is kept, as setting one up for
+// every small record costs more than inflating it. Touches nothing but the
+// bytes given: streams inflate side by side.
 bool InflateWhole(BYTE* out, ULONGLONG plain, const BYTE* in, ULONGLONG inLength)
 {
     struct SDecompressor
@@ -317,13 +317,16 @@ public:
         }
         if (m_held + cost > m_left + m_spare)
             return nullptr;
+        auto fresh = std::make_unique<SBlock>();
         void* bytes = mmap(nullptr, static_cast<std::size_t>(cost), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                            -1, 0);
         if (bytes == MAP_FAILED)
             return nullptr;
         AdviseHugePages(bytes, static_cast<std::size_t>(cost));
+        fresh->bytes = static_cast<BYTE*>(bytes);
+        fresh->room = static_cast<std::size_t>(cost);
         m_held += cost;
-        return new SBlock{static_cast<BYTE*>(bytes), static_cast<std::size_t>(cost)};
+        return fresh.release();
     }
     void Give(SBlock* block)
     {
