@@ -15,6 +15,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -284,6 +285,9 @@ class CWholeInflateBlocks
 public:
     struct SBlock
     {
+        // The mapping, and within it the block on a 2 MB boundary.
+        void* mapped = nullptr;
+        std::size_t mappedLength = 0;
         BYTE* bytes = nullptr;
         std::size_t room = 0;
         BYTE* Packed() const { return bytes; }
@@ -317,15 +321,17 @@ public:
         }
         if (m_held + cost > m_left + m_spare)
             return nullptr;
+        // On whole 2 MB pages: a block is faulted in a few pages at a time.
         auto fresh = std::make_unique<SBlock>();
-        void* bytes = mmap(nullptr, static_cast<std::size_t>(cost), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                           -1, 0);
-        if (bytes == MAP_FAILED)
+        const std::size_t room = (static_cast<std::size_t>(cost) + kPage - 1) & ~(kPage - 1);
+        fresh->mappedLength = room + kPage;
+        fresh->mapped = mmap(nullptr, fresh->mappedLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (fresh->mapped == MAP_FAILED)
             return nullptr;
-        AdviseHugePages(bytes, static_cast<std::size_t>(cost));
-        fresh->bytes = static_cast<BYTE*>(bytes);
-        fresh->room = static_cast<std::size_t>(cost);
-        m_held += cost;
+        fresh->bytes = reinterpret_cast<BYTE*>((reinterpret_cast<std::uintptr_t>(fresh->mapped) + kPage - 1) & ~(kPage - 1));
+        fresh->room = room;
+        AdviseHugePages(fresh->bytes, room);
+        m_held += room;
         return fresh.release();
     }
     void Give(SBlock* block)
@@ -361,11 +367,12 @@ private:
     }
     void Release(SBlock* block)
     {
-        munmap(block->bytes, block->room);
+        munmap(block->mapped, block->mappedLength);
         m_held -= block->room;
         delete block;
     }
 
+    static constexpr std::size_t kPage = std::size_t{2} << 20;
     std::mutex m_mutex;
     // The plain bytes of the streams not yet begun.
     ULONGLONG m_left;
