@@ -319,11 +319,11 @@ public:
                 return block;
             Release(block);
         }
-        if (m_held + cost > m_left + m_spare)
-            return nullptr;
         // On whole 2 MB pages: a block is faulted in a few pages at a time.
-        auto fresh = std::make_unique<SBlock>();
         const std::size_t room = (static_cast<std::size_t>(cost) + kPage - 1) & ~(kPage - 1);
+        if (m_held + room > m_left + m_spare)
+            return nullptr;
+        auto fresh = std::make_unique<SBlock>();
         fresh->mappedLength = room + kPage;
         fresh->mapped = mmap(nullptr, fresh->mappedLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (fresh->mapped == MAP_FAILED)
