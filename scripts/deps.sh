@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   qtbase5-dev libqt5opengl5-dev
   libgsf-1-dev libglib2.0-dev
-  zlib1g-dev libzip-dev libpng-dev libjpeg-dev libgif-dev
+  zlib1g-dev libdeflate-dev libzip-dev libpng-dev libjpeg-dev libgif-dev
   libboost-dev libcrypt-dev
   libmsgpack-cxx-dev
   libgl-dev libglu1-mesa-dev

@@ -1,5 +1,6 @@
 #include "kalvix/storage/structured_storage.h"
 
+#include "kalvix/foundation/memory_policy.h"
 #include "kalvix/foundation/regular_expression.h"
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/xstring_array.h"
@@ -9,12 +10,16 @@
 #include "platform/afx/collections.h"
 #include "platform/afx/exceptions.h"
 
+#include <libdeflate.h>
+#include <sys/mman.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CZMemFile, CMemFile)
@@ -62,44 +67,27 @@ bool WorthCompressing(const BYTE* data, ULONGLONG size, int level)
     return packedTotal * 4 <= plainTotal * 3;
 }
 
-// Inflates a whole zlib stream into out, which holds *outLength bytes;
-// *outLength becomes the number inflated. Z_OK only for a stream that ends
-// within the input and the output, as uncompress() has it. One inflater per
-// thread is kept and reset for each stream: setting one up for every small
-// record, and the window uncompress() allocates, cost more than inflating.
-int InflateWhole(BYTE* out, uLongf* outLength, const BYTE* in, uLong inLength)
+// Inflates a whole zlib stream into out, which holds exactly plain bytes:
+// true only when the stream ends within the input, its check sum right, and
+// inflates to exactly that many bytes (fewer or more is damaged data). A
+// stream whose packed and plain sizes are both known is inflated at once by
+// libdeflate, about one and a half times as fast as zlib's inflate on a
+// run's readings; one decompressor per thread is kept, as setting one up for
+// every small record costs more than inflating it. Touches nothing but the
+// bytes given: streams inflate side by side.
+bool InflateWhole(BYTE* out, ULONGLONG plain, const BYTE* in, ULONGLONG inLength)
 {
-    struct Inflater
+    struct SDecompressor
     {
-        z_stream stream{};
-        bool ready = false;
-        ~Inflater()
-        {
-            if (ready)
-                inflateEnd(&stream);
-        }
+        libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+        ~SDecompressor() { libdeflate_free_decompressor(decompressor); }
     };
-    thread_local Inflater inflater;
-    z_stream& z = inflater.stream;
-    if (!inflater.ready) {
-        if (inflateInit(&z) != Z_OK)
-            return uncompress(out, outLength, in, inLength);
-        inflater.ready = true;
-    } else if (inflateReset(&z) != Z_OK) {
-        return uncompress(out, outLength, in, inLength);
-    }
+    thread_local SDecompressor held;
+    if (held.decompressor == nullptr)
+        AfxThrowMemoryException();
     BYTE spare = 0;
-    z.next_in = const_cast<Bytef*>(in);
-    z.avail_in = static_cast<uInt>(inLength);
-    z.next_out = *outLength ? out : &spare;
-    z.avail_out = static_cast<uInt>(*outLength);
-    const int rc = inflate(&z, Z_FINISH);
-    *outLength = *outLength ? static_cast<uLongf>(z.total_out) : 0;
-    if (rc == Z_STREAM_END)
-        return Z_OK;
-    if (rc == Z_NEED_DICT || (rc == Z_BUF_ERROR && z.avail_in == 0 && z.avail_out > 0))
-        return Z_DATA_ERROR;
-    return rc == Z_OK ? Z_BUF_ERROR : rc;
+    return libdeflate_zlib_decompress(held.decompressor, in, static_cast<std::size_t>(inLength), plain ? out : &spare,
+                                      static_cast<std::size_t>(plain), nullptr) == LIBDEFLATE_SUCCESS;
 }
 
 // Whether a compressed stream's head may be taken at its word: deflate
@@ -266,16 +254,6 @@ private:
     std::vector<BYTE> m_in;
 };
 
-// Inflates into out, a block of plain bytes: true only when the data
-// inflates to exactly the stated length (damaged compressed data is read as
-// it is). Touches nothing but the bytes given: streams inflate side by side.
-bool InflateInto(BYTE* out, const BYTE* packed, ULONGLONG packedLength, ULONGLONG plain)
-{
-    uLongf outLength = static_cast<uLongf>(plain);
-    const int rc = InflateWhole(out, &outLength, packed, static_cast<uLong>(packedLength));
-    return rc == Z_OK && outLength == plain;
-}
-
 std::unique_ptr<BYTE, FreeDeleter> AllocatePlain(ULONGLONG plain)
 {
     std::unique_ptr<BYTE, FreeDeleter> block(static_cast<BYTE*>(std::malloc(plain ? plain : 1)));
@@ -291,6 +269,118 @@ CZMemFile* AdoptPlain(std::unique_ptr<BYTE, FreeDeleter> block, ULONGLONG plain)
     mem->Adopt(block.release(), static_cast<SIZE_T>(plain));
     return mem.release();
 }
+
+// Blocks for the streams read side by side to be inflated whole in, each
+// the room for one stream's packed and plain bytes, kept for the next stream
+// once its record is read. Inflating whole is faster than inflating as the
+// record reads, but holds a second copy of the stream while the record
+// reads its own. The blocks together hold no more than the plain bytes of
+// the streams not yet begun (whose records do not hold their readings yet)
+// and an eighth of all: opening a run takes at its peak little more memory
+// than its readings take once read. A block beyond that goes back to the
+// system as soon as it is free, and a stream that finds no room is inflated
+// as its record reads it.
+class CWholeInflateBlocks
+{
+public:
+    struct SBlock
+    {
+        // The mapping, and within it the block on a 2 MB boundary.
+        void* mapped = nullptr;
+        std::size_t mappedLength = 0;
+        BYTE* bytes = nullptr;
+        std::size_t room = 0;
+        BYTE* Packed() const { return bytes; }
+        BYTE* Plain(ULONGLONG packedLength) const { return bytes + packedLength; }
+    };
+
+    // For streams of `total` plain bytes in all.
+    explicit CWholeInflateBlocks(ULONGLONG total) : m_left(total), m_spare(total / 8) {}
+    ~CWholeInflateBlocks()
+    {
+        for (SBlock* block : m_free)
+            Release(block);
+    }
+    CWholeInflateBlocks(const CWholeInflateBlocks&) = delete;
+    CWholeInflateBlocks& operator=(const CWholeInflateBlocks&) = delete;
+
+    // A block for a stream beginning now, of `cost` packed and plain bytes
+    // together: null when the blocks would hold more than they may.
+    SBlock* Take(ULONGLONG plain, ULONGLONG cost)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_left -= std::min(m_left, plain);
+        Trim();
+        SBlock* block = nullptr;
+        if (!m_free.empty()) {
+            block = m_free.back();
+            m_free.pop_back();
+            if (block->room >= cost)
+                return block;
+            Release(block);
+        }
+        // On whole 2 MB pages: a block is faulted in a few pages at a time.
+        const std::size_t room = (static_cast<std::size_t>(cost) + kPage - 1) & ~(kPage - 1);
+        if (m_held + room > m_left + m_spare)
+            return nullptr;
+        auto fresh = std::make_unique<SBlock>();
+        fresh->mappedLength = room + kPage;
+        fresh->mapped = mmap(nullptr, fresh->mappedLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (fresh->mapped == MAP_FAILED)
+            return nullptr;
+        fresh->bytes = reinterpret_cast<BYTE*>((reinterpret_cast<std::uintptr_t>(fresh->mapped) + kPage - 1) & ~(kPage - 1));
+        fresh->room = room;
+        AdviseHugePages(fresh->bytes, room);
+        m_held += room;
+        return fresh.release();
+    }
+    void Give(SBlock* block)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(block);
+        Trim();
+    }
+
+    // Reads the packed bytes of a compressed stream (the stream just past
+    // its head) and inflates them whole into the block: false for damaged
+    // data (packed bytes missing, a bad check sum, more or fewer plain bytes
+    // than stated).
+    static bool Inflate(const SBlock& block, CPTStgStream* pStream, ULONGLONG packedLength, ULONGLONG plain)
+    {
+        for (ULONGLONG got = 0; got < packedLength;) {
+            const UINT n = pStream->Read(block.Packed() + got, static_cast<UINT>(packedLength - got));
+            if (n == 0)
+                return false;
+            got += n;
+        }
+        return InflateWhole(block.Plain(packedLength), plain, block.Packed(), packedLength);
+    }
+
+private:
+    // Free blocks beyond what the blocks may hold go back to the system.
+    void Trim()
+    {
+        while (m_held > m_left + m_spare && !m_free.empty()) {
+            Release(m_free.back());
+            m_free.pop_back();
+        }
+    }
+    void Release(SBlock* block)
+    {
+        munmap(block->mapped, block->mappedLength);
+        m_held -= block->room;
+        delete block;
+    }
+
+    static constexpr std::size_t kPage = std::size_t{2} << 20;
+    std::mutex m_mutex;
+    // The plain bytes of the streams not yet begun.
+    ULONGLONG m_left;
+    // What the blocks may hold beyond that.
+    const ULONGLONG m_spare;
+    ULONGLONG m_held = 0;
+    std::vector<SBlock*> m_free;
+};
 
 } // namespace
 
@@ -430,7 +520,7 @@ CZMemFile* CStructuredStorage::OpenPlainSource(CPTStgStream* pStream)
     if (!FindPackedBytes(pStream, packed, packedLength, plainLength))
         return nullptr;
     std::unique_ptr<BYTE, FreeDeleter> block = AllocatePlain(plainLength);
-    if (!InflateInto(block.get(), packed, packedLength, plainLength))
+    if (!InflateWhole(block.get(), plainLength, packed, packedLength))
         return nullptr;
     return AdoptPlain(std::move(block), plainLength);
 }
@@ -471,8 +561,9 @@ std::vector<char> CStructuredStorage::ReadStreamsSideBySide(const std::vector<st
         // The streams are opened and their heads read here, one after the
         // other; each record is then read on the calculation threads from
         // its own stream, touching nothing else of the document: a
-        // compressed stream inflated as it is read, a plain one read from
-        // the file straight into the record.
+        // compressed stream inflated whole into a block where one is free,
+        // else as it is read, a plain one read from the file straight into
+        // the record.
         struct SPacked
         {
             ULONGLONG length = 0;
@@ -502,14 +593,38 @@ std::vector<char> CStructuredStorage::ReadStreamsSideBySide(const std::vector<st
             std::string first;
         };
         std::vector<SLostText> lost(count);
+        ULONGLONG total = 0;
+        for (const SPacked& stream : packed)
+            total += stream.compressed ? stream.plain : 0;
+        CWholeInflateBlocks blocks(total);
         CWorkerPool::Shared().ForEach(count, [&](std::size_t i) {
             if (!streams[i])
                 return;
             CArchive::CLostTextScope lostText;
+            // The block goes back for the next stream however the record ends.
+            struct SHeld
+            {
+                CWholeInflateBlocks& blocks;
+                CWholeInflateBlocks::SBlock* block;
+                ~SHeld()
+                {
+                    if (block)
+                        blocks.Give(block);
+                }
+            } held{blocks, nullptr};
             try {
                 std::unique_ptr<CInflatingFile> inflating;
+                CMemFile whole;
                 CFile* file = streams[i].get();
-                if (packed[i].compressed) {
+                if (packed[i].compressed &&
+                    (held.block = blocks.Take(packed[i].plain, packed[i].length + packed[i].plain)) != nullptr) {
+                    // Damaged data is read again, and noted, one stream at a
+                    // time below.
+                    if (!CWholeInflateBlocks::Inflate(*held.block, streams[i].get(), packed[i].length, packed[i].plain))
+                        return;
+                    whole.Attach(held.block->Plain(packed[i].length), static_cast<UINT>(packed[i].plain));
+                    file = &whole;
+                } else if (packed[i].compressed) {
                     inflating = std::make_unique<CInflatingFile>(streams[i].get(), packed[i].length, packed[i].plain);
                     file = inflating.get();
                 }

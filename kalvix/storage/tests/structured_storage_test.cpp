@@ -343,6 +343,32 @@ public:
     Bytes bytes;
 };
 
+// Records for streams read side by side: every other one takes its stream
+// in one read.
+struct SAlternateRecords
+{
+    explicit SAlternateRecords(std::size_t count)
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i % 2 == 0) {
+                small.push_back(std::make_unique<CRawRecord>());
+                records.push_back(small.back().get());
+            } else {
+                whole.push_back(std::make_unique<CWholeReadRecord>());
+                records.push_back(whole.back().get());
+            }
+        }
+    }
+    const Bytes& BytesOf(std::size_t i) const
+    {
+        return i % 2 == 0 ? static_cast<CRawRecord*>(records[i])->bytes
+                          : static_cast<CWholeReadRecord*>(records[i])->bytes;
+    }
+    std::vector<std::unique_ptr<CRawRecord>> small;
+    std::vector<std::unique_ptr<CWholeReadRecord>> whole;
+    std::vector<CObject*> records;
+};
+
 // Streams read side by side read exactly as each read by SerializeStream:
 // good ones to their plain bytes, damaged or plain ones as they are stored
 // (a damaged check sum at the very end included, and a record that reads
@@ -386,29 +412,15 @@ TEST(StructuredStorage, StreamsReadSideBySideReadAsWhenReadInTurn)
         for (const auto& c : cases)
             names.push_back(c.what);
         names.push_back("good");
-        std::vector<std::unique_ptr<CRawRecord>> small;
-        std::vector<std::unique_ptr<CWholeReadRecord>> whole;
-        std::vector<CObject*> records;
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            // Every other record takes its stream in one read.
-            if (i % 2 == 0) {
-                small.push_back(std::make_unique<CRawRecord>());
-                records.push_back(small.back().get());
-            } else {
-                whole.push_back(std::make_unique<CWholeReadRecord>());
-                records.push_back(whole.back().get());
-            }
-        }
-        const std::vector<char> read = root.ReadStreamsSideBySide(names, records);
+        SAlternateRecords records(names.size());
+        const std::vector<char> read = root.ReadStreamsSideBySide(names, records.records);
         ASSERT_EQ(read.size(), names.size());
         EXPECT_EQ(read[0], 0);
         for (std::size_t i = 1; i < names.size(); ++i) {
             SCOPED_TRACE(names[i]);
             EXPECT_EQ(read[i], 1);
             const Bytes& expected = i <= std::size(cases) ? cases[i - 1].read : plain;
-            const Bytes& got = i % 2 == 0 ? static_cast<CRawRecord*>(records[i])->bytes
-                                          : static_cast<CWholeReadRecord*>(records[i])->bytes;
-            EXPECT_EQ(got, expected);
+            EXPECT_EQ(records.BytesOf(i), expected);
         }
         // A record that stops early: the rest of a damaged stream is still
         // checked, and the record read again as the stream is stored.
@@ -417,6 +429,78 @@ TEST(StructuredStorage, StreamsReadSideBySideReadAsWhenReadInTurn)
         ASSERT_EQ(root.ReadStreamsSideBySide({"damaged check sum", "large"}, both), (std::vector<char>{1, 1}));
         EXPECT_EQ(damaged.bytes, Bytes(cases[3].raw.begin(), cases[3].raw.begin() + 10));
         EXPECT_EQ(good.bytes, Bytes(large.begin(), large.begin() + 10));
+    }
+    CWorkerPool::SetThreadLimit(0);
+}
+
+// Many streams of one size, as a run's probes are: the first ones read are
+// inflated whole, the last ones may be inflated as they are read. Each kind
+// of damage, early among them and again at the end, reads as SerializeStream
+// reads it (the bytes as stored), and the good streams read their plain
+// bytes, on any number of threads.
+TEST(StructuredStorage, DamagedStreamsAmongManyOfOneSizeReadAsWhenReadInTurn)
+{
+    const Bytes plain = NoisyReadings(8192);
+    const Bytes packed = Deflate(plain);
+    const auto size = static_cast<std::uint32_t>(plain.size());
+    Bytes badSum = packed;
+    badSum.back() ^= 0x01;
+    Bytes flipped = packed;
+    flipped[flipped.size() / 2] ^= 0x55;
+    const Bytes cut(packed.begin(), packed.end() - 100);
+    struct Case
+    {
+        const char* what;
+        Bytes raw;
+    } const damaged[] = {
+        {"bad check sum", Concat(ZlibHeader(size), badSum)},
+        {"damaged deflate data", Concat(ZlibHeader(size), flipped)},
+        {"packed bytes cut short", Concat(ZlibHeader(size), cut)},
+        {"more plain bytes than stated", Concat(ZlibHeader(size - 8), packed)},
+        {"fewer plain bytes than stated", Concat(ZlibHeader(size + 8), packed)},
+        {"garbage after the head", Concat(ZlibHeader(size), Random(packed.size(), 9))},
+    };
+    // The damaged streams first, eight good ones, the damaged ones again.
+    std::vector<std::string> names;
+    std::vector<Bytes> raws;
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            for (int i = 0; i < 8; ++i) {
+                names.push_back("good " + std::to_string(i));
+                raws.push_back(Concat(ZlibHeader(size), packed));
+            }
+        for (const Case& c : damaged) {
+            names.push_back(std::string(c.what) + " " + std::to_string(round));
+            raws.push_back(c.raw);
+        }
+    }
+    StorageDir dir;
+    const std::string path = dir.File("many.vek");
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeCreate);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            PutRawStream(root, names[i].c_str(), raws[i]);
+    }
+    // Each stream read on its own.
+    std::vector<Bytes> inTurn;
+    {
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+        for (const std::string& name : names) {
+            CRawRecord record;
+            ASSERT_EQ(root.SerializeStream(name.c_str(), &record), 1) << name;
+            inTurn.push_back(record.bytes);
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(inTurn[i], names[i].rfind("good", 0) == 0 ? plain : raws[i]) << names[i];
+    for (const int threads : {2, 4}) {
+        SCOPED_TRACE(threads);
+        CWorkerPool::SetThreadLimit(threads);
+        CStructuredStorage root(path.c_str(), CStructuredStorage::modeRead);
+        SAlternateRecords records(names.size());
+        EXPECT_EQ(root.ReadStreamsSideBySide(names, records.records), std::vector<char>(names.size(), 1));
+        for (std::size_t i = 0; i < names.size(); ++i)
+            EXPECT_EQ(records.BytesOf(i), inTurn[i]) << names[i];
     }
     CWorkerPool::SetThreadLimit(0);
 }
