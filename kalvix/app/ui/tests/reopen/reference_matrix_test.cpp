@@ -19,6 +19,8 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/curves/cure_window.h"
@@ -33,6 +35,7 @@
 #include "kalvix/workflows/ui/survey_set_points_page.h"
 #include "kalvix/workflows/ui/survey_source_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
@@ -50,6 +53,7 @@
 #include "kalvix/options/ui/units_options_page.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/chart/graph.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -172,6 +176,11 @@ struct SCombination
     // page in the session's unit ("Tref,z"), once it is shown; nullptr to
     // keep the run's.
     const char* cookSet = nullptr;
+    // A minimum cook value in minutes: the cook value's "below" alarm
+    // ticked on its settings page and the limit typed.
+    const char* cookMinimum = nullptr;
+    // "Show the ratio of C0 to F0" unticked on the cook value's page.
+    bool cookRatioOff = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -305,6 +314,21 @@ const std::vector<SCombination>& Combinations()
          ECookValue::shownLast},
         {"food_cook_value_last_celsius_trimmed_opened", kProductFood, kRetort, false, trimmed, false, none, opened, 0,
          "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast},
+        // A minimum cook value ticked and typed on its settings page: one
+        // that a probe's cook value falls short of, in °C, saved and opened
+        // again; one that every probe's cook value meets, in °F, zoomed with
+        // runs laid over it.
+        {"food_cook_minimum_failed_celsius_whole_run_point_reopened", kProductFood, kRetort, false, whole, false,
+         point, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownFirst,
+         nullptr, "80"},
+        {"food_cook_minimum_met_fahrenheit_zoomed_overlays_offset_imported", kProductFood, kRetort, true, zoomed, true,
+         offset, imported, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast,
+         nullptr, "10"},
+        // The ratio to F0 unticked: the cook value's heading gives its
+        // reference temperature only, here of the set typed in °F.
+        {"food_cook_ratio_off_set_typed_fahrenheit_trimmed_opened", kProductFood, kRetort, true, trimmed, false, none,
+         opened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast, "203,54",
+         nullptr, true},
     };
     return combinations;
 }
@@ -471,21 +495,70 @@ void ShowCookValue(CKalvixDoc* doc)
     reopen_rule::WaitForResults(doc);
 }
 
-// The cook value's page of the F0 settings given a set ("Tref,z" in the
-// session's unit).
-void TypeCookValueSet(CMainFrame* frame, CKalvixDoc* doc, const char* set)
+// The cook value's page of the F0 settings: its set typed ("Tref,z" in
+// the session's unit), its minimum ticked and typed in minutes, the ratio
+// to F0 unticked, as the combination asks.
+void EditCookValue(CMainFrame* frame, CKalvixDoc* doc, const SCombination& c)
 {
-    const std::string typed(set);
-    const QString reference = QString::fromStdString(typed.substr(0, typed.find(',')));
-    const QString z = QString::fromStdString(typed.substr(typed.find(',') + 1));
+    if (c.cookSet == nullptr && c.cookMinimum == nullptr && !c.cookRatioOff)
+        return;
     EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageF0Cook>(
         frame, CF0Analysis::kType, [&](CAnalysisPropertyPageF0Cook& page) {
             EXPECT_TRUE(page.IsEditable());
-            page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_REFERENCE)->setText(reference);
-            page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_Z_VALUE)->setText(z);
+            if (c.cookSet != nullptr) {
+                const std::string typed(c.cookSet);
+                page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_REFERENCE)
+                    ->setText(QString::fromStdString(typed.substr(0, typed.find(','))));
+                page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_Z_VALUE)
+                    ->setText(QString::fromStdString(typed.substr(typed.find(',') + 1)));
+            }
+            if (c.cookRatioOff)
+                page.GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageF0Cook::IDC_SHOW_RATIO)->setChecked(false);
+            if (c.cookMinimum != nullptr) {
+                // The cook value's alarms are a fixed list, each row ticked
+                // or not: the one below a minimum takes the limit.
+                auto* grid = page.findChild<CF0AlarmGrid*>();
+                ASSERT_NE(grid, nullptr);
+                ROWCOL below = 0;
+                for (ROWCOL row = 1; row <= static_cast<ROWCOL>(grid->GetRowCount()); ++row)
+                    if (const CAlarmParameters* alarm = grid->GetAlarm(static_cast<int>(row) - 1);
+                        alarm != nullptr && alarm->GetAlarmType() == CF0AnalysisParameters::alarmValueBelow)
+                        below = row;
+                ASSERT_NE(below, 0u) << "the cook value's alarms offer a minimum";
+                grid->SetCellValue(below, grid->m_nCheckCol, "1");
+                grid->SetCellValue(below, grid->m_nValueCol, c.cookMinimum);
+            }
         }))
         << "the F0 settings have the cook value's page once it is shown";
     reopen_rule::WaitForResults(doc);
+}
+
+// The F0 page's cook value cells as the user sees them judged: a line a
+// probe, its label and "failed" where the cell has the fail colour,
+// "shown" otherwise.
+std::string CookValueVerdicts(CMainFrame* frame)
+{
+    const COLORREF fail = frame->GetKalvixView()->GetAnalysisView()->GetViewOptions()->GetFailColour();
+    std::string text;
+    reopen_rule::VisitPageGrids(frame, CF0Analysis::kType, [&](const CAnalysisGrid& grid) {
+        const auto cell = [&grid](ROWCOL row, ROWCOL col) {
+            return kalvix::ui::ToQString(grid.LookupStyleRowCol(row, col).GetValue())
+                .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                .trimmed()
+                .toStdString();
+        };
+        ROWCOL cook = 0;
+        for (ROWCOL col = 1; cook == 0 && col <= static_cast<ROWCOL>(grid.GetColCount()); ++col)
+            for (ROWCOL row = 0; row < 3; ++row)
+                if (const std::string heading = cell(row, col);
+                    heading.size() >= 8 && heading.compare(heading.size() - 8, 8, "C0 (min)") == 0)
+                    cook = col;
+        for (ROWCOL row = 3; cook != 0 && row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row)
+            if (!grid.IsRowHidden(row) && !cell(row, 0).empty())
+                text += cell(row, 0) + "\t" +
+                        (grid.LookupStyleRowCol(row, cook).GetInterior().GetColor() == fail ? "failed" : "shown") + "\n";
+    });
+    return text;
 }
 
 // The samples of probe #1 the lost combinations mark lost: five from 32 %
@@ -703,8 +776,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         ASSERT_NE(GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs(), 0);
         reopen_rule::WaitForResults(doc);
     }
-    if (c.cookValue == ECookValue::shownFirst && c.cookSet != nullptr)
-        TypeCookValueSet(frame, doc, c.cookSet);
+    if (c.cookValue == ECookValue::shownFirst)
+        EditCookValue(frame, doc, c);
     // The slopes over a window of 20 s, typed as the page shows times.
     const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
     const bool sloped = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageSlope>(
@@ -838,8 +911,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::WaitForResults(doc);
     if (c.cookValue == ECookValue::shownLast) {
         ShowCookValue(doc);
-        if (c.cookSet != nullptr)
-            TypeCookValueSet(frame, doc, c.cookSet);
+        EditCookValue(frame, doc, c);
     }
 
     const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
@@ -877,6 +949,13 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (!lethality.empty()) {
         std::ofstream out(base + " f0.txt", std::ios::binary);
         out << lethality;
+    }
+    // The cook value's cells judged against its minimum.
+    if (c.cookMinimum != nullptr) {
+        const std::string verdicts = CookValueVerdicts(frame);
+        EXPECT_FALSE(verdicts.empty()) << "the F0 page shows the cook value";
+        std::ofstream out(base + " cook verdicts.txt", std::ios::binary);
+        out << verdicts;
     }
     // The humidity page: each humidity probe's maximum, mean and minimum in
     // the humidity unit chosen.
@@ -946,7 +1025,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (!lethality.empty())
         arguments += " --f0-page " + Quoted(base + " f0.txt") +
                      (GetAppServices()->GetGlobalOptions()->GetShowF0CookValue() != 0 ? " --cook-value" : "") +
-                     (c.cookSet != nullptr ? std::string(" --cook-set ") + c.cookSet : std::string());
+                     (c.cookSet != nullptr ? std::string(" --cook-set ") + c.cookSet : std::string()) +
+                     (c.cookMinimum != nullptr ? std::string(" --cook-minimum ") + c.cookMinimum +
+                                                     " --cook-verdicts " + Quoted(base + " cook verdicts.txt")
+                                               : std::string()) +
+                     (c.cookRatioOff ? " --cook-ratio-off" : "");
     if (limited)
         arguments += " --maximum-limit 200";
     if (sloped)
