@@ -36,6 +36,9 @@
 #include "kalvix/workflows/ui/survey_source_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
 #include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
+#include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
+#include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
@@ -181,6 +184,9 @@ struct SCombination
     const char* cookMinimum = nullptr;
     // "Show the ratio of C0 to F0" unticked on the cook value's page.
     bool cookRatioOff = false;
+    // The minimum ticked in Set-up > Edit Process File (the cook value's
+    // page of the sheet's calculations) rather than on the run's settings.
+    bool cookMinimumInProcessFile = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -317,13 +323,13 @@ const std::vector<SCombination>& Combinations()
         // A minimum cook value ticked and typed on its settings page: one
         // that a probe's cook value falls short of, in °C, saved and opened
         // again; one that every probe's cook value meets, in °F, zoomed with
-        // runs laid over it.
+        // runs laid over it, ticked in Set-up > Edit Process File.
         {"food_cook_minimum_failed_celsius_whole_run_point_reopened", kProductFood, kRetort, false, whole, false,
          point, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownFirst,
          nullptr, "80"},
         {"food_cook_minimum_met_fahrenheit_zoomed_overlays_offset_imported", kProductFood, kRetort, true, zoomed, true,
          offset, imported, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast,
-         nullptr, "10"},
+         nullptr, "10", false, true},
         // The ratio to F0 unticked: the cook value's heading gives its
         // reference temperature only, here of the set typed in °F.
         {"food_cook_ratio_off_set_typed_fahrenheit_trimmed_opened", kProductFood, kRetort, true, trimmed, false, none,
@@ -495,47 +501,89 @@ void ShowCookValue(CKalvixDoc* doc)
     reopen_rule::WaitForResults(doc);
 }
 
+// The cook value's alarms are a fixed list, each row ticked or not: the
+// one below a minimum ticked and given the minimum (minutes).
+void TickCookMinimum(CF0AlarmGrid* grid, const char* minimum)
+{
+    ASSERT_NE(grid, nullptr);
+    ROWCOL below = 0;
+    for (ROWCOL row = 1; row <= static_cast<ROWCOL>(grid->GetRowCount()); ++row)
+        if (const CAlarmParameters* alarm = grid->GetAlarm(static_cast<int>(row) - 1);
+            alarm != nullptr && alarm->GetAlarmType() == CF0AnalysisParameters::alarmValueBelow)
+            below = row;
+    ASSERT_NE(below, 0u) << "the cook value's alarms offer a minimum";
+    grid->SetCellValue(below, grid->m_nCheckCol, "1");
+    grid->SetCellValue(below, grid->m_nValueCol, minimum);
+}
+
+// Set-up > Edit Process File: on the sheet's calculations page the cook
+// value's page, its minimum ticked and typed, OK.
+void TickCookMinimumInProcessFile(CKalvixDoc* doc, const char* minimum)
+{
+    bool ticked = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
+        if (sheet == nullptr)
+            return static_cast<int>(IDCANCEL);
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            auto* calculations = dynamic_cast<CPPageProcessRecipeCalculationsDlg*>(sheet->GetPage(i));
+            if (calculations == nullptr)
+                continue;
+            sheet->SetActivePage(i);
+            calculations->resize(800, 500);
+            calculations->OnSetActive();
+            CPPageProcessAnalysisCookDlg* cook = nullptr;
+            for (int row = 0; row < calculations->GetList()->count() && cook == nullptr; ++row) {
+                calculations->GetList()->setCurrentRow(row);
+                calculations->OnAnalysisSelChange();
+                cook = dynamic_cast<CPPageProcessAnalysisCookDlg*>(calculations->GetCurrentPage());
+            }
+            if (cook != nullptr) {
+                TickCookMinimum(cook->GetGrid(), minimum);
+                ticked = true;
+            }
+        }
+        sheet->OnOK();
+        return sheet->m_bAccepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+    });
+    Command(ID_EDIT_PROCESS_FILE);
+    EXPECT_TRUE(ticked) << "the process file's calculations offer the cook value once it is shown";
+    reopen_rule::WaitForResults(doc);
+}
+
 // The cook value's page of the F0 settings: its set typed ("Tref,z" in
 // the session's unit), its minimum ticked and typed in minutes, the ratio
 // to F0 unticked, as the combination asks.
 void EditCookValue(CMainFrame* frame, CKalvixDoc* doc, const SCombination& c)
 {
-    if (c.cookSet == nullptr && c.cookMinimum == nullptr && !c.cookRatioOff)
-        return;
-    EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageF0Cook>(
-        frame, CF0Analysis::kType, [&](CAnalysisPropertyPageF0Cook& page) {
-            EXPECT_TRUE(page.IsEditable());
-            if (c.cookSet != nullptr) {
-                const std::string typed(c.cookSet);
-                page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_REFERENCE)
-                    ->setText(QString::fromStdString(typed.substr(0, typed.find(','))));
-                page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_Z_VALUE)
-                    ->setText(QString::fromStdString(typed.substr(typed.find(',') + 1)));
-            }
-            if (c.cookRatioOff)
-                page.GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageF0Cook::IDC_SHOW_RATIO)->setChecked(false);
-            if (c.cookMinimum != nullptr) {
-                // The cook value's alarms are a fixed list, each row ticked
-                // or not: the one below a minimum takes the limit.
-                auto* grid = page.findChild<CF0AlarmGrid*>();
-                ASSERT_NE(grid, nullptr);
-                ROWCOL below = 0;
-                for (ROWCOL row = 1; row <= static_cast<ROWCOL>(grid->GetRowCount()); ++row)
-                    if (const CAlarmParameters* alarm = grid->GetAlarm(static_cast<int>(row) - 1);
-                        alarm != nullptr && alarm->GetAlarmType() == CF0AnalysisParameters::alarmValueBelow)
-                        below = row;
-                ASSERT_NE(below, 0u) << "the cook value's alarms offer a minimum";
-                grid->SetCellValue(below, grid->m_nCheckCol, "1");
-                grid->SetCellValue(below, grid->m_nValueCol, c.cookMinimum);
-            }
-        }))
-        << "the F0 settings have the cook value's page once it is shown";
+    const char* minimum = c.cookMinimumInProcessFile ? nullptr : c.cookMinimum;
+    if (c.cookSet != nullptr || minimum != nullptr || c.cookRatioOff) {
+        EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageF0Cook>(
+            frame, CF0Analysis::kType, [&](CAnalysisPropertyPageF0Cook& page) {
+                EXPECT_TRUE(page.IsEditable());
+                if (c.cookSet != nullptr) {
+                    const std::string typed(c.cookSet);
+                    page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_REFERENCE)
+                        ->setText(QString::fromStdString(typed.substr(0, typed.find(','))));
+                    page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_Z_VALUE)
+                        ->setText(QString::fromStdString(typed.substr(typed.find(',') + 1)));
+                }
+                if (c.cookRatioOff)
+                    page.GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageF0Cook::IDC_SHOW_RATIO)->setChecked(false);
+                if (minimum != nullptr)
+                    TickCookMinimum(page.findChild<CF0AlarmGrid*>(), minimum);
+            }))
+            << "the F0 settings have the cook value's page once it is shown";
+    }
     reopen_rule::WaitForResults(doc);
+    if (c.cookMinimum != nullptr && c.cookMinimumInProcessFile)
+        TickCookMinimumInProcessFile(doc, c.cookMinimum);
 }
 
 // The F0 page's cook value cells as the user sees them judged: a line a
 // probe, its label and "failed" where the cell has the fail colour,
-// "shown" otherwise.
+// "shown" otherwise (a passed value has the pass colour, by default the
+// row's own, as one no limit judges).
 std::string CookValueVerdicts(CMainFrame* frame)
 {
     const COLORREF fail = frame->GetKalvixView()->GetAnalysisView()->GetViewOptions()->GetFailColour();
@@ -950,8 +998,18 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         std::ofstream out(base + " f0.txt", std::ios::binary);
         out << lethality;
     }
-    // The cook value's cells judged against its minimum.
+    // The cook value's cells judged against its minimum, which the run's
+    // recipe now holds.
     if (c.cookMinimum != nullptr) {
+        const auto* cook =
+            RecipeParameters<CF0AnalysisParameters>(*doc, CF0AnalysisParameters::kCookValueTypeCode);
+        ASSERT_NE(cook, nullptr);
+        bool held = false;
+        for (int i = 0; i < cook->GetAlarmParametersCount(); ++i)
+            if (const CAlarmParameters* alarm = cook->GetAlarmParameters(i);
+                alarm->GetAlarmType() == CF0AnalysisParameters::alarmValueBelow && alarm->GetActive() != 0)
+                held = held || alarm->GetTimeValue().GetMilliseconds() == std::atoll(c.cookMinimum) * 60000;
+        EXPECT_TRUE(held) << "the run's cook value has the minimum " << c.cookMinimum << " min";
         const std::string verdicts = CookValueVerdicts(frame);
         EXPECT_FALSE(verdicts.empty()) << "the F0 page shows the cook value";
         std::ofstream out(base + " cook verdicts.txt", std::ios::binary);
