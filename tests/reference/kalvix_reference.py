@@ -681,6 +681,16 @@ def cook_ratio(cook, f_minutes):
     return 0.0 if f_ms == 0 else math.floor(cook * 60000.0) / f_ms
 
 
+def cook_value_fails(cook, minimum=None, maximum=None):
+    """Whether a cook value (minutes) breaks its minimum or maximum: judged at
+    the two decimals it is shown with, a figure equal to a limit passing; a
+    cook value left empty breaks neither."""
+    if cook is None:
+        return False
+    shown = round(cook, 2)
+    return broken(shown, minimum, above=False) or broken(shown, maximum)
+
+
 def broken(value, limit, above=True):
     """A limit is broken by a value strictly beyond it (1e-9 counts as on it)."""
     if value is None or limit is None:

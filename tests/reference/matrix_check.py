@@ -403,7 +403,29 @@ C0_SET = re.compile(r"\(([-\d.]+)(?:, z ([\d.]+))?\) C0 \(min\)$")
 C0_RATIO = re.compile(r"#(\d+)\. C0 / (?:F0|PU)$")
 
 
-def check_f0(check, tables, runs, window, unit, cook_shown=False, cook_set=None):
+def celsius_set(t_ref, z, unit):
+    """A lethality set shown in the session's unit, in degrees Celsius (z a
+    difference)."""
+    return ((t_ref - 32) * 5 / 9, z * 5 / 9) if unit == "F" else (t_ref, z)
+
+
+def cook_heading(heading, unit, cook_set=None):
+    """The cook value's set (Tref, z in degrees Celsius) its column heads with,
+    None for another column. A narrow heading gives the reference temperature
+    only: its z is the set's the user typed, or the cook value's own."""
+    m = C0_SET.search(heading.strip())
+    if not m:
+        return None
+    if m.group(2):
+        z = float(m.group(2))
+    elif cook_set:
+        z = cook_set[1]
+    else:
+        z = ref.COOK_Z * 9 / 5 if unit == "F" else ref.COOK_Z
+    return celsius_set(float(m.group(1)), z, unit)
+
+
+def check_f0(check, tables, runs, window, unit, cook_shown=False, cook_set=None, ratio_shown=True):
     """F0 and decimal reductions of every lethality set the table heads with
     its reference temperature, z and D (in the session's unit), and the cook
     value with its ratios to each F0 (in the results export)."""
@@ -413,15 +435,16 @@ def check_f0(check, tables, runs, window, unit, cook_shown=False, cook_set=None)
             check.differences.append("the results export holds no F0 Value table")
         return
     title, rows = table
-    check_lethality(check, "F0 Value", title, rows, runs, window, unit, cook_shown, cook_set)
+    check_lethality(check, "F0 Value", title, rows, runs, window, unit, cook_shown, cook_set, ratio_shown)
 
 
-def check_lethality(check, where, title, rows, runs, window, unit, cook_shown, cook_set=None):
+def check_lethality(check, where, title, rows, runs, window, unit, cook_shown, cook_set=None, ratio_shown=True):
     """The lethality table's figures against the reference; cook_set is the
-    cook value's (Tref, z) the user typed, in the session's unit."""
+    cook value's (Tref, z) the user typed, in the session's unit; the ratios
+    to each F0 stand beside the cook value unless switched off."""
     def celsius(t_ref, z):
         # The readings are in °F: Tref is shown in °F and z as a difference.
-        return ((t_ref - 32) * 5 / 9, z * 5 / 9) if unit == "F" else (t_ref, z)
+        return celsius_set(t_ref, z, unit)
 
     sets, cook, ratios = {}, None, {}
     for c, heading in enumerate(title):
@@ -432,11 +455,9 @@ def check_lethality(check, where, title, rows, runs, window, unit, cook_shown, c
             sets.setdefault(int(m.group(1)), (t_ref, z, ref.parse_time(m.group(4)) / 60.0, {}))[3][
                 "f_minutes" if m.group(5).startswith("F0") else "decimal_reductions"] = c
             continue
-        m = C0_SET.search(heading)
-        if m:
-            # Without its z the heading is the narrow one: the cook value's own.
-            z = float(m.group(2)) if m.group(2) else (ref.COOK_Z * 9 / 5 if unit == "F" else ref.COOK_Z)
-            cook = celsius(float(m.group(1)), z) + (c,)
+        found = cook_heading(heading, unit, cook_set)
+        if found:
+            cook = found + (c,)
             continue
         m = C0_RATIO.search(heading)
         if m:
@@ -454,6 +475,9 @@ def check_lethality(check, where, title, rows, runs, window, unit, cook_shown, c
         check.differences.append(f"{where}: the cook value's set is ({cook[0]:.4f} °C, z {cook[1]:.4f} °C), not "
                                  + (f"the one typed ({cook_set[0]:g}, z {cook_set[1]:g} °{unit})" if cook_set else
                                     "the cook value's own (100 °C, z 33 °C, or 210 °F, z 60 °F)"))
+    if cook is not None and bool(ratios) != ratio_shown:
+        check.differences.append(f"{where}: the cook value's ratios to F0 are {'not ' if ratio_shown else ''}shown, "
+                                 f"though they are switched {'on' if ratio_shown else 'off'}")
     for n in ratios:
         if n not in sets:
             check.differences.append(f"{where}: a ratio of the cook value to set #{n}, which has no F0 column")
@@ -476,17 +500,100 @@ def check_lethality(check, where, title, rows, runs, window, unit, cook_shown, c
             check.figure(f"{where} {row[0]} {title[c]}", row[c], ref.cook_ratio(c0, f_of_set.get(n)))
 
 
-def check_cook_printed(check, tables, report_path):
+PRINTED_COOK_ALARM = re.compile(r"Cook value #(\d+)\s+Cook value \(minutes\) below limit \(([\d.]+) below ([\d.]+)\)")
+
+
+def check_cook_verdict(check, tables, runs, window, unit, cook_set, minimum, verdicts_path, lamp, report_path):
+    """A minimum cook value (minutes) fails each probe whose cook value, at the
+    two decimals shown, is below it: on the F0 page its cell has the fail
+    colour (the figure shown, over the zoom); the lamp and every verdict of
+    the report judge the whole run, the run and the runs laid over it alike;
+    the report's alarm list names each probe of the run that fails, with its
+    cook value and the minimum."""
+    title = (tables.get("F0 Value") or ([], []))[0]
+    cook = next((found for found in (cook_heading(t, unit, cook_set) for t in title) if found), None)
+    if cook is None:
+        check.differences.append("a minimum cook value is set, but the results export gives no cook value")
+        return
+
+    def cook_of(run, probe, over):
+        times, values = runs[run]
+        readings = values[probe]
+        if unit == "F":
+            readings = [None if v is None else (v - 32) * 5 / 9 for v in readings]
+        value = ref.cook_value(times, readings, cook[0], cook[1], over, empty=check.empty)
+        return None if value is None else round(value, 2)
+
+    def fails(value):
+        return ref.cook_value_fails(value, minimum)
+
+    for line in open(verdicts_path, encoding="utf-8").read().splitlines():
+        label, shown = line.split("\t")
+        m = LABEL.match(label.strip())
+        if not m:
+            continue
+        run, probe = int(m.group(2) or 0), m.group(1)
+        if run not in runs or probe not in runs[run][1]:
+            check.differences.append(f"the F0 page's cook value of {label}: no such readings in the raw export")
+            continue
+        check.compared += 1
+        expected = "failed" if fails(cook_of(run, probe, window)) else "shown"
+        if shown != expected:
+            check.differences.append(f"the F0 page shows the cook value of {label} {shown}, the minimum "
+                                     f"{minimum:g} min gives {expected}")
+    failing = {probe: cook_of(run, probe, None) for run, (times, values) in runs.items() for probe in values
+               if fails(cook_of(run, probe, None))}
+    verdict = "Failed" if failing else "Passed"
+    check.compared += 1
+    if lamp is not None and not lamp.strip().startswith("Result: " + verdict):
+        check.differences.append(f"the lamp says {lamp.strip()!r}, the minimum cook value {minimum:g} gives {verdict}")
+    with open(report_path, encoding="utf-8") as f:
+        text = f.read()
+    said = re.findall(r"\b(Passed|Failed)\b", text)
+    wrong = [w for w in said if w != verdict]
+    if wrong or not said:
+        check.differences.append(f"the report says {wrong[0] if wrong else 'no verdict'}, the minimum cook value "
+                                 f"{minimum:g} gives {verdict}")
+    own = {probe: value for probe, value in failing.items() if probe in runs[0][1] and fails(cook_of(0, probe, None))}
+    printed = {f"#{m.group(1)}": (float(m.group(2)), float(m.group(3))) for m in PRINTED_COOK_ALARM.finditer(text)}
+    if set(printed) != set(own):
+        check.differences.append(f"the report's alarms name the cook value of {sorted(printed) or 'no probe'}, the "
+                                 f"minimum {minimum:g} min fails {sorted(own) or 'none'}")
+    for probe, (value, limit) in printed.items():
+        check.compared += 1
+        if probe in own and (abs(value - own[probe]) > 0.005 or abs(limit - minimum) > 0.005):
+            check.differences.append(f"the report's alarm gives the cook value of {probe} {value:.2f} below "
+                                     f"{limit:.2f}, the reference {own[probe]:.2f} below {minimum:.2f}")
+
+
+def check_cook_ratio_printed(check, report_path, ratio_shown):
+    """The printed F0 table sets the ratios beside the cook value only while
+    they are switched on."""
+    with open(report_path, encoding="utf-8") as f:
+        printed = re.search(r"C0 / (?:F0|PU)", f.read()) is not None
+    check.compared += 1
+    if printed != ratio_shown:
+        check.differences.append(f"the report {'prints' if printed else 'does not print'} the cook value's ratios "
+                                 f"to F0, though they are switched {'on' if ratio_shown else 'off'}")
+
+
+def check_cook_printed(check, tables, report_path, unit, cook_set=None):
     """The printed report heads the cook value with its set's reference
-    temperature and z, as the export does."""
-    table = tables.get("F0 Value")
-    described = [m.group(0)[:-len(" C0 (min)")] for m in (C0_SET.search(t.strip()) for t in (table or ([], []))[0]) if m]
-    if not described:
+    temperature and z, the export's set (where the export's narrower heading
+    gives the reference temperature only, its z is the set's)."""
+    title = (tables.get("F0 Value") or ([], []))[0]
+    exported = next((found for found in (cook_heading(t, unit, cook_set) for t in title) if found), None)
+    if exported is None:
         return
     with open(report_path, encoding="utf-8") as f:
         text = " ".join(f.read().split())
-    if described[0] not in text:
-        check.differences.append(f"the printed report does not head the cook value with its set {described[0]}")
+    # The lethality sets' descriptions: the cook value's is the one without a D.
+    printed = [celsius_set(float(m.group(1)), float(m.group(2)), unit)
+               for m in re.finditer(r"\(([-\d.]+), z ([\d.]+)\)", text)]
+    check.compared += 1
+    if not any(abs(t - exported[0]) < 0.01 and abs(z - exported[1]) < 0.01 for t, z in printed):
+        check.differences.append(f"the printed report does not head the cook value with its set "
+                                 f"({exported[0]:.2f} °C, z {exported[1]:.2f} °C)")
 
 
 def page_lethality_table(path):
@@ -1318,6 +1425,13 @@ def main():
     parser.add_argument("--cook-set", default=None,
                         help="the cook value's reference temperature and z TREF,Z the user typed, in the session's "
                              "unit (the cook value's own without it)")
+    parser.add_argument("--cook-minimum", type=float, default=None,
+                        help="the cook value's minimum in minutes, ticked on its settings page")
+    parser.add_argument("--cook-verdicts", default=None,
+                        help="the F0 page's cook value cells: a line a probe, its label and 'failed' or 'shown' "
+                             "between a tab")
+    parser.add_argument("--cook-ratio-off", action="store_true",
+                        help="the ratio of the cook value to each F0 is switched off on the cook value's page")
     args = parser.parse_args()
     keep = os.environ.get("REFERENCE_KEEP")
     if keep:
@@ -1325,7 +1439,7 @@ def main():
         import shutil
         os.makedirs(keep, exist_ok=True)
         for path in (args.readings, args.results, args.report, args.opened_with, args.difference, args.bake_page,
-                     args.survey_page, args.bake_export, args.humidity_page, args.f0_page):
+                     args.survey_page, args.bake_export, args.humidity_page, args.f0_page, args.cook_verdicts):
             if path:
                 shutil.copy(path, keep)
     window = None if args.window == "none" else tuple(float(x) for x in args.window.split(","))
@@ -1372,11 +1486,18 @@ def main():
     check_peak_difference(check, tables, runs, window, args.overlays)
     check_area(check, tables, runs, window, band)
     cook_set = tuple(float(x) for x in args.cook_set.split(",")) if args.cook_set else None
-    check_f0(check, tables, runs, window, args.unit, args.cook_value, cook_set)
-    check_cook_printed(check, tables, args.report)
+    ratio_shown = not args.cook_ratio_off
+    check_f0(check, tables, runs, window, args.unit, args.cook_value, cook_set, ratio_shown)
+    check_cook_printed(check, tables, args.report, args.unit, cook_set)
+    if args.cook_value:
+        check_cook_ratio_printed(check, args.report, ratio_shown)
     if args.f0_page:
         title, rows = page_lethality_table(args.f0_page)
-        check_lethality(check, "the F0 page", title, rows, runs, window, args.unit, args.cook_value, cook_set)
+        check_lethality(check, "the F0 page", title, rows, runs, window, args.unit, args.cook_value, cook_set,
+                        ratio_shown)
+    if args.cook_minimum is not None:
+        check_cook_verdict(check, tables, runs, window, args.unit, cook_set, args.cook_minimum, args.cook_verdicts,
+                           args.lamp, args.report)
     check_slopes(check, tables, runs, window, args.slope_window)
     check_reflow(check, tables, runs, window, args.slope_window)
     overshoots = None

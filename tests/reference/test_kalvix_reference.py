@@ -382,6 +382,25 @@ class CookValue(unittest.TestCase):
         self.assertAlmostEqual(ref.cook_value(times, values, window=(120, 480)), 6.0)
 
 
+    def test_a_minimum_or_maximum_judges_the_figure_shown(self):
+        # A hold at 100 °C for 600 s: 10 min; readings 60 s apart at 100 °C
+        # then one at 98 °C a minute on: 10 + 0.5 + 0.5 x 10 ** (-2 / 33)
+        # = 10.9349 min, shown 10.93.
+        times = list(range(0, 601, 60))
+        c0 = ref.cook_value(times, [100.0] * len(times))
+        longer = ref.cook_value(times + [660], [100.0] * len(times) + [98.0])
+        self.assertAlmostEqual(longer, 10.5 + 0.5 * 10 ** (-2 / 33), places=6)
+        for cook, minimum, maximum, fails in [(c0, 10.0, None, False), (c0, 10.01, None, True),
+                                              (c0, None, 10.0, False), (c0, None, 9.99, True),
+                                              (longer, 10.93, None, False), (longer, 10.94, None, True),
+                                              (longer, None, 10.93, False), (longer, None, 10.92, True),
+                                              # 9.996 is shown 10.00, 10.004 also.
+                                              (9.996, 10.0, None, False), (10.004, None, 10.0, False),
+                                              (None, 1.0, 2.0, False)]:
+            with self.subTest(cook=cook, minimum=minimum, maximum=maximum):
+                self.assertEqual(ref.cook_value_fails(cook, minimum, maximum), fails)
+
+
 class Limits(unittest.TestCase):
     def test_only_a_value_beyond_the_limit_breaks_it(self):
         self.assertFalse(ref.broken(200.0, 200.0))

@@ -57,6 +57,7 @@ bool CAnalysisF0Grid::Prepare()
     m_bRatio = c0Options == nullptr || c0Options->GetC0ToF0RatioShown();
     m_nProbeOrder = m_pF0Analysis->GetDisplayOptions() != nullptr ? m_pF0Analysis->GetDisplayOptions()->GetSortBy() : 1;
     m_bNoLimit = m_pF0Analysis->HasActiveAlarms() == 0;
+    m_bC0NoLimit = m_pC0Analysis->HasActiveAlarms() == 0;
     // The limit with the user's digit grouping ("1,000,000").
     m_strOverLimitTip = LoadText(IDS_F0_OVER_LIMIT) + " " +
                         CString(m_pUnitsFormatter->FormatLong(static_cast<long long>(kLargestShown), kNumGroup).c_str());
@@ -128,7 +129,7 @@ const CF0Result* CAnalysisF0Grid::GetF0Result(int probeOrder, int position, int 
     return results != nullptr ? results->GetResultAt(resultIndex, zone, set) : nullptr;
 }
 
-bool CAnalysisF0Grid::WriteLethalityCell(CGXGrid* grid, int row, int col, const CF0Result* result)
+bool CAnalysisF0Grid::WriteLethalityCell(CGXGrid* grid, int row, int col, const CF0Result* result, bool cookValue)
 {
     const CString invalid(m_pUnitsFormatter->GetInvalidValueText().c_str());
     const auto r = static_cast<ROWCOL>(row);
@@ -149,7 +150,7 @@ bool CAnalysisF0Grid::WriteLethalityCell(CGXGrid* grid, int row, int col, const 
         grid->SetValueRange(CGXRange(r, c), invalid, gxOverride, 0);
         inRange = false;
     }
-    WriteJudgedStyle(grid, row, col, failed);
+    WriteJudgedStyle(grid, row, col, failed, cookValue ? m_bC0NoLimit : m_bNoLimit);
     return inRange;
 }
 
@@ -172,14 +173,14 @@ void CAnalysisF0Grid::WriteDecimalReductionCell(CGXGrid* grid, int row, int col,
     else if (valueInRange && reductions > kLargestShown)
         grid->SetCellTooltip(r, c, TRUE, m_strOverLimitTip.GetString());
     grid->SetValueRange(CGXRange(r, c), text, gxOverride, 0);
-    WriteJudgedStyle(grid, row, col, failed);
+    WriteJudgedStyle(grid, row, col, failed, m_bNoLimit);
 }
 
-void CAnalysisF0Grid::WriteJudgedStyle(CGXGrid* grid, int row, int col, bool failed)
+void CAnalysisF0Grid::WriteJudgedStyle(CGXGrid* grid, int row, int col, bool failed, bool noLimit)
 {
     // A value no limit judges is not shown passed: it keeps the grid's own
-    // colour (its set's title says why).
-    if (m_bNoLimit && !failed) {
+    // colour (an F0 set's title says why).
+    if (noLimit && !failed) {
         SetStatusStyle(grid, row, col, kResultUnjudged);
         return;
     }
@@ -436,7 +437,7 @@ void CAnalysisF0Grid::WriteValues(bool probesInRows, bool skipSeparators)
             case kCellC0:
                 c0 = GetF0Result(m_nProbeOrder, position, cell.zone, 0, kC0Type);
                 if (c0 != nullptr)
-                    c0InRange = WriteLethalityCell(this, row, col, c0);
+                    c0InRange = WriteLethalityCell(this, row, col, c0, true);
                 break;
             case kCellRatio: {
                 bool all = c0 != nullptr;

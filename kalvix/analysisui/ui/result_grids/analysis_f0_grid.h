@@ -25,11 +25,13 @@ public:
 
     void FillGrid() override;
     int UpdateValues() override;
-    bool WriteLethalityCell(CGXGrid* grid, int row, int col, const CF0Result* result);
+    // An F0 value, or with cookValue the cook value, judged by its own
+    // analysis's limits.
+    bool WriteLethalityCell(CGXGrid* grid, int row, int col, const CF0Result* result, bool cookValue = false);
     void WriteDecimalReductionCell(CGXGrid* grid, int row, int col, const CF0Result* result, bool valueInRange);
     // The pass or fail colour of a judged value; a value no limit judges
-    // keeps the grid's colour.
-    void WriteJudgedStyle(CGXGrid* grid, int row, int col, bool failed);
+    // (noLimit) keeps the grid's colour.
+    void WriteJudgedStyle(CGXGrid* grid, int row, int col, bool failed, bool noLimit);
     void WriteRatioCell(CGXGrid* grid, int row, int col, const CF0Result* c0Result, bool c0InRange,
                         const CF0Result* f0Result, bool f0InRange);
     const CF0Result* GetF0Result(int probeOrder, int position, int zone, int set, int analysisType);
@@ -72,6 +74,8 @@ private:
     // No limit of the F0 analysis is switched on: its values are judged by
     // nothing, and the grid says so rather than showing them passed.
     bool m_bNoLimit = false;
+    // The same of the cook value's own limits.
+    bool m_bC0NoLimit = false;
     int m_nProbeOrder = 1;
     int m_bDecimal = 1;
     int m_bC0 = 1;

@@ -19,7 +19,9 @@ using result_grid_fixture::CResultGridTest;
 class F0GridTest : public CResultGridTest
 {
 protected:
-    void BuildF0(bool withC0, int orientation = 1, unsigned c0Flags = CF0Analysis::kDefaultFlags, int decimal = 1)
+    // f0Limit and c0Limit switch on the minimum of each analysis.
+    void BuildF0(bool withC0, int orientation = 1, unsigned c0Flags = CF0Analysis::kDefaultFlags, int decimal = 1,
+                 bool f0Limit = false, bool c0Limit = false)
     {
         auto* analysis = new CF0Analysis;
         auto* options = new CF0AnalysisDisplayOptions;
@@ -28,12 +30,15 @@ protected:
         analysis->SetDisplayOptions(options);
         auto* parameters = new CF0AnalysisParameters;
         parameters->SetDefaultLethalityParameters(1, 10);
+        SwitchOnMinimum(*parameters, f0Limit);
         Build({}, analysis, parameters, [&](CVekfile& each) {
             if (!withC0)
                 return;
             auto* c0Parameters = new CF0AnalysisParameters;
             c0Parameters->SetDefaultLethalityParameters(1, 24);
             c0Parameters->SetType(24);
+            c0Parameters->ClearAlarmParameters();
+            SwitchOnMinimum(*c0Parameters, c0Limit);
             recipe->AddAnalysisParameters(c0Parameters);
             CF0Analysis c0;
             c0.SetType(24);
@@ -42,6 +47,13 @@ protected:
         });
     }
     CAnalysisF0Grid* F0() const { return dynamic_cast<CAnalysisF0Grid*>(Grid()); }
+    static void SwitchOnMinimum(CF0AnalysisParameters& parameters, bool on)
+    {
+        for (int i = 0; i < parameters.GetAlarmParametersCount(); ++i) {
+            CAlarmParameters* alarm = parameters.GetAlarmParameters(i);
+            alarm->SetActive(on && alarm->GetAlarmType() == CF0AnalysisParameters::alarmValueBelow ? 1 : 0);
+        }
+    }
 };
 
 TEST_F(F0GridTest, ValuesBeyondTheLimitsShowTheInvalidText)
@@ -166,6 +178,41 @@ TEST_F(F0GridTest, SetsAreDescribedByTheirTemperaturesAndDecimalReductionTime)
     over.SetFTime(CMilliseconds(2000000LL * 60000LL));
     F0()->WriteLethalityCell(Grid(), 3, 1, &over);
     EXPECT_EQ(Grid()->LookupStyleRowCol(3, 1).GetUserAttribute(GX_IDS_UA_TOOLTIPTEXT), CString("Above 1,000,000"));
+}
+
+// Each value is judged by its own analysis's limits: a cook value that meets
+// its minimum is shown passed though F0 has no limit, and one no limit
+// judges is not shown passed because F0 has one.
+TEST_F(F0GridTest, TheCookValueIsJudgedByItsOwnLimits)
+{
+    view.GetViewOptions()->SetPassColour(RGB(0, 200, 0));
+    struct Case {
+        bool f0Limit, c0Limit;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(::testing::Message() << "F0 limit " << c.f0Limit << ", cook value limit " << c.c0Limit);
+        BuildF0(true, 1, CF0Analysis::kDefaultFlags, 1, c.f0Limit, c.c0Limit);
+        ASSERT_NE(F0(), nullptr);
+        ASSERT_GE(Grid()->GetColCount(), 4);
+        CF0Result met;
+        met.SetValid(1);
+        met.SetFTime(CMilliseconds(90LL * 60000LL));
+        met.SetDecimalReductions(3.0);
+        F0()->WriteLethalityCell(Grid(), 3, 1, &met);
+        F0()->WriteDecimalReductionCell(Grid(), 3, 2, &met, true);
+        F0()->WriteLethalityCell(Grid(), 3, 4, &met, true);
+        const auto passed = [&](ROWCOL col) {
+            return Grid()->LookupStyleRowCol(3, col).GetInterior().GetColor() == RGB(0, 200, 0);
+        };
+        EXPECT_EQ(passed(1), c.f0Limit) << "F0";
+        EXPECT_EQ(passed(2), c.f0Limit) << "decimal reductions";
+        EXPECT_EQ(passed(4), c.c0Limit) << "cook value";
+        // A value beyond its limit is failed whatever the other's.
+        CF0Result failed(met);
+        failed.AddAlarmFlags(CF0AnalysisParameters::alarmValueBelow);
+        F0()->WriteLethalityCell(Grid(), 3, 4, &failed, true);
+        EXPECT_EQ(Grid()->LookupStyleRowCol(3, 4).GetInterior().GetColor(), view.GetViewOptions()->GetFailColour());
+    }
 }
 
 // With the probes across, a set's title runs over the probes' columns and

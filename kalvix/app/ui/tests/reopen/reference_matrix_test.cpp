@@ -19,6 +19,8 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results_set.h"
 #include "kalvix/analysisui/ui/analysis_view.h"
+#include "kalvix/analysisui/ui/analysis_view_options.h"
+#include "kalvix/analysisui/ui/result_grids/analysis_grid.h"
 #include "kalvix/app/ui/kalvix_view.h"
 #include "kalvix/analysis/results/bake_chart_analysis_results.h"
 #include "kalvix/model/curves/cure_window.h"
@@ -33,6 +35,10 @@
 #include "kalvix/workflows/ui/survey_set_points_page.h"
 #include "kalvix/workflows/ui/survey_source_pages.h"
 #include "kalvix/workflows/ui/temp_uniformity_survey_wizard.h"
+#include "kalvix/analysisui/ui/alarm_grids/f0_alarm_grid.h"
+#include "kalvix/setup/ui/process_property_sheet.h"
+#include "kalvix/setup/ui/recipe/process_analysis_cook_page.h"
+#include "kalvix/setup/ui/recipe/process_calculations_page.h"
 #include "kalvix/analysisui/ui/alarm_grids/humidity_alarm_grid.h"
 #include "kalvix/analysisui/ui/alarm_grids/max_min_alarm_grid.h"
 #include "kalvix/analysisui/ui/settings/analysis_property_page_f0.h"
@@ -50,6 +56,7 @@
 #include "kalvix/options/ui/units_options_page.h"
 #include "kalvix/foundation/units/units_formatter.h"
 #include "kalvix/graph/ui/views/graph_view.h"
+#include "platform/ui/qt_convert.h"
 #include "platform/chart/graph.h"
 #include "kalvix/foundation/command_ids.h"
 #include "kalvix/graph/ui/views/graph_view.h"
@@ -172,6 +179,14 @@ struct SCombination
     // page in the session's unit ("Tref,z"), once it is shown; nullptr to
     // keep the run's.
     const char* cookSet = nullptr;
+    // A minimum cook value in minutes: the cook value's "below" alarm
+    // ticked on its settings page and the limit typed.
+    const char* cookMinimum = nullptr;
+    // "Show the ratio of C0 to F0" unticked on the cook value's page.
+    bool cookRatioOff = false;
+    // The minimum ticked in Set-up > Edit Process File (the cook value's
+    // page of the sheet's calculations) rather than on the run's settings.
+    bool cookMinimumInProcessFile = false;
 };
 
 // Every pair of values of any two of the five dimensions is met on the oven
@@ -305,6 +320,21 @@ const std::vector<SCombination>& Combinations()
          ECookValue::shownLast},
         {"food_cook_value_last_celsius_trimmed_opened", kProductFood, kRetort, false, trimmed, false, none, opened, 0,
          "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast},
+        // A minimum cook value ticked and typed on its settings page: one
+        // that a probe's cook value falls short of, in °C, saved and opened
+        // again; one that every probe's cook value meets, in °F, zoomed with
+        // runs laid over it, ticked in Set-up > Edit Process File.
+        {"food_cook_minimum_failed_celsius_whole_run_point_reopened", kProductFood, kRetort, false, whole, false,
+         point, reopened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownFirst,
+         nullptr, "80"},
+        {"food_cook_minimum_met_fahrenheit_zoomed_overlays_offset_imported", kProductFood, kRetort, true, zoomed, true,
+         offset, imported, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast,
+         nullptr, "10", false, true},
+        // The ratio to F0 unticked: the cook value's heading gives its
+        // reference temperature only, here of the set typed in °F.
+        {"food_cook_ratio_off_set_typed_fahrenheit_trimmed_opened", kProductFood, kRetort, true, trimmed, false, none,
+         opened, 0, "250", nullptr, -1, nullptr, false, false, false, nullptr, false, ECookValue::shownLast, "203,54",
+         nullptr, true},
     };
     return combinations;
 }
@@ -471,21 +501,112 @@ void ShowCookValue(CKalvixDoc* doc)
     reopen_rule::WaitForResults(doc);
 }
 
-// The cook value's page of the F0 settings given a set ("Tref,z" in the
-// session's unit).
-void TypeCookValueSet(CMainFrame* frame, CKalvixDoc* doc, const char* set)
+// The cook value's alarms are a fixed list, each row ticked or not: the
+// one below a minimum ticked and given the minimum (minutes).
+void TickCookMinimum(CF0AlarmGrid* grid, const char* minimum)
 {
-    const std::string typed(set);
-    const QString reference = QString::fromStdString(typed.substr(0, typed.find(',')));
-    const QString z = QString::fromStdString(typed.substr(typed.find(',') + 1));
-    EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageF0Cook>(
-        frame, CF0Analysis::kType, [&](CAnalysisPropertyPageF0Cook& page) {
-            EXPECT_TRUE(page.IsEditable());
-            page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_REFERENCE)->setText(reference);
-            page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_Z_VALUE)->setText(z);
-        }))
-        << "the F0 settings have the cook value's page once it is shown";
+    ASSERT_NE(grid, nullptr);
+    ROWCOL below = 0;
+    for (ROWCOL row = 1; row <= static_cast<ROWCOL>(grid->GetRowCount()); ++row)
+        if (const CAlarmParameters* alarm = grid->GetAlarm(static_cast<int>(row) - 1);
+            alarm != nullptr && alarm->GetAlarmType() == CF0AnalysisParameters::alarmValueBelow)
+            below = row;
+    ASSERT_NE(below, 0u) << "the cook value's alarms offer a minimum";
+    grid->SetCellValue(below, grid->m_nCheckCol, "1");
+    grid->SetCellValue(below, grid->m_nValueCol, minimum);
+}
+
+// Set-up > Edit Process File: on the sheet's calculations page the cook
+// value's page, its minimum ticked and typed, OK.
+void TickCookMinimumInProcessFile(CKalvixDoc* doc, const char* minimum)
+{
+    bool ticked = false;
+    kalvix::ui::CScopedModalLoopHandler loop([&](QDialog& dialog) {
+        auto* sheet = dynamic_cast<CPSheetProcess*>(&dialog);
+        if (sheet == nullptr)
+            return static_cast<int>(IDCANCEL);
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            auto* calculations = dynamic_cast<CPPageProcessRecipeCalculationsDlg*>(sheet->GetPage(i));
+            if (calculations == nullptr)
+                continue;
+            sheet->SetActivePage(i);
+            calculations->resize(800, 500);
+            calculations->OnSetActive();
+            CPPageProcessAnalysisCookDlg* cook = nullptr;
+            for (int row = 0; row < calculations->GetList()->count() && cook == nullptr; ++row) {
+                calculations->GetList()->setCurrentRow(row);
+                calculations->OnAnalysisSelChange();
+                cook = dynamic_cast<CPPageProcessAnalysisCookDlg*>(calculations->GetCurrentPage());
+            }
+            if (cook != nullptr) {
+                TickCookMinimum(cook->GetGrid(), minimum);
+                ticked = true;
+            }
+        }
+        sheet->OnOK();
+        return sheet->m_bAccepted ? static_cast<int>(IDOK) : static_cast<int>(IDCANCEL);
+    });
+    Command(ID_EDIT_PROCESS_FILE);
+    EXPECT_TRUE(ticked) << "the process file's calculations offer the cook value once it is shown";
     reopen_rule::WaitForResults(doc);
+}
+
+// The cook value's page of the F0 settings: its set typed ("Tref,z" in
+// the session's unit), its minimum ticked and typed in minutes, the ratio
+// to F0 unticked, as the combination asks.
+void EditCookValue(CMainFrame* frame, CKalvixDoc* doc, const SCombination& c)
+{
+    const char* minimum = c.cookMinimumInProcessFile ? nullptr : c.cookMinimum;
+    if (c.cookSet != nullptr || minimum != nullptr || c.cookRatioOff) {
+        EXPECT_TRUE(reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageF0Cook>(
+            frame, CF0Analysis::kType, [&](CAnalysisPropertyPageF0Cook& page) {
+                EXPECT_TRUE(page.IsEditable());
+                if (c.cookSet != nullptr) {
+                    const std::string typed(c.cookSet);
+                    page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_REFERENCE)
+                        ->setText(QString::fromStdString(typed.substr(0, typed.find(','))));
+                    page.GetDlgItemAs<QLineEdit>(CAnalysisPropertyPageF0Cook::IDC_Z_VALUE)
+                        ->setText(QString::fromStdString(typed.substr(typed.find(',') + 1)));
+                }
+                if (c.cookRatioOff)
+                    page.GetDlgItemAs<QCheckBox>(CAnalysisPropertyPageF0Cook::IDC_SHOW_RATIO)->setChecked(false);
+                if (minimum != nullptr)
+                    TickCookMinimum(page.findChild<CF0AlarmGrid*>(), minimum);
+            }))
+            << "the F0 settings have the cook value's page once it is shown";
+    }
+    reopen_rule::WaitForResults(doc);
+    if (c.cookMinimum != nullptr && c.cookMinimumInProcessFile)
+        TickCookMinimumInProcessFile(doc, c.cookMinimum);
+}
+
+// The F0 page's cook value cells as the user sees them judged: a line a
+// probe, its label and "failed" where the cell has the fail colour,
+// "shown" otherwise (a passed value has the pass colour, by default the
+// row's own, as one no limit judges).
+std::string CookValueVerdicts(CMainFrame* frame)
+{
+    const COLORREF fail = frame->GetKalvixView()->GetAnalysisView()->GetViewOptions()->GetFailColour();
+    std::string text;
+    reopen_rule::VisitPageGrids(frame, CF0Analysis::kType, [&](const CAnalysisGrid& grid) {
+        const auto cell = [&grid](ROWCOL row, ROWCOL col) {
+            return kalvix::ui::ToQString(grid.LookupStyleRowCol(row, col).GetValue())
+                .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                .trimmed()
+                .toStdString();
+        };
+        ROWCOL cook = 0;
+        for (ROWCOL col = 1; cook == 0 && col <= static_cast<ROWCOL>(grid.GetColCount()); ++col)
+            for (ROWCOL row = 0; row < 3; ++row)
+                if (const std::string heading = cell(row, col);
+                    heading.size() >= 8 && heading.compare(heading.size() - 8, 8, "C0 (min)") == 0)
+                    cook = col;
+        for (ROWCOL row = 3; cook != 0 && row <= static_cast<ROWCOL>(grid.GetRowCount()); ++row)
+            if (!grid.IsRowHidden(row) && !cell(row, 0).empty())
+                text += cell(row, 0) + "\t" +
+                        (grid.LookupStyleRowCol(row, cook).GetInterior().GetColor() == fail ? "failed" : "shown") + "\n";
+    });
+    return text;
 }
 
 // The samples of probe #1 the lost combinations mark lost: five from 32 %
@@ -703,8 +824,8 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
         ASSERT_NE(GetAppServices()->GetGlobalOptions()->GetRepeatLastValidTempForTimeAboveCalcs(), 0);
         reopen_rule::WaitForResults(doc);
     }
-    if (c.cookValue == ECookValue::shownFirst && c.cookSet != nullptr)
-        TypeCookValueSet(frame, doc, c.cookSet);
+    if (c.cookValue == ECookValue::shownFirst)
+        EditCookValue(frame, doc, c);
     // The slopes over a window of 20 s, typed as the page shows times.
     const CUnitsFormatter* units = GetAppServices()->GetUnitsFormatter();
     const bool sloped = reopen_rule::EditAnalysisSettings<CAnalysisPropertyPageSlope>(
@@ -838,8 +959,7 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     reopen_rule::WaitForResults(doc);
     if (c.cookValue == ECookValue::shownLast) {
         ShowCookValue(doc);
-        if (c.cookSet != nullptr)
-            TypeCookValueSet(frame, doc, c.cookSet);
+        EditCookValue(frame, doc, c);
     }
 
     const std::string lamp = frame->GetGraphView()->GetHeaderCaption();
@@ -877,6 +997,23 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (!lethality.empty()) {
         std::ofstream out(base + " f0.txt", std::ios::binary);
         out << lethality;
+    }
+    // The cook value's cells judged against its minimum, which the run's
+    // recipe now holds.
+    if (c.cookMinimum != nullptr) {
+        const auto* cook =
+            RecipeParameters<CF0AnalysisParameters>(*doc, CF0AnalysisParameters::kCookValueTypeCode);
+        ASSERT_NE(cook, nullptr);
+        bool held = false;
+        for (int i = 0; i < cook->GetAlarmParametersCount(); ++i)
+            if (const CAlarmParameters* alarm = cook->GetAlarmParameters(i);
+                alarm->GetAlarmType() == CF0AnalysisParameters::alarmValueBelow && alarm->GetActive() != 0)
+                held = held || alarm->GetTimeValue().GetMilliseconds() == std::atoll(c.cookMinimum) * 60000;
+        EXPECT_TRUE(held) << "the run's cook value has the minimum " << c.cookMinimum << " min";
+        const std::string verdicts = CookValueVerdicts(frame);
+        EXPECT_FALSE(verdicts.empty()) << "the F0 page shows the cook value";
+        std::ofstream out(base + " cook verdicts.txt", std::ios::binary);
+        out << verdicts;
     }
     // The humidity page: each humidity probe's maximum, mean and minimum in
     // the humidity unit chosen.
@@ -946,7 +1083,11 @@ TEST_P(ReferenceMatrixTest, EveryFigureIsTheReferencesFromTheSameReadings)
     if (!lethality.empty())
         arguments += " --f0-page " + Quoted(base + " f0.txt") +
                      (GetAppServices()->GetGlobalOptions()->GetShowF0CookValue() != 0 ? " --cook-value" : "") +
-                     (c.cookSet != nullptr ? std::string(" --cook-set ") + c.cookSet : std::string());
+                     (c.cookSet != nullptr ? std::string(" --cook-set ") + c.cookSet : std::string()) +
+                     (c.cookMinimum != nullptr ? std::string(" --cook-minimum ") + c.cookMinimum +
+                                                     " --cook-verdicts " + Quoted(base + " cook verdicts.txt")
+                                               : std::string()) +
+                     (c.cookRatioOff ? " --cook-ratio-off" : "");
     if (limited)
         arguments += " --maximum-limit 200";
     if (sloped)

@@ -117,10 +117,16 @@ std::string GridText(const CGXGridCore& grid)
 
 std::string PageGridsText(CMainFrame* frame, int analysisType)
 {
+    std::string text;
+    VisitPageGrids(frame, analysisType, [&text](const CAnalysisGrid& grid) { text += "## grid\n" + GridText(grid); });
+    return text;
+}
+
+void VisitPageGrids(CMainFrame* frame, int analysisType, const std::function<void(const CAnalysisGrid&)>& visit)
+{
     // A kind may have more than one page (a bake chart's graph, then its
     // data page): each is shown in turn.
     CAnalysisView* analyses = frame->GetKalvixView()->GetAnalysisView();
-    std::string text;
     for (int i = 0; analyses != nullptr && i < analyses->GetPageCount(); ++i) {
         CAnalysisViewPage* page = analyses->GetPage(i);
         // A page of a set holding the kind (the humidity set holds its
@@ -134,13 +140,12 @@ std::string PageGridsText(CMainFrame* frame, int analysisType)
         analyses->ShowPage(i, 0);
         QApplication::processEvents();
         for (const CAnalysisGrid* grid : page->findChildren<CAnalysisGrid*>())
-            text += "## grid\n" + GridText(*grid);
+            visit(*grid);
     }
     if (analyses != nullptr && analyses->GetPageCount() > 0) {
         analyses->ShowPage(0, 0);
         QApplication::processEvents();
     }
-    return text;
 }
 
 std::string PageExport(CMainFrame* frame, int analysisType, const std::string& base)

@@ -18,6 +18,7 @@
 #include <string>
 
 class CEditVekfilePointsDlg;
+class CAnalysisGrid;
 class CGXGridCore;
 class CMainFrame;
 
@@ -74,6 +75,10 @@ std::string GridText(const CGXGridCore& grid);
 // (each page's tab clicked first): each grid's text after a line "## grid";
 // empty without such a page.
 std::string PageGridsText(CMainFrame* frame, int analysisType);
+
+// Each result grid of that kind's results pages, each page's tab clicked
+// first, given to visit.
+void VisitPageGrids(CMainFrame* frame, int analysisType, const std::function<void(const CAnalysisGrid&)>& visit);
 
 // The settings sheet of that analysis kind's results page, its page of
 // that class answered by the script, then OK; false without such a page.
