@@ -1064,6 +1064,28 @@ void PlainSum(const CCureSchedule& schedule, const CProbeResult& probe, const st
         entry.peak = peak;
 }
 
+// The entry and its trace over the samples first..last hold the plain sum's
+// values to the bit.
+void ExpectPlainSum(Value& value, const PlainEntry& expected, int first, int last)
+{
+    const CVantrelValueResult* entry = value.Entry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(SameBits(entry->GetCureValue(), expected.value)) << entry->GetCureValue() << " " << expected.value;
+    EXPECT_EQ(entry->GetTimeAboveHigh().GetMilliseconds(), expected.aboveHigh);
+    EXPECT_EQ(entry->GetTimeAboveMid().GetMilliseconds(), expected.aboveMid);
+    EXPECT_EQ(entry->GetTimeAboveLow().GetMilliseconds(), expected.aboveLow);
+    EXPECT_TRUE(SameBits(entry->GetPeak(), expected.peak)) << entry->GetPeak() << " " << expected.peak;
+    const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(trace->GetSampleCount(), last + 1);
+    for (int i = first; i <= last; ++i)
+        if (!SameBits(trace->GetValue(static_cast<unsigned>(i)), expected.trace[static_cast<size_t>(i)])) {
+            ADD_FAILURE() << "trace differs from sample " << i << ": " << trace->GetValue(static_cast<unsigned>(i))
+                          << " " << expected.trace[static_cast<size_t>(i)];
+            return;
+        }
+}
+
 // Readings from a seeded sequence between low and high, with lost readings
 // and markers scattered over them.
 std::vector<double> SeededReadings(int count, double low, double high, unsigned seed)
@@ -1152,22 +1174,7 @@ TEST(VantrelValueResults, EntriesAndTracesMatchASampleBySampleSum)
 
         PlainEntry expected;
         PlainSum(c.schedule, *probe, c.readings, c.zoomFirst, last, c.flags != 0, false, expected);
-        const CVantrelValueResult* entry = value.Entry(0);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_TRUE(SameBits(entry->GetCureValue(), expected.value)) << entry->GetCureValue() << " " << expected.value;
-        EXPECT_EQ(entry->GetTimeAboveHigh().GetMilliseconds(), expected.aboveHigh);
-        EXPECT_EQ(entry->GetTimeAboveMid().GetMilliseconds(), expected.aboveMid);
-        EXPECT_EQ(entry->GetTimeAboveLow().GetMilliseconds(), expected.aboveLow);
-        EXPECT_TRUE(SameBits(entry->GetPeak(), expected.peak)) << entry->GetPeak() << " " << expected.peak;
-        const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
-        ASSERT_NE(trace, nullptr);
-        ASSERT_EQ(trace->GetSampleCount(), last + 1);
-        int differing = 0;
-        for (int i = c.zoomFirst; i <= last; ++i)
-            if (!SameBits(trace->GetValue(static_cast<unsigned>(i)), expected.trace[static_cast<size_t>(i)]) &&
-                differing++ == 0)
-                ADD_FAILURE() << "trace differs from sample " << i << ": " << trace->GetValue(static_cast<unsigned>(i))
-                              << " " << expected.trace[static_cast<size_t>(i)];
+        ExpectPlainSum(value, expected, c.zoomFirst, last);
     }
 }
 
@@ -1203,23 +1210,8 @@ TEST(VantrelValueResults, LiveStretchesMatchASampleBySampleSum)
         ASSERT_EQ(value.analysis.Calculate(), 1);
         PlainSum(schedule, *probe, c.readings, c.split, last, true, true, expected);
 
-        const CVantrelValueResult* entry = value.Entry(0);
-        ASSERT_NE(entry, nullptr);
-        EXPECT_TRUE(SameBits(entry->GetCureValue(), expected.value)) << entry->GetCureValue() << " " << expected.value;
-        EXPECT_EQ(entry->GetTimeAboveHigh().GetMilliseconds(), expected.aboveHigh);
-        EXPECT_EQ(entry->GetTimeAboveMid().GetMilliseconds(), expected.aboveMid);
-        EXPECT_EQ(entry->GetTimeAboveLow().GetMilliseconds(), expected.aboveLow);
-        EXPECT_TRUE(SameBits(entry->GetPeak(), expected.peak));
-        EXPECT_TRUE(SameBits(entry->GetLastValidTemperature(), expected.lastValid));
-        const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
-        ASSERT_NE(trace, nullptr);
-        ASSERT_EQ(trace->GetSampleCount(), last + 1);
-        int differing = 0;
-        for (int i = 0; i <= last; ++i)
-            if (!SameBits(trace->GetValue(static_cast<unsigned>(i)), expected.trace[static_cast<size_t>(i)]) &&
-                differing++ == 0)
-                ADD_FAILURE() << "trace differs from sample " << i << ": " << trace->GetValue(static_cast<unsigned>(i))
-                              << " " << expected.trace[static_cast<size_t>(i)];
+        ExpectPlainSum(value, expected, 0, last);
+        EXPECT_TRUE(SameBits(value.Entry(0)->GetLastValidTemperature(), expected.lastValid));
     }
 }
 
