@@ -62,10 +62,11 @@ struct CureModel
 
     // The rate of cure at temperature relative to the rate at T2 (at or above
     // the lower limit).
-    double Rate(double temperature) const
+    double Rate(double temperature) const { return std::exp(RateExponent(temperature)); }
+    double RateExponent(double temperature) const
     {
         const double k = temperature < T2 ? kLow : kHigh;
-        return std::exp(k * (temperature - T2));
+        return k * (temperature - T2);
     }
 
     // Percent of full cure from holding temperature for duration at rate.
@@ -431,9 +432,9 @@ void CVantrelValueAnalysisResults::AccumulateEntry(const EntryInput& input, int 
     const double T2 = schedule.GetTemperature2().GetCelsius();
     const double T3 = schedule.GetTemperature3().GetCelsius();
 
-    CMilliseconds aboveHigh = entry.GetTimeAboveHigh();
-    CMilliseconds aboveMid = entry.GetTimeAboveMid();
-    CMilliseconds aboveLow = entry.GetTimeAboveLow();
+    long long aboveHighMs = entry.GetTimeAboveHigh().GetMilliseconds();
+    long long aboveMidMs = entry.GetTimeAboveMid().GetMilliseconds();
+    long long aboveLowMs = entry.GetTimeAboveLow().GetMilliseconds();
     double sum = 0.0;
     double peak = IsUnsetValue(entry.GetPeak()) ? -kLargestDouble : entry.GetPeak();
     bool newPeak = false;
@@ -472,51 +473,99 @@ void CVantrelValueAnalysisResults::AccumulateEntry(const EntryInput& input, int 
     // gives them.
     const double* readings = values->GetCount() > 0 ? values->GetValuePointer(0) : nullptr;
     const int readingCount = values->GetCount();
+    const bool live = input.live;
+    const bool holdsMarkers = input.flags != 0;
+    const double lowLimit = model.lowLimit;
     CureRateOfLastTemperature rateOf(model);
 
-    // The interval holds for a whole segment of the probe's samples: it is
-    // looked up once per segment, not once per sample.
+    // The samples go in blocks: the first loop takes each sample's
+    // temperature (NaN where it has none, so that no comparison below holds)
+    // and the cure rate where it cures; the second sums them in the samples'
+    // order without a call, the interval looked up once per segment, when its
+    // first sample with a temperature comes.
+    constexpr int kBlock = 512;
+    double temperatures[kBlock];
+    double rates[kBlock];
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    // No rate is below 0.
+    constexpr double kRatePending = -1.0;
     CMilliseconds interval(0);
+    long long intervalMs = 0;
     double duration = 0.0;
     int intervalLast = first - 1;
-    for (int i = first; i <= last; ++i) {
-        const double x = i >= 0 && i < readingCount ? readings[i] : 0.0;
-        bool hasTemperature = true;
-        double temperature = 0.0;
-        // x < kMeasurementNoReading: a reading (IsValidMeasurement).
-        if (x < kMeasurementNoReading) {
-            temperature = x;
-            held = x;
-        } else if (input.flags != 0 && x == kMeasurementNoValueAtTime && held < kMeasurementNoReading) {
-            temperature = held;
-        } else {
-            hasTemperature = false;
+    for (int blockFirst = first; blockFirst <= last; blockFirst += kBlock) {
+        const int blockLast = last - blockFirst < kBlock ? last : blockFirst + kBlock - 1;
+        for (int i = blockFirst; i <= blockLast; ++i) {
+            const double x = i >= 0 && i < readingCount ? readings[i] : 0.0;
+            double temperature = kNone;
+            // x < kMeasurementNoReading: a reading (IsValidMeasurement).
+            if (x < kMeasurementNoReading) {
+                temperature = x;
+                held = x;
+            } else if (holdsMarkers && x == kMeasurementNoValueAtTime && held < kMeasurementNoReading) {
+                temperature = held;
+            }
+            temperatures[i - blockFirst] = temperature;
         }
-        if (input.live)
-            entry.SetLastValidTemperature(held);
-
-        if (hasTemperature) {
-            if (i > intervalLast) {
+        // A sum at the cap stays there while every contribution is 0 or more
+        // (or infinite): its rates are taken only where the sum leaves the
+        // cap, or the sample's interval is not a positive one.
+        const bool capped = sum == CVantrelValueResult::kValueCap && model.t2 > 0.0;
+        for (int k = 0; k <= blockLast - blockFirst; ++k) {
+            const double temperature = temperatures[k];
+            if (!(temperature >= lowLimit))
+                rates[k] = 0.0;
+            else if (!capped)
+                rates[k] = rateOf(temperature);
+            else if (const double exponent = model.RateExponent(temperature); std::isnan(exponent))
+                rates[k] = std::exp(exponent);
+            else
+                rates[k] = kRatePending;
+        }
+        int i = blockFirst;
+        while (i <= blockLast) {
+            if (i > intervalLast && !std::isnan(temperatures[i - blockFirst])) {
                 probe.GetSampleIntervalRun(i, interval, intervalLast);
+                intervalMs = interval.GetMilliseconds();
                 duration = interval.GetMillisecondsAsDouble();
             }
-            if (temperature >= T1)
-                aboveHigh += interval;
-            if (temperature >= T2)
-                aboveMid += interval;
-            if (temperature >= T3)
-                aboveLow += interval;
-            if (temperature > peak) {
-                peak = temperature;
-                newPeak = true;
+            // Up to the end of the interval's segment, or the one sample that
+            // comes before it.
+            const int runLast = i > intervalLast ? i : (intervalLast < blockLast ? intervalLast : blockLast);
+            // At the cap with a positive interval only a rate that is not a
+            // number moves the sum.
+            const bool atCapStays = duration > 0.0 && model.t2 > 0.0;
+            for (; i <= runLast; ++i) {
+                const int k = i - blockFirst;
+                const double temperature = temperatures[k];
+                if (temperature >= T1)
+                    aboveHighMs += intervalMs;
+                if (temperature >= T2)
+                    aboveMidMs += intervalMs;
+                if (temperature >= T3)
+                    aboveLowMs += intervalMs;
+                if (temperature > peak) {
+                    peak = temperature;
+                    newPeak = true;
+                }
+                if (atCapStays && sum == CVantrelValueResult::kValueCap) {
+                    if (std::isnan(rates[k])) [[unlikely]]
+                        sum += model.ContributionAtRate(rates[k], duration);
+                } else {
+                    if (temperature >= lowLimit) {
+                        const double rate = rates[k] == kRatePending ? rateOf(temperature) : rates[k];
+                        sum += model.ContributionAtRate(rate, duration);
+                    }
+                    if (sum > kValueLimit)
+                        sum = CVantrelValueResult::kValueCap;
+                }
+                if (traceOut != nullptr && i >= 0)
+                    traceOut[i] = Cap(before + sum);
             }
-            if (temperature >= model.lowLimit)
-                sum += model.ContributionAtRate(rateOf(temperature), duration);
         }
-        sum = Cap(sum);
-        if (traceOut != nullptr && i >= 0)
-            traceOut[i] = Cap(before + sum);
     }
+    if (live && first <= last)
+        entry.SetLastValidTemperature(held);
 
     if (input.live) {
         const double stored = entry.GetCureValue();
@@ -533,9 +582,9 @@ void CVantrelValueAnalysisResults::AccumulateEntry(const EntryInput& input, int 
             sum = std::floor(sum + 0.5);
         entry.SetCureValue(sum);
     }
-    entry.SetTimeAboveHigh(aboveHigh);
-    entry.SetTimeAboveMid(aboveMid);
-    entry.SetTimeAboveLow(aboveLow);
+    entry.SetTimeAboveHigh(CMilliseconds(aboveHighMs));
+    entry.SetTimeAboveMid(CMilliseconds(aboveMidMs));
+    entry.SetTimeAboveLow(CMilliseconds(aboveLowMs));
     if (newPeak)
         entry.SetPeak(peak);
 }

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -971,4 +972,247 @@ TEST(VantrelValueResults, LiveStretchWithoutCureKeepsTheStoredValue)
     EXPECT_DOUBLE_EQ(trace->GetValue(3), 20.0);
 }
 
-}  // namespace vantrel_value_results_test
+
+// The entries and traces against a plain sum over the samples, one sample
+// after the other, on runs long enough for several blocks of samples: lost
+// readings, no-value markers with and without the flag, a second interval,
+// a zoom, sums that reach the cap (and leave it for a rate that is not a
+// number), a live run in two stretches. Every value must match to the bit.
+namespace {
+
+bool SameBits(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b));
+}
+
+double CapOf(double value)
+{
+    return value > 9999.0 ? CVantrelValueResult::kValueCap : value;
+}
+
+// What an entry holds after a calculation, summed sample by sample.
+struct PlainEntry
+{
+    bool valid = false;
+    double value = kUnsetValue;
+    long long aboveHigh = 0;
+    long long aboveMid = 0;
+    long long aboveLow = 0;
+    double peak = kUnsetValue;
+    double lastValid = kUnsetValue;
+    std::vector<double> trace;
+};
+
+void PlainSum(const CCureSchedule& schedule, const CProbeResult& probe, const std::vector<double>& readings, int first,
+              int last, bool markers, bool live, PlainEntry& entry)
+{
+    const double T1 = schedule.GetTemperature1().GetCelsius();
+    const double T2 = schedule.GetTemperature2().GetCelsius();
+    const double T3 = schedule.GetTemperature3().GetCelsius();
+    const double lower = schedule.GetLowerTemperatureLimit().GetCelsius();
+    const double before = IsUnsetValue(entry.value) ? 0.0 : entry.value;
+    double held = live && entry.valid ? entry.lastValid : kUnsetValue;
+    double peak = IsUnsetValue(entry.peak) ? -kLargest : entry.peak;
+    bool newPeak = false;
+    double sum = 0.0;
+    if (static_cast<int>(entry.trace.size()) < last + 1)
+        entry.trace.resize(static_cast<size_t>(last + 1), 0.0);
+    for (int i = first; i <= last; ++i) {
+        const double x = i < static_cast<int>(readings.size()) ? readings[static_cast<size_t>(i)] : 0.0;
+        bool has = true;
+        double t = 0.0;
+        if (x < kMeasurementNoReading) {
+            t = x;
+            held = x;
+        } else if (markers && x == kMeasurementNoValueAtTime && held < kMeasurementNoReading) {
+            t = held;
+        } else {
+            has = false;
+        }
+        if (has) {
+            CMilliseconds interval;
+            probe.GetSampleInterval(i, interval);
+            if (t >= T1)
+                entry.aboveHigh += interval.GetMilliseconds();
+            if (t >= T2)
+                entry.aboveMid += interval.GetMilliseconds();
+            if (t >= T3)
+                entry.aboveLow += interval.GetMilliseconds();
+            if (t > peak) {
+                peak = t;
+                newPeak = true;
+            }
+            if (t >= lower)
+                sum += CalculateCureContribution(&schedule, t, interval);
+        }
+        sum = CapOf(sum);
+        entry.trace[static_cast<size_t>(i)] = CapOf(before + sum);
+    }
+    if (live) {
+        entry.lastValid = held;
+        if (sum > 0.0 && !IsUnsetValue(entry.value))
+            sum += entry.value;
+        else if (sum <= 0.0)
+            sum = entry.value;
+        sum = CapOf(sum);
+    } else {
+        sum = std::floor(sum + 0.5);
+    }
+    entry.valid = true;
+    entry.value = sum;
+    if (newPeak)
+        entry.peak = peak;
+}
+
+// The entry and its trace over the samples first..last hold the plain sum's
+// values to the bit.
+void ExpectPlainSum(Value& value, const PlainEntry& expected, int first, int last)
+{
+    const CVantrelValueResult* entry = value.Entry(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(SameBits(entry->GetCureValue(), expected.value)) << entry->GetCureValue() << " " << expected.value;
+    EXPECT_EQ(entry->GetTimeAboveHigh().GetMilliseconds(), expected.aboveHigh);
+    EXPECT_EQ(entry->GetTimeAboveMid().GetMilliseconds(), expected.aboveMid);
+    EXPECT_EQ(entry->GetTimeAboveLow().GetMilliseconds(), expected.aboveLow);
+    EXPECT_TRUE(SameBits(entry->GetPeak(), expected.peak)) << entry->GetPeak() << " " << expected.peak;
+    const CProbeResult* trace = value.Results()->GetValueTrace(0, 0);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(trace->GetSampleCount(), last + 1);
+    for (int i = first; i <= last; ++i)
+        if (!SameBits(trace->GetValue(static_cast<unsigned>(i)), expected.trace[static_cast<size_t>(i)])) {
+            ADD_FAILURE() << "trace differs from sample " << i << ": " << trace->GetValue(static_cast<unsigned>(i))
+                          << " " << expected.trace[static_cast<size_t>(i)];
+            return;
+        }
+}
+
+// Readings from a seeded sequence between low and high, with lost readings
+// and markers scattered over them.
+std::vector<double> SeededReadings(int count, double low, double high, unsigned seed)
+{
+    std::vector<double> readings;
+    unsigned state = seed;
+    double t = (low + high) / 2.0;
+    for (int i = 0; i < count; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const unsigned pick = state >> 24;
+        t += (static_cast<double>(state >> 8 & 0xffff) / 65535.0 - 0.5) * (high - low) / 20.0;
+        t = std::min(high, std::max(low, t));
+        if (pick < 6)
+            readings.push_back(kMeasurementNoReading);
+        else if (pick < 16)
+            readings.push_back(kMeasurementNoValueAtTime);
+        else if (pick < 40 && i > 0 && readings.back() < kMeasurementNoReading)
+            readings.push_back(readings.back());
+        else
+            readings.push_back(std::round(t * 100.0) / 100.0);
+    }
+    return readings;
+}
+
+// Rates that are not a number from 100 C up (both upper points at 100 C for
+// 10 s), a finite rate below.
+CCureSchedule FlatTopSchedule()
+{
+    CCureSchedule schedule = RoundSchedule();
+    schedule.SetTime1(CMilliseconds(10000));
+    schedule.SetTemperature1(CDegreesC(100.0, kUnitCelsius));
+    return schedule;
+}
+
+struct SumCase
+{
+    const char* name;
+    std::vector<double> readings;
+    CCureSchedule schedule;
+    unsigned flags;
+    // From this sample on a sample every second interval (0: one interval).
+    int secondFrom;
+    long long secondInterval;
+    // The zoom's samples (last -1: to the end of the run).
+    int zoomFirst;
+    int zoomLast;
+};
+
+} // namespace
+
+TEST(VantrelValueResults, EntriesAndTracesMatchASampleBySampleSum)
+{
+    std::vector<double> hotThenNan(1600, 95.0);
+    for (int i = 1500; i < 1600; ++i)
+        hotThenNan[static_cast<size_t>(i)] = i % 7 == 0 ? 105.0 : 96.0;
+    const std::vector<SumCase> cases = {
+        {"mild run, markers held", SeededReadings(1500, 60.0, 112.0, 1), RoundSchedule(), 1, 0, 0, 0, -1},
+        {"mild run, markers lost", SeededReadings(1500, 60.0, 112.0, 1), RoundSchedule(), 0, 0, 0, 0, -1},
+        {"hot run past the cap", SeededReadings(2100, 120.0, 230.0, 2), RoundSchedule(), 1, 0, 0, 0, -1},
+        {"cap reached in the second interval", SeededReadings(1800, 85.0, 140.0, 3), RoundSchedule(), 1, 700, 3000, 0,
+         -1},
+        {"zoom over blocks", SeededReadings(1800, 85.0, 160.0, 4), RoundSchedule(), 1, 0, 0, 300, 1300},
+        {"rate not a number after the cap", hotThenNan, FlatTopSchedule(), 0, 0, 0, 0, -1},
+        {"below the lower limit", SeededReadings(1100, 20.0, 79.0, 5), RoundSchedule(), 1, 0, 0, 0, -1},
+    };
+    for (const SumCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        CProbeResult* probe = Trace(1, c.readings);
+        if (c.secondFrom > 0)
+            ASSERT_GE(probe->AddSampleInterval(CSampleInterval(CMilliseconds(c.secondInterval), c.secondFrom,
+                                                               CMilliseconds(c.secondFrom * 1000LL))),
+                      0);
+        run.Add(probe);
+        Value value(run.get(), c.flags);
+        value.parameters->RemoveCureSchedule(0);
+        value.parameters->AddCureSchedule(c.schedule);
+        const int last = c.zoomLast < 0 ? static_cast<int>(c.readings.size()) - 1 : c.zoomLast;
+        CMilliseconds start;
+        CMilliseconds end;
+        ASSERT_TRUE(probe->CalculateSampleTime(c.zoomFirst, start));
+        ASSERT_TRUE(probe->CalculateSampleTime(last, end));
+        const CZoom zoom(start, end, -1000, 1000);
+        value.analysis.SetWindow(&zoom);
+        ASSERT_EQ(value.analysis.Calculate(), 1);
+
+        PlainEntry expected;
+        PlainSum(c.schedule, *probe, c.readings, c.zoomFirst, last, c.flags != 0, false, expected);
+        ExpectPlainSum(value, expected, c.zoomFirst, last);
+    }
+}
+
+TEST(VantrelValueResults, LiveStretchesMatchASampleBySampleSum)
+{
+    struct LiveCase
+    {
+        const char* name;
+        std::vector<double> readings;
+        int split;
+    };
+    const std::vector<LiveCase> cases = {
+        {"mild", SeededReadings(1400, 70.0, 115.0, 6), 650},
+        {"reaching the cap in the first stretch", SeededReadings(1400, 140.0, 220.0, 7), 900},
+        {"reaching the cap in the second stretch", SeededReadings(1400, 95.0, 130.0, 8), 1100},
+    };
+    for (const LiveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestRun run;
+        CProbeResult* probe = Trace(1, c.readings);
+        run.Add(probe);
+        run->m_bRealTime = 1;
+        Value value(run.get(), 1);
+        const CCureSchedule schedule = RoundSchedule();
+        const int last = static_cast<int>(c.readings.size()) - 1;
+        PlainEntry expected;
+        const CZoom first(CMilliseconds(0), CMilliseconds((c.split - 1) * 1000LL), -1000, 1000);
+        value.analysis.SetSharedWindow(&first);
+        ASSERT_EQ(value.analysis.Calculate(), 1);
+        PlainSum(schedule, *probe, c.readings, 0, c.split - 1, true, true, expected);
+        const CZoom second(CMilliseconds(c.split * 1000LL), CMilliseconds(last * 1000LL), -1000, 1000);
+        value.analysis.SetSharedWindow(&second);
+        ASSERT_EQ(value.analysis.Calculate(), 1);
+        PlainSum(schedule, *probe, c.readings, c.split, last, true, true, expected);
+
+        ExpectPlainSum(value, expected, 0, last);
+        EXPECT_TRUE(SameBits(value.Entry(0)->GetLastValidTemperature(), expected.lastValid));
+    }
+}
+
+} // namespace vantrel_value_results_test
