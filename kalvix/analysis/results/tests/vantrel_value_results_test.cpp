@@ -1155,10 +1155,11 @@ TEST(VantrelValueResults, EntriesAndTracesMatchASampleBySampleSum)
         SCOPED_TRACE(c.name);
         TestRun run;
         CProbeResult* probe = Trace(1, c.readings);
-        if (c.secondFrom > 0)
+        if (c.secondFrom > 0) {
             ASSERT_GE(probe->AddSampleInterval(CSampleInterval(CMilliseconds(c.secondInterval), c.secondFrom,
                                                                CMilliseconds(c.secondFrom * 1000LL))),
                       0);
+        }
         run.Add(probe);
         Value value(run.get(), c.flags);
         value.parameters->RemoveCureSchedule(0);
