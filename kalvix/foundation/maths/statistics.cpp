@@ -88,8 +88,6 @@ struct ModeWorkspace::Buffers
     std::vector<ValueSlot> table;
     std::vector<std::uint32_t> used;
     std::vector<ValueSlot> found;
-    // Bits of the values first read, clear between sets.
-    std::vector<std::uint64_t> firstBits;
 };
 
 ModeWorkspace::ModeWorkspace() : m_buffers(std::make_unique<Buffers>()) {}
@@ -238,20 +236,12 @@ struct StatisticsKeyOf
     double scale;
 };
 
-// keys may be null: the keys are then only counted. With an even split
-// below n, the values from split on have their top digits counted in
-// splitTop and splitTopOdd instead (the sums go on as over one set).
+// keys may be null: the keys are then only counted.
 template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
                         std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
-                        std::uint32_t lowMask, ModeSideSums* sums, int split = -1, std::uint32_t* splitTop = nullptr,
-                        std::uint32_t* splitTopOdd = nullptr)
+                        std::uint32_t lowMask, ModeSideSums* sums)
 {
-    if (split < 0 || split >= n || (split & 1) != 0) {
-        split = n;
-        splitTop = top;
-        splitTopOdd = topOdd;
-    }
     const StatisticsKeyOf keyOf(lo, hi);
     if (!keyOf.Valid())
         return false;
@@ -289,23 +279,19 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         const __m128d factors = _mm_set1_pd(factor);
         __m128d sumLanes = _mm_loadu_pd(sum);
         __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
-        auto countTo = [&](int end, std::uint32_t* even, std::uint32_t* odd) {
-            for (; i + 1 < end; i += 2) {
-                const __m128d v = _mm_loadu_pd(values + i);
-                const __m128i two =
-                    _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
-                const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-                if constexpr (kSums) {
-                    const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
-                    sumLanes = _mm_add_pd(sumLanes, scaled);
-                    squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
-                }
-                ++even[static_cast<std::uint32_t>(both) >> topShift];
-                ++odd[static_cast<std::uint32_t>(both >> 32) >> topShift];
+        for (; i + 1 < n; i += 2) {
+            const __m128d v = _mm_loadu_pd(values + i);
+            const __m128i two =
+                _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
+            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
+            if constexpr (kSums) {
+                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                sumLanes = _mm_add_pd(sumLanes, scaled);
+                squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
             }
-        };
-        countTo(split, top, topOdd);
-        countTo(n, splitTop, splitTopOdd);
+            ++top[static_cast<std::uint32_t>(both) >> topShift];
+            ++topOdd[static_cast<std::uint32_t>(both >> 32) >> topShift];
+        }
         _mm_storeu_pd(sum, sumLanes);
         _mm_storeu_pd(sumOfSquares, squareLanes);
     }
@@ -323,8 +309,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             ++low[even & lowMask];
             ++low[odd & lowMask];
         }
-        ++(i < split ? top : splitTop)[even >> topShift];
-        ++(i < split ? topOdd : splitTopOdd)[odd >> topShift];
+        ++top[even >> topShift];
+        ++topOdd[odd >> topShift];
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
@@ -333,13 +319,10 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
-        ++(i < split ? top : splitTop)[key >> topShift];
+        ++top[key >> topShift];
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
-    if (splitTop != top)
-        for (std::uint32_t d = 0; d < topDigits; ++d)
-            splitTop[d] += splitTopOdd[d];
     if constexpr (kSums) {
         sums->sum = sum[0] + sum[1];
         sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
@@ -497,9 +480,9 @@ constexpr std::uint32_t kStatisticsNearBlock = 256;
 // once and, when it was marked already, twice: another value lies in its own
 // or a neighbouring key when its own bit is marked twice or a neighbour's
 // once. bits holds kStatisticsNearBitWords words, the bits marked and then
-// those marked twice, all clear, and left clear; keys gets each value's bit
-// (size of them), near holds most + kStatisticsNearBlock values. False when
-// the keys are too fine to tell, or more than `most` values are near others.
+// those marked twice, all clear, and left clear; keys holds size keys, near
+// most + kStatisticsNearBlock values. False when the keys are too fine to tell, or
+// more than `most` values are near others.
 bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
                                 std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
                                 std::uint32_t& count)
@@ -517,8 +500,8 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     auto mark = [&](std::uint32_t j) {
         const double place = (part[j] - low) * scale;
         const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
+        keys[j] = key;
         const std::uint32_t own = key + 1;
-        keys[j] = own;
         const std::uint64_t bit = std::uint64_t{1} << (own & 63);
         const std::uint32_t word = own >> 6;
         twice[word] |= once[word] & bit;
@@ -542,12 +525,11 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
         };
         auto markTwo = [&](std::uint32_t at) {
             const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + at), lowest), scales);
-            const __m128i two =
-                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
+            const __m128i two = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + at), two);
             const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-            markOwn(static_cast<std::uint32_t>(both));
-            markOwn(static_cast<std::uint32_t>(both >> 32));
+            markOwn(static_cast<std::uint32_t>(both) + 1);
+            markOwn(static_cast<std::uint32_t>(both >> 32) + 1);
         };
         for (; j + 1 < quarter; j += 2) {
             markTwo(j);
@@ -600,7 +582,7 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     for (std::uint32_t from = 0; from < size && few; from += kStatisticsNearBlock) {
         const std::uint32_t to = std::min(size, from + kStatisticsNearBlock);
         for (std::uint32_t j = from; j < to; ++j) {
-            const std::uint32_t own = keys[j];
+            const std::uint32_t own = keys[j] + 1;
             const std::uint64_t isNear = (twice[own >> 6] >> (own & 63)) & 1u;
             near[count] = part[j];
             count += static_cast<std::uint32_t>(isNear);
@@ -623,9 +605,8 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
 // is near none of the part's (the others are near none), so the values kept
 // make the same runs. Those within two tolerances of the part's borders
 // (its range to rounding) stay, as a value of the next part may be close.
-// The keys go into a table of some 128 slots a value (at most
-// kNearKeyMostBits bits) by a hash, where keys that share a slot only keep
-// values that could have gone: each value marks
+// The keys go into a table of kNearKeyMostBits bits by a hash, where keys
+// that share a slot only keep values that could have gone: each value marks
 // its key's slot once and, when marked already, twice, and is kept when its
 // own slot is marked twice or a neighbouring key's once; only the words
 // marked are cleared again. slots holds count slots; bits as there, clear,
@@ -645,14 +626,8 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
         const double place = (v - low) * kScale;
         return place <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(place);
     };
-    // The table stays in the nearest caches, and few values share a slot
-    // by chance.
-    int slotBits = 10;
-    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
-        ++slotBits;
-    const int slotShift = 64 - slotBits;
-    auto slotOf = [slotShift](std::uint64_t key) {
-        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> slotShift);
+    auto slotOf = [](std::uint64_t key) {
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kNearKeyMostBits));
     };
     auto isSet = [](const std::uint64_t* words, std::uint32_t slot) {
         return (words[slot >> 6] >> (slot & 63)) & 1u;
@@ -699,82 +674,56 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     constexpr int kBinShift = 14;
     constexpr std::uint32_t kBins = 1u << 14;
     constexpr std::uint32_t kPartValues = 4096;
-    // The values' four quarters are counted in bins of their own, so that
-    // the pass splitting them into parts carries all four along side by side
-    // (each quarter's values go to their parts in their order, one quarter's
-    // after the one before: the order of one pass). Each half is one reading
-    // for the sums, split in two for the counts.
-    constexpr int kStreams = 4;
-    std::uint32_t* const counts = StatisticsRoom(buffers.counts, (2 * kStreams + 1) * kBins + (2u << 10));
+    // The values' first and second halves are counted in bins of their own,
+    // so that the pass splitting them into parts carries both along side by
+    // side (each half's values go to their parts in their order, the first
+    // half's before the second's: the order of one pass).
+    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 4 * kBins + (2u << 10));
     double* const spare = StatisticsRoom(buffers.spare, static_cast<std::size_t>(n));
     if (!counts || !spare)
         return false;
-    std::fill(counts, counts + 2 * kStreams * kBins, 0u);
-    auto binsOf = [counts](int stream) { return counts + 2 * stream * kBins; };
-    std::uint32_t* const partOfBin = counts + 2 * kStreams * kBins;
-    std::uint32_t* const passCounts = partOfBin + kBins;
+    std::fill(counts, counts + 4 * kBins, 0u);
+    std::uint32_t* const bins = counts;
+    std::uint32_t* const binsOdd = bins + kBins;
+    std::uint32_t* const laterBins = binsOdd + kBins;
+    std::uint32_t* const laterBinsOdd = laterBins + kBins;
+    std::uint32_t* const passCounts = laterBinsOdd + kBins;
     const ModeSideSums given = sums ? *sums : ModeSideSums();
     const int half = n / 2;
     const double* const later = values + half;
-    const auto take = [&](const double* from, int count, int stream) {
-        const int split = (count / 2) & ~1;
-        std::uint32_t* const top = binsOf(stream);
-        std::uint32_t* const next = binsOf(stream + 1);
-        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, top + kBins,
-                                                        nullptr, 0, sums, split, next, next + kBins)
-                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top,
-                                                       top + kBins, nullptr, 0, nullptr, split, next, next + kBins);
+    const auto take = [&](const double* from, int count, std::uint32_t* top, std::uint32_t* topOdd) {
+        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
+                                                        nullptr, 0, sums)
+                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
+                                                       nullptr, 0, nullptr);
     };
-    if (!take(values, half, 0) || !take(later, n - half, 2)) {
+    if (!take(values, half, bins, binsOdd) || !take(later, n - half, laterBins, laterBinsOdd)) {
         if (sums)
             *sums = given;
         return false;
     }
-    const int firstSplit = (half / 2) & ~1;
-    const int laterSplit = ((n - half) / 2) & ~1;
-    const double* const streamValues[kStreams] = {values, values + firstSplit, later, later + laterSplit};
-    const int streamCounts[kStreams] = {firstSplit, half - firstSplit, laterSplit, n - half - laterSplit};
-    // Each part's first value and first bin, and where each quarter's values
-    // of the part begin.
+    // Each part's first value and first bin; binsOdd becomes each bin's part.
+    // The second half's values of a part follow its first half's.
     std::vector<std::uint32_t> partStarts;
     std::vector<std::uint32_t> partBins;
-    std::vector<std::uint32_t> streamStarts[kStreams];
+    std::vector<std::uint32_t> laterStarts;
     std::uint32_t at = 0;
     std::uint32_t inPart = 0;
     std::uint32_t largest = 0;
-    // The values of the part so far from each of the first three quarters.
-    std::uint32_t fromStream[kStreams - 1] = {0, 0, 0};
-    const std::uint32_t* const bins0 = binsOf(0);
-    const std::uint32_t* const bins1 = binsOf(1);
-    const std::uint32_t* const bins2 = binsOf(2);
-    const std::uint32_t* const bins3 = binsOf(3);
-    auto endPart = [&] {
-        if (partStarts.empty())
-            return;
-        const std::uint32_t first = partStarts.back();
-        streamStarts[0].push_back(first);
-        streamStarts[1].push_back(first + fromStream[0]);
-        streamStarts[2].push_back(first + fromStream[0] + fromStream[1]);
-        streamStarts[3].push_back(first + fromStream[0] + fromStream[1] + fromStream[2]);
-    };
     for (std::uint32_t bin = 0; bin < kBins; ++bin) {
-        const std::uint32_t count = (bins0[bin] + bins1[bin]) + (bins2[bin] + bins3[bin]);
+        const std::uint32_t count = bins[bin] + laterBins[bin];
         if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
-            endPart();
             partStarts.push_back(at);
             partBins.push_back(bin);
-            fromStream[0] = fromStream[1] = fromStream[2] = 0;
+            laterStarts.push_back(at);
             inPart = 0;
         }
-        partOfBin[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
-        fromStream[0] += bins0[bin];
-        fromStream[1] += bins1[bin];
-        fromStream[2] += bins2[bin];
+        binsOdd[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
+        laterStarts.back() += bins[bin];
         inPart += count;
         largest = std::max(largest, inPart);
         at += count;
     }
-    endPart();
     double* const scratch = StatisticsRoom(buffers.scratch, largest);
     std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
     // A part's values near others, and the bits of its keys for finding them
@@ -789,31 +738,18 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         return false;
     }
     const std::size_t partCount = partStarts.size();
+    std::vector<std::uint32_t> next(partStarts);
     partStarts.push_back(at);
     partBins.push_back(kBins);
+    const std::uint32_t* const partOfBin = binsOdd;
     const StatisticsKeyOf keyOf(lo, hi);
-    // The four quarters side by side: no part's next place waits on the one
-    // the value before took.
-    std::uint32_t* const next0 = streamStarts[0].data();
-    std::uint32_t* const next1 = streamStarts[1].data();
-    std::uint32_t* const next2 = streamStarts[2].data();
-    std::uint32_t* const next3 = streamStarts[3].data();
-    const double* const v0 = streamValues[0];
-    const double* const v1 = streamValues[1];
-    const double* const v2 = streamValues[2];
-    const double* const v3 = streamValues[3];
-    const int together = std::min(std::min(streamCounts[0], streamCounts[1]), std::min(streamCounts[2], streamCounts[3]));
-    for (int j = 0; j < together; ++j) {
-        spare[next0[partOfBin[keyOf(v0[j]) >> kBinShift]]++] = v0[j];
-        spare[next1[partOfBin[keyOf(v1[j]) >> kBinShift]]++] = v1[j];
-        spare[next2[partOfBin[keyOf(v2[j]) >> kBinShift]]++] = v2[j];
-        spare[next3[partOfBin[keyOf(v3[j]) >> kBinShift]]++] = v3[j];
+    std::vector<std::uint32_t>& nextLater = laterStarts;
+    for (int j = 0; j < half; ++j) {
+        spare[next[partOfBin[keyOf(values[j]) >> kBinShift]]++] = values[j];
+        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
     }
-    for (int q = 0; q < kStreams; ++q) {
-        std::uint32_t* const next = streamStarts[q].data();
-        for (int j = together; j < streamCounts[q]; ++j)
-            spare[next[partOfBin[keyOf(streamValues[q][j]) >> kBinShift]]++] = streamValues[q][j];
-    }
+    for (int j = half; j < n - half; ++j)
+        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
@@ -1002,33 +938,6 @@ bool StatisticsModeOfFewValues(int n, const double* values, double lo, double hi
     // every slot.
     constexpr std::size_t kFirstSlots = std::size_t{1} << kFewSlotsFirstBits;
     constexpr std::size_t kFirstMost = kFirstSlots / 4;
-    // The count gives up once more values than the first table holds are
-    // met among fewer than four times as many read. Continuous readings do
-    // so within their first few thousand: a table of bits (values that share
-    // a bit by chance set it once, so that it counts no more values than
-    // there are) finds that out in the nearest caches, before the first
-    // table is filled.
-    {
-        constexpr int kFirstBitsBits = 16;
-        constexpr std::size_t kWords = (std::size_t{1} << kFirstBitsBits) / 64;
-        std::uint64_t* const seen = StatisticsRoom(buffers.firstBits, kWords);
-        const int end = seen ? std::min(n, static_cast<int>(4 * kFirstMost)) : 0;
-        std::size_t marked = 0;
-        int at = 0;
-        for (; at < end && marked <= kFirstMost; ++at) {
-            const double v = values[at];
-            if (!IsValidValue(v))
-                continue;
-            const auto bit = static_cast<std::uint32_t>((bitsOf(v) * 0x9E3779B97F4A7C15ULL) >> (64 - kFirstBitsBits));
-            const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
-            marked += (seen[bit >> 6] & mask) == 0 ? 1 : 0;
-            seen[bit >> 6] |= mask;
-        }
-        if (seen)
-            std::fill(seen, seen + kWords, std::uint64_t{0});
-        if (marked > kFirstMost)
-            return false;
-    }
     int i = 0;
     for (; i < n; ++i) {
         const double v = values[i];

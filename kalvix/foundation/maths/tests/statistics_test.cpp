@@ -617,43 +617,6 @@ TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
     }
 }
 
-// A long set is split into parts in one pass that carries stretches of it
-// side by side: a part's values must still come in the order they were
-// read, or the first of the zeros of both signs (the mode, to the sign)
-// would be another one. The zeros lie in one stretch or another of the set
-// (a quarter, a half, the set's very end), the one met first of another sign
-// than all the others.
-TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
-{
-    constexpr int kSize = 270001;
-    struct Case {
-        const char* name;
-        std::vector<int> zeros;   // where the zeros lie, the first one -0, the others 0
-    } cases[] = {
-        {"the first in the first quarter, the others after it", {100, kSize / 4 + 50, kSize / 2 + 50, 3 * kSize / 4 + 50, kSize - 1}},
-        {"the first in the second quarter", {kSize / 4 + 50, kSize / 2 + 50, kSize / 2 + 51, 3 * kSize / 4 + 50, kSize - 2}},
-        {"the first at the end of the first half", {kSize / 2 - 1, kSize / 2, kSize / 2 + 2, 3 * kSize / 4 + 50, kSize - 3}},
-        {"the first in the third quarter", {kSize / 2 + 50, 3 * kSize / 4 + 20, 3 * kSize / 4 + 60, kSize - 4, kSize - 1}},
-        {"all in the last quarter", {3 * kSize / 4 + 10, 3 * kSize / 4 + 11, kSize - 5, kSize - 2, kSize - 1}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        for (const bool negativeFirst : {true, false}) {
-            ModeNoise next{97};
-            std::vector<double> values(kSize);
-            for (double& v : values)
-                v = next() * 2.0 - 1.0;
-            for (std::size_t z = 0; z < c.zeros.size(); ++z)
-                values[static_cast<std::size_t>(c.zeros[z])] = (z == 0) == negativeFirst ? -0.0 : 0.0;
-            double mode = 1;
-            ASSERT_EQ(ComputeMode(kSize, values.data(), &mode), 0u);
-            EXPECT_EQ(mode, 0.0);
-            EXPECT_EQ(std::signbit(mode), negativeFirst);
-            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
-        }
-    }
-}
-
 // Readings in even steps, eight to every bin of the keys that split values
 // into parts (bins 1/16 wide from 0 to 2^28 - 1 key steps of 2^-18: 0 and the
 // top are readings), so that each part is 512 bins and its borders lie at
@@ -753,25 +716,16 @@ ModeSideSums SumsByKeys(const std::vector<double>& values, ModeSideSums sums)
 // before when it sorted such readings by keys, whether the readings are
 // counted to the end or turn out too many (continuous readings after
 // counted ones, more distinct values than the largest table holds, values
-// crowded where others are few) and are sorted after all. Long sets of
-// continuous readings are counted four stretches at a time while the sums
-// are taken over each half in one reading: the sums are those of the halves
-// read in order, whatever the set's length (stretches of unequal length, an
-// odd count) and with invalid readings among them. Sets of at most as many
-// distinct values as the first table holds (4096, zeros of both signs
-// counting as one) are counted there and get a plain pass's sums; continuous
-// readings are found to hold more before that table is filled.
+// crowded where others are few) and are sorted after all.
 TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
 {
     ModeNoise next{61};
     const double nan = std::nan("");
-    // A resolution of 0: full-precision readings.
     auto survey = [&](double resolution, int samples) {
         return [&next, resolution, samples](int i) {
             const double x = static_cast<double>(i) / samples;
             const double v = x < 0.2 ? 25.0 : x < 0.5 ? 25.0 + (x - 0.2) * 700.0 : x < 0.7 ? 235.0 : 235.0 - (x - 0.7) * 600.0;
-            const double reading = v + (next() - 0.5) * 0.4;
-            return resolution > 0 ? std::round(reading / resolution) * resolution : reading;
+            return std::round((v + (next() - 0.5) * 0.4) / resolution) * resolution;
         };
     };
     const ModeSet cases[] = {
@@ -794,23 +748,6 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
          }},
         {"0.02 degrees after a table given up", 120000, survey(0.02, 120000)},
         {"a NaN among the levels", 100000, [&, level = survey(0.05, 100000)](int i) { return i == 500 ? nan : level(i); }},
-        {"continuous readings, a survey's length", 200000, survey(0, 200000)},
-        {"continuous readings, the fewest split into parts", 65536, survey(0, 65536)},
-        {"continuous readings, an odd count", 200003, survey(0, 200003)},
-        {"continuous readings, invalid ones among them", 150001,
-         [&, level = survey(0, 150001)](int i) { return i % 89 == 5 ? kUnsetValue : i % 97 == 3 ? -kUnsetInvalid : level(i); }},
-        {"continuous readings, near-equal pairs in every stretch", 120002,
-         [&, level = survey(0, 120002)](int i) { return i % 30000 < 2 ? 100.0 + (i / 30000) * 0.5 + (i % 2) * 3e-10 : level(i); }},
-        // On either side of what the first table holds.
-        {"4096 levels, each met in the first 4096 readings", 20000, [](int i) { return (i * 1237 % 4096) * 0.25 - 300.0; }},
-        {"4095 levels and zeros of both signs", 20000,
-         [](int i) { const int level = i * 1237 % 4096; return level == 0 ? (i % 2 ? -0.0 : 0.0) : level * 0.125 - 7.0; }},
-        {"4096 levels among invalid readings", 30000,
-         [](int i) { return i % 3 == 0 ? kUnsetValue : (i / 3 * 1237 % 4096) * 0.5 + 1.0; }},
-        {"4097 levels", 20000, [](int i) { return (i * 1237 % 4097) * 0.25 - 300.0; }},
-        {"continuous readings, fewer than split into parts", 40000, survey(0, 40000)},
-        {"4096 levels first, continuous readings after the first 16384", 40000,
-         [&](int i) { return i < 16384 ? (i * 1237 % 4096) * 0.25 : 2000.0 + next(); }},
     };
     ModeWorkspace workspace;
     for (const ModeSet& c : cases) {
@@ -829,24 +766,7 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
         if (range.anyNaN)
             continue;
         EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
-        std::vector<double> distinct;
-        for (double v : values)
-            if (IsValidValue(v))
-                distinct.push_back(v + 0.0);
-        std::sort(distinct.begin(), distinct.end());
-        const bool counted = std::unique(distinct.begin(), distinct.end()) - distinct.begin() <= 4096;
-        ModeSideSums before = given;
-        if (counted) {
-            for (double v : values) {
-                if (!IsValidValue(v))
-                    continue;
-                const double scaled = (v - before.center) * before.factor;
-                before.sum += scaled;
-                before.sumOfSquares += scaled * scaled;
-            }
-        } else {
-            before = SumsByKeys(values, given);
-        }
+        const ModeSideSums before = SumsByKeys(values, given);
         EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
         EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
     }
