@@ -122,8 +122,10 @@ def growth(lines, scaling):
                 continue
             for step, (small, large) in enumerate(((50000, 200000), (200000, 800000))):
                 g = r[large] / r[small] if r[small] > 0 else 0.0
-                # Below half a millisecond the growth is mostly timer noise.
-                steps[step].append((g, g > 4.5 and r[large] >= 0.5))
+                # A time below half a millisecond is mostly timer noise and
+                # where the caches left the readings: a step from one is not
+                # judged (the next step, from a longer time, still is).
+                steps[step].append((g, g > 4.5 and r[small] >= 0.5))
         least = [min(g for g, _ in step) if step else 0.0 for step in steps]
         missed = any(step and all(m for _, m in step) for step in steps)
         w = warm.get(name, {})
