@@ -2,9 +2,11 @@
 // of the main window with the sample run open (limit 1 s), and opening a run
 // of 40 probes x 200,000 readings into the open window, every result
 // computed and the window drawn (limit 100 ms at 200,000 readings a probe,
-// 300 ms at 800,000: half a millisecond per 1,000 readings up to 200,000,
-// a third of one for those after, where five threads or more calculate the
-// results side by side: with fewer, bench::SharedByThreads). The peak resident memory of the program
+// half a millisecond per 1,000 readings, where five threads or more
+// calculate the results side by side: with fewer, bench::SharedByThreads;
+// 120 ms at 800,000 on fifteen threads, 171 on eight, 279 on four, 497 on
+// two, where reading and drawing weigh as much as the results on fourteen
+// threads). The peak resident memory of the program
 // with the run open, against the readings' size, follows (limit 1.5 from
 // 800,000 readings a probe; below, 1.5 for what the run adds to the
 // program's start-up memory).
@@ -198,8 +200,17 @@ int main(int argc, char** argv)
     }
     const std::string keys = "probes=" + std::to_string(probes) + " samples=" + std::to_string(samples) + " threads=" +
                              std::to_string(CWorkerPool::GetThreadLimit()) + " ";
-    const double manyCoresLimit = samples <= 200000 ? samples / 2000.0 : 100.0 + (samples - 200000) / 3000.0;
-    const double openLimit = bench::SharedByThreads(manyCoresLimit, CWorkerPool::GetThreadLimit());
+    const int threads = CWorkerPool::GetThreadLimit();
+    double openLimit = 0.0;
+    if (samples <= 200000) {
+        openLimit = bench::SharedByThreads(samples / 2000.0, threads);
+    } else {
+        // 120 ms at 800,000 readings on fifteen threads. Reading the file and
+        // drawing take about as long on any number of them as the results do
+        // on fourteen: with fewer threads only the results' part is shared.
+        const double manyCoresLimit = 100.0 + (samples - 200000) / 30000.0;
+        openLimit = manyCoresLimit * std::max(1.0, (15.0 / 29.0) * (threads + 14.0) / std::max(threads, 1));
+    }
     Print("main_window_open_large_run", keys, ms, openLimit);
     // The program's peak resident size as the system counts it, against
     // the readings' size.
