@@ -236,12 +236,20 @@ struct StatisticsKeyOf
     double scale;
 };
 
-// keys may be null: the keys are then only counted.
+// keys may be null: the keys are then only counted. With an even split
+// below n, the values from split on have their top digits counted in
+// splitTop and splitTopOdd instead (the sums go on as over one set).
 template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
                         std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
-                        std::uint32_t lowMask, ModeSideSums* sums)
+                        std::uint32_t lowMask, ModeSideSums* sums, int split = -1, std::uint32_t* splitTop = nullptr,
+                        std::uint32_t* splitTopOdd = nullptr)
 {
+    if (split < 0 || split >= n || (split & 1) != 0) {
+        split = n;
+        splitTop = top;
+        splitTopOdd = topOdd;
+    }
     const StatisticsKeyOf keyOf(lo, hi);
     if (!keyOf.Valid())
         return false;
@@ -279,19 +287,23 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         const __m128d factors = _mm_set1_pd(factor);
         __m128d sumLanes = _mm_loadu_pd(sum);
         __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
-        for (; i + 1 < n; i += 2) {
-            const __m128d v = _mm_loadu_pd(values + i);
-            const __m128i two =
-                _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
-            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-            if constexpr (kSums) {
-                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
-                sumLanes = _mm_add_pd(sumLanes, scaled);
-                squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
+        auto countTo = [&](int end, std::uint32_t* even, std::uint32_t* odd) {
+            for (; i + 1 < end; i += 2) {
+                const __m128d v = _mm_loadu_pd(values + i);
+                const __m128i two =
+                    _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
+                const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
+                if constexpr (kSums) {
+                    const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                    sumLanes = _mm_add_pd(sumLanes, scaled);
+                    squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
+                }
+                ++even[static_cast<std::uint32_t>(both) >> topShift];
+                ++odd[static_cast<std::uint32_t>(both >> 32) >> topShift];
             }
-            ++top[static_cast<std::uint32_t>(both) >> topShift];
-            ++topOdd[static_cast<std::uint32_t>(both >> 32) >> topShift];
-        }
+        };
+        countTo(split, top, topOdd);
+        countTo(n, splitTop, splitTopOdd);
         _mm_storeu_pd(sum, sumLanes);
         _mm_storeu_pd(sumOfSquares, squareLanes);
     }
@@ -309,8 +321,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             ++low[even & lowMask];
             ++low[odd & lowMask];
         }
-        ++top[even >> topShift];
-        ++topOdd[odd >> topShift];
+        ++(i < split ? top : splitTop)[even >> topShift];
+        ++(i < split ? topOdd : splitTopOdd)[odd >> topShift];
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
@@ -319,10 +331,13 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
-        ++top[key >> topShift];
+        ++(i < split ? top : splitTop)[key >> topShift];
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
+    if (splitTop != top)
+        for (std::uint32_t d = 0; d < topDigits; ++d)
+            splitTop[d] += splitTopOdd[d];
     if constexpr (kSums) {
         sums->sum = sum[0] + sum[1];
         sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
@@ -674,56 +689,82 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     constexpr int kBinShift = 14;
     constexpr std::uint32_t kBins = 1u << 14;
     constexpr std::uint32_t kPartValues = 4096;
-    // The values' first and second halves are counted in bins of their own,
-    // so that the pass splitting them into parts carries both along side by
-    // side (each half's values go to their parts in their order, the first
-    // half's before the second's: the order of one pass).
-    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 4 * kBins + (2u << 10));
+    // The values' four quarters are counted in bins of their own, so that
+    // the pass splitting them into parts carries all four along side by side
+    // (each quarter's values go to their parts in their order, one quarter's
+    // after the one before: the order of one pass). Each half is one reading
+    // for the sums, split in two for the counts.
+    constexpr int kStreams = 4;
+    std::uint32_t* const counts = StatisticsRoom(buffers.counts, (2 * kStreams + 1) * kBins + (2u << 10));
     double* const spare = StatisticsRoom(buffers.spare, static_cast<std::size_t>(n));
     if (!counts || !spare)
         return false;
-    std::fill(counts, counts + 4 * kBins, 0u);
-    std::uint32_t* const bins = counts;
-    std::uint32_t* const binsOdd = bins + kBins;
-    std::uint32_t* const laterBins = binsOdd + kBins;
-    std::uint32_t* const laterBinsOdd = laterBins + kBins;
-    std::uint32_t* const passCounts = laterBinsOdd + kBins;
+    std::fill(counts, counts + 2 * kStreams * kBins, 0u);
+    auto binsOf = [counts](int stream) { return counts + 2 * stream * kBins; };
+    std::uint32_t* const partOfBin = counts + 2 * kStreams * kBins;
+    std::uint32_t* const passCounts = partOfBin + kBins;
     const ModeSideSums given = sums ? *sums : ModeSideSums();
     const int half = n / 2;
     const double* const later = values + half;
-    const auto take = [&](const double* from, int count, std::uint32_t* top, std::uint32_t* topOdd) {
-        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
-                                                        nullptr, 0, sums)
-                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
-                                                       nullptr, 0, nullptr);
+    const auto take = [&](const double* from, int count, int stream) {
+        const int split = (count / 2) & ~1;
+        std::uint32_t* const top = binsOf(stream);
+        std::uint32_t* const next = binsOf(stream + 1);
+        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, top + kBins,
+                                                        nullptr, 0, sums, split, next, next + kBins)
+                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top,
+                                                       top + kBins, nullptr, 0, nullptr, split, next, next + kBins);
     };
-    if (!take(values, half, bins, binsOdd) || !take(later, n - half, laterBins, laterBinsOdd)) {
+    if (!take(values, half, 0) || !take(later, n - half, 2)) {
         if (sums)
             *sums = given;
         return false;
     }
-    // Each part's first value and first bin; binsOdd becomes each bin's part.
-    // The second half's values of a part follow its first half's.
+    const int firstSplit = (half / 2) & ~1;
+    const int laterSplit = ((n - half) / 2) & ~1;
+    const double* const streamValues[kStreams] = {values, values + firstSplit, later, later + laterSplit};
+    const int streamCounts[kStreams] = {firstSplit, half - firstSplit, laterSplit, n - half - laterSplit};
+    // Each part's first value and first bin, and where each quarter's values
+    // of the part begin.
     std::vector<std::uint32_t> partStarts;
     std::vector<std::uint32_t> partBins;
-    std::vector<std::uint32_t> laterStarts;
+    std::vector<std::uint32_t> streamStarts[kStreams];
     std::uint32_t at = 0;
     std::uint32_t inPart = 0;
     std::uint32_t largest = 0;
+    // The values of the part so far from each of the first three quarters.
+    std::uint32_t fromStream[kStreams - 1] = {0, 0, 0};
+    const std::uint32_t* const bins0 = binsOf(0);
+    const std::uint32_t* const bins1 = binsOf(1);
+    const std::uint32_t* const bins2 = binsOf(2);
+    const std::uint32_t* const bins3 = binsOf(3);
+    auto endPart = [&] {
+        if (partStarts.empty())
+            return;
+        const std::uint32_t first = partStarts.back();
+        streamStarts[0].push_back(first);
+        streamStarts[1].push_back(first + fromStream[0]);
+        streamStarts[2].push_back(first + fromStream[0] + fromStream[1]);
+        streamStarts[3].push_back(first + fromStream[0] + fromStream[1] + fromStream[2]);
+    };
     for (std::uint32_t bin = 0; bin < kBins; ++bin) {
-        const std::uint32_t count = bins[bin] + laterBins[bin];
+        const std::uint32_t count = (bins0[bin] + bins1[bin]) + (bins2[bin] + bins3[bin]);
         if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
+            endPart();
             partStarts.push_back(at);
             partBins.push_back(bin);
-            laterStarts.push_back(at);
+            fromStream[0] = fromStream[1] = fromStream[2] = 0;
             inPart = 0;
         }
-        binsOdd[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
-        laterStarts.back() += bins[bin];
+        partOfBin[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
+        fromStream[0] += bins0[bin];
+        fromStream[1] += bins1[bin];
+        fromStream[2] += bins2[bin];
         inPart += count;
         largest = std::max(largest, inPart);
         at += count;
     }
+    endPart();
     double* const scratch = StatisticsRoom(buffers.scratch, largest);
     std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
     // A part's values near others, and the bits of its keys for finding them
@@ -738,18 +779,31 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         return false;
     }
     const std::size_t partCount = partStarts.size();
-    std::vector<std::uint32_t> next(partStarts);
     partStarts.push_back(at);
     partBins.push_back(kBins);
-    const std::uint32_t* const partOfBin = binsOdd;
     const StatisticsKeyOf keyOf(lo, hi);
-    std::vector<std::uint32_t>& nextLater = laterStarts;
-    for (int j = 0; j < half; ++j) {
-        spare[next[partOfBin[keyOf(values[j]) >> kBinShift]]++] = values[j];
-        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
+    // The four quarters side by side: no part's next place waits on the one
+    // the value before took.
+    std::uint32_t* const next0 = streamStarts[0].data();
+    std::uint32_t* const next1 = streamStarts[1].data();
+    std::uint32_t* const next2 = streamStarts[2].data();
+    std::uint32_t* const next3 = streamStarts[3].data();
+    const double* const v0 = streamValues[0];
+    const double* const v1 = streamValues[1];
+    const double* const v2 = streamValues[2];
+    const double* const v3 = streamValues[3];
+    const int together = std::min(std::min(streamCounts[0], streamCounts[1]), std::min(streamCounts[2], streamCounts[3]));
+    for (int j = 0; j < together; ++j) {
+        spare[next0[partOfBin[keyOf(v0[j]) >> kBinShift]]++] = v0[j];
+        spare[next1[partOfBin[keyOf(v1[j]) >> kBinShift]]++] = v1[j];
+        spare[next2[partOfBin[keyOf(v2[j]) >> kBinShift]]++] = v2[j];
+        spare[next3[partOfBin[keyOf(v3[j]) >> kBinShift]]++] = v3[j];
     }
-    for (int j = half; j < n - half; ++j)
-        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
+    for (int q = 0; q < kStreams; ++q) {
+        std::uint32_t* const next = streamStarts[q].data();
+        for (int j = together; j < streamCounts[q]; ++j)
+            spare[next[partOfBin[keyOf(streamValues[q][j]) >> kBinShift]]++] = streamValues[q][j];
+    }
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;

@@ -617,6 +617,43 @@ TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
     }
 }
 
+// A long set is split into parts in one pass that carries stretches of it
+// side by side: a part's values must still come in the order they were
+// read, or the first of the zeros of both signs (the mode, to the sign)
+// would be another one. The zeros lie in one stretch or another of the set
+// (a quarter, a half, the set's very end), the one met first of another sign
+// than all the others.
+TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
+{
+    constexpr int kSize = 270001;
+    struct Case {
+        const char* name;
+        std::vector<int> zeros;   // where the zeros lie, the first one -0, the others 0
+    } cases[] = {
+        {"the first in the first quarter, the others after it", {100, kSize / 4 + 50, kSize / 2 + 50, 3 * kSize / 4 + 50, kSize - 1}},
+        {"the first in the second quarter", {kSize / 4 + 50, kSize / 2 + 50, kSize / 2 + 51, 3 * kSize / 4 + 50, kSize - 2}},
+        {"the first at the end of the first half", {kSize / 2 - 1, kSize / 2, kSize / 2 + 2, 3 * kSize / 4 + 50, kSize - 3}},
+        {"the first in the third quarter", {kSize / 2 + 50, 3 * kSize / 4 + 20, 3 * kSize / 4 + 60, kSize - 4, kSize - 1}},
+        {"all in the last quarter", {3 * kSize / 4 + 10, 3 * kSize / 4 + 11, kSize - 5, kSize - 2, kSize - 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool negativeFirst : {true, false}) {
+            ModeNoise next{97};
+            std::vector<double> values(kSize);
+            for (double& v : values)
+                v = next() * 2.0 - 1.0;
+            for (std::size_t z = 0; z < c.zeros.size(); ++z)
+                values[static_cast<std::size_t>(c.zeros[z])] = (z == 0) == negativeFirst ? -0.0 : 0.0;
+            double mode = 1;
+            ASSERT_EQ(ComputeMode(kSize, values.data(), &mode), 0u);
+            EXPECT_EQ(mode, 0.0);
+            EXPECT_EQ(std::signbit(mode), negativeFirst);
+            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        }
+    }
+}
+
 // Readings in even steps, eight to every bin of the keys that split values
 // into parts (bins 1/16 wide from 0 to 2^28 - 1 key steps of 2^-18: 0 and the
 // top are readings), so that each part is 512 bins and its borders lie at
