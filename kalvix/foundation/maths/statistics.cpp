@@ -495,9 +495,9 @@ constexpr std::uint32_t kStatisticsNearBlock = 256;
 // once and, when it was marked already, twice: another value lies in its own
 // or a neighbouring key when its own bit is marked twice or a neighbour's
 // once. bits holds kStatisticsNearBitWords words, the bits marked and then
-// those marked twice, all clear, and left clear; keys holds size keys, near
-// most + kStatisticsNearBlock values. False when the keys are too fine to tell, or
-// more than `most` values are near others.
+// those marked twice, all clear, and left clear; keys gets each value's bit
+// (size of them), near holds most + kStatisticsNearBlock values. False when
+// the keys are too fine to tell, or more than `most` values are near others.
 bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
                                 std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
                                 std::uint32_t& count)
@@ -515,8 +515,8 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     auto mark = [&](std::uint32_t j) {
         const double place = (part[j] - low) * scale;
         const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
-        keys[j] = key;
         const std::uint32_t own = key + 1;
+        keys[j] = own;
         const std::uint64_t bit = std::uint64_t{1} << (own & 63);
         const std::uint32_t word = own >> 6;
         twice[word] |= once[word] & bit;
@@ -540,11 +540,12 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
         };
         auto markTwo = [&](std::uint32_t at) {
             const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + at), lowest), scales);
-            const __m128i two = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top));
+            const __m128i two =
+                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + at), two);
             const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-            markOwn(static_cast<std::uint32_t>(both) + 1);
-            markOwn(static_cast<std::uint32_t>(both >> 32) + 1);
+            markOwn(static_cast<std::uint32_t>(both));
+            markOwn(static_cast<std::uint32_t>(both >> 32));
         };
         for (; j + 1 < quarter; j += 2) {
             markTwo(j);
@@ -597,7 +598,7 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     for (std::uint32_t from = 0; from < size && few; from += kStatisticsNearBlock) {
         const std::uint32_t to = std::min(size, from + kStatisticsNearBlock);
         for (std::uint32_t j = from; j < to; ++j) {
-            const std::uint32_t own = keys[j] + 1;
+            const std::uint32_t own = keys[j];
             const std::uint64_t isNear = (twice[own >> 6] >> (own & 63)) & 1u;
             near[count] = part[j];
             count += static_cast<std::uint32_t>(isNear);
