@@ -621,8 +621,9 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
 // is near none of the part's (the others are near none), so the values kept
 // make the same runs. Those within two tolerances of the part's borders
 // (its range to rounding) stay, as a value of the next part may be close.
-// The keys go into a table of kNearKeyMostBits bits by a hash, where keys
-// that share a slot only keep values that could have gone: each value marks
+// The keys go into a table of some 128 slots a value (at most
+// kNearKeyMostBits bits) by a hash, where keys that share a slot only keep
+// values that could have gone: each value marks
 // its key's slot once and, when marked already, twice, and is kept when its
 // own slot is marked twice or a neighbouring key's once; only the words
 // marked are cleared again. slots holds count slots; bits as there, clear,
@@ -642,8 +643,14 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
         const double place = (v - low) * kScale;
         return place <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(place);
     };
-    auto slotOf = [](std::uint64_t key) {
-        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kNearKeyMostBits));
+    // The table stays in the nearest caches, and few values share a slot
+    // by chance.
+    int slotBits = 10;
+    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
+        ++slotBits;
+    const int slotShift = 64 - slotBits;
+    auto slotOf = [slotShift](std::uint64_t key) {
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> slotShift);
     };
     auto isSet = [](const std::uint64_t* words, std::uint32_t slot) {
         return (words[slot >> 6] >> (slot & 63)) & 1u;
