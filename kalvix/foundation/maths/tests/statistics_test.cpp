@@ -809,6 +809,51 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
     }
 }
 
+// Long sets of continuous readings are counted four stretches at a time
+// while the standard deviation's sums are taken over each half in one
+// reading: the sums are those of the halves read in order (two lanes each),
+// the mode the plain definition's, to the bit, whatever the set's length
+// (stretches of unequal length, an odd count) and with invalid readings
+// among them.
+TEST(Mode, LongSetsCountedInStretchesKeepTheSumsOfEachHalfInOrder)
+{
+    ModeNoise next{73};
+    auto survey = [&next](int samples) {
+        return [&next, samples](int i) {
+            const double x = static_cast<double>(i) / samples;
+            const double v = x < 0.1 ? 25.0 : x < 0.45 ? 25.0 + (x - 0.1) * 600.0 : x < 0.7 ? 235.0 : 235.0 - (x - 0.7) * 500.0;
+            return v + (next() - 0.5) * 0.4;
+        };
+    };
+    const ModeSet cases[] = {
+        {"a survey's length", 200000, survey(200000)},
+        {"the least that is split into parts", 65536, survey(65536)},
+        {"an odd count, the halves and their stretches of unequal length", 200003, survey(200003)},
+        {"invalid readings among them", 150001,
+         [&, level = survey(150001)](int i) { return i % 89 == 5 ? kUnsetValue : i % 97 == 3 ? -kUnsetInvalid : level(i); }},
+        {"near-equal pairs in every stretch", 120002,
+         [&, level = survey(120002)](int i) { return i % 30000 < 2 ? 100.0 + (i / 30000) * 0.5 + (i % 2) * 3e-10 : level(i); }},
+    };
+    ModeWorkspace workspace;
+    for (const ModeSet& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = c.Values();
+        const ModeValueRange range = RangeOf(values);
+        ModeSideSums sums;
+        sums.center = 130.5;
+        sums.factor = 1.0 / 105.0;
+        sums.sum = 0.25;   // sums carried in from before go on in the first lane
+        const ModeSideSums given = sums;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        ASSERT_TRUE(sums.taken);
+        const ModeSideSums before = SumsByKeys(values, given);
+        EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
+        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
+    }
+}
+
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
