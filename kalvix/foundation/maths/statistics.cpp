@@ -88,6 +88,8 @@ struct ModeWorkspace::Buffers
     std::vector<ValueSlot> table;
     std::vector<std::uint32_t> used;
     std::vector<ValueSlot> found;
+    // Bits of the values first read, clear between sets.
+    std::vector<std::uint64_t> firstBits;
 };
 
 ModeWorkspace::ModeWorkspace() : m_buffers(std::make_unique<Buffers>()) {}
@@ -1000,6 +1002,33 @@ bool StatisticsModeOfFewValues(int n, const double* values, double lo, double hi
     // every slot.
     constexpr std::size_t kFirstSlots = std::size_t{1} << kFewSlotsFirstBits;
     constexpr std::size_t kFirstMost = kFirstSlots / 4;
+    // The count gives up once more values than the first table holds are
+    // met among fewer than four times as many read. Continuous readings do
+    // so within their first few thousand: a table of bits (values that share
+    // a bit by chance set it once, so that it counts no more values than
+    // there are) finds that out in the nearest caches, before the first
+    // table is filled.
+    {
+        constexpr int kFirstBitsBits = 16;
+        constexpr std::size_t kWords = (std::size_t{1} << kFirstBitsBits) / 64;
+        std::uint64_t* const seen = StatisticsRoom(buffers.firstBits, kWords);
+        const int end = seen ? std::min(n, static_cast<int>(4 * kFirstMost)) : 0;
+        std::size_t marked = 0;
+        int at = 0;
+        for (; at < end && marked <= kFirstMost; ++at) {
+            const double v = values[at];
+            if (!IsValidValue(v))
+                continue;
+            const auto bit = static_cast<std::uint32_t>((bitsOf(v) * 0x9E3779B97F4A7C15ULL) >> (64 - kFirstBitsBits));
+            const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+            marked += (seen[bit >> 6] & mask) == 0 ? 1 : 0;
+            seen[bit >> 6] |= mask;
+        }
+        if (seen)
+            std::fill(seen, seen + kWords, std::uint64_t{0});
+        if (marked > kFirstMost)
+            return false;
+    }
     int i = 0;
     for (; i < n; ++i) {
         const double v = values[i];

@@ -854,6 +854,61 @@ TEST(Mode, LongSetsCountedInStretchesKeepTheSumsOfEachHalfInOrder)
     }
 }
 
+// Readings with at most as many distinct values as the first table of few
+// values holds (4096) are counted there and get a plain pass's sums; more
+// distinct values among the first 16384 readings give the count up, which
+// continuous readings are found to do before the table is filled: sets on
+// either side of that (zeros of both signs counting as one value, invalid
+// readings among them) get the plain definition's mode and the sums of the
+// way they take.
+TEST(Mode, ReadingsWithJustTooManyValuesToCountGiveTheSumsOfTheirWay)
+{
+    ModeNoise next{83};
+    struct Case {
+        ModeSet set;
+        bool counted;   // in the first table, with a plain pass's sums
+    } cases[] = {
+        {{"4096 levels, each met in the first 4096 readings", 20000, [](int i) { return (i * 1237 % 4096) * 0.25 - 300.0; }}, true},
+        {{"4095 levels and zeros of both signs", 20000,
+          [](int i) { const int level = i * 1237 % 4096; return level == 0 ? (i % 2 ? -0.0 : 0.0) : level * 0.125 - 7.0; }},
+         true},
+        {{"4096 levels among invalid readings", 30000,
+          [](int i) { return i % 3 == 0 ? kUnsetValue : (i / 3 * 1237 % 4096) * 0.5 + 1.0; }},
+         true},
+        {{"4097 levels", 20000, [](int i) { return (i * 1237 % 4097) * 0.25 - 300.0; }}, false},
+        {{"continuous readings", 40000, [&](int i) { return 25.0 + 205.0 * std::sin(i * 1e-4) + next() * 0.4; }}, false},
+        {{"4096 levels first, continuous readings after the first 16384", 40000,
+          [&](int i) { return i < 16384 ? (i * 1237 % 4096) * 0.25 : 2000.0 + next(); }},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set.name);
+        const std::vector<double> values = c.set.Values();
+        const ModeValueRange range = RangeOf(values);
+        ModeSideSums sums;
+        sums.center = 50.5;
+        sums.factor = 1.0 / 3.0;
+        const ModeSideSums given = sums;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(c.set.size, values.data(), range, &mode, &sums), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        ModeSideSums want = given;
+        if (c.counted) {
+            for (double v : values) {
+                if (!IsValidValue(v))
+                    continue;
+                const double scaled = (v - want.center) * want.factor;
+                want.sum += scaled;
+                want.sumOfSquares += scaled * scaled;
+            }
+        } else {
+            want = SumsByKeys(values, given);
+        }
+        EXPECT_EQ(ModeBits(sums.sum), ModeBits(want.sum));
+        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(want.sumOfSquares));
+    }
+}
+
 // A caller that has read the values already hands their range over: the
 // mode is ComputeMode's to the bit on every path (few values, keys, keys in
 // parts, the comparison sort when a NaN is there, nothing valid), whichever
