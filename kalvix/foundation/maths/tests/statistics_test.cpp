@@ -753,16 +753,22 @@ ModeSideSums SumsByKeys(const std::vector<double>& values, ModeSideSums sums)
 // before when it sorted such readings by keys, whether the readings are
 // counted to the end or turn out too many (continuous readings after
 // counted ones, more distinct values than the largest table holds, values
-// crowded where others are few) and are sorted after all.
+// crowded where others are few) and are sorted after all. Long sets of
+// continuous readings are counted four stretches at a time while the sums
+// are taken over each half in one reading: the sums are those of the halves
+// read in order, whatever the set's length (stretches of unequal length, an
+// odd count) and with invalid readings among them.
 TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
 {
     ModeNoise next{61};
     const double nan = std::nan("");
+    // A resolution of 0: full-precision readings.
     auto survey = [&](double resolution, int samples) {
         return [&next, resolution, samples](int i) {
             const double x = static_cast<double>(i) / samples;
             const double v = x < 0.2 ? 25.0 : x < 0.5 ? 25.0 + (x - 0.2) * 700.0 : x < 0.7 ? 235.0 : 235.0 - (x - 0.7) * 600.0;
-            return std::round((v + (next() - 0.5) * 0.4) / resolution) * resolution;
+            const double reading = v + (next() - 0.5) * 0.4;
+            return resolution > 0 ? std::round(reading / resolution) * resolution : reading;
         };
     };
     const ModeSet cases[] = {
@@ -785,6 +791,13 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
          }},
         {"0.02 degrees after a table given up", 120000, survey(0.02, 120000)},
         {"a NaN among the levels", 100000, [&, level = survey(0.05, 100000)](int i) { return i == 500 ? nan : level(i); }},
+        {"continuous readings, a survey's length", 200000, survey(0, 200000)},
+        {"continuous readings, the fewest split into parts", 65536, survey(0, 65536)},
+        {"continuous readings, an odd count", 200003, survey(0, 200003)},
+        {"continuous readings, invalid ones among them", 150001,
+         [&, level = survey(0, 150001)](int i) { return i % 89 == 5 ? kUnsetValue : i % 97 == 3 ? -kUnsetInvalid : level(i); }},
+        {"continuous readings, near-equal pairs in every stretch", 120002,
+         [&, level = survey(0, 120002)](int i) { return i % 30000 < 2 ? 100.0 + (i / 30000) * 0.5 + (i % 2) * 3e-10 : level(i); }},
     };
     ModeWorkspace workspace;
     for (const ModeSet& c : cases) {
@@ -803,51 +816,6 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
         if (range.anyNaN)
             continue;
         EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
-        const ModeSideSums before = SumsByKeys(values, given);
-        EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
-        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
-    }
-}
-
-// Long sets of continuous readings are counted four stretches at a time
-// while the standard deviation's sums are taken over each half in one
-// reading: the sums are those of the halves read in order (two lanes each),
-// the mode the plain definition's, to the bit, whatever the set's length
-// (stretches of unequal length, an odd count) and with invalid readings
-// among them.
-TEST(Mode, LongSetsCountedInStretchesKeepTheSumsOfEachHalfInOrder)
-{
-    ModeNoise next{73};
-    auto survey = [&next](int samples) {
-        return [&next, samples](int i) {
-            const double x = static_cast<double>(i) / samples;
-            const double v = x < 0.1 ? 25.0 : x < 0.45 ? 25.0 + (x - 0.1) * 600.0 : x < 0.7 ? 235.0 : 235.0 - (x - 0.7) * 500.0;
-            return v + (next() - 0.5) * 0.4;
-        };
-    };
-    const ModeSet cases[] = {
-        {"a survey's length", 200000, survey(200000)},
-        {"the least that is split into parts", 65536, survey(65536)},
-        {"an odd count, the halves and their stretches of unequal length", 200003, survey(200003)},
-        {"invalid readings among them", 150001,
-         [&, level = survey(150001)](int i) { return i % 89 == 5 ? kUnsetValue : i % 97 == 3 ? -kUnsetInvalid : level(i); }},
-        {"near-equal pairs in every stretch", 120002,
-         [&, level = survey(120002)](int i) { return i % 30000 < 2 ? 100.0 + (i / 30000) * 0.5 + (i % 2) * 3e-10 : level(i); }},
-    };
-    ModeWorkspace workspace;
-    for (const ModeSet& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<double> values = c.Values();
-        const ModeValueRange range = RangeOf(values);
-        ModeSideSums sums;
-        sums.center = 130.5;
-        sums.factor = 1.0 / 105.0;
-        sums.sum = 0.25;   // sums carried in from before go on in the first lane
-        const ModeSideSums given = sums;
-        double mode = -1;
-        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
-        ASSERT_TRUE(sums.taken);
         const ModeSideSums before = SumsByKeys(values, given);
         EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
         EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
