@@ -757,7 +757,10 @@ ModeSideSums SumsByKeys(const std::vector<double>& values, ModeSideSums sums)
 // continuous readings are counted four stretches at a time while the sums
 // are taken over each half in one reading: the sums are those of the halves
 // read in order, whatever the set's length (stretches of unequal length, an
-// odd count) and with invalid readings among them.
+// odd count) and with invalid readings among them. Sets of at most as many
+// distinct values as the first table holds (4096, zeros of both signs
+// counting as one) are counted there and get a plain pass's sums; continuous
+// readings are found to hold more before that table is filled.
 TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
 {
     ModeNoise next{61};
@@ -798,6 +801,16 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
          [&, level = survey(0, 150001)](int i) { return i % 89 == 5 ? kUnsetValue : i % 97 == 3 ? -kUnsetInvalid : level(i); }},
         {"continuous readings, near-equal pairs in every stretch", 120002,
          [&, level = survey(0, 120002)](int i) { return i % 30000 < 2 ? 100.0 + (i / 30000) * 0.5 + (i % 2) * 3e-10 : level(i); }},
+        // On either side of what the first table holds.
+        {"4096 levels, each met in the first 4096 readings", 20000, [](int i) { return (i * 1237 % 4096) * 0.25 - 300.0; }},
+        {"4095 levels and zeros of both signs", 20000,
+         [](int i) { const int level = i * 1237 % 4096; return level == 0 ? (i % 2 ? -0.0 : 0.0) : level * 0.125 - 7.0; }},
+        {"4096 levels among invalid readings", 30000,
+         [](int i) { return i % 3 == 0 ? kUnsetValue : (i / 3 * 1237 % 4096) * 0.5 + 1.0; }},
+        {"4097 levels", 20000, [](int i) { return (i * 1237 % 4097) * 0.25 - 300.0; }},
+        {"continuous readings, fewer than split into parts", 40000, survey(0, 40000)},
+        {"4096 levels first, continuous readings after the first 16384", 40000,
+         [&](int i) { return i < 16384 ? (i * 1237 % 4096) * 0.25 : 2000.0 + next(); }},
     };
     ModeWorkspace workspace;
     for (const ModeSet& c : cases) {
@@ -816,64 +829,26 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
         if (range.anyNaN)
             continue;
         EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
-        const ModeSideSums before = SumsByKeys(values, given);
-        EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
-        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
-    }
-}
-
-// Readings with at most as many distinct values as the first table of few
-// values holds (4096) are counted there and get a plain pass's sums; more
-// distinct values among the first 16384 readings give the count up, which
-// continuous readings are found to do before the table is filled: sets on
-// either side of that (zeros of both signs counting as one value, invalid
-// readings among them) get the plain definition's mode and the sums of the
-// way they take.
-TEST(Mode, ReadingsWithJustTooManyValuesToCountGiveTheSumsOfTheirWay)
-{
-    ModeNoise next{83};
-    struct Case {
-        ModeSet set;
-        bool counted;   // in the first table, with a plain pass's sums
-    } cases[] = {
-        {{"4096 levels, each met in the first 4096 readings", 20000, [](int i) { return (i * 1237 % 4096) * 0.25 - 300.0; }}, true},
-        {{"4095 levels and zeros of both signs", 20000,
-          [](int i) { const int level = i * 1237 % 4096; return level == 0 ? (i % 2 ? -0.0 : 0.0) : level * 0.125 - 7.0; }},
-         true},
-        {{"4096 levels among invalid readings", 30000,
-          [](int i) { return i % 3 == 0 ? kUnsetValue : (i / 3 * 1237 % 4096) * 0.5 + 1.0; }},
-         true},
-        {{"4097 levels", 20000, [](int i) { return (i * 1237 % 4097) * 0.25 - 300.0; }}, false},
-        {{"continuous readings", 40000, [&](int i) { return 25.0 + 205.0 * std::sin(i * 1e-4) + next() * 0.4; }}, false},
-        {{"4096 levels first, continuous readings after the first 16384", 40000,
-          [&](int i) { return i < 16384 ? (i * 1237 % 4096) * 0.25 : 2000.0 + next(); }},
-         false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.set.name);
-        const std::vector<double> values = c.set.Values();
-        const ModeValueRange range = RangeOf(values);
-        ModeSideSums sums;
-        sums.center = 50.5;
-        sums.factor = 1.0 / 3.0;
-        const ModeSideSums given = sums;
-        double mode = -1;
-        ASSERT_EQ(ComputeModeInRange(c.set.size, values.data(), range, &mode, &sums), 0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
-        ModeSideSums want = given;
-        if (c.counted) {
+        std::vector<double> distinct;
+        for (double v : values)
+            if (IsValidValue(v))
+                distinct.push_back(v + 0.0);
+        std::sort(distinct.begin(), distinct.end());
+        const bool counted = std::unique(distinct.begin(), distinct.end()) - distinct.begin() <= 4096;
+        ModeSideSums before = given;
+        if (counted) {
             for (double v : values) {
                 if (!IsValidValue(v))
                     continue;
-                const double scaled = (v - want.center) * want.factor;
-                want.sum += scaled;
-                want.sumOfSquares += scaled * scaled;
+                const double scaled = (v - before.center) * before.factor;
+                before.sum += scaled;
+                before.sumOfSquares += scaled * scaled;
             }
         } else {
-            want = SumsByKeys(values, given);
+            before = SumsByKeys(values, given);
         }
-        EXPECT_EQ(ModeBits(sums.sum), ModeBits(want.sum));
-        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(want.sumOfSquares));
+        EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
+        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
     }
 }
 
