@@ -323,8 +323,14 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             ++low[even & lowMask];
             ++low[odd & lowMask];
         }
-        ++(i < split ? top : splitTop)[even >> topShift];
-        ++(i < split ? topOdd : splitTopOdd)[odd >> topShift];
+        // The bins are picked before they are indexed: GCC 12's shift
+        // sanitizer takes a shift inside a conditional's subscript only in
+        // its first arm, and the second one then counts at an index it never
+        // computed.
+        std::uint32_t* const evenBins = i < split ? top : splitTop;
+        std::uint32_t* const oddBins = i < split ? topOdd : splitTopOdd;
+        ++evenBins[even >> topShift];
+        ++oddBins[odd >> topShift];
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
@@ -333,7 +339,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
-        ++(i < split ? top : splitTop)[key >> topShift];
+        std::uint32_t* const bins = i < split ? top : splitTop;
+        ++bins[key >> topShift];
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
