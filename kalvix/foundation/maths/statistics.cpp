@@ -238,6 +238,26 @@ struct StatisticsKeyOf
     double scale;
 };
 
+#if defined(__SSE2__)
+// The keys of two values at once, each as StatisticsKeyOf takes it (a place
+// at the top or beyond held to the top key), in the two low lanes; every
+// value is at or above lo, so that no place falls below zero.
+struct StatisticsKeysOfTwo
+{
+    explicit StatisticsKeysOfTwo(const StatisticsKeyOf& keyOf)
+        : lows(_mm_set1_pd(keyOf.lo)), scales(_mm_set1_pd(keyOf.scale)), topPlace(_mm_set1_pd(kStatisticsKeyTop))
+    {
+    }
+    __m128i operator()(__m128d v) const
+    {
+        return _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
+    }
+    __m128d lows;
+    __m128d scales;
+    __m128d topPlace;
+};
+#endif
+
 // keys may be null: the keys are then only counted. With an even split
 // below n, the values from split on have their top digits counted in
 // splitTop and splitTopOdd instead (the sums go on as over one set).
@@ -279,12 +299,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
 #if defined(__SSE2__)
     if (!kCountLow && keys == nullptr) {
         // The even and the odd value side by side in the lanes of one
-        // register, each lane as addToSums and keyOf take it (a place at
-        // the top or beyond held to the top key); every value is at or
-        // above lo, so that no place falls below zero.
-        const __m128d lows = _mm_set1_pd(keyOf.lo);
-        const __m128d scales = _mm_set1_pd(keyOf.scale);
-        const __m128d topPlace = _mm_set1_pd(kStatisticsKeyTop);
+        // register, each lane as addToSums and keyOf take it.
+        const StatisticsKeysOfTwo keysOfTwo(keyOf);
         const __m128d centers = _mm_set1_pd(center);
         const __m128d factors = _mm_set1_pd(factor);
         __m128d sumLanes = _mm_loadu_pd(sum);
@@ -292,8 +308,7 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
         auto countTo = [&](int end, std::uint32_t* even, std::uint32_t* odd) {
             for (; i + 1 < end; i += 2) {
                 const __m128d v = _mm_loadu_pd(values + i);
-                const __m128i two =
-                    _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
+                const __m128i two = keysOfTwo(v);
                 const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
                 if constexpr (kSums) {
                     const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
@@ -810,7 +825,33 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     const double* const v2 = streamValues[2];
     const double* const v3 = streamValues[3];
     const int together = std::min(std::min(streamCounts[0], streamCounts[1]), std::min(streamCounts[2], streamCounts[3]));
-    for (int j = 0; j < together; ++j) {
+    int j = 0;
+#if defined(__SSE2__)
+    {
+        // Two values of each quarter at a time, their bins as keyOf gives
+        // them, each quarter's in its order.
+        const StatisticsKeysOfTwo keysOfTwo(keyOf);
+        auto binsOfTwo = [&keysOfTwo](const double* at) {
+            return static_cast<std::uint64_t>(
+                _mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(_mm_loadu_pd(at)), kBinShift)));
+        };
+        for (; j + 1 < together; j += 2) {
+            const std::uint64_t b0 = binsOfTwo(v0 + j);
+            const std::uint64_t b1 = binsOfTwo(v1 + j);
+            const std::uint64_t b2 = binsOfTwo(v2 + j);
+            const std::uint64_t b3 = binsOfTwo(v3 + j);
+            spare[next0[partOfBin[static_cast<std::uint32_t>(b0)]]++] = v0[j];
+            spare[next1[partOfBin[static_cast<std::uint32_t>(b1)]]++] = v1[j];
+            spare[next2[partOfBin[static_cast<std::uint32_t>(b2)]]++] = v2[j];
+            spare[next3[partOfBin[static_cast<std::uint32_t>(b3)]]++] = v3[j];
+            spare[next0[partOfBin[b0 >> 32]]++] = v0[j + 1];
+            spare[next1[partOfBin[b1 >> 32]]++] = v1[j + 1];
+            spare[next2[partOfBin[b2 >> 32]]++] = v2[j + 1];
+            spare[next3[partOfBin[b3 >> 32]]++] = v3[j + 1];
+        }
+    }
+#endif
+    for (; j < together; ++j) {
         spare[next0[partOfBin[keyOf(v0[j]) >> kBinShift]]++] = v0[j];
         spare[next1[partOfBin[keyOf(v1[j]) >> kBinShift]]++] = v1[j];
         spare[next2[partOfBin[keyOf(v2[j]) >> kBinShift]]++] = v2[j];
