@@ -522,9 +522,11 @@ constexpr std::uint32_t kStatisticsNearBlock = 256;
 // those marked twice, all clear, and left clear; keys gets each value's bit
 // (size of them), near holds most + kStatisticsNearBlock values. False when
 // the keys are too fine to tell, or more than `most` values are near others.
-bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
-                                std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
-                                std::uint32_t& count)
+// Kept out of its caller, so that its loops keep their pointers in
+// registers.
+__attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low,
+                                                          double width, std::uint32_t* keys, std::uint64_t* bits,
+                                                          double* near, std::uint32_t most, std::uint32_t& count)
 {
     const std::uint32_t topKey = (1u << StatisticsNearKeyBits(size)) - 1;
     const double keyWidth = width / (static_cast<double>(topKey) + 1.0);
