@@ -297,7 +297,7 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     };
     int i = 0;
 #if defined(__SSE2__)
-    if (!kCountLow && keys == nullptr) {
+    {
         // The even and the odd value side by side in the lanes of one
         // register, each lane as addToSums and keyOf take it.
         const StatisticsKeysOfTwo keysOfTwo(keyOf);
@@ -315,8 +315,16 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
                     sumLanes = _mm_add_pd(sumLanes, scaled);
                     squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
                 }
-                ++even[static_cast<std::uint32_t>(both) >> topShift];
-                ++odd[static_cast<std::uint32_t>(both >> 32) >> topShift];
+                const auto evenKey = static_cast<std::uint32_t>(both);
+                const auto oddKey = static_cast<std::uint32_t>(both >> 32);
+                if (keys != nullptr)
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + i), two);
+                if constexpr (kCountLow) {
+                    ++low[evenKey & lowMask];
+                    ++low[oddKey & lowMask];
+                }
+                ++even[evenKey >> topShift];
+                ++odd[oddKey >> topShift];
             }
         };
         countTo(split, top, topOdd);

@@ -809,6 +809,8 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
          [](int i) { return i % 3 == 0 ? kUnsetValue : (i / 3 * 1237 % 4096) * 0.5 + 1.0; }},
         {"4097 levels", 20000, [](int i) { return (i * 1237 % 4097) * 0.25 - 300.0; }},
         {"continuous readings, fewer than split into parts", 40000, survey(0, 40000)},
+        {"continuous readings, fewer than split into parts, an odd count of valid ones", 40002,
+         [&, level = survey(0, 40002)](int i) { return i % 53 == 9 ? kUnsetValue : level(i); }},
         {"4096 levels first, continuous readings after the first 16384", 40000,
          [&](int i) { return i < 16384 ? (i * 1237 % 4096) * 0.25 : 2000.0 + next(); }},
     };
