@@ -384,6 +384,9 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
 class StatisticsRuns
 {
 public:
+    // kMostlyApart: most values lie beyond the tolerance of the one before
+    // them (all the values of a set rather than those near others).
+    template <bool kMostlyApart = false>
     void Add(const double* sorted, std::size_t count)
     {
         if (count == 0)
@@ -396,18 +399,41 @@ public:
         }
         double first = m_first;
         std::uint64_t run = m_count;
-        for (; i < count; ++i) {
-            const double d = sorted[i] - first;
-            if (d > -kNumericTolerance && d < kNumericTolerance) {
-                ++run;
-                continue;
+        while (i < count) {
+#if defined(__SSE2__)
+            // After a run of one, with a longest run found, values that each
+            // lie beyond the tolerance of the one before start runs of one,
+            // which change nothing but the run's first value: four at a time
+            // are passed over while they do.
+            if (kMostlyApart && run == 1 && m_bestCount != 0 && i > 0) {
+                const __m128d above = _mm_set1_pd(-kNumericTolerance);
+                const __m128d below = _mm_set1_pd(kNumericTolerance);
+                auto within = [&](std::size_t at) {
+                    const __m128d d = _mm_sub_pd(_mm_loadu_pd(sorted + at), _mm_loadu_pd(sorted + at - 1));
+                    return _mm_and_pd(_mm_cmpgt_pd(d, above), _mm_cmplt_pd(d, below));
+                };
+                const std::size_t from = i;
+                while (i + 4 <= count && _mm_movemask_pd(_mm_or_pd(within(i), within(i + 2))) == 0)
+                    i += 4;
+                if (i != from)
+                    first = sorted[i - 1];
             }
-            if (run > m_bestCount) {   // the smallest value wins a tie
-                m_bestCount = run;
-                m_bestValue = first;
+#endif
+            // Value by value a while, through values near each other.
+            const std::size_t end = kMostlyApart ? std::min(count, i + 16) : count;
+            for (; i < end; ++i) {
+                const double d = sorted[i] - first;
+                if (d > -kNumericTolerance && d < kNumericTolerance) {
+                    ++run;
+                    continue;
+                }
+                if (run > m_bestCount) {   // the smallest value wins a tie
+                    m_bestCount = run;
+                    m_bestValue = first;
+                }
+                first = sorted[i];
+                run = 1;
             }
-            first = sorted[i];
-            run = 1;
         }
         m_first = first;
         m_count = run;
@@ -952,7 +978,7 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
 double StatisticsModeOfSorted(const double* sorted, int k)
 {
     StatisticsRuns runs;
-    runs.Add(sorted, static_cast<std::size_t>(k));
+    runs.Add<true>(sorted, static_cast<std::size_t>(k));
     return runs.Mode();
 }
 

@@ -494,6 +494,66 @@ std::uint64_t ModeBits(double value)
     return bits;
 }
 
+// Values far apart from each other (each a run of one) but for a few runs
+// placed among them, in a set sorted whole (fewer values than are split into
+// parts, more levels than a table counts), given in another order than
+// their own: a run is found wherever it falls among the sorted values, at
+// every place against the values passed over before it, as the first or the
+// last values, against a longer run and a tie (the smaller first value
+// wins), beside a NaN, and a pair one tolerance apart is no run.
+TEST(Mode, RunsAmongValuesFarApartAreFoundWhereverTheyFallInOrder)
+{
+    constexpr int kCount = 30011;
+    constexpr double kSpacing = 3e-7;
+    // The i-th value in ascending order.
+    auto level = [](int i) { return -50.0 + i * kSpacing; };
+    // A value at its place in ascending order, offset from the level of a
+    // place below.
+    struct Placed {
+        int at;
+        int from;
+        double offset;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Placed> placed;
+        double want;
+        bool nan = false;
+    };
+    std::vector<Case> cases = {
+        {"no run: the lowest", {}, level(0)},
+        {"the last two values", {{kCount - 1, kCount - 2, 5e-10}}, level(kCount - 2)},
+        {"a pair just over one tolerance apart is no run", {{300, 299, 1.01e-9}}, level(0)},
+        {"a pair just under one tolerance apart", {{300, 299, 0.999e-9}}, level(299)},
+        {"two pairs: the smaller", {{20001, 20000, 4e-10}, {105, 104, 4e-10}}, level(104)},
+        {"a triple after a pair", {{50, 49, 1e-10}, {20000, 19999, 3e-10}, {20001, 19999, 6e-10}}, level(19999)},
+        {"a pair beside a NaN", {{7001, 7000, 2e-10}}, level(7000), true},
+    };
+    // The first places, and those where values start to be passed over,
+    // before and after a stretch of them.
+    for (int at : {1, 2, 3, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28})
+        cases.push_back({"a pair ending at place " + std::to_string(at), {{at, at - 1, 2e-10}}, level(at - 1)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> ascending(kCount);
+        for (int i = 0; i < kCount; ++i)
+            ascending[static_cast<size_t>(i)] = level(i);
+        for (const Placed& p : c.placed)
+            ascending[static_cast<size_t>(p.at)] = level(p.from) + p.offset;
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = ascending[static_cast<size_t>(i * 7919LL % kCount)];
+        if (c.nan)
+            values[123] = std::nan("");
+        double mode = 0;
+        ASSERT_EQ(ComputeMode(kCount, values.data(), &mode), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
+        if (!c.nan) {
+            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        }
+    }
+}
+
 // A set of values of the mode's tests: n values, the i-th one value(i).
 struct ModeSet {
     const char* name;
