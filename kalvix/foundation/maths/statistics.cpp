@@ -76,8 +76,17 @@ struct ModeWorkspace::Buffers
         std::uint32_t count;
     };
 
+    // A value beside its key, as a set sorted by keys is ordered by the low
+    // digits: one place taken a value rather than two far apart.
+    struct KeyedValue
+    {
+        double value;
+        std::uint32_t key;
+    };
+
     std::vector<double> sorted;
     std::vector<double> spare;
+    std::vector<KeyedValue> keyed;
     std::vector<double> scratch;
     std::vector<double> near;
     std::vector<std::uint32_t> keys;
@@ -932,16 +941,16 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
 // 28-bit key (its place between lo and hi, which never falls as the value
 // rises) is taken once and orders the values in two counting passes of 14
 // bits; values that share a key are then sorted among themselves. spare
-// holds n values, keys 2 n keys, counts 3 << 14 counters. False when the
-// range is too narrow for the keys.
+// holds n values, keys and keyed n each, counts 3 << 14 counters. False
+// when the range is too narrow for the keys.
 bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
-                          std::uint32_t* keys, std::uint32_t* counts, ModeSideSums* sums)
+                          std::uint32_t* keys, ModeWorkspace::Buffers::KeyedValue* keyed, std::uint32_t* counts,
+                          ModeSideSums* sums)
 {
     constexpr int kBits = 14;
     constexpr std::uint32_t kDigits = 1u << kBits;
     constexpr std::uint32_t kMask = kDigits - 1;
     std::uint32_t* const keysIn = keys;
-    std::uint32_t* const keysOut = keys + n;
     std::fill(counts, counts + 3 * kDigits, 0u);
     std::uint32_t* const low = counts;
     std::uint32_t* const high = low + kDigits;
@@ -961,13 +970,13 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
     }
     for (int i = 0; i < n; ++i) {
         const std::uint32_t at = low[keysIn[i] & kMask]++;
-        keysOut[at] = keysIn[i];
-        spare[at] = values[i];
+        keyed[at] = {values[i], keysIn[i]};
     }
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t at = high[keysOut[i] >> kBits]++;
-        keysIn[at] = keysOut[i];
-        sorted[at] = spare[i];
+        const std::uint32_t key = keyed[i].key;
+        const std::uint32_t at = high[key >> kBits]++;
+        keysIn[at] = key;
+        sorted[at] = keyed[i].value;
     }
     StatisticsSortEqualKeys(keysIn, sorted, spare, n);
     return true;
@@ -1686,11 +1695,12 @@ __attribute__((aligned(64))) MathResult StatisticsModeInRange(int n, const doubl
         return GeneralCode(kMathNoMemory);
     if (ordinary && lo < hi) {
         double* const spare = StatisticsRoom(buffers.spare, count);
-        std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * count);
+        std::uint32_t* const keys = StatisticsRoom(buffers.keys, count);
+        ModeWorkspace::Buffers::KeyedValue* const keyed = StatisticsRoom(buffers.keyed, count);
         std::uint32_t* const counts = StatisticsRoom(buffers.counts, 3u << 14);
-        if (!spare || !keys || !counts)
+        if (!spare || !keys || !keyed || !counts)
             return GeneralCode(kMathNoMemory);
-        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted, spare, keys, counts, sums)) {
+        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted, spare, keys, keyed, counts, sums)) {
             if (valid != sorted)
                 std::memcpy(sorted, valid, sizeof(double) * count);
             StatisticsRadixSort(sorted, spare, k, lo, hi, 0);
