@@ -76,8 +76,17 @@ struct ModeWorkspace::Buffers
         std::uint32_t count;
     };
 
+    // A value beside its key, as a set sorted by keys is ordered by the low
+    // digits: one place taken a value rather than two far apart.
+    struct KeyedValue
+    {
+        double value;
+        std::uint32_t key;
+    };
+
     std::vector<double> sorted;
     std::vector<double> spare;
+    std::vector<KeyedValue> keyed;
     std::vector<double> scratch;
     std::vector<double> near;
     std::vector<std::uint32_t> keys;
@@ -88,6 +97,8 @@ struct ModeWorkspace::Buffers
     std::vector<ValueSlot> table;
     std::vector<std::uint32_t> used;
     std::vector<ValueSlot> found;
+    // Bits of the values first read, clear between sets.
+    std::vector<std::uint64_t> firstBits;
 };
 
 ModeWorkspace::ModeWorkspace() : m_buffers(std::make_unique<Buffers>()) {}
@@ -236,12 +247,40 @@ struct StatisticsKeyOf
     double scale;
 };
 
-// keys may be null: the keys are then only counted.
+#if defined(__SSE2__)
+// The keys of two values at once, each as StatisticsKeyOf takes it (a place
+// at the top or beyond held to the top key), in the two low lanes; every
+// value is at or above lo, so that no place falls below zero.
+struct StatisticsKeysOfTwo
+{
+    explicit StatisticsKeysOfTwo(const StatisticsKeyOf& keyOf)
+        : lows(_mm_set1_pd(keyOf.lo)), scales(_mm_set1_pd(keyOf.scale)), topPlace(_mm_set1_pd(kStatisticsKeyTop))
+    {
+    }
+    __m128i operator()(__m128d v) const
+    {
+        return _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
+    }
+    __m128d lows;
+    __m128d scales;
+    __m128d topPlace;
+};
+#endif
+
+// keys may be null: the keys are then only counted. With an even split
+// below n, the values from split on have their top digits counted in
+// splitTop and splitTopOdd instead (the sums go on as over one set).
 template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
                         std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
-                        std::uint32_t lowMask, ModeSideSums* sums)
+                        std::uint32_t lowMask, ModeSideSums* sums, int split = -1, std::uint32_t* splitTop = nullptr,
+                        std::uint32_t* splitTopOdd = nullptr)
 {
+    if (split < 0 || split >= n || (split & 1) != 0) {
+        split = n;
+        splitTop = top;
+        splitTopOdd = topOdd;
+    }
     const StatisticsKeyOf keyOf(lo, hi);
     if (!keyOf.Valid())
         return false;
@@ -267,31 +306,38 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     };
     int i = 0;
 #if defined(__SSE2__)
-    if (!kCountLow && keys == nullptr) {
+    {
         // The even and the odd value side by side in the lanes of one
-        // register, each lane as addToSums and keyOf take it (a place at
-        // the top or beyond held to the top key); every value is at or
-        // above lo, so that no place falls below zero.
-        const __m128d lows = _mm_set1_pd(keyOf.lo);
-        const __m128d scales = _mm_set1_pd(keyOf.scale);
-        const __m128d topPlace = _mm_set1_pd(kStatisticsKeyTop);
+        // register, each lane as addToSums and keyOf take it.
+        const StatisticsKeysOfTwo keysOfTwo(keyOf);
         const __m128d centers = _mm_set1_pd(center);
         const __m128d factors = _mm_set1_pd(factor);
         __m128d sumLanes = _mm_loadu_pd(sum);
         __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
-        for (; i + 1 < n; i += 2) {
-            const __m128d v = _mm_loadu_pd(values + i);
-            const __m128i two =
-                _mm_cvttpd_epi32(_mm_min_pd(_mm_mul_pd(_mm_sub_pd(v, lows), scales), topPlace));
-            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-            if constexpr (kSums) {
-                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
-                sumLanes = _mm_add_pd(sumLanes, scaled);
-                squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
+        auto countTo = [&](int end, std::uint32_t* even, std::uint32_t* odd) {
+            for (; i + 1 < end; i += 2) {
+                const __m128d v = _mm_loadu_pd(values + i);
+                const __m128i two = keysOfTwo(v);
+                const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
+                if constexpr (kSums) {
+                    const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                    sumLanes = _mm_add_pd(sumLanes, scaled);
+                    squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
+                }
+                const auto evenKey = static_cast<std::uint32_t>(both);
+                const auto oddKey = static_cast<std::uint32_t>(both >> 32);
+                if (keys != nullptr)
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + i), two);
+                if constexpr (kCountLow) {
+                    ++low[evenKey & lowMask];
+                    ++low[oddKey & lowMask];
+                }
+                ++even[evenKey >> topShift];
+                ++odd[oddKey >> topShift];
             }
-            ++top[static_cast<std::uint32_t>(both) >> topShift];
-            ++topOdd[static_cast<std::uint32_t>(both >> 32) >> topShift];
-        }
+        };
+        countTo(split, top, topOdd);
+        countTo(n, splitTop, splitTopOdd);
         _mm_storeu_pd(sum, sumLanes);
         _mm_storeu_pd(sumOfSquares, squareLanes);
     }
@@ -309,8 +355,14 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             ++low[even & lowMask];
             ++low[odd & lowMask];
         }
-        ++top[even >> topShift];
-        ++topOdd[odd >> topShift];
+        // The bins are picked before they are indexed: GCC 12's shift
+        // sanitizer takes a shift inside a conditional's subscript only in
+        // its first arm, and the second one then counts at an index it never
+        // computed.
+        std::uint32_t* const evenBins = i < split ? top : splitTop;
+        std::uint32_t* const oddBins = i < split ? topOdd : splitTopOdd;
+        ++evenBins[even >> topShift];
+        ++oddBins[odd >> topShift];
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
@@ -319,10 +371,14 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
-        ++top[key >> topShift];
+        std::uint32_t* const bins = i < split ? top : splitTop;
+        ++bins[key >> topShift];
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
+    if (splitTop != top)
+        for (std::uint32_t d = 0; d < topDigits; ++d)
+            splitTop[d] += splitTopOdd[d];
     if constexpr (kSums) {
         sums->sum = sum[0] + sum[1];
         sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
@@ -337,6 +393,9 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
 class StatisticsRuns
 {
 public:
+    // kMostlyApart: most values lie beyond the tolerance of the one before
+    // them (all the values of a set rather than those near others).
+    template <bool kMostlyApart = false>
     void Add(const double* sorted, std::size_t count)
     {
         if (count == 0)
@@ -349,18 +408,41 @@ public:
         }
         double first = m_first;
         std::uint64_t run = m_count;
-        for (; i < count; ++i) {
-            const double d = sorted[i] - first;
-            if (d > -kNumericTolerance && d < kNumericTolerance) {
-                ++run;
-                continue;
+        while (i < count) {
+#if defined(__SSE2__)
+            // After a run of one, with a longest run found, values that each
+            // lie beyond the tolerance of the one before start runs of one,
+            // which change nothing but the run's first value: four at a time
+            // are passed over while they do.
+            if (kMostlyApart && run == 1 && m_bestCount != 0 && i > 0) {
+                const __m128d above = _mm_set1_pd(-kNumericTolerance);
+                const __m128d below = _mm_set1_pd(kNumericTolerance);
+                auto within = [&](std::size_t at) {
+                    const __m128d d = _mm_sub_pd(_mm_loadu_pd(sorted + at), _mm_loadu_pd(sorted + at - 1));
+                    return _mm_and_pd(_mm_cmpgt_pd(d, above), _mm_cmplt_pd(d, below));
+                };
+                const std::size_t from = i;
+                while (i + 4 <= count && _mm_movemask_pd(_mm_or_pd(within(i), within(i + 2))) == 0)
+                    i += 4;
+                if (i != from)
+                    first = sorted[i - 1];
             }
-            if (run > m_bestCount) {   // the smallest value wins a tie
-                m_bestCount = run;
-                m_bestValue = first;
+#endif
+            // Value by value a while, through values near each other.
+            const std::size_t end = kMostlyApart ? std::min(count, i + 16) : count;
+            for (; i < end; ++i) {
+                const double d = sorted[i] - first;
+                if (d > -kNumericTolerance && d < kNumericTolerance) {
+                    ++run;
+                    continue;
+                }
+                if (run > m_bestCount) {   // the smallest value wins a tie
+                    m_bestCount = run;
+                    m_bestValue = first;
+                }
+                first = sorted[i];
+                run = 1;
             }
-            first = sorted[i];
-            run = 1;
         }
         m_first = first;
         m_count = run;
@@ -480,12 +562,14 @@ constexpr std::uint32_t kStatisticsNearBlock = 256;
 // once and, when it was marked already, twice: another value lies in its own
 // or a neighbouring key when its own bit is marked twice or a neighbour's
 // once. bits holds kStatisticsNearBitWords words, the bits marked and then
-// those marked twice, all clear, and left clear; keys holds size keys, near
-// most + kStatisticsNearBlock values. False when the keys are too fine to tell, or
-// more than `most` values are near others.
-bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low, double width,
-                                std::uint32_t* keys, std::uint64_t* bits, double* near, std::uint32_t most,
-                                std::uint32_t& count)
+// those marked twice, all clear, and left clear; keys gets each value's bit
+// (size of them), near holds most + kStatisticsNearBlock values. False when
+// the keys are too fine to tell, or more than `most` values are near others.
+// Kept out of its caller, so that its loops keep their pointers in
+// registers.
+__attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low,
+                                                          double width, std::uint32_t* keys, std::uint64_t* bits,
+                                                          double* near, std::uint32_t most, std::uint32_t& count)
 {
     const std::uint32_t topKey = (1u << StatisticsNearKeyBits(size)) - 1;
     const double keyWidth = width / (static_cast<double>(topKey) + 1.0);
@@ -500,8 +584,8 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     auto mark = [&](std::uint32_t j) {
         const double place = (part[j] - low) * scale;
         const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
-        keys[j] = key;
         const std::uint32_t own = key + 1;
+        keys[j] = own;
         const std::uint64_t bit = std::uint64_t{1} << (own & 63);
         const std::uint32_t word = own >> 6;
         twice[word] |= once[word] & bit;
@@ -525,11 +609,12 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
         };
         auto markTwo = [&](std::uint32_t at) {
             const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + at), lowest), scales);
-            const __m128i two = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top));
+            const __m128i two =
+                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + at), two);
             const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-            markOwn(static_cast<std::uint32_t>(both) + 1);
-            markOwn(static_cast<std::uint32_t>(both >> 32) + 1);
+            markOwn(static_cast<std::uint32_t>(both));
+            markOwn(static_cast<std::uint32_t>(both >> 32));
         };
         for (; j + 1 < quarter; j += 2) {
             markTwo(j);
@@ -582,7 +667,7 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
     for (std::uint32_t from = 0; from < size && few; from += kStatisticsNearBlock) {
         const std::uint32_t to = std::min(size, from + kStatisticsNearBlock);
         for (std::uint32_t j = from; j < to; ++j) {
-            const std::uint32_t own = keys[j] + 1;
+            const std::uint32_t own = keys[j];
             const std::uint64_t isNear = (twice[own >> 6] >> (own & 63)) & 1u;
             near[count] = part[j];
             count += static_cast<std::uint32_t>(isNear);
@@ -605,8 +690,9 @@ bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double l
 // is near none of the part's (the others are near none), so the values kept
 // make the same runs. Those within two tolerances of the part's borders
 // (its range to rounding) stay, as a value of the next part may be close.
-// The keys go into a table of kNearKeyMostBits bits by a hash, where keys
-// that share a slot only keep values that could have gone: each value marks
+// The keys go into a table of some 128 slots a value (at most
+// kNearKeyMostBits bits) by a hash, where keys that share a slot only keep
+// values that could have gone: each value marks
 // its key's slot once and, when marked already, twice, and is kept when its
 // own slot is marked twice or a neighbouring key's once; only the words
 // marked are cleared again. slots holds count slots; bits as there, clear,
@@ -626,8 +712,14 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
         const double place = (v - low) * kScale;
         return place <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(place);
     };
-    auto slotOf = [](std::uint64_t key) {
-        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - kNearKeyMostBits));
+    // The table stays in the nearest caches, and few values share a slot
+    // by chance.
+    int slotBits = 10;
+    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
+        ++slotBits;
+    const int slotShift = 64 - slotBits;
+    auto slotOf = [slotShift](std::uint64_t key) {
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> slotShift);
     };
     auto isSet = [](const std::uint64_t* words, std::uint32_t slot) {
         return (words[slot >> 6] >> (slot & 63)) & 1u;
@@ -674,56 +766,82 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     constexpr int kBinShift = 14;
     constexpr std::uint32_t kBins = 1u << 14;
     constexpr std::uint32_t kPartValues = 4096;
-    // The values' first and second halves are counted in bins of their own,
-    // so that the pass splitting them into parts carries both along side by
-    // side (each half's values go to their parts in their order, the first
-    // half's before the second's: the order of one pass).
-    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 4 * kBins + (2u << 10));
+    // The values' four quarters are counted in bins of their own, so that
+    // the pass splitting them into parts carries all four along side by side
+    // (each quarter's values go to their parts in their order, one quarter's
+    // after the one before: the order of one pass). Each half is one reading
+    // for the sums, split in two for the counts.
+    constexpr int kStreams = 4;
+    std::uint32_t* const counts = StatisticsRoom(buffers.counts, (2 * kStreams + 1) * kBins + (2u << 10));
     double* const spare = StatisticsRoom(buffers.spare, static_cast<std::size_t>(n));
     if (!counts || !spare)
         return false;
-    std::fill(counts, counts + 4 * kBins, 0u);
-    std::uint32_t* const bins = counts;
-    std::uint32_t* const binsOdd = bins + kBins;
-    std::uint32_t* const laterBins = binsOdd + kBins;
-    std::uint32_t* const laterBinsOdd = laterBins + kBins;
-    std::uint32_t* const passCounts = laterBinsOdd + kBins;
+    std::fill(counts, counts + 2 * kStreams * kBins, 0u);
+    auto binsOf = [counts](int stream) { return counts + 2 * stream * kBins; };
+    std::uint32_t* const partOfBin = counts + 2 * kStreams * kBins;
+    std::uint32_t* const passCounts = partOfBin + kBins;
     const ModeSideSums given = sums ? *sums : ModeSideSums();
     const int half = n / 2;
     const double* const later = values + half;
-    const auto take = [&](const double* from, int count, std::uint32_t* top, std::uint32_t* topOdd) {
-        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
-                                                        nullptr, 0, sums)
-                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top, topOdd,
-                                                       nullptr, 0, nullptr);
+    const auto take = [&](const double* from, int count, int stream) {
+        const int split = (count / 2) & ~1;
+        std::uint32_t* const top = binsOf(stream);
+        std::uint32_t* const next = binsOf(stream + 1);
+        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, top + kBins,
+                                                        nullptr, 0, sums, split, next, next + kBins)
+                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top,
+                                                       top + kBins, nullptr, 0, nullptr, split, next, next + kBins);
     };
-    if (!take(values, half, bins, binsOdd) || !take(later, n - half, laterBins, laterBinsOdd)) {
+    if (!take(values, half, 0) || !take(later, n - half, 2)) {
         if (sums)
             *sums = given;
         return false;
     }
-    // Each part's first value and first bin; binsOdd becomes each bin's part.
-    // The second half's values of a part follow its first half's.
+    const int firstSplit = (half / 2) & ~1;
+    const int laterSplit = ((n - half) / 2) & ~1;
+    const double* const streamValues[kStreams] = {values, values + firstSplit, later, later + laterSplit};
+    const int streamCounts[kStreams] = {firstSplit, half - firstSplit, laterSplit, n - half - laterSplit};
+    // Each part's first value and first bin, and where each quarter's values
+    // of the part begin.
     std::vector<std::uint32_t> partStarts;
     std::vector<std::uint32_t> partBins;
-    std::vector<std::uint32_t> laterStarts;
+    std::vector<std::uint32_t> streamStarts[kStreams];
     std::uint32_t at = 0;
     std::uint32_t inPart = 0;
     std::uint32_t largest = 0;
+    // The values of the part so far from each of the first three quarters.
+    std::uint32_t fromStream[kStreams - 1] = {0, 0, 0};
+    const std::uint32_t* const bins0 = binsOf(0);
+    const std::uint32_t* const bins1 = binsOf(1);
+    const std::uint32_t* const bins2 = binsOf(2);
+    const std::uint32_t* const bins3 = binsOf(3);
+    auto endPart = [&] {
+        if (partStarts.empty())
+            return;
+        const std::uint32_t first = partStarts.back();
+        streamStarts[0].push_back(first);
+        streamStarts[1].push_back(first + fromStream[0]);
+        streamStarts[2].push_back(first + fromStream[0] + fromStream[1]);
+        streamStarts[3].push_back(first + fromStream[0] + fromStream[1] + fromStream[2]);
+    };
     for (std::uint32_t bin = 0; bin < kBins; ++bin) {
-        const std::uint32_t count = bins[bin] + laterBins[bin];
+        const std::uint32_t count = (bins0[bin] + bins1[bin]) + (bins2[bin] + bins3[bin]);
         if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
+            endPart();
             partStarts.push_back(at);
             partBins.push_back(bin);
-            laterStarts.push_back(at);
+            fromStream[0] = fromStream[1] = fromStream[2] = 0;
             inPart = 0;
         }
-        binsOdd[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
-        laterStarts.back() += bins[bin];
+        partOfBin[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
+        fromStream[0] += bins0[bin];
+        fromStream[1] += bins1[bin];
+        fromStream[2] += bins2[bin];
         inPart += count;
         largest = std::max(largest, inPart);
         at += count;
     }
+    endPart();
     double* const scratch = StatisticsRoom(buffers.scratch, largest);
     std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
     // A part's values near others, and the bits of its keys for finding them
@@ -738,18 +856,57 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         return false;
     }
     const std::size_t partCount = partStarts.size();
-    std::vector<std::uint32_t> next(partStarts);
     partStarts.push_back(at);
     partBins.push_back(kBins);
-    const std::uint32_t* const partOfBin = binsOdd;
     const StatisticsKeyOf keyOf(lo, hi);
-    std::vector<std::uint32_t>& nextLater = laterStarts;
-    for (int j = 0; j < half; ++j) {
-        spare[next[partOfBin[keyOf(values[j]) >> kBinShift]]++] = values[j];
-        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
+    // The four quarters side by side: no part's next place waits on the one
+    // the value before took.
+    std::uint32_t* const next0 = streamStarts[0].data();
+    std::uint32_t* const next1 = streamStarts[1].data();
+    std::uint32_t* const next2 = streamStarts[2].data();
+    std::uint32_t* const next3 = streamStarts[3].data();
+    const double* const v0 = streamValues[0];
+    const double* const v1 = streamValues[1];
+    const double* const v2 = streamValues[2];
+    const double* const v3 = streamValues[3];
+    const int together = std::min(std::min(streamCounts[0], streamCounts[1]), std::min(streamCounts[2], streamCounts[3]));
+    int j = 0;
+#if defined(__SSE2__)
+    {
+        // Two values of each quarter at a time, their bins as keyOf gives
+        // them, each quarter's in its order.
+        const StatisticsKeysOfTwo keysOfTwo(keyOf);
+        auto binsOfTwo = [&keysOfTwo](const double* at) {
+            return static_cast<std::uint64_t>(
+                _mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(_mm_loadu_pd(at)), kBinShift)));
+        };
+        for (; j + 1 < together; j += 2) {
+            const std::uint64_t b0 = binsOfTwo(v0 + j);
+            const std::uint64_t b1 = binsOfTwo(v1 + j);
+            const std::uint64_t b2 = binsOfTwo(v2 + j);
+            const std::uint64_t b3 = binsOfTwo(v3 + j);
+            spare[next0[partOfBin[static_cast<std::uint32_t>(b0)]]++] = v0[j];
+            spare[next1[partOfBin[static_cast<std::uint32_t>(b1)]]++] = v1[j];
+            spare[next2[partOfBin[static_cast<std::uint32_t>(b2)]]++] = v2[j];
+            spare[next3[partOfBin[static_cast<std::uint32_t>(b3)]]++] = v3[j];
+            spare[next0[partOfBin[b0 >> 32]]++] = v0[j + 1];
+            spare[next1[partOfBin[b1 >> 32]]++] = v1[j + 1];
+            spare[next2[partOfBin[b2 >> 32]]++] = v2[j + 1];
+            spare[next3[partOfBin[b3 >> 32]]++] = v3[j + 1];
+        }
     }
-    for (int j = half; j < n - half; ++j)
-        spare[nextLater[partOfBin[keyOf(later[j]) >> kBinShift]]++] = later[j];
+#endif
+    for (; j < together; ++j) {
+        spare[next0[partOfBin[keyOf(v0[j]) >> kBinShift]]++] = v0[j];
+        spare[next1[partOfBin[keyOf(v1[j]) >> kBinShift]]++] = v1[j];
+        spare[next2[partOfBin[keyOf(v2[j]) >> kBinShift]]++] = v2[j];
+        spare[next3[partOfBin[keyOf(v3[j]) >> kBinShift]]++] = v3[j];
+    }
+    for (int q = 0; q < kStreams; ++q) {
+        std::uint32_t* const next = streamStarts[q].data();
+        for (int j = together; j < streamCounts[q]; ++j)
+            spare[next[partOfBin[keyOf(streamValues[q][j]) >> kBinShift]]++] = streamValues[q][j];
+    }
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
@@ -784,16 +941,16 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
 // 28-bit key (its place between lo and hi, which never falls as the value
 // rises) is taken once and orders the values in two counting passes of 14
 // bits; values that share a key are then sorted among themselves. spare
-// holds n values, keys 2 n keys, counts 3 << 14 counters. False when the
-// range is too narrow for the keys.
+// holds n values, keys and keyed n each, counts 3 << 14 counters. False
+// when the range is too narrow for the keys.
 bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, double* sorted, double* spare,
-                          std::uint32_t* keys, std::uint32_t* counts, ModeSideSums* sums)
+                          std::uint32_t* keys, ModeWorkspace::Buffers::KeyedValue* keyed, std::uint32_t* counts,
+                          ModeSideSums* sums)
 {
     constexpr int kBits = 14;
     constexpr std::uint32_t kDigits = 1u << kBits;
     constexpr std::uint32_t kMask = kDigits - 1;
     std::uint32_t* const keysIn = keys;
-    std::uint32_t* const keysOut = keys + n;
     std::fill(counts, counts + 3 * kDigits, 0u);
     std::uint32_t* const low = counts;
     std::uint32_t* const high = low + kDigits;
@@ -813,13 +970,13 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
     }
     for (int i = 0; i < n; ++i) {
         const std::uint32_t at = low[keysIn[i] & kMask]++;
-        keysOut[at] = keysIn[i];
-        spare[at] = values[i];
+        keyed[at] = {values[i], keysIn[i]};
     }
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t at = high[keysOut[i] >> kBits]++;
-        keysIn[at] = keysOut[i];
-        sorted[at] = spare[i];
+        const std::uint32_t key = keyed[i].key;
+        const std::uint32_t at = high[key >> kBits]++;
+        keysIn[at] = key;
+        sorted[at] = keyed[i].value;
     }
     StatisticsSortEqualKeys(keysIn, sorted, spare, n);
     return true;
@@ -830,7 +987,7 @@ bool StatisticsSortByKeys(const double* values, int n, double lo, double hi, dou
 double StatisticsModeOfSorted(const double* sorted, int k)
 {
     StatisticsRuns runs;
-    runs.Add(sorted, static_cast<std::size_t>(k));
+    runs.Add<true>(sorted, static_cast<std::size_t>(k));
     return runs.Mode();
 }
 
@@ -938,6 +1095,33 @@ bool StatisticsModeOfFewValues(int n, const double* values, double lo, double hi
     // every slot.
     constexpr std::size_t kFirstSlots = std::size_t{1} << kFewSlotsFirstBits;
     constexpr std::size_t kFirstMost = kFirstSlots / 4;
+    // The count gives up once more values than the first table holds are
+    // met among fewer than four times as many read. Continuous readings do
+    // so within their first few thousand: a table of bits (values that share
+    // a bit by chance set it once, so that it counts no more values than
+    // there are) finds that out in the nearest caches, before the first
+    // table is filled.
+    {
+        constexpr int kFirstBitsBits = 16;
+        constexpr std::size_t kWords = (std::size_t{1} << kFirstBitsBits) / 64;
+        std::uint64_t* const seen = StatisticsRoom(buffers.firstBits, kWords);
+        const int end = seen ? std::min(n, static_cast<int>(4 * kFirstMost)) : 0;
+        std::size_t marked = 0;
+        int at = 0;
+        for (; at < end && marked <= kFirstMost; ++at) {
+            const double v = values[at];
+            if (!IsValidValue(v))
+                continue;
+            const auto bit = static_cast<std::uint32_t>((bitsOf(v) * 0x9E3779B97F4A7C15ULL) >> (64 - kFirstBitsBits));
+            const std::uint64_t mask = std::uint64_t{1} << (bit & 63);
+            marked += (seen[bit >> 6] & mask) == 0 ? 1 : 0;
+            seen[bit >> 6] |= mask;
+        }
+        if (seen)
+            std::fill(seen, seen + kWords, std::uint64_t{0});
+        if (marked > kFirstMost)
+            return false;
+    }
     int i = 0;
     for (; i < n; ++i) {
         const double v = values[i];
@@ -1511,11 +1695,12 @@ __attribute__((aligned(64))) MathResult StatisticsModeInRange(int n, const doubl
         return GeneralCode(kMathNoMemory);
     if (ordinary && lo < hi) {
         double* const spare = StatisticsRoom(buffers.spare, count);
-        std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * count);
+        std::uint32_t* const keys = StatisticsRoom(buffers.keys, count);
+        ModeWorkspace::Buffers::KeyedValue* const keyed = StatisticsRoom(buffers.keyed, count);
         std::uint32_t* const counts = StatisticsRoom(buffers.counts, 3u << 14);
-        if (!spare || !keys || !counts)
+        if (!spare || !keys || !keyed || !counts)
             return GeneralCode(kMathNoMemory);
-        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted, spare, keys, counts, sums)) {
+        if (!StatisticsSortByKeys(valid, k, lo, hi, sorted, spare, keys, keyed, counts, sums)) {
             if (valid != sorted)
                 std::memcpy(sorted, valid, sizeof(double) * count);
             StatisticsRadixSort(sorted, spare, k, lo, hi, 0);

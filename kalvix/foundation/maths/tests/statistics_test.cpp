@@ -494,6 +494,66 @@ std::uint64_t ModeBits(double value)
     return bits;
 }
 
+// Values far apart from each other (each a run of one) but for a few runs
+// placed among them, in a set sorted whole (fewer values than are split into
+// parts, more levels than a table counts), given in another order than
+// their own: a run is found wherever it falls among the sorted values, at
+// every place against the values passed over before it, as the first or the
+// last values, against a longer run and a tie (the smaller first value
+// wins), beside a NaN, and a pair one tolerance apart is no run.
+TEST(Mode, RunsAmongValuesFarApartAreFoundWhereverTheyFallInOrder)
+{
+    constexpr int kCount = 30011;
+    constexpr double kSpacing = 3e-7;
+    // The i-th value in ascending order.
+    auto level = [](int i) { return -50.0 + i * kSpacing; };
+    // A value at its place in ascending order, offset from the level of a
+    // place below.
+    struct Placed {
+        int at;
+        int from;
+        double offset;
+    };
+    struct Case {
+        std::string name;
+        std::vector<Placed> placed;
+        double want;
+        bool nan = false;
+    };
+    std::vector<Case> cases = {
+        {"no run: the lowest", {}, level(0)},
+        {"the last two values", {{kCount - 1, kCount - 2, 5e-10}}, level(kCount - 2)},
+        {"a pair just over one tolerance apart is no run", {{300, 299, 1.01e-9}}, level(0)},
+        {"a pair just under one tolerance apart", {{300, 299, 0.999e-9}}, level(299)},
+        {"two pairs: the smaller", {{20001, 20000, 4e-10}, {105, 104, 4e-10}}, level(104)},
+        {"a triple after a pair", {{50, 49, 1e-10}, {20000, 19999, 3e-10}, {20001, 19999, 6e-10}}, level(19999)},
+        {"a pair beside a NaN", {{7001, 7000, 2e-10}}, level(7000), true},
+    };
+    // The first places, and those where values start to be passed over,
+    // before and after a stretch of them.
+    for (int at : {1, 2, 3, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28})
+        cases.push_back({"a pair ending at place " + std::to_string(at), {{at, at - 1, 2e-10}}, level(at - 1)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> ascending(kCount);
+        for (int i = 0; i < kCount; ++i)
+            ascending[static_cast<size_t>(i)] = level(i);
+        for (const Placed& p : c.placed)
+            ascending[static_cast<size_t>(p.at)] = level(p.from) + p.offset;
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = ascending[static_cast<size_t>(i * 7919LL % kCount)];
+        if (c.nan)
+            values[123] = std::nan("");
+        double mode = 0;
+        ASSERT_EQ(ComputeMode(kCount, values.data(), &mode), 0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
+        if (!c.nan) {
+            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        }
+    }
+}
+
 // A set of values of the mode's tests: n values, the i-th one value(i).
 struct ModeSet {
     const char* name;
@@ -617,6 +677,43 @@ TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
     }
 }
 
+// A long set is split into parts in one pass that carries stretches of it
+// side by side: a part's values must still come in the order they were
+// read, or the first of the zeros of both signs (the mode, to the sign)
+// would be another one. The zeros lie in one stretch or another of the set
+// (a quarter, a half, the set's very end), the one met first of another sign
+// than all the others.
+TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
+{
+    constexpr int kSize = 270001;
+    struct Case {
+        const char* name;
+        std::vector<int> zeros;   // where the zeros lie, the first one -0, the others 0
+    } cases[] = {
+        {"the first in the first quarter, the others after it", {100, kSize / 4 + 50, kSize / 2 + 50, 3 * kSize / 4 + 50, kSize - 1}},
+        {"the first in the second quarter", {kSize / 4 + 50, kSize / 2 + 50, kSize / 2 + 51, 3 * kSize / 4 + 50, kSize - 2}},
+        {"the first at the end of the first half", {kSize / 2 - 1, kSize / 2, kSize / 2 + 2, 3 * kSize / 4 + 50, kSize - 3}},
+        {"the first in the third quarter", {kSize / 2 + 50, 3 * kSize / 4 + 20, 3 * kSize / 4 + 60, kSize - 4, kSize - 1}},
+        {"all in the last quarter", {3 * kSize / 4 + 10, 3 * kSize / 4 + 11, kSize - 5, kSize - 2, kSize - 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool negativeFirst : {true, false}) {
+            ModeNoise next{97};
+            std::vector<double> values(kSize);
+            for (double& v : values)
+                v = next() * 2.0 - 1.0;
+            for (std::size_t z = 0; z < c.zeros.size(); ++z)
+                values[static_cast<std::size_t>(c.zeros[z])] = (z == 0) == negativeFirst ? -0.0 : 0.0;
+            double mode = 1;
+            ASSERT_EQ(ComputeMode(kSize, values.data(), &mode), 0u);
+            EXPECT_EQ(mode, 0.0);
+            EXPECT_EQ(std::signbit(mode), negativeFirst);
+            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        }
+    }
+}
+
 // Readings in even steps, eight to every bin of the keys that split values
 // into parts (bins 1/16 wide from 0 to 2^28 - 1 key steps of 2^-18: 0 and the
 // top are readings), so that each part is 512 bins and its borders lie at
@@ -716,16 +813,25 @@ ModeSideSums SumsByKeys(const std::vector<double>& values, ModeSideSums sums)
 // before when it sorted such readings by keys, whether the readings are
 // counted to the end or turn out too many (continuous readings after
 // counted ones, more distinct values than the largest table holds, values
-// crowded where others are few) and are sorted after all.
+// crowded where others are few) and are sorted after all. Long sets of
+// continuous readings are counted four stretches at a time while the sums
+// are taken over each half in one reading: the sums are those of the halves
+// read in order, whatever the set's length (stretches of unequal length, an
+// odd count) and with invalid readings among them. Sets of at most as many
+// distinct values as the first table holds (4096, zeros of both signs
+// counting as one) are counted there and get a plain pass's sums; continuous
+// readings are found to hold more before that table is filled.
 TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
 {
     ModeNoise next{61};
     const double nan = std::nan("");
+    // A resolution of 0: full-precision readings.
     auto survey = [&](double resolution, int samples) {
         return [&next, resolution, samples](int i) {
             const double x = static_cast<double>(i) / samples;
             const double v = x < 0.2 ? 25.0 : x < 0.5 ? 25.0 + (x - 0.2) * 700.0 : x < 0.7 ? 235.0 : 235.0 - (x - 0.7) * 600.0;
-            return std::round((v + (next() - 0.5) * 0.4) / resolution) * resolution;
+            const double reading = v + (next() - 0.5) * 0.4;
+            return resolution > 0 ? std::round(reading / resolution) * resolution : reading;
         };
     };
     const ModeSet cases[] = {
@@ -748,6 +854,25 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
          }},
         {"0.02 degrees after a table given up", 120000, survey(0.02, 120000)},
         {"a NaN among the levels", 100000, [&, level = survey(0.05, 100000)](int i) { return i == 500 ? nan : level(i); }},
+        {"continuous readings, a survey's length", 200000, survey(0, 200000)},
+        {"continuous readings, the fewest split into parts", 65536, survey(0, 65536)},
+        {"continuous readings, an odd count", 200003, survey(0, 200003)},
+        {"continuous readings, invalid ones among them", 150001,
+         [&, level = survey(0, 150001)](int i) { return i % 89 == 5 ? kUnsetValue : i % 97 == 3 ? -kUnsetInvalid : level(i); }},
+        {"continuous readings, near-equal pairs in every stretch", 120002,
+         [&, level = survey(0, 120002)](int i) { return i % 30000 < 2 ? 100.0 + (i / 30000) * 0.5 + (i % 2) * 3e-10 : level(i); }},
+        // On either side of what the first table holds.
+        {"4096 levels, each met in the first 4096 readings", 20000, [](int i) { return (i * 1237 % 4096) * 0.25 - 300.0; }},
+        {"4095 levels and zeros of both signs", 20000,
+         [](int i) { const int level = i * 1237 % 4096; return level == 0 ? (i % 2 ? -0.0 : 0.0) : level * 0.125 - 7.0; }},
+        {"4096 levels among invalid readings", 30000,
+         [](int i) { return i % 3 == 0 ? kUnsetValue : (i / 3 * 1237 % 4096) * 0.5 + 1.0; }},
+        {"4097 levels", 20000, [](int i) { return (i * 1237 % 4097) * 0.25 - 300.0; }},
+        {"continuous readings, fewer than split into parts", 40000, survey(0, 40000)},
+        {"continuous readings, fewer than split into parts, an odd count of valid ones", 40002,
+         [&, level = survey(0, 40002)](int i) { return i % 53 == 9 ? kUnsetValue : level(i); }},
+        {"4096 levels first, continuous readings after the first 16384", 40000,
+         [&](int i) { return i < 16384 ? (i * 1237 % 4096) * 0.25 : 2000.0 + next(); }},
     };
     ModeWorkspace workspace;
     for (const ModeSet& c : cases) {
@@ -766,7 +891,24 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
         if (range.anyNaN)
             continue;
         EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
-        const ModeSideSums before = SumsByKeys(values, given);
+        std::vector<double> distinct;
+        for (double v : values)
+            if (IsValidValue(v))
+                distinct.push_back(v + 0.0);
+        std::sort(distinct.begin(), distinct.end());
+        const bool counted = std::unique(distinct.begin(), distinct.end()) - distinct.begin() <= 4096;
+        ModeSideSums before = given;
+        if (counted) {
+            for (double v : values) {
+                if (!IsValidValue(v))
+                    continue;
+                const double scaled = (v - before.center) * before.factor;
+                before.sum += scaled;
+                before.sumOfSquares += scaled * scaled;
+            }
+        } else {
+            before = SumsByKeys(values, given);
+        }
         EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
         EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
     }
