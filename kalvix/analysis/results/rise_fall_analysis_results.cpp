@@ -200,26 +200,30 @@ bool RiseFallBlockRange(const double* values, int count, double& lowest, double&
     return !anyNan;
 }
 
+#if defined(__SSE2__)
+// Bit k set where values[k] equals wanted, for k < 8.
+inline unsigned RiseFallEqualBits(const double* values, __m128d wanted)
+{
+    const unsigned a = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values), wanted)));
+    const unsigned b = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + 2), wanted)));
+    const unsigned c = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + 4), wanted)));
+    const unsigned d = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + 6), wanted)));
+    return a | (b << 2) | (c << 4) | (d << 6);
+}
+#endif
+
 // The first of values[0 .. count - 1] equal to value, which is among them
-// (no NaN among them): eight at a time, then two.
+// (no NaN among them): eight at a time, the first of the eight from the
+// bits of those equal (no branch on where it lies among them), then one by
+// one.
 int RiseFallFirstEqual(const double* values, int count, double value)
 {
     int j = 0;
 #if defined(__SSE2__)
     const __m128d wanted = _mm_set1_pd(value);
-    for (; j + 8 <= count; j += 8) {
-        const __m128d a = _mm_cmpeq_pd(_mm_loadu_pd(values + j), wanted);
-        const __m128d b = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 2), wanted);
-        const __m128d c = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 4), wanted);
-        const __m128d d = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 6), wanted);
-        if (_mm_movemask_pd(_mm_or_pd(_mm_or_pd(a, b), _mm_or_pd(c, d))) != 0)
-            break;
-    }
-    for (; j + 2 <= count; j += 2) {
-        const int hit = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + j), wanted));
-        if (hit != 0)
-            return j + ((hit & 1) ? 0 : 1);
-    }
+    for (; j + 8 <= count; j += 8)
+        if (const unsigned bits = RiseFallEqualBits(values + j, wanted); bits != 0)
+            return j + __builtin_ctz(bits);
 #endif
     while (!(values[j] == value))
         ++j;
@@ -253,8 +257,8 @@ constexpr int kRiseFallPart = 16;
 struct RiseFallParts
 {
     int count = 0;
-    double low[kRiseFallBlock / kRiseFallPart];
-    double high[kRiseFallBlock / kRiseFallPart];
+    double low[kRiseFallBlock / kRiseFallPart] = {};
+    double high[kRiseFallBlock / kRiseFallPart] = {};
 };
 
 // As RiseFallBlockRange over a block of at most kRiseFallBlock samples, the
@@ -314,7 +318,17 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
 // value.
 int RiseFallFirstExtreme(const double* values, const RiseFallParts& parts, double value, bool lowest)
 {
+    // The first part holding it, among the block's.
+    static_assert(kRiseFallBlock / kRiseFallPart == 8, "the parts of a block are eight");
+    const int partCount = (parts.count + kRiseFallPart - 1) / kRiseFallPart;
     int p = 0;
+#if defined(__SSE2__)
+    const unsigned within = (1u << partCount) - 1u;
+    p = __builtin_ctz((RiseFallEqualBits(lowest ? parts.low : parts.high, _mm_set1_pd(value)) & within) |
+                      (1u << partCount));
+    if (p >= partCount)
+        p = 0;
+#endif
     while (!((lowest ? parts.low[p] : parts.high[p]) == value))
         ++p;
     const int from = p * kRiseFallPart;
