@@ -263,9 +263,17 @@ struct RiseFallParts
 
 // As RiseFallBlockRange over a block of at most kRiseFallBlock samples, the
 // lowest and highest of each part kept in parts: a whole part as a tree of
-// pairs of lanes.
+// four lanes (where a NaN lies among them the block is not taken, so the
+// lanes' order counts for nothing else), the NaN test over the whole block.
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool RiseFallPartedRange(const double* values, int count, double& lowest, double& highest, RiseFallParts& parts)
 {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Marks = long long __attribute__((vector_size(32)));
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double low = kNone;
     double high = -kNone;
@@ -279,30 +287,32 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
         low = partLow < low ? partLow : low;
         high = partHigh > high ? partHigh : high;
     };
-#if defined(__SSE2__)
+    static_assert(kRiseFallPart == 16, "a part is four sets of four lanes");
+    Marks nan = {};
     for (; from + kRiseFallPart <= count; ++p, from += kRiseFallPart) {
-        static_assert(kRiseFallPart == 16, "a part is eight pairs of lanes");
         const double* v = values + from;
-        const __m128d a0 = _mm_loadu_pd(v);
-        const __m128d a1 = _mm_loadu_pd(v + 2);
-        const __m128d a2 = _mm_loadu_pd(v + 4);
-        const __m128d a3 = _mm_loadu_pd(v + 6);
-        const __m128d a4 = _mm_loadu_pd(v + 8);
-        const __m128d a5 = _mm_loadu_pd(v + 10);
-        const __m128d a6 = _mm_loadu_pd(v + 12);
-        const __m128d a7 = _mm_loadu_pd(v + 14);
-        const __m128d nan = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(a0, a1), _mm_cmpunord_pd(a2, a3)),
-                                      _mm_or_pd(_mm_cmpunord_pd(a4, a5), _mm_cmpunord_pd(a6, a7)));
-        numbers &= _mm_movemask_pd(nan) == 0;
-        __m128d lo = _mm_min_pd(_mm_min_pd(_mm_min_pd(a0, a1), _mm_min_pd(a2, a3)),
-                                _mm_min_pd(_mm_min_pd(a4, a5), _mm_min_pd(a6, a7)));
-        __m128d hi = _mm_max_pd(_mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3)),
-                                _mm_max_pd(_mm_max_pd(a4, a5), _mm_max_pd(a6, a7)));
-        lo = _mm_min_sd(lo, _mm_unpackhi_pd(lo, lo));
-        hi = _mm_max_sd(hi, _mm_unpackhi_pd(hi, hi));
-        keep(_mm_cvtsd_f64(lo), _mm_cvtsd_f64(hi));
+        Lanes a0;
+        Lanes a1;
+        Lanes a2;
+        Lanes a3;
+        std::memcpy(&a0, v, sizeof a0);
+        std::memcpy(&a1, v + 4, sizeof a1);
+        std::memcpy(&a2, v + 8, sizeof a2);
+        std::memcpy(&a3, v + 12, sizeof a3);
+        nan |= (a0 != a0) | (a1 != a1) | (a2 != a2) | (a3 != a3);
+        const Lanes lo01 = a0 < a1 ? a0 : a1;
+        const Lanes lo23 = a2 < a3 ? a2 : a3;
+        const Lanes hi01 = a0 > a1 ? a0 : a1;
+        const Lanes hi23 = a2 > a3 ? a2 : a3;
+        const Lanes lo = lo01 < lo23 ? lo01 : lo23;
+        const Lanes hi = hi01 > hi23 ? hi01 : hi23;
+        const double lo0 = lo[0] < lo[1] ? lo[0] : lo[1];
+        const double lo1 = lo[2] < lo[3] ? lo[2] : lo[3];
+        const double hi0 = hi[0] > hi[1] ? hi[0] : hi[1];
+        const double hi1 = hi[2] > hi[3] ? hi[2] : hi[3];
+        keep(lo0 < lo1 ? lo0 : lo1, hi0 > hi1 ? hi0 : hi1);
     }
-#endif
+    numbers = (nan[0] | nan[1] | nan[2] | nan[3]) == 0;
     for (; from < count; ++p, from += kRiseFallPart) {
         double partLow = 0.0;
         double partHigh = 0.0;
