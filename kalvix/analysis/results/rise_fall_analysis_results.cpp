@@ -214,8 +214,8 @@ inline unsigned RiseFallEqualBits(const double* values, __m128d wanted)
 
 // The first of values[0 .. count - 1] equal to value, which is among them
 // (no NaN among them): eight at a time, the first of the eight from the
-// bits of those equal (no branch on where it lies among them), then one by
-// one.
+// bits of those equal (no branch on where it lies among them), the last few
+// among the last eight, or one by one when fewer than eight.
 int RiseFallFirstEqual(const double* values, int count, double value)
 {
     int j = 0;
@@ -224,6 +224,10 @@ int RiseFallFirstEqual(const double* values, int count, double value)
     for (; j + 8 <= count; j += 8)
         if (const unsigned bits = RiseFallEqualBits(values + j, wanted); bits != 0)
             return j + __builtin_ctz(bits);
+    // The last few among the last eight: those before j are not equal.
+    if (j < count && count >= 8)
+        if (const unsigned bits = RiseFallEqualBits(values + count - 8, wanted); bits != 0)
+            return count - 8 + __builtin_ctz(bits);
 #endif
     while (!(values[j] == value))
         ++j;
