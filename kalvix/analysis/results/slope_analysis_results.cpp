@@ -434,32 +434,40 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     SlopeLaneDoubles position = {0.0, laneSize, 2.0 * laneSize, 3.0 * laneSize};
     const double fromPosition = static_cast<double>(from);
     const SlopeLaneDoubles one = {1.0, 1.0, 1.0, 1.0};
-    for (t = 0; t < lane; ++t) {
-        // The values of the stretch after this one are asked for while the
-        // windows slide, a line every other position: four short streams at
-        // once are more than the processor's own prefetching starts on early
-        // enough, and asked for all at once while these are taken they wait
-        // for each other.
+    // The values of the stretch after this one are asked for while the
+    // windows slide, a line every other position: four short streams at
+    // once are more than the processor's own prefetching starts on early
+    // enough, and asked for all at once while these are taken they wait for
+    // each other.
+    const auto fetchAhead = [&](int at) __attribute__((always_inline)) {
 #pragma GCC unroll 2
         for (int s = 0; s < S; ++s)
-            if ((t & 1) == 0 && S * 4 * t + 8 * s < nextCount)
-                __builtin_prefetch(next + S * 4 * t + 8 * s);
+            if ((at & 1) == 0 && S * 4 * at + 8 * s < nextCount)
+                __builtin_prefetch(next + S * 4 * at + 8 * s);
+    };
+    const auto keep = [&](int s, int at) __attribute__((always_inline)) {
+        const SlopeLaneDoubles slope = (sumJY[s] - middle * sumY[s]) * scale;
+        highest[s] = slope > highest[s] ? slope : highest[s];
+        lowest[s] = slope < lowest[s] ? slope : lowest[s];
+        if constexpr (kFrom) {
+            highestFrom = ((slope > highestFrom) & (position >= fromPosition)) ? slope : highestFrom;
+            position += one;
+        }
+        slopes[s][at] = slope;
+    };
+    fetchAhead(0);
+#pragma GCC unroll 2
+    for (int s = 0; s < S; ++s)
+        keep(s, 0);
+    for (t = 1; t < lane; ++t) {
+        fetchAhead(t);
 #pragma GCC unroll 2
         for (int s = 0; s < S; ++s) {
-            if (t > 0) {
-                const SlopeLaneDoubles out = relative[s][t - 1];
-                const SlopeLaneDoubles in = relative[s][t + m - 1];
-                sumJY[s] += (out + newest * in) - sumY[s];
-                sumY[s] += in - out;
-            }
-            const SlopeLaneDoubles slope = (sumJY[s] - middle * sumY[s]) * scale;
-            highest[s] = slope > highest[s] ? slope : highest[s];
-            lowest[s] = slope < lowest[s] ? slope : lowest[s];
-            if constexpr (kFrom) {
-                highestFrom = ((slope > highestFrom) & (position >= fromPosition)) ? slope : highestFrom;
-                position += one;
-            }
-            slopes[s][t] = slope;
+            const SlopeLaneDoubles out = relative[s][t - 1];
+            const SlopeLaneDoubles in = relative[s][t + m - 1];
+            sumJY[s] += (out + newest * in) - sumY[s];
+            sumY[s] += in - out;
+            keep(s, t);
         }
     }
     for (int s = 0; s < S; ++s) {
