@@ -200,26 +200,34 @@ bool RiseFallBlockRange(const double* values, int count, double& lowest, double&
     return !anyNan;
 }
 
+#if defined(__SSE2__)
+// Bit k set where values[k] equals wanted, for k < 8.
+inline unsigned RiseFallEqualBits(const double* values, __m128d wanted)
+{
+    const unsigned a = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values), wanted)));
+    const unsigned b = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + 2), wanted)));
+    const unsigned c = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + 4), wanted)));
+    const unsigned d = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + 6), wanted)));
+    return a | (b << 2) | (c << 4) | (d << 6);
+}
+#endif
+
 // The first of values[0 .. count - 1] equal to value, which is among them
-// (no NaN among them): eight at a time, then two.
+// (no NaN among them): eight at a time, the first of the eight from the
+// bits of those equal (no branch on where it lies among them), the last few
+// among the last eight, or one by one when fewer than eight.
 int RiseFallFirstEqual(const double* values, int count, double value)
 {
     int j = 0;
 #if defined(__SSE2__)
     const __m128d wanted = _mm_set1_pd(value);
-    for (; j + 8 <= count; j += 8) {
-        const __m128d a = _mm_cmpeq_pd(_mm_loadu_pd(values + j), wanted);
-        const __m128d b = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 2), wanted);
-        const __m128d c = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 4), wanted);
-        const __m128d d = _mm_cmpeq_pd(_mm_loadu_pd(values + j + 6), wanted);
-        if (_mm_movemask_pd(_mm_or_pd(_mm_or_pd(a, b), _mm_or_pd(c, d))) != 0)
-            break;
-    }
-    for (; j + 2 <= count; j += 2) {
-        const int hit = _mm_movemask_pd(_mm_cmpeq_pd(_mm_loadu_pd(values + j), wanted));
-        if (hit != 0)
-            return j + ((hit & 1) ? 0 : 1);
-    }
+    for (; j + 8 <= count; j += 8)
+        if (const unsigned bits = RiseFallEqualBits(values + j, wanted); bits != 0)
+            return j + __builtin_ctz(bits);
+    // The last few among the last eight: those before j are not equal.
+    if (j < count && count >= 8)
+        if (const unsigned bits = RiseFallEqualBits(values + count - 8, wanted); bits != 0)
+            return count - 8 + __builtin_ctz(bits);
 #endif
     while (!(values[j] == value))
         ++j;
@@ -253,15 +261,23 @@ constexpr int kRiseFallPart = 16;
 struct RiseFallParts
 {
     int count = 0;
-    double low[kRiseFallBlock / kRiseFallPart];
-    double high[kRiseFallBlock / kRiseFallPart];
+    double low[kRiseFallBlock / kRiseFallPart] = {};
+    double high[kRiseFallBlock / kRiseFallPart] = {};
 };
 
 // As RiseFallBlockRange over a block of at most kRiseFallBlock samples, the
 // lowest and highest of each part kept in parts: a whole part as a tree of
-// pairs of lanes.
+// four lanes (where a NaN lies among them the block is not taken, so the
+// lanes' order counts for nothing else), the NaN test over the whole block.
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool RiseFallPartedRange(const double* values, int count, double& lowest, double& highest, RiseFallParts& parts)
 {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Marks = long long __attribute__((vector_size(32)));
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double low = kNone;
     double high = -kNone;
@@ -275,30 +291,32 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
         low = partLow < low ? partLow : low;
         high = partHigh > high ? partHigh : high;
     };
-#if defined(__SSE2__)
+    static_assert(kRiseFallPart == 16, "a part is four sets of four lanes");
+    Marks nan = {};
     for (; from + kRiseFallPart <= count; ++p, from += kRiseFallPart) {
-        static_assert(kRiseFallPart == 16, "a part is eight pairs of lanes");
         const double* v = values + from;
-        const __m128d a0 = _mm_loadu_pd(v);
-        const __m128d a1 = _mm_loadu_pd(v + 2);
-        const __m128d a2 = _mm_loadu_pd(v + 4);
-        const __m128d a3 = _mm_loadu_pd(v + 6);
-        const __m128d a4 = _mm_loadu_pd(v + 8);
-        const __m128d a5 = _mm_loadu_pd(v + 10);
-        const __m128d a6 = _mm_loadu_pd(v + 12);
-        const __m128d a7 = _mm_loadu_pd(v + 14);
-        const __m128d nan = _mm_or_pd(_mm_or_pd(_mm_cmpunord_pd(a0, a1), _mm_cmpunord_pd(a2, a3)),
-                                      _mm_or_pd(_mm_cmpunord_pd(a4, a5), _mm_cmpunord_pd(a6, a7)));
-        numbers &= _mm_movemask_pd(nan) == 0;
-        __m128d lo = _mm_min_pd(_mm_min_pd(_mm_min_pd(a0, a1), _mm_min_pd(a2, a3)),
-                                _mm_min_pd(_mm_min_pd(a4, a5), _mm_min_pd(a6, a7)));
-        __m128d hi = _mm_max_pd(_mm_max_pd(_mm_max_pd(a0, a1), _mm_max_pd(a2, a3)),
-                                _mm_max_pd(_mm_max_pd(a4, a5), _mm_max_pd(a6, a7)));
-        lo = _mm_min_sd(lo, _mm_unpackhi_pd(lo, lo));
-        hi = _mm_max_sd(hi, _mm_unpackhi_pd(hi, hi));
-        keep(_mm_cvtsd_f64(lo), _mm_cvtsd_f64(hi));
+        Lanes a0;
+        Lanes a1;
+        Lanes a2;
+        Lanes a3;
+        std::memcpy(&a0, v, sizeof a0);
+        std::memcpy(&a1, v + 4, sizeof a1);
+        std::memcpy(&a2, v + 8, sizeof a2);
+        std::memcpy(&a3, v + 12, sizeof a3);
+        nan |= (a0 != a0) | (a1 != a1) | (a2 != a2) | (a3 != a3);
+        const Lanes lo01 = a0 < a1 ? a0 : a1;
+        const Lanes lo23 = a2 < a3 ? a2 : a3;
+        const Lanes hi01 = a0 > a1 ? a0 : a1;
+        const Lanes hi23 = a2 > a3 ? a2 : a3;
+        const Lanes lo = lo01 < lo23 ? lo01 : lo23;
+        const Lanes hi = hi01 > hi23 ? hi01 : hi23;
+        const double lo0 = lo[0] < lo[1] ? lo[0] : lo[1];
+        const double lo1 = lo[2] < lo[3] ? lo[2] : lo[3];
+        const double hi0 = hi[0] > hi[1] ? hi[0] : hi[1];
+        const double hi1 = hi[2] > hi[3] ? hi[2] : hi[3];
+        keep(lo0 < lo1 ? lo0 : lo1, hi0 > hi1 ? hi0 : hi1);
     }
-#endif
+    numbers = (nan[0] | nan[1] | nan[2] | nan[3]) == 0;
     for (; from < count; ++p, from += kRiseFallPart) {
         double partLow = 0.0;
         double partHigh = 0.0;
@@ -314,7 +332,17 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
 // value.
 int RiseFallFirstExtreme(const double* values, const RiseFallParts& parts, double value, bool lowest)
 {
+    // The first part holding it, among the block's.
+    static_assert(kRiseFallBlock / kRiseFallPart == 8, "the parts of a block are eight");
+    const int partCount = (parts.count + kRiseFallPart - 1) / kRiseFallPart;
     int p = 0;
+#if defined(__SSE2__)
+    const unsigned within = (1u << partCount) - 1u;
+    p = __builtin_ctz((RiseFallEqualBits(lowest ? parts.low : parts.high, _mm_set1_pd(value)) & within) |
+                      (1u << partCount));
+    if (p >= partCount)
+        p = 0;
+#endif
     while (!((lowest ? parts.low[p] : parts.high[p]) == value))
         ++p;
     const int from = p * kRiseFallPart;

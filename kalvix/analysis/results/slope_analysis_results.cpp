@@ -303,38 +303,59 @@ struct SlopeStretchSlopes
 // nextCount values from next (those the caller takes next) are fetched
 // ahead on the way. With kParts the lanes' parts are summed for the
 // whole-window fits while they are read (result.parts).
-template <bool kFrom, bool kParts>
+// With kStretches 2 the stretch of 4 * lane windows after the first
+// (values from 4 * lane on) slides beside it into results[1], each exactly
+// as on its own: the chains of one add and wait their turn while those of
+// the other are taken. Without kFrom; false when either holds an invalid
+// value.
+template <bool kFrom, bool kParts, int kStretches>
 inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, int lane, int m, double step,
-                                                        SlopeStretchSlopes& result, int from, const double* next,
+                                                        SlopeStretchSlopes* results, int from, const double* next,
                                                         int nextCount)
 {
+    static_assert(kStretches == 1 || (kStretches == 2 && !kFrom));
+    constexpr int S = kStretches;
     // The values of the four lanes side by side, relative to the first of
     // each lane so that they keep their digits.
-    SlopeLaneDoubles relative[kSlopeLanePositions + kSlopeLaneWindow - 1];
-    const double* v0 = values;
-    const double* v1 = values + lane;
-    const double* v2 = values + 2 * lane;
-    const double* v3 = values + 3 * lane;
-    const SlopeLaneDoubles anchor = {v0[0], v1[0], v2[0], v3[0]};
+    SlopeLaneDoubles relative[S][kSlopeLanePositions + kSlopeLaneWindow - 1];
+    const double* v0[S];
+    const double* v1[S];
+    const double* v2[S];
+    const double* v3[S];
+    SlopeLaneDoubles anchor[S];
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    SlopeLaneDoubles top = {-kNone, -kNone, -kNone, -kNone};
-    SlopeLaneDoubles bottom = {kNone, kNone, kNone, kNone};
-    const int span = lane + m - 1;
-    const auto take = [&](int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
-        top = v > top ? v : top;
-        bottom = v < bottom ? v : bottom;
-        relative[t] = v - anchor;
-    };
+    SlopeLaneDoubles top[S];
+    SlopeLaneDoubles bottom[S];
     // The lanes' own parts: their highest kept apart, and their sums.
-    SlopeLaneDoubles partTop = top;
-    SlopeLaneDoubles partSum = {};
-    SlopeLaneDoubles partRunning = {};
-    const auto takePart = [&](int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
-        partTop = v > partTop ? v : partTop;
-        bottom = v < bottom ? v : bottom;
-        relative[t] = v - anchor;
-        partSum += v;
-        partRunning += partSum;
+    SlopeLaneDoubles partTop[S];
+    SlopeLaneDoubles partSum[S];
+    SlopeLaneDoubles partRunning[S];
+#pragma GCC unroll 2
+    for (int s = 0; s < S; ++s) {
+        const double* stretch = values + s * kSlopeLanes * lane;
+        v0[s] = stretch;
+        v1[s] = stretch + lane;
+        v2[s] = stretch + 2 * lane;
+        v3[s] = stretch + 3 * lane;
+        anchor[s] = SlopeLaneDoubles{v0[s][0], v1[s][0], v2[s][0], v3[s][0]};
+        top[s] = SlopeLaneDoubles{-kNone, -kNone, -kNone, -kNone};
+        bottom[s] = SlopeLaneDoubles{kNone, kNone, kNone, kNone};
+        partTop[s] = top[s];
+        partSum[s] = SlopeLaneDoubles{};
+        partRunning[s] = SlopeLaneDoubles{};
+    }
+    const int span = lane + m - 1;
+    const auto take = [&](int s, int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
+        top[s] = v > top[s] ? v : top[s];
+        bottom[s] = v < bottom[s] ? v : bottom[s];
+        relative[s][t] = v - anchor[s];
+    };
+    const auto takePart = [&](int s, int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
+        partTop[s] = v > partTop[s] ? v : partTop[s];
+        bottom[s] = v < bottom[s] ? v : bottom[s];
+        relative[s][t] = v - anchor[s];
+        partSum[s] += v;
+        partRunning[s] += partSum[s];
     };
     // Four values of each lane at a time, turned into four positions of
     // the four lanes, from t on while four fit before end.
@@ -342,37 +363,45 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     int t = 0;
     const auto transpose = [&](int end, const auto& taken) __attribute__((always_inline)) {
         for (; t + 4 <= end; t += 4) {
-            SlopeLaneDoubles a;
-            SlopeLaneDoubles b;
-            SlopeLaneDoubles c;
-            SlopeLaneDoubles d;
-            std::memcpy(&a, v0 + t, sizeof a);
-            std::memcpy(&b, v1 + t, sizeof b);
-            std::memcpy(&c, v2 + t, sizeof c);
-            std::memcpy(&d, v3 + t, sizeof d);
-            const SlopeLaneDoubles abEven = __builtin_shuffle(a, b, Order{0, 4, 2, 6});
-            const SlopeLaneDoubles abOdd = __builtin_shuffle(a, b, Order{1, 5, 3, 7});
-            const SlopeLaneDoubles cdEven = __builtin_shuffle(c, d, Order{0, 4, 2, 6});
-            const SlopeLaneDoubles cdOdd = __builtin_shuffle(c, d, Order{1, 5, 3, 7});
-            taken(t, __builtin_shuffle(abEven, cdEven, Order{0, 1, 4, 5}));
-            taken(t + 1, __builtin_shuffle(abOdd, cdOdd, Order{0, 1, 4, 5}));
-            taken(t + 2, __builtin_shuffle(abEven, cdEven, Order{2, 3, 6, 7}));
-            taken(t + 3, __builtin_shuffle(abOdd, cdOdd, Order{2, 3, 6, 7}));
+#pragma GCC unroll 2
+            for (int s = 0; s < S; ++s) {
+                SlopeLaneDoubles a;
+                SlopeLaneDoubles b;
+                SlopeLaneDoubles c;
+                SlopeLaneDoubles d;
+                std::memcpy(&a, v0[s] + t, sizeof a);
+                std::memcpy(&b, v1[s] + t, sizeof b);
+                std::memcpy(&c, v2[s] + t, sizeof c);
+                std::memcpy(&d, v3[s] + t, sizeof d);
+                const SlopeLaneDoubles abEven = __builtin_shuffle(a, b, Order{0, 4, 2, 6});
+                const SlopeLaneDoubles abOdd = __builtin_shuffle(a, b, Order{1, 5, 3, 7});
+                const SlopeLaneDoubles cdEven = __builtin_shuffle(c, d, Order{0, 4, 2, 6});
+                const SlopeLaneDoubles cdOdd = __builtin_shuffle(c, d, Order{1, 5, 3, 7});
+                taken(s, t, __builtin_shuffle(abEven, cdEven, Order{0, 1, 4, 5}));
+                taken(s, t + 1, __builtin_shuffle(abOdd, cdOdd, Order{0, 1, 4, 5}));
+                taken(s, t + 2, __builtin_shuffle(abEven, cdEven, Order{2, 3, 6, 7}));
+                taken(s, t + 3, __builtin_shuffle(abOdd, cdOdd, Order{2, 3, 6, 7}));
+            }
         }
         for (; t < end; ++t)
-            taken(t, SlopeLaneDoubles{v0[t], v1[t], v2[t], v3[t]});
+#pragma GCC unroll 2
+            for (int s = 0; s < S; ++s)
+                taken(s, t, SlopeLaneDoubles{v0[s][t], v1[s][t], v2[s][t], v3[s][t]});
     };
     if constexpr (kParts) {
         transpose(lane, takePart);
         transpose(span, take);
         // The parts come first: the first of equal highest values stays.
-        top = top > partTop ? top : partTop;
+#pragma GCC unroll 2
+        for (int s = 0; s < S; ++s)
+            top[s] = top[s] > partTop[s] ? top[s] : partTop[s];
     } else {
         transpose(span, take);
     }
-    for (int q = 0; q < kSlopeLanes; ++q)
-        if (IsInvalidValue(top[q]) || IsInvalidValue(bottom[q]))
-            return false;
+    for (int s = 0; s < S; ++s)
+        for (int q = 0; q < kSlopeLanes; ++q)
+            if (IsInvalidValue(top[s][q]) || IsInvalidValue(bottom[s][q]))
+                return false;
 
     // SlidingEvenSlopes lane by lane: with offsets c_j = j - (m - 1) / 2
     // the slope is sum(c_j * y_j) / (step * sum(c_j^2)).
@@ -380,108 +409,164 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     const double middle = (count - 1.0) / 2.0;
     const double scale = 12.0 / (step * count * (count * count - 1.0));
     const double newest = count - 1.0;
-    SlopeLaneDoubles sumY = {};
-    SlopeLaneDoubles sumJY = {};
-    for (int j = 0; j < m; ++j) {
-        sumY += relative[j];
-        sumJY += static_cast<double>(j) * relative[j];
+    SlopeLaneDoubles sumY[S];
+    SlopeLaneDoubles sumJY[S];
+    SlopeLaneDoubles highest[S];
+    SlopeLaneDoubles lowest[S];
+    SlopeLaneDoubles* slopes[S];
+#pragma GCC unroll 2
+    for (int s = 0; s < S; ++s) {
+        sumY[s] = SlopeLaneDoubles{};
+        sumJY[s] = SlopeLaneDoubles{};
+        highest[s] = SlopeLaneDoubles{-kNone, -kNone, -kNone, -kNone};
+        lowest[s] = SlopeLaneDoubles{kNone, kNone, kNone, kNone};
+        slopes[s] = results[s].lanes;
     }
-    SlopeLaneDoubles highest = {-kNone, -kNone, -kNone, -kNone};
-    SlopeLaneDoubles lowest = {kNone, kNone, kNone, kNone};
+    for (int j = 0; j < m; ++j)
+#pragma GCC unroll 2
+        for (int s = 0; s < S; ++s) {
+            sumY[s] += relative[s][j];
+            sumJY[s] += static_cast<double>(j) * relative[s][j];
+        }
     // The windows from `from` on, by their positions in the stretch.
-    SlopeLaneDoubles highestFrom = highest;
+    SlopeLaneDoubles highestFrom = highest[0];
     const double laneSize = static_cast<double>(lane);
     SlopeLaneDoubles position = {0.0, laneSize, 2.0 * laneSize, 3.0 * laneSize};
     const double fromPosition = static_cast<double>(from);
     const SlopeLaneDoubles one = {1.0, 1.0, 1.0, 1.0};
-    SlopeLaneDoubles* slopes = result.lanes;
-    for (t = 0; t < lane; ++t) {
-        // The values of the stretch after this one are asked for while the
-        // windows slide, a line every other position: four short streams at
-        // once are more than the processor's own prefetching starts on early
-        // enough, and asked for all at once while these are taken they wait
-        // for each other.
-        if ((t & 1) == 0 && 4 * t < nextCount)
-            __builtin_prefetch(next + 4 * t);
-        if (t > 0) {
-            const SlopeLaneDoubles out = relative[t - 1];
-            const SlopeLaneDoubles in = relative[t + m - 1];
-            sumJY += (out + newest * in) - sumY;
-            sumY += in - out;
-        }
-        const SlopeLaneDoubles slope = (sumJY - middle * sumY) * scale;
-        highest = slope > highest ? slope : highest;
-        lowest = slope < lowest ? slope : lowest;
+    // The values of the stretch after this one are asked for while the
+    // windows slide, a line every other position: four short streams at
+    // once are more than the processor's own prefetching starts on early
+    // enough, and asked for all at once while these are taken they wait for
+    // each other.
+    const auto fetchAhead = [&](int at) __attribute__((always_inline)) {
+#pragma GCC unroll 2
+        for (int s = 0; s < S; ++s)
+            if ((at & 1) == 0 && S * 4 * at + 8 * s < nextCount)
+                __builtin_prefetch(next + S * 4 * at + 8 * s);
+    };
+    const auto keep = [&](int s, int at) __attribute__((always_inline)) {
+        const SlopeLaneDoubles slope = (sumJY[s] - middle * sumY[s]) * scale;
+        highest[s] = slope > highest[s] ? slope : highest[s];
+        lowest[s] = slope < lowest[s] ? slope : lowest[s];
         if constexpr (kFrom) {
             highestFrom = ((slope > highestFrom) & (position >= fromPosition)) ? slope : highestFrom;
             position += one;
         }
-        slopes[t] = slope;
-    }
-    result.lane = lane;
-    result.top = std::max(std::max(top[0], top[1]), std::max(top[2], top[3]));
-    result.topThrough = span - 1 + 3 * lane;
-    result.highest = -kNone;
-    result.lowest = kNone;
-    result.highestFrom = -kNone;
-    for (int q = 0; q < kSlopeLanes; ++q) {
-        result.laneHighest[q] = highest[q];
-        result.laneLowest[q] = lowest[q];
-        result.highest = highest[q] > result.highest ? highest[q] : result.highest;
-        result.lowest = lowest[q] < result.lowest ? lowest[q] : result.lowest;
-        result.highestFrom = highestFrom[q] > result.highestFrom ? highestFrom[q] : result.highestFrom;
-    }
-    // From the first window on: every window.
-    if (!kFrom && from <= 0)
-        result.highestFrom = result.highest;
-    result.parts = kParts;
-    if constexpr (kParts)
-        for (int q = 0; q < kSlopeLanes; ++q) {
-            result.partHighest[q] = partTop[q];
-            result.partSum[q] = partSum[q];
-            result.partRunning[q] = partRunning[q];
+        slopes[s][at] = slope;
+    };
+    fetchAhead(0);
+#pragma GCC unroll 2
+    for (int s = 0; s < S; ++s)
+        keep(s, 0);
+    for (t = 1; t < lane; ++t) {
+        fetchAhead(t);
+#pragma GCC unroll 2
+        for (int s = 0; s < S; ++s) {
+            const SlopeLaneDoubles out = relative[s][t - 1];
+            const SlopeLaneDoubles in = relative[s][t + m - 1];
+            sumJY[s] += (out + newest * in) - sumY[s];
+            sumY[s] += in - out;
+            keep(s, t);
         }
+    }
+    for (int s = 0; s < S; ++s) {
+        SlopeStretchSlopes& result = results[s];
+        result.lane = lane;
+        result.top = std::max(std::max(top[s][0], top[s][1]), std::max(top[s][2], top[s][3]));
+        result.topThrough = span - 1 + 3 * lane;
+        result.highest = -kNone;
+        result.lowest = kNone;
+        result.highestFrom = -kNone;
+        for (int q = 0; q < kSlopeLanes; ++q) {
+            result.laneHighest[q] = highest[s][q];
+            result.laneLowest[q] = lowest[s][q];
+            result.highest = highest[s][q] > result.highest ? highest[s][q] : result.highest;
+            result.lowest = lowest[s][q] < result.lowest ? lowest[s][q] : result.lowest;
+            if constexpr (kFrom)
+                result.highestFrom = highestFrom[q] > result.highestFrom ? highestFrom[q] : result.highestFrom;
+        }
+        // From the first window on: every window.
+        if (!kFrom && from <= 0)
+            result.highestFrom = result.highest;
+        result.parts = kParts;
+        if constexpr (kParts)
+            for (int q = 0; q < kSlopeLanes; ++q) {
+                result.partHighest[q] = partTop[s][q];
+                result.partSum[q] = partSum[s][q];
+                result.partRunning[q] = partRunning[s][q];
+            }
+    }
     return true;
 }
 
 // SlopeLanesOf with and without the highest from a position on (from the
-// first window on, the highest of all).
+// first window on, the highest of all), and two stretches side by side.
 // Not under ThreadSanitizer: the clones' resolver runs while the program is
 // loaded, before the sanitizer's runtime, and would be instrumented.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
+#define KALVIX_SLOPE_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define KALVIX_SLOPE_CLONES
 #endif
+KALVIX_SLOPE_CLONES
 bool SlopeLanes(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
                 const double* next, int nextCount)
 {
-    return SlopeLanesOf<false, false>(values, lane, m, step, result, from, next, nextCount);
+    return SlopeLanesOf<false, false, 1>(values, lane, m, step, &result, from, next, nextCount);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KALVIX_SLOPE_CLONES
 bool SlopeLanesParts(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
                      const double* next, int nextCount)
 {
-    return SlopeLanesOf<false, true>(values, lane, m, step, result, from, next, nextCount);
+    return SlopeLanesOf<false, true, 1>(values, lane, m, step, &result, from, next, nextCount);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KALVIX_SLOPE_CLONES
 bool SlopeLanesFrom(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
                     const double* next, int nextCount)
 {
-    return SlopeLanesOf<true, false>(values, lane, m, step, result, from, next, nextCount);
+    return SlopeLanesOf<true, false, 1>(values, lane, m, step, &result, from, next, nextCount);
 }
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KALVIX_SLOPE_CLONES
 bool SlopeLanesFromParts(const double* values, int lane, int m, double step, SlopeStretchSlopes& result, int from,
                          const double* next, int nextCount)
 {
-    return SlopeLanesOf<true, true>(values, lane, m, step, result, from, next, nextCount);
+    return SlopeLanesOf<true, true, 1>(values, lane, m, step, &result, from, next, nextCount);
+}
+
+KALVIX_SLOPE_CLONES
+bool SlopeLanesPair(const double* values, int lane, int m, double step, SlopeStretchSlopes* results, int from,
+                    const double* next, int nextCount)
+{
+    return SlopeLanesOf<false, false, 2>(values, lane, m, step, results, from, next, nextCount);
+}
+
+KALVIX_SLOPE_CLONES
+bool SlopeLanesPairParts(const double* values, int lane, int m, double step, SlopeStretchSlopes* results, int from,
+                         const double* next, int nextCount)
+{
+    return SlopeLanesOf<false, true, 2>(values, lane, m, step, results, from, next, nextCount);
+}
+
+// Two stretches of n windows of m values each side by side (the second's
+// windows from values[n] on), as SlopeStretch gives each, but with the
+// highest from a position on left to the caller (-infinity, or the highest
+// of all from 0 on): only where n fills the four lanes of windows short
+// beside it. False when it cannot slide them so or a value is invalid (the
+// caller slides each stretch on its own).
+bool SlopeStretchPair(const double* values, int n, int m, double step, int from, SlopeStretchSlopes* results,
+                      int nextCount, bool parts)
+{
+    const int lane = n / kSlopeLanes;
+    results[0].parts = false;
+    results[1].parts = false;
+    if (m > kSlopeLaneWindow || lane < m || lane > kSlopeLanePositions || kSlopeLanes * lane != n)
+        return false;
+    return (parts ? SlopeLanesPairParts : SlopeLanesPair)(values, lane, m, step, results, from, values + 2 * n,
+                                                           nextCount);
 }
 
 // The least-squares slopes of n windows of m values each at x = 0, step,
@@ -567,9 +652,7 @@ struct EvenFitBlock
 
 // The highest of values[0 .. count - 1] and their sums into block; false
 // when one of them is invalid or NaN.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+KALVIX_SLOPE_CLONES
 bool EvenFitSums(const double* values, int count, EvenFitBlock& block)
 {
     constexpr double kNone = std::numeric_limits<double>::infinity();
@@ -1687,7 +1770,10 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         to = std::min(to, lastAllowed - reach);
         to = std::min(to, lastSample - (count - 1 - offset));
         constexpr int kPositions = kSlopeStretch;
-        SlopeStretchSlopes slopes;
+        // A stretch's slopes, and those of the stretch after it where the
+        // two slid side by side (ready: its index, else -1).
+        SlopeStretchSlopes stretches[2];
+        int ready = -1;
         // The plain fits, for stretches holding a sample without time or
         // value.
         std::optional<SlidingFit> fit;
@@ -1720,12 +1806,37 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             if (levelPending())
                 reachLevel(oneByOne ? lastSample : windowFirst - 1);
             // The fits' blocks among the values this stretch reads, summed
-            // while the slopes read them.
-            const bool fitted = !oneByOne &&
-                                SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval,
-                                             found.FirstAfterLevel(n, timeOf), slopes,
-                                             static_cast<int>(samples.values.size()) - (windowFirst + n),
-                                             slide.sums != nullptr);
+            // while the slopes read them. A whole stretch with a whole one
+            // after it slides beside it; the highest from the level on is
+            // then taken here, with the level as it stands at each.
+            const int from = found.FirstAfterLevel(n, timeOf);
+            SlopeStretchSlopes* taken = &stretches[0];
+            bool fitted = false;
+            bool slidTogether = false;
+            if (ready >= 0) {
+                taken = &stretches[ready];
+                ready = -1;
+                fitted = true;
+                slidTogether = true;
+            } else if (!oneByOne) {
+                const int nextFirst = windowFirst + kPositions;
+                const int afterPair = static_cast<int>(samples.values.size()) - (nextFirst + kPositions);
+                if (n == kPositions && c + 2 * kPositions - 1 <= to &&
+                    IsValidValue(samples.EvenTime(nextFirst + kPositions + count - 2)) &&
+                    SlopeStretchPair(samples.values.data() + windowFirst, n, count, samples.interval, n, stretches,
+                                     afterPair, slide.sums != nullptr)) {
+                    ready = 1;
+                    fitted = true;
+                    slidTogether = true;
+                } else {
+                    fitted = SlopeStretch(samples.values.data() + windowFirst, n, count, samples.interval, from,
+                                          stretches[0], static_cast<int>(samples.values.size()) - (windowFirst + n),
+                                          slide.sums != nullptr);
+                }
+            }
+            SlopeStretchSlopes& slopes = *taken;
+            if (slidTogether)
+                slopes.highestFrom = from <= 0 ? slopes.highest : slopes.HighestFrom(from, n);
             if (fitted && slopes.parts)
                 for (int q = 0; q < kSlopeLanes; ++q)
                     slide.sums->window.AddPart(windowFirst + q * slopes.lane, slopes.lane, slopes.partHighest[q],

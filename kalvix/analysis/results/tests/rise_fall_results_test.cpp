@@ -607,6 +607,8 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         // Readings to start with: the deepest valley before the peak twice
         // at 40, in a row and again later.
         std::vector<double> first = {};
+        // Readings to end with.
+        std::vector<double> last = {};
     };
     // A climb through the first block that falls into a valley at its end;
     // the next block starts with a new highest value.
@@ -639,6 +641,11 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         {"mostly noise, long runs of equal values", 4000, 0.001, -0.001, 0.25, 23},
         {"a short trace within one block", 90, 0.3, -0.2, 1.0, 5},
         {"equal lowest values in the deepest valley", 600, 0.5, -0.5, 0.0, 3, {50, 60, 40, 40, 55, 70, 40, 80}},
+        // The last block holds 12 readings, climbing from below the highest
+        // value so far to the highest twice among its last few (the first of
+        // them counts) and down again.
+        {"equal highest values among the last few of a short block", 397, 0.3, -0.1, 0.0, 31, {},
+         {500, 450, 451, 452, 453, 454, 455, 456, 457, 1000, 900, 1000, 800}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -648,6 +655,10 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         for (int i = 0; i < c.count; ++i) {
             if (i < static_cast<int>(c.first.size())) {
                 values[static_cast<size_t>(i)] = c.first[static_cast<size_t>(i)];
+                continue;
+            }
+            if (const int fromEnd = c.count - i; fromEnd <= static_cast<int>(c.last.size())) {
+                values[static_cast<size_t>(i)] = c.last[c.last.size() - static_cast<size_t>(fromEnd)];
                 continue;
             }
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;

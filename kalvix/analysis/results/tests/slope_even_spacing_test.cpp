@@ -409,10 +409,16 @@ TEST(SlopeEvenSpacing, RiseAfterTheLevelFoundOnTheWay)
         unsigned firstIndex = 0;
         int unsetAt = -1;
         bool found = true;
+        // A reading of 0 there.
+        int dip = -1;
     };
     const Case cases[] = {
         {"in the first stretch", 300},
         {"in a later stretch", 2100},
+        // Among the first windows of the second stretch (its centres from
+        // sample 1029 on), after the first of them, which a dip at sample
+        // 1024 makes the steepest: the windows before the level do not count.
+        {"just after a stretch's first centre", 1015, -1, 50.0, 0, -1, true, 1024},
         {"a sample without reading just before it", 1500, -1, 50.0, 0, 1514},
         {"only among the last samples", 1000, 3497, 90.0, 0, -1, false},
         {"never", 1000, -1, 500.0, 0, -1, false},
@@ -429,6 +435,8 @@ TEST(SlopeEvenSpacing, RiseAfterTheLevelFoundOnTheWay)
             values[static_cast<size_t>(c.spike)] = 100.0;
         if (c.unsetAt >= 0)
             values[static_cast<size_t>(c.unsetAt)] = kUnsetNoReading;
+        if (c.dip >= 0)
+            values[static_cast<size_t>(c.dip)] = 0.0;
         // The reference: the windows centred from the level's sample on.
         int levelAt = 0;
         while (levelAt < count && !(values[static_cast<size_t>(levelAt)] >= c.level &&
