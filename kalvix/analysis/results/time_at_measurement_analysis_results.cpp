@@ -17,6 +17,7 @@
 #include "kalvix/model/process/zone_calculation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -365,6 +366,37 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     // the readings of two pairs shows in one comparison of them).
     constexpr long long kBlock = 32;
     static_assert(kBlock % 8 == 0, "eight samples a step");
+    static_assert(kBlock <= 32, "a bit a sample");
+    // The block of samples from i on, none NaN, each of rank r or r + 1
+    // (readings that wander about level r): the first taken as one, the
+    // others by the bits of those meeting the level, as if taken one by
+    // one. Only level r is met and left within them: its first meeting is
+    // the first bit set (when it was not met before), its last the sample
+    // before the last where the rank falls back (a later fall or the end
+    // sets it again), and the samples of each rank are counted at once.
+    const auto takeAcross = [&](long long i, size_t r) {
+        const __m128d level = _mm_set1_pd(thresholds[r]);
+        unsigned bits = 0;
+        for (long long k = 0; k < kBlock; k += 2)
+            bits |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(run + i + k), level))) << k;
+        take(i, 1, r + (bits & 1U));
+        // The samples after the first.
+        const unsigned rest = bits & ~1U;
+        const unsigned falls = (bits << 1) & ~bits & ~1U;
+        if (reached == r && rest != 0) {
+            firstMet[r] = first + i + std::countr_zero(rest);
+            reached = r + 1;
+        }
+        if (falls != 0)
+            lastMet[r] = first + i + (31 - std::countl_zero(falls)) - 1;
+        ofRank[stretchRank] += stretch;
+        const long long above = std::popcount(rest);
+        ofRank[r + 1] += above;
+        ofRank[r] += kBlock - 1 - above;
+        stretch = 0;
+        rank = r + ((bits >> (kBlock - 1)) & 1U);
+        stretchRank = rank;
+    };
     for (; i + kBlock <= length; i += kBlock) {
         __m128d low0 = _mm_loadu_pd(run + i);
         __m128d low1 = _mm_loadu_pd(run + i + 2);
@@ -398,8 +430,13 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
             _mm_storeu_pd(lows, low);
             _mm_storeu_pd(highs, high);
             const size_t r = rankFrom(rank, std::min(lows[0], lows[1]));
-            if (rankFrom(r, std::max(highs[0], highs[1])) == r) {
+            const size_t top = rankFrom(r, std::max(highs[0], highs[1]));
+            if (top == r) {
                 take(i, kBlock, r);
+                continue;
+            }
+            if (top == r + 1) {
+                takeAcross(i, r);
                 continue;
             }
         }
