@@ -22,7 +22,9 @@
 #include <limits>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -56,13 +58,81 @@ inline bool TimeAtAnyOf8(const double* values, __m128d level)
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Which of the four values meet the level (all bits set), as
+// TimeAtMeetsLevel, for processors with AVX2: a NaN meets none.
+template <bool Above>
+__attribute__((target("avx2"), always_inline)) inline __m256d TimeAtMeets4(const double* values, __m256d level)
+{
+    const __m256d v = _mm256_loadu_pd(values);
+    return Above ? _mm256_cmp_pd(v, level, _CMP_GE_OQ) : _mm256_cmp_pd(v, level, _CMP_LT_OQ);
+}
+
+// Whether one of the sixteen values from `at` on meets the level.
+template <bool Above>
+__attribute__((target("avx2"), always_inline)) inline bool TimeAtAnyOf16(const double* at, __m256d level)
+{
+    const __m256d a = _mm256_or_pd(TimeAtMeets4<Above>(at, level), TimeAtMeets4<Above>(at + 4, level));
+    const __m256d b = _mm256_or_pd(TimeAtMeets4<Above>(at + 8, level), TimeAtMeets4<Above>(at + 12, level));
+    return _mm256_movemask_pd(_mm256_or_pd(a, b)) != 0;
+}
+
+// From i on (Forward) or back from it, passes over sixteen values at a time
+// while none of them meets the level and they lie within from..to: where
+// the first sixteen that hold one begin (end, backwards).
+template <bool Above, bool Forward>
+__attribute__((target("avx2"))) long long TimeAtPassOver16(const double* values, long long i, long long from,
+                                                            long long to, double threshold)
+{
+    const __m256d level = _mm256_set1_pd(threshold);
+    if (Forward) {
+        while (i + 15 <= to && !TimeAtAnyOf16<Above>(values + i, level))
+            i += 16;
+    } else {
+        while (i - 15 >= from && !TimeAtAnyOf16<Above>(values + i - 15, level))
+            i -= 16;
+    }
+    return i;
+}
+
+// How many values of i.. meet the level, eight at a time while they lie
+// within ..to; i is left at the first not counted.
+template <bool Above>
+__attribute__((target("avx2"))) long long TimeAtCount8(const double* values, long long& i, long long to,
+                                                        double threshold)
+{
+    const __m256d level = _mm256_set1_pd(threshold);
+    // A lane meeting the level is all ones: -1 taken away counts it.
+    __m256i c0 = _mm256_setzero_si256();
+    __m256i c1 = _mm256_setzero_si256();
+    for (; i + 7 <= to; i += 8) {
+        c0 = _mm256_sub_epi64(c0, _mm256_castpd_si256(TimeAtMeets4<Above>(values + i, level)));
+        c1 = _mm256_sub_epi64(c1, _mm256_castpd_si256(TimeAtMeets4<Above>(values + i + 4, level)));
+    }
+    alignas(32) long long lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), _mm256_add_epi64(c0, c1));
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kTimeAtWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // The first (Forward) or the last index of from..to whose value meets the
-// level, else -1: eight values at a time are passed over where none meets
-// it.
+// level, else -1: sixteen or eight values at a time are passed over where
+// none meets it.
 template <bool Above, bool Forward>
 long long TimeAtMeetingOf(const double* values, long long from, long long to, double threshold)
 {
     long long i = Forward ? from : to;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kTimeAtWide)
+        i = TimeAtPassOver16<Above, Forward>(values, i, from, to, threshold);
+#endif
 #if defined(__SSE2__)
     const __m128d level = _mm_set1_pd(threshold);
     if (Forward) {
@@ -98,6 +168,10 @@ long long TimeAtCountMeeting(const double* values, long long from, long long to,
 {
     long long i = from;
     long long total = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kTimeAtWide)
+        total = TimeAtCount8<Above>(values, i, to, threshold);
+#endif
 #if defined(__SSE2__)
     const __m128d level = _mm_set1_pd(threshold);
     // A lane meeting the level is all ones: -1 taken away counts it.
@@ -109,7 +183,7 @@ long long TimeAtCountMeeting(const double* values, long long from, long long to,
     }
     long long lanes[2];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(c0, c1));
-    total = lanes[0] + lanes[1];
+    total += lanes[0] + lanes[1];
 #else
     long long c0 = 0;
     long long c1 = 0;
