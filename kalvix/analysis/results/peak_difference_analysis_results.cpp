@@ -197,13 +197,14 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
             const __m256d size = _mm256_andnot_pd(sign, value);
             const __m256d out = Stored ? _mm256_cmp_pd(size, invalid, _CMP_NLT_UQ)
                                        : _mm256_cmp_pd(size, invalid, _CMP_GE_OQ);
+            // The value where it is lower (higher) or the first, the extreme
+            // so far where it is left out: min and max take the value only
+            // where it is lower (higher), none where it is NaN.
             const __m256d first = _mm256_cmp_pd(counted, zero, _CMP_EQ_OQ);
-            const __m256d lower =
-                _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, low, _CMP_LT_OQ)));
-            const __m256d higher =
-                _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, high, _CMP_GT_OQ)));
-            low = _mm256_blendv_pd(low, value, lower);
-            high = _mm256_blendv_pd(high, value, higher);
+            const __m256d lower = _mm256_blendv_pd(_mm256_min_pd(value, low), value, first);
+            const __m256d higher = _mm256_blendv_pd(_mm256_max_pd(value, high), value, first);
+            low = _mm256_blendv_pd(lower, low, out);
+            high = _mm256_blendv_pd(higher, high, out);
             counted = _mm256_add_pd(counted, _mm256_andnot_pd(out, one));
         }
         _mm256_store_pd(minimum + from, low);
