@@ -321,25 +321,32 @@ const bool kSurveyWide = [] {
 }();
 #endif
 
+// The largest of the four lanes' maxima and of the set samples from k on,
+// where no reading lies at or above `from`.
+double SurveyLanesMaximum(const double* lanes, const double* values, int k, int count)
+{
+    double top = -kLargestDouble;
+    for (int lane = 0; lane < 4; ++lane)
+        top = lanes[lane] > top ? lanes[lane] : top;
+    for (; k < count; ++k) {
+        const double v = values[k];
+        top = v < kUnsetNoReading && v > top ? v : top;
+    }
+    return top;
+}
+
 [[gnu::noinline]] double SurveyBlockMaximumFast(const double* values, int count, double from, int& suspect)
 {
 #if defined(__x86_64__) && defined(__GNUC__)
     if (kSurveyWide) {
         double lanes[4];
         bool high = false;
-        int k = SurveyBlockMaximumWide(values, count, from, lanes, high);
+        const int k = SurveyBlockMaximumWide(values, count, from, lanes, high);
         for (int j = k; j < count; ++j)
             high = high || values[j] >= from;
         if (!high) {
             suspect = 0;
-            double top = -kLargestDouble;
-            for (double lane : lanes)
-                top = lane > top ? lane : top;
-            for (; k < count; ++k) {
-                const double v = values[k];
-                top = v < kUnsetNoReading && v > top ? v : top;
-            }
-            return top;
+            return SurveyLanesMaximum(lanes, values, k, count);
         }
         return SurveyBlockMaximum(values, count, from, suspect);
     }
@@ -366,14 +373,7 @@ const bool kSurveyWide = [] {
         double lanes[4];
         _mm_storeu_pd(lanes, top0);
         _mm_storeu_pd(lanes + 2, top1);
-        double top = -kLargestDouble;
-        for (double lane : lanes)
-            top = lane > top ? lane : top;
-        for (; k < count; ++k) {
-            const double v = values[k];
-            top = v < kUnsetNoReading && v > top ? v : top;
-        }
-        return top;
+        return SurveyLanesMaximum(lanes, values, k, count);
     }
 #endif
     return SurveyBlockMaximum(values, count, from, suspect);
