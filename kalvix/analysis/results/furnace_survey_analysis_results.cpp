@@ -25,7 +25,9 @@
 #include <limits>
 #include <utility>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -287,8 +289,68 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
 // maximum of two lanes (which passes over a NaN as the masked one does) is
 // the same. Where one does, `suspect` is set and the maximum is taken
 // again as SurveyBlockMaximum takes it.
+#if defined(__x86_64__) && defined(__GNUC__)
+// The loop of SurveyBlockMaximumFast four readings a step, for processors
+// with AVX2 (checked when the program runs): its four lanes are those of
+// the two pairs there, so that the maximum is the same (of equal readings,
+// +0 and -0 among them, the same one). The readings taken, a multiple of
+// four; top the four lanes' maxima, high whether one reading lies at or
+// above `from`.
+__attribute__((target("avx2"))) int SurveyBlockMaximumWide(const double* values, int count, double from,
+                                                           double* top, bool& high)
+{
+    const __m256d limit = _mm256_set1_pd(from);
+    __m256d lanes = _mm256_set1_pd(-kLargestDouble);
+    __m256d above = _mm256_setzero_pd();
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        const __m256d v = _mm256_loadu_pd(values + k);
+        lanes = _mm256_max_pd(v, lanes);
+        above = _mm256_or_pd(above, _mm256_cmp_pd(v, limit, _CMP_GE_OQ));
+    }
+    _mm256_storeu_pd(top, lanes);
+    high = _mm256_movemask_pd(above) != 0;
+    return k;
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kSurveyWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// The largest of the four lanes' maxima and of the set samples from k on,
+// where no reading lies at or above `from`.
+double SurveyLanesMaximum(const double* lanes, const double* values, int k, int count)
+{
+    double top = -kLargestDouble;
+    for (int lane = 0; lane < 4; ++lane)
+        top = lanes[lane] > top ? lanes[lane] : top;
+    for (; k < count; ++k) {
+        const double v = values[k];
+        top = v < kUnsetNoReading && v > top ? v : top;
+    }
+    return top;
+}
+
 [[gnu::noinline]] double SurveyBlockMaximumFast(const double* values, int count, double from, int& suspect)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kSurveyWide) {
+        double lanes[4];
+        bool high = false;
+        const int k = SurveyBlockMaximumWide(values, count, from, lanes, high);
+        for (int j = k; j < count; ++j)
+            high = high || values[j] >= from;
+        if (!high) {
+            suspect = 0;
+            return SurveyLanesMaximum(lanes, values, k, count);
+        }
+        return SurveyBlockMaximum(values, count, from, suspect);
+    }
+#endif
 #if defined(__SSE2__)
     const __m128d none = _mm_set1_pd(-kLargestDouble);
     const __m128d limit = _mm_set1_pd(from);
@@ -311,14 +373,7 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
         double lanes[4];
         _mm_storeu_pd(lanes, top0);
         _mm_storeu_pd(lanes + 2, top1);
-        double top = -kLargestDouble;
-        for (double lane : lanes)
-            top = lane > top ? lane : top;
-        for (; k < count; ++k) {
-            const double v = values[k];
-            top = v < kUnsetNoReading && v > top ? v : top;
-        }
-        return top;
+        return SurveyLanesMaximum(lanes, values, k, count);
     }
 #endif
     return SurveyBlockMaximum(values, count, from, suspect);

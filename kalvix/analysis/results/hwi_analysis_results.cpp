@@ -18,7 +18,9 @@
 #include <cmath>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -52,6 +54,33 @@ bool IsStretchAtOrBelow(const double* values, double threshold)
 #endif
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// From i on, passes over two stretches at a time while none of their
+// readings is above the threshold and they end at or before `end`, for
+// processors with AVX2 (checked when the program runs): where the first two
+// that hold one begin.
+__attribute__((target("avx2"))) int SkipTwoStretchesAtOrBelow(const double* values, int i, int end, double threshold)
+{
+    const __m256d level = _mm256_set1_pd(threshold);
+    for (; i + 2 * kHwiStretch - 1 <= end; i += 2 * kHwiStretch) {
+        const __m256d a = _mm256_or_pd(_mm256_cmp_pd(_mm256_loadu_pd(values + i), level, _CMP_GT_OQ),
+                                       _mm256_cmp_pd(_mm256_loadu_pd(values + i + 4), level, _CMP_GT_OQ));
+        const __m256d b = _mm256_or_pd(_mm256_cmp_pd(_mm256_loadu_pd(values + i + 8), level, _CMP_GT_OQ),
+                                       _mm256_cmp_pd(_mm256_loadu_pd(values + i + 12), level, _CMP_GT_OQ));
+        if (_mm256_movemask_pd(_mm256_or_pd(a, b)) != 0)
+            break;
+    }
+    return i;
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kHwiWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // From `from` on, passes over every stretch of kHwiStretch readings that
 // IsStretchAtOrBelow takes while the stretch ends at or before `end`:
 // where the first stretch that does not begins.
@@ -63,6 +92,10 @@ int SkipStretchesAtOrBelow(const double* values, int from, int end, double thres
     // Below the markers, a threshold no reading is above is also one no
     // marker is above: one comparison a reading.
     if (threshold < kUnsetNoReading) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (kHwiWide)
+            i = SkipTwoStretchesAtOrBelow(values, i, end, threshold);
+#endif
         const __m128d level = _mm_set1_pd(threshold);
         for (; i + kHwiStretch - 1 <= end; i += kHwiStretch) {
             const __m128d a = _mm_or_pd(_mm_cmpgt_pd(_mm_loadu_pd(values + i), level),

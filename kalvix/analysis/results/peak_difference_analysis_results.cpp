@@ -172,16 +172,18 @@ constexpr int kPeakDifferencePrefetch = 128;
 // (checked when the program runs): each step's columns are read and
 // written once for all of them. Returns the first step it left to the
 // caller.
-template <int Probes>
-__attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* values, bool stored, int count,
-                                                          double* taken, double* minimum, double* maximum)
+template <int Probes, bool Stored>
+__attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* values, int count, double* taken,
+                                                          double* minimum, double* maximum)
 {
+    // A value is left out where its size is at or beyond the invalid mark
+    // (the stored samples' no-reading marker lies beyond it), and a stored
+    // sample also where it is NaN.
+    static_assert(kSampleNoReading >= kUnsetInvalid, "the no-reading marker lies beyond the invalid mark");
     const __m256d invalid = _mm256_set1_pd(kUnsetInvalid);
-    const __m256d negativeInvalid = _mm256_set1_pd(-kUnsetInvalid);
+    const __m256d sign = _mm256_set1_pd(-0.0);
     const __m256d zero = _mm256_setzero_pd();
     const __m256d one = _mm256_set1_pd(1.0);
-    const __m256d noReading = _mm256_set1_pd(stored ? kSampleNoReading : kLargestDouble);
-    const __m256d noNumber = stored ? _mm256_castsi256_pd(_mm256_set1_epi32(-1)) : zero;
     int from = 0;
     for (; from + 4 <= count; from += 4) {
         __m256d low = _mm256_load_pd(minimum + from);
@@ -192,16 +194,17 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
             // prefetching keeps ahead of in long runs.
             _mm_prefetch(reinterpret_cast<const char*>(values[p] + from + kPeakDifferencePrefetch), _MM_HINT_T0);
             const __m256d value = _mm256_loadu_pd(values[p] + from);
-            __m256d out = _mm256_or_pd(_mm256_cmp_pd(value, invalid, _CMP_GE_OQ),
-                                       _mm256_cmp_pd(value, negativeInvalid, _CMP_LE_OQ));
-            out = _mm256_or_pd(out, _mm256_and_pd(noNumber, _mm256_cmp_pd(value, noReading, _CMP_NLT_UQ)));
+            const __m256d size = _mm256_andnot_pd(sign, value);
+            const __m256d out = Stored ? _mm256_cmp_pd(size, invalid, _CMP_NLT_UQ)
+                                       : _mm256_cmp_pd(size, invalid, _CMP_GE_OQ);
+            // The value where it is lower (higher) or the first, the extreme
+            // so far where it is left out: min and max take the value only
+            // where it is lower (higher), none where it is NaN.
             const __m256d first = _mm256_cmp_pd(counted, zero, _CMP_EQ_OQ);
-            const __m256d lower =
-                _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, low, _CMP_LT_OQ)));
-            const __m256d higher =
-                _mm256_andnot_pd(out, _mm256_or_pd(first, _mm256_cmp_pd(value, high, _CMP_GT_OQ)));
-            low = _mm256_blendv_pd(low, value, lower);
-            high = _mm256_blendv_pd(high, value, higher);
+            const __m256d lower = _mm256_blendv_pd(_mm256_min_pd(value, low), value, first);
+            const __m256d higher = _mm256_blendv_pd(_mm256_max_pd(value, high), value, first);
+            low = _mm256_blendv_pd(lower, low, out);
+            high = _mm256_blendv_pd(higher, high, out);
             counted = _mm256_add_pd(counted, _mm256_andnot_pd(out, one));
         }
         _mm256_store_pd(minimum + from, low);
@@ -209,6 +212,14 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
         _mm256_store_pd(taken + from, counted);
     }
     return from;
+}
+
+template <int Probes>
+int PeakDifferenceTakeWide(bool stored, const double* const* values, int count, double* taken, double* minimum,
+                           double* maximum)
+{
+    return stored ? PeakDifferenceTakeWide<Probes, true>(values, count, taken, minimum, maximum)
+                  : PeakDifferenceTakeWide<Probes, false>(values, count, taken, minimum, maximum);
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -277,14 +288,14 @@ struct PeakDifferenceStretch
         // where the processor has AVX2.
         if (kPeakDifferenceWide) {
             switch (m_waiting) {
-            case 1: from = PeakDifferenceTakeWide<1>(m_values, m_stored, count, taken, minimum, maximum); break;
-            case 2: from = PeakDifferenceTakeWide<2>(m_values, m_stored, count, taken, minimum, maximum); break;
-            case 3: from = PeakDifferenceTakeWide<3>(m_values, m_stored, count, taken, minimum, maximum); break;
-            case 4: from = PeakDifferenceTakeWide<4>(m_values, m_stored, count, taken, minimum, maximum); break;
-            case 5: from = PeakDifferenceTakeWide<5>(m_values, m_stored, count, taken, minimum, maximum); break;
-            case 6: from = PeakDifferenceTakeWide<6>(m_values, m_stored, count, taken, minimum, maximum); break;
-            case 7: from = PeakDifferenceTakeWide<7>(m_values, m_stored, count, taken, minimum, maximum); break;
-            default: from = PeakDifferenceTakeWide<8>(m_values, m_stored, count, taken, minimum, maximum); break;
+            case 1: from = PeakDifferenceTakeWide<1>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 2: from = PeakDifferenceTakeWide<2>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 3: from = PeakDifferenceTakeWide<3>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 4: from = PeakDifferenceTakeWide<4>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 5: from = PeakDifferenceTakeWide<5>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 6: from = PeakDifferenceTakeWide<6>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 7: from = PeakDifferenceTakeWide<7>(m_stored, m_values, count, taken, minimum, maximum); break;
+            default: from = PeakDifferenceTakeWide<8>(m_stored, m_values, count, taken, minimum, maximum); break;
             }
         }
 #endif

@@ -15,7 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -436,7 +441,46 @@ CTemperatureDifferenceAnalysisResults::CalculateWindow(const CZoom& window, cons
             }
         };
         if (stored != nullptr) {
-            for (long long i = from; i <= to; ++i, time += step)
+            long long i = from;
+#if defined(__SSE2__)
+            // Blocks of eight where every value of the second probe is a
+            // reading, every difference lands in the trace and none is larger
+            // than the largest so far: written at once, as one by one.
+            static_assert(kSampleNoReading >= kUnsetInvalid, "the no-reading marker is no valid value");
+            constexpr long long kBlock = 8;
+            const __m128d sign = _mm_set1_pd(-0.0);
+            const __m128d invalid = _mm_set1_pd(kUnsetInvalid);
+            const __m128d negativeInvalid = _mm_set1_pd(-kUnsetInvalid);
+            const __m128d flip = m_bSwapped ? sign : _mm_setzero_pd();
+            for (; i + kBlock - 1 <= to; i += kBlock, time += kBlock * step) {
+                const long long index = runFirstIndex + i;
+                if (index < 0 || index + kBlock > outCount)
+                    break;
+                const __m128d beaten =
+                    _mm_set1_pd(track ? bestMagnitude + 1e-9 : std::numeric_limits<double>::infinity());
+                __m128d differences[kBlock / 2];
+                __m128d refused = _mm_setzero_pd();
+                for (long long k = 0; k < kBlock; k += 2) {
+                    const __m128d other = _mm_loadu_pd(stored + (i - from) + k);
+                    const __m128d difference =
+                        _mm_xor_pd(_mm_sub_pd(_mm_loadu_pd(samples + i + k), other), flip);
+                    differences[k / 2] = difference;
+                    // Not a reading (NaN among them), or a new largest size.
+                    refused = _mm_or_pd(refused, _mm_or_pd(_mm_cmpnlt_pd(other, invalid),
+                                                           _mm_cmpngt_pd(other, negativeInvalid)));
+                    refused = _mm_or_pd(refused, _mm_cmpgt_pd(_mm_andnot_pd(sign, difference), beaten));
+                }
+                if (_mm_movemask_pd(refused) != 0) {
+                    for (long long k = 0; k < kBlock; ++k)
+                        if (const double other = stored[i - from + k]; other < kSampleNoReading && IsValidValue(other))
+                            take(i + k, time + k * step, other);
+                    continue;
+                }
+                for (long long k = 0; k < kBlock; k += 2)
+                    _mm_storeu_pd(out + index + k, differences[k / 2]);
+            }
+#endif
+            for (; i <= to; ++i, time += step)
                 if (const double other = stored[i - from]; other < kSampleNoReading && IsValidValue(other))
                     take(i, time, other);
             continue;

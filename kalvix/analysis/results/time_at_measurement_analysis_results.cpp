@@ -17,11 +17,14 @@
 #include "kalvix/model/process/zone_calculation.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -55,13 +58,81 @@ inline bool TimeAtAnyOf8(const double* values, __m128d level)
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// Which of the four values meet the level (all bits set), as
+// TimeAtMeetsLevel, for processors with AVX2: a NaN meets none.
+template <bool Above>
+__attribute__((target("avx2"), always_inline)) inline __m256d TimeAtMeets4(const double* values, __m256d level)
+{
+    const __m256d v = _mm256_loadu_pd(values);
+    return Above ? _mm256_cmp_pd(v, level, _CMP_GE_OQ) : _mm256_cmp_pd(v, level, _CMP_LT_OQ);
+}
+
+// Whether one of the sixteen values from `at` on meets the level.
+template <bool Above>
+__attribute__((target("avx2"), always_inline)) inline bool TimeAtAnyOf16(const double* at, __m256d level)
+{
+    const __m256d a = _mm256_or_pd(TimeAtMeets4<Above>(at, level), TimeAtMeets4<Above>(at + 4, level));
+    const __m256d b = _mm256_or_pd(TimeAtMeets4<Above>(at + 8, level), TimeAtMeets4<Above>(at + 12, level));
+    return _mm256_movemask_pd(_mm256_or_pd(a, b)) != 0;
+}
+
+// From i on (Forward) or back from it, passes over sixteen values at a time
+// while none of them meets the level and they lie within from..to: where
+// the first sixteen that hold one begin (end, backwards).
+template <bool Above, bool Forward>
+__attribute__((target("avx2"))) long long TimeAtPassOver16(const double* values, long long i, long long from,
+                                                            long long to, double threshold)
+{
+    const __m256d level = _mm256_set1_pd(threshold);
+    if (Forward) {
+        while (i + 15 <= to && !TimeAtAnyOf16<Above>(values + i, level))
+            i += 16;
+    } else {
+        while (i - 15 >= from && !TimeAtAnyOf16<Above>(values + i - 15, level))
+            i -= 16;
+    }
+    return i;
+}
+
+// How many values of i.. meet the level, eight at a time while they lie
+// within ..to; i is left at the first not counted.
+template <bool Above>
+__attribute__((target("avx2"))) long long TimeAtCount8(const double* values, long long& i, long long to,
+                                                        double threshold)
+{
+    const __m256d level = _mm256_set1_pd(threshold);
+    // A lane meeting the level is all ones: -1 taken away counts it.
+    __m256i c0 = _mm256_setzero_si256();
+    __m256i c1 = _mm256_setzero_si256();
+    for (; i + 7 <= to; i += 8) {
+        c0 = _mm256_sub_epi64(c0, _mm256_castpd_si256(TimeAtMeets4<Above>(values + i, level)));
+        c1 = _mm256_sub_epi64(c1, _mm256_castpd_si256(TimeAtMeets4<Above>(values + i + 4, level)));
+    }
+    alignas(32) long long lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), _mm256_add_epi64(c0, c1));
+    return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kTimeAtWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // The first (Forward) or the last index of from..to whose value meets the
-// level, else -1: eight values at a time are passed over where none meets
-// it.
+// level, else -1: sixteen or eight values at a time are passed over where
+// none meets it.
 template <bool Above, bool Forward>
 long long TimeAtMeetingOf(const double* values, long long from, long long to, double threshold)
 {
     long long i = Forward ? from : to;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kTimeAtWide)
+        i = TimeAtPassOver16<Above, Forward>(values, i, from, to, threshold);
+#endif
 #if defined(__SSE2__)
     const __m128d level = _mm_set1_pd(threshold);
     if (Forward) {
@@ -97,6 +168,10 @@ long long TimeAtCountMeeting(const double* values, long long from, long long to,
 {
     long long i = from;
     long long total = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kTimeAtWide)
+        total = TimeAtCount8<Above>(values, i, to, threshold);
+#endif
 #if defined(__SSE2__)
     const __m128d level = _mm_set1_pd(threshold);
     // A lane meeting the level is all ones: -1 taken away counts it.
@@ -108,7 +183,7 @@ long long TimeAtCountMeeting(const double* values, long long from, long long to,
     }
     long long lanes[2];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), _mm_add_epi64(c0, c1));
-    total = lanes[0] + lanes[1];
+    total += lanes[0] + lanes[1];
 #else
     long long c0 = 0;
     long long c1 = 0;
@@ -365,6 +440,37 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     // the readings of two pairs shows in one comparison of them).
     constexpr long long kBlock = 32;
     static_assert(kBlock % 8 == 0, "eight samples a step");
+    static_assert(kBlock <= 32, "a bit a sample");
+    // The block of samples from i on, none NaN, each of rank r or r + 1
+    // (readings that wander about level r): the first taken as one, the
+    // others by the bits of those meeting the level, as if taken one by
+    // one. Only level r is met and left within them: its first meeting is
+    // the first bit set (when it was not met before), its last the sample
+    // before the last where the rank falls back (a later fall or the end
+    // sets it again), and the samples of each rank are counted at once.
+    const auto takeAcross = [&](long long i, size_t r) {
+        const __m128d level = _mm_set1_pd(thresholds[r]);
+        unsigned bits = 0;
+        for (long long k = 0; k < kBlock; k += 2)
+            bits |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmpge_pd(_mm_loadu_pd(run + i + k), level))) << k;
+        take(i, 1, r + (bits & 1U));
+        // The samples after the first.
+        const unsigned rest = bits & ~1U;
+        const unsigned falls = (bits << 1) & ~bits & ~1U;
+        if (reached == r && rest != 0) {
+            firstMet[r] = first + i + std::countr_zero(rest);
+            reached = r + 1;
+        }
+        if (falls != 0)
+            lastMet[r] = first + i + (31 - std::countl_zero(falls)) - 1;
+        ofRank[stretchRank] += stretch;
+        const long long above = std::popcount(rest);
+        ofRank[r + 1] += above;
+        ofRank[r] += kBlock - 1 - above;
+        stretch = 0;
+        rank = r + ((bits >> (kBlock - 1)) & 1U);
+        stretchRank = rank;
+    };
     for (; i + kBlock <= length; i += kBlock) {
         __m128d low0 = _mm_loadu_pd(run + i);
         __m128d low1 = _mm_loadu_pd(run + i + 2);
@@ -398,8 +504,13 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
             _mm_storeu_pd(lows, low);
             _mm_storeu_pd(highs, high);
             const size_t r = rankFrom(rank, std::min(lows[0], lows[1]));
-            if (rankFrom(r, std::max(highs[0], highs[1])) == r) {
+            const size_t top = rankFrom(r, std::max(highs[0], highs[1]));
+            if (top == r) {
                 take(i, kBlock, r);
+                continue;
+            }
+            if (top == r + 1) {
+                takeAcross(i, r);
                 continue;
             }
         }

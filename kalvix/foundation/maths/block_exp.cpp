@@ -487,11 +487,92 @@ __attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& ta
     sums.outside = outside;
 }
 
+// The rates of ReadingSumLanesWide for eight readings at once, on
+// processors with AVX-512: the same operations in every lane (the
+// contraction into fused multiply-adds is switched off for these
+// functions), the table entries gathered, the indices' bits gathered in a
+// register. Only the lanes of mask count.
+template <bool Near>
+__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline __m512d
+ReadingRatesEight(const ReadingTables& tables, __m512d x, __mmask8 mask, __m512i& outside)
+{
+    const __m512d u =
+        _mm512_mul_pd(_mm512_sub_pd(x, _mm512_set1_pd(tables.origin)), _mm512_set1_pd(tables.inverseStep));
+    const __m512d shift = _mm512_set1_pd(kRoundingShift);
+    const __m512d shifted = _mm512_add_pd(u, shift);
+    const __m512d g = _mm512_sub_pd(shifted, shift);
+    const __m512d r = _mm512_mul_pd(_mm512_sub_pd(u, g), _mm512_set1_pd(tables.step * tables.scale));
+    const __m512i index = _mm512_sub_epi64(
+        _mm512_castpd_si512(shifted),
+        _mm512_set1_epi64(static_cast<long long>(Near ? tables.nearShiftWord : tables.shiftWord)));
+    outside = _mm512_mask_or_epi64(outside, mask, outside, index);
+    __m512d t;
+    if constexpr (Near) {
+        const __m512i at = _mm512_maskz_and_epi64(mask, index, _mm512_set1_epi64(kReadingNearCount - 1));
+        alignas(64) unsigned long long i[8];
+        _mm512_store_si512(i, at);
+        const double* n = tables.nearTable;
+        t = _mm512_set_pd(n[i[7]], n[i[6]], n[i[5]], n[i[4]], n[i[3]], n[i[2]], n[i[1]], n[i[0]]);
+    } else {
+        const __m512i highAt = _mm512_and_si512(_mm512_maskz_srli_epi64(0xFF, index, kReadingLowBits),
+                                                _mm512_set1_epi64(static_cast<long long>(tables.highMask)));
+        const __m512i lowAt = _mm512_and_si512(index, _mm512_set1_epi64(kReadingLowCount - 1));
+        const __m512d a = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), mask, highAt, tables.high, 8);
+        const __m512d b = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), mask, lowAt, tables.low, 8);
+        t = _mm512_mul_pd(a, b);
+    }
+    // t + t ReadingSeries(r).
+    __m512d series =
+        _mm512_add_pd(_mm512_set1_pd(kReadingSixth), _mm512_mul_pd(r, _mm512_set1_pd(kReadingTwentyFourth)));
+    series = _mm512_add_pd(_mm512_set1_pd(0.5), _mm512_mul_pd(r, series));
+    series = _mm512_add_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(r, series));
+    series = _mm512_mul_pd(r, series);
+    return _mm512_add_pd(t, _mm512_mul_pd(t, series));
+}
+
+// ReadingSumLanesWide eight readings a step, with the same bits: the four
+// lanes' sums take the first four rates of a step, then the other four, as
+// two steps of four would.
+template <bool Near>
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+ReadingSumLanesWidest(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
+{
+    __m256d sum = _mm256_setzero_pd();
+    __m256d newest = _mm256_setzero_pd();
+    __m512i outside = _mm512_setzero_si512();
+    int k = 0;
+    for (; k + 8 <= whole; k += 8) {
+        _mm_prefetch(reinterpret_cast<const char*>(x + k + kReadingPrefetch), _MM_HINT_T0);
+        const __m512d rate = ReadingRatesEight<Near>(tables, _mm512_loadu_pd(x + k), 0xFF, outside);
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, rate, 0));
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 1);
+        sum = _mm256_add_pd(sum, newest);
+    }
+    if (k < whole) {
+        // The last four.
+        const __m512d rate = ReadingRatesEight<Near>(tables, _mm512_maskz_loadu_pd(0x0F, x + k), 0x0F, outside);
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 0);
+        sum = _mm256_add_pd(sum, newest);
+    }
+    _mm256_storeu_pd(sums.lanes, sum);
+    alignas(32) double rates[4];
+    _mm256_store_pd(rates, newest);
+    sums.newest = rates[3];
+    alignas(64) unsigned long long bits[8];
+    _mm512_store_si512(bits, outside);
+    sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
+}
+
 // Asked while the program starts, perhaps before the compiler's own start-up
 // code has looked at the processor: hence the explicit look.
 const bool kReadingExpWide = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
+}();
+
+const bool kReadingExpWidest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
 }();
 #endif
 
@@ -502,7 +583,10 @@ void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, Re
         // The table around the origin first; when a reading lies beyond it
         // (or a product there is NaN: beyond the distances held) the two
         // tables again, whose products it holds.
-        ReadingSumLanesWide<true>(tables, x, whole, sums);
+        if (kReadingExpWidest)
+            ReadingSumLanesWidest<true>(tables, x, whole, sums);
+        else
+            ReadingSumLanesWide<true>(tables, x, whole, sums);
         const double total = (sums.lanes[0] + sums.lanes[2]) + (sums.lanes[1] + sums.lanes[3]);
         if ((sums.outside >> kReadingNearBits) == 0 && !std::isnan(total)) {
             // The bits of the two tables' indices: those of the table around
@@ -511,7 +595,10 @@ void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, Re
             return;
         }
         sums = ReadingLanes{};
-        ReadingSumLanesWide<false>(tables, x, whole, sums);
+        if (kReadingExpWidest)
+            ReadingSumLanesWidest<false>(tables, x, whole, sums);
+        else
+            ReadingSumLanesWide<false>(tables, x, whole, sums);
         return;
     }
 #endif

@@ -358,6 +358,18 @@ TEST(HwiResults, StretchesBelowTheThresholdLeaveTheSumAsSampleBySample)
     EXPECT_EQ(e->GetHeatWork(), expected);
     EXPECT_EQ(e->GetLastValue(), last);
     EXPECT_EQ(e->IsValid(), 1);
+
+    // One reading above the threshold among 40 below it, at every place:
+    // it is found wherever it lies against the stretches passed over.
+    for (int at = 0; at < 40; ++at) {
+        SCOPED_TRACE(at);
+        std::vector<double> below(40, 700.0);
+        below[static_cast<size_t>(at)] = 800.0;
+        HwiRun one({below});
+        ASSERT_EQ(one.Calculate(), 1);
+        ASSERT_NE(one.entry(0), nullptr);
+        EXPECT_EQ(one.entry(0)->GetHeatWork(), std::exp(90.0 - 100000.0 / (800.0 + 273.15)) * (1000.0 / 3600000.0));
+    }
 }
 
 }  // namespace hwi_results_test

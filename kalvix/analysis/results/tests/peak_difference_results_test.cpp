@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -178,6 +179,21 @@ TEST(PeakDifferenceResults, LongRunsGiveTheStepByStepResult)
              // The widest spread, where the first probe has no number.
              probes[3][6000] = 1000.0;
              probes[0][6000] = std::nan("");
+         },
+         nullptr, 1000},
+        {"values at and beyond the invalid marks either side",
+         [](std::vector<std::vector<double>>& probes) {
+             probes[2][300] = -kUnsetInvalid;
+             probes[5][301] = -std::numeric_limits<double>::infinity();
+             probes[6][302] = -1e300;
+             probes[7][303] = kUnsetInvalid;
+             probes[9][304] = std::numeric_limits<double>::infinity();
+         },
+         nullptr, 1000},
+        {"values just inside the invalid marks",
+         [](std::vector<std::vector<double>>& probes) {
+             probes[8][3001] = std::nextafter(-kUnsetInvalid, 0.0);
+             probes[4][3002] = -1e15;
          },
          nullptr, 1000},
         {"equal extremes in probes far apart at the widest step",

@@ -160,6 +160,98 @@ TEST(TemperatureDifferenceResults, EveryTimeTakesTheLookUpOfProbeB)
     }
 }
 
+// Long runs on the same times, the readings of the probe looked up missing
+// in places (no reading, a marker, NaN, values beyond the invalid marks) at
+// every place of a block of samples, the largest difference early, late
+// and twice but for the rounding: the trace and the largest difference are
+// those of the samples one by one, whichever probe the calculation takes
+// first (the live base run's own, B, whose readings it then looks up in A);
+// without tracking, the trace alone.
+TEST(TemperatureDifferenceResults, LongRunsGiveTheSampleBySampleDifferences)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<int, double>> marks;   // readings of the probe looked up
+    };
+    const Case cases[] = {
+        {"readings missing at every place", {{0, kUnsetValue}, {9, nan}, {18, kUnsetGap}, {27, 1e300},
+                                             {36, -kUnsetInvalid}, {45, kUnsetInvalid}, {54, -1e300},
+                                             {63, kSampleNoReading}, {71, nan}}},
+        {"the largest late", {{70, 40.0}}},
+        {"the largest early, then one larger but for the rounding", {{3, 80.0}, {60, 80.0 - 1e-11}}},
+        {"growing differences", {{10, 95.0}, {21, 94.0}, {32, 93.0}, {43, 92.0}, {54, 91.0}, {65, 90.0}}},
+    };
+    enum Mode { aFirst, baseFirst, untracked };
+    for (const Mode mode : {aFirst, baseFirst, untracked}) {
+        SCOPED_TRACE(mode == baseFirst ? "the live base run's own probe first"
+                     : mode == aFirst  ? "probe A first"
+                                       : "probe A first, without tracking");
+        const bool swapped = mode == baseFirst;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<double> own;
+            std::vector<double> looked;
+            for (int i = 0; i < 77; ++i) {
+                own.push_back(100.0 + (i * 37 % 13) * 0.25);
+                looked.push_back(97.0 + (i * 17 % 7) * 0.125);
+            }
+            for (const auto& [at, value] : c.marks)
+                looked[static_cast<size_t>(at)] = value;
+            const std::vector<double>& a = swapped ? looked : own;
+            const std::vector<double>& b = swapped ? own : looked;
+            const CZoom window(CMilliseconds(0), CMilliseconds(76000), -1000.0, 1000.0);
+            const CProbeResult* trace = nullptr;
+            const CTemperatureDifferenceResult* cell = nullptr;
+            TestRun base;
+            Results live(nullptr);
+            DifferenceRun f(a, b);
+            CTemperatureDifferenceAnalysisParameters parameters;
+            if (swapped) {
+                base.Add(Trace(1, b));
+                auto* overlay = new CVekfile(0);
+                overlay->AddProbeResult(Trace(1, a));
+                ASSERT_EQ(base->AddOverlay(overlay), 0);
+                base->m_bRealTime = 1;
+                overlay->m_bRealTime = 1;
+                parameters.SetProbeA(0);
+                parameters.SetRunA(0);
+                parameters.SetProbeB(0);
+                parameters.SetRunB(-1);
+                ASSERT_EQ(live.CalculateZoom(base.get(), &window, -1, Results::kTrackFlag, &parameters, 0), 1);
+                ASSERT_EQ(live.IsSwapped(), 1);
+                trace = live.GetDifferenceTrace();
+                cell = live.GetZoneResult(0);
+            } else {
+                f.parameters->GetAlarmParameters(0)->SetActive(0);
+                if (mode == untracked)
+                    f.analysis.SetFlags(0);
+                ASSERT_EQ(f.analysis.Calculate(), 1);
+                trace = f.trace();
+                cell = f.cell();
+            }
+            ASSERT_NE(trace, nullptr);
+            ASSERT_NE(cell, nullptr);
+            ASSERT_EQ(trace->GetSampleCount(), static_cast<int>(own.size()));
+            double best = 0.0;
+            long long bestTime = 0;
+            for (size_t i = 0; i < own.size(); ++i) {
+                double expected = kUnsetValue;
+                if (looked[i] < kSampleNoReading && IsValidValue(looked[i]))
+                    expected = a[i] - b[i];
+                if (mode != untracked && expected != kUnsetValue && std::fabs(expected) > std::fabs(best) + 1e-9) {
+                    best = expected;
+                    bestTime = static_cast<long long>(i) * 1000;
+                }
+                EXPECT_EQ(trace->GetValue(static_cast<unsigned>(i)), expected) << "sample " << i;
+            }
+            EXPECT_EQ(cell->GetDifference().GetCelsius(), best);
+            EXPECT_EQ(cell->GetTime().GetMilliseconds(), bestTime);
+        }
+    }
+}
+
 TEST(TemperatureDifferenceResults, WithoutTrackingEveryResultIsZero)
 {
     DifferenceRun f({100, 100, 100}, {90, 91, 92});

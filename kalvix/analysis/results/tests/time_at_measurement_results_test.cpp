@@ -654,6 +654,74 @@ TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGives
     }
 }
 
+// Readings that wander about one level, above and below it sample by
+// sample (a logger's noise on a plateau or a slow ramp at a level), give
+// what each level gives alone: the level first met anywhere in a stretch
+// of such readings or on its first sample, last met on the last sample of
+// a stretch, the one before it or throughout, the run ending above and
+// below the level, readings about two levels at once, and a noisy ramp up
+// and down through every level.
+TEST(TimeAtMeasurementResults, ManyLevelsOverReadingsAboutALevelGiveWhatEachGivesAlone)
+{
+    std::vector<Level> levels;
+    for (int t = 10; t <= 20; ++t)
+        levels.push_back({static_cast<double>(t), 1});
+    // Thirty-two samples from a mask: a sample above level 15 where its
+    // bit is set, below it elsewhere; about levels 15 and 16 at once when
+    // wide.
+    const auto about = [](std::vector<double>& values, unsigned mask, bool wide = false) {
+        for (int k = 0; k < 32; ++k)
+            values.push_back((mask >> k) & 1U ? (wide ? 16.3 : 15.2) : 14.8);
+    };
+    const std::vector<unsigned> masks = {0x00000002U, 0x80000000U, 0x7FFFFFFFU, 0xAAAAAAAAU, 0x55555555U,
+                                         0xFFFFFFFEU, 0x00000001U, 0x00010000U, 0x0000FFFFU, 0xFFFF0000U};
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+    };
+    std::vector<Case> cases;
+    for (const unsigned mask : masks) {
+        Case first{"first met about the level", {}};
+        about(first.values, mask);
+        about(first.values, 0x0F0F0F0FU);
+        about(first.values, mask);
+        cases.push_back(first);
+        Case after{"about the level after readings below and above it", {}};
+        about(after.values, 0U);
+        about(after.values, 0xFFFFFFFFU);
+        about(after.values, mask);
+        about(after.values, 0U);
+        about(after.values, mask);
+        // The run ends a few samples past the blocks.
+        for (int k = 0; k < 5; ++k)
+            after.values.push_back(k % 2 ? 15.2 : 14.8);
+        cases.push_back(after);
+        Case wide{"about two levels", {}};
+        about(wide.values, mask, true);
+        about(wide.values, mask);
+        about(wide.values, ~mask, true);
+        cases.push_back(wide);
+    }
+    Case ramp{"a noisy ramp up and down through every level", {}};
+    unsigned seed = 2027u;
+    for (int i = 0; i < 4000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double noise = static_cast<double>((seed >> 16) % 1000) / 1000.0 - 0.5;
+        const double trend = i < 2000 ? 8.0 + i * 0.0065 : 21.0 - (i - 2000) * 0.0065;
+        ramp.values.push_back(trend + noise);
+    }
+    cases.push_back(ramp);
+    for (size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(testing::Message() << cases[c].name << ", case " << c);
+        TestRun run;
+        run.Add(Trace(1, cases[c].values, 1000));
+        TimeAt all(run.get(), levels);
+        ASSERT_EQ(all.analysis.Calculate(), 1);
+        ExpectEachLevelAsAlone(run.get(), levels, all);
+    }
+}
+
 // A caller asking only when each level is first met (the furnace survey's
 // arrivals) gets the first times of the whole walk, across a gap, for
 // levels met above and below and with a hysteresis level; the totals and

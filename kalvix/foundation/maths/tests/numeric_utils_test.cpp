@@ -523,7 +523,7 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                              kUnsetNoReading, -1e300};
     for (const double outsider : beyond) {
-        for (const std::size_t at : {std::size_t{0}, std::size_t{9}, std::size_t{22}}) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{9}, std::size_t{17}, std::size_t{22}}) {
             std::vector<double> block(x);
             block[at] = outsider;
             double sum = 1.0;
