@@ -280,6 +280,8 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         std::lock_guard<std::mutex> lock(m_mutex);
         StartWorkers(GetThreadLimit() - 1);
         m_jobs.push_back(&job);
+        if (job.nested)
+            m_nestedJobs.fetch_add(1, std::memory_order_relaxed);
     }
     m_wake.notify_all();
     if (job.nested) {
@@ -295,6 +297,8 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         // it is back soon after its own parts are done.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
+        if (job.nested)
+            m_nestedJobs.fetch_sub(1, std::memory_order_relaxed);
         // Time spent waiting is no part's.
         std::atomic<long long>* const slot = NoteTimeFor(nullptr);
         for (;;) {
@@ -322,7 +326,7 @@ void CWorkerPool::RunParts(SJob& job, std::size_t most)
 {
     for (std::size_t taken = 0; taken < most; ++taken) {
         // The first part's ForEach calls go before the next part.
-        if (!job.nested)
+        if (!job.nested && m_nestedJobs.load(std::memory_order_relaxed) > 0)
             HelpFirstPart();
         const std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed);
         if (i >= job.count)

@@ -18,6 +18,7 @@
 // inside parts.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -97,6 +98,8 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
+    // Those of them posted from inside parts; read without the mutex.
+    std::atomic<int> m_nestedJobs{0};
     // The threads of RunInStep, those free now among them.
     std::vector<std::unique_ptr<SStepThread>> m_stepThreads;
     std::vector<SStepThread*> m_freeStepThreads;

@@ -297,12 +297,19 @@ TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheNextPart)
         std::lock_guard<std::mutex> lock(mutex);
         events.push_back(event);
     };
+    // The second part ends once the first part's inner parts have begun.
+    std::atomic<bool> innerStarted{false};
     CWorkerPool::Shared().ForEach(3, [&](std::size_t i) {
         note("part " + std::to_string(i));
+        if (i == 1) {
+            while (!innerStarted.load())
+                std::this_thread::yield();
+        }
         if (i != 0)
             return;
         CWorkerPool::Shared().ForEach(4, [&](std::size_t k) {
             note("inner " + std::to_string(k));
+            innerStarted = true;
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         });
     });
