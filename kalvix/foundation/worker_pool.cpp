@@ -306,12 +306,7 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
             m_done.wait(lock, [&] { return job.helpers == 0 || (other = FindNestedJob()) != nullptr; });
             if (job.helpers == 0)
                 break;
-            ++other->helpers;
-            lock.unlock();
-            RunParts(*other, 1);
-            lock.lock();
-            if (--other->helpers == 0)
-                m_done.notify_all();
+            HelpWithOnePart(*other, lock);
         }
         NoteTimeFor(slot);
     }
@@ -389,13 +384,19 @@ void CWorkerPool::HelpFirstPart()
         SJob* first = FindFirstPartJob();
         if (first == nullptr)
             return;
-        ++first->helpers;
-        lock.unlock();
-        RunParts(*first, 1);
-        lock.lock();
-        if (--first->helpers == 0)
-            m_done.notify_all();
+        HelpWithOnePart(*first, lock);
     }
+}
+
+// Called with m_mutex held by lock, which holds it again on return.
+void CWorkerPool::HelpWithOnePart(SJob& job, std::unique_lock<std::mutex>& lock)
+{
+    ++job.helpers;
+    lock.unlock();
+    RunParts(job, 1);
+    lock.lock();
+    if (--job.helpers == 0)
+        m_done.notify_all();
 }
 
 // The oldest job posted from inside parts with parts left, those of the

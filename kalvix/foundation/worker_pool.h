@@ -86,6 +86,8 @@ private:
     void RunParts(SJob& job, std::size_t most = static_cast<std::size_t>(-1));
     // Runs parts of FindFirstPartJob's jobs, one at a time, while there are.
     void HelpFirstPart();
+    // One part of a job another thread posted, on this one.
+    void HelpWithOnePart(SJob& job, std::unique_lock<std::mutex>& lock);
     static void ForEachInStep(SStep& step, std::size_t count, const std::function<void(std::size_t)>& work);
     SJob* FindJob(int number) const;
     SJob* FindNestedJob() const;

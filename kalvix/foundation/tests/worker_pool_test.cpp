@@ -254,6 +254,12 @@ void Spin(int ms)
     }
 }
 
+void WaitFor(const std::atomic<bool>& flag)
+{
+    while (!flag.load())
+        std::this_thread::yield();
+}
+
 } // namespace
 
 // A thread whose own parts are done does not wait idle for the parts others
@@ -269,8 +275,7 @@ TEST(WorkerPool, AThreadWithItsOwnPartsDoneHelpsWithThePartsInsideOthers)
     std::atomic<int> inner{0};
     CWorkerPool::Shared().ForEach(2, [&](std::size_t) {
         if (std::this_thread::get_id() == caller) {
-            while (!otherStarted.load())
-                std::this_thread::yield();
+            WaitFor(otherStarted);
             return;
         }
         otherStarted = true;
@@ -301,10 +306,8 @@ TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheNextPart)
     std::atomic<bool> innerStarted{false};
     CWorkerPool::Shared().ForEach(3, [&](std::size_t i) {
         note("part " + std::to_string(i));
-        if (i == 1) {
-            while (!innerStarted.load())
-                std::this_thread::yield();
-        }
+        if (i == 1)
+            WaitFor(innerStarted);
         if (i != 0)
             return;
         CWorkerPool::Shared().ForEach(4, [&](std::size_t k) {
@@ -356,8 +359,7 @@ TEST(WorkerPool, EachPartsThreadTimeTakesInItsInnerPartsOnEveryThread)
                 const std::thread::id own = std::this_thread::get_id();
                 CWorkerPool::Shared().ForEach(2, [&](std::size_t) {
                     if (std::this_thread::get_id() == own) {
-                        while (!spinning.load())
-                            std::this_thread::yield();
+                        WaitFor(spinning);
                         return;
                     }
                     spinning = true;
