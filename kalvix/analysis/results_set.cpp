@@ -60,6 +60,7 @@ void CResultsSet::CopyFrom(const CResultsSet& other)
     // The same options as the source's, kept alive while the copy shows
     // them: the source may go first.
     m_displayOptions = other.m_displayOptions;
+    m_workMs = other.m_workMs;
     // The alarms noted are the source's, on its runs.
     m_raised.clear();
     m_alarmStarts.clear();
@@ -84,6 +85,7 @@ void CResultsSet::Clear()
     m_nNameId = 0;
     m_bCalculated = 0;
     m_displayOptions.Reset();
+    m_workMs.clear();
     m_raised.clear();
     m_alarmStarts.clear();
     m_bRaisedKnown = 0;
@@ -257,6 +259,12 @@ struct CResultsSet::SCalculation
     {
         return items[i].set->m_raised[static_cast<size_t>(items[i].index)];
     }
+    double& WorkMs(size_t i)
+    {
+        std::vector<double>& work = items[i].set->m_workMs;
+        work.resize(items[i].set->m_analyses.size(), 0.0);
+        return work[static_cast<size_t>(items[i].index)];
+    }
 };
 
 int CResultsSet::CalculateSets(const std::vector<CResultsSet*>& sets)
@@ -395,13 +403,13 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
             CalculateNoting(calculation, i);
         return;
     }
-    // The longest parts (as their last calculation took) start first, so
-    // that none of them is left to run on after the others.
+    // The longest parts (the thread time their last calculation took, on
+    // every thread) start first, so that none of them is left to run on
+    // after the others.
     auto estimate = [&calculation](const std::vector<size_t>& part) {
         double ms = 0.0;
         for (size_t i : part)
-            if (const CAnalysis* analysis = calculation.Analysis(i))
-                ms += analysis->GetLastCalculationMs();
+            ms += calculation.WorkMs(i);
         return ms;
     };
     if (!oneThread)
@@ -439,7 +447,11 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
         for (size_t part = 0; part < parts.size(); ++part)
             calculatePart(part);
     } else {
-        pool.ForEach(parts.size(), calculatePart);
+        std::vector<double> partMs;
+        pool.ForEach(parts.size(), calculatePart, &partMs);
+        for (size_t part = 0; part < parts.size(); ++part)
+            for (size_t i : parts[part])
+                calculation.WorkMs(i) = partMs[part] / static_cast<double>(parts[part].size());
     }
     // As on one thread: the alarms of the analyses before one that threw,
     // then its exception.

@@ -119,6 +119,10 @@ private:
     // Each run's alarm count when that calculation started.
     std::vector<std::pair<const CVekfile*, int>> m_alarmStarts;
     int m_bRaisedKnown = 0;
+    // The thread time each analysis took in the last calculation side by
+    // side on several threads, on every thread (0 before one): the longest
+    // start first next time.
+    std::vector<double> m_workMs;
 };
 
 // A run checked against limits: one of its results sets has an analysis

@@ -15,6 +15,29 @@ std::atomic<int> g_threadLimit{0};
 constexpr int kMostThreads = 64;
 
 thread_local bool t_insideParts = false;
+// The part of the outermost ForEach the calling thread works for, while it
+// runs one (whatever the ForEach calls inside it it runs parts of).
+constexpr std::size_t kNoPart = static_cast<std::size_t>(-1);
+thread_local std::size_t t_outerPart = kNoPart;
+// Where the calling thread's time goes while it works for a part of an
+// outermost ForEach that asked for its parts' times, and since when.
+thread_local std::atomic<long long>* t_timeSlot = nullptr;
+thread_local std::chrono::steady_clock::time_point t_timeSlotSince;
+
+// The calling thread's time goes to slot from now on; the slot it went to.
+std::atomic<long long>* NoteTimeFor(std::atomic<long long>* slot)
+{
+    std::atomic<long long>* const was = t_timeSlot;
+    if (was == nullptr && slot == nullptr)
+        return nullptr;
+    const auto now = std::chrono::steady_clock::now();
+    if (was != nullptr)
+        was->fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(now - t_timeSlotSince).count(),
+                       std::memory_order_relaxed);
+    t_timeSlot = slot;
+    t_timeSlotSince = now;
+    return was;
+}
 
 int DefaultThreadLimit()
 {
@@ -49,7 +72,16 @@ struct CWorkerPool::SJob
     const std::function<void(std::size_t)>* work = nullptr;
     std::size_t count = 0;
     std::atomic<std::size_t> next{0};
-    int helpers = 0;   // pool threads inside the job; guarded by m_mutex
+    int helpers = 0;   // threads helping with the job; guarded by m_mutex
+    // Posted from inside the parts of another ForEach (the probes of an
+    // analysis while the analyses run side by side), for that part of the
+    // outermost one.
+    bool nested = false;
+    std::size_t outerPart = kNoPart;
+    // Where the time of the parts goes: a slot each (an outermost ForEach
+    // asked for their times), or the slot of the part that posted the job.
+    std::vector<std::atomic<long long>>* partNs = nullptr;
+    std::atomic<long long>* postedSlot = nullptr;
     std::mutex errorMutex;
     std::exception_ptr error;
     std::size_t errorIndex = 0;
@@ -213,6 +245,13 @@ int CWorkerPool::GetThreadsFor(std::size_t count) const
 
 void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_t)>& work)
 {
+    ForEach(count, work, nullptr);
+}
+
+void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_t)>& work, std::vector<double>* partMs)
+{
+    if (partMs != nullptr)
+        partMs->assign(count, 0.0);
     if (count == 0)
         return;
     if (SStep* step = SStep::current) {
@@ -221,39 +260,76 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
     }
     const int threads = GetThreadsFor(count);
     if (threads <= 1) {
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto start = std::chrono::steady_clock::now();
             work(i);
+            if (partMs != nullptr)
+                (*partMs)[i] = MsSince(start);
+        }
         return;
     }
+    std::vector<std::atomic<long long>> partNs(partMs != nullptr ? count : 0);
     SJob job;
     job.work = &work;
     job.count = count;
+    job.nested = t_insideParts;
+    job.outerPart = t_outerPart;
+    job.partNs = partMs != nullptr ? &partNs : nullptr;
+    job.postedSlot = t_timeSlot;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         StartWorkers(GetThreadLimit() - 1);
         m_jobs.push_back(&job);
+        if (job.nested)
+            m_nestedJobs.fetch_add(1, std::memory_order_relaxed);
     }
     m_wake.notify_all();
-    {
-        CInsideParts inside;
-        RunParts(job);
+    if (job.nested) {
+        // Threads waiting for the last parts of their own ForEach may help.
+        m_done.notify_all();
     }
+    CInsideParts inside;
+    RunParts(job);
     {
-        // No thread takes the job up any more; the parts others took finish.
+        // No thread takes the job up any more. While the parts others took
+        // finish, this thread helps with the probes of the analyses still
+        // running rather than wait idle: one such part at a time, so that
+        // it is back soon after its own parts are done.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
-        m_done.wait(lock, [&job] { return job.helpers == 0; });
+        if (job.nested)
+            m_nestedJobs.fetch_sub(1, std::memory_order_relaxed);
+        // Time spent waiting is no part's.
+        std::atomic<long long>* const slot = NoteTimeFor(nullptr);
+        for (;;) {
+            SJob* other = nullptr;
+            m_done.wait(lock, [&] { return job.helpers == 0 || (other = FindNestedJob()) != nullptr; });
+            if (job.helpers == 0)
+                break;
+            HelpWithOnePart(*other, lock);
+        }
+        NoteTimeFor(slot);
     }
+    if (partMs != nullptr)
+        for (std::size_t i = 0; i < count; ++i)
+            (*partMs)[i] = static_cast<double>(partNs[i].load(std::memory_order_relaxed)) / 1e6;
     if (job.error)
         std::rethrow_exception(job.error);
 }
 
-void CWorkerPool::RunParts(SJob& job)
+void CWorkerPool::RunParts(SJob& job, std::size_t most)
 {
-    for (;;) {
+    for (std::size_t taken = 0; taken < most; ++taken) {
+        // The first part's ForEach calls go before the next part.
+        if (!job.nested && m_nestedJobs.load(std::memory_order_relaxed) > 0)
+            HelpFirstPart();
         const std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed);
         if (i >= job.count)
             return;
+        const std::size_t outer = t_outerPart;
+        t_outerPart = job.nested ? job.outerPart : i;
+        std::atomic<long long>* const slot =
+            NoteTimeFor(job.partNs != nullptr ? &(*job.partNs)[i] : job.postedSlot);
         try {
             (*job.work)(i);
         } catch (...) {
@@ -263,6 +339,8 @@ void CWorkerPool::RunParts(SJob& job)
                 job.errorIndex = i;
             }
         }
+        NoteTimeFor(slot);
+        t_outerPart = outer;
     }
 }
 
@@ -280,10 +358,61 @@ CWorkerPool::SJob* CWorkerPool::FindJob(int number) const
 {
     if (number >= GetThreadLimit() - 1)
         return nullptr;
+    if (SJob* first = FindFirstPartJob())
+        return first;
     for (SJob* job : m_jobs)
         if (job->HasParts())
             return job;
     return nullptr;
+}
+
+// The calculation that starts first is the one the others wait for (the
+// analyses go longest first): the ForEach calls inside the first part of an
+// outermost ForEach, while they have parts left, oldest first.
+CWorkerPool::SJob* CWorkerPool::FindFirstPartJob() const
+{
+    for (SJob* job : m_jobs)
+        if (job->nested && job->outerPart == 0 && job->HasParts())
+            return job;
+    return nullptr;
+}
+
+void CWorkerPool::HelpFirstPart()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        SJob* first = FindFirstPartJob();
+        if (first == nullptr)
+            return;
+        HelpWithOnePart(*first, lock);
+    }
+}
+
+// Called with m_mutex held by lock, which holds it again on return.
+void CWorkerPool::HelpWithOnePart(SJob& job, std::unique_lock<std::mutex>& lock)
+{
+    ++job.helpers;
+    lock.unlock();
+    RunParts(job, 1);
+    lock.lock();
+    if (--job.helpers == 0)
+        m_done.notify_all();
+}
+
+// The oldest job posted from inside parts with parts left, those of the
+// first part of the outermost ForEach first.
+CWorkerPool::SJob* CWorkerPool::FindNestedJob() const
+{
+    SJob* found = nullptr;
+    for (SJob* job : m_jobs) {
+        if (!job->nested || !job->HasParts())
+            continue;
+        if (job->outerPart == 0)
+            return job;
+        if (found == nullptr)
+            found = job;
+    }
+    return found;
 }
 
 void CWorkerPool::WorkerLoop(int number)

@@ -11,10 +11,14 @@
 // thread, one after the other, in index order. A ForEach from inside a part
 // (the probes of an analysis while the analyses run side by side) shares the
 // same threads: idle threads take parts of the oldest ForEach first, so that
-// every analysis starts before its probes are shared out, and the probes of
-// the analysis that started first are shared out first.
+// every analysis starts before its probes are shared out, but for the parts
+// of the first part's ForEach calls (the analysis given first, the longest),
+// which go before all others. A thread whose own ForEach waits for the
+// parts others took helps, one part at a time, with the ForEach calls from
+// inside parts.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -51,6 +55,11 @@ public:
     // every part has finished (the one of the lowest index when several
     // threw; the parts after it still ran).
     void ForEach(std::size_t count, const std::function<void(std::size_t)>& work);
+    // The same, with the milliseconds of thread time each part took in
+    // partMs: on every thread, the parts of the ForEach calls inside it
+    // included, the time its threads waited for others left out (0 for
+    // each inside the tasks of RunInStep).
+    void ForEach(std::size_t count, const std::function<void(std::size_t)>& work, std::vector<double>* partMs);
     // Calls task(i) for every i in [0, count), each on a thread of its own
     // (threads kept for it from one call to the next) but one at a time, so that their probes are read together: the first
     // task runs until it finishes or calls ForEach, then the next one, and
@@ -73,9 +82,16 @@ private:
     struct SJob;
     struct SStep;
     struct SStepThread;
-    static void RunParts(SJob& job);
+    // Runs parts of the job until none is left, or `most` of them.
+    void RunParts(SJob& job, std::size_t most = static_cast<std::size_t>(-1));
+    // Runs parts of FindFirstPartJob's jobs, one at a time, while there are.
+    void HelpFirstPart();
+    // One part of a job another thread posted, on this one.
+    void HelpWithOnePart(SJob& job, std::unique_lock<std::mutex>& lock);
     static void ForEachInStep(SStep& step, std::size_t count, const std::function<void(std::size_t)>& work);
     SJob* FindJob(int number) const;
+    SJob* FindNestedJob() const;
+    SJob* FindFirstPartJob() const;
     void WorkerLoop(int number);
     void StartWorkers(int wanted);
 
@@ -84,6 +100,8 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
+    // Those of them posted from inside parts; read without the mutex.
+    std::atomic<int> m_nestedJobs{0};
     // The threads of RunInStep, those free now among them.
     std::vector<std::unique_ptr<SStepThread>> m_stepThreads;
     std::vector<SStepThread*> m_freeStepThreads;

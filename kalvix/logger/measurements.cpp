@@ -45,6 +45,7 @@ CMeasurements::CMeasurements(const CMeasurements& other)
 {
     if (t_sharingCopies) {
         m_values = other.m_values;
+        m_firstFailed.store(other.m_firstFailed.load(std::memory_order_relaxed), std::memory_order_relaxed);
         return;
     }
     m_values = std::make_shared<Values>();
@@ -58,6 +59,7 @@ CMeasurements& CMeasurements::operator=(const CMeasurements& other)
         return *this;
     if (t_sharingCopies) {
         m_values = other.m_values;
+        NoteValuesWritten();
         return *this;
     }
     Values& own = Own();
@@ -69,10 +71,12 @@ CMeasurements& CMeasurements::operator=(const CMeasurements& other)
 void CMeasurements::ShareFrom(const CMeasurements& other)
 {
     m_values = other.m_values;
+    NoteValuesWritten();
 }
 
 CMeasurements::Values& CMeasurements::Own()
 {
+    NoteValuesWritten();
     if (m_values.use_count() > 1) {
         auto own = std::make_shared<Values>();
         own->reserve(m_values->capacity());
@@ -276,4 +280,30 @@ int CMeasurements::CountValues() const
         if (v < kMeasurementNoReading)
             ++n;
     return n;
+}
+
+int CMeasurements::FindFirstFailedReading() const
+{
+    const int kept = m_firstFailed.load(std::memory_order_relaxed);
+    if (kept != kNotSearched)
+        return kept;
+    const Values& values = *m_values;
+    const std::size_t count = values.size();
+    // One comparison passes over every sound reading.
+    constexpr double kFrom = kMeasurementRangeTop - 1e-6;
+    bool read = false;
+    int found = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double value = values[i];
+        if (value < kFrom) {
+            read = true;
+            continue;
+        }
+        if (IsValidMeasurement(value) || (read && value != kUnsetGap && IsFailedProbeReading(value))) {
+            found = static_cast<int>(i);
+            break;
+        }
+    }
+    m_firstFailed.store(found, std::memory_order_relaxed);
+    return found;
 }

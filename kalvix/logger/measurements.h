@@ -14,6 +14,7 @@
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/memory_policy.h"
 
+#include <atomic>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -122,7 +123,12 @@ public:
     // New values are left unset: for a caller that writes every one of them.
     void SetSizeForOverwrite(int count);
     // Exchanges the values (and their storage) with other.
-    void Swap(CMeasurements& other) noexcept { m_values.swap(other.m_values); }
+    void Swap(CMeasurements& other) noexcept
+    {
+        m_values.swap(other.m_values);
+        NoteValuesWritten();
+        other.NoteValuesWritten();
+    }
 
     void AddValue(double value);
     void AddValues(const double* values, int count);
@@ -160,8 +166,24 @@ public:
     bool HasAnyValue() const;
     int CountValues() const;
 
+    // The first reading that says a thermocouple failed: one at the top of
+    // the logger's range, or a failure marker after the first reading
+    // (markers before it pad a run aligned or set on its oven start); -1
+    // when there is none. An open circuit's marker is no failure here: it
+    // is also the gap a resampled run leaves between sound readings. The
+    // answer is kept until the values change through a member function
+    // (Unshare included, which a writer through GetValuePointer calls first)
+    // or NoteValuesWritten, so a run calculated again without an edit does
+    // not read its readings for it once more.
+    int FindFirstFailedReading() const;
+    // For a writer through a pointer it did not take after Unshare (a
+    // probe's GetRun, whose InvalidateCache calls this): the values changed,
+    // what was kept about them is dropped.
+    void NoteValuesWritten() { m_firstFailed.store(kNotSearched, std::memory_order_relaxed); }
+
 private:
     using Values = std::vector<double, CMeasurementAllocator<double>>;
+    static constexpr int kNotSearched = -2;
 
     // The values to change: this store's own.
     Values& Own();
@@ -169,6 +191,9 @@ private:
 
     // Never empty; shared with other stores only read-only.
     std::shared_ptr<Values> m_values;
+    // FindFirstFailedReading's answer for the values as they are, or
+    // kNotSearched.
+    mutable std::atomic<int> m_firstFailed{kNotSearched};
 };
 
 // What measurement correction offers the traces: it rewrites the values of

@@ -244,6 +244,141 @@ TEST(WorkerPool, TasksInStepTakeTheirPartsIndexByIndexOneThreadAtATime)
     EXPECT_EQ(sums, (std::vector<int>{0 + 1 + 6, 10 + 11 + 12 + 9, 0, 30 + 31 + 6, 40 + 41 + 6}));
 }
 
+namespace {
+
+// Keeps the calling thread busy for ms milliseconds.
+void Spin(int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+}
+
+void WaitFor(const std::atomic<bool>& flag)
+{
+    while (!flag.load())
+        std::this_thread::yield();
+}
+
+} // namespace
+
+// A thread whose own parts are done does not wait idle for the parts others
+// took: it helps with the parts of the ForEach calls inside them. On two
+// threads, the part on the calling thread ends as soon as the other one has
+// started; the other's inner parts then run on both.
+TEST(WorkerPool, AThreadWithItsOwnPartsDoneHelpsWithThePartsInsideOthers)
+{
+    ThreadCap cap(2);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> otherStarted{false};
+    std::atomic<int> innerOnCaller{0};
+    std::atomic<int> inner{0};
+    CWorkerPool::Shared().ForEach(2, [&](std::size_t) {
+        if (std::this_thread::get_id() == caller) {
+            WaitFor(otherStarted);
+            return;
+        }
+        otherStarted = true;
+        CWorkerPool::Shared().ForEach(8, [&](std::size_t) {
+            inner.fetch_add(1);
+            if (std::this_thread::get_id() == caller)
+                innerOnCaller.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+    });
+    EXPECT_EQ(inner.load(), 8);
+    EXPECT_GT(innerOnCaller.load(), 0);
+}
+
+// The first part is the one the others wait for (the results set gives its
+// longest analysis first): a thread done with a later part takes the first
+// part's inner parts before it starts the next part.
+TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheNextPart)
+{
+    ThreadCap cap(2);
+    std::mutex mutex;
+    std::vector<std::string> events;
+    auto note = [&](const std::string& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+    };
+    // The second part ends once the first part's inner parts have begun.
+    std::atomic<bool> innerStarted{false};
+    CWorkerPool::Shared().ForEach(3, [&](std::size_t i) {
+        note("part " + std::to_string(i));
+        if (i == 1)
+            WaitFor(innerStarted);
+        if (i != 0)
+            return;
+        CWorkerPool::Shared().ForEach(4, [&](std::size_t k) {
+            note("inner " + std::to_string(k));
+            innerStarted = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        });
+    });
+    ASSERT_EQ(events.size(), 7u);
+    const auto at = [&](const std::string& event) {
+        return std::find(events.begin(), events.end(), event) - events.begin();
+    };
+    for (int k = 0; k < 4; ++k)
+        EXPECT_LT(at("inner " + std::to_string(k)), at("part 2")) << k;
+}
+
+// The thread time of each part, on every thread: its inner parts that other
+// threads ran included, the time a thread waited for another's part not.
+TEST(WorkerPool, EachPartsThreadTimeTakesInItsInnerPartsOnEveryThread)
+{
+    std::vector<double> partMs;
+    {
+        ThreadCap cap(3);
+        CWorkerPool::Shared().ForEach(
+            2,
+            [](std::size_t i) {
+                if (i == 0)
+                    CWorkerPool::Shared().ForEach(6, [](std::size_t) { Spin(8); });
+                else
+                    Spin(5);
+            },
+            &partMs);
+        ASSERT_EQ(partMs.size(), 2u);
+        EXPECT_GE(partMs[0], 6 * 8.0);
+        EXPECT_GE(partMs[1], 5.0);
+    }
+    {
+        // Of the first part's two inner parts the one on its own thread
+        // ends once the other thread has started the second, which spins:
+        // the first part's thread then waits for it, which is no time of
+        // the part's.
+        ThreadCap cap(2);
+        std::atomic<bool> spinning{false};
+        CWorkerPool::Shared().ForEach(
+            2,
+            [&](std::size_t i) {
+                if (i != 0)
+                    return;
+                const std::thread::id own = std::this_thread::get_id();
+                CWorkerPool::Shared().ForEach(2, [&](std::size_t) {
+                    if (std::this_thread::get_id() == own) {
+                        WaitFor(spinning);
+                        return;
+                    }
+                    spinning = true;
+                    Spin(20);
+                });
+            },
+            &partMs);
+        ASSERT_EQ(partMs.size(), 2u);
+        EXPECT_GE(partMs[0], 20.0);
+        EXPECT_LT(partMs[0], 32.0);
+    }
+    // On one thread, each part's own time.
+    ThreadCap cap(1);
+    CWorkerPool::Shared().ForEach(2, [](std::size_t i) { Spin(i == 0 ? 3 : 6); }, &partMs);
+    ASSERT_EQ(partMs.size(), 2u);
+    EXPECT_GE(partMs[0], 3.0);
+    EXPECT_GE(partMs[1], 6.0);
+}
+
 TEST(WorkerPool, TheCapDefaultsToTheCoresAndGoesBackToThem)
 {
     EXPECT_GE(CWorkerPool::GetAvailableCores(), 1);

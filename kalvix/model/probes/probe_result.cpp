@@ -7,6 +7,7 @@
 #include "platform/afx/archive.h"
 #include "platform/afx/exceptions.h"
 
+#include <utility>
 #include <algorithm>
 #include <cmath>
 
@@ -863,7 +864,9 @@ int CProbeResult::GetRun(int run, double*& values, CMilliseconds& interval, CMil
     interval = s.GetInterval();
     startTime = CMilliseconds(s.GetStartTime().GetMilliseconds() +
                               (r.first - static_cast<long long>(s.GetFirstSampleIndex())) * interval.GetMilliseconds());
-    values = GetMeasurements()->GetValuePointer(r.first);
+    // Read through the values' own reading pointer: a caller that writes
+    // through this one calls InvalidateCache after, as for the runs.
+    values = const_cast<double*>(std::as_const(*GetMeasurements()).GetValuePointer(r.first));
     return r.length;
 }
 
@@ -874,6 +877,10 @@ int CProbeResult::IsSingleCompleteRun() const
 
 void CProbeResult::InvalidateCache()
 {
+    if (m_pRaw != nullptr)
+        m_pRaw->NoteValuesWritten();
+    if (m_pEdited != nullptr)
+        m_pEdited->NoteValuesWritten();
     m_runs.clear();
     m_nRunsDirty = 1;
     m_nFirstValidCache = -1;

@@ -262,8 +262,12 @@ public:
     int GetRunBounds(int run, int& firstIndex, int& length) const;
     int GetDataRange(int run, int& firstIndex, int& length) const { return GetRunBounds(run, firstIndex, length); }
     int GetRunLength(int run) const;
+    // The run's values in place; a caller that writes through them calls
+    // InvalidateCache afterwards.
     int GetRun(int run, double*& values, CMilliseconds& interval, CMilliseconds& startTime) const;
     int IsSingleCompleteRun() const;
+    // Drops what is kept about the readings (the runs, the valid ends, the
+    // stores' failed-reading search).
     void InvalidateCache();
     // Fills the caches lookups otherwise fill on first use (the runs of set
     // samples, the order of the segments), so that threads reading the probe

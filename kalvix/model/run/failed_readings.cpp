@@ -18,31 +18,13 @@ std::mutex g_leftOutMutex;
 std::vector<const CVekfile*> g_leftOutRuns;
 
 // The first reading of a temperature probe that says its thermocouple
-// failed: a reading at the top of the logger's range, or a failure marker
-// after the probe's first reading (markers before it pad a run aligned or
-// set on its oven start); -1 when there is none. An open circuit's marker is
-// no failure here: it is also the gap a resampled run leaves between sound
-// readings, and no analysis takes it for a temperature.
+// failed (CMeasurements::FindFirstFailedReading); -1 when there is none.
 int FirstFailedReading(const CProbeResult* probe)
 {
     if (probe == nullptr || probe->GetMeasurementType() != 0)
         return -1;
     const CMeasurements* measurements = probe->GetMeasurements();
-    const int count = measurements != nullptr ? measurements->GetCount() : 0;
-    const double* values = count > 0 ? measurements->GetValuePointer(0) : nullptr;
-    // One comparison passes over every sound reading.
-    constexpr double kFrom = kMeasurementRangeTop - 1e-6;
-    bool read = false;
-    for (int i = 0; i < count; ++i) {
-        const double value = values[i];
-        if (value < kFrom) {
-            read = true;
-            continue;
-        }
-        if (IsValidMeasurement(value) || (read && value != kUnsetGap && IsFailedProbeReading(value)))
-            return i;
-    }
-    return -1;
+    return measurements != nullptr ? measurements->FindFirstFailedReading() : -1;
 }
 
 // Calls found(probe index, its first failed reading) for each failed probe,

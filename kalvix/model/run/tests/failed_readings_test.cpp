@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -153,4 +154,96 @@ TEST(FailedReadings, ManyFailedProbesAreFoundInTheirOrderOnAnyNumberOfThreads)
         }
     }
     CWorkerPool::SetThreadLimit(0);
+}
+
+// A run calculated again without an edit keeps the answer of its last
+// search; whatever changes the readings afterwards makes the next search see
+// the readings as they now are: each change follows a search whose answer
+// was kept.
+TEST(FailedReadings, EveryChangeOfTheReadingsIsSeenByTheNextSearch)
+{
+    constexpr int kSamples = 30;
+    constexpr int kFailure = 20;
+    const double top = kMeasurementRangeTop;
+    // One probe rising from 190; with failed, reading 20 is over range.
+    auto makeRun = [](bool failed) {
+        return MakeSampleRun(1, kSamples, [failed](int, int sample) {
+            return failed && sample == kFailure ? kMeasurementRangeTop : 190.0 + sample * 0.1;
+        }, false);
+    };
+    const struct
+    {
+        const char* name;
+        bool failed;   // the run before the change
+        std::function<void(CVekfile&, CProbeResult&)> change;
+        int failedAt;   // after it; -1: no failure
+    } cases[] = {
+        {"a point edited back to a reading", true, [](CVekfile&, CProbeResult& p) { p.SetValueAt(kFailure, 200.0); }, -1},
+        {"an earlier point edited over range", true, [top](CVekfile&, CProbeResult& p) { p.SetValueAt(3, top); }, 3},
+        {"trimmed before the failure", true, [](CVekfile&, CProbeResult& p) { p.TruncateAt(15); }, -1},
+        {"a sample removed before it", true, [](CVekfile&, CProbeResult& p) { p.RemoveRawSample(2, 0); }, kFailure - 1},
+        {"an offset", true, [](CVekfile&, CProbeResult& p) { p.AddOffsetWithinLimit(-10.0, -300.0); }, -1},
+        {"a unit change", true, [](CVekfile& run, CProbeResult&) { run.ConvertProbeDataKelvinToCelsius(); }, -1},
+        {"scaled over the range", false, [](CVekfile&, CProbeResult& p) { p.ScaleValues(40.0, 1); }, 0},
+        {"imported readings", false, [top](CVekfile&, CProbeResult& p) {
+             std::vector<double> values(kSamples, 150.0);
+             values[7] = top;
+             p.SetData(values.data(), kSamples, CMilliseconds(1000), 0);
+         }, 7},
+        {"readings taken from another store", false, [top](CVekfile&, CProbeResult& p) {
+             CMeasurements other;
+             other.Assign(std::vector<double>(kSamples, 150.0).data(), kSamples);
+             other.SetValue(9, top);
+             p.GetRawMeasurements()->ShareFrom(other);
+         }, 9},
+        {"a live sample", false, [top](CVekfile&, CProbeResult& p) { p.AppendValue(top); }, kSamples},
+        {"written in place after Unshare", false, [top](CVekfile&, CProbeResult& p) {
+             p.GetRawMeasurements()->Unshare();
+             p.GetRawMeasurements()->GetValuePointer(0)[4] = top;
+         }, 4},
+        {"written through its run, the caches dropped after", false, [top](CVekfile&, CProbeResult& p) {
+             double* values = nullptr;
+             CMilliseconds interval, start;
+             ASSERT_GT(p.GetRun(0, values, interval, start), 6);
+             values[6] = top;
+             p.InvalidateCache();
+         }, 6},
+        {"an edited copy edited back", true, [](CVekfile&, CProbeResult& p) {
+             p.CreateEditedCopy();
+             p.GetEditedMeasurements()->SetValue(kFailure, 200.0);
+         }, -1},
+        {"the edits discarded", true, [](CVekfile& run, CProbeResult& p) {
+             p.CreateEditedCopy();
+             p.GetEditedMeasurements()->SetValue(kFailure, 200.0);
+             ASSERT_TRUE(FindFailedProbeReadings(run).empty());
+             p.DiscardEditedMeasurements();
+         }, kFailure},
+        {"left out for a calculation and given back", true, [](CVekfile& run, CProbeResult&) {
+             const CFailedReadingsLeftOut leftOut(run);
+         }, kFailure},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<CVekfile> run = makeRun(c.failed);
+        CProbeResult& probe = *run->GetProbeResult(0);
+        ASSERT_EQ(FindFailedProbeReadings(*run).size(), c.failed ? 1u : 0u);
+        // A copy sharing the readings keeps its own answer.
+        std::unique_ptr<CVekfile> sharing;
+        {
+            CMeasurements::CSharingCopies share;
+            sharing.reset(CVekfile::CreateIndependentCopy(*run));
+        }
+        ASSERT_EQ(FindFailedProbeReadings(*sharing).size(), c.failed ? 1u : 0u);
+        c.change(*run, probe);
+        const std::vector<SFailedProbeReadings> failed = FindFailedProbeReadings(*run);
+        EXPECT_EQ(FindFailedProbeReadings(*sharing).size(), c.failed ? 1u : 0u);
+        if (c.failedAt < 0) {
+            EXPECT_TRUE(failed.empty());
+            continue;
+        }
+        ASSERT_EQ(failed.size(), 1u);
+        CMilliseconds at;
+        probe.GetSampleTime(c.failedAt, at);
+        EXPECT_EQ(failed[0].failedAtMs, at.GetMilliseconds());
+    }
 }
