@@ -110,6 +110,9 @@ double CMeasurements::GetValue(int index) const
 
 double* CMeasurements::GetValuePointer(int index)
 {
+    // A pointer to write through: what was kept about the values goes, so
+    // that no search after the write answers from before it.
+    NoteValuesWritten();
     if (index < 0 || index >= GetCount())
         return nullptr;
     return m_values->data() + index;

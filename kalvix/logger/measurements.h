@@ -110,7 +110,9 @@ public:
     int GetCount() const { return static_cast<int>(m_values->size()); }
     // 0 past the end (or for a negative index).
     double GetValue(int index) const;
-    // None past the end.
+    // None past the end. The pointer to write through drops what is kept
+    // about the values (FindFirstFailedReading's answer): a reader takes the
+    // const one.
     double* GetValuePointer(int index);
     const double* GetValuePointer(int index) const;
     // Ignored past the end.
@@ -172,9 +174,9 @@ public:
     // when there is none. An open circuit's marker is no failure here: it
     // is also the gap a resampled run leaves between sound readings. The
     // answer is kept until the values change through a member function
-    // (Unshare included, which a writer through GetValuePointer calls first)
-    // or NoteValuesWritten, so a run calculated again without an edit does
-    // not read its readings for it once more.
+    // (Unshare and the writable GetValuePointer included) or
+    // NoteValuesWritten, so a run calculated again without an edit does not
+    // read its readings for it once more.
     int FindFirstFailedReading() const;
     // For a writer through a pointer it did not take after Unshare (a
     // probe's GetRun, whose InvalidateCache calls this): the values changed,

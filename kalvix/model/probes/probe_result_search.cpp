@@ -369,7 +369,8 @@ int CProbeResult::FindFirstIndexAtOrAboveIn(double level, int first, int last, i
         return 0;
     // What IsGreaterOrEqualDouble(v, level, true) answers for a valid v,
     // tested on the stored values in place.
-    const double* values = GetMeasurements()->GetValuePointer(0);
+    const CMeasurements* readings = GetMeasurements();
+    const double* values = readings->GetValuePointer(0);
     const bool levelValid = IsValidValue(level);
     // Eight values at a time, two side by side, without a branch between
     // them, up to the eight that hold the first one answering (a NaN never

@@ -201,6 +201,11 @@ TEST(FailedReadings, EveryChangeOfTheReadingsIsSeenByTheNextSearch)
              p.GetRawMeasurements()->Unshare();
              p.GetRawMeasurements()->GetValuePointer(0)[4] = top;
          }, 4},
+        {"written through a pointer taken after a search, nothing dropped after", false, [top](CVekfile& run, CProbeResult& p) {
+             p.GetRawMeasurements()->Unshare();
+             ASSERT_TRUE(FindFailedProbeReadings(run).empty());
+             p.GetRawMeasurements()->GetValuePointer(0)[5] = top;
+         }, 5},
         {"written through its run, the caches dropped after", false, [top](CVekfile&, CProbeResult& p) {
              double* values = nullptr;
              CMilliseconds interval, start;
