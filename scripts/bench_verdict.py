@@ -19,10 +19,11 @@ fails.
 """
 import sys
 
-# CI carries the run's calculation at the passes it takes now, up to 1.4
-# times its limit (20-21 passes on one core where 20 are allowed, 10.5-12 on
-# two where 10 are), until the analyses that read the readings several times
-# read them once; any other miss, and a calculation slower still, fails.
+# CI carries the run's calculation up to 1.4 times its limit (17-18 passes
+# on one core where 19 are allowed, 10-11 on two where 9.5 are, on a loaded
+# machine), until the exact mode and the analyses that read the readings
+# several times read them once; any other miss, and a calculation slower
+# still, fails.
 CARRIED_IN_CI = {"calculate_run": 1.4}
 
 
