@@ -1156,6 +1156,7 @@ TEST(MaximumMinimumResults, AnAnalysisOfTheExtremesInASetGivesWhatItGivesAlone)
         int spreadMode = 1;
         double threshold = 200.0;
         bool zones = false;
+        int instance = 0;   // 3: the humidity probes
     };
     struct Case {
         const char* name;
@@ -1176,6 +1177,8 @@ TEST(MaximumMinimumResults, AnAnalysisOfTheExtremesInASetGivesWhatItGivesAlone)
         {"a column per zone range", {kAllItems, 1, 200.0, true}, {kBeside, 1, 200.0, true}},
         {"zone ranges against the whole run", {}, {kBeside, 1, 200.0, true}},
         {"two takers", {kBeside}, {kExtremes}},
+        {"two analyses of humidity", {kAllItems, 1, 200.0, false, 3}, {kBeside, 1, 200.0, false, 3}},
+        {"humidity against temperature", {}, {kBeside, 1, 200.0, false, 3}},
     };
     struct SAlarm {
         int code;
@@ -1190,10 +1193,13 @@ TEST(MaximumMinimumResults, AnAnalysisOfTheExtremesInASetGivesWhatItGivesAlone)
             CWorkerPool::SetThreadLimit(threads);
             // Three heated zones of 5 minutes; the set's run, the giver's
             // and the taker's alone.
+            // Where an analysis is of humidity, the second and third probes
+            // measure it (the third with its invalid reading).
+            const bool humidity = c.giver.instance == 3 || c.taker.instance == 3;
             auto makeRun = [&] {
                 auto run = std::make_unique<results_run::TestRun>(results_run::TimedOven({1, 1, 1}, 300000));
                 for (int p = 0; p < 4; ++p)
-                    (*run).Add(results_run::Trace(p + 1, profile(p), 100));
+                    (*run).Add(results_run::Trace(p + 1, profile(p), 100, humidity && (p == 1 || p == 2) ? 3 : 0));
                 (*run)->GetProbeResult(3)->SetProbeType(7);
                 CProbeResult* gapped = (*run)->GetProbeResult(2);
                 gapped->RemoveAllSegments();
@@ -1203,7 +1209,10 @@ TEST(MaximumMinimumResults, AnAnalysisOfTheExtremesInASetGivesWhatItGivesAlone)
             };
             auto make = [](CVekfile* run, const Settings& settings) {
                 auto analysis = std::make_unique<CMaximumMinimumAnalysis>(run);
+                analysis->SetInstance(settings.instance);
+                analysis->CreateResults();   // of the instance's probes
                 auto* parameters = new CMaximumMinimumAnalysisParameters;
+                parameters->SetInstance(settings.instance);
                 parameters->DeleteAlarmParameters();
                 parameters->m_dNominal = 100.0;
                 parameters->m_nSpreadMode = settings.spreadMode;
