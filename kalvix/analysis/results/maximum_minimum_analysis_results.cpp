@@ -1193,15 +1193,6 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         // are stored.
         std::unique_ptr<MaxMinRowMemory> memory = memories.Take();
         MaxMinKept kept{memory->kept, bufferSize};
-        struct SStretch
-        {
-            const double* values;
-            long long first;
-            long long last;
-            long long base;
-            long long step;
-        };
-        std::vector<SStretch> stretches;
         CSharedScans::SStore::SKey key;
         key.trace = trace;
         scanned[r].resize(static_cast<size_t>(windowCount));
@@ -1224,38 +1215,45 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                                    !difference;
             scan.threshold = threshold;
             scan.skipInvalid = instance == kHumidityMeasurement;
-            // The trace's runs in the window are scanned as they are found,
-            // unless the scan may be taken: then once none was kept.
-            key.stretches.clear();
-            stretches.clear();
-            for (int part = 0; part < trace->GetRunCount(); ++part) {
-                double* values = nullptr;
+            // The samples of a run of the trace in the window: false where it
+            // has none.
+            auto stretchOf = [&](int part, double*& values, long long& first, long long& last, long long& base,
+                                 long long& step) {
                 CMilliseconds interval;
                 CMilliseconds start;
                 const int count = trace->GetRun(part, values, interval, start);
-                long long first = 0;
-                long long last = 0;
                 if (count <= 0 || values == nullptr ||
                     !GetSampleRangeInZoom(start, interval, origin, count, &window, first, last))
-                    continue;
-                const long long base = (start - offset).GetMilliseconds();
-                if (mayTake)
-                    stretches.push_back({values, first, last, base, interval.GetMilliseconds()});
-                else
-                    ScanMaxMinPart(scan, values, first, last, base, interval.GetMilliseconds(), kept);
-                if (shared != nullptr)
-                    key.stretches.insert(key.stretches.end(),
-                                         {static_cast<long long>(reinterpret_cast<std::intptr_t>(values)), first, last,
-                                          base, interval.GetMilliseconds()});
-            }
+                    return false;
+                base = (start - offset).GetMilliseconds();
+                step = interval.GetMilliseconds();
+                return true;
+            };
+            // Where the analyses share their scans, what decides this one,
+            // and what another found where it scanned alike.
+            bool taken = false;
             if (shared != nullptr) {
                 key.how = (scan.wantMaximum ? 1u : 0u) | (scan.wantMinimum ? 2u : 0u) | (scan.skipInvalid ? 4u : 0u);
-                if (!mayTake || !shared->Take(key, scan)) {
-                    for (const SStretch& stretch : stretches)
-                        ScanMaxMinPart(scan, stretch.values, stretch.first, stretch.last, stretch.base, stretch.step,
-                                       kept);
-                    shared->Keep(key, scan);
+                key.stretches.clear();
+                for (int part = 0; part < trace->GetRunCount(); ++part) {
+                    double* values = nullptr;
+                    long long first = 0, last = 0, base = 0, step = 0;
+                    if (stretchOf(part, values, first, last, base, step))
+                        key.stretches.insert(key.stretches.end(),
+                                             {static_cast<long long>(reinterpret_cast<std::intptr_t>(values)), first,
+                                              last, base, step});
                 }
+                taken = mayTake && shared->Take(key, scan);
+            }
+            if (!taken) {
+                for (int part = 0; part < trace->GetRunCount(); ++part) {
+                    double* values = nullptr;
+                    long long first = 0, last = 0, base = 0, step = 0;
+                    if (stretchOf(part, values, first, last, base, step))
+                        ScanMaxMinPart(scan, values, first, last, base, step, kept);
+                }
+                if (shared != nullptr)
+                    shared->Keep(key, scan);
             }
             SWindowEntry& done = scanned[r][static_cast<size_t>(w)];
             done.thresholdReached = scan.thresholdReached;
