@@ -390,6 +390,9 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     for (size_t i = first; i < end; ++i)
         analyses.push_back(calculation.Analysis(i));
     const CSlopeAnalysisResults::CSharedSlides sharedSlides(analyses);
+    // So do the maximum/minimum analyses that want only the extremes with
+    // the others' scans.
+    const CMaximumMinimumAnalysisResults::CSharedScans sharedScans(analyses);
     // On one thread, the analyses of runs larger than the processor's
     // caches take their probes in step: each probe's readings are read by
     // every analysis while they are cached, not streamed from memory by each
@@ -398,7 +401,7 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     const bool oneThread = pool.GetThreadsFor(parts.size()) <= 1;
     const bool inStep = oneThread && parts.size() > 1 && !CWorkerPool::IsInsideParts() &&
                         AreReadingsLarge(calculation.runs);
-    if (oneThread && !inStep && (parts.size() <= 1 || !sharedSlides.IsSharing())) {
+    if (oneThread && !inStep && (parts.size() <= 1 || (!sharedSlides.IsSharing() && !sharedScans.IsSharing()))) {
         for (size_t i = first; i < end; ++i)
             CalculateNoting(calculation, i);
         return;
@@ -415,9 +418,12 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     if (!oneThread)
         std::stable_sort(parts.begin(), parts.end(),
                          [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
-    // Those that take shared slides after the others, which slide them.
+    // Those that take shared slides or scans after the others, which make
+    // them.
     std::stable_partition(parts.begin(), parts.end(), [&calculation](const std::vector<size_t>& part) {
-        return !CSlopeAnalysisResults::TakesSharedSlides(calculation.Analysis(part.front()));
+        const CAnalysis* analysis = calculation.Analysis(part.front());
+        return !CSlopeAnalysisResults::TakesSharedSlides(analysis) &&
+               !CMaximumMinimumAnalysisResults::TakesSharedScans(analysis);
     });
     // The analyses only read the probes from here on: their caches are
     // filled first. Each keeps the alarms it raises on the runs they share;

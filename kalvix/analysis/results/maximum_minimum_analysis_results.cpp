@@ -16,10 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -772,6 +775,133 @@ private:
 } // namespace
 
 // ---------------------------------------------------------------------------
+// Scans shared by the analyses of a set
+// ---------------------------------------------------------------------------
+
+// The scans of the shared analyses, by what decides them: the trace, which
+// extremes are looked for and whether invalid values are skipped, and of
+// every run of the trace the window reaches where its values lie, the
+// samples scanned and their times.
+struct CMaximumMinimumAnalysisResults::CSharedScans::SStore
+{
+    struct SKey
+    {
+        const CProbeResult* trace = nullptr;
+        unsigned how = 0;
+        std::vector<long long> stretches;   // values, first, last, base, step of each
+        bool operator<(const SKey& other) const
+        {
+            return std::tie(trace, how, stretches) < std::tie(other.trace, other.how, other.stretches);
+        }
+    };
+
+    // What a scan found: its extremes with their times, and the threshold's
+    // time where it searched one.
+    struct SFound
+    {
+        double maximum;
+        double minimum;
+        long long timeOfMaximum;
+        long long timeOfMinimum;
+        bool maximumFound;
+        bool minimumFound;
+        bool searchedThreshold;
+        double threshold;
+        bool thresholdReached;
+        long long thresholdTime;
+    };
+
+    // The extremes with their times as the scan kept under key found them,
+    // and the threshold's time where it searched the same threshold; false,
+    // scan unchanged, unless all it wants was kept.
+    bool Take(const SKey& key, MaxMinWindowScan& scan)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto kept = scans.find(key);
+        if (kept == scans.end())
+            return false;
+        const SFound& found = kept->second;
+        if (scan.searchThreshold && (!found.searchedThreshold || !(found.threshold == scan.threshold)))
+            return false;
+        scan.maximum = found.maximum;
+        scan.minimum = found.minimum;
+        scan.timeOfMaximum = found.timeOfMaximum;
+        scan.timeOfMinimum = found.timeOfMinimum;
+        scan.maximumFound = found.maximumFound;
+        scan.minimumFound = found.minimumFound;
+        if (scan.searchThreshold) {
+            scan.thresholdReached = found.thresholdReached;
+            scan.thresholdTime = found.thresholdTime;
+        }
+        return true;
+    }
+
+    void Keep(const SKey& key, const MaxMinWindowScan& scan)
+    {
+        const SFound found{scan.maximum,      scan.minimum,      scan.timeOfMaximum,   scan.timeOfMinimum,
+                           scan.maximumFound, scan.minimumFound, scan.searchThreshold, scan.threshold,
+                           scan.thresholdReached, scan.thresholdTime};
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto [kept, added] = scans.try_emplace(key, found);
+        if (!added && found.searchedThreshold && !kept->second.searchedThreshold)
+            kept->second = found;
+    }
+
+    std::mutex mutex;   // guards scans
+    std::map<SKey, SFound> scans;
+};
+
+namespace {
+
+// The results objects sharing their scans now, with their stores.
+std::mutex g_sharedScansMutex;
+std::vector<std::pair<const CMaximumMinimumAnalysisResults*, CMaximumMinimumAnalysisResults::CSharedScans::SStore*>>
+    g_sharedScans;
+
+// The items that make an analysis keep the readings it scans, which it then
+// scans for itself.
+constexpr unsigned kKeptValueItems = CMaximumMinimumAnalysisResults::flagStandardDeviation |
+                                     CMaximumMinimumAnalysisResults::flagMean |
+                                     CMaximumMinimumAnalysisResults::flagMode;
+
+} // namespace
+
+CMaximumMinimumAnalysisResults::CSharedScans::CSharedScans(const std::vector<CAnalysis*>& analyses)
+{
+    bool taker = false;
+    for (const CAnalysis* analysis : analyses) {
+        if (analysis == nullptr || analysis->GetType() != kMaxMinType)
+            continue;
+        if (const auto* results = dynamic_cast<const CMaximumMinimumAnalysisResults*>(analysis->GetResults())) {
+            m_results.push_back(results);
+            taker = taker || TakesSharedScans(analysis);
+        }
+    }
+    // Nothing to share without two of them, one taking.
+    if (m_results.size() < 2 || !taker) {
+        m_results.clear();
+        return;
+    }
+    m_store = std::make_unique<SStore>();
+    std::lock_guard<std::mutex> lock(g_sharedScansMutex);
+    for (const CMaximumMinimumAnalysisResults* results : m_results)
+        g_sharedScans.emplace_back(results, m_store.get());
+}
+
+CMaximumMinimumAnalysisResults::CSharedScans::~CSharedScans()
+{
+    if (m_results.empty())
+        return;
+    std::lock_guard<std::mutex> lock(g_sharedScansMutex);
+    std::erase_if(g_sharedScans, [this](const auto& shared) { return shared.second == m_store.get(); });
+}
+
+bool CMaximumMinimumAnalysisResults::TakesSharedScans(const CAnalysis* analysis)
+{
+    return analysis != nullptr && analysis->GetType() == kMaxMinType && (analysis->GetFlags() & kKeptValueItems) == 0;
+}
+
+// ---------------------------------------------------------------------------
 // One entry
 // ---------------------------------------------------------------------------
 
@@ -1038,6 +1168,16 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     const bool sideBySide = pool.GetThreadsFor(present) > 1;
     if (sideBySide)
         run->PrepareProbeCaches();
+    // The scans of the analyses calculated with this one, when it shares
+    // them: this one takes its extremes from them when it keeps no readings.
+    CSharedScans::SStore* shared = nullptr;
+    if (!live) {
+        std::lock_guard<std::mutex> lock(g_sharedScansMutex);
+        for (const auto& [results, store] : g_sharedScans)
+            if (results == this)
+                shared = store;
+    }
+    const bool mayTake = shared != nullptr && (items & kKeptValueItems) == 0;
     MaxMinRowMemories memories;
     pool.ForEach(present, [&](size_t r) {
         const int row = rowsToCalculate[r];
@@ -1053,6 +1193,8 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         // are stored.
         std::unique_ptr<MaxMinRowMemory> memory = memories.Take();
         MaxMinKept kept{memory->kept, bufferSize};
+        CSharedScans::SStore::SKey key;
+        key.trace = trace;
         scanned[r].resize(static_cast<size_t>(windowCount));
         for (int w = 0; w < windowCount; ++w) {
             const CMaximumMinimumOverallResult* overall = GetOverallResult(w);
@@ -1073,18 +1215,45 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                                    !difference;
             scan.threshold = threshold;
             scan.skipInvalid = instance == kHumidityMeasurement;
-            for (int part = 0; part < trace->GetRunCount(); ++part) {
-                double* values = nullptr;
+            // The samples of a run of the trace in the window: false where it
+            // has none.
+            auto stretchOf = [&](int part, double*& values, long long& first, long long& last, long long& base,
+                                 long long& step) {
                 CMilliseconds interval;
                 CMilliseconds start;
                 const int count = trace->GetRun(part, values, interval, start);
-                long long first = 0;
-                long long last = 0;
                 if (count <= 0 || values == nullptr ||
                     !GetSampleRangeInZoom(start, interval, origin, count, &window, first, last))
-                    continue;
-                ScanMaxMinPart(scan, values, first, last, (start - offset).GetMilliseconds(),
-                               interval.GetMilliseconds(), kept);
+                    return false;
+                base = (start - offset).GetMilliseconds();
+                step = interval.GetMilliseconds();
+                return true;
+            };
+            // Where the analyses share their scans, what decides this one,
+            // and what another found where it scanned alike.
+            bool taken = false;
+            if (shared != nullptr) {
+                key.how = (scan.wantMaximum ? 1u : 0u) | (scan.wantMinimum ? 2u : 0u) | (scan.skipInvalid ? 4u : 0u);
+                key.stretches.clear();
+                for (int part = 0; part < trace->GetRunCount(); ++part) {
+                    double* values = nullptr;
+                    long long first = 0, last = 0, base = 0, step = 0;
+                    if (stretchOf(part, values, first, last, base, step))
+                        key.stretches.insert(key.stretches.end(),
+                                             {static_cast<long long>(reinterpret_cast<std::intptr_t>(values)), first,
+                                              last, base, step});
+                }
+                taken = mayTake && shared->Take(key, scan);
+            }
+            if (!taken) {
+                for (int part = 0; part < trace->GetRunCount(); ++part) {
+                    double* values = nullptr;
+                    long long first = 0, last = 0, base = 0, step = 0;
+                    if (stretchOf(part, values, first, last, base, step))
+                        ScanMaxMinPart(scan, values, first, last, base, step, kept);
+                }
+                if (shared != nullptr)
+                    shared->Keep(key, scan);
             }
             SWindowEntry& done = scanned[r][static_cast<size_t>(w)];
             done.thresholdReached = scan.thresholdReached;

@@ -10,6 +10,7 @@
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
+#include <memory>
 #include <vector>
 
 class CAlarm;
@@ -159,6 +160,35 @@ public:
     enum class ERuleSpan { everywhere, inWindow, nowhere };
     static ERuleSpan GetRuleSpan(const CVekfile* run, const CMaximumMinimumAnalysisParameters& parameters, int zone,
                                  int measurementType, CZoom& window);
+
+    // While one lives, the maximum/minimum analyses given, calculated
+    // together on the same readings, share the extremes their scans find:
+    // one that wants no statistic of the readings but the extremes (no mean,
+    // standard deviation or mode) takes a probe's extremes in a window, with
+    // their times and the threshold's, where another of them scanned the
+    // same samples of the same trace the same way before it, instead of
+    // scanning again. Never for a live run. The readings must not change
+    // while it lives.
+    class CSharedScans
+    {
+    public:
+        explicit CSharedScans(const std::vector<CAnalysis*>& analyses);
+        ~CSharedScans();
+        CSharedScans(const CSharedScans&) = delete;
+        CSharedScans& operator=(const CSharedScans&) = delete;
+        // Some of the analyses take what others scan.
+        bool IsSharing() const { return m_store != nullptr; }
+
+        struct SStore;
+
+    private:
+        std::vector<const CMaximumMinimumAnalysisResults*> m_results;
+        std::unique_ptr<SStore> m_store;
+    };
+    // True for a maximum/minimum analysis that takes shared scans (it wants
+    // no statistic but the extremes): it gains most when calculated after
+    // the others.
+    static bool TakesSharedScans(const CAnalysis* analysis);
 
     int HasWindowAlarm(int window) const;
     int AreWindowAlarmFlagsSet(unsigned bits, int window) const;

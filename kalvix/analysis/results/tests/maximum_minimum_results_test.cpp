@@ -18,14 +18,19 @@
 #include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/foundation/worker_pool.h"
+#include "kalvix/analysis/results_set.h"
+#include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/logger/sample_interval.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace maximum_minimum_results_test {
@@ -1109,6 +1114,225 @@ TEST(MaximumMinimumResults, DefaultRule256RaisesTheMaximumBelowMessage)
     ASSERT_GE(f.run.GetAlarmCount(), 1);
     for (int i = 0; i < f.run.GetAlarmCount(); ++i)
         EXPECT_EQ(f.run.GetAlarm(i)->GetTextCode(), 33070);
+}
+
+// Maximum/minimum analyses of one results set share what their scans find:
+// one that wants only the extremes (with deviations, spread or delta T
+// beside them) takes them from another's scan of the same samples. Whatever
+// the order, the threads, the windows and the settings, every analysis of
+// the set gives every entry, window value and alarm it gives calculated
+// alone; where the other scanned other windows, a different threshold or
+// one extreme only, the taker scans for itself.
+TEST(MaximumMinimumResults, AnAnalysisOfTheExtremesInASetGivesWhatItGivesAlone)
+{
+    // Four probes of 9,500 readings at 100 ms, two stretches of the scan
+    // each: a rise, a hold, a fall with a ripple. The second holds -0 and 0
+    // as its lowest and a NaN, the third is in two segments and holds an
+    // invalid reading, the fourth is a difference probe.
+    constexpr int kCount = 9500;
+    auto profile = [](int probe) {
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            const double x = static_cast<double>(i) / kCount - 0.03 * probe;
+            double v = 25.0 + 200.0 * std::clamp((x - 0.1) / 0.3, 0.0, 1.0);
+            if (x > 0.7)
+                v -= 180.0 * std::min(1.0, (x - 0.7) / 0.25);
+            values[static_cast<size_t>(i)] = v + 0.25 * ((i * 7 + probe * 3) % 5) + 2.0 * std::sin(i * 0.37);
+        }
+        // The same highest value twice, far apart.
+        values[static_cast<size_t>(3000 + probe)] = values[static_cast<size_t>(8500 - probe)] = 240.0 + probe;
+        if (probe == 1) {
+            values[200] = -0.0;
+            values[9000] = 0.0;
+            values[9100] = -0.0;
+            values[4000] = std::nan("");
+        }
+        if (probe == 2)
+            values[8300] = kUnsetValue;
+        return values;
+    };
+    struct Settings {
+        unsigned items = kAllItems;
+        int spreadMode = 1;
+        double threshold = 200.0;
+        bool zones = false;
+        int instance = 0;   // 3: the humidity probes
+    };
+    struct Case {
+        const char* name;
+        Settings giver;
+        Settings taker;
+        bool takerFirst = false;
+    };
+    constexpr unsigned kExtremes = Results::flagMaximum | Results::flagMinimum;
+    constexpr unsigned kBeside = kExtremes | Results::flagDeviation | Results::flagSpread | Results::flagDeltaT;
+    const Case cases[] = {
+        {"the maximum and minimum", {}, {kExtremes}},
+        {"the taker first", {}, {kExtremes}, true},
+        {"deviations, spread at the threshold and delta T", {}, {kBeside}},
+        {"the spread across the maxima", {kAllItems, 0}, {kBeside, 0}},
+        {"another threshold", {}, {kBeside, 1, 150.0}},
+        {"a giver that searches no threshold", {kAllItems, 0}, {kBeside}},
+        {"a giver of the maximum only", {Results::flagMaximum | Results::flagMean}, {kExtremes}},
+        {"a column per zone range", {kAllItems, 1, 200.0, true}, {kBeside, 1, 200.0, true}},
+        {"zone ranges against the whole run", {}, {kBeside, 1, 200.0, true}},
+        {"two takers", {kBeside}, {kExtremes}},
+        {"two analyses of humidity", {kAllItems, 1, 200.0, false, 3}, {kBeside, 1, 200.0, false, 3}},
+        {"humidity against temperature", {}, {kBeside, 1, 200.0, false, 3}},
+    };
+    struct SAlarm {
+        int code;
+        int probe;
+        double measured;
+        double limit;
+    };
+    auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+    for (const Case& c : cases) {
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", " << threads << " threads");
+            CWorkerPool::SetThreadLimit(threads);
+            // Three heated zones of 5 minutes; the set's run, the giver's
+            // and the taker's alone.
+            // Where an analysis is of humidity, the second and third probes
+            // measure it (the third with its invalid reading).
+            const bool humidity = c.giver.instance == 3 || c.taker.instance == 3;
+            auto makeRun = [&] {
+                auto run = std::make_unique<results_run::TestRun>(results_run::TimedOven({1, 1, 1}, 300000));
+                for (int p = 0; p < 4; ++p)
+                    (*run).Add(results_run::Trace(p + 1, profile(p), 100, humidity && (p == 1 || p == 2) ? 3 : 0));
+                (*run)->GetProbeResult(3)->SetProbeType(7);
+                CProbeResult* gapped = (*run)->GetProbeResult(2);
+                gapped->RemoveAllSegments();
+                gapped->AddSampleInterval(CSampleInterval(CMilliseconds(100), 0, CMilliseconds(0)));
+                gapped->AddSampleInterval(CSampleInterval(CMilliseconds(100), 5000, CMilliseconds(560000)));
+                return run;
+            };
+            auto make = [](CVekfile* run, const Settings& settings) {
+                auto analysis = std::make_unique<CMaximumMinimumAnalysis>(run);
+                analysis->SetInstance(settings.instance);
+                analysis->CreateResults();   // of the instance's probes
+                auto* parameters = new CMaximumMinimumAnalysisParameters;
+                parameters->SetInstance(settings.instance);
+                parameters->DeleteAlarmParameters();
+                parameters->m_dNominal = 100.0;
+                parameters->m_nSpreadMode = settings.spreadMode;
+                parameters->m_dThreshold = settings.threshold;
+                parameters->AddAlarmParameters(new CAlarmParametersDouble(Results::alarmMaximumAbove, 230.0, 1));
+                parameters->AddAlarmParameters(new CAlarmParametersDouble(Results::alarmMinimumBelow, 20.0, 1));
+                parameters->AddAlarmParameters(new CAlarmParametersDouble(Results::alarmSpread, 1.0, 1));
+                if (settings.zones) {
+                    CZoneCalculation& zones = parameters->GetZoneCalculation();
+                    zones.SetCalculationType(CZoneCalculation::typeRanges);
+                    zones.ClearRanges();
+                    zones.AddRange(0, 0);
+                    zones.AddRange(1, 2);
+                }
+                analysis->SetParameters(parameters);
+                analysis->SetFlags(settings.items);
+                return analysis;
+            };
+            auto alarmsOf = [](CVekfile* run) {
+                std::vector<SAlarm> alarms;
+                for (int i = 0; i < run->GetAlarmCount(); ++i) {
+                    const CAlarm* alarm = run->GetAlarm(i);
+                    alarms.push_back({alarm->GetTextCode(), alarm->m_nProbe, alarm->GetMeasuredValue(),
+                                      alarm->GetLimit()});
+                }
+                return alarms;
+            };
+            const auto inSet = makeRun();
+            const auto giverSet = make(inSet->get(), c.giver);
+            const auto takerSet = make(inSet->get(), c.taker);
+            CResultsSet set;
+            set.AddAnalysis(c.takerFirst ? takerSet.get() : giverSet.get());
+            set.AddAnalysis(c.takerFirst ? giverSet.get() : takerSet.get());
+            set.SetVekfile(inSet->get());
+            ASSERT_EQ(set.CalculateAll(), 1);
+            const CAnalysis* first = set.GetAnalysis(0);
+            const CAnalysis* second = set.GetAnalysis(1);
+            const auto giverRun = makeRun();
+            const auto takerRun = makeRun();
+            const auto giverAlone = make(giverRun->get(), c.giver);
+            const auto takerAlone = make(takerRun->get(), c.taker);
+            ASSERT_EQ(giverAlone->Calculate(), 1);
+            ASSERT_EQ(takerAlone->Calculate(), 1);
+
+            // The set's alarms are the two analyses' alone, in the set's order.
+            std::vector<SAlarm> expected = alarmsOf(c.takerFirst ? takerRun->get() : giverRun->get());
+            const std::vector<SAlarm> after = alarmsOf(c.takerFirst ? giverRun->get() : takerRun->get());
+            expected.insert(expected.end(), after.begin(), after.end());
+            const std::vector<SAlarm> raised = alarmsOf(inSet->get());
+            ASSERT_EQ(raised.size(), expected.size());
+            EXPECT_FALSE(raised.empty());
+            for (size_t i = 0; i < raised.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << "alarm " << i);
+                EXPECT_EQ(raised[i].code, expected[i].code);
+                EXPECT_EQ(raised[i].probe, expected[i].probe);
+                EXPECT_TRUE(same(raised[i].measured, expected[i].measured));
+                EXPECT_TRUE(same(raised[i].limit, expected[i].limit));
+            }
+
+            const CAnalysis* pairs[2][2] = {{c.takerFirst ? second : first, giverAlone.get()},
+                                            {c.takerFirst ? first : second, takerAlone.get()}};
+            for (const auto& pair : pairs) {
+                const bool isTaker = pair[1] == takerAlone.get();
+                const auto* mine = dynamic_cast<const Results*>(pair[0]->GetResults());
+                const auto* own = dynamic_cast<const Results*>(pair[1]->GetResults());
+                ASSERT_NE(mine, nullptr);
+                ASSERT_NE(own, nullptr);
+                ASSERT_EQ(mine->GetRowCount(), own->GetRowCount());
+                ASSERT_EQ(mine->GetColumnCount(), own->GetColumnCount());
+                EXPECT_EQ(own->GetColumnCount(), (isTaker ? c.taker : c.giver).zones ? 2 : 1);
+                for (int row = 0; row < own->GetRowCount(); ++row) {
+                    for (int column = 0; column < own->GetColumnCount(); ++column) {
+                        SCOPED_TRACE(testing::Message() << (isTaker ? "taker" : "giver") << " row " << row
+                                                        << " column " << column);
+                        const CMaximumMinimumResult* a = mine->GetResult(row, column);
+                        const CMaximumMinimumResult* b = own->GetResult(row, column);
+                        ASSERT_NE(a, nullptr);
+                        ASSERT_NE(b, nullptr);
+                        EXPECT_EQ(a->IsValid(), b->IsValid());
+                        EXPECT_EQ(a->GetAlarmFlags(), b->GetAlarmFlags());
+                        EXPECT_TRUE(same(a->GetMaximum(), b->GetMaximum())) << a->GetMaximum();
+                        EXPECT_TRUE(same(a->GetMinimum(), b->GetMinimum())) << a->GetMinimum();
+                        EXPECT_EQ(a->GetTimeOfMaximum().GetMilliseconds(), b->GetTimeOfMaximum().GetMilliseconds());
+                        EXPECT_EQ(a->GetTimeOfMinimum().GetMilliseconds(), b->GetTimeOfMinimum().GetMilliseconds());
+                        EXPECT_TRUE(same(a->GetMean(), b->GetMean()));
+                        EXPECT_TRUE(same(a->GetMode(), b->GetMode()));
+                        EXPECT_TRUE(same(a->GetStandardDeviation(), b->GetStandardDeviation()));
+                        EXPECT_TRUE(same(a->GetMaximumDeviation(), b->GetMaximumDeviation()));
+                        EXPECT_TRUE(same(a->GetMinimumDeviation(), b->GetMinimumDeviation()));
+                        EXPECT_TRUE(same(a->GetDeltaT(), b->GetDeltaT()));
+                    }
+                }
+                ASSERT_EQ(mine->GetWindowCount(), own->GetWindowCount());
+                for (int w = 0; w < own->GetWindowCount(); ++w) {
+                    SCOPED_TRACE(testing::Message() << (isTaker ? "taker" : "giver") << " window " << w);
+                    const CMaximumMinimumOverallResult* a = mine->GetOverallResult(w);
+                    const CMaximumMinimumOverallResult* b = own->GetOverallResult(w);
+                    EXPECT_TRUE(same(a->GetSpread(), b->GetSpread()));
+                    EXPECT_TRUE(same(a->GetDeltaT(), b->GetDeltaT()));
+                    EXPECT_EQ(a->GetThresholdTime().GetMilliseconds(), b->GetThresholdTime().GetMilliseconds());
+                    EXPECT_EQ(a->GetAlarmFlags(), b->GetAlarmFlags());
+                    EXPECT_EQ(a->m_spreadHigh, b->m_spreadHigh);
+                    EXPECT_EQ(a->m_spreadLow, b->m_spreadLow);
+                    EXPECT_EQ(a->m_deltaTHigh, b->m_deltaTHigh);
+                    EXPECT_EQ(a->m_deltaTLow, b->m_deltaTLow);
+                }
+            }
+            // The lone taker found extremes in every column, the threshold
+            // over the whole run where it searched one: the comparison
+            // compared some.
+            const auto* alone = dynamic_cast<const Results*>(takerAlone->GetResults());
+            for (int column = 0; column < alone->GetColumnCount(); ++column) {
+                EXPECT_NE(alone->GetResult(1, column)->GetMinimum(), kUnsetValue) << column;
+                if ((c.taker.items & Results::flagSpread) && c.taker.spreadMode != 0 && !c.taker.zones) {
+                    EXPECT_FALSE(alone->GetThresholdTime(0).IsNotSet());
+                }
+            }
+        }
+    }
+    CWorkerPool::SetThreadLimit(0);
 }
 
 }  // namespace maximum_minimum_results_test
