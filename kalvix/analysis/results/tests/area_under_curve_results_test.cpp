@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace area_under_curve_results_test {
@@ -251,6 +253,72 @@ TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
         }
         EXPECT_GT(want, 0.0);
         EXPECT_LE(std::fabs(got - want), 1e-12 * want) << got << " against " << want;
+    }
+}
+
+// A run calculated again after its readings changed gives, bit for bit,
+// what a first calculation of the changed readings gives: the base level
+// follows the new lowest value wherever it went (lower, higher, into a
+// disabled probe, to a zero of either sign), for the base from the lowest
+// value and for a fixed one.
+TEST(AreaUnderCurveResults, CalculatedAgainAfterAnEditAsFromTheStart)
+{
+    auto wavy = [](int n, double middle) {
+        std::vector<double> values(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i)
+            values[static_cast<std::size_t>(i)] = middle + 20.0 * std::sin(0.013 * i) + 0.3 * std::cos(1.7 * i);
+        return values;
+    };
+    struct Edit {
+        const char* name;
+        int probe;
+        int index;
+        double value;
+        bool disable;
+    };
+    const Edit edits[] = {
+        {"nothing changed", 0, 0, 0.0, false},
+        {"a lower value in the last probe", 2, 700, 3.5, false},
+        {"the lowest value raised", 2, 700, 90.0, false},
+        {"a lower value in a disabled probe", 1, 10, -7.25, true},
+        {"a zero below everything", 0, 1500, 0.0, false},
+        {"a negative zero below everything", 0, 1500, -0.0, false},
+        {"a NaN", 1, 300, std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const int fixedBase : {0, 1}) {
+        std::vector<std::vector<double>> traces = {wavy(2000, 100.0), wavy(1999, 80.0), wavy(2001, 120.0)};
+        AreaRun again(traces);
+        again.Accept(fixedBase, 90.0, 0, 0, 0);
+        ASSERT_EQ(again.analysis.Calculate(), 1);
+        bool disabled = false;
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + (fixedBase ? ", fixed base" : ""));
+            if (edit.index > 0) {
+                traces[static_cast<std::size_t>(edit.probe)][static_cast<std::size_t>(edit.index)] = edit.value;
+                again.run->GetProbeResult(edit.probe)->SetValueAt(edit.index, edit.value);
+            }
+            disabled = disabled || edit.disable;
+            if (edit.disable)
+                again.run->GetProbeResult(edit.probe)->SetEnabled(0);
+            ASSERT_EQ(again.analysis.Calculate(), 1);
+
+            AreaRun fresh(traces);
+            fresh.Accept(fixedBase, 90.0, 0, 0, 0);
+            if (disabled)
+                fresh.run->GetProbeResult(1)->SetEnabled(0);
+            ASSERT_EQ(fresh.analysis.Calculate(), 1);
+            const double wantMinimum = fresh.results()->GetRunMinimum();
+            const double gotMinimum = again.results()->GetRunMinimum();
+            EXPECT_EQ(std::signbit(gotMinimum), std::signbit(wantMinimum));
+            EXPECT_EQ(gotMinimum, wantMinimum);
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_EQ(again.entry(row)->IsValid(), fresh.entry(row)->IsValid()) << "row " << row;
+                const double got = again.area(row);
+                const double want = fresh.area(row);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << "row " << row << ": " << got << " against "
+                                                                    << want;
+            }
+        }
     }
 }
 
