@@ -187,6 +187,9 @@ struct AreaSum
     // the stretch takes up where that reading's segment ended (the interval
     // changed there); 0 otherwise.
     double leadInterval = 0.0;
+    // The lowest stored value of the stretches taken so far (a NaN never
+    // counts).
+    double lowest = kUnsetValue;
 };
 
 // Samples a block of the trapezoid sum takes at once.
@@ -197,14 +200,16 @@ constexpr long long kAreaBlock = 256;
 // above the base and every sample is a reading (a NaN, an infinity or a
 // sample without a reading is not): each
 // dt (a + b) / 2 as one by one, their sum taken in four lanes and added to
-// the area. False, with nothing changed, otherwise.
+// the area, and the block's lowest value to lowest. False, with nothing
+// changed, otherwise.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-bool AddBlockAboveBase(const double* v, long long n, double base, double dt, double& previous, double& area)
+bool AddBlockAboveBase(const double* v, long long n, double base, double dt, double& previous, double& area,
+                       double& lowest)
 {
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    AreaQuad lowest = {kNone, kNone, kNone, kNone};
+    AreaQuad lowLanes = {kNone, kNone, kNone, kNone};
     AreaQuad highest = {-kNone, -kNone, -kNone, -kNone};
     AreaQuad nothing = {0.0, 0.0, 0.0, 0.0};
     // Lane j sums the trapezoids ending at the samples i with i % 4 == (j + 1) % 4.
@@ -215,14 +220,14 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
         AreaQuad before;
         AreaLoad(a, v + i);
         AreaLoad(before, v + i - 1);
-        lowest = a < lowest ? a : lowest;
+        lowLanes = a < lowLanes ? a : lowLanes;
         highest = a > highest ? a : highest;
         nothing += a * 0.0;
         lanes += dt * ((before - base) + (a - base)) / 2.0;
     }
     double low = v[0];
     double high = v[0];
-    for (const double lane : {lowest[0], lowest[1], lowest[2], lowest[3]})
+    for (const double lane : {lowLanes[0], lowLanes[1], lowLanes[2], lowLanes[3]})
         low = lane < low ? lane : low;
     for (const double lane : {highest[0], highest[1], highest[2], highest[3]})
         high = lane > high ? lane : high;
@@ -239,6 +244,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
     const double lead = dt * (previous + (v[0] - base)) / 2.0;
     area += lead + (((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest);
     previous = v[n - 1] - base;
+    lowest = low < lowest ? low : lowest;
     return true;
 }
 
@@ -246,7 +252,8 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
 // ForSegmentSamples would visit them (those past the stored values read as
 // outside and count not). Whole blocks of readings at or above the base
 // inside the time limits are added at once (AddBlockAboveBase), the others
-// sample by sample. The sums stay in registers: kept out of line, the
+// sample by sample. The lowest of the stored values comes with them. The
+// sums stay in registers: kept out of line, the
 // callers' variables the visiting lambdas take by reference do not pull
 // them into memory.
 [[gnu::noinline]] void AddStretchArea(const AreaSegmentStretch& stretch, const Acceptance& accept, AreaSum& sum)
@@ -255,6 +262,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
     double previous = sum.previous;
     bool hasPrevious = sum.hasPrevious;
     bool anyAccepted = sum.anyAccepted;
+    double lowest = sum.lowest;
     const double interval = static_cast<double>(stretch.interval);
     long long time = stretch.time;
     long long i = 0;
@@ -262,6 +270,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
         // The first sample pairs with the reading before it over the time
         // between them, the interval of the segment before.
         double height = 0.0;
+        lowest = stretch.values[0] < lowest ? stretch.values[0] : lowest;
         if (accept.Accept(time, stretch.values[0], height)) {
             if (hasPrevious)
                 area += AreaAboveBase(previous, height, sum.leadInterval);
@@ -278,7 +287,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
         const bool timed = !accept.timeLimited ||
                            (accept.end > accept.start && time >= accept.start && lastTime <= accept.end);
         if (hasPrevious && end - i == kAreaBlock && timed &&
-            AddBlockAboveBase(stretch.values + i, kAreaBlock, accept.base, interval, previous, area)) {
+            AddBlockAboveBase(stretch.values + i, kAreaBlock, accept.base, interval, previous, area, lowest)) {
             anyAccepted = true;
             i = end;
             time = lastTime + stretch.interval;
@@ -286,6 +295,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
         }
         for (; i < end; ++i, time += stretch.interval) {
             double height = 0.0;
+            lowest = stretch.values[i] < lowest ? stretch.values[i] : lowest;
             if (!accept.Accept(time, stretch.values[i], height))
                 continue;
             if (hasPrevious)
@@ -299,6 +309,20 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
     sum.previous = previous;
     sum.hasPrevious = hasPrevious;
     sum.anyAccepted = anyAccepted;
+    sum.lowest = lowest;
+}
+
+// The lowest stored sample of a probe inside zoom below start (samples past
+// the stored values read as outside: never lower).
+double ProbeLowestValue(const CProbeResult& trace, const CMilliseconds& origin, const CZoom& zoom, double start)
+{
+    double low = start;
+    for (int s = 0; s < trace.GetSampleIntervalCount(); ++s) {
+        AreaSegmentStretch stretch;
+        if (FindAreaSegmentStretch(trace, s, origin, zoom, stretch))
+            low = AreaLowestValue(stretch.values, stretch.stored, low);
+    }
+    return low;
 }
 
 } // namespace
@@ -351,15 +375,7 @@ double CAreaUnderCurveAnalysisResults::FindMinimum(double start, const CVekfile*
         const CProbeResult* trace = run->GetProbeResult(index);
         if (trace == nullptr)
             return;
-        const CMilliseconds origin = ProbeOrigin(run, index, *trace, aligned);
-        // Samples past the stored values read as outside: never lower.
-        double low = start;
-        for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
-            AreaSegmentStretch stretch;
-            if (FindAreaSegmentStretch(*trace, s, origin, zoom, stretch))
-                low = AreaLowestValue(stretch.values, stretch.stored, low);
-        }
-        lowest[p] = low;
+        lowest[p] = ProbeLowestValue(*trace, ProbeOrigin(run, index, *trace, aligned), zoom, start);
     });
     for (const double low : lowest)
         minimum = low < minimum ? low : minimum;
@@ -435,11 +451,22 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     run->RoundZoomToSampleGrid(&user, GetMeasurementType());
     windows.push_back(user);
 
+    // The run's lowest value, the base of the whole run's areas, is taken
+    // with the whole run's areas: their pass goes over the base found last
+    // time (or over the fixed base, which needs none) and finds the lowest
+    // on the way; only when that turns out to be another base are the
+    // areas worked out again. Without a base found before, the lowest comes
+    // first.
+    bool takeMinimum = false;
     if (zoom == nullptr || rows != m_table.GetRowCount() || m_table.GetColumnCount() != 2) {
         ResetTable(rows);
-        if (!live)
-            m_dRunMinimum = FindMinimum(kUnsetValue, run, probes, run->GetFullZoom(), false);
+        if (!live) {
+            takeMinimum = accept.fixedBase || m_dRunMinimum != kUnsetValue;
+            if (!takeMinimum)
+                m_dRunMinimum = FindMinimum(kUnsetValue, run, probes, run->GetFullZoom(), false);
+        }
     }
+    const CZoom runZoom = run->GetFullZoom();
 
     const bool userPass = run->GetZoomMode() != 0 && !(user == windows[0]);
     m_bUserZoomColumn = userPass ? 1 : 0;
@@ -449,19 +476,22 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
 
     const int passes = userPass ? 2 : 1;
     std::array<Acceptance, 2> passAccepts{accept, accept};
-    for (int pass = 0; pass < passes; ++pass) {
-        double base = accept.fixedBase ? parameters->BaseTemperature : m_dRunMinimum;
-        if (pass == columnUserZoom) {
-            if (accept.fixedBase && parameters->BaseTemperature > m_dRunMinimum)
-                base = parameters->BaseTemperature;
-            else
-                base = m_dRunMinimum;
-            if (user.GetLowValue() > base)
-                base = user.GetLowValue();
+    const auto setBases = [&] {
+        for (int pass = 0; pass < passes; ++pass) {
+            double base = accept.fixedBase ? parameters->BaseTemperature : m_dRunMinimum;
+            if (pass == columnUserZoom) {
+                if (accept.fixedBase && parameters->BaseTemperature > m_dRunMinimum)
+                    base = parameters->BaseTemperature;
+                else
+                    base = m_dRunMinimum;
+                if (user.GetLowValue() > base)
+                    base = user.GetLowValue();
+            }
+            passAccepts[static_cast<size_t>(pass)].base = base;
+            m_bases[static_cast<size_t>(pass)] = base;
         }
-        passAccepts[static_cast<size_t>(pass)].base = base;
-        m_bases[static_cast<size_t>(pass)] = base;
-    }
+    };
+    setBases();
 
     // Every probe's entries on their own (side by side on the worker pool):
     // a probe reads only its own trace and stored entry and writes its own
@@ -472,107 +502,150 @@ int CAreaUnderCurveAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     {
         RowState state = rowMissing;
         std::array<CAreaUnderCurveResult, 2> entries;
+        // The probe's lowest stored value in the whole run, when taken.
+        double lowest = kUnsetValue;
     };
     std::vector<SRowEntries> calculated(static_cast<size_t>(rows));
     CWorkerPool& pool = CWorkerPool::Shared();
     if (pool.GetThreadsFor(calculated.size()) > 1)
         run->PrepareProbeCaches();
-    pool.ForEach(calculated.size(), [&](size_t r) {
-        const int row = static_cast<int>(r);
-        const int index = static_cast<int>(probes[r]);
-        const CProbeResult* trace = run->GetProbeResult(index);
-        if (trace == nullptr)
-            return;
-        SRowEntries& done = calculated[r];
-        if (!trace->IsEnabled()) {
-            done.state = rowDisabled;
-            return;
-        }
-        done.state = rowCalculated;
-        const CMilliseconds origin = ProbeOrigin(run, index, *trace, live);
-        for (int pass = 0; pass < passes; ++pass) {
-            const CZoom& window = windows[static_cast<size_t>(pass)];
-            const Acceptance& passAccept = passAccepts[static_cast<size_t>(pass)];
-            CAreaUnderCurveResult& entry = done.entries[static_cast<size_t>(pass)];
+    const auto calculateRows = [&](int firstPass, int lastPass, bool lowest) {
+        pool.ForEach(calculated.size(), [&](size_t r) {
+            const int row = static_cast<int>(r);
+            const int index = static_cast<int>(probes[r]);
+            const CProbeResult* trace = run->GetProbeResult(index);
+            if (trace == nullptr)
+                return;
+            SRowEntries& done = calculated[r];
+            if (!trace->IsEnabled()) {
+                done.state = rowDisabled;
+                if (lowest)
+                    done.lowest =
+                        ProbeLowestValue(*trace, ProbeOrigin(run, index, *trace, false), runZoom, kUnsetValue);
+                return;
+            }
+            done.state = rowCalculated;
+            const CMilliseconds origin = ProbeOrigin(run, index, *trace, live);
+            double probeLowest = kUnsetValue;
+            for (int pass = firstPass; pass <= lastPass; ++pass) {
+                const CZoom& window = windows[static_cast<size_t>(pass)];
+                const Acceptance& passAccept = passAccepts[static_cast<size_t>(pass)];
+                CAreaUnderCurveResult& entry = done.entries[static_cast<size_t>(pass)];
 
-            double area = 0.0;
-            double previous = 0.0;
-            bool hasPrevious = false;
-            double carriedArea = 0.0;
-            if (live && pass == columnWhole) {
-                const CAreaUnderCurveResult* stored = m_table.GetAt(row, columnWhole);
-                if (stored != nullptr && stored->IsValid()) {
-                    carriedArea = stored->GetArea();
-                    if (stored->GetLastValue() != CAreaUnderCurveResult::kNoLastValue) {
-                        previous = stored->GetLastValue();
-                        hasPrevious = true;
+                double area = 0.0;
+                double previous = 0.0;
+                bool hasPrevious = false;
+                double carriedArea = 0.0;
+                if (live && pass == columnWhole) {
+                    const CAreaUnderCurveResult* stored = m_table.GetAt(row, columnWhole);
+                    if (stored != nullptr && stored->IsValid()) {
+                        carriedArea = stored->GetArea();
+                        if (stored->GetLastValue() != CAreaUnderCurveResult::kNoLastValue) {
+                            previous = stored->GetLastValue();
+                            hasPrevious = true;
+                        }
                     }
                 }
-            }
-            const bool carried = hasPrevious;
-            bool anySamples = false;
-            bool anyAccepted = false;
-            // Where the samples of the last segment walked would go on, and
-            // that segment's interval.
-            long long continuesAt = std::numeric_limits<long long>::min();
-            long long continuedInterval = 0;
-            for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
-                AreaSegmentStretch stretch;
-                const bool inside = FindAreaSegmentStretch(*trace, s, origin, window, stretch);
-                // A segment that takes up where the one before ended (the
-                // interval changed, or a reading was missed between two) goes
-                // on with the trapezoid; across a gap between segments it is
-                // not bridged.
-                const bool continues = inside && stretch.time == continuesAt;
-                if (!live && !continues) {
-                    previous = 0.0;
-                    hasPrevious = false;
-                }
-                const double lead = continues ? static_cast<double>(continuedInterval) : 0.0;
-                if (inside) {
-                    continuesAt = stretch.time + stretch.count * stretch.interval;
-                    continuedInterval = stretch.interval;
-                } else {
-                    continuesAt = std::numeric_limits<long long>::min();
-                }
-                if (pass != columnUserZoom) {
-                    if (!inside)
+                const bool carried = hasPrevious;
+                bool anySamples = false;
+                bool anyAccepted = false;
+                // Where the samples of the last segment walked would go on, and
+                // that segment's interval.
+                long long continuesAt = std::numeric_limits<long long>::min();
+                long long continuedInterval = 0;
+                for (int s = 0; s < trace->GetSampleIntervalCount(); ++s) {
+                    AreaSegmentStretch stretch;
+                    const bool inside = FindAreaSegmentStretch(*trace, s, origin, window, stretch);
+                    // A segment that takes up where the one before ended (the
+                    // interval changed, or a reading was missed between two) goes
+                    // on with the trapezoid; across a gap between segments it is
+                    // not bridged.
+                    const bool continues = inside && stretch.time == continuesAt;
+                    if (!live && !continues) {
+                        previous = 0.0;
+                        hasPrevious = false;
+                    }
+                    const double lead = continues ? static_cast<double>(continuedInterval) : 0.0;
+                    if (inside) {
+                        continuesAt = stretch.time + stretch.count * stretch.interval;
+                        continuedInterval = stretch.interval;
+                    } else {
+                        continuesAt = std::numeric_limits<long long>::min();
+                    }
+                    if (pass != columnUserZoom) {
+                        // The lowest comes with the areas where the run's stretch
+                        // is the one walked, else from a read of its own.
+                        AreaSegmentStretch whole;
+                        const bool inWhole = lowest && FindAreaSegmentStretch(*trace, s, origin, runZoom, whole);
+                        const bool same =
+                            inWhole && inside && whole.values == stretch.values && whole.stored == stretch.stored;
+                        if (inWhole && !same)
+                            probeLowest = AreaLowestValue(whole.values, whole.stored, probeLowest);
+                        if (!inside)
+                            continue;
+                        AreaSum sum{area, previous, hasPrevious, anyAccepted, lead, probeLowest};
+                        AddStretchArea(stretch, passAccept, sum);
+                        if (same)
+                            probeLowest = sum.lowest;
+                        area = sum.area;
+                        previous = sum.previous;
+                        hasPrevious = sum.hasPrevious;
+                        anyAccepted = sum.anyAccepted;
+                        anySamples = true;
                         continue;
-                    AreaSum sum{area, previous, hasPrevious, anyAccepted, lead};
-                    AddStretchArea(stretch, passAccept, sum);
-                    area = sum.area;
-                    previous = sum.previous;
-                    hasPrevious = sum.hasPrevious;
-                    anyAccepted = sum.anyAccepted;
-                    anySamples = true;
-                    continue;
+                    }
+                    const bool had = ForSegmentSamples(
+                        *trace, s, origin, window, [&](double value, long long time, long long interval) {
+                            const double dt = lead > 0.0 && time == stretch.time ? lead : static_cast<double>(interval);
+                            if (!(value >= user.GetLowValue() && value <= user.GetHighValue() &&
+                                  time >= user.GetStartTime().GetMilliseconds() &&
+                                  time <= user.GetEndTime().GetMilliseconds()))
+                                return;
+                            double height = 0.0;
+                            if (!passAccept.Accept(time, value, height))
+                                return;
+                            if (hasPrevious)
+                                area += AreaAboveBase(previous, height, dt);
+                            previous = height;
+                            hasPrevious = true;
+                            anyAccepted = true;
+                        });
+                    anySamples = anySamples || had;
                 }
-                const bool had = ForSegmentSamples(*trace, s, origin, window, [&](double value, long long time,
-                                                                                  long long interval) {
-                    const double dt = lead > 0.0 && time == stretch.time ? lead : static_cast<double>(interval);
-                    if (!(value >= user.GetLowValue() && value <= user.GetHighValue() &&
-                          time >= user.GetStartTime().GetMilliseconds() && time <= user.GetEndTime().GetMilliseconds()))
-                        return;
-                    double height = 0.0;
-                    if (!passAccept.Accept(time, value, height))
-                        return;
-                    if (hasPrevious)
-                        area += AreaAboveBase(previous, height, dt);
-                    previous = height;
-                    hasPrevious = true;
-                    anyAccepted = true;
-                });
-                anySamples = anySamples || had;
-            }
 
-            entry.SetArea(live ? area + carriedArea : area);
-            if (live && !anySamples)
-                entry.SetLastValue(CAreaUnderCurveResult::kNoLastValue);
-            if (separateTabs && (anyAccepted || carried))
-                entry.SetLastValue(previous);
-            entry.SetValid(1);
-        }
-    });
+                entry.SetArea(live ? area + carriedArea : area);
+                if (live && !anySamples)
+                    entry.SetLastValue(CAreaUnderCurveResult::kNoLastValue);
+                if (separateTabs && (anyAccepted || carried))
+                    entry.SetLastValue(previous);
+                entry.SetValid(1);
+            }
+            if (lowest)
+                done.lowest = probeLowest;
+        });
+    };
+
+    if (takeMinimum) {
+        calculateRows(columnWhole, columnWhole, true);
+        // The probes' lowest in their order, as FindMinimum takes them. Only
+        // the sign of a zero can differ from its answer: a zero is taken
+        // again its way.
+        double minimum = kUnsetValue;
+        for (const SRowEntries& done : calculated)
+            if (done.state != rowMissing)
+                minimum = done.lowest < minimum ? done.lowest : minimum;
+        if (minimum == 0.0)
+            minimum = FindMinimum(kUnsetValue, run, probes, runZoom, false);
+        const double used = passAccepts[columnWhole].base;
+        m_dRunMinimum = minimum;
+        setBases();
+        if (!accept.fixedBase && std::memcmp(&used, &minimum, sizeof used) != 0)
+            calculateRows(columnWhole, columnWhole, false);
+        if (passes > 1)
+            calculateRows(columnUserZoom, columnUserZoom, false);
+    } else {
+        calculateRows(columnWhole, passes - 1, false);
+    }
 
     for (int pass = 0; pass < passes; ++pass) {
         for (int row = 0; row < rows; ++row) {

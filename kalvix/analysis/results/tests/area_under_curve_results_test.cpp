@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace area_under_curve_results_test {
@@ -158,6 +160,15 @@ TEST(AreaUnderCurveResults, AboveALevelTheCrossingsAreInterpolated)
 
 namespace {
 
+// n readings a second apart swinging slowly about middle, with a ripple.
+std::vector<double> Wavy(int n, double middle, double swing)
+{
+    std::vector<double> values(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        values[static_cast<std::size_t>(i)] = middle + swing * std::sin(0.013 * i) + 0.3 * std::cos(1.7 * i);
+    return values;
+}
+
 // The area as the definition has it, sample by sample: every reading inside
 // the time limits, the trapezoid of two heights at or above the base, the
 // part above it of an interval that crosses it, nothing below it.
@@ -187,7 +198,7 @@ double AreaByDefinition(const std::vector<double>& values, double base, bool tim
     return area;
 }
 
-} // namespace
+}  // namespace
 
 // Long traces, whose readings are added block by block where every one
 // counts and lies at or above the base, agree with the definition to 1e-12
@@ -197,19 +208,13 @@ double AreaByDefinition(const std::vector<double>& values, double base, bool tim
 // inside a block and where the time limits cut blocks.
 TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
 {
-    auto wavy = [](int n, double middle, double swing) {
-        std::vector<double> values(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i)
-            values[static_cast<std::size_t>(i)] = middle + swing * std::sin(0.013 * i) + 0.3 * std::cos(1.7 * i);
-        return values;
-    };
-    std::vector<double> dips = wavy(3000, 100.0, 20.0);
+    std::vector<double> dips = Wavy(3000, 100.0, 20.0);
     for (const int at : {255, 256, 511, 1024, 1300})
         dips[static_cast<std::size_t>(at)] = 40.0;
-    std::vector<double> gaps = wavy(3000, 100.0, 20.0);
+    std::vector<double> gaps = Wavy(3000, 100.0, 20.0);
     for (const int at : {0, 300, 301, 777, 2047})
         gaps[static_cast<std::size_t>(at)] = at % 2 == 0 ? kUnsetValue : kUnsetNoReading + 1.0;
-    std::vector<double> nan = wavy(3000, 100.0, 20.0);
+    std::vector<double> nan = Wavy(3000, 100.0, 20.0);
     nan[900] = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
@@ -221,13 +226,13 @@ TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
         long long end;
     };
     const Case cases[] = {
-        {"above the lowest value", wavy(3000 + 77, 100.0, 20.0), 0, 0.0, 0, 0, 0},
-        {"about a fixed base", wavy(3000, 100.0, 20.0), 1, 100.0, 0, 0, 0},
+        {"above the lowest value", Wavy(3000 + 77, 100.0, 20.0), 0, 0.0, 0, 0, 0},
+        {"about a fixed base", Wavy(3000, 100.0, 20.0), 1, 100.0, 0, 0, 0},
         {"single dips below a fixed base", dips, 1, 50.0, 0, 0, 0},
         {"samples without a reading", gaps, 1, 50.0, 0, 0, 0},
         {"a NaN", nan, 1, 50.0, 0, 0, 0},
-        {"time limits inside blocks", wavy(3000, 100.0, 20.0), 1, 50.0, 1, 300500, 2100000},
-        {"time limits on blocks' edges", wavy(3000, 100.0, 20.0), 1, 50.0, 1, 256000, 2303000},
+        {"time limits inside blocks", Wavy(3000, 100.0, 20.0), 1, 50.0, 1, 300500, 2100000},
+        {"time limits on blocks' edges", Wavy(3000, 100.0, 20.0), 1, 50.0, 1, 256000, 2303000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,6 +256,68 @@ TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
         }
         EXPECT_GT(want, 0.0);
         EXPECT_LE(std::fabs(got - want), 1e-12 * want) << got << " against " << want;
+    }
+}
+
+// A run calculated again after its readings changed gives, bit for bit,
+// what a first calculation of the changed readings gives: the base level
+// follows the new lowest value wherever it went (lower, higher, into a
+// disabled probe, to a zero of either sign), for the base from the lowest
+// value and for a fixed one.
+TEST(AreaUnderCurveResults, CalculatedAgainAfterAnEditAsFromTheStart)
+{
+    struct Edit
+    {
+        const char* name;
+        int probe;
+        int index;
+        double value;
+        bool disable;
+    };
+    const Edit edits[] = {
+        {"nothing changed", 0, 0, 0.0, false},
+        {"a lower value in the last probe", 2, 700, 3.5, false},
+        {"the lowest value raised", 2, 700, 90.0, false},
+        {"a lower value in a disabled probe", 1, 10, -7.25, true},
+        {"a zero below everything", 0, 1500, 0.0, false},
+        {"a negative zero below everything", 0, 1500, -0.0, false},
+        {"a NaN", 1, 300, std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const int fixedBase : {0, 1}) {
+        std::vector<std::vector<double>> traces = {Wavy(2000, 100.0, 20.0), Wavy(1999, 80.0, 20.0),
+                                                   Wavy(2001, 120.0, 20.0)};
+        AreaRun again(traces);
+        again.Accept(fixedBase, 90.0, 0, 0, 0);
+        ASSERT_EQ(again.analysis.Calculate(), 1);
+        bool disabled = false;
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + (fixedBase ? ", fixed base" : ""));
+            if (edit.index > 0) {
+                traces[static_cast<std::size_t>(edit.probe)][static_cast<std::size_t>(edit.index)] = edit.value;
+                again.run->GetProbeResult(edit.probe)->SetValueAt(edit.index, edit.value);
+            }
+            disabled = disabled || edit.disable;
+            if (edit.disable)
+                again.run->GetProbeResult(edit.probe)->SetEnabled(0);
+            ASSERT_EQ(again.analysis.Calculate(), 1);
+
+            AreaRun fresh(traces);
+            fresh.Accept(fixedBase, 90.0, 0, 0, 0);
+            if (disabled)
+                fresh.run->GetProbeResult(1)->SetEnabled(0);
+            ASSERT_EQ(fresh.analysis.Calculate(), 1);
+            const double wantMinimum = fresh.results()->GetRunMinimum();
+            const double gotMinimum = again.results()->GetRunMinimum();
+            EXPECT_EQ(std::signbit(gotMinimum), std::signbit(wantMinimum));
+            EXPECT_EQ(gotMinimum, wantMinimum);
+            for (int row = 0; row < 3; ++row) {
+                EXPECT_EQ(again.entry(row)->IsValid(), fresh.entry(row)->IsValid()) << "row " << row;
+                const double got = again.area(row);
+                const double want = fresh.area(row);
+                EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << "row " << row << ": " << got << " against " << want;
+            }
+        }
     }
 }
 
