@@ -271,10 +271,14 @@ TEST(WorkerPool, AThreadWithItsOwnPartsDoneHelpsWithThePartsInsideOthers)
     ThreadCap cap(2);
     const std::thread::id caller = std::this_thread::get_id();
     std::atomic<bool> otherStarted{false};
+    std::atomic<bool> claimed{false};
     std::atomic<int> innerOnCaller{0};
     std::atomic<int> inner{0};
+    // The caller's part, and a part the other thread takes while it works
+    // on its inner parts (any thread may take any part), only wait for the
+    // inner parts to begin: one ForEach of inner parts in all.
     CWorkerPool::Shared().ForEach(2, [&](std::size_t) {
-        if (std::this_thread::get_id() == caller) {
+        if (std::this_thread::get_id() == caller || claimed.exchange(true)) {
             WaitFor(otherStarted);
             return;
         }
@@ -313,7 +317,9 @@ TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheNextPart)
         CWorkerPool::Shared().ForEach(4, [&](std::size_t k) {
             note("inner " + std::to_string(k));
             innerStarted = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+            // Long enough that a thread taking the last inner part notes it
+            // before the other, done with its own, comes to the next part.
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
         });
     });
     ASSERT_EQ(events.size(), 7u);
@@ -351,6 +357,9 @@ TEST(WorkerPool, EachPartsThreadTimeTakesInItsInnerPartsOnEveryThread)
         // the part's.
         ThreadCap cap(2);
         std::atomic<bool> spinning{false};
+        // How long the part on its own thread waited for the other to start
+        // (on a loaded machine, a while): part of the part's own time.
+        std::atomic<long long> waitedUs{0};
         CWorkerPool::Shared().ForEach(
             2,
             [&](std::size_t i) {
@@ -359,7 +368,11 @@ TEST(WorkerPool, EachPartsThreadTimeTakesInItsInnerPartsOnEveryThread)
                 const std::thread::id own = std::this_thread::get_id();
                 CWorkerPool::Shared().ForEach(2, [&](std::size_t) {
                     if (std::this_thread::get_id() == own) {
+                        const auto from = std::chrono::steady_clock::now();
                         WaitFor(spinning);
+                        waitedUs = std::chrono::duration_cast<std::chrono::microseconds>(
+                                       std::chrono::steady_clock::now() - from)
+                                       .count();
                         return;
                     }
                     spinning = true;
@@ -369,7 +382,8 @@ TEST(WorkerPool, EachPartsThreadTimeTakesInItsInnerPartsOnEveryThread)
             &partMs);
         ASSERT_EQ(partMs.size(), 2u);
         EXPECT_GE(partMs[0], 20.0);
-        EXPECT_LT(partMs[0], 32.0);
+        // Counting the wait for the spinning part would add its 20 ms.
+        EXPECT_LT(partMs[0], static_cast<double>(waitedUs.load()) / 1000.0 + 32.0);
     }
     // On one thread, each part's own time.
     ThreadCap cap(1);
