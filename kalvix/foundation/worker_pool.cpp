@@ -110,12 +110,17 @@ struct CWorkerPool::SStep
     static thread_local std::size_t currentTask;
     static thread_local double onOthersMs;
 
+    explicit SStep(std::size_t count) : tasks(count), wakes(count + 1) {}
+
     std::mutex mutex;   // guards what follows
-    std::condition_variable wake;
     std::vector<STask> tasks;
     // The task that runs; tasks.size() when the parts of the waiting tasks
     // do.
     std::size_t turn = 0;
+    // One for each task's thread and the last for the calling one: a turn
+    // passed wakes only the thread that has it, not every thread of the
+    // step (on one core each wake-up is a switch of threads).
+    std::vector<std::condition_variable> wakes;
 
     // Called with mutex held: the turn goes to the lowest task ready to go
     // on, else to the parts.
@@ -128,7 +133,12 @@ struct CWorkerPool::SStep
                 break;
             }
         }
-        wake.notify_all();
+        wakes[turn].notify_one();
+    }
+    // Called with mutex held by lock: waits until the turn is `who`'s.
+    void WaitForTurn(std::unique_lock<std::mutex>& lock, std::size_t who)
+    {
+        wakes[who].wait(lock, [this, who] { return turn == who; });
     }
 };
 
@@ -453,7 +463,7 @@ void CWorkerPool::ForEachInStep(SStep& step, std::size_t count, const std::funct
         task.partError = nullptr;
         task.partsMs = 0.0;
         step.PassTurn();
-        step.wake.wait(lock, [&] { return step.turn == me; });
+        step.WaitForTurn(lock, me);
         task.work = nullptr;
         error = task.partError;
         partsMs = task.partsMs;
@@ -483,8 +493,7 @@ void CWorkerPool::RunInStep(std::size_t count, const std::function<void(std::siz
         inTurn();
         return;
     }
-    SStep step;
-    step.tasks.resize(count);
+    SStep step(count);
     std::vector<SStepThread*> threads;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -514,7 +523,7 @@ void CWorkerPool::RunInStep(std::size_t count, const std::function<void(std::siz
             t_insideParts = true;
             {
                 std::unique_lock<std::mutex> lock(step.mutex);
-                step.wake.wait(lock, [&] { return step.turn == i; });
+                step.WaitForTurn(lock, i);
             }
             try {
                 task(i);
@@ -533,7 +542,7 @@ void CWorkerPool::RunInStep(std::size_t count, const std::function<void(std::siz
         waiting.clear();
         {
             std::unique_lock<std::mutex> lock(step.mutex);
-            step.wake.wait(lock, [&] { return step.turn == count; });
+            step.WaitForTurn(lock, count);
             for (std::size_t i = 0; i < count; ++i)
                 if (step.tasks[i].state == SStep::EState::waiting)
                     waiting.push_back(i);

@@ -893,6 +893,18 @@ void CProbeResult::PrepareCaches() const
     m_segments.IsOrdered();
 }
 
+bool CProbeResult::AreCachesPrepared() const
+{
+    if (!m_segments.IsOrderKnown())
+        return false;
+    if (!m_nRunsDirty)
+        return true;
+    // The runs are built only from readings in segments: without them there
+    // is nothing to build.
+    const CMeasurements* m = GetMeasurements();
+    return m == nullptr || m->GetCount() == 0 || GetSampleIntervalCount() == 0;
+}
+
 int CProbeResult::ComputeFirstValidIndex(int start) const
 {
     const int count = GetSampleCount();

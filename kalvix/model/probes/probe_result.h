@@ -108,6 +108,8 @@ public:
 
     // 1 when the segments are in order (see above).
     int IsOrdered() const;
+    // True once a look-up has noted the order (until the segments change).
+    bool IsOrderKnown() const { return m_nOrdered.load(std::memory_order_relaxed) >= 0; }
 
 private:
     CSampleIntervalList& Changed()
@@ -273,6 +275,8 @@ public:
     // samples, the order of the segments), so that threads reading the probe
     // side by side only read them.
     void PrepareCaches() const;
+    // True when PrepareCaches has nothing left to fill.
+    bool AreCachesPrepared() const;
     int ComputeFirstValidIndex(int start) const;
     int ComputeLastValidIndex(int start) const;
     int GetLastValidIndex() const;

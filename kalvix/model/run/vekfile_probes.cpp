@@ -205,8 +205,10 @@ void CVekfile::PrepareProbeCaches() const
     }
     // Each probe's caches are its own: on a run just opened or edited, where
     // finding a probe's runs of set values reads every one of its readings,
-    // the probes are prepared side by side. Inside the parts of a
-    // calculation they were prepared before it started.
+    // the probes are prepared side by side. Those prepared already (every
+    // one when the run is calculated again without an edit) wake no thread;
+    // inside the parts of a calculation they were prepared before it started.
+    std::erase_if(probes, [](const CProbeResult* probe) { return probe->AreCachesPrepared(); });
     CWorkerPool& pool = CWorkerPool::Shared();
     if (CWorkerPool::IsInsideParts() || pool.GetThreadsFor(probes.size()) <= 1) {
         for (const CProbeResult* probe : probes)

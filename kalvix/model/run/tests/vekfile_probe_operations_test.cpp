@@ -2,6 +2,7 @@
 // of a run.
 #include "kalvix/foundation/debug_trace.h"
 #include "kalvix/foundation/string_table.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/logger/measurement_correction.h"
 #include "kalvix/logger/packet_data.h"
 #include "kalvix/logger/rax21.h"
@@ -34,6 +35,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -910,3 +913,53 @@ TEST(RunTexts, AccessorsOfTheProcessFileAndTheLists)
 }
 
 }  // namespace vekfile_probe_operations_test
+
+// A run calculated again finds its probes' caches filled and wakes no
+// thread for them; a probe whose readings or segments changed since is
+// filled again, on the pool's threads, before the parts read it side by side.
+TEST(VekfileProbeCaches, PrepareFillsOnlyWhatAnEditLeftEmpty)
+{
+    using vekfile_test::MakeProbe;
+    struct SEdit
+    {
+        const char* name;
+        std::function<void(CProbeResult&)> edit;
+    };
+    const double more[] = {5, 6, 7};
+    const SEdit edits[] = {
+        {"new readings",
+         [](CProbeResult& p) {
+             const double values[] = {1, kSampleNoReading, 3};
+             p.SetData(values, 3, CMilliseconds(1000), 0);
+         }},
+        {"a segment appended", [&more](CProbeResult& p) { p.AppendSegment(more, CMilliseconds(250), CMilliseconds(60000), 3); }},
+        {"a segment moved",
+         [](CProbeResult& p) {
+             CSampleInterval s = *p.GetSampleIntervalSegment(0);
+             s.SetStartTime(CMilliseconds(5000));
+             p.SetSegment(0, s);
+         }},
+        {"written through the run", [](CProbeResult& p) { p.InvalidateCache(); }},
+    };
+    for (const int threads : {1, 4}) {
+        CWorkerPool::SetThreadLimit(threads);
+        for (const SEdit& edit : edits) {
+            SCOPED_TRACE(std::string(edit.name) + " on " + std::to_string(threads) + " threads");
+            std::unique_ptr<CVekfile> run(new CVekfile(0));
+            run->AddProbeResult(MakeProbe(1));
+            run->AddProbeResult(MakeProbe(2));
+            run->AddProbeResult(MakeProbe(3, 0, 2, 0));   // no readings
+            for (int i = 0; i < 3; ++i)
+                EXPECT_FALSE(run->GetProbeResult(i)->AreCachesPrepared());
+            run->PrepareProbeCaches();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(run->GetProbeResult(i)->AreCachesPrepared()) << i;
+            edit.edit(*run->GetProbeResult(1));
+            EXPECT_TRUE(run->GetProbeResult(0)->AreCachesPrepared());
+            EXPECT_FALSE(run->GetProbeResult(1)->AreCachesPrepared());
+            run->PrepareProbeCaches();
+            EXPECT_TRUE(run->GetProbeResult(1)->AreCachesPrepared());
+        }
+    }
+    CWorkerPool::SetThreadLimit(0);
+}
