@@ -185,6 +185,9 @@ struct CReflowMarquonAnalysisResults::SurveyDifferences
     double largest = 0.0;
     long long largestTime = 0;
     int zoneStatus = 0;
+    // The range of the readings written into the difference trace.
+    double low = kUnsetInvalid;
+    double high = -kUnsetInvalid;
 };
 
 int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
@@ -236,6 +239,9 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
     const CAnalysis* analysis = GetAnalysis();
     const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
     m_nToleranceStatus = 2;
+    // The ranges of the difference traces filled here, known without reading
+    // them again.
+    DifferenceRanges filled;
 
     for (int row = 0; row < rows; ++row) {
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
@@ -255,6 +261,8 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
         }
 
         CProbeResult* difference = PrepareDifferenceTrace(*differences, *trace);
+        auto& range = filled[difference];
+        range = {kUnsetInvalid, -kUnsetInvalid};
         if (!measured || items == 0) {
             m_table.SetAt(row, 0, entry);
             continue;
@@ -265,6 +273,7 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
         if (items & (itemLargestDifference | itemMeanDifference))
             CompareWithBaseline(run, *trace, *reference, *difference, comparison, fullZoom, grading, grading0, index,
                                 found);
+        range = {found.low, found.high};
 
         entry.SetValid(1);
         entry.SetLargestDifference(found.largest);
@@ -288,7 +297,7 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
     m_statusCodes.clear();
     curve->GetBandStateTimeline(run, &m_statusTimes, &m_statusCodes);
     differences->SetOvenStartOffset(run->GetFirstStartTime(), false);
-    UpdateDifferenceRunExtent(run, differences);
+    UpdateDifferenceRunExtent(differences, filled);
     return 1;
 }
 
@@ -386,8 +395,13 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                 grading.negativeTime = when;
             }
         }
-        if (at >= 0 && at < storedCount)
+        if (at >= 0 && at < storedCount) {
             storedValues[at] = d;
+            if (d < kUnsetNoReading) {
+                found.low = d < found.low ? d : found.low;
+                found.high = d > found.high ? d : found.high;
+            }
+        }
     };
     // The baseline's samples at the times of a block of the trace's, read in
     // place where they lie exactly at those times.
@@ -590,28 +604,43 @@ void CReflowMarquonAnalysisResults::CheckAlarmRules(CVekfile* run, const CReflow
     }
 }
 
-void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* run, CVekfile* differences)
+void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* differences, const DifferenceRanges& filled)
 {
-    (void)run;
     long long start = 2147483647LL;
     long long end = -2147483648LL;
     double low = kUnsetInvalid;
     double high = -kUnsetInvalid;
-    for (int p = 0; p < differences->GetProbeCount(); ++p) {
-        const CProbeResult* probe = differences->GetProbeResult(p);
-        if (probe == nullptr || !probe->IsEnabled())
-            continue;
-        CMilliseconds last;
-        CMilliseconds first;
-        if (probe->GetTimeRange(last, first, 0)) {
-            start = std::min(start, first.GetMilliseconds());
-            end = std::max(end, last.GetMilliseconds());
+    auto widen = [&](bool useKnown) {
+        for (int p = 0; p < differences->GetProbeCount(); ++p) {
+            const CProbeResult* probe = differences->GetProbeResult(p);
+            if (probe == nullptr || !probe->IsEnabled())
+                continue;
+            CMilliseconds last;
+            CMilliseconds first;
+            if (probe->GetTimeRange(last, first, 0)) {
+                start = std::min(start, first.GetMilliseconds());
+                end = std::max(end, last.GetMilliseconds());
+            }
+            // Samples that were not compared hold no value and widen nothing.
+            const auto known = useKnown ? filled.find(probe) : filled.end();
+            if (known != filled.end()) {
+                low = known->second.first < low ? known->second.first : low;
+                high = known->second.second > high ? known->second.second : high;
+                continue;
+            }
+            const CMeasurements* m = probe->GetMeasurements();
+            const int count = m != nullptr ? m->GetCount() : 0;
+            const double* values = count > 0 ? m->GetValuePointer(0) : nullptr;
+            WidenRange(count, values, true, low, high);
         }
-        // Samples that were not compared hold no value and widen nothing.
-        const CMeasurements* m = probe->GetMeasurements();
-        const int count = m != nullptr ? m->GetCount() : 0;
-        const double* values = count > 0 ? m->GetValuePointer(0) : nullptr;
-        WidenRange(count, values, true, low, high);
+    };
+    widen(true);
+    // Which of a +0 and a -0 ends the range depends on the order the
+    // samples are read in: a range ending at zero is read in the trace order.
+    if (low == 0.0 || high == 0.0) {
+        low = kUnsetInvalid;
+        high = -kUnsetInvalid;
+        widen(false);
     }
     const bool lowSet = low < kUnsetInvalid;
     const bool highSet = high > -kUnsetInvalid;
