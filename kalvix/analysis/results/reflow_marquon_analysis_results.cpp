@@ -375,33 +375,41 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
     const long long origin = trace.GetStartTime().GetMilliseconds();
     const CMilliseconds referenceStart = reference.GetAdjustedStartTime(1);
     // One compared sample: the difference taken into the sums, the largest,
-    // the graded zone's extremes and the difference trace (sample at).
-    auto takeDifference = [&](double d, long long when, long long at) {
-        if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
-            found.largest = d;
-            found.largestTime = when;
+    // the graded zone's extremes (zone) and the difference trace (sample at).
+    auto takeDifference = [&](SurveyDifferences& sums, auto& zone, double d, long long when, long long at) {
+        if (sums.count == 0 || std::fabs(d) > std::fabs(sums.largest)) {
+            sums.largest = d;
+            sums.largestTime = when;
         }
-        ++found.count;
-        found.signedSum += d;
-        found.absoluteSum += std::fabs(d);
+        ++sums.count;
+        sums.signedSum += d;
+        sums.absoluteSum += std::fabs(d);
         // Both start at 0 and only grow: a difference above the one is
         // positive, above the other negative.
         if (zoneValid) {
-            if (d > grading.positive) {
-                grading.positive = d;
-                grading.positiveTime = when;
-            } else if (-d > grading.negative) {
-                grading.negative = -d;
-                grading.negativeTime = when;
+            if (d > zone.positive) {
+                zone.positive = d;
+                zone.positiveTime = when;
+            } else if (-d > zone.negative) {
+                zone.negative = -d;
+                zone.negativeTime = when;
             }
         }
         if (at >= 0 && at < storedCount) {
             storedValues[at] = d;
             if (d < kUnsetNoReading) {
-                found.low = d < found.low ? d : found.low;
-                found.high = d > found.high ? d : found.high;
+                sums.low = d < sums.low ? d : sums.low;
+                sums.high = d > sums.high ? d : sums.high;
             }
         }
+    };
+    // The zone's extremes held apart from the grading while a block runs.
+    struct ZoneExtremes
+    {
+        double positive;
+        long long positiveTime;
+        double negative;
+        long long negativeTime;
     };
     // The baseline's samples at the times of a block of the trace's, read in
     // place where they lie exactly at those times.
@@ -460,13 +468,22 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                 stop = std::min(stop, i + (readingCount - sample));
                 if (stop > i) {
                     const long long toSample = segment->GetFirstSampleIndex();
+                    // Kept in locals for the block: the difference trace
+                    // written in between may not stand for them.
+                    SurveyDifferences sums = found;
+                    ZoneExtremes zone{grading.positive, grading.positiveTime, grading.negative, grading.negativeTime};
                     for (long long k = i; k < stop; ++k) {
                         const double reading = values[toSample + k];
                         const double base = baseBlock[k - blockFirst];
                         if (IsUnsetSample(reading) || IsUnsetSample(base))
                             continue;
-                        takeDifference(reading - base, segmentStart + k * step, toSample + k);
+                        takeDifference(sums, zone, reading - base, segmentStart + k * step, toSample + k);
                     }
+                    found = sums;
+                    grading.positive = zone.positive;
+                    grading.positiveTime = zone.positiveTime;
+                    grading.negative = zone.negative;
+                    grading.negativeTime = zone.negativeTime;
                     i = stop - 1;
                     continue;
                 }
@@ -487,7 +504,7 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
             }
             if (!matched || IsUnsetSample(base))
                 continue;
-            takeDifference(value - base, t, sample);
+            takeDifference(found, grading, value - base, t, sample);
         }
     }
     if (zoneValid)
