@@ -185,6 +185,9 @@ struct CReflowMarquonAnalysisResults::SurveyDifferences
     double largest = 0.0;
     long long largestTime = 0;
     int zoneStatus = 0;
+    // The range of the readings written into the difference trace.
+    double low = kUnsetInvalid;
+    double high = -kUnsetInvalid;
 };
 
 int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
@@ -236,6 +239,9 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
     const CAnalysis* analysis = GetAnalysis();
     const bool analysisEnabled = analysis == nullptr || analysis->IsEnabled();
     m_nToleranceStatus = 2;
+    // The ranges of the difference traces filled here, known without reading
+    // them again.
+    DifferenceRanges filled;
 
     for (int row = 0; row < rows; ++row) {
         const int index = static_cast<int>(probes[static_cast<size_t>(row)]);
@@ -255,6 +261,8 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
         }
 
         CProbeResult* difference = PrepareDifferenceTrace(*differences, *trace);
+        auto& range = filled[difference];
+        range = {kUnsetInvalid, -kUnsetInvalid};
         if (!measured || items == 0) {
             m_table.SetAt(row, 0, entry);
             continue;
@@ -265,6 +273,7 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
         if (items & (itemLargestDifference | itemMeanDifference))
             CompareWithBaseline(run, *trace, *reference, *difference, comparison, fullZoom, grading, grading0, index,
                                 found);
+        range = {found.low, found.high};
 
         entry.SetValid(1);
         entry.SetLargestDifference(found.largest);
@@ -288,7 +297,7 @@ int CReflowMarquonAnalysisResults::CalculateInternal(CVekfile* run, const CZoom*
     m_statusCodes.clear();
     curve->GetBandStateTimeline(run, &m_statusTimes, &m_statusCodes);
     differences->SetOvenStartOffset(run->GetFirstStartTime(), false);
-    UpdateDifferenceRunExtent(run, differences);
+    UpdateDifferenceRunExtent(differences, filled);
     return 1;
 }
 
@@ -366,28 +375,41 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
     const long long origin = trace.GetStartTime().GetMilliseconds();
     const CMilliseconds referenceStart = reference.GetAdjustedStartTime(1);
     // One compared sample: the difference taken into the sums, the largest,
-    // the graded zone's extremes and the difference trace (sample at).
-    auto takeDifference = [&](double d, long long when, long long at) {
-        if (found.count == 0 || std::fabs(d) > std::fabs(found.largest)) {
-            found.largest = d;
-            found.largestTime = when;
+    // the graded zone's extremes (zone) and the difference trace (sample at).
+    auto takeDifference = [&](SurveyDifferences& sums, auto& zone, double d, long long when, long long at) {
+        if (sums.count == 0 || std::fabs(d) > std::fabs(sums.largest)) {
+            sums.largest = d;
+            sums.largestTime = when;
         }
-        ++found.count;
-        found.signedSum += d;
-        found.absoluteSum += std::fabs(d);
+        ++sums.count;
+        sums.signedSum += d;
+        sums.absoluteSum += std::fabs(d);
         // Both start at 0 and only grow: a difference above the one is
         // positive, above the other negative.
         if (zoneValid) {
-            if (d > grading.positive) {
-                grading.positive = d;
-                grading.positiveTime = when;
-            } else if (-d > grading.negative) {
-                grading.negative = -d;
-                grading.negativeTime = when;
+            if (d > zone.positive) {
+                zone.positive = d;
+                zone.positiveTime = when;
+            } else if (-d > zone.negative) {
+                zone.negative = -d;
+                zone.negativeTime = when;
             }
         }
-        if (at >= 0 && at < storedCount)
+        if (at >= 0 && at < storedCount) {
             storedValues[at] = d;
+            if (d < kUnsetNoReading) {
+                sums.low = d < sums.low ? d : sums.low;
+                sums.high = d > sums.high ? d : sums.high;
+            }
+        }
+    };
+    // The zone's extremes held apart from the grading while a block runs.
+    struct ZoneExtremes
+    {
+        double positive;
+        long long positiveTime;
+        double negative;
+        long long negativeTime;
     };
     // The baseline's samples at the times of a block of the trace's, read in
     // place where they lie exactly at those times.
@@ -446,13 +468,22 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
                 stop = std::min(stop, i + (readingCount - sample));
                 if (stop > i) {
                     const long long toSample = segment->GetFirstSampleIndex();
+                    // Kept in locals for the block: the difference trace
+                    // written in between may not stand for them.
+                    SurveyDifferences sums = found;
+                    ZoneExtremes zone{grading.positive, grading.positiveTime, grading.negative, grading.negativeTime};
                     for (long long k = i; k < stop; ++k) {
                         const double reading = values[toSample + k];
                         const double base = baseBlock[k - blockFirst];
                         if (IsUnsetSample(reading) || IsUnsetSample(base))
                             continue;
-                        takeDifference(reading - base, segmentStart + k * step, toSample + k);
+                        takeDifference(sums, zone, reading - base, segmentStart + k * step, toSample + k);
                     }
+                    found = sums;
+                    grading.positive = zone.positive;
+                    grading.positiveTime = zone.positiveTime;
+                    grading.negative = zone.negative;
+                    grading.negativeTime = zone.negativeTime;
                     i = stop - 1;
                     continue;
                 }
@@ -473,7 +504,7 @@ void CReflowMarquonAnalysisResults::CompareWithBaseline(CVekfile* run, const CPr
             }
             if (!matched || IsUnsetSample(base))
                 continue;
-            takeDifference(value - base, t, sample);
+            takeDifference(found, grading, value - base, t, sample);
         }
     }
     if (zoneValid)
@@ -590,28 +621,43 @@ void CReflowMarquonAnalysisResults::CheckAlarmRules(CVekfile* run, const CReflow
     }
 }
 
-void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* run, CVekfile* differences)
+void CReflowMarquonAnalysisResults::UpdateDifferenceRunExtent(CVekfile* differences, const DifferenceRanges& filled)
 {
-    (void)run;
     long long start = 2147483647LL;
     long long end = -2147483648LL;
     double low = kUnsetInvalid;
     double high = -kUnsetInvalid;
-    for (int p = 0; p < differences->GetProbeCount(); ++p) {
-        const CProbeResult* probe = differences->GetProbeResult(p);
-        if (probe == nullptr || !probe->IsEnabled())
-            continue;
-        CMilliseconds last;
-        CMilliseconds first;
-        if (probe->GetTimeRange(last, first, 0)) {
-            start = std::min(start, first.GetMilliseconds());
-            end = std::max(end, last.GetMilliseconds());
+    auto widen = [&](bool useKnown) {
+        for (int p = 0; p < differences->GetProbeCount(); ++p) {
+            const CProbeResult* probe = differences->GetProbeResult(p);
+            if (probe == nullptr || !probe->IsEnabled())
+                continue;
+            CMilliseconds last;
+            CMilliseconds first;
+            if (probe->GetTimeRange(last, first, 0)) {
+                start = std::min(start, first.GetMilliseconds());
+                end = std::max(end, last.GetMilliseconds());
+            }
+            // Samples that were not compared hold no value and widen nothing.
+            const auto known = useKnown ? filled.find(probe) : filled.end();
+            if (known != filled.end()) {
+                low = known->second.first < low ? known->second.first : low;
+                high = known->second.second > high ? known->second.second : high;
+                continue;
+            }
+            const CMeasurements* m = probe->GetMeasurements();
+            const int count = m != nullptr ? m->GetCount() : 0;
+            const double* values = count > 0 ? m->GetValuePointer(0) : nullptr;
+            WidenRange(count, values, true, low, high);
         }
-        // Samples that were not compared hold no value and widen nothing.
-        const CMeasurements* m = probe->GetMeasurements();
-        const int count = m != nullptr ? m->GetCount() : 0;
-        const double* values = count > 0 ? m->GetValuePointer(0) : nullptr;
-        WidenRange(count, values, true, low, high);
+    };
+    widen(true);
+    // Which of a +0 and a -0 ends the range depends on the order the
+    // samples are read in: a range ending at zero is read in the trace order.
+    if (low == 0.0 || high == 0.0) {
+        low = kUnsetInvalid;
+        high = -kUnsetInvalid;
+        widen(false);
     }
     const bool lowSet = low < kUnsetInvalid;
     const bool highSet = high > -kUnsetInvalid;

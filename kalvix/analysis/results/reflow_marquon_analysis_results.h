@@ -12,6 +12,8 @@
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CProbeResult;
@@ -111,7 +113,11 @@ private:
     void CheckAlarmRules(CVekfile* run, const CReflowMarquonAnalysisParameters* parameters,
                          CReflowMarquonResult& entry, unsigned items, int probe) const;
     static CVekfile* PrepareDifferenceRun(CVekfile* run);
-    static void UpdateDifferenceRunExtent(CVekfile* run, CVekfile* differences);
+    // The lowest and highest difference of each trace filled by a calculation.
+    using DifferenceRanges = std::unordered_map<const CProbeResult*, std::pair<double, double>>;
+    // The difference run's time span and value range: the traces filled by
+    // this calculation from their known ranges, any other by reading it.
+    static void UpdateDifferenceRunExtent(CVekfile* differences, const DifferenceRanges& filled);
 
     std::vector<CMilliseconds> m_statusTimes;
     std::vector<unsigned> m_statusCodes;

@@ -705,7 +705,9 @@ bool CToleranceBand::BandStateTimeline(const CBandLimits& band,
     for (const CBandTimelineProbe& p : probes)
         lookups.emplace_back(p.probe);
 
-    constexpr int kTimelineBlock = 1024;
+    // Long enough that each probe's samples stream in from memory before the
+    // next probe is read; the block's extremes stay in the cache.
+    constexpr int kTimelineBlock = 8192;
     std::vector<double> blockLowest(kTimelineBlock);
     std::vector<double> blockHighest(kTimelineBlock);
     std::optional<BandLimitStretches> limits;

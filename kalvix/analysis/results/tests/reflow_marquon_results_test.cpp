@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <vector>
@@ -234,7 +235,47 @@ TEST(ReflowMarquonResults, BaselineReadInBlocksOrSampleBySample)
         for (int i = 0; i < samples; ++i)
             mismatches += differences->GetValue(static_cast<unsigned>(i)) != expected[static_cast<size_t>(i)] ? 1 : 0;
         EXPECT_EQ(mismatches, 0);
+        // The difference run's extent is the range of those differences.
+        double low = kUnsetInvalid;
+        double high = -kUnsetInvalid;
+        for (double d : expected)
+            if (!IsUnsetSample(d)) {
+                low = std::min(low, d);
+                high = std::max(high, d);
+            }
+        EXPECT_EQ(s.Differences()->GetFullZoom().GetLowValue(), low);
+        EXPECT_EQ(s.Differences()->GetFullZoom().GetHighValue(), high);
     }
+}
+
+TEST(ReflowMarquonResults, DifferenceRunExtentCoversProbesNotRecalculated)
+{
+    // A zoomed calculation of one probe keeps the other's differences, and
+    // the extent still spans them.
+    Survey s;
+    s.Add(1, Plus({1, 2, 3}), {100, 100, 100});
+    s.Add(2, Plus({-4, 0, 5}), {100, 100, 100});
+    ASSERT_EQ(s.Calculate(), 1);
+    EXPECT_DOUBLE_EQ(s.Differences()->GetFullZoom().GetLowValue(), -4);
+    EXPECT_DOUBLE_EQ(s.Differences()->GetFullZoom().GetHighValue(), 5);
+    const CZoom zoom(CMilliseconds(0), CMilliseconds(2000), 0.0, 200.0);
+    ASSERT_EQ(s.Results()->CalculateZoom(s.run.get(), &zoom, 0, kAllItems, s.parameters, 0), 1);
+    EXPECT_DOUBLE_EQ(s.Differences()->FindProbeByNumber(2)->GetValue(0), -4);
+    EXPECT_DOUBLE_EQ(s.Differences()->GetFullZoom().GetLowValue(), -4);
+    EXPECT_DOUBLE_EQ(s.Differences()->GetFullZoom().GetHighValue(), 5);
+}
+
+TEST(ReflowMarquonResults, DifferenceRunExtentEndingAtZeroKeepsTheSignOfTheTraceOrder)
+{
+    // Differences +1, -0, +1, +1, +0: the extent starts at the +0 a read of
+    // the trace four samples at a time finds, as it always has.
+    Survey s(5);
+    s.Add(1, {1.0, -0.0, 1.0, 1.0, 0.0}, {0, 0, 0, 0, 0});
+    ASSERT_EQ(s.Calculate(CReflowMarquonAnalysisResults::itemLargestDifference), 1);
+    ASSERT_TRUE(std::signbit(s.Differences()->FindProbeByNumber(1)->GetValue(1)));
+    EXPECT_EQ(s.Differences()->GetFullZoom().GetLowValue(), 0.0);
+    EXPECT_FALSE(std::signbit(s.Differences()->GetFullZoom().GetLowValue()));
+    EXPECT_EQ(s.Differences()->GetFullZoom().GetHighValue(), 1.0);
 }
 
 TEST(ReflowMarquonResults, DifferenceRunWithoutAnySetValueSpansMinusTwoToTwo)

@@ -350,6 +350,40 @@ TEST(ToleranceBandTimeline, StatesAlongARun)
     }
 }
 
+TEST(ToleranceBandTimeline, ChangesAtTheEdgesOfTheStepsReadTogether)
+{
+    // A long run read many steps at a time: changes on either side of the
+    // steps where one stretch ends and the next begins are all recorded.
+    constexpr int kSteps = 20000;
+    constexpr std::int64_t kWindowEnd = (kSteps - 1) * 1000LL;
+    TwoBandCurve curve;
+    curve.outerUpper = TestTrace::Flat(250.0, kWindowEnd);
+    curve.innerUpper = TestTrace::Flat(200.0, kWindowEnd);
+    curve.innerLower = TestTrace::Flat(100.0, kWindowEnd);
+    curve.outerLower = TestTrace::Flat(50.0, kWindowEnd);
+    std::vector<double> high(kSteps, 150.0);
+    std::vector<double> low(kSteps, 150.0);
+    for (const int edge : {1024, 4096, 8192, 16384}) {
+        high[static_cast<size_t>(edge - 1)] = 220;   // warning
+        high[static_cast<size_t>(edge)] = 260;       // outside
+        low[static_cast<size_t>(edge + 1)] = 60;     // warning, low side
+    }
+    const TestTrace a = TestTrace::Even(1000, high);
+    const TestTrace b = TestTrace::Even(1000, low);
+    std::vector<CBandTimelineEntry> expected{{0, 2}};
+    for (const std::int64_t edge : {1024, 4096, 8192, 16384}) {
+        expected.push_back({(edge - 1) * 1000, 1});
+        expected.push_back({edge * 1000, 0});
+        expected.push_back({(edge + 1) * 1000, 1});
+        expected.push_back({(edge + 2) * 1000, 2});
+    }
+    expected.push_back({kWindowEnd + 1000, 2});
+    std::vector<CBandTimelineEntry> entries;
+    ASSERT_TRUE(CToleranceBand::BandStateTimeline(curve.Limits(), {{&a, 0}, {&b, 0}}, 0, kWindowEnd + 5000, 1000, 0,
+                                                  entries));
+    EXPECT_EQ(entries, expected);
+}
+
 TEST(ToleranceBandTimeline, WindowStartGapsAndRefusals)
 {
     TwoBandCurve curve;
