@@ -150,45 +150,65 @@ int CRiseFallResult::GetValue(unsigned kind, double& value) const
 
 namespace {
 
-// The lowest and highest of values[0 .. count - 1], two pairs of lanes side
-// by side; false when one of them is NaN.
+// The lowest and highest of values[0 .. count - 1], four sets of four lanes
+// side by side; false when one of them is NaN. Which of equal values (0 and
+// -0) comes back is left open: the search only compares them, and takes a
+// value itself from the samples.
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
 {
+    using Lanes = double __attribute__((vector_size(32)));
+    using Marks = long long __attribute__((vector_size(32)));
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double low = kNone;
     double high = -kNone;
     bool anyNan = false;
     int i = 0;
-#if defined(__SSE2__)
-    // The NaN test on its own lanes too: no lane leaves the vector registers
-    // within the loop.
-    __m128d lowA = _mm_set1_pd(kNone);
-    __m128d lowB = lowA;
-    __m128d highA = _mm_set1_pd(-kNone);
-    __m128d highB = highA;
-    __m128d nan = _mm_setzero_pd();
-    for (; i + 4 <= count; i += 4) {
-        const __m128d a = _mm_loadu_pd(values + i);
-        const __m128d b = _mm_loadu_pd(values + i + 2);
-        lowA = _mm_min_pd(a, lowA);
-        lowB = _mm_min_pd(b, lowB);
-        highA = _mm_max_pd(a, highA);
-        highB = _mm_max_pd(b, highB);
-        nan = _mm_or_pd(nan, _mm_cmpunord_pd(a, b));
+    if (count >= 16) {
+        Lanes low0 = {kNone, kNone, kNone, kNone};
+        Lanes low1 = low0;
+        Lanes low2 = low0;
+        Lanes low3 = low0;
+        Lanes high0 = -low0;
+        Lanes high1 = high0;
+        Lanes high2 = high0;
+        Lanes high3 = high0;
+        Marks nan = {};
+        for (; i + 16 <= count; i += 16) {
+            Lanes a0;
+            Lanes a1;
+            Lanes a2;
+            Lanes a3;
+            std::memcpy(&a0, values + i, sizeof a0);
+            std::memcpy(&a1, values + i + 4, sizeof a1);
+            std::memcpy(&a2, values + i + 8, sizeof a2);
+            std::memcpy(&a3, values + i + 12, sizeof a3);
+            nan |= (a0 != a0) | (a1 != a1) | (a2 != a2) | (a3 != a3);
+            low0 = a0 < low0 ? a0 : low0;
+            low1 = a1 < low1 ? a1 : low1;
+            low2 = a2 < low2 ? a2 : low2;
+            low3 = a3 < low3 ? a3 : low3;
+            high0 = a0 > high0 ? a0 : high0;
+            high1 = a1 > high1 ? a1 : high1;
+            high2 = a2 > high2 ? a2 : high2;
+            high3 = a3 > high3 ? a3 : high3;
+        }
+        anyNan = (nan[0] | nan[1] | nan[2] | nan[3]) != 0;
+        low0 = low0 < low1 ? low0 : low1;
+        low2 = low2 < low3 ? low2 : low3;
+        low0 = low0 < low2 ? low0 : low2;
+        high0 = high0 > high1 ? high0 : high1;
+        high2 = high2 > high3 ? high2 : high3;
+        high0 = high0 > high2 ? high0 : high2;
+        for (int q = 0; q < 4; ++q) {
+            low = low0[q] < low ? low0[q] : low;
+            high = high0[q] > high ? high0[q] : high;
+        }
     }
-    anyNan = _mm_movemask_pd(nan) != 0;
-    double lanes[8];
-    _mm_storeu_pd(lanes, lowA);
-    _mm_storeu_pd(lanes + 2, lowB);
-    _mm_storeu_pd(lanes + 4, highA);
-    _mm_storeu_pd(lanes + 6, highB);
-    for (int q = 0; q < 2; ++q) {
-        low = lanes[q] < low ? lanes[q] : low;
-        low = lanes[2 + q] < low ? lanes[2 + q] : low;
-        high = lanes[4 + q] > high ? lanes[4 + q] : high;
-        high = lanes[6 + q] > high ? lanes[6 + q] : high;
-    }
-#endif
     for (; i < count; ++i) {
         const double v = values[i];
         low = v < low ? v : low;
