@@ -233,12 +233,34 @@ inline unsigned RiseFallEqualBits(const double* values, __m128d wanted)
 #endif
 
 // The first of values[0 .. count - 1] equal to value, which is among them
-// (no NaN among them): eight at a time, the first of the eight from the
-// bits of those equal (no branch on where it lies among them), the last few
-// among the last eight, or one by one when fewer than eight.
+// (no NaN among them): up to the sixteen that hold it, then eight at a
+// time, the first of the eight from the bits of those equal (no branch on
+// where it lies among them), the last few among the last eight, or one by
+// one when fewer than eight.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 int RiseFallFirstEqual(const double* values, int count, double value)
 {
     int j = 0;
+    // Sixteen at a time up to the sixteen that hold it, with one test for
+    // each sixteen.
+    using Lanes = double __attribute__((vector_size(32)));
+    using Marks = long long __attribute__((vector_size(32)));
+    const Lanes same = {value, value, value, value};
+    for (; j + 16 <= count; j += 16) {
+        Lanes a0;
+        Lanes a1;
+        Lanes a2;
+        Lanes a3;
+        std::memcpy(&a0, values + j, sizeof a0);
+        std::memcpy(&a1, values + j + 4, sizeof a1);
+        std::memcpy(&a2, values + j + 8, sizeof a2);
+        std::memcpy(&a3, values + j + 12, sizeof a3);
+        const Marks equal = (a0 == same) | (a1 == same) | (a2 == same) | (a3 == same);
+        if ((equal[0] | equal[1] | equal[2] | equal[3]) != 0)
+            break;
+    }
 #if defined(__SSE2__)
     const __m128d wanted = _mm_set1_pd(value);
     for (; j + 8 <= count; j += 8)
