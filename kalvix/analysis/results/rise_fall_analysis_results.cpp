@@ -244,11 +244,12 @@ int RiseFallFirstEqual(const double* values, int count, double value)
 {
     int j = 0;
     // Sixteen at a time up to the sixteen that hold it, with one test for
-    // each sixteen.
+    // each sixteen, while more than sixteen are left (a part of sixteen
+    // goes to the eights at once).
     using Lanes = double __attribute__((vector_size(32)));
     using Marks = long long __attribute__((vector_size(32)));
     const Lanes same = {value, value, value, value};
-    for (; j + 16 <= count; j += 16) {
+    for (; j + 16 < count; j += 16) {
         Lanes a0;
         Lanes a1;
         Lanes a2;
