@@ -150,6 +150,19 @@ int CRiseFallResult::GetValue(unsigned kind, double& value) const
 
 namespace {
 
+// Four sets of four lanes, and the marks their comparisons give.
+using RiseFallLanes = double __attribute__((vector_size(32)));
+using RiseFallMarks = long long __attribute__((vector_size(32)));
+
+// Sixteen values from v, four to a set of lanes.
+[[gnu::always_inline]] inline void RiseFallLoadSixteen(const double* v, RiseFallLanes (&a)[4])
+{
+    std::memcpy(&a[0], v, sizeof a[0]);
+    std::memcpy(&a[1], v + 4, sizeof a[1]);
+    std::memcpy(&a[2], v + 8, sizeof a[2]);
+    std::memcpy(&a[3], v + 12, sizeof a[3]);
+}
+
 // The lowest and highest of values[0 .. count - 1], four sets of four lanes
 // side by side; false when one of them is NaN. Which of equal values (0 and
 // -0) comes back is left open: the search only compares them, and takes a
@@ -161,8 +174,8 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
 {
-    using Lanes = double __attribute__((vector_size(32)));
-    using Marks = long long __attribute__((vector_size(32)));
+    using Lanes = RiseFallLanes;
+    using Marks = RiseFallMarks;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double low = kNone;
     double high = -kNone;
@@ -179,14 +192,9 @@ bool RiseFallBlockRange(const double* values, int count, double& lowest, double&
         Lanes high3 = high0;
         Marks nan = {};
         for (; i + 16 <= count; i += 16) {
-            Lanes a0;
-            Lanes a1;
-            Lanes a2;
-            Lanes a3;
-            std::memcpy(&a0, values + i, sizeof a0);
-            std::memcpy(&a1, values + i + 4, sizeof a1);
-            std::memcpy(&a2, values + i + 8, sizeof a2);
-            std::memcpy(&a3, values + i + 12, sizeof a3);
+            RiseFallLanes sets[4];
+            RiseFallLoadSixteen(values + i, sets);
+            const auto& [a0, a1, a2, a3] = sets;
             nan |= (a0 != a0) | (a1 != a1) | (a2 != a2) | (a3 != a3);
             low0 = a0 < low0 ? a0 : low0;
             low1 = a1 < low1 ? a1 : low1;
@@ -246,18 +254,13 @@ int RiseFallFirstEqual(const double* values, int count, double value)
     // Sixteen at a time up to the sixteen that hold it, with one test for
     // each sixteen, while more than sixteen are left (a part of sixteen
     // goes to the eights at once).
-    using Lanes = double __attribute__((vector_size(32)));
-    using Marks = long long __attribute__((vector_size(32)));
+    using Lanes = RiseFallLanes;
+    using Marks = RiseFallMarks;
     const Lanes same = {value, value, value, value};
     for (; j + 16 < count; j += 16) {
-        Lanes a0;
-        Lanes a1;
-        Lanes a2;
-        Lanes a3;
-        std::memcpy(&a0, values + j, sizeof a0);
-        std::memcpy(&a1, values + j + 4, sizeof a1);
-        std::memcpy(&a2, values + j + 8, sizeof a2);
-        std::memcpy(&a3, values + j + 12, sizeof a3);
+        RiseFallLanes sets[4];
+        RiseFallLoadSixteen(values + j, sets);
+        const auto& [a0, a1, a2, a3] = sets;
         const Marks equal = (a0 == same) | (a1 == same) | (a2 == same) | (a3 == same);
         if ((equal[0] | equal[1] | equal[2] | equal[3]) != 0)
             break;
@@ -319,8 +322,8 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 bool RiseFallPartedRange(const double* values, int count, double& lowest, double& highest, RiseFallParts& parts)
 {
-    using Lanes = double __attribute__((vector_size(32)));
-    using Marks = long long __attribute__((vector_size(32)));
+    using Lanes = RiseFallLanes;
+    using Marks = RiseFallMarks;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double low = kNone;
     double high = -kNone;
@@ -338,14 +341,9 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
     Marks nan = {};
     for (; from + kRiseFallPart <= count; ++p, from += kRiseFallPart) {
         const double* v = values + from;
-        Lanes a0;
-        Lanes a1;
-        Lanes a2;
-        Lanes a3;
-        std::memcpy(&a0, v, sizeof a0);
-        std::memcpy(&a1, v + 4, sizeof a1);
-        std::memcpy(&a2, v + 8, sizeof a2);
-        std::memcpy(&a3, v + 12, sizeof a3);
+        RiseFallLanes sets[4];
+        RiseFallLoadSixteen(v, sets);
+        const auto& [a0, a1, a2, a3] = sets;
         nan |= (a0 != a0) | (a1 != a1) | (a2 != a2) | (a3 != a3);
         const Lanes lo01 = a0 < a1 ? a0 : a1;
         const Lanes lo23 = a2 < a3 ? a2 : a3;
