@@ -150,45 +150,73 @@ int CRiseFallResult::GetValue(unsigned kind, double& value) const
 
 namespace {
 
-// The lowest and highest of values[0 .. count - 1], two pairs of lanes side
-// by side; false when one of them is NaN.
+// Four sets of four lanes, and the marks their comparisons give.
+using RiseFallLanes = double __attribute__((vector_size(32)));
+using RiseFallMarks = long long __attribute__((vector_size(32)));
+
+// Sixteen values from v, four to a set of lanes.
+[[gnu::always_inline]] inline void RiseFallLoadSixteen(const double* v, RiseFallLanes (&a)[4])
+{
+    std::memcpy(&a[0], v, sizeof a[0]);
+    std::memcpy(&a[1], v + 4, sizeof a[1]);
+    std::memcpy(&a[2], v + 8, sizeof a[2]);
+    std::memcpy(&a[3], v + 12, sizeof a[3]);
+}
+
+// The lowest and highest of values[0 .. count - 1], four sets of four lanes
+// side by side; false when one of them is NaN. Which of equal values (0 and
+// -0) comes back is left open: the search only compares them, and takes a
+// value itself from the samples.
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 bool RiseFallBlockRange(const double* values, int count, double& lowest, double& highest)
 {
+    using Lanes = RiseFallLanes;
+    using Marks = RiseFallMarks;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double low = kNone;
     double high = -kNone;
     bool anyNan = false;
     int i = 0;
-#if defined(__SSE2__)
-    // The NaN test on its own lanes too: no lane leaves the vector registers
-    // within the loop.
-    __m128d lowA = _mm_set1_pd(kNone);
-    __m128d lowB = lowA;
-    __m128d highA = _mm_set1_pd(-kNone);
-    __m128d highB = highA;
-    __m128d nan = _mm_setzero_pd();
-    for (; i + 4 <= count; i += 4) {
-        const __m128d a = _mm_loadu_pd(values + i);
-        const __m128d b = _mm_loadu_pd(values + i + 2);
-        lowA = _mm_min_pd(a, lowA);
-        lowB = _mm_min_pd(b, lowB);
-        highA = _mm_max_pd(a, highA);
-        highB = _mm_max_pd(b, highB);
-        nan = _mm_or_pd(nan, _mm_cmpunord_pd(a, b));
+    if (count >= 16) {
+        Lanes low0 = {kNone, kNone, kNone, kNone};
+        Lanes low1 = low0;
+        Lanes low2 = low0;
+        Lanes low3 = low0;
+        Lanes high0 = -low0;
+        Lanes high1 = high0;
+        Lanes high2 = high0;
+        Lanes high3 = high0;
+        Marks nan = {};
+        for (; i + 16 <= count; i += 16) {
+            RiseFallLanes sets[4];
+            RiseFallLoadSixteen(values + i, sets);
+            const auto& [a0, a1, a2, a3] = sets;
+            nan |= (a0 != a0) | (a1 != a1) | (a2 != a2) | (a3 != a3);
+            low0 = a0 < low0 ? a0 : low0;
+            low1 = a1 < low1 ? a1 : low1;
+            low2 = a2 < low2 ? a2 : low2;
+            low3 = a3 < low3 ? a3 : low3;
+            high0 = a0 > high0 ? a0 : high0;
+            high1 = a1 > high1 ? a1 : high1;
+            high2 = a2 > high2 ? a2 : high2;
+            high3 = a3 > high3 ? a3 : high3;
+        }
+        anyNan = (nan[0] | nan[1] | nan[2] | nan[3]) != 0;
+        low0 = low0 < low1 ? low0 : low1;
+        low2 = low2 < low3 ? low2 : low3;
+        low0 = low0 < low2 ? low0 : low2;
+        high0 = high0 > high1 ? high0 : high1;
+        high2 = high2 > high3 ? high2 : high3;
+        high0 = high0 > high2 ? high0 : high2;
+        for (int q = 0; q < 4; ++q) {
+            low = low0[q] < low ? low0[q] : low;
+            high = high0[q] > high ? high0[q] : high;
+        }
     }
-    anyNan = _mm_movemask_pd(nan) != 0;
-    double lanes[8];
-    _mm_storeu_pd(lanes, lowA);
-    _mm_storeu_pd(lanes + 2, lowB);
-    _mm_storeu_pd(lanes + 4, highA);
-    _mm_storeu_pd(lanes + 6, highB);
-    for (int q = 0; q < 2; ++q) {
-        low = lanes[q] < low ? lanes[q] : low;
-        low = lanes[2 + q] < low ? lanes[2 + q] : low;
-        high = lanes[4 + q] > high ? lanes[4 + q] : high;
-        high = lanes[6 + q] > high ? lanes[6 + q] : high;
-    }
-#endif
     for (; i < count; ++i) {
         const double v = values[i];
         low = v < low ? v : low;
@@ -213,12 +241,30 @@ inline unsigned RiseFallEqualBits(const double* values, __m128d wanted)
 #endif
 
 // The first of values[0 .. count - 1] equal to value, which is among them
-// (no NaN among them): eight at a time, the first of the eight from the
-// bits of those equal (no branch on where it lies among them), the last few
-// among the last eight, or one by one when fewer than eight.
+// (no NaN among them): up to the sixteen that hold it, then eight at a
+// time, the first of the eight from the bits of those equal (no branch on
+// where it lies among them), the last few among the last eight, or one by
+// one when fewer than eight.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 int RiseFallFirstEqual(const double* values, int count, double value)
 {
     int j = 0;
+    // Sixteen at a time up to the sixteen that hold it, with one test for
+    // each sixteen, while more than sixteen are left (a part of sixteen
+    // goes to the eights at once).
+    using Lanes = RiseFallLanes;
+    using Marks = RiseFallMarks;
+    const Lanes same = {value, value, value, value};
+    for (; j + 16 < count; j += 16) {
+        RiseFallLanes sets[4];
+        RiseFallLoadSixteen(values + j, sets);
+        const auto& [a0, a1, a2, a3] = sets;
+        const Marks equal = (a0 == same) | (a1 == same) | (a2 == same) | (a3 == same);
+        if ((equal[0] | equal[1] | equal[2] | equal[3]) != 0)
+            break;
+    }
 #if defined(__SSE2__)
     const __m128d wanted = _mm_set1_pd(value);
     for (; j + 8 <= count; j += 8)
@@ -276,8 +322,8 @@ __attribute__((target_clones("avx2", "default")))
 #endif
 bool RiseFallPartedRange(const double* values, int count, double& lowest, double& highest, RiseFallParts& parts)
 {
-    using Lanes = double __attribute__((vector_size(32)));
-    using Marks = long long __attribute__((vector_size(32)));
+    using Lanes = RiseFallLanes;
+    using Marks = RiseFallMarks;
     constexpr double kNone = std::numeric_limits<double>::infinity();
     double low = kNone;
     double high = -kNone;
@@ -295,14 +341,9 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
     Marks nan = {};
     for (; from + kRiseFallPart <= count; ++p, from += kRiseFallPart) {
         const double* v = values + from;
-        Lanes a0;
-        Lanes a1;
-        Lanes a2;
-        Lanes a3;
-        std::memcpy(&a0, v, sizeof a0);
-        std::memcpy(&a1, v + 4, sizeof a1);
-        std::memcpy(&a2, v + 8, sizeof a2);
-        std::memcpy(&a3, v + 12, sizeof a3);
+        RiseFallLanes sets[4];
+        RiseFallLoadSixteen(v, sets);
+        const auto& [a0, a1, a2, a3] = sets;
         nan |= (a0 != a0) | (a1 != a1) | (a2 != a2) | (a3 != a3);
         const Lanes lo01 = a0 < a1 ? a0 : a1;
         const Lanes lo23 = a2 < a3 ? a2 : a3;

@@ -513,6 +513,8 @@ TEST(RiseFallResults, LongNoisyTracesGiveTheirCrossingsAndTurns)
          {211000, 340000, 0.00069336709557126376}, {629000, 751000, -0.00072751197417042556}, 1, 1},
         {"a NaN and missing readings in the plateau", kRiseAndFall | Results::itemPeakAndValley, gaps, 66.0, true,
          {211000, 340000, 0.00069336709557126376}, {629000, 751000, -0.00072751197417042556}, 1, 1},
+        {"a NaN and missing readings in the plateau, without the peak and valley", kRiseAndFall, gaps, 20.0, false,
+         {}, {618000, 763000, -0.00062067685907210633}, 0, 0},
         {"half degrees on the lower bound", kRiseAndFall, halves, 60.5, false, {},
          {624000, 751000, -0.00070866141732283468}, 0, 0},
     };
