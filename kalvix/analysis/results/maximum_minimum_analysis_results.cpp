@@ -1,4 +1,5 @@
 #include "kalvix/analysis/results/maximum_minimum_analysis_results.h"
+#include "kalvix/analysis/results/shared_calculations.h"
 
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/foundation/maths/line_fit.h"
@@ -854,9 +855,8 @@ struct CMaximumMinimumAnalysisResults::CSharedScans::SStore
 namespace {
 
 // The results objects sharing their scans now, with their stores.
-std::mutex g_sharedScansMutex;
-std::vector<std::pair<const CMaximumMinimumAnalysisResults*, CMaximumMinimumAnalysisResults::CSharedScans::SStore*>>
-    g_sharedScans;
+using SharedScans =
+    CSharedCalculations<CMaximumMinimumAnalysisResults, CMaximumMinimumAnalysisResults::CSharedScans::SStore>;
 
 // The items that make an analysis keep the readings it scans, which it then
 // scans for itself.
@@ -867,33 +867,18 @@ constexpr unsigned kKeptValueItems = CMaximumMinimumAnalysisResults::flagStandar
 } // namespace
 
 CMaximumMinimumAnalysisResults::CSharedScans::CSharedScans(const std::vector<CAnalysis*>& analyses)
+    : m_results(SharedScans::Sharing(analyses, kMaxMinType, &TakesSharedScans))
 {
-    bool taker = false;
-    for (const CAnalysis* analysis : analyses) {
-        if (analysis == nullptr || analysis->GetType() != kMaxMinType)
-            continue;
-        if (const auto* results = dynamic_cast<const CMaximumMinimumAnalysisResults*>(analysis->GetResults())) {
-            m_results.push_back(results);
-            taker = taker || TakesSharedScans(analysis);
-        }
-    }
-    // Nothing to share without two of them, one taking.
-    if (m_results.size() < 2 || !taker) {
-        m_results.clear();
+    if (m_results.empty())
         return;
-    }
     m_store = std::make_unique<SStore>();
-    std::lock_guard<std::mutex> lock(g_sharedScansMutex);
-    for (const CMaximumMinimumAnalysisResults* results : m_results)
-        g_sharedScans.emplace_back(results, m_store.get());
+    SharedScans::Note(m_results, m_store.get());
 }
 
 CMaximumMinimumAnalysisResults::CSharedScans::~CSharedScans()
 {
-    if (m_results.empty())
-        return;
-    std::lock_guard<std::mutex> lock(g_sharedScansMutex);
-    std::erase_if(g_sharedScans, [this](const auto& shared) { return shared.second == m_store.get(); });
+    if (!m_results.empty())
+        SharedScans::Forget(m_store.get());
 }
 
 bool CMaximumMinimumAnalysisResults::TakesSharedScans(const CAnalysis* analysis)
@@ -1171,12 +1156,8 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
     // The scans of the analyses calculated with this one, when it shares
     // them: this one takes its extremes from them when it keeps no readings.
     CSharedScans::SStore* shared = nullptr;
-    if (!live) {
-        std::lock_guard<std::mutex> lock(g_sharedScansMutex);
-        for (const auto& [results, store] : g_sharedScans)
-            if (results == this)
-                shared = store;
-    }
+    if (!live)
+        shared = SharedScans::StoreOf(this);
     const bool mayTake = shared != nullptr && (items & kKeptValueItems) == 0;
     MaxMinRowMemories memories;
     pool.ForEach(present, [&](size_t r) {

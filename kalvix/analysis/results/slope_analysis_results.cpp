@@ -1,4 +1,5 @@
 #include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/analysis/results/shared_calculations.h"
 
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/run/alarm_capture.h"
@@ -1282,8 +1283,7 @@ struct CSlopeAnalysisResults::CSharedSlides::SStore
 namespace {
 
 // The results objects sharing their slides now, with their stores.
-std::mutex g_sharedSlidesMutex;
-std::vector<std::pair<const CSlopeAnalysisResults*, CSlopeAnalysisResults::CSharedSlides::SStore*>> g_sharedSlides;
+using SharedSlides = CSharedCalculations<CSlopeAnalysisResults, CSlopeAnalysisResults::CSharedSlides::SStore>;
 
 // The items beside the steepest rise and fall that make a slope analysis
 // slide for itself: the fits and the rise after a level.
@@ -1294,33 +1294,18 @@ constexpr unsigned kOwnSlideItems = CSlopeAnalysisResults::itemOverallSlope | CS
 } // namespace
 
 CSlopeAnalysisResults::CSharedSlides::CSharedSlides(const std::vector<CAnalysis*>& analyses)
+    : m_results(SharedSlides::Sharing(analyses, CSlopeAnalysis::kType, &TakesSharedSlides))
 {
-    bool taker = false;
-    for (const CAnalysis* analysis : analyses) {
-        if (analysis == nullptr || analysis->GetType() != CSlopeAnalysis::kType)
-            continue;
-        if (const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(analysis->GetResults())) {
-            m_results.push_back(results);
-            taker = taker || TakesSharedSlides(analysis);
-        }
-    }
-    // Nothing to share without two of them, one taking.
-    if (m_results.size() < 2 || !taker) {
-        m_results.clear();
+    if (m_results.empty())
         return;
-    }
     m_store = std::make_unique<SStore>();
-    std::lock_guard<std::mutex> lock(g_sharedSlidesMutex);
-    for (const CSlopeAnalysisResults* results : m_results)
-        g_sharedSlides.emplace_back(results, m_store.get());
+    SharedSlides::Note(m_results, m_store.get());
 }
 
 CSlopeAnalysisResults::CSharedSlides::~CSharedSlides()
 {
-    if (m_results.empty())
-        return;
-    std::lock_guard<std::mutex> lock(g_sharedSlidesMutex);
-    std::erase_if(g_sharedSlides, [this](const auto& shared) { return shared.second == m_store.get(); });
+    if (!m_results.empty())
+        SharedSlides::Forget(m_store.get());
 }
 
 bool CSlopeAnalysisResults::TakesSharedSlides(const CAnalysis* analysis)
@@ -1408,12 +1393,8 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     // them: this one takes the steepest rise and fall from them when it
     // wants nothing else.
     CSharedSlides::SStore* shared = nullptr;
-    if (!continuing && extra == 0) {
-        std::lock_guard<std::mutex> lock(g_sharedSlidesMutex);
-        for (const auto& [results, store] : g_sharedSlides)
-            if (results == this)
-                shared = store;
-    }
+    if (!continuing && extra == 0)
+        shared = SharedSlides::StoreOf(this);
     const bool takesShared = (items & kOwnSlideItems) == 0;
 
     // The probes each on their own (side by side on the worker pool, sample
