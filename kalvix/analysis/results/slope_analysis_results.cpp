@@ -308,8 +308,12 @@ struct SlopeStretchSlopes
 // (values from 4 * lane on) slides beside it into results[1], each exactly
 // as on its own: the chains of one add and wait their turn while those of
 // the other are taken. Without kFrom; false when either holds an invalid
-// value.
-template <bool kFrom, bool kParts, int kStretches>
+// value. With kFused (only where the processor has fused multiply-adds)
+// two of the subtractions of each position are taken as a fused
+// multiply-add by -1, which rounds once as the subtraction does and so
+// gives the same bits: the additions are what the windows wait for, and the
+// multiplying units take them beside their own work.
+template <bool kFrom, bool kParts, int kStretches, bool kFused = false>
 inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, int lane, int m, double step,
                                                         SlopeStretchSlopes* results, int from, const double* next,
                                                         int nextCount)
@@ -435,6 +439,17 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     SlopeLaneDoubles position = {0.0, laneSize, 2.0 * laneSize, 3.0 * laneSize};
     const double fromPosition = static_cast<double>(from);
     const SlopeLaneDoubles one = {1.0, 1.0, 1.0, 1.0};
+    // value - less into value, rounded once.
+    const SlopeLaneDoubles minusOne = {-1.0, -1.0, -1.0, -1.0};
+    const auto subtract = [&minusOne](SlopeLaneDoubles& value, const SlopeLaneDoubles& less)
+                              __attribute__((always_inline)) {
+        if constexpr (kFused)
+            asm("vfmadd231pd %[minus], %[less], %[value]"
+                : [value] "+x"(value)
+                : [less] "x"(less), [minus] "x"(minusOne));
+        else
+            value = value - less;
+    };
     // The values of the stretch after this one are asked for while the
     // windows slide, a line every other position: four short streams at
     // once are more than the processor's own prefetching starts on early
@@ -447,7 +462,9 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
                 __builtin_prefetch(next + S * 4 * at + 8 * s);
     };
     const auto keep = [&](int s, int at) __attribute__((always_inline)) {
-        const SlopeLaneDoubles slope = (sumJY[s] - middle * sumY[s]) * scale;
+        SlopeLaneDoubles centred = sumJY[s];
+        subtract(centred, middle * sumY[s]);
+        const SlopeLaneDoubles slope = centred * scale;
         highest[s] = slope > highest[s] ? slope : highest[s];
         lowest[s] = slope < lowest[s] ? slope : lowest[s];
         if constexpr (kFrom) {
@@ -467,7 +484,9 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
             const SlopeLaneDoubles out = relative[s][t - 1];
             const SlopeLaneDoubles in = relative[s][t + m - 1];
             sumJY[s] += (out + newest * in) - sumY[s];
-            sumY[s] += in - out;
+            SlopeLaneDoubles change = in;
+            subtract(change, out);
+            sumY[s] += change;
             keep(s, t);
         }
     }
@@ -552,6 +571,45 @@ bool SlopeLanesPairParts(const double* values, int lane, int m, double step, Slo
     return SlopeLanesOf<false, true, 2>(values, lane, m, step, results, from, next, nextCount);
 }
 
+// The slide of SlopeLanesOf with kFused, for processors with fused
+// multiply-adds (checked when the program starts). The compiler fuses
+// nothing itself here: every other product is rounded before it is added.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define KALVIX_SLOPE_FUSED 1
+template <bool kFrom, bool kParts, int kStretches>
+__attribute__((target("avx2,fma"), optimize("fp-contract=off"))) bool
+SlopeLanesFused(const double* values, int lane, int m, double step, SlopeStretchSlopes* results, int from,
+                const double* next, int nextCount)
+{
+    return SlopeLanesOf<kFrom, kParts, kStretches, true>(values, lane, m, step, results, from, next, nextCount);
+}
+
+const bool kSlopeLanesFused = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
+}();
+#endif
+
+// The lanes of one stretch (two with pair) as asked for: the highest from a
+// position on (fromWithin, one stretch only) and the parts.
+bool SlopeLanesAsked(bool fromWithin, bool parts, bool pair, const double* values, int lane, int m, double step,
+                     SlopeStretchSlopes* results, int from, const double* next, int nextCount)
+{
+#if defined(KALVIX_SLOPE_FUSED)
+    if (kSlopeLanesFused) {
+        const auto lanes = pair ? (parts ? SlopeLanesFused<false, true, 2> : SlopeLanesFused<false, false, 2>)
+                           : parts ? (fromWithin ? SlopeLanesFused<true, true, 1> : SlopeLanesFused<false, true, 1>)
+                                   : (fromWithin ? SlopeLanesFused<true, false, 1> : SlopeLanesFused<false, false, 1>);
+        return lanes(values, lane, m, step, results, from, next, nextCount);
+    }
+#endif
+    if (pair)
+        return (parts ? SlopeLanesPairParts : SlopeLanesPair)(values, lane, m, step, results, from, next, nextCount);
+    const auto lanes = parts ? (fromWithin ? SlopeLanesFromParts : SlopeLanesParts)
+                             : (fromWithin ? SlopeLanesFrom : SlopeLanes);
+    return lanes(values, lane, m, step, *results, from, next, nextCount);
+}
+
 // Two stretches of n windows of m values each side by side (the second's
 // windows from values[n] on), as SlopeStretch gives each, but with the
 // highest from a position on left to the caller (-infinity, or the highest
@@ -566,8 +624,7 @@ bool SlopeStretchPair(const double* values, int n, int m, double step, int from,
     results[1].parts = false;
     if (m > kSlopeLaneWindow || lane < m || lane > kSlopeLanePositions || kSlopeLanes * lane != n)
         return false;
-    return (parts ? SlopeLanesPairParts : SlopeLanesPair)(values, lane, m, step, results, from, values + 2 * n,
-                                                           nextCount);
+    return SlopeLanesAsked(false, parts, true, values, lane, m, step, results, from, values + 2 * n, nextCount);
 }
 
 // The least-squares slopes of n windows of m values each at x = 0, step,
@@ -598,9 +655,7 @@ bool SlopeStretch(const double* values, int n, int m, double step, int from, Slo
     }
     const int done = kSlopeLanes * lane;
     const bool fromWithin = from > 0 && from < done;
-    const auto lanes = parts ? (fromWithin ? SlopeLanesFromParts : SlopeLanesParts)
-                             : (fromWithin ? SlopeLanesFrom : SlopeLanes);
-    if (!lanes(values, lane, m, step, result, from, values + n, nextCount))
+    if (!SlopeLanesAsked(fromWithin, parts, false, values, lane, m, step, &result, from, values + n, nextCount))
         return false;
     // The last few windows beyond the lanes.
     if (done < n) {

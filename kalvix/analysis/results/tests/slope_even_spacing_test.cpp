@@ -7,6 +7,7 @@
 #include "kalvix/analysis/analysis_kinds.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
+#include "kalvix/foundation/maths/line_fit.h"
 #include "kalvix/foundation/maths/unset.h"
 #include "kalvix/logger/sample_interval.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
@@ -17,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace slope_even_spacing_test {
@@ -473,6 +476,97 @@ TEST(SlopeEvenSpacing, RiseAfterTheLevelFoundOnTheWay)
             EXPECT_NEAR(found, steepest, 1e-9 * steepest);
             // The ramp's 2 per second.
             EXPECT_NEAR(found, 0.002, 0.0005);
+        }
+    }
+}
+
+// Each lane of a stretch of windows slides its own running sums, bit for bit
+// as SlidingEvenSlopes over that lane's windows, whatever registers and units
+// the processor lends it: the steepest rise and fall (at the first window
+// holding them) and the steepest rise after the level are those of the
+// lanes' own sums to the last bit. Readings of full precision, so that
+// hardly a product or a sum is exact, over one stretch, two that slide side
+// by side, a short one whose lanes leave a few windows beyond them, and one
+// whose lanes are shorter than the windows; with the whole-window fits asked
+// for too (the lanes then sum their parts on the way).
+TEST(SlopeEvenSpacing, LaneSlopesAreThoseOfTheirOwnRunningSums)
+{
+    struct Case
+    {
+        const char* name;
+        int windows;
+        long long periodMs;
+    };
+    // A stretch holds 1024 windows, in four lanes.
+    const Case cases[] = {
+        {"one stretch", 1024, 10000},
+        {"two stretches side by side", 2048, 10000},
+        {"two side by side, then a short one with windows beyond its lanes", 2048 + 702, 10000},
+        {"60-s windows over three stretches", 3 * 1024, 60000},
+        {"a last stretch whose lanes are shorter than the windows", 1024 + 200, 60000},
+    };
+    constexpr int kStretch = 1024;
+    constexpr double kStep = 1000.0;
+    // The level, reached at the single reading above it.
+    constexpr double kLevel = 150.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int m = static_cast<int>(c.periodMs / 1000) + 1;
+        const int half = m / 2;
+        const int count = c.windows + m - 1;
+        // Slow waves between 20 and 100 with noise of every bit.
+        std::vector<double> values(static_cast<size_t>(count));
+        std::uint64_t state = 0x243F6A8885A308D3ULL + static_cast<std::uint64_t>(c.windows);
+        for (int i = 0; i < count; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double noise = static_cast<double>(state >> 11) / 9007199254740992.0;
+            values[static_cast<size_t>(i)] = 60.0 + 40.0 * std::sin(i / 97.0) + 3.0 * noise;
+        }
+        const int levelAt = count * 2 / 3;
+        values[static_cast<size_t>(levelAt)] = kLevel + 1.0;
+        // The lanes' own sums, stretch by stretch.
+        std::vector<double> slopes(static_cast<size_t>(c.windows));
+        for (int first = 0; first < c.windows; first += kStretch) {
+            const int n = std::min(kStretch, c.windows - first);
+            const int lane = n / 4;
+            const int laid = lane >= m ? 4 * lane : 0;
+            for (int q = 0; q < 4 && laid > 0; ++q) {
+                ASSERT_TRUE(SlidingEvenSlopes(values.data() + first + q * lane, lane, m, kStep,
+                                              slopes.data() + first + q * lane));
+            }
+            if (laid < n) {
+                ASSERT_TRUE(SlidingEvenSlopes(values.data() + first + laid, n - laid, m, kStep,
+                                              slopes.data() + first + laid));
+            }
+        }
+        int rise = 0;
+        int fall = 0;
+        double afterLevel = -std::numeric_limits<double>::infinity();
+        for (int p = 0; p < c.windows; ++p) {
+            const double slope = slopes[static_cast<size_t>(p)];
+            rise = slope > slopes[static_cast<size_t>(rise)] ? p : rise;
+            fall = slope < slopes[static_cast<size_t>(fall)] ? p : fall;
+            if (p + half >= levelAt)
+                afterLevel = std::max(afterLevel, slope);
+        }
+        const auto timeOf = [half](int p) { return 1000LL * (p + half); };
+        for (const bool fits : {false, true}) {
+            SCOPED_TRACE(fits ? "with the fits" : "the steepest only");
+            SlopeEvenSpacingRun run(values, c.periodMs, false);
+            run.parameters->SetReferenceTemperature(kLevel);
+            unsigned items = CSlopeAnalysisResults::itemSteepestRise | CSlopeAnalysisResults::itemSteepestFall |
+                             CSlopeAnalysisResults::itemSteepestRiseAfterLevel;
+            if (fits)
+                items |= CSlopeAnalysisResults::itemOverallSlope | CSlopeAnalysisResults::itemSlopeToPeak;
+            run.analysis.SetFlags(items);
+            ASSERT_EQ(run.analysis.Calculate(), 1);
+            const CSlopeResult* e = run.Entry();
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->GetSteepestRise(), slopes[static_cast<size_t>(rise)]);
+            EXPECT_EQ(e->GetSteepestRiseTime().GetMilliseconds(), timeOf(rise));
+            EXPECT_EQ(e->GetSteepestFall(), slopes[static_cast<size_t>(fall)]);
+            EXPECT_EQ(e->GetSteepestFallTime().GetMilliseconds(), timeOf(fall));
+            EXPECT_EQ(e->GetSteepestRiseAfterLevel(), afterLevel);
         }
     }
 }
