@@ -563,6 +563,99 @@ ReadingSumLanesWidest(const ReadingTables& tables, const double* x, int whole, R
     sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
 }
 
+// The rates of eight readings around the origin for ReadingSumNearWidest,
+// the operations of ReadingRatesEight<true> in the same order. The indices
+// go through memory to the general registers, which load the table's
+// entries: extracting them lane by lane, or gathering, would take the
+// vector units, which the rates keep busy.
+struct ReadingNearConstants
+{
+    __m512d origin;
+    __m512d inverseStep;
+    __m512d stepScale;
+    __m512d shift;
+    __m512i shiftWord;
+    __m512i nearMask;
+    const double* table;
+};
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline __m512d
+ReadingNearRatesEight(const ReadingNearConstants& c, const double* x, __m512i& outside)
+{
+    const __m512d u = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(x), c.origin), c.inverseStep);
+    const __m512d shifted = _mm512_add_pd(u, c.shift);
+    const __m512d g = _mm512_sub_pd(shifted, c.shift);
+    const __m512d r = _mm512_mul_pd(_mm512_sub_pd(u, g), c.stepScale);
+    const __m512i index = _mm512_sub_epi64(_mm512_castpd_si512(shifted), c.shiftWord);
+    outside = _mm512_or_si512(outside, index);
+    alignas(64) unsigned long long stored[8];
+    _mm512_store_si512(stored, _mm512_and_si512(index, c.nearMask));
+    // Read back from memory (the compiler would otherwise take them from
+    // the register lane by lane).
+    unsigned long long i[8];
+    for (int j = 0; j < 8; ++j)
+        asm volatile("movq %1, %0" : "=r"(i[j]) : "m"(stored[j]));
+    const double* n = c.table;
+    const __m512d t = _mm512_set_pd(n[i[7]], n[i[6]], n[i[5]], n[i[4]], n[i[3]], n[i[2]], n[i[1]], n[i[0]]);
+    // t + t ReadingSeries(r).
+    __m512d series =
+        _mm512_add_pd(_mm512_set1_pd(kReadingSixth), _mm512_mul_pd(r, _mm512_set1_pd(kReadingTwentyFourth)));
+    series = _mm512_add_pd(_mm512_set1_pd(0.5), _mm512_mul_pd(r, series));
+    series = _mm512_add_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(r, series));
+    series = _mm512_mul_pd(r, series);
+    return _mm512_add_pd(t, _mm512_mul_pd(t, series));
+}
+
+// ReadingSumLanesWidest<true> sixteen readings a step, with the same bits
+// (the four lanes' sums take the rates four by four in the readings' order).
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+ReadingSumNearWidest(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
+{
+    ReadingNearConstants c;
+    c.origin = _mm512_set1_pd(tables.origin);
+    c.inverseStep = _mm512_set1_pd(tables.inverseStep);
+    c.stepScale = _mm512_set1_pd(tables.step * tables.scale);
+    c.shift = _mm512_set1_pd(kRoundingShift);
+    c.shiftWord = _mm512_set1_epi64(static_cast<long long>(tables.nearShiftWord));
+    c.nearMask = _mm512_set1_epi64(kReadingNearCount - 1);
+    c.table = tables.nearTable;
+    __m256d sum = _mm256_setzero_pd();
+    __m256d newest = _mm256_setzero_pd();
+    __m512i outside = _mm512_setzero_si512();
+    int k = 0;
+    for (; k + 16 <= whole; k += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(x + k + kReadingPrefetch), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(x + k + 8 + kReadingPrefetch), _MM_HINT_T0);
+        const __m512d a = ReadingNearRatesEight(c, x + k, outside);
+        const __m512d b = ReadingNearRatesEight(c, x + k + 8, outside);
+        sum = _mm256_add_pd(sum, _mm512_castpd512_pd256(a));
+        sum = _mm256_add_pd(sum, _mm512_extractf64x4_pd(a, 1));
+        sum = _mm256_add_pd(sum, _mm512_castpd512_pd256(b));
+        newest = _mm512_extractf64x4_pd(b, 1);
+        sum = _mm256_add_pd(sum, newest);
+    }
+    if (k + 8 <= whole) {
+        const __m512d a = ReadingNearRatesEight(c, x + k, outside);
+        sum = _mm256_add_pd(sum, _mm512_castpd512_pd256(a));
+        newest = _mm512_extractf64x4_pd(a, 1);
+        sum = _mm256_add_pd(sum, newest);
+        k += 8;
+    }
+    if (k < whole) {
+        // The last four.
+        const __m512d rate = ReadingRatesEight<true>(tables, _mm512_maskz_loadu_pd(0x0F, x + k), 0x0F, outside);
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 0);
+        sum = _mm256_add_pd(sum, newest);
+    }
+    _mm256_storeu_pd(sums.lanes, sum);
+    alignas(32) double rates[4];
+    _mm256_store_pd(rates, newest);
+    sums.newest = rates[3];
+    alignas(64) unsigned long long bits[8];
+    _mm512_store_si512(bits, outside);
+    sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
+}
+
 // Asked while the program starts, perhaps before the compiler's own start-up
 // code has looked at the processor: hence the explicit look.
 const bool kReadingExpWide = [] {
@@ -584,7 +677,7 @@ void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, Re
         // (or a product there is NaN: beyond the distances held) the two
         // tables again, whose products it holds.
         if (kReadingExpWidest)
-            ReadingSumLanesWidest<true>(tables, x, whole, sums);
+            ReadingSumNearWidest(tables, x, whole, sums);
         else
             ReadingSumLanesWide<true>(tables, x, whole, sums);
         const double total = (sums.lanes[0] + sums.lanes[2]) + (sums.lanes[1] + sums.lanes[3]);
