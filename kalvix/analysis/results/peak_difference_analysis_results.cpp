@@ -214,12 +214,40 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
     return from;
 }
 
-template <int Probes>
-int PeakDifferenceTakeWide(bool stored, const double* const* values, int count, double* taken, double* minimum,
-                           double* maximum)
+// PeakDifferenceTakeWide eight steps at a time, for processors with
+// AVX-512: the same comparisons and selections, by masks.
+template <int Probes, bool Stored>
+__attribute__((target("avx512f"))) int PeakDifferenceTakeWidest(const double* const* values, int count,
+                                                                double* taken, double* minimum, double* maximum)
 {
-    return stored ? PeakDifferenceTakeWide<Probes, true>(values, count, taken, minimum, maximum)
-                  : PeakDifferenceTakeWide<Probes, false>(values, count, taken, minimum, maximum);
+    const __m512d invalid = _mm512_set1_pd(kUnsetInvalid);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d one = _mm512_set1_pd(1.0);
+    int from = 0;
+    for (; from + 8 <= count; from += 8) {
+        __m512d low = _mm512_loadu_pd(minimum + from);
+        __m512d high = _mm512_loadu_pd(maximum + from);
+        __m512d counted = _mm512_loadu_pd(taken + from);
+        for (int p = 0; p < Probes; ++p) {
+            _mm_prefetch(reinterpret_cast<const char*>(values[p] + from + kPeakDifferencePrefetch), _MM_HINT_T0);
+            const __m512d value = _mm512_loadu_pd(values[p] + from);
+            const __m512d size = _mm512_abs_pd(value);
+            // The lanes that take part: those of PeakDifferenceTakeWide's
+            // out not set.
+            const __mmask8 in = Stored ? _mm512_cmp_pd_mask(size, invalid, _CMP_LT_OQ)
+                                       : _mm512_cmp_pd_mask(size, invalid, _CMP_NGE_UQ);
+            const __mmask8 first = _mm512_mask_cmp_pd_mask(in, counted, zero, _CMP_EQ_OQ);
+            low = _mm512_mask_min_pd(low, in, value, low);
+            high = _mm512_mask_max_pd(high, in, value, high);
+            low = _mm512_mask_mov_pd(low, first, value);
+            high = _mm512_mask_mov_pd(high, first, value);
+            counted = _mm512_mask_add_pd(counted, in, counted, one);
+        }
+        _mm512_storeu_pd(minimum + from, low);
+        _mm512_storeu_pd(maximum + from, high);
+        _mm512_storeu_pd(taken + from, counted);
+    }
+    return from;
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -228,6 +256,22 @@ const bool kPeakDifferenceWide = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+
+const bool kPeakDifferenceWidest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+
+template <int Probes>
+int PeakDifferenceTakeWide(bool stored, const double* const* values, int count, double* taken, double* minimum,
+                           double* maximum)
+{
+    if (kPeakDifferenceWidest)
+        return stored ? PeakDifferenceTakeWidest<Probes, true>(values, count, taken, minimum, maximum)
+                      : PeakDifferenceTakeWidest<Probes, false>(values, count, taken, minimum, maximum);
+    return stored ? PeakDifferenceTakeWide<Probes, true>(values, count, taken, minimum, maximum)
+                  : PeakDifferenceTakeWide<Probes, false>(values, count, taken, minimum, maximum);
+}
 #endif
 
 // Whether a value of a probe takes part in a step's extremes. Stored
