@@ -292,17 +292,37 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
 #if defined(__x86_64__) && defined(__GNUC__)
 // The loop of SurveyBlockMaximumFast four readings a step, for processors
 // with AVX2 (checked when the program runs): its four lanes are those of
-// the two pairs there, so that the maximum is the same (of equal readings,
-// +0 and -0 among them, the same one). The readings taken, a multiple of
-// four; top the four lanes' maxima, high whether one reading lies at or
-// above `from`.
+// the two pairs there. Sixteen readings a step go into four maxima side by
+// side, which do not wait on each other, put together at the end: the
+// maximum is the same number (of +0 and -0 perhaps the other one, which
+// the comparisons the block maxima serve do not tell apart). The readings
+// taken, a multiple of four; top the four lanes' maxima, high whether one
+// reading lies at or above `from`.
 __attribute__((target("avx2"))) int SurveyBlockMaximumWide(const double* values, int count, double from,
                                                            double* top, bool& high)
 {
     const __m256d limit = _mm256_set1_pd(from);
     __m256d lanes = _mm256_set1_pd(-kLargestDouble);
+    __m256d lanes1 = lanes;
+    __m256d lanes2 = lanes;
+    __m256d lanes3 = lanes;
     __m256d above = _mm256_setzero_pd();
     int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        const __m256d v0 = _mm256_loadu_pd(values + k);
+        const __m256d v1 = _mm256_loadu_pd(values + k + 4);
+        const __m256d v2 = _mm256_loadu_pd(values + k + 8);
+        const __m256d v3 = _mm256_loadu_pd(values + k + 12);
+        lanes = _mm256_max_pd(v0, lanes);
+        lanes1 = _mm256_max_pd(v1, lanes1);
+        lanes2 = _mm256_max_pd(v2, lanes2);
+        lanes3 = _mm256_max_pd(v3, lanes3);
+        above = _mm256_or_pd(above, _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(v0, limit, _CMP_GE_OQ),
+                                                               _mm256_cmp_pd(v1, limit, _CMP_GE_OQ)),
+                                                 _mm256_or_pd(_mm256_cmp_pd(v2, limit, _CMP_GE_OQ),
+                                                              _mm256_cmp_pd(v3, limit, _CMP_GE_OQ))));
+    }
+    lanes = _mm256_max_pd(_mm256_max_pd(lanes, lanes1), _mm256_max_pd(lanes2, lanes3));
     for (; k + 4 <= count; k += 4) {
         const __m256d v = _mm256_loadu_pd(values + k);
         lanes = _mm256_max_pd(v, lanes);
