@@ -472,6 +472,9 @@ struct SSurveySums
 // holding one is taken again, checked (see IsEveryReadingAStatistic). A
 // loop of its own, its sums held in registers.
 template <size_t... I>
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 [[gnu::noinline]] void SumSurveyReadingsTogether(std::index_sequence<I...>, const double* const* values, int count,
                                                  SSurveySums* sums)
 {
@@ -552,6 +555,9 @@ template <bool Checked, bool Own, bool Pooled>
 // deviation and its set point's pooled one take whole: each sum in the
 // readings' order, as DeviateSurveySpan<false, true, true> takes it.
 template <size_t... I>
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 [[gnu::noinline]] void DeviateSurveySpansTogether(std::index_sequence<I...>, const double* const* values, int count,
                                                   SSurveyDeviation* const* own, SSurveyDeviation* const* pooled)
 {
