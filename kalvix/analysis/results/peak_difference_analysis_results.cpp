@@ -296,10 +296,13 @@ struct PeakDifferenceStretch
     alignas(32) double minimum[kSteps];
     alignas(32) double maximum[kSteps];
 
-    // Four probes read side by side: eight were faster at 200,000 readings
-    // a probe (0.70 passes against 0.78) but slower at 800,000 (0.80-0.83
-    // against 0.74), so that the time grew faster than the readings.
-    static constexpr int kTogether = 4;
+    // Six probes read side by side. With four steps at a time, eight were
+    // faster than four at 200,000 readings a probe (0.70 passes against
+    // 0.78) but slower at 800,000 (0.80-0.83 against 0.74), so that the
+    // time grew faster than the readings; with eight steps at a time six
+    // are the quickest at both (0.57-0.65 and 0.65-0.68 passes, four 0.66-0.74
+    // and 0.70-0.73).
+    static constexpr int kTogether = 6;
     const double* m_values[kTogether] = {};
     bool m_stored = false;
     int m_waiting = 0;
@@ -338,7 +341,9 @@ struct PeakDifferenceStretch
             case 1: from = PeakDifferenceTakeWide<1>(m_stored, m_values, count, taken, minimum, maximum); break;
             case 2: from = PeakDifferenceTakeWide<2>(m_stored, m_values, count, taken, minimum, maximum); break;
             case 3: from = PeakDifferenceTakeWide<3>(m_stored, m_values, count, taken, minimum, maximum); break;
-            default: from = PeakDifferenceTakeWide<4>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 4: from = PeakDifferenceTakeWide<4>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 5: from = PeakDifferenceTakeWide<5>(m_stored, m_values, count, taken, minimum, maximum); break;
+            default: from = PeakDifferenceTakeWide<6>(m_stored, m_values, count, taken, minimum, maximum); break;
             }
         }
 #endif
