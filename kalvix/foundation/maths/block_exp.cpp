@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -203,6 +206,60 @@ inline __attribute__((always_inline)) T ReadingSeries(T r)
 
 } // namespace
 
+struct CReadingExp::STables
+{
+    std::vector<double> high;
+    std::vector<double> low;
+    std::vector<double> near;
+};
+
+// The tables of the scales used last, the latest first: a few, each about
+// half a megabyte.
+std::shared_ptr<const CReadingExp::STables> CReadingExp::TablesOfScale(double scale, double step, long long lowIndex,
+                                                                       long long highCount, int highBits,
+                                                                       long long nearFirst)
+{
+    constexpr std::size_t kKept = 4;
+    static std::mutex mutex;
+    static std::vector<std::pair<double, std::shared_ptr<const STables>>> kept;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (kept[k].first != scale)
+                continue;
+            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k),
+                        kept.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            return kept.front().second;
+        }
+    }
+    auto tables = std::make_shared<STables>();
+    std::vector<double>& high = tables->high;
+    high.assign(std::size_t{1} << highBits, std::numeric_limits<double>::quiet_NaN());
+    for (long long i = 0; i < highCount; ++i)
+        high[static_cast<std::size_t>(i)] = static_cast<double>(lowIndex + i * kReadingLowCount) * step * scale;
+    ExpBlock(high.data(), high.data(), static_cast<int>(highCount));
+    std::vector<double>& low = tables->low;
+    low.resize(static_cast<std::size_t>(kReadingLowCount));
+    for (long long j = 0; j < kReadingLowCount; ++j)
+        low[static_cast<std::size_t>(j)] = static_cast<double>(j) * step * scale;
+    ExpBlock(low.data(), low.data(), static_cast<int>(kReadingLowCount));
+    const long long heldCount = highCount * kReadingLowCount;
+    std::vector<double>& near = tables->near;
+    near.resize(static_cast<std::size_t>(kReadingNearCount));
+    for (long long k = 0; k < kReadingNearCount; ++k) {
+        const long long j = nearFirst + k;
+        near[static_cast<std::size_t>(k)] =
+            j < heldCount ? high[static_cast<std::size_t>(j >> kReadingLowBits)] *
+                                low[static_cast<std::size_t>(j & (kReadingLowCount - 1))]
+                          : std::numeric_limits<double>::quiet_NaN();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.insert(kept.begin(), {scale, tables});
+    if (kept.size() > kKept)
+        kept.pop_back();
+    return tables;
+}
+
 CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scale(scale)
 {
     if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(origin))
@@ -226,39 +283,22 @@ CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scal
     m_highBits = 0;
     while ((1LL << m_highBits) < highCount)
         ++m_highBits;
-    m_high.assign(std::size_t{1} << m_highBits, std::numeric_limits<double>::quiet_NaN());
-    for (long long i = 0; i < highCount; ++i)
-        m_high[static_cast<std::size_t>(i)] =
-            static_cast<double>(m_lowIndex + i * kReadingLowCount) * m_step * scale;
-    ExpBlock(m_high.data(), m_high.data(), static_cast<int>(highCount));
-    m_low.resize(static_cast<std::size_t>(kReadingLowCount));
-    for (long long j = 0; j < kReadingLowCount; ++j)
-        m_low[static_cast<std::size_t>(j)] = static_cast<double>(j) * m_step * scale;
-    ExpBlock(m_low.data(), m_low.data(), static_cast<int>(kReadingLowCount));
     // The products of the two tables for the grid indices either side of
     // the origin, one load a reading for the sums of held readings, the
     // same values as the two tables give (those beyond the distances held
     // NaN, as the high table's).
-    const long long heldCount = highCount * kReadingLowCount;
     m_nearFirst = -m_lowIndex - kReadingNearCount / 2;
     if (m_nearFirst < 0)
         m_nearFirst = 0;
-    m_near.resize(static_cast<std::size_t>(kReadingNearCount));
-    for (long long k = 0; k < kReadingNearCount; ++k) {
-        const long long j = m_nearFirst + k;
-        m_near[static_cast<std::size_t>(k)] =
-            j < heldCount ? m_high[static_cast<std::size_t>(j >> kReadingLowBits)] *
-                                m_low[static_cast<std::size_t>(j & (kReadingLowCount - 1))]
-                          : std::numeric_limits<double>::quiet_NaN();
-    }
     // The distances whose grid index lies in the tables.
     m_lowest = static_cast<double>(m_lowIndex) * m_step;
     m_highest = static_cast<double>(m_lowIndex + highCount * kReadingLowCount - 1) * m_step;
+    m_tables = TablesOfScale(scale, m_step, m_lowIndex, highCount, m_highBits, m_nearFirst);
 }
 
 bool CReadingExp::Holds(const double* x, int n) const
 {
-    if (m_high.empty())
+    if (!m_tables)
         return false;
     // The lowest and highest distance two lanes at a time, and the sum of
     // the distances times zero, which only a NaN or an infinity turns into
@@ -704,14 +744,14 @@ void CReadingExp::Apply(const double* x, double* out, int n) const
 {
     if (n <= 0)
         return;
-    if (m_high.empty()) {
+    if (!m_tables) {
         for (int i = 0; i < n; ++i)
             out[i] = (x[i] - m_origin) * m_scale;
         ExpBlock(out, out, n);
         return;
     }
-    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
-                               m_low.data(), m_nearFirst, m_near.data());
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits,
+                               m_tables->high.data(), m_tables->low.data(), m_nearFirst, m_tables->near.data());
     if (Holds(x, n)) {
         int i = 0;
         for (; i + 2 <= n; i += 2) {
@@ -739,12 +779,12 @@ bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) con
 {
     sum = 0.0;
     last = 0.0;
-    if (m_high.empty())
+    if (!m_tables)
         return false;
     if (n <= 0)
         return true;
-    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
-                               m_low.data(), m_nearFirst, m_near.data());
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits,
+                               m_tables->high.data(), m_tables->low.data(), m_nearFirst, m_tables->near.data());
     const int whole = n - n % 4;
     ReadingLanes lanes;
     ReadingSumLanes(tables, x, whole, lanes);
