@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -465,12 +466,22 @@ struct SSurveySums
     double pooled = 0.0;
 };
 
+// Four and two values a step: on processors with 256-bit vectors one
+// instruction each, else two and one.
+using SurveyQuad = double __attribute__((vector_size(32)));
+using SurveyPair = double __attribute__((vector_size(16)));
+
 // The first pass over count readings of each of sizeof...(I) windows side
 // by side, each window's sums in the readings' order as a loop over it
 // alone takes them (the sums of different set points wait on none of the
-// others'). Every reading is taken, whether a statistic or not: a window
-// holding one is taken again, checked (see IsEveryReadingAStatistic). A
-// loop of its own, its sums held in registers.
+// others'). A window's sum and its set point's pooled sum go in a pair of
+// lanes, one addition for both. Its extremes are taken in four lanes, four
+// readings at a time, and put together at the end: the same numbers, but of
+// +0 and -0 perhaps the other one, so that a window whose extreme is 0 has
+// its extremes taken again reading by reading. Every reading is taken,
+// whether a statistic or not: a window holding one is taken again, checked
+// (see IsEveryReadingAStatistic). A loop of its own, its sums held in
+// registers.
 template <size_t... I>
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
@@ -479,16 +490,51 @@ __attribute__((target_clones("avx2", "default")))
                                                  SSurveySums* sums)
 {
     const double* const from[] = {values[I]...};
-    SSurveySums s[] = {sums[I]...};
-    const auto take = [](SSurveySums& t, double v) {
-        t.minimum = std::min(t.minimum, v);
-        t.maximum = std::max(t.maximum, v);
-        t.sum += v;
-        t.pooled += v;
+    SurveyPair totals[] = {SurveyPair{sums[I].sum, sums[I].pooled}...};
+    SurveyQuad low[] = {SurveyQuad{sums[I].minimum, sums[I].minimum, sums[I].minimum, sums[I].minimum}...};
+    SurveyQuad high[] = {SurveyQuad{sums[I].maximum, sums[I].maximum, sums[I].maximum, sums[I].maximum}...};
+    const auto take = [&](auto window, int at) {
+        constexpr size_t j = decltype(window)::value;
+        SurveyQuad v;
+        std::memcpy(&v, from[j] + at, sizeof v);
+        low[j] = v < low[j] ? v : low[j];
+        high[j] = v > high[j] ? v : high[j];
+        for (int k = 0; k < 4; ++k) {
+            const double reading = from[j][at + k];
+            totals[j] += SurveyPair{reading, reading};
+        }
     };
-    for (int i = 0; i < count; ++i)
-        (take(s[I], from[I][i]), ...);
-    ((sums[I] = s[I]), ...);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+        (take(std::integral_constant<size_t, I>{}, i), ...);
+    const auto finish = [&](size_t j) {
+        SSurveySums& t = sums[j];
+        const double start[] = {t.minimum, t.maximum};
+        for (int k = 0; k < 4; ++k) {
+            t.minimum = std::min(t.minimum, low[j][k]);
+            t.maximum = std::max(t.maximum, high[j][k]);
+        }
+        double sum = totals[j][0];
+        double pooled = totals[j][1];
+        for (int k = i; k < count; ++k) {
+            const double v = from[j][k];
+            t.minimum = std::min(t.minimum, v);
+            t.maximum = std::max(t.maximum, v);
+            sum += v;
+            pooled += v;
+        }
+        t.sum = sum;
+        t.pooled = pooled;
+        if (t.minimum == 0.0 || t.maximum == 0.0) {
+            t.minimum = start[0];
+            t.maximum = start[1];
+            for (int k = 0; k < count; ++k) {
+                t.minimum = std::min(t.minimum, from[j][k]);
+                t.maximum = std::max(t.maximum, from[j][k]);
+            }
+        }
+    };
+    (finish(I), ...);
 }
 
 // Whether the readings an unchecked first pass took (starting from
@@ -656,8 +702,10 @@ struct SSurveyPool
 // of their sums waits on another's), at most this many at once.
 constexpr size_t kSurveyWindowsTogether = 3;
 
+// Each pool's windows from the place from[k] on (from the first without
+// from).
 template <typename Take>
-void ForEachSurveyWindowGroup(std::vector<SSurveyPool>& pools, Take take)
+void ForEachSurveyWindowGroup(std::vector<SSurveyPool>& pools, Take take, const std::vector<size_t>* from = nullptr)
 {
     size_t longest = 0;
     for (const SSurveyPool& pool : pools)
@@ -666,8 +714,9 @@ void ForEachSurveyWindowGroup(std::vector<SSurveyPool>& pools, Take take)
         SScannedWindow* windows[kSurveyWindowsTogether];
         SSurveyPool* of[kSurveyWindowsTogether];
         size_t n = 0;
-        for (SSurveyPool& pool : pools) {
-            if (place >= pool.windows.size())
+        for (size_t k = 0; k < pools.size(); ++k) {
+            SSurveyPool& pool = pools[k];
+            if (place >= pool.windows.size() || (from != nullptr && place < (*from)[k]))
                 continue;
             windows[n] = pool.windows[place];
             of[n] = &pool;
@@ -851,9 +900,11 @@ void TakeSurveySecondPass(SScannedWindow* const* windows, SSurveyPool* const* po
 // extremes and mean together with the pooled mean, the second the
 // deviations from both. The windows of different set points are taken side
 // by side.
-void ScanSurveySetPoints(std::vector<SSurveyPool>& pools, bool pooledWanted)
+// The first pass takes each set point's windows from the place `taken` on
+// (those before it were taken already, in order).
+void ScanSurveySetPoints(std::vector<SSurveyPool>& pools, bool pooledWanted, const std::vector<size_t>& taken)
 {
-    ForEachSurveyWindowGroup(pools, TakeSurveyFirstPass);
+    ForEachSurveyWindowGroup(pools, TakeSurveyFirstPass, &taken);
     for (SSurveyPool& pool : pools) {
         pool.pooled.total = pool.total;
         pool.pooled.k = pool.count;
@@ -1239,6 +1290,24 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     m_firstMarkedBlocks.assign(run->m_aProbeResults.size(), 0);
     const size_t windowCount = windows.size();
     std::vector<SScannedWindow> scanned(rowProbes.size() * windowCount);
+    // Every set point's pool of windows, filled in the probes' order below.
+    const bool pooledWanted = !run->IsMultiLoggerRun();
+    std::vector<SSurveyPool> pools;
+    std::vector<int> poolOf(static_cast<size_t>(std::max(setPoints, 0)), -1);
+    for (int j = 0; j < setPoints; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        if (!point)
+            continue;
+        poolOf[static_cast<size_t>(j)] = static_cast<int>(pools.size());
+        pools.emplace_back().point = point;
+    }
+    // Where the probes come one after another in their order (on one
+    // thread), each takes the first pass over its windows as it finds
+    // them, its readings at hand, the pools' sums carried on from the probe
+    // before. On several threads, and from a probe that came out of turn
+    // on, the windows are taken after every probe's.
+    std::atomic<size_t> inTurn{0};
+    std::atomic<bool> inOrder{pool.GetThreadsFor(rowProbes.size()) <= 1};
     pool.ForEach(rowProbes.size(), [&](size_t row) {
         const int i = rowProbes[row];
         const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
@@ -1280,6 +1349,26 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                     done.secondaryMaximum = v;
             }
         }
+        if (!inOrder.load() || inTurn.load() != row) {
+            inOrder = false;
+            return;
+        }
+        SScannedWindow* group[kSurveyWindowsTogether];
+        SSurveyPool* of[kSurveyWindowsTogether];
+        size_t n = 0;
+        for (size_t j = 0; j < windowCount; ++j) {
+            if (!own[j].inWindow || poolOf[j] < 0)
+                continue;
+            group[n] = &own[j];
+            of[n] = &pools[static_cast<size_t>(poolOf[j])];
+            if (++n == kSurveyWindowsTogether) {
+                TakeSurveyFirstPass(group, of, n);
+                n = 0;
+            }
+        }
+        if (n > 0)
+            TakeSurveyFirstPass(group, of, n);
+        inTurn = row + 1;
     });
 
     // Each failure is reported once, with the time it failed.
@@ -1307,22 +1396,21 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     }
 
     // Every set point's windows of every probe and the pooled readings of
-    // each set point's windows.
-    const bool pooledWanted = !run->IsMultiLoggerRun();
-    std::vector<SSurveyPool> pools;
-    std::vector<int> poolOf(static_cast<size_t>(std::max(setPoints, 0)), -1);
+    // each set point's windows; the first pass over those of the probes
+    // before inTurn was taken.
+    std::vector<size_t> taken(pools.size(), 0);
     for (int j = 0; j < setPoints; ++j) {
-        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
-        if (!point)
+        if (poolOf[static_cast<size_t>(j)] < 0)
             continue;
-        poolOf[static_cast<size_t>(j)] = static_cast<int>(pools.size());
-        SSurveyPool& pool = pools.emplace_back();
-        pool.point = point;
+        SSurveyPool& pool = pools[static_cast<size_t>(poolOf[static_cast<size_t>(j)])];
         for (size_t row = 0; row < rowProbes.size(); ++row)
-            if (SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)]; done.inWindow)
+            if (SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)]; done.inWindow) {
                 pool.windows.push_back(&done);
+                if (row < inTurn.load())
+                    ++taken[static_cast<size_t>(poolOf[static_cast<size_t>(j)])];
+            }
     }
-    ScanSurveySetPoints(pools, pooledWanted);
+    ScanSurveySetPoints(pools, pooledWanted, taken);
 
     std::vector<std::pair<double, CFurnaceSurveyOverallResult>> arrivals;
     for (int j = 0; j < setPoints; ++j) {
