@@ -20,6 +20,7 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -609,30 +610,70 @@ __attribute__((target_clones("avx2", "default")))
 {
     const double* const from[] = {values[I]...};
 #if defined(__SSE2__)
-    // Each window's own deviation in the low lane, the pooled one in the
-    // high lane: each lane takes the operations the sums on their own would.
-    const __m128d average[] = {_mm_set_pd(pooled[I]->average, own[I]->average)...};
-    const __m128d factor[] = {_mm_set_pd(pooled[I]->factor, own[I]->factor)...};
-    __m128d s1[] = {_mm_set_pd(pooled[I]->s1, own[I]->s1)...};
-    __m128d s2[] = {_mm_set_pd(pooled[I]->s2, own[I]->s2)...};
-    const auto take = [&](auto k, const double* at) {
-        constexpr size_t j = decltype(k)::value;
-        const __m128d scaled = _mm_mul_pd(_mm_sub_pd(_mm_load1_pd(at), average[j]), factor[j]);
-        s1[j] = _mm_add_pd(s1[j], scaled);
-        s2[j] = _mm_add_pd(s2[j], _mm_mul_pd(scaled, scaled));
-    };
-    for (int i = 0; i < count; ++i)
-        (take(std::integral_constant<size_t, I>{}, from[I] + i), ...);
-    const auto store = [&](size_t j) {
-        double lanes[2];
-        _mm_storeu_pd(lanes, s1[j]);
-        own[j]->s1 = lanes[0];
-        pooled[j]->s1 = lanes[1];
-        _mm_storeu_pd(lanes, s2[j]);
-        own[j]->s2 = lanes[0];
-        pooled[j]->s2 = lanes[1];
-    };
-    (store(I), ...);
+    // Each window's own deviation in one lane, the pooled one in the next:
+    // each lane takes the operations the sums on their own would. Two
+    // windows go in one vector of four lanes, the last of an odd number in
+    // a pair of lanes.
+    constexpr size_t kWindows = sizeof...(I);
+    constexpr size_t kQuads = kWindows / 2;
+    constexpr bool kOdd = kWindows % 2 == 1;
+    std::array<SurveyQuad, kQuads> quadAverage{};
+    std::array<SurveyQuad, kQuads> quadFactor{};
+    std::array<SurveyQuad, kQuads> quadS1{};
+    std::array<SurveyQuad, kQuads> quadS2{};
+    for (size_t q = 0; q < kQuads; ++q) {
+        const SSurveyDeviation& a = *own[2 * q];
+        const SSurveyDeviation& b = *pooled[2 * q];
+        const SSurveyDeviation& c = *own[2 * q + 1];
+        const SSurveyDeviation& d = *pooled[2 * q + 1];
+        quadAverage[q] = SurveyQuad{a.average, b.average, c.average, d.average};
+        quadFactor[q] = SurveyQuad{a.factor, b.factor, c.factor, d.factor};
+        quadS1[q] = SurveyQuad{a.s1, b.s1, c.s1, d.s1};
+        quadS2[q] = SurveyQuad{a.s2, b.s2, c.s2, d.s2};
+    }
+    SurveyPair pairAverage{};
+    SurveyPair pairFactor{};
+    SurveyPair pairS1{};
+    SurveyPair pairS2{};
+    if constexpr (kOdd) {
+        const SSurveyDeviation& a = *own[kWindows - 1];
+        const SSurveyDeviation& b = *pooled[kWindows - 1];
+        pairAverage = SurveyPair{a.average, b.average};
+        pairFactor = SurveyPair{a.factor, b.factor};
+        pairS1 = SurveyPair{a.s1, b.s1};
+        pairS2 = SurveyPair{a.s2, b.s2};
+    }
+    for (int i = 0; i < count; ++i) {
+        for (size_t q = 0; q < kQuads; ++q) {
+            const double first = from[2 * q][i];
+            const double second = from[2 * q + 1][i];
+            const SurveyQuad scaled = (SurveyQuad{first, first, second, second} - quadAverage[q]) * quadFactor[q];
+            quadS1[q] += scaled;
+            quadS2[q] += scaled * scaled;
+        }
+        if constexpr (kOdd) {
+            const double last = from[kWindows - 1][i];
+            const SurveyPair scaled = (SurveyPair{last, last} - pairAverage) * pairFactor;
+            pairS1 += scaled;
+            pairS2 += scaled * scaled;
+        }
+    }
+    for (size_t q = 0; q < kQuads; ++q) {
+        own[2 * q]->s1 = quadS1[q][0];
+        pooled[2 * q]->s1 = quadS1[q][1];
+        own[2 * q + 1]->s1 = quadS1[q][2];
+        pooled[2 * q + 1]->s1 = quadS1[q][3];
+        own[2 * q]->s2 = quadS2[q][0];
+        pooled[2 * q]->s2 = quadS2[q][1];
+        own[2 * q + 1]->s2 = quadS2[q][2];
+        pooled[2 * q + 1]->s2 = quadS2[q][3];
+    }
+    if constexpr (kOdd) {
+        own[kWindows - 1]->s1 = pairS1[0];
+        pooled[kWindows - 1]->s1 = pairS1[1];
+        own[kWindows - 1]->s2 = pairS2[0];
+        pooled[kWindows - 1]->s2 = pairS2[1];
+    }
 #else
     const double ownAverage[] = {own[I]->average...};
     const double ownFactor[] = {own[I]->factor...};
