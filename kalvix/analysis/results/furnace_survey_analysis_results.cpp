@@ -490,27 +490,27 @@ __attribute__((target_clones("avx2", "default")))
 [[gnu::noinline]] void SumSurveyReadingsTogether(std::index_sequence<I...>, const double* const* values, int count,
                                                  SSurveySums* sums)
 {
+    // No lambdas: out of line, they would not take the clone's target.
+    constexpr size_t kWindows = sizeof...(I);
     const double* const from[] = {values[I]...};
     SurveyPair totals[] = {SurveyPair{sums[I].sum, sums[I].pooled}...};
     SurveyQuad low[] = {SurveyQuad{sums[I].minimum, sums[I].minimum, sums[I].minimum, sums[I].minimum}...};
     SurveyQuad high[] = {SurveyQuad{sums[I].maximum, sums[I].maximum, sums[I].maximum, sums[I].maximum}...};
-    const auto take = [&](auto window, int at) {
-        constexpr size_t j = decltype(window)::value;
-        SurveyQuad v;
-        std::memcpy(&v, from[j] + at, sizeof v);
-        low[j] = v < low[j] ? v : low[j];
-        high[j] = v > high[j] ? v : high[j];
-        for (int k = 0; k < 4; ++k) {
-            const double reading = from[j][at + k];
-            totals[j] += SurveyPair{reading, reading};
-        }
-    };
     int i = 0;
-    for (; i + 4 <= count; i += 4)
-        (take(std::integral_constant<size_t, I>{}, i), ...);
-    const auto finish = [&](size_t j) {
+    for (; i + 4 <= count; i += 4) {
+        for (size_t j = 0; j < kWindows; ++j) {
+            SurveyQuad v;
+            std::memcpy(&v, from[j] + i, sizeof v);
+            low[j] = v < low[j] ? v : low[j];
+            high[j] = v > high[j] ? v : high[j];
+            for (int k = 0; k < 4; ++k)
+                totals[j] += SurveyPair{from[j][i + k], from[j][i + k]};
+        }
+    }
+    for (size_t j = 0; j < kWindows; ++j) {
         SSurveySums& t = sums[j];
-        const double start[] = {t.minimum, t.maximum};
+        const double startMinimum = t.minimum;
+        const double startMaximum = t.maximum;
         for (int k = 0; k < 4; ++k) {
             t.minimum = std::min(t.minimum, low[j][k]);
             t.maximum = std::max(t.maximum, high[j][k]);
@@ -527,15 +527,14 @@ __attribute__((target_clones("avx2", "default")))
         t.sum = sum;
         t.pooled = pooled;
         if (t.minimum == 0.0 || t.maximum == 0.0) {
-            t.minimum = start[0];
-            t.maximum = start[1];
+            t.minimum = startMinimum;
+            t.maximum = startMaximum;
             for (int k = 0; k < count; ++k) {
                 t.minimum = std::min(t.minimum, from[j][k]);
                 t.maximum = std::max(t.maximum, from[j][k]);
             }
         }
-    };
-    (finish(I), ...);
+    }
 }
 
 // Whether the readings an unchecked first pass took (starting from
