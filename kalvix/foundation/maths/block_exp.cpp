@@ -570,6 +570,29 @@ ReadingRatesEight(const ReadingTables& tables, __m512d x, __mmask8 mask, __m512i
     return _mm512_add_pd(t, _mm512_mul_pd(t, series));
 }
 
+// The end of a sum eight readings a step: the last four readings (when k
+// falls short of whole) and the lanes' sums, the newest rate and the
+// indices' bits written out.
+template <bool Near>
+__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline void
+ReadingSumWidestEnd(const ReadingTables& tables, const double* x, int k, int whole, __m256d sum, __m256d newest,
+                    __m512i outside, ReadingLanes& sums)
+{
+    if (k < whole) {
+        // The last four.
+        const __m512d rate = ReadingRatesEight<Near>(tables, _mm512_maskz_loadu_pd(0x0F, x + k), 0x0F, outside);
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 0);
+        sum = _mm256_add_pd(sum, newest);
+    }
+    _mm256_storeu_pd(sums.lanes, sum);
+    alignas(32) double rates[4];
+    _mm256_store_pd(rates, newest);
+    sums.newest = rates[3];
+    alignas(64) unsigned long long bits[8];
+    _mm512_store_si512(bits, outside);
+    sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
+}
+
 // ReadingSumLanesWide eight readings a step, with the same bits: the four
 // lanes' sums take the first four rates of a step, then the other four, as
 // two steps of four would.
@@ -588,19 +611,7 @@ ReadingSumLanesWidest(const ReadingTables& tables, const double* x, int whole, R
         newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 1);
         sum = _mm256_add_pd(sum, newest);
     }
-    if (k < whole) {
-        // The last four.
-        const __m512d rate = ReadingRatesEight<Near>(tables, _mm512_maskz_loadu_pd(0x0F, x + k), 0x0F, outside);
-        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 0);
-        sum = _mm256_add_pd(sum, newest);
-    }
-    _mm256_storeu_pd(sums.lanes, sum);
-    alignas(32) double rates[4];
-    _mm256_store_pd(rates, newest);
-    sums.newest = rates[3];
-    alignas(64) unsigned long long bits[8];
-    _mm512_store_si512(bits, outside);
-    sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
+    ReadingSumWidestEnd<Near>(tables, x, k, whole, sum, newest, outside, sums);
 }
 
 // The rates of eight readings around the origin for ReadingSumNearWidest,
@@ -668,32 +679,20 @@ ReadingSumNearWidest(const ReadingTables& tables, const double* x, int whole, Re
         _mm_prefetch(reinterpret_cast<const char*>(x + k + 8 + kReadingPrefetch), _MM_HINT_T0);
         const __m512d a = ReadingNearRatesEight(c, x + k, outside);
         const __m512d b = ReadingNearRatesEight(c, x + k + 8, outside);
-        sum = _mm256_add_pd(sum, _mm512_castpd512_pd256(a));
-        sum = _mm256_add_pd(sum, _mm512_extractf64x4_pd(a, 1));
-        sum = _mm256_add_pd(sum, _mm512_castpd512_pd256(b));
-        newest = _mm512_extractf64x4_pd(b, 1);
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, a, 0));
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, a, 1));
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, b, 0));
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, b, 1);
         sum = _mm256_add_pd(sum, newest);
     }
     if (k + 8 <= whole) {
         const __m512d a = ReadingNearRatesEight(c, x + k, outside);
-        sum = _mm256_add_pd(sum, _mm512_castpd512_pd256(a));
-        newest = _mm512_extractf64x4_pd(a, 1);
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, a, 0));
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, a, 1);
         sum = _mm256_add_pd(sum, newest);
         k += 8;
     }
-    if (k < whole) {
-        // The last four.
-        const __m512d rate = ReadingRatesEight<true>(tables, _mm512_maskz_loadu_pd(0x0F, x + k), 0x0F, outside);
-        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 0);
-        sum = _mm256_add_pd(sum, newest);
-    }
-    _mm256_storeu_pd(sums.lanes, sum);
-    alignas(32) double rates[4];
-    _mm256_store_pd(rates, newest);
-    sums.newest = rates[3];
-    alignas(64) unsigned long long bits[8];
-    _mm512_store_si512(bits, outside);
-    sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
+    ReadingSumWidestEnd<true>(tables, x, k, whole, sum, newest, outside, sums);
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
