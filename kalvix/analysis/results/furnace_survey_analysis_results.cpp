@@ -20,8 +20,10 @@
 #include "kalvix/model/survey/furnace_survey_parameters.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -292,17 +294,37 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
 #if defined(__x86_64__) && defined(__GNUC__)
 // The loop of SurveyBlockMaximumFast four readings a step, for processors
 // with AVX2 (checked when the program runs): its four lanes are those of
-// the two pairs there, so that the maximum is the same (of equal readings,
-// +0 and -0 among them, the same one). The readings taken, a multiple of
-// four; top the four lanes' maxima, high whether one reading lies at or
-// above `from`.
+// the two pairs there. Sixteen readings a step go into four maxima side by
+// side, which do not wait on each other, put together at the end: the
+// maximum is the same number (of +0 and -0 perhaps the other one, which
+// the comparisons the block maxima serve do not tell apart). The readings
+// taken, a multiple of four; top the four lanes' maxima, high whether one
+// reading lies at or above `from`.
 __attribute__((target("avx2"))) int SurveyBlockMaximumWide(const double* values, int count, double from,
                                                            double* top, bool& high)
 {
     const __m256d limit = _mm256_set1_pd(from);
     __m256d lanes = _mm256_set1_pd(-kLargestDouble);
+    __m256d lanes1 = lanes;
+    __m256d lanes2 = lanes;
+    __m256d lanes3 = lanes;
     __m256d above = _mm256_setzero_pd();
     int k = 0;
+    for (; k + 16 <= count; k += 16) {
+        const __m256d v0 = _mm256_loadu_pd(values + k);
+        const __m256d v1 = _mm256_loadu_pd(values + k + 4);
+        const __m256d v2 = _mm256_loadu_pd(values + k + 8);
+        const __m256d v3 = _mm256_loadu_pd(values + k + 12);
+        lanes = _mm256_max_pd(v0, lanes);
+        lanes1 = _mm256_max_pd(v1, lanes1);
+        lanes2 = _mm256_max_pd(v2, lanes2);
+        lanes3 = _mm256_max_pd(v3, lanes3);
+        above = _mm256_or_pd(above, _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(v0, limit, _CMP_GE_OQ),
+                                                               _mm256_cmp_pd(v1, limit, _CMP_GE_OQ)),
+                                                 _mm256_or_pd(_mm256_cmp_pd(v2, limit, _CMP_GE_OQ),
+                                                              _mm256_cmp_pd(v3, limit, _CMP_GE_OQ))));
+    }
+    lanes = _mm256_max_pd(_mm256_max_pd(lanes, lanes1), _mm256_max_pd(lanes2, lanes3));
     for (; k + 4 <= count; k += 4) {
         const __m256d v = _mm256_loadu_pd(values + k);
         lanes = _mm256_max_pd(v, lanes);
@@ -445,27 +467,74 @@ struct SSurveySums
     double pooled = 0.0;
 };
 
+// Four and two values a step: on processors with 256-bit vectors one
+// instruction each, else two and one.
+using SurveyQuad = double __attribute__((vector_size(32)));
+using SurveyPair = double __attribute__((vector_size(16)));
+
 // The first pass over count readings of each of sizeof...(I) windows side
 // by side, each window's sums in the readings' order as a loop over it
 // alone takes them (the sums of different set points wait on none of the
-// others'). Every reading is taken, whether a statistic or not: a window
-// holding one is taken again, checked (see IsEveryReadingAStatistic). A
-// loop of its own, its sums held in registers.
+// others'). A window's sum and its set point's pooled sum go in a pair of
+// lanes, one addition for both. Its extremes are taken in four lanes, four
+// readings at a time, and put together at the end: the same numbers, but of
+// +0 and -0 perhaps the other one, so that a window whose extreme is 0 has
+// its extremes taken again reading by reading. Every reading is taken,
+// whether a statistic or not: a window holding one is taken again, checked
+// (see IsEveryReadingAStatistic). A loop of its own, its sums held in
+// registers.
 template <size_t... I>
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 [[gnu::noinline]] void SumSurveyReadingsTogether(std::index_sequence<I...>, const double* const* values, int count,
                                                  SSurveySums* sums)
 {
+    // No lambdas: out of line, they would not take the clone's target.
+    constexpr size_t kWindows = sizeof...(I);
     const double* const from[] = {values[I]...};
-    SSurveySums s[] = {sums[I]...};
-    const auto take = [](SSurveySums& t, double v) {
-        t.minimum = std::min(t.minimum, v);
-        t.maximum = std::max(t.maximum, v);
-        t.sum += v;
-        t.pooled += v;
-    };
-    for (int i = 0; i < count; ++i)
-        (take(s[I], from[I][i]), ...);
-    ((sums[I] = s[I]), ...);
+    SurveyPair totals[] = {SurveyPair{sums[I].sum, sums[I].pooled}...};
+    SurveyQuad low[] = {SurveyQuad{sums[I].minimum, sums[I].minimum, sums[I].minimum, sums[I].minimum}...};
+    SurveyQuad high[] = {SurveyQuad{sums[I].maximum, sums[I].maximum, sums[I].maximum, sums[I].maximum}...};
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        for (size_t j = 0; j < kWindows; ++j) {
+            SurveyQuad v;
+            std::memcpy(&v, from[j] + i, sizeof v);
+            low[j] = v < low[j] ? v : low[j];
+            high[j] = v > high[j] ? v : high[j];
+            for (int k = 0; k < 4; ++k)
+                totals[j] += SurveyPair{from[j][i + k], from[j][i + k]};
+        }
+    }
+    for (size_t j = 0; j < kWindows; ++j) {
+        SSurveySums& t = sums[j];
+        const double startMinimum = t.minimum;
+        const double startMaximum = t.maximum;
+        for (int k = 0; k < 4; ++k) {
+            t.minimum = std::min(t.minimum, low[j][k]);
+            t.maximum = std::max(t.maximum, high[j][k]);
+        }
+        double sum = totals[j][0];
+        double pooled = totals[j][1];
+        for (int k = i; k < count; ++k) {
+            const double v = from[j][k];
+            t.minimum = std::min(t.minimum, v);
+            t.maximum = std::max(t.maximum, v);
+            sum += v;
+            pooled += v;
+        }
+        t.sum = sum;
+        t.pooled = pooled;
+        if (t.minimum == 0.0 || t.maximum == 0.0) {
+            t.minimum = startMinimum;
+            t.maximum = startMaximum;
+            for (int k = 0; k < count; ++k) {
+                t.minimum = std::min(t.minimum, from[j][k]);
+                t.maximum = std::max(t.maximum, from[j][k]);
+            }
+        }
+    }
 }
 
 // Whether the readings an unchecked first pass took (starting from
@@ -532,35 +601,78 @@ template <bool Checked, bool Own, bool Pooled>
 // deviation and its set point's pooled one take whole: each sum in the
 // readings' order, as DeviateSurveySpan<false, true, true> takes it.
 template <size_t... I>
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
 [[gnu::noinline]] void DeviateSurveySpansTogether(std::index_sequence<I...>, const double* const* values, int count,
                                                   SSurveyDeviation* const* own, SSurveyDeviation* const* pooled)
 {
     const double* const from[] = {values[I]...};
 #if defined(__SSE2__)
-    // Each window's own deviation in the low lane, the pooled one in the
-    // high lane: each lane takes the operations the sums on their own would.
-    const __m128d average[] = {_mm_set_pd(pooled[I]->average, own[I]->average)...};
-    const __m128d factor[] = {_mm_set_pd(pooled[I]->factor, own[I]->factor)...};
-    __m128d s1[] = {_mm_set_pd(pooled[I]->s1, own[I]->s1)...};
-    __m128d s2[] = {_mm_set_pd(pooled[I]->s2, own[I]->s2)...};
-    const auto take = [&](auto k, const double* at) {
-        constexpr size_t j = decltype(k)::value;
-        const __m128d scaled = _mm_mul_pd(_mm_sub_pd(_mm_load1_pd(at), average[j]), factor[j]);
-        s1[j] = _mm_add_pd(s1[j], scaled);
-        s2[j] = _mm_add_pd(s2[j], _mm_mul_pd(scaled, scaled));
-    };
-    for (int i = 0; i < count; ++i)
-        (take(std::integral_constant<size_t, I>{}, from[I] + i), ...);
-    const auto store = [&](size_t j) {
-        double lanes[2];
-        _mm_storeu_pd(lanes, s1[j]);
-        own[j]->s1 = lanes[0];
-        pooled[j]->s1 = lanes[1];
-        _mm_storeu_pd(lanes, s2[j]);
-        own[j]->s2 = lanes[0];
-        pooled[j]->s2 = lanes[1];
-    };
-    (store(I), ...);
+    // Each window's own deviation in one lane, the pooled one in the next:
+    // each lane takes the operations the sums on their own would. Two
+    // windows go in one vector of four lanes, the last of an odd number in
+    // a pair of lanes.
+    constexpr size_t kWindows = sizeof...(I);
+    constexpr size_t kQuads = kWindows / 2;
+    constexpr bool kOdd = kWindows % 2 == 1;
+    std::array<SurveyQuad, kQuads> quadAverage{};
+    std::array<SurveyQuad, kQuads> quadFactor{};
+    std::array<SurveyQuad, kQuads> quadS1{};
+    std::array<SurveyQuad, kQuads> quadS2{};
+    for (size_t q = 0; q < kQuads; ++q) {
+        const SSurveyDeviation& a = *own[2 * q];
+        const SSurveyDeviation& b = *pooled[2 * q];
+        const SSurveyDeviation& c = *own[2 * q + 1];
+        const SSurveyDeviation& d = *pooled[2 * q + 1];
+        quadAverage[q] = SurveyQuad{a.average, b.average, c.average, d.average};
+        quadFactor[q] = SurveyQuad{a.factor, b.factor, c.factor, d.factor};
+        quadS1[q] = SurveyQuad{a.s1, b.s1, c.s1, d.s1};
+        quadS2[q] = SurveyQuad{a.s2, b.s2, c.s2, d.s2};
+    }
+    SurveyPair pairAverage{};
+    SurveyPair pairFactor{};
+    SurveyPair pairS1{};
+    SurveyPair pairS2{};
+    if constexpr (kOdd) {
+        const SSurveyDeviation& a = *own[kWindows - 1];
+        const SSurveyDeviation& b = *pooled[kWindows - 1];
+        pairAverage = SurveyPair{a.average, b.average};
+        pairFactor = SurveyPair{a.factor, b.factor};
+        pairS1 = SurveyPair{a.s1, b.s1};
+        pairS2 = SurveyPair{a.s2, b.s2};
+    }
+    for (int i = 0; i < count; ++i) {
+        for (size_t q = 0; q < kQuads; ++q) {
+            const double first = from[2 * q][i];
+            const double second = from[2 * q + 1][i];
+            const SurveyQuad scaled = (SurveyQuad{first, first, second, second} - quadAverage[q]) * quadFactor[q];
+            quadS1[q] += scaled;
+            quadS2[q] += scaled * scaled;
+        }
+        if constexpr (kOdd) {
+            const double last = from[kWindows - 1][i];
+            const SurveyPair scaled = (SurveyPair{last, last} - pairAverage) * pairFactor;
+            pairS1 += scaled;
+            pairS2 += scaled * scaled;
+        }
+    }
+    for (size_t q = 0; q < kQuads; ++q) {
+        own[2 * q]->s1 = quadS1[q][0];
+        pooled[2 * q]->s1 = quadS1[q][1];
+        own[2 * q + 1]->s1 = quadS1[q][2];
+        pooled[2 * q + 1]->s1 = quadS1[q][3];
+        own[2 * q]->s2 = quadS2[q][0];
+        pooled[2 * q]->s2 = quadS2[q][1];
+        own[2 * q + 1]->s2 = quadS2[q][2];
+        pooled[2 * q + 1]->s2 = quadS2[q][3];
+    }
+    if constexpr (kOdd) {
+        own[kWindows - 1]->s1 = pairS1[0];
+        pooled[kWindows - 1]->s1 = pairS1[1];
+        own[kWindows - 1]->s2 = pairS2[0];
+        pooled[kWindows - 1]->s2 = pairS2[1];
+    }
 #else
     const double ownAverage[] = {own[I]->average...};
     const double ownFactor[] = {own[I]->factor...};
@@ -630,8 +742,10 @@ struct SSurveyPool
 // of their sums waits on another's), at most this many at once.
 constexpr size_t kSurveyWindowsTogether = 3;
 
+// Each pool's windows from the place from[k] on (from the first without
+// from).
 template <typename Take>
-void ForEachSurveyWindowGroup(std::vector<SSurveyPool>& pools, Take take)
+void ForEachSurveyWindowGroup(std::vector<SSurveyPool>& pools, Take take, const std::vector<size_t>* from = nullptr)
 {
     size_t longest = 0;
     for (const SSurveyPool& pool : pools)
@@ -640,8 +754,9 @@ void ForEachSurveyWindowGroup(std::vector<SSurveyPool>& pools, Take take)
         SScannedWindow* windows[kSurveyWindowsTogether];
         SSurveyPool* of[kSurveyWindowsTogether];
         size_t n = 0;
-        for (SSurveyPool& pool : pools) {
-            if (place >= pool.windows.size())
+        for (size_t k = 0; k < pools.size(); ++k) {
+            SSurveyPool& pool = pools[k];
+            if (place >= pool.windows.size() || (from != nullptr && place < (*from)[k]))
                 continue;
             windows[n] = pool.windows[place];
             of[n] = &pool;
@@ -825,9 +940,11 @@ void TakeSurveySecondPass(SScannedWindow* const* windows, SSurveyPool* const* po
 // extremes and mean together with the pooled mean, the second the
 // deviations from both. The windows of different set points are taken side
 // by side.
-void ScanSurveySetPoints(std::vector<SSurveyPool>& pools, bool pooledWanted)
+// The first pass takes each set point's windows from the place `taken` on
+// (those before it were taken already, in order).
+void ScanSurveySetPoints(std::vector<SSurveyPool>& pools, bool pooledWanted, const std::vector<size_t>& taken)
 {
-    ForEachSurveyWindowGroup(pools, TakeSurveyFirstPass);
+    ForEachSurveyWindowGroup(pools, TakeSurveyFirstPass, &taken);
     for (SSurveyPool& pool : pools) {
         pool.pooled.total = pool.total;
         pool.pooled.k = pool.count;
@@ -1213,6 +1330,24 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     m_firstMarkedBlocks.assign(run->m_aProbeResults.size(), 0);
     const size_t windowCount = windows.size();
     std::vector<SScannedWindow> scanned(rowProbes.size() * windowCount);
+    // Every set point's pool of windows, filled in the probes' order below.
+    const bool pooledWanted = !run->IsMultiLoggerRun();
+    std::vector<SSurveyPool> pools;
+    std::vector<int> poolOf(static_cast<size_t>(std::max(setPoints, 0)), -1);
+    for (int j = 0; j < setPoints; ++j) {
+        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
+        if (!point)
+            continue;
+        poolOf[static_cast<size_t>(j)] = static_cast<int>(pools.size());
+        pools.emplace_back().point = point;
+    }
+    // Where the probes come one after another in their order (on one
+    // thread), each takes the first pass over its windows as it finds
+    // them, its readings at hand, the pools' sums carried on from the probe
+    // before. On several threads, and from a probe that came out of turn
+    // on, the windows are taken after every probe's.
+    std::atomic<size_t> inTurn{0};
+    std::atomic<bool> inOrder{pool.GetThreadsFor(rowProbes.size()) <= 1};
     pool.ForEach(rowProbes.size(), [&](size_t row) {
         const int i = rowProbes[row];
         const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
@@ -1254,6 +1389,26 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
                     done.secondaryMaximum = v;
             }
         }
+        if (!inOrder.load() || inTurn.load() != row) {
+            inOrder = false;
+            return;
+        }
+        SScannedWindow* group[kSurveyWindowsTogether];
+        SSurveyPool* of[kSurveyWindowsTogether];
+        size_t n = 0;
+        for (size_t j = 0; j < windowCount; ++j) {
+            if (!own[j].inWindow || poolOf[j] < 0)
+                continue;
+            group[n] = &own[j];
+            of[n] = &pools[static_cast<size_t>(poolOf[j])];
+            if (++n == kSurveyWindowsTogether) {
+                TakeSurveyFirstPass(group, of, n);
+                n = 0;
+            }
+        }
+        if (n > 0)
+            TakeSurveyFirstPass(group, of, n);
+        inTurn = row + 1;
     });
 
     // Each failure is reported once, with the time it failed.
@@ -1281,22 +1436,21 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
     }
 
     // Every set point's windows of every probe and the pooled readings of
-    // each set point's windows.
-    const bool pooledWanted = !run->IsMultiLoggerRun();
-    std::vector<SSurveyPool> pools;
-    std::vector<int> poolOf(static_cast<size_t>(std::max(setPoints, 0)), -1);
+    // each set point's windows; the first pass over those of the probes
+    // before inTurn was taken.
+    std::vector<size_t> taken(pools.size(), 0);
     for (int j = 0; j < setPoints; ++j) {
-        const CFurnaceSurveyAnalysisSetPoint* point = parameters->GetSetPoint(j);
-        if (!point)
+        if (poolOf[static_cast<size_t>(j)] < 0)
             continue;
-        poolOf[static_cast<size_t>(j)] = static_cast<int>(pools.size());
-        SSurveyPool& pool = pools.emplace_back();
-        pool.point = point;
+        SSurveyPool& pool = pools[static_cast<size_t>(poolOf[static_cast<size_t>(j)])];
         for (size_t row = 0; row < rowProbes.size(); ++row)
-            if (SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)]; done.inWindow)
+            if (SScannedWindow& done = scanned[row * windowCount + static_cast<size_t>(j)]; done.inWindow) {
                 pool.windows.push_back(&done);
+                if (row < inTurn.load())
+                    ++taken[static_cast<size_t>(poolOf[static_cast<size_t>(j)])];
+            }
     }
-    ScanSurveySetPoints(pools, pooledWanted);
+    ScanSurveySetPoints(pools, pooledWanted, taken);
 
     std::vector<std::pair<double, CFurnaceSurveyOverallResult>> arrivals;
     for (int j = 0; j < setPoints; ++j) {

@@ -214,12 +214,40 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
     return from;
 }
 
-template <int Probes>
-int PeakDifferenceTakeWide(bool stored, const double* const* values, int count, double* taken, double* minimum,
-                           double* maximum)
+// PeakDifferenceTakeWide eight steps at a time, for processors with
+// AVX-512: the same comparisons and selections, by masks.
+template <int Probes, bool Stored>
+__attribute__((target("avx512f"))) int PeakDifferenceTakeWidest(const double* const* values, int count,
+                                                                double* taken, double* minimum, double* maximum)
 {
-    return stored ? PeakDifferenceTakeWide<Probes, true>(values, count, taken, minimum, maximum)
-                  : PeakDifferenceTakeWide<Probes, false>(values, count, taken, minimum, maximum);
+    const __m512d invalid = _mm512_set1_pd(kUnsetInvalid);
+    const __m512d zero = _mm512_setzero_pd();
+    const __m512d one = _mm512_set1_pd(1.0);
+    int from = 0;
+    for (; from + 8 <= count; from += 8) {
+        __m512d low = _mm512_loadu_pd(minimum + from);
+        __m512d high = _mm512_loadu_pd(maximum + from);
+        __m512d counted = _mm512_loadu_pd(taken + from);
+        for (int p = 0; p < Probes; ++p) {
+            _mm_prefetch(reinterpret_cast<const char*>(values[p] + from + kPeakDifferencePrefetch), _MM_HINT_T0);
+            const __m512d value = _mm512_loadu_pd(values[p] + from);
+            const __m512d size = _mm512_abs_pd(value);
+            // The lanes that take part: those of PeakDifferenceTakeWide's
+            // out not set.
+            const __mmask8 in = Stored ? _mm512_cmp_pd_mask(size, invalid, _CMP_LT_OQ)
+                                       : _mm512_cmp_pd_mask(size, invalid, _CMP_NGE_UQ);
+            const __mmask8 first = _mm512_mask_cmp_pd_mask(in, counted, zero, _CMP_EQ_OQ);
+            low = _mm512_mask_min_pd(low, in, value, low);
+            high = _mm512_mask_max_pd(high, in, value, high);
+            low = _mm512_mask_mov_pd(low, first, value);
+            high = _mm512_mask_mov_pd(high, first, value);
+            counted = _mm512_mask_add_pd(counted, in, counted, one);
+        }
+        _mm512_storeu_pd(minimum + from, low);
+        _mm512_storeu_pd(maximum + from, high);
+        _mm512_storeu_pd(taken + from, counted);
+    }
+    return from;
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -228,6 +256,22 @@ const bool kPeakDifferenceWide = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;
 }();
+
+const bool kPeakDifferenceWidest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+
+template <int Probes>
+int PeakDifferenceTakeWide(bool stored, const double* const* values, int count, double* taken, double* minimum,
+                           double* maximum)
+{
+    if (kPeakDifferenceWidest)
+        return stored ? PeakDifferenceTakeWidest<Probes, true>(values, count, taken, minimum, maximum)
+                      : PeakDifferenceTakeWidest<Probes, false>(values, count, taken, minimum, maximum);
+    return stored ? PeakDifferenceTakeWide<Probes, true>(values, count, taken, minimum, maximum)
+                  : PeakDifferenceTakeWide<Probes, false>(values, count, taken, minimum, maximum);
+}
 #endif
 
 // Whether a value of a probe takes part in a step's extremes. Stored
@@ -252,10 +296,13 @@ struct PeakDifferenceStretch
     alignas(32) double minimum[kSteps];
     alignas(32) double maximum[kSteps];
 
-    // Four probes read side by side: eight were faster at 200,000 readings
-    // a probe (0.70 passes against 0.78) but slower at 800,000 (0.80-0.83
-    // against 0.74), so that the time grew faster than the readings.
-    static constexpr int kTogether = 4;
+    // Six probes read side by side. With four steps at a time, eight were
+    // faster than four at 200,000 readings a probe (0.70 passes against
+    // 0.78) but slower at 800,000 (0.80-0.83 against 0.74), so that the
+    // time grew faster than the readings; with eight steps at a time six
+    // are the quickest at both (0.57-0.65 and 0.65-0.68 passes, four 0.66-0.74
+    // and 0.70-0.73).
+    static constexpr int kTogether = 6;
     const double* m_values[kTogether] = {};
     bool m_stored = false;
     int m_waiting = 0;
@@ -294,7 +341,9 @@ struct PeakDifferenceStretch
             case 1: from = PeakDifferenceTakeWide<1>(m_stored, m_values, count, taken, minimum, maximum); break;
             case 2: from = PeakDifferenceTakeWide<2>(m_stored, m_values, count, taken, minimum, maximum); break;
             case 3: from = PeakDifferenceTakeWide<3>(m_stored, m_values, count, taken, minimum, maximum); break;
-            default: from = PeakDifferenceTakeWide<4>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 4: from = PeakDifferenceTakeWide<4>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 5: from = PeakDifferenceTakeWide<5>(m_stored, m_values, count, taken, minimum, maximum); break;
+            default: from = PeakDifferenceTakeWide<6>(m_stored, m_values, count, taken, minimum, maximum); break;
             }
         }
 #endif

@@ -114,6 +114,37 @@ __attribute__((target("avx2"))) long long TimeAtCount8(const double* values, lon
     return (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
 }
 
+// Which of the four values lie within low..high (at or above low, below
+// high: a NaN never does).
+__attribute__((target("avx2"), always_inline)) inline __m256d TimeAtWithin4(const double* at, __m256d low,
+                                                                             __m256d high)
+{
+    const __m256d v = _mm256_loadu_pd(at);
+    return _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LT_OQ));
+}
+
+// How many of the blocks of 32 values from `values` on (at most `blocks`)
+// lie, one after another from the first, wholly within lower..upper.
+__attribute__((target("avx2"))) long long TimeAtBlocksWithin(const double* values, long long blocks, double lower,
+                                                             double upper)
+{
+    const __m256d low = _mm256_set1_pd(lower);
+    const __m256d high = _mm256_set1_pd(upper);
+    long long b = 0;
+    for (; b < blocks; ++b) {
+        const double* at = values + b * 32;
+        const __m256d a =
+            _mm256_and_pd(_mm256_and_pd(TimeAtWithin4(at, low, high), TimeAtWithin4(at + 4, low, high)),
+                          _mm256_and_pd(TimeAtWithin4(at + 8, low, high), TimeAtWithin4(at + 12, low, high)));
+        const __m256d c =
+            _mm256_and_pd(_mm256_and_pd(TimeAtWithin4(at + 16, low, high), TimeAtWithin4(at + 20, low, high)),
+                          _mm256_and_pd(TimeAtWithin4(at + 24, low, high), TimeAtWithin4(at + 28, low, high)));
+        if (_mm256_movemask_pd(_mm256_and_pd(a, c)) != 0xF)
+            break;
+    }
+    return b;
+}
+
 // Asked while the program starts, perhaps before the compiler's own start-up
 // code has looked at the processor: hence the explicit look.
 const bool kTimeAtWide = [] {
@@ -472,6 +503,20 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
         stretchRank = rank;
     };
     for (; i + kBlock <= length; i += kBlock) {
+#if defined(__x86_64__) && defined(__GNUC__)
+        // The blocks from here on of the rank of the sample before, every
+        // sample within its levels, taken at once.
+        if (kTimeAtWide) {
+            const double lower = rank > 0 ? thresholds[rank - 1] : -std::numeric_limits<double>::infinity();
+            const double upper = rank < levels ? thresholds[rank] : std::numeric_limits<double>::infinity();
+            const long long blocks = TimeAtBlocksWithin(run + i, (length - i) / kBlock, lower, upper);
+            if (blocks > 0) {
+                take(i, blocks * kBlock, rank);
+                i += (blocks - 1) * kBlock;
+                continue;
+            }
+        }
+#endif
         __m128d low0 = _mm_loadu_pd(run + i);
         __m128d low1 = _mm_loadu_pd(run + i + 2);
         __m128d low2 = _mm_loadu_pd(run + i + 4);

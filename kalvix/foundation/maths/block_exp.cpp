@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -203,6 +206,60 @@ inline __attribute__((always_inline)) T ReadingSeries(T r)
 
 } // namespace
 
+struct CReadingExp::STables
+{
+    std::vector<double> high;
+    std::vector<double> low;
+    std::vector<double> near;
+};
+
+// The tables of the scales used last, the latest first: a few, each about
+// half a megabyte.
+std::shared_ptr<const CReadingExp::STables> CReadingExp::TablesOfScale(double scale, double step, long long lowIndex,
+                                                                       long long highCount, int highBits,
+                                                                       long long nearFirst)
+{
+    constexpr std::size_t kKept = 4;
+    static std::mutex mutex;
+    static std::vector<std::pair<double, std::shared_ptr<const STables>>> kept;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (kept[k].first != scale)
+                continue;
+            std::rotate(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(k),
+                        kept.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+            return kept.front().second;
+        }
+    }
+    auto tables = std::make_shared<STables>();
+    std::vector<double>& high = tables->high;
+    high.assign(std::size_t{1} << highBits, std::numeric_limits<double>::quiet_NaN());
+    for (long long i = 0; i < highCount; ++i)
+        high[static_cast<std::size_t>(i)] = static_cast<double>(lowIndex + i * kReadingLowCount) * step * scale;
+    ExpBlock(high.data(), high.data(), static_cast<int>(highCount));
+    std::vector<double>& low = tables->low;
+    low.resize(static_cast<std::size_t>(kReadingLowCount));
+    for (long long j = 0; j < kReadingLowCount; ++j)
+        low[static_cast<std::size_t>(j)] = static_cast<double>(j) * step * scale;
+    ExpBlock(low.data(), low.data(), static_cast<int>(kReadingLowCount));
+    const long long heldCount = highCount * kReadingLowCount;
+    std::vector<double>& near = tables->near;
+    near.resize(static_cast<std::size_t>(kReadingNearCount));
+    for (long long k = 0; k < kReadingNearCount; ++k) {
+        const long long j = nearFirst + k;
+        near[static_cast<std::size_t>(k)] =
+            j < heldCount ? high[static_cast<std::size_t>(j >> kReadingLowBits)] *
+                                low[static_cast<std::size_t>(j & (kReadingLowCount - 1))]
+                          : std::numeric_limits<double>::quiet_NaN();
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    kept.insert(kept.begin(), {scale, tables});
+    if (kept.size() > kKept)
+        kept.pop_back();
+    return tables;
+}
+
 CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scale(scale)
 {
     if (!(scale > 0.0) || !std::isfinite(scale) || !std::isfinite(origin))
@@ -226,39 +283,22 @@ CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scal
     m_highBits = 0;
     while ((1LL << m_highBits) < highCount)
         ++m_highBits;
-    m_high.assign(std::size_t{1} << m_highBits, std::numeric_limits<double>::quiet_NaN());
-    for (long long i = 0; i < highCount; ++i)
-        m_high[static_cast<std::size_t>(i)] =
-            static_cast<double>(m_lowIndex + i * kReadingLowCount) * m_step * scale;
-    ExpBlock(m_high.data(), m_high.data(), static_cast<int>(highCount));
-    m_low.resize(static_cast<std::size_t>(kReadingLowCount));
-    for (long long j = 0; j < kReadingLowCount; ++j)
-        m_low[static_cast<std::size_t>(j)] = static_cast<double>(j) * m_step * scale;
-    ExpBlock(m_low.data(), m_low.data(), static_cast<int>(kReadingLowCount));
     // The products of the two tables for the grid indices either side of
     // the origin, one load a reading for the sums of held readings, the
     // same values as the two tables give (those beyond the distances held
     // NaN, as the high table's).
-    const long long heldCount = highCount * kReadingLowCount;
     m_nearFirst = -m_lowIndex - kReadingNearCount / 2;
     if (m_nearFirst < 0)
         m_nearFirst = 0;
-    m_near.resize(static_cast<std::size_t>(kReadingNearCount));
-    for (long long k = 0; k < kReadingNearCount; ++k) {
-        const long long j = m_nearFirst + k;
-        m_near[static_cast<std::size_t>(k)] =
-            j < heldCount ? m_high[static_cast<std::size_t>(j >> kReadingLowBits)] *
-                                m_low[static_cast<std::size_t>(j & (kReadingLowCount - 1))]
-                          : std::numeric_limits<double>::quiet_NaN();
-    }
     // The distances whose grid index lies in the tables.
     m_lowest = static_cast<double>(m_lowIndex) * m_step;
     m_highest = static_cast<double>(m_lowIndex + highCount * kReadingLowCount - 1) * m_step;
+    m_tables = TablesOfScale(scale, m_step, m_lowIndex, highCount, m_highBits, m_nearFirst);
 }
 
 bool CReadingExp::Holds(const double* x, int n) const
 {
-    if (m_high.empty())
+    if (!m_tables)
         return false;
     // The lowest and highest distance two lanes at a time, and the sum of
     // the distances times zero, which only a NaN or an infinity turns into
@@ -530,6 +570,29 @@ ReadingRatesEight(const ReadingTables& tables, __m512d x, __mmask8 mask, __m512i
     return _mm512_add_pd(t, _mm512_mul_pd(t, series));
 }
 
+// The end of a sum eight readings a step: the last four readings (when k
+// falls short of whole) and the lanes' sums, the newest rate and the
+// indices' bits written out.
+template <bool Near>
+__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline void
+ReadingSumWidestEnd(const ReadingTables& tables, const double* x, int k, int whole, __m256d sum, __m256d newest,
+                    __m512i outside, ReadingLanes& sums)
+{
+    if (k < whole) {
+        // The last four.
+        const __m512d rate = ReadingRatesEight<Near>(tables, _mm512_maskz_loadu_pd(0x0F, x + k), 0x0F, outside);
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 0);
+        sum = _mm256_add_pd(sum, newest);
+    }
+    _mm256_storeu_pd(sums.lanes, sum);
+    alignas(32) double rates[4];
+    _mm256_store_pd(rates, newest);
+    sums.newest = rates[3];
+    alignas(64) unsigned long long bits[8];
+    _mm512_store_si512(bits, outside);
+    sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
+}
+
 // ReadingSumLanesWide eight readings a step, with the same bits: the four
 // lanes' sums take the first four rates of a step, then the other four, as
 // two steps of four would.
@@ -548,19 +611,88 @@ ReadingSumLanesWidest(const ReadingTables& tables, const double* x, int whole, R
         newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 1);
         sum = _mm256_add_pd(sum, newest);
     }
-    if (k < whole) {
-        // The last four.
-        const __m512d rate = ReadingRatesEight<Near>(tables, _mm512_maskz_loadu_pd(0x0F, x + k), 0x0F, outside);
-        newest = _mm512_maskz_extractf64x4_pd(0x0F, rate, 0);
+    ReadingSumWidestEnd<Near>(tables, x, k, whole, sum, newest, outside, sums);
+}
+
+// The rates of eight readings around the origin for ReadingSumNearWidest,
+// the operations of ReadingRatesEight<true> in the same order. The indices
+// go through memory to the general registers, which load the table's
+// entries: extracting them lane by lane, or gathering, would take the
+// vector units, which the rates keep busy.
+struct ReadingNearConstants
+{
+    __m512d origin;
+    __m512d inverseStep;
+    __m512d stepScale;
+    __m512d shift;
+    __m512i shiftWord;
+    __m512i nearMask;
+    const double* table;
+};
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline __m512d
+ReadingNearRatesEight(const ReadingNearConstants& c, const double* x, __m512i& outside)
+{
+    const __m512d u = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(x), c.origin), c.inverseStep);
+    const __m512d shifted = _mm512_add_pd(u, c.shift);
+    const __m512d g = _mm512_sub_pd(shifted, c.shift);
+    const __m512d r = _mm512_mul_pd(_mm512_sub_pd(u, g), c.stepScale);
+    const __m512i index = _mm512_sub_epi64(_mm512_castpd_si512(shifted), c.shiftWord);
+    outside = _mm512_or_si512(outside, index);
+    alignas(64) unsigned long long stored[8];
+    _mm512_store_si512(stored, _mm512_and_si512(index, c.nearMask));
+    // Read back from memory (the compiler would otherwise take them from
+    // the register lane by lane).
+    unsigned long long i[8];
+    for (int j = 0; j < 8; ++j)
+        asm volatile("movq %1, %0" : "=r"(i[j]) : "m"(stored[j]));
+    const double* n = c.table;
+    const __m512d t = _mm512_set_pd(n[i[7]], n[i[6]], n[i[5]], n[i[4]], n[i[3]], n[i[2]], n[i[1]], n[i[0]]);
+    // t + t ReadingSeries(r).
+    __m512d series =
+        _mm512_add_pd(_mm512_set1_pd(kReadingSixth), _mm512_mul_pd(r, _mm512_set1_pd(kReadingTwentyFourth)));
+    series = _mm512_add_pd(_mm512_set1_pd(0.5), _mm512_mul_pd(r, series));
+    series = _mm512_add_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(r, series));
+    series = _mm512_mul_pd(r, series);
+    return _mm512_add_pd(t, _mm512_mul_pd(t, series));
+}
+
+// ReadingSumLanesWidest<true> sixteen readings a step, with the same bits
+// (the four lanes' sums take the rates four by four in the readings' order).
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+ReadingSumNearWidest(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
+{
+    ReadingNearConstants c;
+    c.origin = _mm512_set1_pd(tables.origin);
+    c.inverseStep = _mm512_set1_pd(tables.inverseStep);
+    c.stepScale = _mm512_set1_pd(tables.step * tables.scale);
+    c.shift = _mm512_set1_pd(kRoundingShift);
+    c.shiftWord = _mm512_set1_epi64(static_cast<long long>(tables.nearShiftWord));
+    c.nearMask = _mm512_set1_epi64(kReadingNearCount - 1);
+    c.table = tables.nearTable;
+    __m256d sum = _mm256_setzero_pd();
+    __m256d newest = _mm256_setzero_pd();
+    __m512i outside = _mm512_setzero_si512();
+    int k = 0;
+    for (; k + 16 <= whole; k += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(x + k + kReadingPrefetch), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(x + k + 8 + kReadingPrefetch), _MM_HINT_T0);
+        const __m512d a = ReadingNearRatesEight(c, x + k, outside);
+        const __m512d b = ReadingNearRatesEight(c, x + k + 8, outside);
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, a, 0));
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, a, 1));
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, b, 0));
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, b, 1);
         sum = _mm256_add_pd(sum, newest);
     }
-    _mm256_storeu_pd(sums.lanes, sum);
-    alignas(32) double rates[4];
-    _mm256_store_pd(rates, newest);
-    sums.newest = rates[3];
-    alignas(64) unsigned long long bits[8];
-    _mm512_store_si512(bits, outside);
-    sums.outside = ((bits[0] | bits[1]) | (bits[2] | bits[3])) | ((bits[4] | bits[5]) | (bits[6] | bits[7]));
+    if (k + 8 <= whole) {
+        const __m512d a = ReadingNearRatesEight(c, x + k, outside);
+        sum = _mm256_add_pd(sum, _mm512_maskz_extractf64x4_pd(0x0F, a, 0));
+        newest = _mm512_maskz_extractf64x4_pd(0x0F, a, 1);
+        sum = _mm256_add_pd(sum, newest);
+        k += 8;
+    }
+    ReadingSumWidestEnd<true>(tables, x, k, whole, sum, newest, outside, sums);
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -584,7 +716,7 @@ void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, Re
         // (or a product there is NaN: beyond the distances held) the two
         // tables again, whose products it holds.
         if (kReadingExpWidest)
-            ReadingSumLanesWidest<true>(tables, x, whole, sums);
+            ReadingSumNearWidest(tables, x, whole, sums);
         else
             ReadingSumLanesWide<true>(tables, x, whole, sums);
         const double total = (sums.lanes[0] + sums.lanes[2]) + (sums.lanes[1] + sums.lanes[3]);
@@ -611,14 +743,14 @@ void CReadingExp::Apply(const double* x, double* out, int n) const
 {
     if (n <= 0)
         return;
-    if (m_high.empty()) {
+    if (!m_tables) {
         for (int i = 0; i < n; ++i)
             out[i] = (x[i] - m_origin) * m_scale;
         ExpBlock(out, out, n);
         return;
     }
-    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
-                               m_low.data(), m_nearFirst, m_near.data());
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits,
+                               m_tables->high.data(), m_tables->low.data(), m_nearFirst, m_tables->near.data());
     if (Holds(x, n)) {
         int i = 0;
         for (; i + 2 <= n; i += 2) {
@@ -646,12 +778,12 @@ bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) con
 {
     sum = 0.0;
     last = 0.0;
-    if (m_high.empty())
+    if (!m_tables)
         return false;
     if (n <= 0)
         return true;
-    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits, m_high.data(),
-                               m_low.data(), m_nearFirst, m_near.data());
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits,
+                               m_tables->high.data(), m_tables->low.data(), m_nearFirst, m_tables->near.data());
     const int whole = n - n % 4;
     ReadingLanes lanes;
     ReadingSumLanes(tables, x, whole, lanes);

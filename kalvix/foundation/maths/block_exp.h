@@ -2,6 +2,7 @@
 // reading (lethal rates and the like).
 #pragma once
 
+#include <memory>
 #include <vector>
 
 // out[i] = e^x[i] for n values (out may be x). Within two units in the last
@@ -53,10 +54,16 @@ private:
     // e^(g h scale) = high[(g - lowIndex) >> bits] * low[(g - lowIndex) & mask];
     // the high table has 2^highBits entries.
     int m_highBits = 0;
-    std::vector<double> m_high;
-    std::vector<double> m_low;
     // near[k] = high[j >> bits] * low[j & mask] for j = nearFirst + k, the
     // grid index less lowIndex, for the indices around the origin.
     long long m_nearFirst = 0;
-    std::vector<double> m_near;
+    // The tables (defined where they are built) depend on the scale alone:
+    // those of the scales used last are kept and shared, so that
+    // calculating again (a live run every few seconds) does not build them
+    // anew. None without a grid.
+    struct STables;
+    std::shared_ptr<const STables> m_tables;
+
+    static std::shared_ptr<const STables> TablesOfScale(double scale, double step, long long lowIndex,
+                                                        long long highCount, int highBits, long long nearFirst);
 };

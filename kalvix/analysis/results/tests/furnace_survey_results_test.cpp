@@ -6,6 +6,7 @@
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/model/probes/zoom.h"
 #include "kalvix/model/process/product.h"
@@ -937,6 +938,10 @@ TEST(FurnaceSurveyResults, WindowsReadInPlaceGiveTheBufferedStatisticsToTheLastB
         {"deviations beyond the valid range",
          {{0, 610, 8.99e15}, {0, 611, -8.99e15}, {0, 612, -8.99e15}, {0, 613, -8.99e15}},
          {{600000, 900000}}},
+        {"both zeros at a window's lowest and highest reading, the first of them kept",
+         {{0, 650, -0.0}, {0, 700, 0.0}, {0, 701, -0.0}, {1, 640, 0.0}, {1, 660, -0.0}, {2, 1100, -500.0},
+          {2, 1200, 0.0}, {2, 1250, -0.0}},
+         {{600000, 900000}, {1100000, 1300000}}},
         {"the first reading above the band in the probes' order",
          {{2, 100, 150.0}, {0, 1100, 120.0}, {1, 511, 130.0}, {1, 512, 140.0}},
          {{1200000, 1400000}},
@@ -944,8 +949,13 @@ TEST(FurnaceSurveyResults, WindowsReadInPlaceGiveTheBufferedStatisticsToTheLastB
          0,
          1100},
     };
+    // On one thread the probes come in their order, and each takes its
+    // windows at once; on several, those out of turn are taken after.
+    for (const int threads : {1, 4})
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        SCOPED_TRACE(threads);
+        CWorkerPool::SetThreadLimit(threads);
         Survey s;
         std::vector<std::vector<double>> readings;
         for (int p = 0; p < 3; ++p)
@@ -991,6 +1001,9 @@ TEST(FurnaceSurveyResults, WindowsReadInPlaceGiveTheBufferedStatisticsToTheLastB
                 ++averages;
                 EXPECT_EQ(entry->GetMinimum(), w.minimum);
                 EXPECT_EQ(entry->GetMaximum(), w.maximum);
+                // To the bit: of +0 and -0 the same one.
+                EXPECT_EQ(std::signbit(entry->GetMinimum()), std::signbit(w.minimum));
+                EXPECT_EQ(std::signbit(entry->GetMaximum()), std::signbit(w.maximum));
                 EXPECT_EQ(entry->GetAverage(), w.average);
                 EXPECT_EQ(entry->GetCpk(), w.cpk);
                 EXPECT_EQ(entry->GetFirstSample(), first);
@@ -1013,6 +1026,7 @@ TEST(FurnaceSurveyResults, WindowsReadInPlaceGiveTheBufferedStatisticsToTheLastB
         }
         EXPECT_EQ(overshoots, c.overshootProbe >= 0 ? 1 : 0);
     }
+    CWorkerPool::SetThreadLimit(0);
 }
 
 // The pooled Cpk of a multi-logger survey over every shown logger's windows,

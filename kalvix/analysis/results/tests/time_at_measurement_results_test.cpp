@@ -638,13 +638,16 @@ TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGives
                 values.push_back(plateaus[plateau] + ((k * 7) % 5) * 0.3);
             plateau = (plateau + 1 + (seed >> 8) % 3) % plateaus.size();
         }
-        for (const bool withNaN : {false, true}) {
-            SCOPED_TRACE(withNaN ? "NaN readings, which meet no level" : "no NaN");
+        enum Odd { none, notANumber, onALevel };
+        for (const Odd odd : {none, notANumber, onALevel}) {
+            SCOPED_TRACE(odd == notANumber ? "NaN readings, which meet no level"
+                         : odd == onALevel ? "readings exactly on a level, which meet it"
+                                           : "no odd readings");
             std::vector<double> readings = values;
             // At every place in a block's steps of eight.
-            if (withNaN)
-                for (size_t k = 5; k < readings.size(); k += 37)
-                    readings[k] = std::numeric_limits<double>::quiet_NaN();
+            for (size_t k = 5; odd != none && k < readings.size(); k += 37)
+                readings[k] = odd == notANumber ? std::numeric_limits<double>::quiet_NaN()
+                                                : levels[(k / 37) % levels.size()].value;
             TestRun run;
             run.Add(Trace(1, readings, 1000));
             TimeAt all(run.get(), levels);

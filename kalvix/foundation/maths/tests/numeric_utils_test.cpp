@@ -471,7 +471,9 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
     const double scale = std::log(10.0) / 10.0;
     const CReadingExp rates(121.1, scale);
     std::vector<double> x;
-    for (int i = 0; i < 23; ++i)
+    // Long enough for every part of a sum: whole steps of sixteen, eight,
+    // four and the readings left over.
+    for (int i = 0; i < 31; ++i)
         x.push_back(90.0 + 2.7 * i + 0.013 * i * i);
     for (int n = 1; n <= static_cast<int>(x.size()); ++n) {
         SCOPED_TRACE(n);
@@ -523,7 +525,8 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
                              std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                              kUnsetNoReading, -1e300};
     for (const double outsider : beyond) {
-        for (const std::size_t at : {std::size_t{0}, std::size_t{9}, std::size_t{17}, std::size_t{22}}) {
+        for (const std::size_t at : {std::size_t{0}, std::size_t{9}, std::size_t{17}, std::size_t{22}, std::size_t{25},
+                                     std::size_t{30}}) {
             std::vector<double> block(x);
             block[at] = outsider;
             double sum = 1.0;
