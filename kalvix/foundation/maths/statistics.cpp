@@ -86,6 +86,8 @@ struct ModeWorkspace::Buffers
 
     std::vector<double> sorted;
     std::vector<double> spare;
+    // The values of the parts of a long set too many for their rooms.
+    std::vector<double> overflow;
     std::vector<KeyedValue> keyed;
     std::vector<double> scratch;
     std::vector<double> near;
@@ -749,99 +751,249 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
     count = kept;
 }
 
+// How a long set is split into parts in one reading: the top 14 bits of the
+// values' 28-bit keys are their bins, and neighbouring bins make parts of
+// about kStatisticsPartValues values (a crowded bin alone may hold more), as
+// a sample of every kStatisticsSampleStep-th value counts them. Each part
+// has a room for each of kStatisticsSplitStreams streams of values (the
+// values of a group of that many in a row go one to each stream, so that
+// no stream's next place waits on the one the value before took), sized to
+// the sample's count with some to spare, and one place beyond it where the
+// values of a room that turned out too small are dropped (and counted).
+constexpr int kStatisticsBinShift = 14;
+constexpr std::uint32_t kStatisticsBins = 1u << 14;
+constexpr std::uint32_t kStatisticsPartValues = 4096;
+constexpr int kStatisticsSampleStep = 16;
+constexpr int kStatisticsSplitStreams = 4;
+
+struct StatisticsSplit
+{
+    // Each part's first bin (and one beyond the last part), its rooms' size.
+    std::vector<std::uint32_t> partBins;
+    std::vector<std::uint32_t> roomSize;
+    // By stream s of part p (at 4p + s): the next place in its room, and the
+    // place beyond the room.
+    std::uint32_t* next = nullptr;
+    std::uint32_t* beyond = nullptr;
+    // By bin: 4 times its part.
+    std::uint32_t* partOfBin = nullptr;
+    std::size_t parts = 0;
+    std::size_t places = 0;
+};
+
+// Counts a sample of the n values' bins into counts (kStatisticsBins of
+// them) and makes the parts and their rooms from it: next and beyond hold
+// kStatisticsSplitStreams * kStatisticsBins places each, partOfBin
+// kStatisticsBins. The sample's values lie at varying places of each step,
+// so that readings repeating with the step's period are not misjudged.
+void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& keyOf, std::uint32_t* counts,
+                         StatisticsSplit& split)
+{
+    std::fill(counts, counts + kStatisticsBins, 0u);
+    const int samples = n / kStatisticsSampleStep;
+    for (int m = 0; m < samples; ++m) {
+        const int offset = static_cast<int>((static_cast<std::uint32_t>(m) * 0x9E3779B1u) >> 28);
+        ++counts[keyOf(values[m * kStatisticsSampleStep + offset]) >> kStatisticsBinShift];
+    }
+    // A part holds about kStatisticsPartValues values by the sample's count.
+    const std::uint32_t partSamples = kStatisticsPartValues / kStatisticsSampleStep;
+    split.partBins.clear();
+    split.roomSize.clear();
+    std::vector<std::uint32_t> partSampled;
+    std::uint32_t inPart = 0;
+    for (std::uint32_t bin = 0; bin < kStatisticsBins; ++bin) {
+        const std::uint32_t count = counts[bin];
+        if (split.partBins.empty() || (inPart > 0 && inPart + count > partSamples)) {
+            if (!split.partBins.empty())
+                partSampled.push_back(inPart);
+            split.partBins.push_back(bin);
+            inPart = 0;
+        }
+        split.partOfBin[bin] = static_cast<std::uint32_t>(kStatisticsSplitStreams * (split.partBins.size() - 1));
+        inPart += count;
+    }
+    partSampled.push_back(inPart);
+    split.parts = split.partBins.size();
+    split.partBins.push_back(kStatisticsBins);
+    // Each stream's room: its share of the values the sample stands for, a
+    // quarter more and a few beyond, which a sample's count misses but
+    // rarely.
+    const double perSample = samples > 0 ? static_cast<double>(n) / samples : 0.0;
+    std::size_t at = 0;
+    for (std::size_t p = 0; p < split.parts; ++p) {
+        const double share = partSampled[p] * perSample / kStatisticsSplitStreams;
+        const auto size = static_cast<std::uint32_t>(share * 1.25) + 48;
+        split.roomSize.push_back(size);
+        for (int s = 0; s < kStatisticsSplitStreams; ++s) {
+            split.next[kStatisticsSplitStreams * p + s] = static_cast<std::uint32_t>(at);
+            at += size;
+            split.beyond[kStatisticsSplitStreams * p + s] = static_cast<std::uint32_t>(at);
+            ++at;   // the place of the values dropped
+        }
+    }
+    split.places = at;
+}
+
+// Splits count values into the rooms of their parts (spare holds
+// split.places values), stream by stream as they come in groups, and takes
+// the caller's sums along: in their order, the even and the odd values in
+// lanes of their own, added up at the end, as StatisticsTakeKeys takes them.
+template <bool kSums>
+void StatisticsSplitValues(const double* values, int count, const StatisticsKeyOf& keyOf, const StatisticsSplit& split,
+                           double* spare, ModeSideSums* sums)
+{
+    std::uint32_t* const next = split.next;
+    const std::uint32_t* const beyond = split.beyond;
+    const std::uint32_t* const partOfBin = split.partOfBin;
+    double sum[2] = {0.0, 0.0};
+    double sumOfSquares[2] = {0.0, 0.0};
+    double center = 0.0;
+    double factor = 1.0;
+    if constexpr (kSums) {
+        sum[0] = sums->sum;
+        sumOfSquares[0] = sums->sumOfSquares;
+        center = sums->center;
+        factor = sums->factor;
+    }
+    // A value into the room of its part for stream s: held to the place
+    // beyond the room when that is full, and counted.
+    auto place = [&](std::uint32_t bin, std::uint32_t stream, double v) {
+        const std::uint32_t room = partOfBin[bin] + stream;
+        const std::uint32_t at = next[room];
+        spare[std::min(at, beyond[room])] = v;
+        next[room] = at + 1;
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    {
+        const StatisticsKeysOfTwo keysOfTwo(keyOf);
+        const __m128d centers = _mm_set1_pd(center);
+        const __m128d factors = _mm_set1_pd(factor);
+        __m128d sumLanes = _mm_loadu_pd(sum);
+        __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
+        auto addTwo = [&](__m128d v) {
+            if constexpr (kSums) {
+                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                sumLanes = _mm_add_pd(sumLanes, scaled);
+                squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
+            }
+        };
+        auto binsOfTwo = [&keysOfTwo](__m128d v) {
+            return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(v), kStatisticsBinShift)));
+        };
+        for (; i + 3 < count; i += 4) {
+            const __m128d first = _mm_loadu_pd(values + i);
+            const __m128d second = _mm_loadu_pd(values + i + 2);
+            addTwo(first);
+            addTwo(second);
+            const std::uint64_t firstBins = binsOfTwo(first);
+            const std::uint64_t secondBins = binsOfTwo(second);
+            place(static_cast<std::uint32_t>(firstBins), 0, values[i]);
+            place(static_cast<std::uint32_t>(firstBins >> 32), 1, values[i + 1]);
+            place(static_cast<std::uint32_t>(secondBins), 2, values[i + 2]);
+            place(static_cast<std::uint32_t>(secondBins >> 32), 3, values[i + 3]);
+        }
+        if (i + 1 < count) {
+            const __m128d two = _mm_loadu_pd(values + i);
+            addTwo(two);
+            const std::uint64_t bins = binsOfTwo(two);
+            place(static_cast<std::uint32_t>(bins), 0, values[i]);
+            place(static_cast<std::uint32_t>(bins >> 32), 1, values[i + 1]);
+            i += 2;
+        }
+        _mm_storeu_pd(sum, sumLanes);
+        _mm_storeu_pd(sumOfSquares, squareLanes);
+    }
+#endif
+    auto addToSums = [&](int lane, double v) {
+        if constexpr (kSums) {
+            const double scaled = (v - center) * factor;
+            sum[lane] += scaled;
+            sumOfSquares[lane] += scaled * scaled;
+        }
+    };
+    for (; i + 1 < count; i += 2) {
+        addToSums(0, values[i]);
+        addToSums(1, values[i + 1]);
+        place(keyOf(values[i]) >> kStatisticsBinShift, 0, values[i]);
+        place(keyOf(values[i + 1]) >> kStatisticsBinShift, 1, values[i + 1]);
+    }
+    if (i < count) {
+        addToSums(0, values[i]);
+        place(keyOf(values[i]) >> kStatisticsBinShift, 0, values[i]);
+    }
+    if constexpr (kSums) {
+        sums->sum = sum[0] + sum[1];
+        sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
+        sums->taken = true;
+    }
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
-// gives it: the top 14 bits of their 28-bit keys count them in bins, and
-// neighbouring bins make parts of about kPartValues values (a crowded bin
-// alone may hold more), so that a plateau's readings spread over several
-// parts and the sparse rise shares a few. One pass splits the values into
-// those parts (their keys taken again rather than kept), and each part is
-// sorted where it lies and its runs taken while it is in the caches, so
-// that the sorted values never need to be gathered and read once more. It
-// takes memory for n values and a few of the largest part's. False when the
-// range is too narrow for the keys, or the memory is not there (mode then
-// unset).
+// gives it: one reading splits them into parts of neighbouring keys (see
+// StatisticsSplit), so that a plateau's readings spread over several parts
+// and the sparse rise shares a few, and each part is sorted where it lies
+// and its runs taken while it is in the caches, so that the sorted values
+// never need to be gathered and read once more. The parts whose rooms were
+// too small get their values from a second reading. The sums are taken in
+// the first reading, over each half in its order. It takes memory for some
+// more than n values and a few of the largest part's. False when the range
+// is too narrow for the keys, or the memory is not there (mode then unset).
 bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* mode,
                                  ModeSideSums* sums, ModeWorkspace::Buffers& buffers)
 {
-    constexpr int kBinShift = 14;
-    constexpr std::uint32_t kBins = 1u << 14;
-    constexpr std::uint32_t kPartValues = 4096;
-    // The values' four quarters are counted in bins of their own, so that
-    // the pass splitting them into parts carries all four along side by side
-    // (each quarter's values go to their parts in their order, one quarter's
-    // after the one before: the order of one pass). Each half is one reading
-    // for the sums, split in two for the counts.
-    constexpr int kStreams = 4;
-    std::uint32_t* const counts = StatisticsRoom(buffers.counts, (2 * kStreams + 1) * kBins + (2u << 10));
-    double* const spare = StatisticsRoom(buffers.spare, static_cast<std::size_t>(n));
-    if (!counts || !spare)
+    constexpr std::uint32_t kBins = kStatisticsBins;
+    constexpr int kRooms = kStatisticsSplitStreams * static_cast<int>(kBins);
+    const StatisticsKeyOf keyOf(lo, hi);
+    if (!keyOf.Valid())
         return false;
-    std::fill(counts, counts + 2 * kStreams * kBins, 0u);
-    auto binsOf = [counts](int stream) { return counts + 2 * stream * kBins; };
-    std::uint32_t* const partOfBin = counts + 2 * kStreams * kBins;
-    std::uint32_t* const passCounts = partOfBin + kBins;
+    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 2 * kBins + (2u << 10) + 2 * kRooms);
+    if (!counts)
+        return false;
+    std::uint32_t* const passCounts = counts + kBins;
+    StatisticsSplit split;
+    split.partOfBin = passCounts + (2u << 10);
+    split.next = split.partOfBin + kBins;
+    split.beyond = split.next + kRooms;
+    StatisticsPlanSplit(values, n, keyOf, counts, split);
+    // The rooms' places vary from set to set a little: the buffer is taken
+    // with enough to spare that it is not taken afresh for the next one.
+    const std::size_t n64 = static_cast<std::size_t>(n);
+    double* const spare = StatisticsRoom(buffers.spare, std::max(split.places, n64 + n64 / 2));
+    if (!spare)
+        return false;
+    // The sums as the halves are read, the first half's first.
     const ModeSideSums given = sums ? *sums : ModeSideSums();
     const int half = n / 2;
-    const double* const later = values + half;
-    const auto take = [&](const double* from, int count, int stream) {
-        const int split = (count / 2) & ~1;
-        std::uint32_t* const top = binsOf(stream);
-        std::uint32_t* const next = binsOf(stream + 1);
-        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, top + kBins,
-                                                        nullptr, 0, sums, split, next, next + kBins)
-                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top,
-                                                       top + kBins, nullptr, 0, nullptr, split, next, next + kBins);
-    };
-    if (!take(values, half, 0) || !take(later, n - half, 2)) {
-        if (sums)
-            *sums = given;
-        return false;
+    if (sums) {
+        StatisticsSplitValues<true>(values, half, keyOf, split, spare, sums);
+        StatisticsSplitValues<true>(values + half, n - half, keyOf, split, spare, sums);
+    } else {
+        StatisticsSplitValues<false>(values, n, keyOf, split, spare, nullptr);
     }
-    const int firstSplit = (half / 2) & ~1;
-    const int laterSplit = ((n - half) / 2) & ~1;
-    const double* const streamValues[kStreams] = {values, values + firstSplit, later, later + laterSplit};
-    const int streamCounts[kStreams] = {firstSplit, half - firstSplit, laterSplit, n - half - laterSplit};
-    // Each part's first value and first bin, and where each quarter's values
-    // of the part begin.
-    std::vector<std::uint32_t> partStarts;
-    std::vector<std::uint32_t> partBins;
-    std::vector<std::uint32_t> streamStarts[kStreams];
-    std::uint32_t at = 0;
-    std::uint32_t inPart = 0;
+    // Each part's values and where they lie: from its rooms, or for a part
+    // a room of which was too small, in a place of their own.
+    const std::size_t partCount = split.parts;
+    std::vector<std::uint32_t> partSizes(partCount, 0);
+    std::vector<std::uint32_t> overflowStarts;
     std::uint32_t largest = 0;
-    // The values of the part so far from each of the first three quarters.
-    std::uint32_t fromStream[kStreams - 1] = {0, 0, 0};
-    const std::uint32_t* const bins0 = binsOf(0);
-    const std::uint32_t* const bins1 = binsOf(1);
-    const std::uint32_t* const bins2 = binsOf(2);
-    const std::uint32_t* const bins3 = binsOf(3);
-    auto endPart = [&] {
-        if (partStarts.empty())
-            return;
-        const std::uint32_t first = partStarts.back();
-        streamStarts[0].push_back(first);
-        streamStarts[1].push_back(first + fromStream[0]);
-        streamStarts[2].push_back(first + fromStream[0] + fromStream[1]);
-        streamStarts[3].push_back(first + fromStream[0] + fromStream[1] + fromStream[2]);
-    };
-    for (std::uint32_t bin = 0; bin < kBins; ++bin) {
-        const std::uint32_t count = (bins0[bin] + bins1[bin]) + (bins2[bin] + bins3[bin]);
-        if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
-            endPart();
-            partStarts.push_back(at);
-            partBins.push_back(bin);
-            fromStream[0] = fromStream[1] = fromStream[2] = 0;
-            inPart = 0;
+    std::size_t overflowed = 0;
+    for (std::size_t p = 0; p < partCount; ++p) {
+        bool full = false;
+        for (int s = 0; s < kStatisticsSplitStreams; ++s) {
+            const std::size_t room = kStatisticsSplitStreams * p + s;
+            const std::uint32_t first = split.beyond[room] - split.roomSize[p];
+            partSizes[p] += split.next[room] - first;
+            full |= split.next[room] > split.beyond[room];
         }
-        partOfBin[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
-        fromStream[0] += bins0[bin];
-        fromStream[1] += bins1[bin];
-        fromStream[2] += bins2[bin];
-        inPart += count;
-        largest = std::max(largest, inPart);
-        at += count;
+        largest = std::max(largest, partSizes[p]);
+        if (full) {
+            if (overflowStarts.empty())
+                overflowStarts.assign(partCount, std::uint32_t{0xFFFFFFFFu});
+            overflowStarts[p] = static_cast<std::uint32_t>(overflowed);
+            overflowed += partSizes[p];
+        }
     }
-    endPart();
     double* const scratch = StatisticsRoom(buffers.scratch, largest);
     std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
     // A part's values near others, and the bits of its keys for finding them
@@ -849,72 +1001,50 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     const std::uint32_t mostNear = largest / 4;
     double* const near = StatisticsRoom(buffers.near, mostNear + kStatisticsNearBlock);
     std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, kStatisticsNearBitWords);
-    if (!scratch || !keys || !near || !keyBits) {
+    // The values of the parts that did not fit their rooms, in order of
+    // the parts, each part's in the order read.
+    double* const overflow = overflowed > 0 ? StatisticsRoom(buffers.overflow, overflowed) : spare;
+    if (!scratch || !keys || !near || !keyBits || !overflow) {
         // The sums are taken again by the way that follows.
         if (sums)
             *sums = given;
         return false;
     }
-    const std::size_t partCount = partStarts.size();
-    partStarts.push_back(at);
-    partBins.push_back(kBins);
-    const StatisticsKeyOf keyOf(lo, hi);
-    // The four quarters side by side: no part's next place waits on the one
-    // the value before took.
-    std::uint32_t* const next0 = streamStarts[0].data();
-    std::uint32_t* const next1 = streamStarts[1].data();
-    std::uint32_t* const next2 = streamStarts[2].data();
-    std::uint32_t* const next3 = streamStarts[3].data();
-    const double* const v0 = streamValues[0];
-    const double* const v1 = streamValues[1];
-    const double* const v2 = streamValues[2];
-    const double* const v3 = streamValues[3];
-    const int together = std::min(std::min(streamCounts[0], streamCounts[1]), std::min(streamCounts[2], streamCounts[3]));
-    int j = 0;
-#if defined(__SSE2__)
-    {
-        // Two values of each quarter at a time, their bins as keyOf gives
-        // them, each quarter's in its order.
-        const StatisticsKeysOfTwo keysOfTwo(keyOf);
-        auto binsOfTwo = [&keysOfTwo](const double* at) {
-            return static_cast<std::uint64_t>(
-                _mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(_mm_loadu_pd(at)), kBinShift)));
-        };
-        for (; j + 1 < together; j += 2) {
-            const std::uint64_t b0 = binsOfTwo(v0 + j);
-            const std::uint64_t b1 = binsOfTwo(v1 + j);
-            const std::uint64_t b2 = binsOfTwo(v2 + j);
-            const std::uint64_t b3 = binsOfTwo(v3 + j);
-            spare[next0[partOfBin[static_cast<std::uint32_t>(b0)]]++] = v0[j];
-            spare[next1[partOfBin[static_cast<std::uint32_t>(b1)]]++] = v1[j];
-            spare[next2[partOfBin[static_cast<std::uint32_t>(b2)]]++] = v2[j];
-            spare[next3[partOfBin[static_cast<std::uint32_t>(b3)]]++] = v3[j];
-            spare[next0[partOfBin[b0 >> 32]]++] = v0[j + 1];
-            spare[next1[partOfBin[b1 >> 32]]++] = v1[j + 1];
-            spare[next2[partOfBin[b2 >> 32]]++] = v2[j + 1];
-            spare[next3[partOfBin[b3 >> 32]]++] = v3[j + 1];
+    if (overflowed > 0) {
+        std::vector<std::uint32_t> nextOverflow = overflowStarts;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = split.partOfBin[keyOf(values[i]) >> kStatisticsBinShift] / kStatisticsSplitStreams;
+            if (nextOverflow[p] != 0xFFFFFFFFu)
+                overflow[nextOverflow[p]++] = values[i];
         }
     }
-#endif
-    for (; j < together; ++j) {
-        spare[next0[partOfBin[keyOf(v0[j]) >> kBinShift]]++] = v0[j];
-        spare[next1[partOfBin[keyOf(v1[j]) >> kBinShift]]++] = v1[j];
-        spare[next2[partOfBin[keyOf(v2[j]) >> kBinShift]]++] = v2[j];
-        spare[next3[partOfBin[keyOf(v3[j]) >> kBinShift]]++] = v3[j];
-    }
-    for (int q = 0; q < kStreams; ++q) {
-        std::uint32_t* const next = streamStarts[q].data();
-        for (int j = together; j < streamCounts[q]; ++j)
-            spare[next[partOfBin[keyOf(streamValues[q][j]) >> kBinShift]]++] = streamValues[q][j];
-    }
+    // A part's values together where its first room starts (moved there
+    // just before the part is searched, so that they are in the caches), or
+    // in the place of their own.
+    auto partValues = [&](std::size_t p) {
+        if (!overflowStarts.empty() && overflowStarts[p] != 0xFFFFFFFFu)
+            return overflow + overflowStarts[p];
+        const std::size_t room = kStatisticsSplitStreams * p;
+        double* const first = spare + (split.beyond[room] - split.roomSize[p]);
+        std::uint32_t at = split.next[room] - (split.beyond[room] - split.roomSize[p]);
+        for (int s = 1; s < kStatisticsSplitStreams; ++s) {
+            const std::uint32_t from = split.beyond[room + s] - split.roomSize[p];
+            const std::uint32_t size = split.next[room + s] - from;
+            std::memmove(first + at, spare + from, sizeof(double) * size);
+            at += size;
+        }
+        return first;
+    };
+    const std::vector<std::uint32_t>& partBins = split.partBins;
+    constexpr int kBinShift = kStatisticsBinShift;
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
     for (std::size_t p = 0; p < partCount; ++p) {
-        const std::uint32_t start = partStarts[p];
-        const std::uint32_t size = partStarts[p + 1] - start;
+        const std::uint32_t size = partSizes[p];
         if (size == 0)
             continue;
+        double* const part = partValues(p);
         const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
         const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
         // Only the values near others can make a run longer than one; the
@@ -922,17 +1052,21 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         constexpr std::uint32_t kFewValues = 64;
         std::uint32_t nearCount = 0;
         if (size > kFewValues &&
-            StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
+            StatisticsNearValuesOfPart(part, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
             if (nearCount > kFewValues / 4)
                 StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
             if (nearCount > 0)
                 StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
             continue;
         }
-        StatisticsRunsOfPart(spare + start, keys, size, low, width, keys + largest, scratch, passCounts, runs);
+        StatisticsRunsOfPart(part, keys, size, low, width, keys + largest, scratch, passCounts, runs);
     }
     // With every run one value long, the first is the smallest value.
     *mode = runs.Longest() > 1 ? runs.Mode() : lo;
+    // A part's values come stream by stream, not in the order read: of
+    // zeros of both signs the one read first is the mode, to the sign.
+    if (runs.Longest() > 1 && *mode == 0.0)
+        *mode = *std::find(values, values + n, 0.0);
     return true;
 }
 
