@@ -49,6 +49,14 @@ void SetNotSet(double* p)
 
 void StatisticsRadixSort(double* values, double* spare, int n, double lo, double hi, int depth);
 
+// The search of a long set's parts for the values near others starts a cache
+// line of its own: where its loops fall does not follow the size of the code
+// placed before it (a shift of 32 bytes cost the mode of a long run a tenth).
+__attribute__((noinline, aligned(64))) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size,
+                                                                       double low, double width, std::uint32_t* keys,
+                                                                       std::uint64_t* bits, double* near,
+                                                                       std::uint32_t most, std::uint32_t& count);
+
 // n elements of a buffer kept from one set to the next: it only grows, so
 // that its pages are filled once (what it held is left, not cleared). None
 // when the memory is not there.
@@ -88,6 +96,8 @@ struct ModeWorkspace::Buffers
     std::vector<double> spare;
     // The values of the parts of a long set too many for their rooms.
     std::vector<double> overflow;
+    // A part's values together while it is searched.
+    std::vector<double> part;
     std::vector<KeyedValue> keyed;
     std::vector<double> scratch;
     std::vector<double> near;
@@ -758,13 +768,18 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
 // has a room for each of kStatisticsSplitStreams streams of values (the
 // values of a group of that many in a row go one to each stream, so that
 // no stream's next place waits on the one the value before took), sized to
-// the sample's count with some to spare, and one place beyond it where the
-// values of a room that turned out too small are dropped (and counted).
+// the sample's count with some to spare, and places beyond it for what a
+// block of kStatisticsSplitBlock values can bring to a stream: the rooms
+// are looked at after each block, and the values of a room that turned out
+// too small are dropped (and counted).
 constexpr int kStatisticsBinShift = 14;
 constexpr std::uint32_t kStatisticsBins = 1u << 14;
 constexpr std::uint32_t kStatisticsPartValues = 4096;
 constexpr int kStatisticsSampleStep = 16;
 constexpr int kStatisticsSplitStreams = 4;
+constexpr int kStatisticsSplitBlock = 2048;
+// A block's values for one stream, and those of the odd ones at the end.
+constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / kStatisticsSplitStreams + 2;
 
 struct StatisticsSplit
 {
@@ -772,9 +787,10 @@ struct StatisticsSplit
     std::vector<std::uint32_t> partBins;
     std::vector<std::uint32_t> roomSize;
     // By stream s of part p (at 4p + s): the next place in its room, and the
-    // place beyond the room.
+    // place beyond the room; by part, the values dropped.
     std::uint32_t* next = nullptr;
     std::uint32_t* beyond = nullptr;
+    std::vector<std::uint32_t> dropped;
     // By bin: 4 times its part.
     std::uint32_t* partOfBin = nullptr;
     std::size_t parts = 0;
@@ -828,9 +844,10 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
             split.next[kStatisticsSplitStreams * p + s] = static_cast<std::uint32_t>(at);
             at += size;
             split.beyond[kStatisticsSplitStreams * p + s] = static_cast<std::uint32_t>(at);
-            ++at;   // the place of the values dropped
+            at += kStatisticsRoomBeyond;
         }
     }
+    split.dropped.assign(split.parts, 0u);
     split.places = at;
 }
 
@@ -838,12 +855,31 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
 // split.places values), stream by stream as they come in groups, and takes
 // the caller's sums along: in their order, the even and the odd values in
 // lanes of their own, added up at the end, as StatisticsTakeKeys takes them.
+// The values beyond the rooms that turned out too small, after a block:
+// dropped and counted.
+void StatisticsDropBeyondRooms(StatisticsSplit& split)
+{
+    const std::size_t rooms = kStatisticsSplitStreams * split.parts;
+    std::uint32_t* const next = split.next;
+    const std::uint32_t* const beyond = split.beyond;
+    std::uint32_t any = 0;
+    for (std::size_t r = 0; r < rooms; ++r)
+        any |= static_cast<std::uint32_t>(next[r] > beyond[r]);
+    if (any == 0)
+        return;
+    for (std::size_t r = 0; r < rooms; ++r) {
+        if (next[r] > beyond[r]) {
+            split.dropped[r / kStatisticsSplitStreams] += next[r] - beyond[r];
+            next[r] = beyond[r];
+        }
+    }
+}
+
 template <bool kSums>
-void StatisticsSplitValues(const double* values, int count, const StatisticsKeyOf& keyOf, const StatisticsSplit& split,
+void StatisticsSplitValues(const double* values, int count, const StatisticsKeyOf& keyOf, StatisticsSplit& split,
                            double* spare, ModeSideSums* sums)
 {
     std::uint32_t* const next = split.next;
-    const std::uint32_t* const beyond = split.beyond;
     const std::uint32_t* const partOfBin = split.partOfBin;
     double sum[2] = {0.0, 0.0};
     double sumOfSquares[2] = {0.0, 0.0};
@@ -855,12 +891,11 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
         center = sums->center;
         factor = sums->factor;
     }
-    // A value into the room of its part for stream s: held to the place
-    // beyond the room when that is full, and counted.
+    // A value into the room of its part for stream s.
     auto place = [&](std::uint32_t bin, std::uint32_t stream, double v) {
         const std::uint32_t room = partOfBin[bin] + stream;
         const std::uint32_t at = next[room];
-        spare[std::min(at, beyond[room])] = v;
+        spare[at] = v;
         next[room] = at + 1;
     };
     int i = 0;
@@ -881,7 +916,9 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
         auto binsOfTwo = [&keysOfTwo](__m128d v) {
             return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(v), kStatisticsBinShift)));
         };
-        for (; i + 3 < count; i += 4) {
+        for (int block = 0; block + 3 < count; block = i) {
+        const int blockEnd = std::min(count & ~3, block + kStatisticsSplitBlock);
+        for (; i < blockEnd; i += 4) {
             const __m128d first = _mm_loadu_pd(values + i);
             const __m128d second = _mm_loadu_pd(values + i + 2);
             addTwo(first);
@@ -892,6 +929,8 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
             place(static_cast<std::uint32_t>(firstBins >> 32), 1, values[i + 1]);
             place(static_cast<std::uint32_t>(secondBins), 2, values[i + 2]);
             place(static_cast<std::uint32_t>(secondBins >> 32), 3, values[i + 3]);
+        }
+        StatisticsDropBeyondRooms(split);
         }
         if (i + 1 < count) {
             const __m128d two = _mm_loadu_pd(values + i);
@@ -912,16 +951,20 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
             sumOfSquares[lane] += scaled * scaled;
         }
     };
+    // Two streams here: half a block's values at most between looks.
     for (; i + 1 < count; i += 2) {
         addToSums(0, values[i]);
         addToSums(1, values[i + 1]);
         place(keyOf(values[i]) >> kStatisticsBinShift, 0, values[i]);
         place(keyOf(values[i + 1]) >> kStatisticsBinShift, 1, values[i + 1]);
+        if ((i + 2) % (kStatisticsSplitBlock / 2) == 0)
+            StatisticsDropBeyondRooms(split);
     }
     if (i < count) {
         addToSums(0, values[i]);
         place(keyOf(values[i]) >> kStatisticsBinShift, 0, values[i]);
     }
+    StatisticsDropBeyondRooms(split);
     if constexpr (kSums) {
         sums->sum = sum[0] + sum[1];
         sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
@@ -959,7 +1002,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     // The rooms' places vary from set to set a little: the buffer is taken
     // with enough to spare that it is not taken afresh for the next one.
     const std::size_t n64 = static_cast<std::size_t>(n);
-    double* const spare = StatisticsRoom(buffers.spare, std::max(split.places, n64 + n64 / 2));
+    double* const spare = StatisticsRoom(buffers.spare, std::max(split.places, 2 * n64));
     if (!spare)
         return false;
     // The sums as the halves are read, the first half's first.
@@ -979,12 +1022,11 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     std::uint32_t largest = 0;
     std::size_t overflowed = 0;
     for (std::size_t p = 0; p < partCount; ++p) {
-        bool full = false;
+        const bool full = split.dropped[p] > 0;
+        partSizes[p] = split.dropped[p];
         for (int s = 0; s < kStatisticsSplitStreams; ++s) {
             const std::size_t room = kStatisticsSplitStreams * p + s;
-            const std::uint32_t first = split.beyond[room] - split.roomSize[p];
-            partSizes[p] += split.next[room] - first;
-            full |= split.next[room] > split.beyond[room];
+            partSizes[p] += split.next[room] - (split.beyond[room] - split.roomSize[p]);
         }
         largest = std::max(largest, partSizes[p]);
         if (full) {
@@ -1004,7 +1046,8 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     // The values of the parts that did not fit their rooms, in order of
     // the parts, each part's in the order read.
     double* const overflow = overflowed > 0 ? StatisticsRoom(buffers.overflow, overflowed) : spare;
-    if (!scratch || !keys || !near || !keyBits || !overflow) {
+    double* const together = StatisticsRoom(buffers.part, largest);
+    if (!scratch || !keys || !near || !keyBits || !overflow || !together) {
         // The sums are taken again by the way that follows.
         if (sums)
             *sums = given;
@@ -1018,22 +1061,21 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
                 overflow[nextOverflow[p]++] = values[i];
         }
     }
-    // A part's values together where its first room starts (moved there
-    // just before the part is searched, so that they are in the caches), or
-    // in the place of their own.
+    // A part's values together in one place, the same for every part (so
+    // that it stays in the nearest caches), just before the part is
+    // searched, or in the place of their own.
     auto partValues = [&](std::size_t p) {
         if (!overflowStarts.empty() && overflowStarts[p] != 0xFFFFFFFFu)
             return overflow + overflowStarts[p];
         const std::size_t room = kStatisticsSplitStreams * p;
-        double* const first = spare + (split.beyond[room] - split.roomSize[p]);
-        std::uint32_t at = split.next[room] - (split.beyond[room] - split.roomSize[p]);
-        for (int s = 1; s < kStatisticsSplitStreams; ++s) {
+        std::uint32_t at = 0;
+        for (int s = 0; s < kStatisticsSplitStreams; ++s) {
             const std::uint32_t from = split.beyond[room + s] - split.roomSize[p];
             const std::uint32_t size = split.next[room + s] - from;
-            std::memmove(first + at, spare + from, sizeof(double) * size);
+            std::memcpy(together + at, spare + from, sizeof(double) * size);
             at += size;
         }
-        return first;
+        return together;
     };
     const std::vector<std::uint32_t>& partBins = split.partBins;
     constexpr int kBinShift = kStatisticsBinShift;
