@@ -96,8 +96,6 @@ struct ModeWorkspace::Buffers
     std::vector<double> spare;
     // The values of the parts of a long set too many for their rooms.
     std::vector<double> overflow;
-    // A part's values together while it is searched.
-    std::vector<double> part;
     std::vector<KeyedValue> keyed;
     std::vector<double> scratch;
     std::vector<double> near;
@@ -279,20 +277,12 @@ struct StatisticsKeysOfTwo
 };
 #endif
 
-// keys may be null: the keys are then only counted. With an even split
-// below n, the values from split on have their top digits counted in
-// splitTop and splitTopOdd instead (the sums go on as over one set).
+// keys may be null: the keys are then only counted.
 template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
                         std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
-                        std::uint32_t lowMask, ModeSideSums* sums, int split = -1, std::uint32_t* splitTop = nullptr,
-                        std::uint32_t* splitTopOdd = nullptr)
+                        std::uint32_t lowMask, ModeSideSums* sums)
 {
-    if (split < 0 || split >= n || (split & 1) != 0) {
-        split = n;
-        splitTop = top;
-        splitTopOdd = topOdd;
-    }
     const StatisticsKeyOf keyOf(lo, hi);
     if (!keyOf.Valid())
         return false;
@@ -348,8 +338,7 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
                 ++odd[oddKey >> topShift];
             }
         };
-        countTo(split, top, topOdd);
-        countTo(n, splitTop, splitTopOdd);
+        countTo(n, top, topOdd);
         _mm_storeu_pd(sum, sumLanes);
         _mm_storeu_pd(sumOfSquares, squareLanes);
     }
@@ -367,14 +356,8 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             ++low[even & lowMask];
             ++low[odd & lowMask];
         }
-        // The bins are picked before they are indexed: GCC 12's shift
-        // sanitizer takes a shift inside a conditional's subscript only in
-        // its first arm, and the second one then counts at an index it never
-        // computed.
-        std::uint32_t* const evenBins = i < split ? top : splitTop;
-        std::uint32_t* const oddBins = i < split ? topOdd : splitTopOdd;
-        ++evenBins[even >> topShift];
-        ++oddBins[odd >> topShift];
+        ++top[even >> topShift];
+        ++topOdd[odd >> topShift];
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
@@ -383,14 +366,10 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
-        std::uint32_t* const bins = i < split ? top : splitTop;
-        ++bins[key >> topShift];
+        ++top[key >> topShift];
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
-    if (splitTop != top)
-        for (std::uint32_t d = 0; d < topDigits; ++d)
-            splitTop[d] += splitTopOdd[d];
     if constexpr (kSums) {
         sums->sum = sum[0] + sum[1];
         sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
@@ -764,34 +743,37 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
 // How a long set is split into parts in one reading: the top 14 bits of the
 // values' 28-bit keys are their bins, and neighbouring bins make parts of
 // about kStatisticsPartValues values (a crowded bin alone may hold more), as
-// a sample of every kStatisticsSampleStep-th value counts them. Each part
-// has a room for each of kStatisticsSplitStreams streams of values (the
-// values of a group of that many in a row go one to each stream, so that
-// no stream's next place waits on the one the value before took), sized to
-// the sample's count with some to spare, and places beyond it for what a
-// block of kStatisticsSplitBlock values can bring to a stream: the rooms
-// are looked at after each block, and the values of a room that turned out
-// too small are dropped (and counted).
+// a sample of every kStatisticsSampleStep-th value counts them. The values
+// come in pairs, the first of each pair to one stream and the second to
+// another, so that no stream's next place waits on the one the value before
+// took: each part has a room that the first stream fills downwards from its
+// middle and the second upwards, so that the part's values lie together
+// wherever the two stop. The room is sized to the sample's count with some
+// to spare, and has places beyond each end for what a block of
+// kStatisticsSplitBlock values can bring to a stream: the rooms are looked
+// at after each block, and the values beyond a room that turned out too
+// small are dropped (and counted). A step of the sample that is odd does not
+// follow readings that repeat with a period of a power of two.
 constexpr int kStatisticsBinShift = 14;
 constexpr std::uint32_t kStatisticsBins = 1u << 14;
 constexpr std::uint32_t kStatisticsPartValues = 4096;
-constexpr int kStatisticsSampleStep = 16;
-constexpr int kStatisticsSplitStreams = 4;
+constexpr int kStatisticsSampleStep = 72;
+constexpr int kStatisticsSampleRow = 4;
 constexpr int kStatisticsSplitBlock = 2048;
-// A block's values for one stream, and those of the odd ones at the end.
-constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / kStatisticsSplitStreams + 2;
+// A block's values for one stream, those of the odd ones at the end, and one.
+constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / 2 + 4;
 
 struct StatisticsSplit
 {
-    // Each part's first bin (and one beyond the last part), its rooms' size.
+    // Each part's first bin (and one beyond the last part).
     std::vector<std::uint32_t> partBins;
-    std::vector<std::uint32_t> roomSize;
-    // By stream s of part p (at 4p + s): the next place in its room, and the
-    // place beyond the room; by part, the values dropped.
+    // By part p, at 2p the place the first stream fills next (downwards)
+    // and at 2p + 1 the second's (upwards); in beyond the lowest place and
+    // the place above the room. By part, the values dropped.
     std::uint32_t* next = nullptr;
     std::uint32_t* beyond = nullptr;
     std::vector<std::uint32_t> dropped;
-    // By bin: 4 times its part.
+    // By bin: twice its part.
     std::uint32_t* partOfBin = nullptr;
     std::size_t parts = 0;
     std::size_t places = 0;
@@ -799,87 +781,92 @@ struct StatisticsSplit
 
 // Counts a sample of the n values' bins into counts (kStatisticsBins of
 // them) and makes the parts and their rooms from it: next and beyond hold
-// kStatisticsSplitStreams * kStatisticsBins places each, partOfBin
-// kStatisticsBins. The sample's values lie at varying places of each step,
-// so that readings repeating with the step's period are not misjudged.
+// 2 * kStatisticsBins places each, partOfBin kStatisticsBins.
 void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& keyOf, std::uint32_t* counts,
                          StatisticsSplit& split)
 {
     std::fill(counts, counts + kStatisticsBins, 0u);
-    const int samples = n / kStatisticsSampleStep;
-    for (int m = 0; m < samples; ++m) {
-        const int offset = static_cast<int>((static_cast<std::uint32_t>(m) * 0x9E3779B1u) >> 28);
-        ++counts[keyOf(values[m * kStatisticsSampleStep + offset]) >> kStatisticsBinShift];
+    int samples = 0;
+    for (int m = 0; m + kStatisticsSampleRow <= n; m += kStatisticsSampleStep) {
+        for (int k = 0; k < kStatisticsSampleRow; ++k)
+            ++counts[keyOf(values[m + k]) >> kStatisticsBinShift];
+        samples += kStatisticsSampleRow;
     }
     // A part holds about kStatisticsPartValues values by the sample's count.
-    const std::uint32_t partSamples = kStatisticsPartValues / kStatisticsSampleStep;
-    split.partBins.clear();
-    split.roomSize.clear();
+    const double perSample = samples > 0 ? static_cast<double>(n) / samples : 0.0;
+    const auto partSamples = static_cast<std::uint32_t>(kStatisticsPartValues / std::max(perSample, 1.0));
+    std::vector<std::uint32_t>& partBins = split.partBins;
     std::vector<std::uint32_t> partSampled;
+    partBins.assign(1, 0u);
+    std::uint32_t part = 0;
     std::uint32_t inPart = 0;
+    std::uint32_t* const partOfBin = split.partOfBin;
     for (std::uint32_t bin = 0; bin < kStatisticsBins; ++bin) {
         const std::uint32_t count = counts[bin];
-        if (split.partBins.empty() || (inPart > 0 && inPart + count > partSamples)) {
-            if (!split.partBins.empty())
-                partSampled.push_back(inPart);
-            split.partBins.push_back(bin);
+        if (inPart > 0 && inPart + count > partSamples) [[unlikely]] {
+            partSampled.push_back(inPart);
+            partBins.push_back(bin);
+            part += 2;
             inPart = 0;
         }
-        split.partOfBin[bin] = static_cast<std::uint32_t>(kStatisticsSplitStreams * (split.partBins.size() - 1));
+        partOfBin[bin] = part;
         inPart += count;
     }
     partSampled.push_back(inPart);
-    split.parts = split.partBins.size();
-    split.partBins.push_back(kStatisticsBins);
-    // Each stream's room: its share of the values the sample stands for, a
-    // quarter more and a few beyond, which a sample's count misses but
-    // rarely.
-    const double perSample = samples > 0 ? static_cast<double>(n) / samples : 0.0;
+    split.parts = partBins.size();
+    partBins.push_back(kStatisticsBins);
+    // Each stream's half of the room: its share of the values the sample
+    // stands for, a quarter more and a few beyond, which a sample's count
+    // misses but rarely.
     std::size_t at = 0;
     for (std::size_t p = 0; p < split.parts; ++p) {
-        const double share = partSampled[p] * perSample / kStatisticsSplitStreams;
-        const auto size = static_cast<std::uint32_t>(share * 1.25) + 48;
-        split.roomSize.push_back(size);
-        for (int s = 0; s < kStatisticsSplitStreams; ++s) {
-            split.next[kStatisticsSplitStreams * p + s] = static_cast<std::uint32_t>(at);
-            at += size;
-            split.beyond[kStatisticsSplitStreams * p + s] = static_cast<std::uint32_t>(at);
-            at += kStatisticsRoomBeyond;
-        }
+        const double share = partSampled[p] * perSample / 2;
+        const std::size_t size = static_cast<std::size_t>(share * 1.25) + 48;
+        const std::size_t middle = at + kStatisticsRoomBeyond + size;
+        split.next[2 * p] = static_cast<std::uint32_t>(middle - 1);
+        split.beyond[2 * p] = static_cast<std::uint32_t>(middle - size);
+        split.next[2 * p + 1] = static_cast<std::uint32_t>(middle);
+        split.beyond[2 * p + 1] = static_cast<std::uint32_t>(middle + size);
+        at = middle + size + kStatisticsRoomBeyond;
     }
     split.dropped.assign(split.parts, 0u);
     split.places = at;
 }
 
-// Splits count values into the rooms of their parts (spare holds
-// split.places values), stream by stream as they come in groups, and takes
-// the caller's sums along: in their order, the even and the odd values in
-// lanes of their own, added up at the end, as StatisticsTakeKeys takes them.
 // The values beyond the rooms that turned out too small, after a block:
 // dropped and counted.
 void StatisticsDropBeyondRooms(StatisticsSplit& split)
 {
-    const std::size_t rooms = kStatisticsSplitStreams * split.parts;
     std::uint32_t* const next = split.next;
     const std::uint32_t* const beyond = split.beyond;
     std::uint32_t any = 0;
-    for (std::size_t r = 0; r < rooms; ++r)
-        any |= static_cast<std::uint32_t>(next[r] > beyond[r]);
+    for (std::size_t p = 0; p < split.parts; ++p)
+        any |= static_cast<std::uint32_t>(next[2 * p] + 1 < beyond[2 * p]) |
+               static_cast<std::uint32_t>(next[2 * p + 1] > beyond[2 * p + 1]);
     if (any == 0)
         return;
-    for (std::size_t r = 0; r < rooms; ++r) {
-        if (next[r] > beyond[r]) {
-            split.dropped[r / kStatisticsSplitStreams] += next[r] - beyond[r];
-            next[r] = beyond[r];
+    for (std::size_t p = 0; p < split.parts; ++p) {
+        if (next[2 * p] + 1 < beyond[2 * p]) {
+            split.dropped[p] += beyond[2 * p] - (next[2 * p] + 1);
+            next[2 * p] = beyond[2 * p] - 1;
+        }
+        if (next[2 * p + 1] > beyond[2 * p + 1]) {
+            split.dropped[p] += next[2 * p + 1] - beyond[2 * p + 1];
+            next[2 * p + 1] = beyond[2 * p + 1];
         }
     }
 }
 
+// Splits count values into the rooms of their parts (spare holds
+// split.places values), and takes the caller's sums along: in their order,
+// the even and the odd values in lanes of their own, added up at the end, as
+// StatisticsTakeKeys takes them.
 template <bool kSums>
 void StatisticsSplitValues(const double* values, int count, const StatisticsKeyOf& keyOf, StatisticsSplit& split,
                            double* spare, ModeSideSums* sums)
 {
-    std::uint32_t* const next = split.next;
+    std::uint32_t* const down = split.next;
+    std::uint32_t* const up = split.next + 1;
     const std::uint32_t* const partOfBin = split.partOfBin;
     double sum[2] = {0.0, 0.0};
     double sumOfSquares[2] = {0.0, 0.0};
@@ -891,13 +878,6 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
         center = sums->center;
         factor = sums->factor;
     }
-    // A value into the room of its part for stream s.
-    auto place = [&](std::uint32_t bin, std::uint32_t stream, double v) {
-        const std::uint32_t room = partOfBin[bin] + stream;
-        const std::uint32_t at = next[room];
-        spare[at] = v;
-        next[room] = at + 1;
-    };
     int i = 0;
 #if defined(__SSE2__)
     {
@@ -913,31 +893,36 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
                 squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
             }
         };
-        auto binsOfTwo = [&keysOfTwo](__m128d v) {
-            return static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(v), kStatisticsBinShift)));
+        // A pair into its parts' rooms, the first value downwards and the
+        // second upwards.
+        auto placeTwo = [&](__m128d two) {
+            const auto bins = static_cast<std::uint64_t>(
+                _mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(two), kStatisticsBinShift)));
+            std::uint32_t* const first = down + partOfBin[static_cast<std::uint32_t>(bins)];
+            std::uint32_t* const second = up + partOfBin[bins >> 32];
+            const std::uint32_t below = *first;
+            _mm_store_sd(spare + below, two);
+            *first = below - 1;
+            const std::uint32_t above = *second;
+            _mm_storeh_pd(spare + above, two);
+            *second = above + 1;
         };
         for (int block = 0; block + 3 < count; block = i) {
-        const int blockEnd = std::min(count & ~3, block + kStatisticsSplitBlock);
-        for (; i < blockEnd; i += 4) {
-            const __m128d first = _mm_loadu_pd(values + i);
-            const __m128d second = _mm_loadu_pd(values + i + 2);
-            addTwo(first);
-            addTwo(second);
-            const std::uint64_t firstBins = binsOfTwo(first);
-            const std::uint64_t secondBins = binsOfTwo(second);
-            place(static_cast<std::uint32_t>(firstBins), 0, values[i]);
-            place(static_cast<std::uint32_t>(firstBins >> 32), 1, values[i + 1]);
-            place(static_cast<std::uint32_t>(secondBins), 2, values[i + 2]);
-            place(static_cast<std::uint32_t>(secondBins >> 32), 3, values[i + 3]);
-        }
-        StatisticsDropBeyondRooms(split);
+            const int blockEnd = std::min(count & ~3, block + kStatisticsSplitBlock);
+            for (; i < blockEnd; i += 4) {
+                const __m128d first = _mm_loadu_pd(values + i);
+                const __m128d second = _mm_loadu_pd(values + i + 2);
+                addTwo(first);
+                addTwo(second);
+                placeTwo(first);
+                placeTwo(second);
+            }
+            StatisticsDropBeyondRooms(split);
         }
         if (i + 1 < count) {
             const __m128d two = _mm_loadu_pd(values + i);
             addTwo(two);
-            const std::uint64_t bins = binsOfTwo(two);
-            place(static_cast<std::uint32_t>(bins), 0, values[i]);
-            place(static_cast<std::uint32_t>(bins >> 32), 1, values[i + 1]);
+            placeTwo(two);
             i += 2;
         }
         _mm_storeu_pd(sum, sumLanes);
@@ -951,18 +936,22 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
             sumOfSquares[lane] += scaled * scaled;
         }
     };
-    // Two streams here: half a block's values at most between looks.
+    auto place = [&](std::uint32_t* next, int step, double v) {
+        std::uint32_t* const at = next + partOfBin[keyOf(v) >> kStatisticsBinShift];
+        spare[*at] = v;
+        *at += step;
+    };
     for (; i + 1 < count; i += 2) {
         addToSums(0, values[i]);
         addToSums(1, values[i + 1]);
-        place(keyOf(values[i]) >> kStatisticsBinShift, 0, values[i]);
-        place(keyOf(values[i + 1]) >> kStatisticsBinShift, 1, values[i + 1]);
-        if ((i + 2) % (kStatisticsSplitBlock / 2) == 0)
+        place(down, -1, values[i]);
+        place(up, 1, values[i + 1]);
+        if ((i + 2) % kStatisticsSplitBlock == 0)
             StatisticsDropBeyondRooms(split);
     }
     if (i < count) {
         addToSums(0, values[i]);
-        place(keyOf(values[i]) >> kStatisticsBinShift, 0, values[i]);
+        place(down, -1, values[i]);
     }
     StatisticsDropBeyondRooms(split);
     if constexpr (kSums) {
@@ -986,18 +975,17 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
                                  ModeSideSums* sums, ModeWorkspace::Buffers& buffers)
 {
     constexpr std::uint32_t kBins = kStatisticsBins;
-    constexpr int kRooms = kStatisticsSplitStreams * static_cast<int>(kBins);
     const StatisticsKeyOf keyOf(lo, hi);
     if (!keyOf.Valid())
         return false;
-    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 2 * kBins + (2u << 10) + 2 * kRooms);
+    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 2 * kBins + (2u << 10) + 4 * kBins);
     if (!counts)
         return false;
     std::uint32_t* const passCounts = counts + kBins;
     StatisticsSplit split;
     split.partOfBin = passCounts + (2u << 10);
     split.next = split.partOfBin + kBins;
-    split.beyond = split.next + kRooms;
+    split.beyond = split.next + 2 * kBins;
     StatisticsPlanSplit(values, n, keyOf, counts, split);
     // The rooms' places vary from set to set a little: the buffer is taken
     // with enough to spare that it is not taken afresh for the next one.
@@ -1014,22 +1002,17 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     } else {
         StatisticsSplitValues<false>(values, n, keyOf, split, spare, nullptr);
     }
-    // Each part's values and where they lie: from its rooms, or for a part
-    // a room of which was too small, in a place of their own.
+    // Each part's values and where they lie: in its room, or for a part
+    // whose room was too small, in a place of their own.
     const std::size_t partCount = split.parts;
     std::vector<std::uint32_t> partSizes(partCount, 0);
     std::vector<std::uint32_t> overflowStarts;
     std::uint32_t largest = 0;
     std::size_t overflowed = 0;
     for (std::size_t p = 0; p < partCount; ++p) {
-        const bool full = split.dropped[p] > 0;
-        partSizes[p] = split.dropped[p];
-        for (int s = 0; s < kStatisticsSplitStreams; ++s) {
-            const std::size_t room = kStatisticsSplitStreams * p + s;
-            partSizes[p] += split.next[room] - (split.beyond[room] - split.roomSize[p]);
-        }
+        partSizes[p] = split.next[2 * p + 1] - (split.next[2 * p] + 1) + split.dropped[p];
         largest = std::max(largest, partSizes[p]);
-        if (full) {
+        if (split.dropped[p] > 0) {
             if (overflowStarts.empty())
                 overflowStarts.assign(partCount, std::uint32_t{0xFFFFFFFFu});
             overflowStarts[p] = static_cast<std::uint32_t>(overflowed);
@@ -1046,8 +1029,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     // The values of the parts that did not fit their rooms, in order of
     // the parts, each part's in the order read.
     double* const overflow = overflowed > 0 ? StatisticsRoom(buffers.overflow, overflowed) : spare;
-    double* const together = StatisticsRoom(buffers.part, largest);
-    if (!scratch || !keys || !near || !keyBits || !overflow || !together) {
+    if (!scratch || !keys || !near || !keyBits || !overflow) {
         // The sums are taken again by the way that follows.
         if (sums)
             *sums = given;
@@ -1056,26 +1038,15 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     if (overflowed > 0) {
         std::vector<std::uint32_t> nextOverflow = overflowStarts;
         for (int i = 0; i < n; ++i) {
-            const std::uint32_t p = split.partOfBin[keyOf(values[i]) >> kStatisticsBinShift] / kStatisticsSplitStreams;
+            const std::uint32_t p = split.partOfBin[keyOf(values[i]) >> kStatisticsBinShift] / 2;
             if (nextOverflow[p] != 0xFFFFFFFFu)
                 overflow[nextOverflow[p]++] = values[i];
         }
     }
-    // A part's values together in one place, the same for every part (so
-    // that it stays in the nearest caches), just before the part is
-    // searched, or in the place of their own.
     auto partValues = [&](std::size_t p) {
         if (!overflowStarts.empty() && overflowStarts[p] != 0xFFFFFFFFu)
             return overflow + overflowStarts[p];
-        const std::size_t room = kStatisticsSplitStreams * p;
-        std::uint32_t at = 0;
-        for (int s = 0; s < kStatisticsSplitStreams; ++s) {
-            const std::uint32_t from = split.beyond[room + s] - split.roomSize[p];
-            const std::uint32_t size = split.next[room + s] - from;
-            std::memcpy(together + at, spare + from, sizeof(double) * size);
-            at += size;
-        }
-        return together;
+        return spare + split.next[2 * p] + 1;
     };
     const std::vector<std::uint32_t>& partBins = split.partBins;
     constexpr int kBinShift = kStatisticsBinShift;
