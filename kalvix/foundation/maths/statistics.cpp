@@ -821,7 +821,7 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
     std::size_t at = 0;
     for (std::size_t p = 0; p < split.parts; ++p) {
         const double share = partSampled[p] * perSample / 2;
-        const std::size_t size = static_cast<std::size_t>(share * 1.25) + 48;
+        const std::size_t size = static_cast<std::size_t>(share * 1.3) + 64;
         const std::size_t middle = at + kStatisticsRoomBeyond + size;
         split.next[2 * p] = static_cast<std::uint32_t>(middle - 1);
         split.beyond[2 * p] = static_cast<std::uint32_t>(middle - size);
