@@ -762,6 +762,10 @@ constexpr int kStatisticsSampleRow = 4;
 constexpr int kStatisticsSplitBlock = 2048;
 // A block's values for one stream, those of the odd ones at the end, and one.
 constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / 2 + 4;
+// From this many values on the rooms lie beyond the nearer caches: the
+// places some values on are asked for ahead (three cache lines).
+constexpr int kStatisticsSplitAheadFrom = 1 << 18;
+constexpr std::uint32_t kStatisticsSplitAhead = 24;
 
 struct StatisticsSplit
 {
@@ -816,9 +820,9 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
     split.parts = partBins.size();
     partBins.push_back(kStatisticsBins);
     // Each stream's half of the room: its share of the values the sample
-    // stands for, a quarter more and a few beyond, which a sample's count
-    // misses but rarely.
-    std::size_t at = 0;
+    // stands for, some more and a few beyond, which a sample's count misses
+    // but rarely. The places asked for ahead lie in the buffer too.
+    std::size_t at = kStatisticsSplitAhead;
     for (std::size_t p = 0; p < split.parts; ++p) {
         const double share = partSampled[p] * perSample / 2;
         const std::size_t size = static_cast<std::size_t>(share * 1.3) + 64;
@@ -830,7 +834,7 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
         at = middle + size + kStatisticsRoomBeyond;
     }
     split.dropped.assign(split.parts, 0u);
-    split.places = at;
+    split.places = at + kStatisticsSplitAhead;
 }
 
 // The values beyond the rooms that turned out too small, after a block:
@@ -860,8 +864,9 @@ void StatisticsDropBeyondRooms(StatisticsSplit& split)
 // Splits count values into the rooms of their parts (spare holds
 // split.places values), and takes the caller's sums along: in their order,
 // the even and the odd values in lanes of their own, added up at the end, as
-// StatisticsTakeKeys takes them.
-template <bool kSums>
+// StatisticsTakeKeys takes them. kAhead: the places a few values on in each
+// room are asked for ahead, for rooms beyond the caches.
+template <bool kSums, bool kAhead>
 void StatisticsSplitValues(const double* values, int count, const StatisticsKeyOf& keyOf, StatisticsSplit& split,
                            double* spare, ModeSideSums* sums)
 {
@@ -906,6 +911,10 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
             const std::uint32_t above = *second;
             _mm_storeh_pd(spare + above, two);
             *second = above + 1;
+            if constexpr (kAhead) {
+                _mm_prefetch(reinterpret_cast<const char*>(spare + below - kStatisticsSplitAhead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(spare + above + kStatisticsSplitAhead), _MM_HINT_T0);
+            }
         };
         for (int block = 0; block + 3 < count; block = i) {
             const int blockEnd = std::min(count & ~3, block + kStatisticsSplitBlock);
@@ -996,11 +1005,18 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     // The sums as the halves are read, the first half's first.
     const ModeSideSums given = sums ? *sums : ModeSideSums();
     const int half = n / 2;
-    if (sums) {
-        StatisticsSplitValues<true>(values, half, keyOf, split, spare, sums);
-        StatisticsSplitValues<true>(values + half, n - half, keyOf, split, spare, sums);
+    if (n >= kStatisticsSplitAheadFrom) {
+        if (sums) {
+            StatisticsSplitValues<true, true>(values, half, keyOf, split, spare, sums);
+            StatisticsSplitValues<true, true>(values + half, n - half, keyOf, split, spare, sums);
+        } else {
+            StatisticsSplitValues<false, true>(values, n, keyOf, split, spare, nullptr);
+        }
+    } else if (sums) {
+        StatisticsSplitValues<true, false>(values, half, keyOf, split, spare, sums);
+        StatisticsSplitValues<true, false>(values + half, n - half, keyOf, split, spare, sums);
     } else {
-        StatisticsSplitValues<false>(values, n, keyOf, split, spare, nullptr);
+        StatisticsSplitValues<false, false>(values, n, keyOf, split, spare, nullptr);
     }
     // Each part's values and where they lie: in its room, or for a part
     // whose room was too small, in a place of their own.
