@@ -277,6 +277,72 @@ struct StatisticsKeysOfTwo
 };
 #endif
 
+// The caller's sums taken along a reading of the values (the ways by keys
+// take them so), the even values' and the odd ones' in lanes of their own
+// (added up at the end), so that a sum waits on the one two values before
+// it; nothing without kSums.
+template <bool kSums>
+struct StatisticsSumLanes
+{
+    explicit StatisticsSumLanes(const ModeSideSums* sums)
+    {
+        if constexpr (kSums) {
+            sum[0] = sums->sum;
+            sumOfSquares[0] = sums->sumOfSquares;
+            center = sums->center;
+            factor = sums->factor;
+        }
+    }
+    void Add(int lane, double v)
+    {
+        if constexpr (kSums) {
+            const double scaled = (v - center) * factor;
+            sum[lane] += scaled;
+            sumOfSquares[lane] += scaled * scaled;
+        }
+    }
+    void GiveTo(ModeSideSums* sums) const
+    {
+        if constexpr (kSums) {
+            sums->sum = sum[0] + sum[1];
+            sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
+            sums->taken = true;
+        }
+    }
+#if defined(__SSE2__)
+    // The lanes in one register while a loop takes an even and an odd value
+    // side by side, each lane as Add takes it.
+    struct Two
+    {
+        void Add(__m128d v)
+        {
+            if constexpr (kSums) {
+                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                sum = _mm_add_pd(sum, scaled);
+                squares = _mm_add_pd(squares, _mm_mul_pd(scaled, scaled));
+            }
+        }
+        __m128d centers;
+        __m128d factors;
+        __m128d sum;
+        __m128d squares;
+    };
+    Two Lanes() const
+    {
+        return Two{_mm_set1_pd(center), _mm_set1_pd(factor), _mm_loadu_pd(sum), _mm_loadu_pd(sumOfSquares)};
+    }
+    void Keep(const Two& two)
+    {
+        _mm_storeu_pd(sum, two.sum);
+        _mm_storeu_pd(sumOfSquares, two.squares);
+    }
+#endif
+    double sum[2] = {0.0, 0.0};
+    double sumOfSquares[2] = {0.0, 0.0};
+    double center = 0.0;
+    double factor = 1.0;
+};
+
 // keys may be null: the keys are then only counted.
 template <bool kCountLow, bool kSums>
 bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
@@ -286,50 +352,25 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     const StatisticsKeyOf keyOf(lo, hi);
     if (!keyOf.Valid())
         return false;
-    // The caller's sums go along with the keys, the even values' and the
-    // odd ones' in lanes of their own (added up at the end), so that a sum
-    // waits on the one two values before it.
-    double sum[2] = {0.0, 0.0};
-    double sumOfSquares[2] = {0.0, 0.0};
-    double center = 0.0;
-    double factor = 1.0;
-    if constexpr (kSums) {
-        sum[0] = sums->sum;
-        sumOfSquares[0] = sums->sumOfSquares;
-        center = sums->center;
-        factor = sums->factor;
-    }
-    auto addToSums = [&](int lane, double v) {
-        if constexpr (kSums) {
-            const double scaled = (v - center) * factor;
-            sum[lane] += scaled;
-            sumOfSquares[lane] += scaled * scaled;
-        }
-    };
+    // The caller's sums go along with the keys.
+    StatisticsSumLanes<kSums> lanes(sums);
     int i = 0;
 #if defined(__SSE2__)
     {
         // The even and the odd value side by side in the lanes of one
-        // register, each lane as addToSums and keyOf take it.
+        // register, each lane as keyOf takes it.
         const StatisticsKeysOfTwo keysOfTwo(keyOf);
-        const __m128d centers = _mm_set1_pd(center);
-        const __m128d factors = _mm_set1_pd(factor);
-        __m128d sumLanes = _mm_loadu_pd(sum);
-        __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
+        typename StatisticsSumLanes<kSums>::Two two = lanes.Lanes();
         auto countTo = [&](int end, std::uint32_t* even, std::uint32_t* odd) {
             for (; i + 1 < end; i += 2) {
                 const __m128d v = _mm_loadu_pd(values + i);
-                const __m128i two = keysOfTwo(v);
-                const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-                if constexpr (kSums) {
-                    const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
-                    sumLanes = _mm_add_pd(sumLanes, scaled);
-                    squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
-                }
+                const __m128i keysTwo = keysOfTwo(v);
+                const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(keysTwo));
+                two.Add(v);
                 const auto evenKey = static_cast<std::uint32_t>(both);
                 const auto oddKey = static_cast<std::uint32_t>(both >> 32);
                 if (keys != nullptr)
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + i), two);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + i), keysTwo);
                 if constexpr (kCountLow) {
                     ++low[evenKey & lowMask];
                     ++low[oddKey & lowMask];
@@ -339,15 +380,14 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             }
         };
         countTo(n, top, topOdd);
-        _mm_storeu_pd(sum, sumLanes);
-        _mm_storeu_pd(sumOfSquares, squareLanes);
+        lanes.Keep(two);
     }
 #endif
     for (; i + 1 < n; i += 2) {
         const std::uint32_t even = keyOf(values[i]);
         const std::uint32_t odd = keyOf(values[i + 1]);
-        addToSums(0, values[i]);
-        addToSums(1, values[i + 1]);
+        lanes.Add(0, values[i]);
+        lanes.Add(1, values[i + 1]);
         if (keys != nullptr) {
             keys[i] = even;
             keys[i + 1] = odd;
@@ -361,7 +401,7 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
-        addToSums(0, values[i]);
+        lanes.Add(0, values[i]);
         if (keys != nullptr)
             keys[i] = key;
         if constexpr (kCountLow)
@@ -370,11 +410,7 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
-    if constexpr (kSums) {
-        sums->sum = sum[0] + sum[1];
-        sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
-        sums->taken = true;
-    }
+    lanes.GiveTo(sums);
     return true;
 }
 
@@ -873,31 +909,12 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
     std::uint32_t* const down = split.next;
     std::uint32_t* const up = split.next + 1;
     const std::uint32_t* const partOfBin = split.partOfBin;
-    double sum[2] = {0.0, 0.0};
-    double sumOfSquares[2] = {0.0, 0.0};
-    double center = 0.0;
-    double factor = 1.0;
-    if constexpr (kSums) {
-        sum[0] = sums->sum;
-        sumOfSquares[0] = sums->sumOfSquares;
-        center = sums->center;
-        factor = sums->factor;
-    }
+    StatisticsSumLanes<kSums> lanes(sums);
     int i = 0;
 #if defined(__SSE2__)
     {
         const StatisticsKeysOfTwo keysOfTwo(keyOf);
-        const __m128d centers = _mm_set1_pd(center);
-        const __m128d factors = _mm_set1_pd(factor);
-        __m128d sumLanes = _mm_loadu_pd(sum);
-        __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
-        auto addTwo = [&](__m128d v) {
-            if constexpr (kSums) {
-                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
-                sumLanes = _mm_add_pd(sumLanes, scaled);
-                squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
-            }
-        };
+        typename StatisticsSumLanes<kSums>::Two sumsTwo = lanes.Lanes();
         // A pair into its parts' rooms, the first value downwards and the
         // second upwards.
         auto placeTwo = [&](__m128d two) {
@@ -921,8 +938,8 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
             for (; i < blockEnd; i += 4) {
                 const __m128d first = _mm_loadu_pd(values + i);
                 const __m128d second = _mm_loadu_pd(values + i + 2);
-                addTwo(first);
-                addTwo(second);
+                sumsTwo.Add(first);
+                sumsTwo.Add(second);
                 placeTwo(first);
                 placeTwo(second);
             }
@@ -930,44 +947,32 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
         }
         if (i + 1 < count) {
             const __m128d two = _mm_loadu_pd(values + i);
-            addTwo(two);
+            sumsTwo.Add(two);
             placeTwo(two);
             i += 2;
         }
-        _mm_storeu_pd(sum, sumLanes);
-        _mm_storeu_pd(sumOfSquares, squareLanes);
+        lanes.Keep(sumsTwo);
     }
 #endif
-    auto addToSums = [&](int lane, double v) {
-        if constexpr (kSums) {
-            const double scaled = (v - center) * factor;
-            sum[lane] += scaled;
-            sumOfSquares[lane] += scaled * scaled;
-        }
-    };
     auto place = [&](std::uint32_t* next, int step, double v) {
         std::uint32_t* const at = next + partOfBin[keyOf(v) >> kStatisticsBinShift];
         spare[*at] = v;
         *at += step;
     };
     for (; i + 1 < count; i += 2) {
-        addToSums(0, values[i]);
-        addToSums(1, values[i + 1]);
+        lanes.Add(0, values[i]);
+        lanes.Add(1, values[i + 1]);
         place(down, -1, values[i]);
         place(up, 1, values[i + 1]);
         if ((i + 2) % kStatisticsSplitBlock == 0)
             StatisticsDropBeyondRooms(split);
     }
     if (i < count) {
-        addToSums(0, values[i]);
+        lanes.Add(0, values[i]);
         place(down, -1, values[i]);
     }
     StatisticsDropBeyondRooms(split);
-    if constexpr (kSums) {
-        sums->sum = sum[0] + sum[1];
-        sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
-        sums->taken = true;
-    }
+    lanes.GiveTo(sums);
 }
 
 // The mode of values that do not fit the caches, as sorting them by keys

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace statistics_test {
@@ -806,6 +807,34 @@ ModeSideSums SumsByKeys(const std::vector<double>& values, ModeSideSums sums)
     return sums;
 }
 
+// Sums to be taken of values centered and scaled so.
+ModeSideSums CenteredSums(double center, double factor)
+{
+    ModeSideSums sums;
+    sums.center = center;
+    sums.factor = factor;
+    return sums;
+}
+
+// The mode of a set through a workspace kept from set to set, with the sums
+// asked for (centered and scaled as given): ComputeMode's to the bit and,
+// without a NaN among the values, the plain definition's. The sums taken,
+// or none where a NaN is among the values.
+std::optional<ModeSideSums> CheckModeWithSums(const ModeSet& c, const std::vector<double>& values,
+                                              ModeSideSums sums, ModeWorkspace& workspace)
+{
+    const ModeValueRange range = RangeOf(values);
+    double mode = -1;
+    EXPECT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
+    double alone = -1;
+    EXPECT_EQ(ComputeMode(c.size, values.data(), &alone), 0u);
+    EXPECT_EQ(ModeBits(mode), ModeBits(alone));
+    if (range.anyNaN)
+        return std::nullopt;
+    EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+    return sums;
+}
+
 // Readings of a logger's resolution over a survey's range hold more distinct
 // values than a small table counts (0.05 degrees over 200 degrees: 4,000 and
 // more), and are counted in a larger one: the mode is the plain
@@ -878,19 +907,11 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
     for (const ModeSet& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> values = c.Values();
-        const ModeValueRange range = RangeOf(values);
-        ModeSideSums sums;
-        sums.center = 101.25;
-        sums.factor = 1.0 / 7.0;
-        const ModeSideSums given = sums;
-        double mode = -1;
-        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
-        double alone = -1;
-        ASSERT_EQ(ComputeMode(c.size, values.data(), &alone), 0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(alone));
-        if (range.anyNaN)
+        const ModeSideSums given = CenteredSums(101.25, 1.0 / 7.0);
+        const std::optional<ModeSideSums> taken = CheckModeWithSums(c, values, given, workspace);
+        if (!taken)
             continue;
-        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        const ModeSideSums& sums = *taken;
         std::vector<double> distinct;
         for (double v : values)
             if (IsValidValue(v))
@@ -1003,22 +1024,13 @@ TEST(Mode, LongSetsSplitByASampleKeepEveryValueOnce)
     for (const ModeSet& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> values = c.Values();
-        const ModeValueRange range = RangeOf(values);
-        ModeSideSums sums;
-        sums.center = 97.5;
-        sums.factor = 1.0 / 3.0;
-        const ModeSideSums given = sums;
-        double mode = -1;
-        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
-        double alone = -1;
-        ASSERT_EQ(ComputeMode(c.size, values.data(), &alone), 0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(alone));
-        if (range.anyNaN)
+        const ModeSideSums given = CenteredSums(97.5, 1.0 / 3.0);
+        const std::optional<ModeSideSums> sums = CheckModeWithSums(c, values, given, workspace);
+        if (!sums)
             continue;
-        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
         const ModeSideSums before = SumsByKeys(values, given);
-        EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
-        EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
+        EXPECT_EQ(ModeBits(sums->sum), ModeBits(before.sum));
+        EXPECT_EQ(ModeBits(sums->sumOfSquares), ModeBits(before.sumOfSquares));
     }
 }
 
