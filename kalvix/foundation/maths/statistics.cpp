@@ -779,7 +779,8 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
 // How a long set is split into parts in one reading: the top 14 bits of the
 // values' 28-bit keys are their bins, and neighbouring bins make parts of
 // about kStatisticsPartValues values (a crowded bin alone may hold more), as
-// a sample of every kStatisticsSampleStep-th value counts them. The values
+// a sample counts them: a row of kStatisticsSampleRow values in every
+// kStatisticsSampleStep, so that it reads few cache lines. The values
 // come in pairs, the first of each pair to one stream and the second to
 // another, so that no stream's next place waits on the one the value before
 // took: each part has a room that the first stream fills downwards from its
@@ -788,8 +789,8 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
 // to spare, and has places beyond each end for what a block of
 // kStatisticsSplitBlock values can bring to a stream: the rooms are looked
 // at after each block, and the values beyond a room that turned out too
-// small are dropped (and counted). A step of the sample that is odd does not
-// follow readings that repeat with a period of a power of two.
+// small are dropped (and counted); the parts they belong to are then read
+// again. A part's values do not come in the order read.
 constexpr int kStatisticsBinShift = 14;
 constexpr std::uint32_t kStatisticsBins = 1u << 14;
 constexpr std::uint32_t kStatisticsPartValues = 4096;
@@ -982,8 +983,8 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
 // and its runs taken while it is in the caches, so that the sorted values
 // never need to be gathered and read once more. The parts whose rooms were
 // too small get their values from a second reading. The sums are taken in
-// the first reading, over each half in its order. It takes memory for some
-// more than n values and a few of the largest part's. False when the range
+// the first reading, over each half in its order. It takes memory for
+// twice n values and a few of the largest part's. False when the range
 // is too narrow for the keys, or the memory is not there (mode then unset).
 bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* mode,
                                  ModeSideSums* sums, ModeWorkspace::Buffers& buffers)

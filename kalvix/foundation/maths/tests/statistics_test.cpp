@@ -678,11 +678,10 @@ TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
     }
 }
 
-// A long set is split into parts in one pass that carries stretches of it
-// side by side: a part's values must still come in the order they were
-// read, or the first of the zeros of both signs (the mode, to the sign)
-// would be another one. The zeros lie in one stretch or another of the set
-// (a quarter, a half, the set's very end), the one met first of another sign
+// A long set is split into parts whose values do not come in the order they
+// were read: the first of the zeros of both signs read must still be the
+// mode, to the sign. The zeros lie in one stretch or another of the set (a
+// quarter, a half, the set's very end), the one met first of another sign
 // than all the others.
 TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
 {
