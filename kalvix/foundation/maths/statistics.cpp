@@ -49,6 +49,14 @@ void SetNotSet(double* p)
 
 void StatisticsRadixSort(double* values, double* spare, int n, double lo, double hi, int depth);
 
+// The search of a long set's parts for the values near others starts a cache
+// line of its own: where its loops fall does not follow the size of the code
+// placed before it (a shift of 32 bytes cost the mode of a long run a tenth).
+__attribute__((noinline, aligned(64))) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size,
+                                                                       double low, double width, std::uint32_t* keys,
+                                                                       std::uint64_t* bits, double* near,
+                                                                       std::uint32_t most, std::uint32_t& count);
+
 // n elements of a buffer kept from one set to the next: it only grows, so
 // that its pages are filled once (what it held is left, not cleared). None
 // when the memory is not there.
@@ -86,6 +94,8 @@ struct ModeWorkspace::Buffers
 
     std::vector<double> sorted;
     std::vector<double> spare;
+    // The values of the parts of a long set too many for their rooms.
+    std::vector<double> overflow;
     std::vector<KeyedValue> keyed;
     std::vector<double> scratch;
     std::vector<double> near;
@@ -267,67 +277,100 @@ struct StatisticsKeysOfTwo
 };
 #endif
 
-// keys may be null: the keys are then only counted. With an even split
-// below n, the values from split on have their top digits counted in
-// splitTop and splitTopOdd instead (the sums go on as over one set).
-template <bool kCountLow, bool kSums>
-bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
-                        std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
-                        std::uint32_t lowMask, ModeSideSums* sums, int split = -1, std::uint32_t* splitTop = nullptr,
-                        std::uint32_t* splitTopOdd = nullptr)
+// The caller's sums taken along a reading of the values (the ways by keys
+// take them so), the even values' and the odd ones' in lanes of their own
+// (added up at the end), so that a sum waits on the one two values before
+// it; nothing without kSums.
+template <bool kSums>
+struct StatisticsSumLanes
 {
-    if (split < 0 || split >= n || (split & 1) != 0) {
-        split = n;
-        splitTop = top;
-        splitTopOdd = topOdd;
+    explicit StatisticsSumLanes(const ModeSideSums* sums)
+    {
+        if constexpr (kSums) {
+            sum[0] = sums->sum;
+            sumOfSquares[0] = sums->sumOfSquares;
+            center = sums->center;
+            factor = sums->factor;
+        }
     }
-    const StatisticsKeyOf keyOf(lo, hi);
-    if (!keyOf.Valid())
-        return false;
-    // The caller's sums go along with the keys, the even values' and the
-    // odd ones' in lanes of their own (added up at the end), so that a sum
-    // waits on the one two values before it.
-    double sum[2] = {0.0, 0.0};
-    double sumOfSquares[2] = {0.0, 0.0};
-    double center = 0.0;
-    double factor = 1.0;
-    if constexpr (kSums) {
-        sum[0] = sums->sum;
-        sumOfSquares[0] = sums->sumOfSquares;
-        center = sums->center;
-        factor = sums->factor;
-    }
-    auto addToSums = [&](int lane, double v) {
+    void Add(int lane, double v)
+    {
         if constexpr (kSums) {
             const double scaled = (v - center) * factor;
             sum[lane] += scaled;
             sumOfSquares[lane] += scaled * scaled;
         }
+    }
+    void GiveTo(ModeSideSums* sums) const
+    {
+        if constexpr (kSums) {
+            sums->sum = sum[0] + sum[1];
+            sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
+            sums->taken = true;
+        }
+    }
+#if defined(__SSE2__)
+    // The lanes in one register while a loop takes an even and an odd value
+    // side by side, each lane as Add takes it.
+    struct Two
+    {
+        void Add(__m128d v)
+        {
+            if constexpr (kSums) {
+                const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
+                sum = _mm_add_pd(sum, scaled);
+                squares = _mm_add_pd(squares, _mm_mul_pd(scaled, scaled));
+            }
+        }
+        __m128d centers;
+        __m128d factors;
+        __m128d sum;
+        __m128d squares;
     };
+    Two Lanes() const
+    {
+        return Two{_mm_set1_pd(center), _mm_set1_pd(factor), _mm_loadu_pd(sum), _mm_loadu_pd(sumOfSquares)};
+    }
+    void Keep(const Two& two)
+    {
+        _mm_storeu_pd(sum, two.sum);
+        _mm_storeu_pd(sumOfSquares, two.squares);
+    }
+#endif
+    double sum[2] = {0.0, 0.0};
+    double sumOfSquares[2] = {0.0, 0.0};
+    double center = 0.0;
+    double factor = 1.0;
+};
+
+// keys may be null: the keys are then only counted.
+template <bool kCountLow, bool kSums>
+bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::uint32_t* keys, int topShift,
+                        std::uint32_t topDigits, std::uint32_t* top, std::uint32_t* topOdd, std::uint32_t* low,
+                        std::uint32_t lowMask, ModeSideSums* sums)
+{
+    const StatisticsKeyOf keyOf(lo, hi);
+    if (!keyOf.Valid())
+        return false;
+    // The caller's sums go along with the keys.
+    StatisticsSumLanes<kSums> lanes(sums);
     int i = 0;
 #if defined(__SSE2__)
     {
         // The even and the odd value side by side in the lanes of one
-        // register, each lane as addToSums and keyOf take it.
+        // register, each lane as keyOf takes it.
         const StatisticsKeysOfTwo keysOfTwo(keyOf);
-        const __m128d centers = _mm_set1_pd(center);
-        const __m128d factors = _mm_set1_pd(factor);
-        __m128d sumLanes = _mm_loadu_pd(sum);
-        __m128d squareLanes = _mm_loadu_pd(sumOfSquares);
+        typename StatisticsSumLanes<kSums>::Two two = lanes.Lanes();
         auto countTo = [&](int end, std::uint32_t* even, std::uint32_t* odd) {
             for (; i + 1 < end; i += 2) {
                 const __m128d v = _mm_loadu_pd(values + i);
-                const __m128i two = keysOfTwo(v);
-                const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-                if constexpr (kSums) {
-                    const __m128d scaled = _mm_mul_pd(_mm_sub_pd(v, centers), factors);
-                    sumLanes = _mm_add_pd(sumLanes, scaled);
-                    squareLanes = _mm_add_pd(squareLanes, _mm_mul_pd(scaled, scaled));
-                }
+                const __m128i keysTwo = keysOfTwo(v);
+                const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(keysTwo));
+                two.Add(v);
                 const auto evenKey = static_cast<std::uint32_t>(both);
                 const auto oddKey = static_cast<std::uint32_t>(both >> 32);
                 if (keys != nullptr)
-                    _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + i), two);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + i), keysTwo);
                 if constexpr (kCountLow) {
                     ++low[evenKey & lowMask];
                     ++low[oddKey & lowMask];
@@ -336,17 +379,15 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
                 ++odd[oddKey >> topShift];
             }
         };
-        countTo(split, top, topOdd);
-        countTo(n, splitTop, splitTopOdd);
-        _mm_storeu_pd(sum, sumLanes);
-        _mm_storeu_pd(sumOfSquares, squareLanes);
+        countTo(n, top, topOdd);
+        lanes.Keep(two);
     }
 #endif
     for (; i + 1 < n; i += 2) {
         const std::uint32_t even = keyOf(values[i]);
         const std::uint32_t odd = keyOf(values[i + 1]);
-        addToSums(0, values[i]);
-        addToSums(1, values[i + 1]);
+        lanes.Add(0, values[i]);
+        lanes.Add(1, values[i + 1]);
         if (keys != nullptr) {
             keys[i] = even;
             keys[i + 1] = odd;
@@ -355,35 +396,21 @@ bool StatisticsTakeKeys(const double* values, int n, double lo, double hi, std::
             ++low[even & lowMask];
             ++low[odd & lowMask];
         }
-        // The bins are picked before they are indexed: GCC 12's shift
-        // sanitizer takes a shift inside a conditional's subscript only in
-        // its first arm, and the second one then counts at an index it never
-        // computed.
-        std::uint32_t* const evenBins = i < split ? top : splitTop;
-        std::uint32_t* const oddBins = i < split ? topOdd : splitTopOdd;
-        ++evenBins[even >> topShift];
-        ++oddBins[odd >> topShift];
+        ++top[even >> topShift];
+        ++topOdd[odd >> topShift];
     }
     for (; i < n; ++i) {
         const std::uint32_t key = keyOf(values[i]);
-        addToSums(0, values[i]);
+        lanes.Add(0, values[i]);
         if (keys != nullptr)
             keys[i] = key;
         if constexpr (kCountLow)
             ++low[key & lowMask];
-        std::uint32_t* const bins = i < split ? top : splitTop;
-        ++bins[key >> topShift];
+        ++top[key >> topShift];
     }
     for (std::uint32_t d = 0; d < topDigits; ++d)
         top[d] += topOdd[d];
-    if (splitTop != top)
-        for (std::uint32_t d = 0; d < topDigits; ++d)
-            splitTop[d] += splitTopOdd[d];
-    if constexpr (kSums) {
-        sums->sum = sum[0] + sum[1];
-        sums->sumOfSquares = sumOfSquares[0] + sumOfSquares[1];
-        sums->taken = true;
-    }
+    lanes.GiveTo(sums);
     return true;
 }
 
@@ -749,99 +776,271 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
     count = kept;
 }
 
+// How a long set is split into parts in one reading: the top 14 bits of the
+// values' 28-bit keys are their bins, and neighbouring bins make parts of
+// about kStatisticsPartValues values (a crowded bin alone may hold more), as
+// a sample counts them: a row of kStatisticsSampleRow values in every
+// kStatisticsSampleStep, so that it reads few cache lines. The values
+// come in pairs, the first of each pair to one stream and the second to
+// another, so that no stream's next place waits on the one the value before
+// took: each part has a room that the first stream fills downwards from its
+// middle and the second upwards, so that the part's values lie together
+// wherever the two stop. The room is sized to the sample's count with some
+// to spare, and has places beyond each end for what a block of
+// kStatisticsSplitBlock values can bring to a stream: the rooms are looked
+// at after each block, and the values beyond a room that turned out too
+// small are dropped (and counted); the parts they belong to are then read
+// again. A part's values do not come in the order read.
+constexpr int kStatisticsBinShift = 14;
+constexpr std::uint32_t kStatisticsBins = 1u << 14;
+constexpr std::uint32_t kStatisticsPartValues = 4096;
+constexpr int kStatisticsSampleStep = 72;
+constexpr int kStatisticsSampleRow = 4;
+constexpr int kStatisticsSplitBlock = 2048;
+// A block's values for one stream, those of the odd ones at the end, and one.
+constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / 2 + 4;
+// From this many values on the rooms lie beyond the nearer caches: the
+// places some values on are asked for ahead (three cache lines).
+constexpr int kStatisticsSplitAheadFrom = 1 << 18;
+constexpr std::uint32_t kStatisticsSplitAhead = 24;
+
+struct StatisticsSplit
+{
+    // Each part's first bin (and one beyond the last part).
+    std::vector<std::uint32_t> partBins;
+    // By part p, at 2p the place the first stream fills next (downwards)
+    // and at 2p + 1 the second's (upwards); in beyond the lowest place and
+    // the place above the room. By part, the values dropped.
+    std::uint32_t* next = nullptr;
+    std::uint32_t* beyond = nullptr;
+    std::vector<std::uint32_t> dropped;
+    // By bin: twice its part.
+    std::uint32_t* partOfBin = nullptr;
+    std::size_t parts = 0;
+    std::size_t places = 0;
+};
+
+// Counts a sample of the n values' bins into counts (kStatisticsBins of
+// them) and makes the parts and their rooms from it: next and beyond hold
+// 2 * kStatisticsBins places each, partOfBin kStatisticsBins.
+void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& keyOf, std::uint32_t* counts,
+                         StatisticsSplit& split)
+{
+    std::fill(counts, counts + kStatisticsBins, 0u);
+    int samples = 0;
+    for (int m = 0; m + kStatisticsSampleRow <= n; m += kStatisticsSampleStep) {
+        for (int k = 0; k < kStatisticsSampleRow; ++k)
+            ++counts[keyOf(values[m + k]) >> kStatisticsBinShift];
+        samples += kStatisticsSampleRow;
+    }
+    // A part holds about kStatisticsPartValues values by the sample's count.
+    const double perSample = samples > 0 ? static_cast<double>(n) / samples : 0.0;
+    const auto partSamples = static_cast<std::uint32_t>(kStatisticsPartValues / std::max(perSample, 1.0));
+    std::vector<std::uint32_t>& partBins = split.partBins;
+    std::vector<std::uint32_t> partSampled;
+    partBins.assign(1, 0u);
+    std::uint32_t part = 0;
+    std::uint32_t inPart = 0;
+    std::uint32_t* const partOfBin = split.partOfBin;
+    for (std::uint32_t bin = 0; bin < kStatisticsBins; ++bin) {
+        const std::uint32_t count = counts[bin];
+        if (inPart > 0 && inPart + count > partSamples) [[unlikely]] {
+            partSampled.push_back(inPart);
+            partBins.push_back(bin);
+            part += 2;
+            inPart = 0;
+        }
+        partOfBin[bin] = part;
+        inPart += count;
+    }
+    partSampled.push_back(inPart);
+    split.parts = partBins.size();
+    partBins.push_back(kStatisticsBins);
+    // Each stream's half of the room: its share of the values the sample
+    // stands for, some more and a few beyond, which a sample's count misses
+    // but rarely. The places asked for ahead lie in the buffer too.
+    std::size_t at = kStatisticsSplitAhead;
+    for (std::size_t p = 0; p < split.parts; ++p) {
+        const double share = partSampled[p] * perSample / 2;
+        const std::size_t size = static_cast<std::size_t>(share * 1.3) + 64;
+        const std::size_t middle = at + kStatisticsRoomBeyond + size;
+        split.next[2 * p] = static_cast<std::uint32_t>(middle - 1);
+        split.beyond[2 * p] = static_cast<std::uint32_t>(middle - size);
+        split.next[2 * p + 1] = static_cast<std::uint32_t>(middle);
+        split.beyond[2 * p + 1] = static_cast<std::uint32_t>(middle + size);
+        at = middle + size + kStatisticsRoomBeyond;
+    }
+    split.dropped.assign(split.parts, 0u);
+    split.places = at + kStatisticsSplitAhead;
+}
+
+// The values beyond the rooms that turned out too small, after a block:
+// dropped and counted.
+void StatisticsDropBeyondRooms(StatisticsSplit& split)
+{
+    std::uint32_t* const next = split.next;
+    const std::uint32_t* const beyond = split.beyond;
+    std::uint32_t any = 0;
+    for (std::size_t p = 0; p < split.parts; ++p)
+        any |= static_cast<std::uint32_t>(next[2 * p] + 1 < beyond[2 * p]) |
+               static_cast<std::uint32_t>(next[2 * p + 1] > beyond[2 * p + 1]);
+    if (any == 0)
+        return;
+    for (std::size_t p = 0; p < split.parts; ++p) {
+        if (next[2 * p] + 1 < beyond[2 * p]) {
+            split.dropped[p] += beyond[2 * p] - (next[2 * p] + 1);
+            next[2 * p] = beyond[2 * p] - 1;
+        }
+        if (next[2 * p + 1] > beyond[2 * p + 1]) {
+            split.dropped[p] += next[2 * p + 1] - beyond[2 * p + 1];
+            next[2 * p + 1] = beyond[2 * p + 1];
+        }
+    }
+}
+
+// Splits count values into the rooms of their parts (spare holds
+// split.places values), and takes the caller's sums along: in their order,
+// the even and the odd values in lanes of their own, added up at the end, as
+// StatisticsTakeKeys takes them. kAhead: the places a few values on in each
+// room are asked for ahead, for rooms beyond the caches.
+template <bool kSums, bool kAhead>
+void StatisticsSplitValues(const double* values, int count, const StatisticsKeyOf& keyOf, StatisticsSplit& split,
+                           double* spare, ModeSideSums* sums)
+{
+    std::uint32_t* const down = split.next;
+    std::uint32_t* const up = split.next + 1;
+    const std::uint32_t* const partOfBin = split.partOfBin;
+    StatisticsSumLanes<kSums> lanes(sums);
+    int i = 0;
+#if defined(__SSE2__)
+    {
+        const StatisticsKeysOfTwo keysOfTwo(keyOf);
+        typename StatisticsSumLanes<kSums>::Two sumsTwo = lanes.Lanes();
+        // A pair into its parts' rooms, the first value downwards and the
+        // second upwards.
+        auto placeTwo = [&](__m128d two) {
+            const auto bins = static_cast<std::uint64_t>(
+                _mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(two), kStatisticsBinShift)));
+            std::uint32_t* const first = down + partOfBin[static_cast<std::uint32_t>(bins)];
+            std::uint32_t* const second = up + partOfBin[bins >> 32];
+            const std::uint32_t below = *first;
+            _mm_store_sd(spare + below, two);
+            *first = below - 1;
+            const std::uint32_t above = *second;
+            _mm_storeh_pd(spare + above, two);
+            *second = above + 1;
+            if constexpr (kAhead) {
+                _mm_prefetch(reinterpret_cast<const char*>(spare + below - kStatisticsSplitAhead), _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(spare + above + kStatisticsSplitAhead), _MM_HINT_T0);
+            }
+        };
+        for (int block = 0; block + 3 < count; block = i) {
+            const int blockEnd = std::min(count & ~3, block + kStatisticsSplitBlock);
+            for (; i < blockEnd; i += 4) {
+                const __m128d first = _mm_loadu_pd(values + i);
+                const __m128d second = _mm_loadu_pd(values + i + 2);
+                sumsTwo.Add(first);
+                sumsTwo.Add(second);
+                placeTwo(first);
+                placeTwo(second);
+            }
+            StatisticsDropBeyondRooms(split);
+        }
+        if (i + 1 < count) {
+            const __m128d two = _mm_loadu_pd(values + i);
+            sumsTwo.Add(two);
+            placeTwo(two);
+            i += 2;
+        }
+        lanes.Keep(sumsTwo);
+    }
+#endif
+    auto place = [&](std::uint32_t* next, int step, double v) {
+        std::uint32_t* const at = next + partOfBin[keyOf(v) >> kStatisticsBinShift];
+        spare[*at] = v;
+        *at += step;
+    };
+    for (; i + 1 < count; i += 2) {
+        lanes.Add(0, values[i]);
+        lanes.Add(1, values[i + 1]);
+        place(down, -1, values[i]);
+        place(up, 1, values[i + 1]);
+        if ((i + 2) % kStatisticsSplitBlock == 0)
+            StatisticsDropBeyondRooms(split);
+    }
+    if (i < count) {
+        lanes.Add(0, values[i]);
+        place(down, -1, values[i]);
+    }
+    StatisticsDropBeyondRooms(split);
+    lanes.GiveTo(sums);
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
-// gives it: the top 14 bits of their 28-bit keys count them in bins, and
-// neighbouring bins make parts of about kPartValues values (a crowded bin
-// alone may hold more), so that a plateau's readings spread over several
-// parts and the sparse rise shares a few. One pass splits the values into
-// those parts (their keys taken again rather than kept), and each part is
-// sorted where it lies and its runs taken while it is in the caches, so
-// that the sorted values never need to be gathered and read once more. It
-// takes memory for n values and a few of the largest part's. False when the
-// range is too narrow for the keys, or the memory is not there (mode then
-// unset).
+// gives it: one reading splits them into parts of neighbouring keys (see
+// StatisticsSplit), so that a plateau's readings spread over several parts
+// and the sparse rise shares a few, and each part is sorted where it lies
+// and its runs taken while it is in the caches, so that the sorted values
+// never need to be gathered and read once more. The parts whose rooms were
+// too small get their values from a second reading. The sums are taken in
+// the first reading, over each half in its order. It takes memory for
+// twice n values and a few of the largest part's. False when the range
+// is too narrow for the keys, or the memory is not there (mode then unset).
 bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* mode,
                                  ModeSideSums* sums, ModeWorkspace::Buffers& buffers)
 {
-    constexpr int kBinShift = 14;
-    constexpr std::uint32_t kBins = 1u << 14;
-    constexpr std::uint32_t kPartValues = 4096;
-    // The values' four quarters are counted in bins of their own, so that
-    // the pass splitting them into parts carries all four along side by side
-    // (each quarter's values go to their parts in their order, one quarter's
-    // after the one before: the order of one pass). Each half is one reading
-    // for the sums, split in two for the counts.
-    constexpr int kStreams = 4;
-    std::uint32_t* const counts = StatisticsRoom(buffers.counts, (2 * kStreams + 1) * kBins + (2u << 10));
-    double* const spare = StatisticsRoom(buffers.spare, static_cast<std::size_t>(n));
-    if (!counts || !spare)
+    constexpr std::uint32_t kBins = kStatisticsBins;
+    const StatisticsKeyOf keyOf(lo, hi);
+    if (!keyOf.Valid())
         return false;
-    std::fill(counts, counts + 2 * kStreams * kBins, 0u);
-    auto binsOf = [counts](int stream) { return counts + 2 * stream * kBins; };
-    std::uint32_t* const partOfBin = counts + 2 * kStreams * kBins;
-    std::uint32_t* const passCounts = partOfBin + kBins;
+    std::uint32_t* const counts = StatisticsRoom(buffers.counts, 2 * kBins + (2u << 10) + 4 * kBins);
+    if (!counts)
+        return false;
+    std::uint32_t* const passCounts = counts + kBins;
+    StatisticsSplit split;
+    split.partOfBin = passCounts + (2u << 10);
+    split.next = split.partOfBin + kBins;
+    split.beyond = split.next + 2 * kBins;
+    StatisticsPlanSplit(values, n, keyOf, counts, split);
+    // The rooms' places vary from set to set a little: the buffer is taken
+    // with enough to spare that it is not taken afresh for the next one.
+    const std::size_t n64 = static_cast<std::size_t>(n);
+    double* const spare = StatisticsRoom(buffers.spare, std::max(split.places, 2 * n64));
+    if (!spare)
+        return false;
+    // The sums as the halves are read, the first half's first.
     const ModeSideSums given = sums ? *sums : ModeSideSums();
     const int half = n / 2;
-    const double* const later = values + half;
-    const auto take = [&](const double* from, int count, int stream) {
-        const int split = (count / 2) & ~1;
-        std::uint32_t* const top = binsOf(stream);
-        std::uint32_t* const next = binsOf(stream + 1);
-        return sums ? StatisticsTakeKeys<false, true>(from, count, lo, hi, nullptr, kBinShift, kBins, top, top + kBins,
-                                                        nullptr, 0, sums, split, next, next + kBins)
-                    : StatisticsTakeKeys<false, false>(from, count, lo, hi, nullptr, kBinShift, kBins, top,
-                                                       top + kBins, nullptr, 0, nullptr, split, next, next + kBins);
-    };
-    if (!take(values, half, 0) || !take(later, n - half, 2)) {
-        if (sums)
-            *sums = given;
-        return false;
-    }
-    const int firstSplit = (half / 2) & ~1;
-    const int laterSplit = ((n - half) / 2) & ~1;
-    const double* const streamValues[kStreams] = {values, values + firstSplit, later, later + laterSplit};
-    const int streamCounts[kStreams] = {firstSplit, half - firstSplit, laterSplit, n - half - laterSplit};
-    // Each part's first value and first bin, and where each quarter's values
-    // of the part begin.
-    std::vector<std::uint32_t> partStarts;
-    std::vector<std::uint32_t> partBins;
-    std::vector<std::uint32_t> streamStarts[kStreams];
-    std::uint32_t at = 0;
-    std::uint32_t inPart = 0;
-    std::uint32_t largest = 0;
-    // The values of the part so far from each of the first three quarters.
-    std::uint32_t fromStream[kStreams - 1] = {0, 0, 0};
-    const std::uint32_t* const bins0 = binsOf(0);
-    const std::uint32_t* const bins1 = binsOf(1);
-    const std::uint32_t* const bins2 = binsOf(2);
-    const std::uint32_t* const bins3 = binsOf(3);
-    auto endPart = [&] {
-        if (partStarts.empty())
-            return;
-        const std::uint32_t first = partStarts.back();
-        streamStarts[0].push_back(first);
-        streamStarts[1].push_back(first + fromStream[0]);
-        streamStarts[2].push_back(first + fromStream[0] + fromStream[1]);
-        streamStarts[3].push_back(first + fromStream[0] + fromStream[1] + fromStream[2]);
-    };
-    for (std::uint32_t bin = 0; bin < kBins; ++bin) {
-        const std::uint32_t count = (bins0[bin] + bins1[bin]) + (bins2[bin] + bins3[bin]);
-        if (partStarts.empty() || (inPart > 0 && inPart + count > kPartValues)) {
-            endPart();
-            partStarts.push_back(at);
-            partBins.push_back(bin);
-            fromStream[0] = fromStream[1] = fromStream[2] = 0;
-            inPart = 0;
+    if (n >= kStatisticsSplitAheadFrom) {
+        if (sums) {
+            StatisticsSplitValues<true, true>(values, half, keyOf, split, spare, sums);
+            StatisticsSplitValues<true, true>(values + half, n - half, keyOf, split, spare, sums);
+        } else {
+            StatisticsSplitValues<false, true>(values, n, keyOf, split, spare, nullptr);
         }
-        partOfBin[bin] = static_cast<std::uint32_t>(partStarts.size() - 1);
-        fromStream[0] += bins0[bin];
-        fromStream[1] += bins1[bin];
-        fromStream[2] += bins2[bin];
-        inPart += count;
-        largest = std::max(largest, inPart);
-        at += count;
+    } else if (sums) {
+        StatisticsSplitValues<true, false>(values, half, keyOf, split, spare, sums);
+        StatisticsSplitValues<true, false>(values + half, n - half, keyOf, split, spare, sums);
+    } else {
+        StatisticsSplitValues<false, false>(values, n, keyOf, split, spare, nullptr);
     }
-    endPart();
+    // Each part's values and where they lie: in its room, or for a part
+    // whose room was too small, in a place of their own.
+    const std::size_t partCount = split.parts;
+    std::vector<std::uint32_t> partSizes(partCount, 0);
+    std::vector<std::uint32_t> overflowStarts;
+    std::uint32_t largest = 0;
+    std::size_t overflowed = 0;
+    for (std::size_t p = 0; p < partCount; ++p) {
+        partSizes[p] = split.next[2 * p + 1] - (split.next[2 * p] + 1) + split.dropped[p];
+        largest = std::max(largest, partSizes[p]);
+        if (split.dropped[p] > 0) {
+            if (overflowStarts.empty())
+                overflowStarts.assign(partCount, std::uint32_t{0xFFFFFFFFu});
+            overflowStarts[p] = static_cast<std::uint32_t>(overflowed);
+            overflowed += partSizes[p];
+        }
+    }
     double* const scratch = StatisticsRoom(buffers.scratch, largest);
     std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
     // A part's values near others, and the bits of its keys for finding them
@@ -849,72 +1048,38 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     const std::uint32_t mostNear = largest / 4;
     double* const near = StatisticsRoom(buffers.near, mostNear + kStatisticsNearBlock);
     std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, kStatisticsNearBitWords);
-    if (!scratch || !keys || !near || !keyBits) {
+    // The values of the parts that did not fit their rooms, in order of
+    // the parts, each part's in the order read.
+    double* const overflow = overflowed > 0 ? StatisticsRoom(buffers.overflow, overflowed) : spare;
+    if (!scratch || !keys || !near || !keyBits || !overflow) {
         // The sums are taken again by the way that follows.
         if (sums)
             *sums = given;
         return false;
     }
-    const std::size_t partCount = partStarts.size();
-    partStarts.push_back(at);
-    partBins.push_back(kBins);
-    const StatisticsKeyOf keyOf(lo, hi);
-    // The four quarters side by side: no part's next place waits on the one
-    // the value before took.
-    std::uint32_t* const next0 = streamStarts[0].data();
-    std::uint32_t* const next1 = streamStarts[1].data();
-    std::uint32_t* const next2 = streamStarts[2].data();
-    std::uint32_t* const next3 = streamStarts[3].data();
-    const double* const v0 = streamValues[0];
-    const double* const v1 = streamValues[1];
-    const double* const v2 = streamValues[2];
-    const double* const v3 = streamValues[3];
-    const int together = std::min(std::min(streamCounts[0], streamCounts[1]), std::min(streamCounts[2], streamCounts[3]));
-    int j = 0;
-#if defined(__SSE2__)
-    {
-        // Two values of each quarter at a time, their bins as keyOf gives
-        // them, each quarter's in its order.
-        const StatisticsKeysOfTwo keysOfTwo(keyOf);
-        auto binsOfTwo = [&keysOfTwo](const double* at) {
-            return static_cast<std::uint64_t>(
-                _mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(_mm_loadu_pd(at)), kBinShift)));
-        };
-        for (; j + 1 < together; j += 2) {
-            const std::uint64_t b0 = binsOfTwo(v0 + j);
-            const std::uint64_t b1 = binsOfTwo(v1 + j);
-            const std::uint64_t b2 = binsOfTwo(v2 + j);
-            const std::uint64_t b3 = binsOfTwo(v3 + j);
-            spare[next0[partOfBin[static_cast<std::uint32_t>(b0)]]++] = v0[j];
-            spare[next1[partOfBin[static_cast<std::uint32_t>(b1)]]++] = v1[j];
-            spare[next2[partOfBin[static_cast<std::uint32_t>(b2)]]++] = v2[j];
-            spare[next3[partOfBin[static_cast<std::uint32_t>(b3)]]++] = v3[j];
-            spare[next0[partOfBin[b0 >> 32]]++] = v0[j + 1];
-            spare[next1[partOfBin[b1 >> 32]]++] = v1[j + 1];
-            spare[next2[partOfBin[b2 >> 32]]++] = v2[j + 1];
-            spare[next3[partOfBin[b3 >> 32]]++] = v3[j + 1];
+    if (overflowed > 0) {
+        std::vector<std::uint32_t> nextOverflow = overflowStarts;
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t p = split.partOfBin[keyOf(values[i]) >> kStatisticsBinShift] / 2;
+            if (nextOverflow[p] != 0xFFFFFFFFu)
+                overflow[nextOverflow[p]++] = values[i];
         }
     }
-#endif
-    for (; j < together; ++j) {
-        spare[next0[partOfBin[keyOf(v0[j]) >> kBinShift]]++] = v0[j];
-        spare[next1[partOfBin[keyOf(v1[j]) >> kBinShift]]++] = v1[j];
-        spare[next2[partOfBin[keyOf(v2[j]) >> kBinShift]]++] = v2[j];
-        spare[next3[partOfBin[keyOf(v3[j]) >> kBinShift]]++] = v3[j];
-    }
-    for (int q = 0; q < kStreams; ++q) {
-        std::uint32_t* const next = streamStarts[q].data();
-        for (int j = together; j < streamCounts[q]; ++j)
-            spare[next[partOfBin[keyOf(streamValues[q][j]) >> kBinShift]]++] = streamValues[q][j];
-    }
+    auto partValues = [&](std::size_t p) {
+        if (!overflowStarts.empty() && overflowStarts[p] != 0xFFFFFFFFu)
+            return overflow + overflowStarts[p];
+        return spare + split.next[2 * p] + 1;
+    };
+    const std::vector<std::uint32_t>& partBins = split.partBins;
+    constexpr int kBinShift = kStatisticsBinShift;
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
     StatisticsRuns runs;
     for (std::size_t p = 0; p < partCount; ++p) {
-        const std::uint32_t start = partStarts[p];
-        const std::uint32_t size = partStarts[p + 1] - start;
+        const std::uint32_t size = partSizes[p];
         if (size == 0)
             continue;
+        double* const part = partValues(p);
         const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
         const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
         // Only the values near others can make a run longer than one; the
@@ -922,17 +1087,21 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         constexpr std::uint32_t kFewValues = 64;
         std::uint32_t nearCount = 0;
         if (size > kFewValues &&
-            StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
+            StatisticsNearValuesOfPart(part, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
             if (nearCount > kFewValues / 4)
                 StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
             if (nearCount > 0)
                 StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
             continue;
         }
-        StatisticsRunsOfPart(spare + start, keys, size, low, width, keys + largest, scratch, passCounts, runs);
+        StatisticsRunsOfPart(part, keys, size, low, width, keys + largest, scratch, passCounts, runs);
     }
     // With every run one value long, the first is the smallest value.
     *mode = runs.Longest() > 1 ? runs.Mode() : lo;
+    // A part's values come stream by stream, not in the order read: of
+    // zeros of both signs the one read first is the mode, to the sign.
+    if (runs.Longest() > 1 && *mode == 0.0)
+        *mode = *std::find(values, values + n, 0.0);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace statistics_test {
@@ -677,11 +678,10 @@ TEST(Mode, ValuesNearOthersAmongContinuousReadingsAreFoundWhereverTheyLie)
     }
 }
 
-// A long set is split into parts in one pass that carries stretches of it
-// side by side: a part's values must still come in the order they were
-// read, or the first of the zeros of both signs (the mode, to the sign)
-// would be another one. The zeros lie in one stretch or another of the set
-// (a quarter, a half, the set's very end), the one met first of another sign
+// A long set is split into parts whose values do not come in the order they
+// were read: the first of the zeros of both signs read must still be the
+// mode, to the sign. The zeros lie in one stretch or another of the set (a
+// quarter, a half, the set's very end), the one met first of another sign
 // than all the others.
 TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
 {
@@ -806,6 +806,34 @@ ModeSideSums SumsByKeys(const std::vector<double>& values, ModeSideSums sums)
     return sums;
 }
 
+// Sums to be taken of values centered and scaled so.
+ModeSideSums CenteredSums(double center, double factor)
+{
+    ModeSideSums sums;
+    sums.center = center;
+    sums.factor = factor;
+    return sums;
+}
+
+// The mode of a set through a workspace kept from set to set, with the sums
+// asked for (centered and scaled as given): ComputeMode's to the bit and,
+// without a NaN among the values, the plain definition's. The sums taken,
+// or none where a NaN is among the values.
+std::optional<ModeSideSums> CheckModeWithSums(const ModeSet& c, const std::vector<double>& values,
+                                              ModeSideSums sums, ModeWorkspace& workspace)
+{
+    const ModeValueRange range = RangeOf(values);
+    double mode = -1;
+    EXPECT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
+    double alone = -1;
+    EXPECT_EQ(ComputeMode(c.size, values.data(), &alone), 0u);
+    EXPECT_EQ(ModeBits(mode), ModeBits(alone));
+    if (range.anyNaN)
+        return std::nullopt;
+    EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+    return sums;
+}
+
 // Readings of a logger's resolution over a survey's range hold more distinct
 // values than a small table counts (0.05 degrees over 200 degrees: 4,000 and
 // more), and are counted in a larger one: the mode is the plain
@@ -878,19 +906,11 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
     for (const ModeSet& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<double> values = c.Values();
-        const ModeValueRange range = RangeOf(values);
-        ModeSideSums sums;
-        sums.center = 101.25;
-        sums.factor = 1.0 / 7.0;
-        const ModeSideSums given = sums;
-        double mode = -1;
-        ASSERT_EQ(ComputeModeInRange(c.size, values.data(), range, &mode, &sums, &workspace), 0u);
-        double alone = -1;
-        ASSERT_EQ(ComputeMode(c.size, values.data(), &alone), 0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(alone));
-        if (range.anyNaN)
+        const ModeSideSums given = CenteredSums(101.25, 1.0 / 7.0);
+        const std::optional<ModeSideSums> taken = CheckModeWithSums(c, values, given, workspace);
+        if (!taken)
             continue;
-        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        const ModeSideSums& sums = *taken;
         std::vector<double> distinct;
         for (double v : values)
             if (IsValidValue(v))
@@ -911,6 +931,105 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
         }
         EXPECT_EQ(ModeBits(sums.sum), ModeBits(before.sum));
         EXPECT_EQ(ModeBits(sums.sumOfSquares), ModeBits(before.sumOfSquares));
+    }
+}
+
+// Long sets of continuous readings are split into parts in one reading, the
+// room of each part sized by a sample of the values: readings the sample
+// misjudges (a crowded level only between the values it takes, a level
+// repeating with a period the sample may share or miss, so that a part holds
+// far more than its room) keep every value once, and the mode is the plain
+// definition's to the bit, the sums those of the halves read in order: at
+// every length around the one from which sets are split (odd counts, halves
+// of odd length, a last group cut short), with invalid readings, zeros of
+// both signs and a NaN among them, at a survey's lengths.
+TEST(Mode, LongSetsSplitByASampleKeepEveryValueOnce)
+{
+    ModeNoise next{71};
+    const double nan = std::nan("");
+    auto survey = [&next](int samples) {
+        return [&next, samples](int i) {
+            const double x = static_cast<double>(i) / samples;
+            const double v = x < 0.2 ? 25.0 : x < 0.5 ? 25.0 + (x - 0.2) * 700.0 : x < 0.7 ? 235.0 : 235.0 - (x - 0.7) * 600.0;
+            return v + (next() - 0.5) * 0.4;
+        };
+    };
+    // Noise over a wide range on some readings, a narrow crowded level on
+    // the others, with a run of equal readings in it (the mode).
+    auto crowdedOn = [&next](std::function<bool(int)> crowded) {
+        return [&next, crowded](int i) {
+            if (!crowded(i))
+                return -100.0 + 500.0 * next();
+            return i % 1000 == 3 ? 150.25 : 150.0 + next() * 0.5;
+        };
+    };
+    // Readings of a survey with some placed among them.
+    struct Placed {
+        int at;
+        double value;
+    };
+    auto placedIn = [&survey](int samples, std::vector<Placed> placed) {
+        return [placed, level = survey(samples)](int i) {
+            const double reading = level(i);
+            for (const Placed& p : placed)
+                if (p.at == i)
+                    return p.value;
+            return reading;
+        };
+    };
+    const ModeSet cases[] = {
+        // Lengths around the one from which sets are split.
+        {"fewer than are split", 65535, survey(65535)},
+        {"the fewest split", 65536, survey(65536)},
+        {"one more", 65537, survey(65537)},
+        {"two more", 65538, survey(65538)},
+        {"three more", 65539, survey(65539)},
+        {"halves of odd length", 131074, survey(131074)},
+        {"halves of odd length and one more", 131075, survey(131075)},
+        {"a survey's length", 200000, survey(200000)},
+        {"a survey's length and three", 200003, survey(200003)},
+        // A run of three against one of two that is smaller: the last
+        // readings of each half (a value alone, a pair) decide the mode.
+        {"a run ending at the last reading of an odd first half", 131075,
+         placedIn(131075, {{10, 180.0}, {65535, 180.0 + 2e-10}, {65536, 180.0 + 4e-10}, {70000, 90.0}, {70001, 90.0 + 1e-10}})},
+        {"a run at the last readings of an odd set", 131073,
+         placedIn(131073, {{20, 181.0}, {131070, 181.0 + 1e-10}, {131071, 181.0 + 2e-10}, {131072, 181.0 + 3e-10},
+                           {30, 91.0}, {31, 91.0 + 1e-10}, {32, 91.0 + 2e-10}})},
+        {"a run at the last pair of a set", 200002,
+         placedIn(200002, {{40, 182.0}, {200000, 182.0 + 1e-10}, {200001, 182.0 + 2e-10}, {50, 92.0}, {51, 92.0 + 1e-10}})},
+        // Readings the sample misjudges.
+        {"a crowded level between rows of a few readings", 200000, crowdedOn([](int i) { return i % 72 >= 4; })},
+        {"a crowded level on all but every 17th reading", 200000, crowdedOn([](int i) { return i % 17 != 0; })},
+        {"a crowded level on every other reading", 200000, crowdedOn([](int i) { return i % 2 == 1; })},
+        {"a crowded level on every 4th reading", 200000, crowdedOn([](int i) { return i % 4 == 2; })},
+        {"a crowded level on every 16th reading", 200000, crowdedOn([](int i) { return i % 16 == 5; })},
+        {"a crowded level in stretches of 64", 200000, crowdedOn([](int i) { return i / 64 % 2 == 1; })},
+        {"a crowded level in the second half only", 200001, crowdedOn([](int i) { return i >= 100000; })},
+        {"a crowded level between rows, invalid readings among them", 200000,
+         [&, level = crowdedOn([](int i) { return i % 72 >= 4; })](int i) {
+             return i % 13 == 5 ? kUnsetValue : i % 29 == 3 ? -kUnsetInvalid : level(i);
+         }},
+        {"zeros of both signs crowding a level between rows, the negative first", 200000,
+         [&](int i) {
+             return i % 72 < 4 ? -100.0 + 500.0 * next() : i % 100 == 50 ? (i % 200 == 50 ? -0.0 : 0.0) : next() * 1e-3;
+         }},
+        {"a NaN among a crowded level between rows", 200000,
+         [&, level = crowdedOn([](int i) { return i % 72 >= 4; })](int i) { return i == 777 ? nan : level(i); }},
+        {"a long survey", 800000, survey(800000)},
+        {"a long survey with a crowded level between rows", 800000,
+         [&, level = survey(800000)](int i) { return i % 72 >= 4 && i % 3 == 0 ? 150.25 + (i % 7) * 1e-4 : level(i); }},
+    };
+    ModeWorkspace workspace;
+    for (const ModeSet& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<double> values = c.Values();
+        const ModeSideSums given = CenteredSums(97.5, 1.0 / 3.0);
+        const std::optional<ModeSideSums> sums = CheckModeWithSums(c, values, given, workspace);
+        if (!sums)
+            continue;
+        const ModeSideSums before = SumsByKeys(values, given);
+        EXPECT_EQ(ModeBits(sums->sum), ModeBits(before.sum));
+        EXPECT_EQ(ModeBits(sums->sumOfSquares), ModeBits(before.sumOfSquares));
     }
 }
 
