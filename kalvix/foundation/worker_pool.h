@@ -93,10 +93,25 @@ private:
     SJob* FindNestedJob() const;
     SJob* FindFirstPartJob() const;
     void WorkerLoop(int number);
+    // Called with m_mutex held: the last helper of a job is done.
+    void NoteJobHelped();
+    // The ForEach calls posted so far, and the jobs whose last helper is
+    // done when `helped`: a count that changes on either.
+    unsigned GetEvents(bool helped) const;
+    // Returns once GetEvents(helped) is no longer `seen`, or after a short
+    // while (without the mutex).
+    void WaitForEvents(unsigned seen, bool helped) const;
+    struct SSleeper;
+    struct SWoken
+    {
+        SSleeper* sleepers[2] = {};
+        int count = 0;
+    };
+    SWoken WakeSleepersFor(const SJob& job);
+    static void NotifyWoken(const SWoken& woken);
     void StartWorkers(int wanted);
 
     std::mutex m_mutex;    // guards what follows
-    std::condition_variable m_wake;
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
@@ -106,4 +121,12 @@ private:
     std::vector<std::unique_ptr<SStepThread>> m_stepThreads;
     std::vector<SStepThread*> m_freeStepThreads;
     bool m_stopping = false;
+    // A place to sleep for each thread; those asleep now.
+    std::vector<std::unique_ptr<SSleeper>> m_sleeperSlots;
+    std::vector<SSleeper*> m_sleepers;
+    // Counts the ForEach calls posted (and the pool's end); read without
+    // the mutex by threads looking out for work.
+    std::atomic<unsigned> m_posted{0};
+    // Counts the jobs whose last helper finished.
+    std::atomic<unsigned> m_helped{0};
 };
