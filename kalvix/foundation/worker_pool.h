@@ -15,7 +15,10 @@
 // of the first part's ForEach calls (the analysis given first, the longest),
 // which go before all others. A thread whose own ForEach waits for the
 // parts others took helps, one part at a time, with the ForEach calls from
-// inside parts.
+// inside parts. A thread out of work looks out for the next ForEach a short
+// while before it sleeps, and sleeping threads wake in a tree (each woken
+// thread wakes up to two more while parts are left), so that the thread
+// that posts a ForEach starts on its own parts at once.
 #pragma once
 
 #include <atomic>
