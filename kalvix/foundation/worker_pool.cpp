@@ -67,6 +67,14 @@ private:
 
 } // namespace
 
+// A pool thread's place to sleep while there is nothing to do.
+struct CWorkerPool::SSleeper
+{
+    std::condition_variable wake;
+    bool woken = false;   // guarded by m_mutex
+    int number = 0;
+};
+
 struct CWorkerPool::SJob
 {
     const std::function<void(std::size_t)>* work = nullptr;
@@ -193,6 +201,16 @@ thread_local double CWorkerPool::SStep::onOthersMs = 0.0;
 
 namespace {
 
+// A hint to the processor that the thread waits in a loop.
+inline void PauseBriefly()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 double MsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -241,8 +259,13 @@ CWorkerPool::~CWorkerPool()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_stopping = true;
+        m_posted.fetch_add(1, std::memory_order_release);
+        for (SSleeper* sleeper : m_sleepers)
+            sleeper->woken = true;
+        m_sleepers.clear();
     }
-    m_wake.notify_all();
+    for (const std::unique_ptr<SSleeper>& sleeper : m_sleeperSlots)
+        sleeper->wake.notify_one();
     for (std::thread& thread : m_threads)
         thread.join();
 }
@@ -286,14 +309,17 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
     job.outerPart = t_outerPart;
     job.partNs = partMs != nullptr ? &partNs : nullptr;
     job.postedSlot = t_timeSlot;
+    SWoken woken;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         StartWorkers(GetThreadLimit() - 1);
         m_jobs.push_back(&job);
         if (job.nested)
             m_nestedJobs.fetch_add(1, std::memory_order_relaxed);
+        m_posted.fetch_add(1, std::memory_order_release);
+        woken = WakeSleepersFor(job);
     }
-    m_wake.notify_all();
+    NotifyWoken(woken);
     if (job.nested) {
         // Threads waiting for the last parts of their own ForEach may help.
         m_done.notify_all();
@@ -313,7 +339,16 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         std::atomic<long long>* const slot = NoteTimeFor(nullptr);
         for (;;) {
             SJob* other = nullptr;
-            m_done.wait(lock, [&] { return job.helpers == 0 || (other = FindNestedJob()) != nullptr; });
+            auto ready = [&] { return job.helpers == 0 || (other = FindNestedJob()) != nullptr; };
+            if (!ready()) {
+                // The last parts are often short: looked out for a little
+                // while before sleeping.
+                const unsigned seen = GetEvents(true);
+                lock.unlock();
+                WaitForEvents(seen, true);
+                lock.lock();
+                m_done.wait(lock, ready);
+            }
             if (job.helpers == 0)
                 break;
             HelpWithOnePart(*other, lock);
@@ -359,6 +394,8 @@ void CWorkerPool::StartWorkers(int wanted)
 {
     while (static_cast<int>(m_threads.size()) < wanted) {
         const int number = static_cast<int>(m_threads.size());
+        m_sleeperSlots.push_back(std::make_unique<SSleeper>());
+        m_sleeperSlots.back()->number = number;
         m_threads.emplace_back([this, number] { WorkerLoop(number); });
     }
 }
@@ -406,7 +443,7 @@ void CWorkerPool::HelpWithOnePart(SJob& job, std::unique_lock<std::mutex>& lock)
     RunParts(job, 1);
     lock.lock();
     if (--job.helpers == 0)
-        m_done.notify_all();
+        NoteJobHelped();
 }
 
 // The oldest job posted from inside parts with parts left, those of the
@@ -430,16 +467,104 @@ void CWorkerPool::WorkerLoop(int number)
     t_insideParts = true;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        SJob* job = nullptr;
-        m_wake.wait(lock, [&] { return m_stopping || (job = FindJob(number)) != nullptr; });
+        SJob* job = FindJob(number);
+        if (job == nullptr && !m_stopping) {
+            // A calculation posts its ForEach calls one soon after the
+            // other: the thread looks out for the next one a little while
+            // before it sleeps (waking a sleeping thread takes longer than
+            // many a part).
+            const unsigned seen = GetEvents(false);
+            lock.unlock();
+            WaitForEvents(seen, false);
+            lock.lock();
+            job = FindJob(number);
+            if (job == nullptr && !m_stopping) {
+                SSleeper& me = *m_sleeperSlots[static_cast<std::size_t>(number)];
+                me.woken = false;
+                m_sleepers.push_back(&me);
+                me.wake.wait(lock, [&me] { return me.woken; });
+                continue;
+            }
+        }
         if (m_stopping)
             return;
+        // The threads still asleep wake in a tree, two by each woken one,
+        // while there are parts for them: the poster is not held up waking
+        // them all.
+        const SWoken woken = WakeSleepersFor(*job);
+        if (woken.count > 0) {
+            lock.unlock();
+            NotifyWoken(woken);
+            lock.lock();
+            // The job may be done meanwhile: it is looked for again.
+            job = FindJob(number);
+            if (job == nullptr)
+                continue;
+        }
         ++job->helpers;
         lock.unlock();
         RunParts(*job);
         lock.lock();
         if (--job->helpers == 0)
-            m_done.notify_all();
+            NoteJobHelped();
+    }
+}
+
+// Called with m_mutex held: the last helper of a job is done.
+void CWorkerPool::NoteJobHelped()
+{
+    m_helped.fetch_add(1, std::memory_order_release);
+    m_done.notify_all();
+}
+
+unsigned CWorkerPool::GetEvents(bool helped) const
+{
+    return m_posted.load(std::memory_order_acquire) + (helped ? m_helped.load(std::memory_order_acquire) : 0U);
+}
+
+// Called with m_mutex held: up to two sleeping threads the cap leaves in
+// use are marked woken, for parts of job the calling thread leaves.
+CWorkerPool::SWoken CWorkerPool::WakeSleepersFor(const SJob& job)
+{
+    SWoken woken;
+    const std::size_t next = job.next.load(std::memory_order_relaxed);
+    const std::size_t left = next < job.count ? job.count - next : 0;
+    const int inUse = GetThreadLimit() - 1;
+    for (std::size_t i = m_sleepers.size(); i-- > 0 && woken.count < 2 && woken.count + 1 < left;) {
+        SSleeper* sleeper = m_sleepers[i];
+        if (sleeper->number >= inUse)
+            continue;
+        sleeper->woken = true;
+        woken.sleepers[woken.count++] = sleeper;
+        m_sleepers.erase(m_sleepers.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return woken;
+}
+
+void CWorkerPool::NotifyWoken(const SWoken& woken)
+{
+    // A sleeper lives as long as the pool: it may be notified without the
+    // mutex, whatever its thread does meanwhile.
+    for (int i = 0; i < woken.count; ++i)
+        woken.sleepers[i]->wake.notify_one();
+}
+
+void CWorkerPool::WaitForEvents(unsigned seen, bool helped) const
+{
+    // Long enough to bridge the gaps between the ForEach calls of one
+    // calculation, short enough to cost an idle machine nothing to speak
+    // of; a busy one gets the core back at every yield.
+    constexpr auto kLookOut = std::chrono::microseconds(200);
+    const auto until = std::chrono::steady_clock::now() + kLookOut;
+    for (unsigned round = 1;; ++round) {
+        if (GetEvents(helped) != seen)
+            return;
+        if (round % 64 == 0) {
+            if (std::chrono::steady_clock::now() >= until)
+                return;
+            std::this_thread::yield();
+        }
+        PauseBriefly();
     }
 }
 

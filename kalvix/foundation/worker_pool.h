@@ -15,7 +15,10 @@
 // of the first part's ForEach calls (the analysis given first, the longest),
 // which go before all others. A thread whose own ForEach waits for the
 // parts others took helps, one part at a time, with the ForEach calls from
-// inside parts.
+// inside parts. A thread out of work looks out for the next ForEach a short
+// while before it sleeps, and sleeping threads wake in a tree (each woken
+// thread wakes up to two more while parts are left), so that the thread
+// that posts a ForEach starts on its own parts at once.
 #pragma once
 
 #include <atomic>
@@ -93,10 +96,25 @@ private:
     SJob* FindNestedJob() const;
     SJob* FindFirstPartJob() const;
     void WorkerLoop(int number);
+    // Called with m_mutex held: the last helper of a job is done.
+    void NoteJobHelped();
+    // The ForEach calls posted so far, and the jobs whose last helper is
+    // done when `helped`: a count that changes on either.
+    unsigned GetEvents(bool helped) const;
+    // Returns once GetEvents(helped) is no longer `seen`, or after a short
+    // while (without the mutex).
+    void WaitForEvents(unsigned seen, bool helped) const;
+    struct SSleeper;
+    struct SWoken
+    {
+        SSleeper* sleepers[2] = {};
+        int count = 0;
+    };
+    SWoken WakeSleepersFor(const SJob& job);
+    static void NotifyWoken(const SWoken& woken);
     void StartWorkers(int wanted);
 
     std::mutex m_mutex;    // guards what follows
-    std::condition_variable m_wake;
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
@@ -106,4 +124,12 @@ private:
     std::vector<std::unique_ptr<SStepThread>> m_stepThreads;
     std::vector<SStepThread*> m_freeStepThreads;
     bool m_stopping = false;
+    // A place to sleep for each thread; those asleep now.
+    std::vector<std::unique_ptr<SSleeper>> m_sleeperSlots;
+    std::vector<SSleeper*> m_sleepers;
+    // Counts the ForEach calls posted (and the pool's end); read without
+    // the mutex by threads looking out for work.
+    std::atomic<unsigned> m_posted{0};
+    // Counts the jobs whose last helper finished.
+    std::atomic<unsigned> m_helped{0};
 };

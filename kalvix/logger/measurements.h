@@ -178,6 +178,8 @@ public:
     // NoteValuesWritten, so a run calculated again without an edit does not
     // read its readings for it once more.
     int FindFirstFailedReading() const;
+    // True when FindFirstFailedReading answers without reading the values.
+    bool IsFirstFailedReadingKept() const { return m_firstFailed.load(std::memory_order_relaxed) != kNotSearched; }
     // For a writer through a pointer it did not take after Unshare (a
     // probe's GetRun, whose InvalidateCache calls this): the values changed,
     // what was kept about them is dropped.

@@ -393,6 +393,40 @@ TEST(WorkerPool, EachPartsThreadTimeTakesInItsInnerPartsOnEveryThread)
     EXPECT_GE(partMs[1], 6.0);
 }
 
+// Threads asleep since the last calculation all wake for the next one,
+// whoever wakes them: each part here waits until every thread of the cap
+// runs a part at once (or gives up after a long while).
+TEST(WorkerPool, ThreadsAsleepAllWakeForTheNextForEach)
+{
+    for (const int threads : {2, 3, 8}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        ThreadCap cap(threads);
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << "round " << round);
+            // Long past the while an idle thread looks out for work.
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            std::atomic<int> running{0};
+            std::atomic<int> met{0};
+            std::mutex mutex;
+            std::set<std::thread::id> ids;
+            CWorkerPool::Shared().ForEach(static_cast<std::size_t>(threads), [&](std::size_t) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    ids.insert(std::this_thread::get_id());
+                }
+                running.fetch_add(1);
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (running.load() < threads && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::yield();
+                if (running.load() >= threads)
+                    met.fetch_add(1);
+            });
+            EXPECT_EQ(met.load(), threads);
+            EXPECT_EQ(ids.size(), static_cast<std::size_t>(threads));
+        }
+    }
+}
+
 TEST(WorkerPool, TheCapDefaultsToTheCoresAndGoesBackToThem)
 {
     EXPECT_GE(CWorkerPool::GetAvailableCores(), 1);

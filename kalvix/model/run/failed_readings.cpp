@@ -17,26 +17,39 @@ namespace {
 std::mutex g_leftOutMutex;
 std::vector<const CVekfile*> g_leftOutRuns;
 
-// The first reading of a temperature probe that says its thermocouple
-// failed (CMeasurements::FindFirstFailedReading); -1 when there is none.
-int FirstFailedReading(const CProbeResult* probe)
+// The readings a temperature probe's thermocouple failure is searched in;
+// none for other probes.
+const CMeasurements* SearchedReadings(const CProbeResult* probe)
 {
     if (probe == nullptr || probe->GetMeasurementType() != 0)
-        return -1;
-    const CMeasurements* measurements = probe->GetMeasurements();
-    return measurements != nullptr ? measurements->FindFirstFailedReading() : -1;
+        return nullptr;
+    return probe->GetMeasurements();
 }
 
 // Calls found(probe index, its first failed reading) for each failed probe,
 // in the probes' order. Every calculation of the run begins with this read of
-// all its readings: the probes are searched side by side.
+// all its readings: the probes whose readings are not known yet are searched
+// side by side, the answers kept from the last search taken at once.
 template <class Found>
 void ForEachFailedProbe(const CVekfile& run, Found found)
 {
     const int count = run.GetProbeCount();
     std::vector<int> failures(static_cast<std::size_t>(std::max(count, 0)), -1);
-    CWorkerPool::Shared().ForEach(failures.size(), [&](std::size_t i) {
-        failures[i] = FirstFailedReading(run.GetProbeResult(static_cast<int>(i)));
+    std::vector<const CMeasurements*> unknown;
+    std::vector<std::size_t> unknownAt;
+    for (int i = 0; i < count; ++i) {
+        const CMeasurements* readings = SearchedReadings(run.GetProbeResult(i));
+        if (readings == nullptr)
+            continue;
+        if (readings->IsFirstFailedReadingKept()) {
+            failures[static_cast<std::size_t>(i)] = readings->FindFirstFailedReading();
+        } else {
+            unknown.push_back(readings);
+            unknownAt.push_back(static_cast<std::size_t>(i));
+        }
+    }
+    CWorkerPool::Shared().ForEach(unknown.size(), [&](std::size_t k) {
+        failures[unknownAt[k]] = unknown[k]->FindFirstFailedReading();
     });
     for (int i = 0; i < count; ++i)
         if (failures[static_cast<std::size_t>(i)] >= 0)
