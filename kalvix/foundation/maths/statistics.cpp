@@ -14,6 +14,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KALVIX_STATISTICS_WIDE 1
+#endif
 
 namespace {
 
@@ -550,6 +554,112 @@ constexpr std::size_t kStatisticsNearBitWords = 2 * kStatisticsNearMarkWords;
 // keeps: it looks at their count once a block of them.
 constexpr std::uint32_t kStatisticsNearBlock = 256;
 
+// The keys + 1 of a part's values for StatisticsNearValuesOfPart: each
+// value's place between low and low + width in keys of 1 / scale, held to
+// 0..topKey and cut to a whole key.
+void StatisticsNearKeys(const double* part, std::uint32_t size, double low, double scale, std::uint32_t topKey,
+                        std::uint32_t* keys)
+{
+    std::uint32_t j = 0;
+#if defined(__SSE2__)
+    {
+        const __m128d lowest = _mm_set1_pd(low);
+        const __m128d scales = _mm_set1_pd(scale);
+        const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
+        const __m128d zero = _mm_setzero_pd();
+        for (; j + 1 < size; j += 2) {
+            const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + j), lowest), scales);
+            const __m128i two =
+                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + j), two);
+        }
+    }
+#endif
+    for (; j < size; ++j) {
+        const double place = (part[j] - low) * scale;
+        const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
+        keys[j] = key + 1;
+    }
+}
+
+// The bits of the keys with another value in their own or a neighbouring
+// key, into twice (words 0 to last, last > 0): marked twice, or a neighbour
+// marked once.
+void StatisticsNearOfWords(const std::uint64_t* once, std::uint64_t* twice, std::size_t last)
+{
+    auto nearOfWord = [once, twice](std::size_t w, std::uint64_t below, std::uint64_t above) {
+        const std::uint64_t marked = once[w];
+        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
+    };
+    nearOfWord(0, 0, once[1]);
+    std::size_t w = 1;
+#if defined(__SSE2__)
+    for (; w + 2 <= last; w += 2) {
+        const __m128i marked = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w));
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w - 1));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w + 1));
+        __m128i* const out = reinterpret_cast<__m128i*>(twice + w);
+        const __m128i near2 = _mm_or_si128(_mm_or_si128(_mm_slli_epi64(marked, 1), _mm_srli_epi64(marked, 1)),
+                                           _mm_or_si128(_mm_srli_epi64(below, 63), _mm_slli_epi64(above, 63)));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), near2));
+    }
+#endif
+    for (; w < last; ++w)
+        nearOfWord(w, once[w - 1], once[w + 1]);
+    nearOfWord(last, once[last - 1], 0);
+}
+
+#if defined(KALVIX_STATISTICS_WIDE)
+#define KALVIX_STATISTICS_WIDEST target("avx512f,avx512vl,avx512dq,avx2,bmi2,popcnt")
+// StatisticsNearKeys eight values at a time, on processors with AVX-512.
+__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearKeysWide(const double* part, std::uint32_t size,
+                                                                      double low, double scale, std::uint32_t topKey,
+                                                                      std::uint32_t* keys)
+{
+    const __m512d lowest = _mm512_set1_pd(low);
+    const __m512d scales = _mm512_set1_pd(scale);
+    const __m512d top = _mm512_set1_pd(static_cast<double>(topKey));
+    const __m512d zero = _mm512_setzero_pd();
+    const __m256i one = _mm256_set1_epi32(1);
+    std::uint32_t j = 0;
+    for (; j + 8 <= size; j += 8) {
+        const __m512d place = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(part + j), lowest), scales);
+        const __m256i eight = _mm256_add_epi32(_mm512_cvttpd_epi32(_mm512_min_pd(_mm512_max_pd(place, zero), top)), one);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + j), eight);
+    }
+    if (j < size)
+        StatisticsNearKeys(part + j, size - j, low, scale, topKey, keys + j);
+}
+
+// StatisticsNearOfWords eight words at a time.
+__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(const std::uint64_t* once,
+                                                                         std::uint64_t* twice, std::size_t last)
+{
+    twice[0] |= (once[0] << 1) | (once[0] >> 1) | (once[1] << 63);
+    std::size_t w = 1;
+    for (; w + 8 <= last; w += 8) {
+        const __m512i marked = _mm512_loadu_si512(once + w);
+        const __m512i below = _mm512_loadu_si512(once + w - 1);
+        const __m512i above = _mm512_loadu_si512(once + w + 1);
+        const __m512i near8 = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi64(marked, 1), _mm512_srli_epi64(marked, 1)),
+                                              _mm512_or_si512(_mm512_srli_epi64(below, 63), _mm512_slli_epi64(above, 63)));
+        _mm512_storeu_si512(twice + w, _mm512_or_si512(_mm512_loadu_si512(twice + w), near8));
+    }
+    for (; w < last; ++w)
+        twice[w] |= (once[w] << 1) | (once[w] >> 1) | (once[w - 1] >> 63) | (once[w + 1] << 63);
+    twice[last] |= (once[last] << 1) | (once[last] >> 1) | (once[last - 1] >> 63);
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kStatisticsWidest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
+}();
+#endif
+
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
 // part in their own or a neighbouring key of the part (of
@@ -576,107 +686,62 @@ __attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, st
     const double scale = 1.0 / keyWidth;
     if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
         return false;
+    const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
+#if defined(KALVIX_STATISTICS_WIDE)
+    if (kStatisticsWidest)
+        StatisticsNearKeysWide(part, size, low, scale, topKey, keys);
+    else
+#endif
+        StatisticsNearKeys(part, size, low, scale, topKey, keys);
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
-    // Readings in time order lie in neighbouring keys and so in the same
-    // words, where each mark would wait on the one before it: four quarters
-    // of the part are marked side by side (marks add up in any order).
-    auto mark = [&](std::uint32_t j) {
-        const double place = (part[j] - low) * scale;
-        const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
-        const std::uint32_t own = key + 1;
-        keys[j] = own;
+    auto mark = [once, twice](std::uint32_t own) {
         const std::uint64_t bit = std::uint64_t{1} << (own & 63);
         const std::uint32_t word = own >> 6;
         twice[word] |= once[word] & bit;
         once[word] |= bit;
     };
+    // Readings in time order lie in neighbouring keys and so in the same
+    // words, where each mark would wait on the one before it: four quarters
+    // of the part are marked side by side (marks add up in any order).
     const std::uint32_t quarter = size / 4;
-    std::uint32_t j = 0;
-#if defined(__SSE2__)
-    {
-        // Two keys at a time, as mark takes them: held to 0..topKey, then
-        // cut to whole keys.
-        const __m128d lowest = _mm_set1_pd(low);
-        const __m128d scales = _mm_set1_pd(scale);
-        const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
-        const __m128d zero = _mm_setzero_pd();
-        auto markOwn = [&](std::uint32_t own) {
-            const std::uint64_t bit = std::uint64_t{1} << (own & 63);
-            const std::uint32_t word = own >> 6;
-            twice[word] |= once[word] & bit;
-            once[word] |= bit;
-        };
-        auto markTwo = [&](std::uint32_t at) {
-            const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + at), lowest), scales);
-            const __m128i two =
-                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + at), two);
-            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-            markOwn(static_cast<std::uint32_t>(both));
-            markOwn(static_cast<std::uint32_t>(both >> 32));
-        };
-        for (; j + 1 < quarter; j += 2) {
-            markTwo(j);
-            markTwo(j + quarter);
-            markTwo(j + 2 * quarter);
-            markTwo(j + 3 * quarter);
-        }
+    for (std::uint32_t j = 0; j < quarter; ++j) {
+        mark(keys[j]);
+        mark(keys[j + quarter]);
+        mark(keys[j + 2 * quarter]);
+        mark(keys[j + 3 * quarter]);
     }
-#endif
-    for (; j < quarter; ++j) {
-        mark(j);
-        mark(j + quarter);
-        mark(j + 2 * quarter);
-        mark(j + 3 * quarter);
-    }
-    for (j = 4 * quarter; j < size; ++j)
-        mark(j);
+    for (std::uint32_t j = 4 * quarter; j < size; ++j)
+        mark(keys[j]);
     // Word by word, the twice-marked bits become those of the keys with
-    // another value in their own or a neighbouring key: marked twice, or a
-    // neighbour marked once. The keys at the part's borders count as near.
-    const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
-    auto nearOfWord = [once, twice](std::size_t w, std::uint64_t below, std::uint64_t above) {
-        const std::uint64_t marked = once[w];
-        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
-    };
-    nearOfWord(0, 0, lastWord > 0 ? once[1] : 0);
-    std::size_t w = 1;
-#if defined(__SSE2__)
-    for (; w + 2 <= lastWord; w += 2) {
-        const __m128i marked = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w));
-        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w - 1));
-        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w + 1));
-        __m128i* const out = reinterpret_cast<__m128i*>(twice + w);
-        const __m128i near2 = _mm_or_si128(_mm_or_si128(_mm_slli_epi64(marked, 1), _mm_srli_epi64(marked, 1)),
-                                           _mm_or_si128(_mm_srli_epi64(below, 63), _mm_slli_epi64(above, 63)));
-        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), near2));
-    }
+    // another value in their own or a neighbouring key. The keys at the
+    // part's borders count as near.
+#if defined(KALVIX_STATISTICS_WIDE)
+    if (kStatisticsWidest)
+        StatisticsNearOfWordsWide(once, twice, lastWord);
+    else
 #endif
-    for (; w < lastWord; ++w)
-        nearOfWord(w, once[w - 1], once[w + 1]);
-    if (lastWord > 0)
-        nearOfWord(lastWord, once[lastWord - 1], 0);
+        StatisticsNearOfWords(once, twice, lastWord);
     twice[0] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
     twice[topOwn >> 6] |= std::uint64_t{1} << (topOwn & 63);
     // Every value is written to near and kept there when it is near
     // another: no branch to guess. Their count is looked at once a block.
-    count = 0;
+    std::uint32_t found = 0;
     bool few = true;
     for (std::uint32_t from = 0; from < size && few; from += kStatisticsNearBlock) {
         const std::uint32_t to = std::min(size, from + kStatisticsNearBlock);
         for (std::uint32_t j = from; j < to; ++j) {
             const std::uint32_t own = keys[j];
-            const std::uint64_t isNear = (twice[own >> 6] >> (own & 63)) & 1u;
-            near[count] = part[j];
-            count += static_cast<std::uint32_t>(isNear);
+            near[found] = part[j];
+            found += static_cast<std::uint32_t>((twice[own >> 6] >> (own & 63)) & 1u);
         }
-        few = count <= most;
+        few = found <= most;
     }
+    count = found;
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
-    const std::size_t used = (std::size_t{topKey} >> 6) + 2;
+    const std::size_t used = lastWord + 1;
     std::fill(once, once + used, std::uint64_t{0});
     std::fill(twice, twice + used, std::uint64_t{0});
     return few;
