@@ -624,7 +624,8 @@ __attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearKeysWide(const doub
     std::uint32_t j = 0;
     for (; j + 8 <= size; j += 8) {
         const __m512d place = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(part + j), lowest), scales);
-        const __m256i eight = _mm256_add_epi32(_mm512_cvttpd_epi32(_mm512_min_pd(_mm512_max_pd(place, zero), top)), one);
+        const __m512d held = _mm512_maskz_min_pd(0xFF, _mm512_maskz_max_pd(0xFF, place, zero), top);
+        const __m256i eight = _mm256_add_epi32(_mm512_maskz_cvttpd_epi32(0xFF, held), one);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + j), eight);
     }
     if (j < size)
@@ -641,8 +642,9 @@ __attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(const s
         const __m512i marked = _mm512_loadu_si512(once + w);
         const __m512i below = _mm512_loadu_si512(once + w - 1);
         const __m512i above = _mm512_loadu_si512(once + w + 1);
-        const __m512i near8 = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi64(marked, 1), _mm512_srli_epi64(marked, 1)),
-                                              _mm512_or_si512(_mm512_srli_epi64(below, 63), _mm512_slli_epi64(above, 63)));
+        const __m512i near8 =
+            _mm512_or_si512(_mm512_or_si512(_mm512_maskz_slli_epi64(0xFF, marked, 1), _mm512_maskz_srli_epi64(0xFF, marked, 1)),
+                            _mm512_or_si512(_mm512_maskz_srli_epi64(0xFF, below, 63), _mm512_maskz_slli_epi64(0xFF, above, 63)));
         _mm512_storeu_si512(twice + w, _mm512_or_si512(_mm512_loadu_si512(twice + w), near8));
     }
     for (; w < last; ++w)
@@ -676,10 +678,12 @@ const bool kStatisticsWidest = [] {
 // (size of them), near holds most + kStatisticsNearBlock values. False when
 // the keys are too fine to tell, or more than `most` values are near others.
 // Kept out of its caller, so that its loops keep their pointers in
-// registers.
-__attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low,
-                                                          double width, std::uint32_t* keys, std::uint64_t* bits,
-                                                          double* near, std::uint32_t most, std::uint32_t& count)
+// registers; kWide takes the keys and the words eight at a time.
+template <bool kWide>
+__attribute__((always_inline)) inline bool StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size,
+                                                                        double low, double width, std::uint32_t* keys,
+                                                                        std::uint64_t* bits, double* near,
+                                                                        std::uint32_t most, std::uint32_t& count)
 {
     const std::uint32_t topKey = (1u << StatisticsNearKeyBits(size)) - 1;
     const double keyWidth = width / (static_cast<double>(topKey) + 1.0);
@@ -688,18 +692,20 @@ __attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, st
         return false;
     const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
 #if defined(KALVIX_STATISTICS_WIDE)
-    if (kStatisticsWidest)
+    if constexpr (kWide)
         StatisticsNearKeysWide(part, size, low, scale, topKey, keys);
     else
 #endif
         StatisticsNearKeys(part, size, low, scale, topKey, keys);
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
-    auto mark = [once, twice](std::uint32_t own) {
+    // Both words from one place: a value's word and the one
+    // kStatisticsNearMarkWords on.
+    auto mark = [bits](std::uint32_t own) {
         const std::uint64_t bit = std::uint64_t{1} << (own & 63);
         const std::uint32_t word = own >> 6;
-        twice[word] |= once[word] & bit;
-        once[word] |= bit;
+        bits[word + kStatisticsNearMarkWords] |= bits[word] & bit;
+        bits[word] |= bit;
     };
     // Readings in time order lie in neighbouring keys and so in the same
     // words, where each mark would wait on the one before it: four quarters
@@ -717,7 +723,7 @@ __attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, st
     // another value in their own or a neighbouring key. The keys at the
     // part's borders count as near.
 #if defined(KALVIX_STATISTICS_WIDE)
-    if (kStatisticsWidest)
+    if constexpr (kWide)
         StatisticsNearOfWordsWide(once, twice, lastWord);
     else
 #endif
@@ -746,6 +752,22 @@ __attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, st
     std::fill(twice, twice + used, std::uint64_t{0});
     return few;
 }
+
+__attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low,
+                                                          double width, std::uint32_t* keys, std::uint64_t* bits,
+                                                          double* near, std::uint32_t most, std::uint32_t& count)
+{
+    return StatisticsNearValuesOfPartIn<false>(part, size, low, width, keys, bits, near, most, count);
+}
+
+#if defined(KALVIX_STATISTICS_WIDE)
+__attribute__((KALVIX_STATISTICS_WIDEST, noinline)) bool
+StatisticsNearValuesOfPartWide(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
+                               std::uint64_t* bits, double* near, std::uint32_t most, std::uint32_t& count)
+{
+    return StatisticsNearValuesOfPartIn<true>(part, size, low, width, keys, bits, near, most, count);
+}
+#endif
 
 // Narrows the values StatisticsNearValuesOfPart found near others (count of
 // them, in their order in near) to those that lie near another at keys four
@@ -813,6 +835,86 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
     }
     count = kept;
 }
+
+#if defined(KALVIX_STATISTICS_WIDE)
+// The bits of a table at eight places (lanes of mask), each in its lane's
+// lowest bit.
+__attribute__((KALVIX_STATISTICS_WIDEST, always_inline)) inline __m512i StatisticsBitsAt(__m512i at,
+                                                                                         const std::uint64_t* table,
+                                                                                         __mmask8 mask)
+{
+    const __m256i word = _mm512_maskz_cvtepi64_epi32(mask, _mm512_maskz_srli_epi64(mask, at, 6));
+    const __m512i words = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), mask, word, table, 8);
+    return _mm512_maskz_srlv_epi64(mask, words, _mm512_and_si512(at, _mm512_set1_epi64(63)));
+}
+
+// StatisticsNarrowNearValues eight values at a time, on processors with
+// AVX-512: the same keys, slots and marks.
+__attribute__((KALVIX_STATISTICS_WIDEST, noinline)) void StatisticsNarrowNearValuesWide(double* near, std::uint32_t& count,
+                                                                                      double low, double width,
+                                                                                      std::uint32_t* slots,
+                                                                                      std::uint64_t* bits)
+{
+    constexpr double kKeyWidth = 4.0 * kNumericTolerance;
+    constexpr double kScale = 1.0 / kKeyWidth;
+    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
+    if (!(width * kScale < kMostKeys))
+        return;
+    std::uint64_t* const once = bits;
+    std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
+    int slotBits = 10;
+    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
+        ++slotBits;
+    const unsigned slotShift = 64u - static_cast<unsigned>(slotBits);
+    constexpr long long kHash = static_cast<long long>(0x9E3779B97F4A7C15ULL);
+    const __m512d lowest = _mm512_set1_pd(low);
+    const __m512d scales = _mm512_set1_pd(kScale);
+    const __m512i hash = _mm512_set1_epi64(kHash);
+    const __m512i ones = _mm512_set1_epi64(1);
+    const std::uint32_t n = count;
+    std::uint32_t j = 0;
+    for (; j < n; j += 8) {
+        const __mmask8 mask = static_cast<__mmask8>(n - j >= 8 ? 0xFF : (1u << (n - j)) - 1);
+        const __m512d v = _mm512_maskz_loadu_pd(mask, near + j);
+        const __m512d place = _mm512_mul_pd(_mm512_sub_pd(v, lowest), scales);
+        const __m512i key = _mm512_maskz_cvttpd_epu64(mask, _mm512_maskz_max_pd(mask, place, _mm512_setzero_pd()));
+        const __m512i product = _mm512_maskz_mullo_epi64(mask, key, hash);
+        _mm256_mask_storeu_epi32(slots + j, mask, _mm512_maskz_cvtepi64_epi32(mask, _mm512_maskz_srli_epi64(mask, product, slotShift)));
+    }
+    for (j = 0; j < n; ++j) {
+        const std::uint32_t slot = slots[j];
+        const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+        twice[slot >> 6] |= once[slot >> 6] & bit;
+        once[slot >> 6] |= bit;
+    }
+    const __m512d twoTolerances = _mm512_set1_pd(2.0 * kNumericTolerance);
+    const __m512d highest = _mm512_set1_pd(low + width);
+    std::uint32_t kept = 0;
+    for (j = 0; j < n; j += 8) {
+        const __mmask8 mask = static_cast<__mmask8>(n - j >= 8 ? 0xFF : (1u << (n - j)) - 1);
+        const __m512d v = _mm512_maskz_loadu_pd(mask, near + j);
+        const __m512d place = _mm512_mul_pd(_mm512_sub_pd(v, lowest), scales);
+        const __m512i key = _mm512_maskz_cvttpd_epu64(mask, _mm512_maskz_max_pd(mask, place, _mm512_setzero_pd()));
+        const __m512i product = _mm512_maskz_mullo_epi64(mask, key, hash);
+        const __m512i own = _mm512_maskz_srli_epi64(mask, product, slotShift);
+        const __m512i below = _mm512_maskz_srli_epi64(mask, _mm512_sub_epi64(product, hash), slotShift);
+        const __m512i above = _mm512_maskz_srli_epi64(mask, _mm512_add_epi64(product, hash), slotShift);
+        const __m512i marks =
+            _mm512_or_si512(StatisticsBitsAt(own, twice, mask),
+                            _mm512_or_si512(StatisticsBitsAt(below, once, mask), StatisticsBitsAt(above, once, mask)));
+        const __mmask8 border = _mm512_mask_cmp_pd_mask(mask, _mm512_sub_pd(v, lowest), twoTolerances, _CMP_LT_OQ) |
+                                _mm512_mask_cmp_pd_mask(mask, _mm512_sub_pd(highest, v), twoTolerances, _CMP_LT_OQ);
+        const __mmask8 keep = _mm512_mask_test_epi64_mask(mask, marks, ones) | border;
+        _mm512_storeu_pd(near + kept, _mm512_maskz_compress_pd(keep, v));
+        kept += static_cast<std::uint32_t>(_mm_popcnt_u32(keep));
+    }
+    for (j = 0; j < n; ++j) {
+        once[slots[j] >> 6] = 0;
+        twice[slots[j] >> 6] = 0;
+    }
+    count = kept;
+}
+#endif
 
 // The mode of values that do not fit the caches, as sorting them by keys
 // gives it: the top 14 bits of their 28-bit keys count them in bins, and
@@ -986,10 +1088,26 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         // others are left out unless the part is small or crowded.
         constexpr std::uint32_t kFewValues = 64;
         std::uint32_t nearCount = 0;
-        if (size > kFewValues &&
-            StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
-            if (nearCount > kFewValues / 4)
-                StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
+        bool nearFound = false;
+        if (size > kFewValues) {
+#if defined(KALVIX_STATISTICS_WIDE)
+            if (kStatisticsWidest)
+                nearFound = StatisticsNearValuesOfPartWide(spare + start, size, low, width, keys, keyBits, near,
+                                                           size / 4, nearCount);
+            else
+#endif
+                nearFound = StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4,
+                                                       nearCount);
+        }
+        if (nearFound) {
+            if (nearCount > kFewValues / 4) {
+#if defined(KALVIX_STATISTICS_WIDE)
+                if (kStatisticsWidest)
+                    StatisticsNarrowNearValuesWide(near, nearCount, low, width, keys, keyBits);
+                else
+#endif
+                    StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
+            }
             if (nearCount > 0)
                 StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
             continue;
