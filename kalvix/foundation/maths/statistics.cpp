@@ -632,24 +632,40 @@ __attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearKeysWide(const doub
         StatisticsNearKeys(part + j, size - j, low, scale, topKey, keys + j);
 }
 
-// StatisticsNearOfWords eight words at a time.
-__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(const std::uint64_t* once,
-                                                                         std::uint64_t* twice, std::size_t last)
+// StatisticsNearOfWords eight words at a time, clearing once as it goes
+// (once holds a clear word beyond the last).
+__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(std::uint64_t* once, std::uint64_t* twice,
+                                                                         std::size_t last)
 {
-    twice[0] |= (once[0] << 1) | (once[0] >> 1) | (once[1] << 63);
-    std::size_t w = 1;
-    for (; w + 8 <= last; w += 8) {
-        const __m512i marked = _mm512_loadu_si512(once + w);
-        const __m512i below = _mm512_loadu_si512(once + w - 1);
-        const __m512i above = _mm512_loadu_si512(once + w + 1);
-        const __m512i near8 =
-            _mm512_or_si512(_mm512_or_si512(_mm512_maskz_slli_epi64(0xFF, marked, 1), _mm512_maskz_srli_epi64(0xFF, marked, 1)),
-                            _mm512_or_si512(_mm512_maskz_srli_epi64(0xFF, below, 63), _mm512_maskz_slli_epi64(0xFF, above, 63)));
+    // Each word beside the one below it and the one above it, from the
+    // eight words before, these eight and the eight after.
+    __m512i before = _mm512_setzero_si512();
+    __m512i these = _mm512_loadu_si512(once);
+    std::size_t w = 0;
+    for (; w + 16 <= last + 1; w += 8) {
+        const __m512i after = _mm512_loadu_si512(once + w + 8);
+        const __m512i below = _mm512_maskz_alignr_epi64(0xFF, these, before, 7);
+        const __m512i above = _mm512_maskz_alignr_epi64(0xFF, after, these, 1);
+        const __m512i near8 = _mm512_ternarylogic_epi64(
+            _mm512_or_si512(_mm512_maskz_slli_epi64(0xFF, these, 1), _mm512_maskz_srli_epi64(0xFF, these, 1)),
+            _mm512_maskz_srli_epi64(0xFF, below, 63), _mm512_maskz_slli_epi64(0xFF, above, 63), 0xFE);
         _mm512_storeu_si512(twice + w, _mm512_or_si512(_mm512_loadu_si512(twice + w), near8));
+        _mm512_storeu_si512(once + w, _mm512_setzero_si512());
+        before = these;
+        these = after;
     }
-    for (; w < last; ++w)
-        twice[w] |= (once[w] << 1) | (once[w] >> 1) | (once[w - 1] >> 63) | (once[w + 1] << 63);
-    twice[last] |= (once[last] << 1) | (once[last] >> 1) | (once[last - 1] >> 63);
+    // The last words one by one: the one below the first of them is still
+    // held.
+    alignas(64) std::uint64_t held[8];
+    _mm512_store_si512(held, before);
+    std::uint64_t below = held[7];
+    for (; w <= last; ++w) {
+        const std::uint64_t marked = once[w];
+        const std::uint64_t above = w < last ? once[w + 1] : 0;
+        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
+        once[w] = 0;
+        below = marked;
+    }
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -748,7 +764,8 @@ __attribute__((always_inline)) inline bool StatisticsNearValuesOfPartIn(const do
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
     const std::size_t used = lastWord + 1;
-    std::fill(once, once + used, std::uint64_t{0});
+    if constexpr (!kWide)
+        std::fill(once, once + used, std::uint64_t{0});
     std::fill(twice, twice + used, std::uint64_t{0});
     return few;
 }
