@@ -782,6 +782,72 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
     }
 }
 
+// The same readings (parts of 4096 readings 32 wide, the fourth from 96 on):
+// the search for values near others looks at a part in keys of 2^-12, two
+// bits a key (its own and, a key on, the one above), 64 keys a word and
+// eight words at a time but for the last ones. A pair of values 0.8e-9 apart
+// in that part, at every kind of place among those keys: in one key, across
+// a border of two keys in one word, of two words, of two blocks of eight
+// words, in the last words; in either order; as the first and the last
+// value the part holds, also when an invalid reading leaves it 4095 (not a
+// multiple of the eight keys taken at a time). The pair is the mode: a value
+// of it not found would leave the lowest reading the mode.
+TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
+{
+    constexpr int kBins = 1 << 14;
+    constexpr int kPerBin = 8;
+    constexpr double kBinWidth = 1.0 / 16;
+    constexpr double kLow = 96.0;
+    constexpr double kKey = 1.0 / 4096;
+    constexpr int kFirst = 3 * 4096;   // the part's first reading
+    const double top = 268435455.0 / 262144.0;
+    auto reading = [&](int i) {
+        if (i == 0)
+            return 0.0;
+        if (i == kBins * kPerBin - 1)
+            return top;
+        return (i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin);
+    };
+    // Readings lie 32 keys apart, at 16 keys and more from the borders
+    // below: the pairs are far from all of them.
+    struct Case {
+        const char* name;
+        double lower;   // the pair's lower value
+        int lowerAt;    // the readings of the part it and the other value replace
+        int upperAt;
+        bool invalid = false;   // a reading of the part invalid
+    } cases[] = {
+        {"in one key", kLow + 1000 * kKey + 3e-6, 40, 41},
+        {"across two keys of one word", kLow + 1000 * kKey - 0.3e-9, 40, 41},
+        {"across two words", kLow + 1023 * kKey - 0.3e-9, 40, 41},
+        {"across two words, the higher value first", kLow + 1023 * kKey - 0.5e-9, 41, 40},
+        {"across two words, the lower one below the border", kLow + 1023 * kKey - 0.9e-9, 40, 41},
+        {"across two blocks of words", kLow + 51199 * kKey - 0.3e-9, 1600, 1601},
+        {"across the last block and the last words", kLow + 130559 * kKey - 0.3e-9, 4000, 4001},
+        {"across two of the last words", kLow + 130623 * kKey - 0.3e-9, 4000, 4001},
+        {"in the last words, from the part's first and last values", kLow + 130623 * kKey - 0.3e-9, 0, 4095},
+        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4095,
+         true},
+        {"the part's last values, an invalid reading among them", kLow + 130559 * kKey - 0.3e-9, 4093, 4095, true},
+    };
+    ModeWorkspace workspace;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
+        for (int i = 0; i < kBins * kPerBin; ++i)
+            values[static_cast<std::size_t>(i)] = reading(i);
+        values[static_cast<std::size_t>(kFirst + c.lowerAt)] = c.lower;
+        values[static_cast<std::size_t>(kFirst + c.upperAt)] = c.lower + 0.8e-9;
+        if (c.invalid)
+            values[static_cast<std::size_t>(kFirst + 2000)] = kUnsetValue;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
+                                     &workspace),
+                  0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.lower));
+    }
+}
+
 // The sums of the valid values as the mode took them while sorting by keys:
 // the even and the odd ones in lanes of their own, added up at the end, and
 // from 65536 values on the first half's and then the second half's that
