@@ -933,6 +933,110 @@ __attribute__((KALVIX_STATISTICS_WIDEST, noinline)) void StatisticsNarrowNearVal
 }
 #endif
 
+// What the runs of a part's values are taken with: keys for 2 * largest
+// values, the bits, near values and counters of the search for values near
+// others.
+struct StatisticsPartRoom
+{
+    std::uint32_t* keys;
+    std::uint32_t largest;
+    std::uint64_t* keyBits;
+    double* near;
+    std::uint32_t* counts;
+};
+
+// The runs of a part's values (size of them between low and low + width) into
+// runs: only the values near others can make a run longer than one; the
+// others are left out unless the part is small or crowded. A part crowded
+// where the others are few (more than a quarter of its values near others
+// in its own keys) is split once more, in sub-parts of about
+// kStatisticsSubPartValues values by its keys, each looked at the same way
+// in its own narrower range. free holds size values the values may be moved
+// to; values are left in any order.
+constexpr std::uint32_t kStatisticsSubPartValues = 1024;
+
+void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, double width, double* free,
+                            const StatisticsPartRoom& room, bool split, StatisticsRuns& runs)
+{
+    constexpr std::uint32_t kFewValues = 64;
+    std::uint32_t* const keys = room.keys;
+    std::uint32_t nearCount = 0;
+    bool nearFound = false;
+    if (size > kFewValues) {
+#if defined(KALVIX_STATISTICS_WIDE)
+        if (kStatisticsWidest)
+            nearFound = StatisticsNearValuesOfPartWide(values, size, low, width, keys, room.keyBits, room.near,
+                                                       size / 4, nearCount);
+        else
+#endif
+            nearFound = StatisticsNearValuesOfPart(values, size, low, width, keys, room.keyBits, room.near, size / 4,
+                                                   nearCount);
+    }
+    if (nearFound) {
+        if (nearCount > kFewValues / 4) {
+#if defined(KALVIX_STATISTICS_WIDE)
+            if (kStatisticsWidest)
+                StatisticsNarrowNearValuesWide(room.near, nearCount, low, width, keys, room.keyBits);
+            else
+#endif
+                StatisticsNarrowNearValues(room.near, nearCount, low, width, keys, room.keyBits);
+        }
+        if (nearCount > 0)
+            StatisticsRunsOfPart(room.near, keys, nearCount, low, width, keys + room.largest, free, room.counts, runs);
+        return;
+    }
+    // The search looked at every value's key (key + 1 in keys) and found
+    // too many near others: the keys' top bits count the values in ranges
+    // of their own, which neighbouring ones join into sub-parts, and the
+    // values move to free in their order within each.
+    constexpr int kRangeBits = 10;
+    constexpr std::uint32_t kRanges = 1u << kRangeBits;
+    const int keyBits = StatisticsNearKeyBits(size);
+    const double rangeWidth = width / static_cast<double>(kRanges);
+    const bool looked = size > kFewValues && width / static_cast<double>(std::uint64_t{1} << keyBits) >=
+                                                 4.0 * kNumericTolerance;
+    if (!split || !looked || !std::isfinite(rangeWidth)) {
+        StatisticsRunsOfPart(values, keys, size, low, width, keys + room.largest, free, room.counts, runs);
+        return;
+    }
+    std::uint32_t* const starts = room.counts;
+    std::fill(starts, starts + kRanges, 0u);
+    const int rangeShift = keyBits - kRangeBits;
+    for (std::uint32_t j = 0; j < size; ++j)
+        ++starts[(keys[j] - 1) >> rangeShift];
+    // Where each sub-part begins: its first range, and its first value.
+    std::uint32_t subStarts[kRanges + 1];
+    std::uint32_t subRanges[kRanges + 1];
+    std::uint32_t subParts = 0;
+    std::uint32_t at = 0;
+    std::uint32_t inSub = 0;
+    for (std::uint32_t r = 0; r < kRanges; ++r) {
+        const std::uint32_t count = starts[r];
+        if (subParts == 0 || (inSub > 0 && inSub + count > kStatisticsSubPartValues)) {
+            subStarts[subParts] = at;
+            subRanges[subParts] = r;
+            ++subParts;
+            inSub = 0;
+        }
+        starts[r] = at;
+        at += count;
+        inSub += count;
+    }
+    subStarts[subParts] = size;
+    subRanges[subParts] = kRanges;
+    for (std::uint32_t j = 0; j < size; ++j)
+        free[starts[(keys[j] - 1) >> rangeShift]++] = values[j];
+    for (std::uint32_t q = 0; q < subParts; ++q) {
+        const std::uint32_t first = subStarts[q];
+        const std::uint32_t count = subStarts[q + 1] - first;
+        if (count == 0)
+            continue;
+        StatisticsRunsOfValues(free + first, count, low + static_cast<double>(subRanges[q]) * rangeWidth,
+                               static_cast<double>(subRanges[q + 1] - subRanges[q]) * rangeWidth, values + first,
+                               room, false, runs);
+    }
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
 // gives it: the top 14 bits of their 28-bit keys count them in bins, and
 // neighbouring bins make parts of about kPartValues values (a crowded bin
@@ -1093,6 +1197,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     }
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
+    const StatisticsPartRoom room{keys, largest, keyBits, near, passCounts};
     StatisticsRuns runs;
     for (std::size_t p = 0; p < partCount; ++p) {
         const std::uint32_t start = partStarts[p];
@@ -1101,35 +1206,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
             continue;
         const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
         const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
-        // Only the values near others can make a run longer than one; the
-        // others are left out unless the part is small or crowded.
-        constexpr std::uint32_t kFewValues = 64;
-        std::uint32_t nearCount = 0;
-        bool nearFound = false;
-        if (size > kFewValues) {
-#if defined(KALVIX_STATISTICS_WIDE)
-            if (kStatisticsWidest)
-                nearFound = StatisticsNearValuesOfPartWide(spare + start, size, low, width, keys, keyBits, near,
-                                                           size / 4, nearCount);
-            else
-#endif
-                nearFound = StatisticsNearValuesOfPart(spare + start, size, low, width, keys, keyBits, near, size / 4,
-                                                       nearCount);
-        }
-        if (nearFound) {
-            if (nearCount > kFewValues / 4) {
-#if defined(KALVIX_STATISTICS_WIDE)
-                if (kStatisticsWidest)
-                    StatisticsNarrowNearValuesWide(near, nearCount, low, width, keys, keyBits);
-                else
-#endif
-                    StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
-            }
-            if (nearCount > 0)
-                StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
-            continue;
-        }
-        StatisticsRunsOfPart(spare + start, keys, size, low, width, keys + largest, scratch, passCounts, runs);
+        StatisticsRunsOfValues(spare + start, size, low, width, scratch, room, true, runs);
     }
     // With every run one value long, the first is the smallest value.
     *mode = runs.Longest() > 1 ? runs.Mode() : lo;
