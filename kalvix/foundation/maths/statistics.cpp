@@ -786,6 +786,25 @@ StatisticsNearValuesOfPartWide(const double* part, std::uint32_t size, double lo
 }
 #endif
 
+// The keys StatisticsNarrowNearValues looks at: four tolerances wide.
+constexpr double kStatisticsNarrowScale = 1.0 / (4.0 * kNumericTolerance);
+
+// The shift of a key's product by the hash that gives its slot among
+// StatisticsNarrowNearValues' slots, for count values: a table that stays
+// in the nearest caches, where few values share a slot by chance. 0 where a
+// part width wide has more keys than 2^52 (which a double and the key's
+// integer both hold).
+int StatisticsNarrowSlotShift(double width, std::uint32_t count)
+{
+    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
+    if (!(width * kStatisticsNarrowScale < kMostKeys))
+        return 0;
+    int slotBits = 10;
+    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
+        ++slotBits;
+    return 64 - slotBits;
+}
+
 // Narrows the values StatisticsNearValuesOfPart found near others (count of
 // them, in their order in near) to those that lie near another at keys four
 // tolerances wide, where two values rarely share a key or neighbouring
@@ -804,11 +823,9 @@ StatisticsNearValuesOfPartWide(const double* part, std::uint32_t size, double lo
 __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uint32_t& count, double low,
                                                           double width, std::uint32_t* slots, std::uint64_t* bits)
 {
-    constexpr double kKeyWidth = 4.0 * kNumericTolerance;
-    constexpr double kScale = 1.0 / kKeyWidth;
-    // Keys up to 2^52, which a double and the key's integer both hold.
-    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
-    if (!(width * kScale < kMostKeys))
+    constexpr double kScale = kStatisticsNarrowScale;
+    const int slotShift = StatisticsNarrowSlotShift(width, count);
+    if (slotShift == 0)
         return;
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
@@ -816,12 +833,6 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
         const double place = (v - low) * kScale;
         return place <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(place);
     };
-    // The table stays in the nearest caches, and few values share a slot
-    // by chance.
-    int slotBits = 10;
-    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
-        ++slotBits;
-    const int slotShift = 64 - slotBits;
     auto slotOf = [slotShift](std::uint64_t key) {
         return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> slotShift);
     };
@@ -872,17 +883,12 @@ __attribute__((KALVIX_STATISTICS_WIDEST, noinline)) void StatisticsNarrowNearVal
                                                                                       std::uint32_t* slots,
                                                                                       std::uint64_t* bits)
 {
-    constexpr double kKeyWidth = 4.0 * kNumericTolerance;
-    constexpr double kScale = 1.0 / kKeyWidth;
-    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
-    if (!(width * kScale < kMostKeys))
+    constexpr double kScale = kStatisticsNarrowScale;
+    const unsigned slotShift = static_cast<unsigned>(StatisticsNarrowSlotShift(width, count));
+    if (slotShift == 0)
         return;
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
-    int slotBits = 10;
-    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
-        ++slotBits;
-    const unsigned slotShift = 64u - static_cast<unsigned>(slotBits);
     constexpr long long kHash = static_cast<long long>(0x9E3779B97F4A7C15ULL);
     const __m512d lowest = _mm512_set1_pd(low);
     const __m512d scales = _mm512_set1_pd(kScale);

@@ -714,6 +714,19 @@ TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
     }
 }
 
+// A value placed among a set's readings, in place of its at-th, and cases of
+// values so placed with the mode they make.
+struct ModePlaced {
+    int at;
+    double value;
+};
+
+struct ModePlacedCase {
+    const char* name;
+    std::vector<ModePlaced> placed;
+    double want;
+};
+
 // Readings in even steps, eight to every bin of the keys that split values
 // into parts (bins 1/16 wide from 0 to 2^28 - 1 key steps of 2^-18: 0 and the
 // top are readings), so that each part is 512 bins and its borders lie at
@@ -741,15 +754,7 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
     };
     // The reading of a bin to replace: its n-th.
     auto at = [](int bin, int n) { return bin * kPerBin + n; };
-    struct Placed {
-        int at;
-        double value;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Placed> placed;
-        double want;
-    } cases[] = {
+    const ModePlacedCase cases[] = {
         {"no run: the lowest", {}, 0.0},
         {"a value alone below a part's border, a pair above it",
          {{at(511, 7), 32.0 - 0.3e-9}, {at(512, 0), 32.0 + 0.2e-9}, {at(512, 1), 32.0 + 0.6e-9},
@@ -766,12 +771,12 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
         {"a pair just over one tolerance apart is no run", {{at(800, 1), 50.0}, {at(900, 1), 50.0 + 1.01e-9}}, 0.0},
     };
     ModeWorkspace workspace;
-    for (const Case& c : cases) {
+    for (const ModePlacedCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
         for (int i = 0; i < kBins * kPerBin; ++i)
             values[static_cast<std::size_t>(i)] = reading(i);
-        for (const Placed& p : c.placed)
+        for (const ModePlaced& p : c.placed)
             values[static_cast<std::size_t>(p.at)] = p.value;
         double mode = -1;
         ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
@@ -866,15 +871,7 @@ TEST(Mode, RunsInACrowdedLevelAmongSparseReadingsAreFound)
     // The k-th value of the crowd, and a value between it and the next.
     auto crowd = [&](int k) { return kSparse + k; };
     auto between = [&](int k) { return kCrowdLow + (k + 0.5) * kStep; };
-    struct Placed {
-        int at;
-        double value;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Placed> placed;
-        double want;
-    } cases[] = {
+    const ModePlacedCase cases[] = {
         {"no run: the lowest", {}, 0.0},
         {"a pair in the crowd", {{crowd(10), between(700)}, {crowd(20), between(700) + 0.7e-9}}, between(700)},
         {"a pair at the crowd's top", {{crowd(10), between(1498)}, {crowd(1499), between(1498) + 0.7e-9}},
@@ -888,12 +885,12 @@ TEST(Mode, RunsInACrowdedLevelAmongSparseReadingsAreFound)
         {"a pair just over one tolerance apart in the crowd is no run",
          {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}}, 0.0},
     };
-    for (const Case& c : cases) {
+    for (const ModePlacedCase& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<double> values(static_cast<std::size_t>(kSparse + kCrowd));
         for (int i = 0; i < kSparse + kCrowd; ++i)
             values[static_cast<std::size_t>(i)] = reading(i);
-        for (const Placed& p : c.placed)
+        for (const ModePlaced& p : c.placed)
             values[static_cast<std::size_t>(p.at)] = p.value;
         double mode = -1;
         ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
