@@ -632,8 +632,7 @@ __attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearKeysWide(const doub
         StatisticsNearKeys(part + j, size - j, low, scale, topKey, keys + j);
 }
 
-// StatisticsNearOfWords eight words at a time, clearing once as it goes
-// (once holds a clear word beyond the last).
+// StatisticsNearOfWords eight words at a time, clearing once as it goes.
 __attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(std::uint64_t* once, std::uint64_t* twice,
                                                                          std::size_t last)
 {
@@ -696,10 +695,9 @@ const bool kStatisticsWidest = [] {
 // Kept out of its caller, so that its loops keep their pointers in
 // registers; kWide takes the keys and the words eight at a time.
 template <bool kWide>
-__attribute__((always_inline)) inline bool StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size,
-                                                                        double low, double width, std::uint32_t* keys,
-                                                                        std::uint64_t* bits, double* near,
-                                                                        std::uint32_t most, std::uint32_t& count)
+__attribute__((always_inline)) inline bool
+StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
+                             std::uint64_t* bits, double* near, std::uint32_t most, std::uint32_t& count)
 {
     const std::uint32_t topKey = (1u << StatisticsNearKeyBits(size)) - 1;
     const double keyWidth = width / (static_cast<double>(topKey) + 1.0);
@@ -735,10 +733,10 @@ __attribute__((always_inline)) inline bool StatisticsNearValuesOfPartIn(const do
     }
     for (std::uint32_t j = 4 * quarter; j < size; ++j)
         mark(keys[j]);
+#if defined(KALVIX_STATISTICS_WIDE)
     // Word by word, the twice-marked bits become those of the keys with
     // another value in their own or a neighbouring key. The keys at the
     // part's borders count as near.
-#if defined(KALVIX_STATISTICS_WIDE)
     if constexpr (kWide)
         StatisticsNearOfWordsWide(once, twice, lastWord);
     else
@@ -867,9 +865,8 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
 #if defined(KALVIX_STATISTICS_WIDE)
 // The bits of a table at eight places (lanes of mask), each in its lane's
 // lowest bit.
-__attribute__((KALVIX_STATISTICS_WIDEST, always_inline)) inline __m512i StatisticsBitsAt(__m512i at,
-                                                                                         const std::uint64_t* table,
-                                                                                         __mmask8 mask)
+__attribute__((KALVIX_STATISTICS_WIDEST, always_inline)) inline __m512i
+StatisticsBitsAt(__m512i at, const std::uint64_t* table, __mmask8 mask)
 {
     const __m256i word = _mm512_maskz_cvtepi64_epi32(mask, _mm512_maskz_srli_epi64(mask, at, 6));
     const __m512i words = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), mask, word, table, 8);
@@ -878,10 +875,9 @@ __attribute__((KALVIX_STATISTICS_WIDEST, always_inline)) inline __m512i Statisti
 
 // StatisticsNarrowNearValues eight values at a time, on processors with
 // AVX-512: the same keys, slots and marks.
-__attribute__((KALVIX_STATISTICS_WIDEST, noinline)) void StatisticsNarrowNearValuesWide(double* near, std::uint32_t& count,
-                                                                                      double low, double width,
-                                                                                      std::uint32_t* slots,
-                                                                                      std::uint64_t* bits)
+__attribute__((KALVIX_STATISTICS_WIDEST, noinline)) void
+StatisticsNarrowNearValuesWide(double* near, std::uint32_t& count, double low, double width, std::uint32_t* slots,
+                               std::uint64_t* bits)
 {
     constexpr double kScale = kStatisticsNarrowScale;
     const unsigned slotShift = static_cast<unsigned>(StatisticsNarrowSlotShift(width, count));
@@ -902,7 +898,8 @@ __attribute__((KALVIX_STATISTICS_WIDEST, noinline)) void StatisticsNarrowNearVal
         const __m512d place = _mm512_mul_pd(_mm512_sub_pd(v, lowest), scales);
         const __m512i key = _mm512_maskz_cvttpd_epu64(mask, _mm512_maskz_max_pd(mask, place, _mm512_setzero_pd()));
         const __m512i product = _mm512_maskz_mullo_epi64(mask, key, hash);
-        _mm256_mask_storeu_epi32(slots + j, mask, _mm512_maskz_cvtepi64_epi32(mask, _mm512_maskz_srli_epi64(mask, product, slotShift)));
+        _mm256_mask_storeu_epi32(slots + j, mask,
+                                 _mm512_maskz_cvtepi64_epi32(mask, _mm512_maskz_srli_epi64(mask, product, slotShift)));
     }
     for (j = 0; j < n; ++j) {
         const std::uint32_t slot = slots[j];
@@ -999,8 +996,8 @@ void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, doub
     constexpr std::uint32_t kRanges = 1u << kRangeBits;
     const int keyBits = StatisticsNearKeyBits(size);
     const double rangeWidth = width / static_cast<double>(kRanges);
-    const bool looked = size > kFewValues && width / static_cast<double>(std::uint64_t{1} << keyBits) >=
-                                                 4.0 * kNumericTolerance;
+    const bool looked =
+        size > kFewValues && width / static_cast<double>(std::uint64_t{1} << keyBits) >= 4.0 * kNumericTolerance;
     if (!split || !looked || !std::isfinite(rangeWidth)) {
         StatisticsRunsOfPart(values, keys, size, low, width, keys + room.largest, free, room.counts, runs);
         return;
@@ -1038,8 +1035,8 @@ void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, doub
         if (count == 0)
             continue;
         StatisticsRunsOfValues(free + first, count, low + static_cast<double>(subRanges[q]) * rangeWidth,
-                               static_cast<double>(subRanges[q + 1] - subRanges[q]) * rangeWidth, values + first,
-                               room, false, runs);
+                               static_cast<double>(subRanges[q + 1] - subRanges[q]) * rangeWidth, values + first, room,
+                               false, runs);
     }
 }
 

@@ -716,12 +716,14 @@ TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
 
 // A value placed among a set's readings, in place of its at-th, and cases of
 // values so placed with the mode they make.
-struct ModePlaced {
+struct ModePlaced
+{
     int at;
     double value;
 };
 
-struct ModePlacedCase {
+struct ModePlacedCase
+{
     const char* name;
     std::vector<ModePlaced> placed;
     double want;
@@ -757,17 +759,25 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
     const ModePlacedCase cases[] = {
         {"no run: the lowest", {}, 0.0},
         {"a value alone below a part's border, a pair above it",
-         {{at(511, 7), 32.0 - 0.3e-9}, {at(512, 0), 32.0 + 0.2e-9}, {at(512, 1), 32.0 + 0.6e-9},
-          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         {{at(511, 7), 32.0 - 0.3e-9},
+          {at(512, 0), 32.0 + 0.2e-9},
+          {at(512, 1), 32.0 + 0.6e-9},
+          {at(2, 0), 0.125 + 1e-4},
+          {at(2, 1), 0.125 + 1e-4 + 1e-10}},
          32.0 - 0.3e-9},
         {"a pair below a part's border, a value alone above it",
-         {{at(1023, 6), 64.0 - 0.6e-9}, {at(1023, 7), 64.0 - 0.2e-9}, {at(1024, 0), 64.0 + 0.3e-9},
-          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         {{at(1023, 6), 64.0 - 0.6e-9},
+          {at(1023, 7), 64.0 - 0.2e-9},
+          {at(1024, 0), 64.0 + 0.3e-9},
+          {at(2, 0), 0.125 + 1e-4},
+          {at(2, 1), 0.125 + 1e-4 + 1e-10}},
          64.0 - 0.6e-9},
         {"a pair across a border of keys four tolerances wide",
-         {{at(600, 2), 32.0 + 4e-6 - 0.45e-9}, {at(700, 2), 32.0 + 4e-6 + 0.45e-9}}, 32.0 + 4e-6 - 0.45e-9},
+         {{at(600, 2), 32.0 + 4e-6 - 0.45e-9}, {at(700, 2), 32.0 + 4e-6 + 0.45e-9}},
+         32.0 + 4e-6 - 0.45e-9},
         {"a pair within one key beside readings moved near each other",
-         {{at(513, 2), 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9 + 0.9e-9}}, 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9},
+         {{at(513, 2), 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9 + 0.9e-9}},
+         32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9},
         {"a pair just over one tolerance apart is no run", {{at(800, 1), 50.0}, {at(900, 1), 50.0 + 1.01e-9}}, 0.0},
     };
     ModeWorkspace workspace;
@@ -804,7 +814,7 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
     constexpr double kBinWidth = 1.0 / 16;
     constexpr double kLow = 96.0;
     constexpr double kKey = 1.0 / 4096;
-    constexpr int kFirst = 3 * 4096;   // the part's first reading
+    constexpr int kFirst = 3 * 4096;  // the part's first reading
     const double top = 268435455.0 / 262144.0;
     auto reading = [&](int i) {
         if (i == 0)
@@ -815,12 +825,13 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
     };
     // Readings lie 32 keys apart, at 16 keys and more from the borders
     // below: the pairs are far from all of them.
-    struct Case {
+    struct Case
+    {
         const char* name;
-        double lower;   // the pair's lower value
-        int lowerAt;    // the readings of the part it and the other value replace
+        double lower;  // the pair's lower value
+        int lowerAt;   // the readings of the part it and the other value replace
         int upperAt;
-        bool invalid = false;   // a reading of the part invalid
+        bool invalid = false;  // a reading of the part invalid
     } cases[] = {
         {"in one key", kLow + 1000 * kKey + 3e-6, 40, 41},
         {"across two keys of one word", kLow + 1000 * kKey - 0.3e-9, 40, 41},
@@ -831,8 +842,7 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
         {"across the last block and the last words", kLow + 130559 * kKey - 0.3e-9, 4000, 4001},
         {"across two of the last words", kLow + 130623 * kKey - 0.3e-9, 4000, 4001},
         {"in the last words, from the part's first and last values", kLow + 130623 * kKey - 0.3e-9, 0, 4095},
-        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4095,
-         true},
+        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4095, true},
         {"the part's last values, an invalid reading among them", kLow + 130559 * kKey - 0.3e-9, 4093, 4095, true},
     };
     ModeWorkspace workspace;
@@ -865,25 +875,29 @@ TEST(Mode, RunsInACrowdedLevelAmongSparseReadingsAreFound)
     constexpr int kCrowd = 1500;
     constexpr double kCrowdLow = 100.004;
     constexpr double kStep = 6e-6;
-    auto reading = [&](int i) {
-        return i < kSparse ? 256.0 * i / (kSparse - 1) : kCrowdLow + (i - kSparse) * kStep;
-    };
+    auto reading = [&](int i) { return i < kSparse ? 256.0 * i / (kSparse - 1) : kCrowdLow + (i - kSparse) * kStep; };
     // The k-th value of the crowd, and a value between it and the next.
     auto crowd = [&](int k) { return kSparse + k; };
     auto between = [&](int k) { return kCrowdLow + (k + 0.5) * kStep; };
     const ModePlacedCase cases[] = {
         {"no run: the lowest", {}, 0.0},
         {"a pair in the crowd", {{crowd(10), between(700)}, {crowd(20), between(700) + 0.7e-9}}, between(700)},
-        {"a pair at the crowd's top", {{crowd(10), between(1498)}, {crowd(1499), between(1498) + 0.7e-9}},
+        {"a pair at the crowd's top",
+         {{crowd(10), between(1498)}, {crowd(1499), between(1498) + 0.7e-9}},
          between(1498)},
         {"a triple in the crowd against a pair below it",
-         {{crowd(10), between(1200)}, {crowd(11), between(1200) + 0.3e-9}, {crowd(12), between(1200) + 0.6e-9},
-          {100, 50.0}, {200, 50.0 + 2e-10}},
+         {{crowd(10), between(1200)},
+          {crowd(11), between(1200) + 0.3e-9},
+          {crowd(12), between(1200) + 0.6e-9},
+          {100, 50.0},
+          {200, 50.0 + 2e-10}},
          between(1200)},
         {"a pair among the sparse readings beside the crowd",
-         {{kSparse * 99 / 256, 99.1}, {crowd(5), 99.1 + 4e-10}}, 99.1},
+         {{kSparse * 99 / 256, 99.1}, {crowd(5), 99.1 + 4e-10}},
+         99.1},
         {"a pair just over one tolerance apart in the crowd is no run",
-         {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}}, 0.0},
+         {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}},
+         0.0},
     };
     for (const ModePlacedCase& c : cases) {
         SCOPED_TRACE(c.name);
