@@ -14,6 +14,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KALVIX_STATISTICS_WIDE 1
+#endif
 
 namespace {
 
@@ -577,6 +581,129 @@ constexpr std::size_t kStatisticsNearBitWords = 2 * kStatisticsNearMarkWords;
 // keeps: it looks at their count once a block of them.
 constexpr std::uint32_t kStatisticsNearBlock = 256;
 
+// The keys + 1 of a part's values for StatisticsNearValuesOfPart: each
+// value's place between low and low + width in keys of 1 / scale, held to
+// 0..topKey and cut to a whole key.
+void StatisticsNearKeys(const double* part, std::uint32_t size, double low, double scale, std::uint32_t topKey,
+                        std::uint32_t* keys)
+{
+    std::uint32_t j = 0;
+#if defined(__SSE2__)
+    {
+        const __m128d lowest = _mm_set1_pd(low);
+        const __m128d scales = _mm_set1_pd(scale);
+        const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
+        const __m128d zero = _mm_setzero_pd();
+        for (; j + 1 < size; j += 2) {
+            const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + j), lowest), scales);
+            const __m128i two =
+                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + j), two);
+        }
+    }
+#endif
+    for (; j < size; ++j) {
+        const double place = (part[j] - low) * scale;
+        const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
+        keys[j] = key + 1;
+    }
+}
+
+// The bits of the keys with another value in their own or a neighbouring
+// key, into twice (words 0 to last, last > 0): marked twice, or a neighbour
+// marked once.
+void StatisticsNearOfWords(const std::uint64_t* once, std::uint64_t* twice, std::size_t last)
+{
+    auto nearOfWord = [once, twice](std::size_t w, std::uint64_t below, std::uint64_t above) {
+        const std::uint64_t marked = once[w];
+        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
+    };
+    nearOfWord(0, 0, once[1]);
+    std::size_t w = 1;
+#if defined(__SSE2__)
+    for (; w + 2 <= last; w += 2) {
+        const __m128i marked = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w));
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w - 1));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w + 1));
+        __m128i* const out = reinterpret_cast<__m128i*>(twice + w);
+        const __m128i near2 = _mm_or_si128(_mm_or_si128(_mm_slli_epi64(marked, 1), _mm_srli_epi64(marked, 1)),
+                                           _mm_or_si128(_mm_srli_epi64(below, 63), _mm_slli_epi64(above, 63)));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), near2));
+    }
+#endif
+    for (; w < last; ++w)
+        nearOfWord(w, once[w - 1], once[w + 1]);
+    nearOfWord(last, once[last - 1], 0);
+}
+
+#if defined(KALVIX_STATISTICS_WIDE)
+#define KALVIX_STATISTICS_WIDEST target("avx512f,avx512vl,avx512dq,avx2,bmi2,popcnt")
+// StatisticsNearKeys eight values at a time, on processors with AVX-512.
+__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearKeysWide(const double* part, std::uint32_t size,
+                                                                      double low, double scale, std::uint32_t topKey,
+                                                                      std::uint32_t* keys)
+{
+    const __m512d lowest = _mm512_set1_pd(low);
+    const __m512d scales = _mm512_set1_pd(scale);
+    const __m512d top = _mm512_set1_pd(static_cast<double>(topKey));
+    const __m512d zero = _mm512_setzero_pd();
+    const __m256i one = _mm256_set1_epi32(1);
+    std::uint32_t j = 0;
+    for (; j + 8 <= size; j += 8) {
+        const __m512d place = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(part + j), lowest), scales);
+        const __m512d held = _mm512_maskz_min_pd(0xFF, _mm512_maskz_max_pd(0xFF, place, zero), top);
+        const __m256i eight = _mm256_add_epi32(_mm512_maskz_cvttpd_epi32(0xFF, held), one);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + j), eight);
+    }
+    if (j < size)
+        StatisticsNearKeys(part + j, size - j, low, scale, topKey, keys + j);
+}
+
+// StatisticsNearOfWords eight words at a time, clearing once as it goes.
+__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(std::uint64_t* once, std::uint64_t* twice,
+                                                                         std::size_t last)
+{
+    // Each word beside the one below it and the one above it, from the
+    // eight words before, these eight and the eight after.
+    __m512i before = _mm512_setzero_si512();
+    __m512i these = _mm512_loadu_si512(once);
+    std::size_t w = 0;
+    for (; w + 16 <= last + 1; w += 8) {
+        const __m512i after = _mm512_loadu_si512(once + w + 8);
+        const __m512i below = _mm512_maskz_alignr_epi64(0xFF, these, before, 7);
+        const __m512i above = _mm512_maskz_alignr_epi64(0xFF, after, these, 1);
+        const __m512i near8 = _mm512_ternarylogic_epi64(
+            _mm512_or_si512(_mm512_maskz_slli_epi64(0xFF, these, 1), _mm512_maskz_srli_epi64(0xFF, these, 1)),
+            _mm512_maskz_srli_epi64(0xFF, below, 63), _mm512_maskz_slli_epi64(0xFF, above, 63), 0xFE);
+        _mm512_storeu_si512(twice + w, _mm512_or_si512(_mm512_loadu_si512(twice + w), near8));
+        _mm512_storeu_si512(once + w, _mm512_setzero_si512());
+        before = these;
+        these = after;
+    }
+    // The last words one by one: the one below the first of them is still
+    // held.
+    alignas(64) std::uint64_t held[8];
+    _mm512_store_si512(held, before);
+    std::uint64_t below = held[7];
+    for (; w <= last; ++w) {
+        const std::uint64_t marked = once[w];
+        const std::uint64_t above = w < last ? once[w + 1] : 0;
+        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
+        once[w] = 0;
+        below = marked;
+    }
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kStatisticsWidest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+           __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
+           __builtin_cpu_supports("popcnt");
+}();
+#endif
+
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
 // part in their own or a neighbouring key of the part (of
@@ -593,120 +720,114 @@ constexpr std::uint32_t kStatisticsNearBlock = 256;
 // (size of them), near holds most + kStatisticsNearBlock values. False when
 // the keys are too fine to tell, or more than `most` values are near others.
 // Kept out of its caller, so that its loops keep their pointers in
-// registers.
-__attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low,
-                                                          double width, std::uint32_t* keys, std::uint64_t* bits,
-                                                          double* near, std::uint32_t most, std::uint32_t& count)
+// registers; kWide takes the keys and the words eight at a time.
+template <bool kWide>
+__attribute__((always_inline)) inline bool
+StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
+                             std::uint64_t* bits, double* near, std::uint32_t most, std::uint32_t& count)
 {
     const std::uint32_t topKey = (1u << StatisticsNearKeyBits(size)) - 1;
     const double keyWidth = width / (static_cast<double>(topKey) + 1.0);
     const double scale = 1.0 / keyWidth;
     if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
         return false;
+    const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
+#if defined(KALVIX_STATISTICS_WIDE)
+    if constexpr (kWide)
+        StatisticsNearKeysWide(part, size, low, scale, topKey, keys);
+    else
+#endif
+        StatisticsNearKeys(part, size, low, scale, topKey, keys);
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
+    // Both words from one place: a value's word and the one
+    // kStatisticsNearMarkWords on.
+    auto mark = [bits](std::uint32_t own) {
+        const std::uint64_t bit = std::uint64_t{1} << (own & 63);
+        const std::uint32_t word = own >> 6;
+        bits[word + kStatisticsNearMarkWords] |= bits[word] & bit;
+        bits[word] |= bit;
+    };
     // Readings in time order lie in neighbouring keys and so in the same
     // words, where each mark would wait on the one before it: four quarters
     // of the part are marked side by side (marks add up in any order).
-    auto mark = [&](std::uint32_t j) {
-        const double place = (part[j] - low) * scale;
-        const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
-        const std::uint32_t own = key + 1;
-        keys[j] = own;
-        const std::uint64_t bit = std::uint64_t{1} << (own & 63);
-        const std::uint32_t word = own >> 6;
-        twice[word] |= once[word] & bit;
-        once[word] |= bit;
-    };
     const std::uint32_t quarter = size / 4;
-    std::uint32_t j = 0;
-#if defined(__SSE2__)
-    {
-        // Two keys at a time, as mark takes them: held to 0..topKey, then
-        // cut to whole keys.
-        const __m128d lowest = _mm_set1_pd(low);
-        const __m128d scales = _mm_set1_pd(scale);
-        const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
-        const __m128d zero = _mm_setzero_pd();
-        auto markOwn = [&](std::uint32_t own) {
-            const std::uint64_t bit = std::uint64_t{1} << (own & 63);
-            const std::uint32_t word = own >> 6;
-            twice[word] |= once[word] & bit;
-            once[word] |= bit;
-        };
-        auto markTwo = [&](std::uint32_t at) {
-            const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + at), lowest), scales);
-            const __m128i two =
-                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + at), two);
-            const auto both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(two));
-            markOwn(static_cast<std::uint32_t>(both));
-            markOwn(static_cast<std::uint32_t>(both >> 32));
-        };
-        for (; j + 1 < quarter; j += 2) {
-            markTwo(j);
-            markTwo(j + quarter);
-            markTwo(j + 2 * quarter);
-            markTwo(j + 3 * quarter);
-        }
+    for (std::uint32_t j = 0; j < quarter; ++j) {
+        mark(keys[j]);
+        mark(keys[j + quarter]);
+        mark(keys[j + 2 * quarter]);
+        mark(keys[j + 3 * quarter]);
     }
-#endif
-    for (; j < quarter; ++j) {
-        mark(j);
-        mark(j + quarter);
-        mark(j + 2 * quarter);
-        mark(j + 3 * quarter);
-    }
-    for (j = 4 * quarter; j < size; ++j)
-        mark(j);
+    for (std::uint32_t j = 4 * quarter; j < size; ++j)
+        mark(keys[j]);
+#if defined(KALVIX_STATISTICS_WIDE)
     // Word by word, the twice-marked bits become those of the keys with
-    // another value in their own or a neighbouring key: marked twice, or a
-    // neighbour marked once. The keys at the part's borders count as near.
-    const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
-    auto nearOfWord = [once, twice](std::size_t w, std::uint64_t below, std::uint64_t above) {
-        const std::uint64_t marked = once[w];
-        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
-    };
-    nearOfWord(0, 0, lastWord > 0 ? once[1] : 0);
-    std::size_t w = 1;
-#if defined(__SSE2__)
-    for (; w + 2 <= lastWord; w += 2) {
-        const __m128i marked = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w));
-        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w - 1));
-        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w + 1));
-        __m128i* const out = reinterpret_cast<__m128i*>(twice + w);
-        const __m128i near2 = _mm_or_si128(_mm_or_si128(_mm_slli_epi64(marked, 1), _mm_srli_epi64(marked, 1)),
-                                           _mm_or_si128(_mm_srli_epi64(below, 63), _mm_slli_epi64(above, 63)));
-        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), near2));
-    }
+    // another value in their own or a neighbouring key. The keys at the
+    // part's borders count as near.
+    if constexpr (kWide)
+        StatisticsNearOfWordsWide(once, twice, lastWord);
+    else
 #endif
-    for (; w < lastWord; ++w)
-        nearOfWord(w, once[w - 1], once[w + 1]);
-    if (lastWord > 0)
-        nearOfWord(lastWord, once[lastWord - 1], 0);
+        StatisticsNearOfWords(once, twice, lastWord);
     twice[0] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
     twice[topOwn >> 6] |= std::uint64_t{1} << (topOwn & 63);
     // Every value is written to near and kept there when it is near
     // another: no branch to guess. Their count is looked at once a block.
-    count = 0;
+    std::uint32_t found = 0;
     bool few = true;
     for (std::uint32_t from = 0; from < size && few; from += kStatisticsNearBlock) {
         const std::uint32_t to = std::min(size, from + kStatisticsNearBlock);
         for (std::uint32_t j = from; j < to; ++j) {
             const std::uint32_t own = keys[j];
-            const std::uint64_t isNear = (twice[own >> 6] >> (own & 63)) & 1u;
-            near[count] = part[j];
-            count += static_cast<std::uint32_t>(isNear);
+            near[found] = part[j];
+            found += static_cast<std::uint32_t>((twice[own >> 6] >> (own & 63)) & 1u);
         }
-        few = count <= most;
+        few = found <= most;
     }
+    count = found;
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
-    const std::size_t used = (std::size_t{topKey} >> 6) + 2;
-    std::fill(once, once + used, std::uint64_t{0});
+    const std::size_t used = lastWord + 1;
+    if constexpr (!kWide)
+        std::fill(once, once + used, std::uint64_t{0});
     std::fill(twice, twice + used, std::uint64_t{0});
     return few;
+}
+
+__attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, std::uint32_t size, double low,
+                                                          double width, std::uint32_t* keys, std::uint64_t* bits,
+                                                          double* near, std::uint32_t most, std::uint32_t& count)
+{
+    return StatisticsNearValuesOfPartIn<false>(part, size, low, width, keys, bits, near, most, count);
+}
+
+#if defined(KALVIX_STATISTICS_WIDE)
+__attribute__((KALVIX_STATISTICS_WIDEST, noinline)) bool
+StatisticsNearValuesOfPartWide(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
+                               std::uint64_t* bits, double* near, std::uint32_t most, std::uint32_t& count)
+{
+    return StatisticsNearValuesOfPartIn<true>(part, size, low, width, keys, bits, near, most, count);
+}
+#endif
+
+// The keys StatisticsNarrowNearValues looks at: four tolerances wide.
+constexpr double kStatisticsNarrowScale = 1.0 / (4.0 * kNumericTolerance);
+
+// The shift of a key's product by the hash that gives its slot among
+// StatisticsNarrowNearValues' slots, for count values: a table that stays
+// in the nearest caches, where few values share a slot by chance. 0 where a
+// part width wide has more keys than 2^52 (which a double and the key's
+// integer both hold).
+int StatisticsNarrowSlotShift(double width, std::uint32_t count)
+{
+    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
+    if (!(width * kStatisticsNarrowScale < kMostKeys))
+        return 0;
+    int slotBits = 10;
+    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
+        ++slotBits;
+    return 64 - slotBits;
 }
 
 // Narrows the values StatisticsNearValuesOfPart found near others (count of
@@ -727,11 +848,9 @@ __attribute__((noinline)) bool StatisticsNearValuesOfPart(const double* part, st
 __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uint32_t& count, double low,
                                                           double width, std::uint32_t* slots, std::uint64_t* bits)
 {
-    constexpr double kKeyWidth = 4.0 * kNumericTolerance;
-    constexpr double kScale = 1.0 / kKeyWidth;
-    // Keys up to 2^52, which a double and the key's integer both hold.
-    constexpr double kMostKeys = static_cast<double>(std::uint64_t{1} << 52);
-    if (!(width * kScale < kMostKeys))
+    constexpr double kScale = kStatisticsNarrowScale;
+    const int slotShift = StatisticsNarrowSlotShift(width, count);
+    if (slotShift == 0)
         return;
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
@@ -739,12 +858,6 @@ __attribute__((noinline)) void StatisticsNarrowNearValues(double* near, std::uin
         const double place = (v - low) * kScale;
         return place <= 0.0 ? std::uint64_t{0} : static_cast<std::uint64_t>(place);
     };
-    // The table stays in the nearest caches, and few values share a slot
-    // by chance.
-    int slotBits = 10;
-    while (slotBits < kNearKeyMostBits && (std::uint64_t{1} << slotBits) < std::uint64_t{count} * 128)
-        ++slotBits;
-    const int slotShift = 64 - slotBits;
     auto slotOf = [slotShift](std::uint64_t key) {
         return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> slotShift);
     };
@@ -976,6 +1089,184 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
     lanes.GiveTo(sums);
 }
 
+#if defined(KALVIX_STATISTICS_WIDE)
+// The bits of a table at eight places (lanes of mask), each in its lane's
+// lowest bit.
+__attribute__((KALVIX_STATISTICS_WIDEST, always_inline)) inline __m512i
+StatisticsBitsAt(__m512i at, const std::uint64_t* table, __mmask8 mask)
+{
+    const __m256i word = _mm512_maskz_cvtepi64_epi32(mask, _mm512_maskz_srli_epi64(mask, at, 6));
+    const __m512i words = _mm512_mask_i32gather_epi64(_mm512_setzero_si512(), mask, word, table, 8);
+    return _mm512_maskz_srlv_epi64(mask, words, _mm512_and_si512(at, _mm512_set1_epi64(63)));
+}
+
+// StatisticsNarrowNearValues eight values at a time, on processors with
+// AVX-512: the same keys, slots and marks.
+__attribute__((KALVIX_STATISTICS_WIDEST, noinline)) void
+StatisticsNarrowNearValuesWide(double* near, std::uint32_t& count, double low, double width, std::uint32_t* slots,
+                               std::uint64_t* bits)
+{
+    constexpr double kScale = kStatisticsNarrowScale;
+    const unsigned slotShift = static_cast<unsigned>(StatisticsNarrowSlotShift(width, count));
+    if (slotShift == 0)
+        return;
+    std::uint64_t* const once = bits;
+    std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
+    constexpr long long kHash = static_cast<long long>(0x9E3779B97F4A7C15ULL);
+    const __m512d lowest = _mm512_set1_pd(low);
+    const __m512d scales = _mm512_set1_pd(kScale);
+    const __m512i hash = _mm512_set1_epi64(kHash);
+    const __m512i ones = _mm512_set1_epi64(1);
+    const std::uint32_t n = count;
+    std::uint32_t j = 0;
+    for (; j < n; j += 8) {
+        const __mmask8 mask = static_cast<__mmask8>(n - j >= 8 ? 0xFF : (1u << (n - j)) - 1);
+        const __m512d v = _mm512_maskz_loadu_pd(mask, near + j);
+        const __m512d place = _mm512_mul_pd(_mm512_sub_pd(v, lowest), scales);
+        const __m512i key = _mm512_maskz_cvttpd_epu64(mask, _mm512_maskz_max_pd(mask, place, _mm512_setzero_pd()));
+        const __m512i product = _mm512_maskz_mullo_epi64(mask, key, hash);
+        _mm256_mask_storeu_epi32(slots + j, mask,
+                                 _mm512_maskz_cvtepi64_epi32(mask, _mm512_maskz_srli_epi64(mask, product, slotShift)));
+    }
+    for (j = 0; j < n; ++j) {
+        const std::uint32_t slot = slots[j];
+        const std::uint64_t bit = std::uint64_t{1} << (slot & 63);
+        twice[slot >> 6] |= once[slot >> 6] & bit;
+        once[slot >> 6] |= bit;
+    }
+    const __m512d twoTolerances = _mm512_set1_pd(2.0 * kNumericTolerance);
+    const __m512d highest = _mm512_set1_pd(low + width);
+    std::uint32_t kept = 0;
+    for (j = 0; j < n; j += 8) {
+        const __mmask8 mask = static_cast<__mmask8>(n - j >= 8 ? 0xFF : (1u << (n - j)) - 1);
+        const __m512d v = _mm512_maskz_loadu_pd(mask, near + j);
+        const __m512d place = _mm512_mul_pd(_mm512_sub_pd(v, lowest), scales);
+        const __m512i key = _mm512_maskz_cvttpd_epu64(mask, _mm512_maskz_max_pd(mask, place, _mm512_setzero_pd()));
+        const __m512i product = _mm512_maskz_mullo_epi64(mask, key, hash);
+        const __m512i own = _mm512_maskz_srli_epi64(mask, product, slotShift);
+        const __m512i below = _mm512_maskz_srli_epi64(mask, _mm512_sub_epi64(product, hash), slotShift);
+        const __m512i above = _mm512_maskz_srli_epi64(mask, _mm512_add_epi64(product, hash), slotShift);
+        const __m512i marks =
+            _mm512_or_si512(StatisticsBitsAt(own, twice, mask),
+                            _mm512_or_si512(StatisticsBitsAt(below, once, mask), StatisticsBitsAt(above, once, mask)));
+        const __mmask8 border = _mm512_mask_cmp_pd_mask(mask, _mm512_sub_pd(v, lowest), twoTolerances, _CMP_LT_OQ) |
+                                _mm512_mask_cmp_pd_mask(mask, _mm512_sub_pd(highest, v), twoTolerances, _CMP_LT_OQ);
+        const __mmask8 keep = _mm512_mask_test_epi64_mask(mask, marks, ones) | border;
+        _mm512_storeu_pd(near + kept, _mm512_maskz_compress_pd(keep, v));
+        kept += static_cast<std::uint32_t>(_mm_popcnt_u32(keep));
+    }
+    for (j = 0; j < n; ++j) {
+        once[slots[j] >> 6] = 0;
+        twice[slots[j] >> 6] = 0;
+    }
+    count = kept;
+}
+#endif
+
+// What the runs of a part's values are taken with: keys for 2 * largest
+// values, the bits, near values and counters of the search for values near
+// others.
+struct StatisticsPartRoom
+{
+    std::uint32_t* keys;
+    std::uint32_t largest;
+    std::uint64_t* keyBits;
+    double* near;
+    std::uint32_t* counts;
+};
+
+// The runs of a part's values (size of them between low and low + width) into
+// runs: only the values near others can make a run longer than one; the
+// others are left out unless the part is small or crowded. A part crowded
+// where the others are few (more than a quarter of its values near others
+// in its own keys) is split once more, in sub-parts of about
+// kStatisticsSubPartValues values by its keys, each looked at the same way
+// in its own narrower range. free holds size values the values may be moved
+// to; values are left in any order.
+constexpr std::uint32_t kStatisticsSubPartValues = 1024;
+
+void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, double width, double* free,
+                            const StatisticsPartRoom& room, bool split, StatisticsRuns& runs)
+{
+    constexpr std::uint32_t kFewValues = 64;
+    std::uint32_t* const keys = room.keys;
+    std::uint32_t nearCount = 0;
+    bool nearFound = false;
+    if (size > kFewValues) {
+#if defined(KALVIX_STATISTICS_WIDE)
+        if (kStatisticsWidest)
+            nearFound = StatisticsNearValuesOfPartWide(values, size, low, width, keys, room.keyBits, room.near,
+                                                       size / 4, nearCount);
+        else
+#endif
+            nearFound = StatisticsNearValuesOfPart(values, size, low, width, keys, room.keyBits, room.near, size / 4,
+                                                   nearCount);
+    }
+    if (nearFound) {
+        if (nearCount > kFewValues / 4) {
+#if defined(KALVIX_STATISTICS_WIDE)
+            if (kStatisticsWidest)
+                StatisticsNarrowNearValuesWide(room.near, nearCount, low, width, keys, room.keyBits);
+            else
+#endif
+                StatisticsNarrowNearValues(room.near, nearCount, low, width, keys, room.keyBits);
+        }
+        if (nearCount > 0)
+            StatisticsRunsOfPart(room.near, keys, nearCount, low, width, keys + room.largest, free, room.counts, runs);
+        return;
+    }
+    // The search looked at every value's key (key + 1 in keys) and found
+    // too many near others: the keys' top bits count the values in ranges
+    // of their own, which neighbouring ones join into sub-parts, and the
+    // values move to free in their order within each.
+    constexpr int kRangeBits = 10;
+    constexpr std::uint32_t kRanges = 1u << kRangeBits;
+    const int keyBits = StatisticsNearKeyBits(size);
+    const double rangeWidth = width / static_cast<double>(kRanges);
+    const bool looked =
+        size > kFewValues && width / static_cast<double>(std::uint64_t{1} << keyBits) >= 4.0 * kNumericTolerance;
+    if (!split || !looked || !std::isfinite(rangeWidth)) {
+        StatisticsRunsOfPart(values, keys, size, low, width, keys + room.largest, free, room.counts, runs);
+        return;
+    }
+    std::uint32_t* const starts = room.counts;
+    std::fill(starts, starts + kRanges, 0u);
+    const int rangeShift = keyBits - kRangeBits;
+    for (std::uint32_t j = 0; j < size; ++j)
+        ++starts[(keys[j] - 1) >> rangeShift];
+    // Where each sub-part begins: its first range, and its first value.
+    std::uint32_t subStarts[kRanges + 1];
+    std::uint32_t subRanges[kRanges + 1];
+    std::uint32_t subParts = 0;
+    std::uint32_t at = 0;
+    std::uint32_t inSub = 0;
+    for (std::uint32_t r = 0; r < kRanges; ++r) {
+        const std::uint32_t count = starts[r];
+        if (subParts == 0 || (inSub > 0 && inSub + count > kStatisticsSubPartValues)) {
+            subStarts[subParts] = at;
+            subRanges[subParts] = r;
+            ++subParts;
+            inSub = 0;
+        }
+        starts[r] = at;
+        at += count;
+        inSub += count;
+    }
+    subStarts[subParts] = size;
+    subRanges[subParts] = kRanges;
+    for (std::uint32_t j = 0; j < size; ++j)
+        free[starts[(keys[j] - 1) >> rangeShift]++] = values[j];
+    for (std::uint32_t q = 0; q < subParts; ++q) {
+        const std::uint32_t first = subStarts[q];
+        const std::uint32_t count = subStarts[q + 1] - first;
+        if (count == 0)
+            continue;
+        StatisticsRunsOfValues(free + first, count, low + static_cast<double>(subRanges[q]) * rangeWidth,
+                               static_cast<double>(subRanges[q + 1] - subRanges[q]) * rangeWidth, values + first, room,
+                               false, runs);
+    }
+}
+
 // The mode of values that do not fit the caches, as sorting them by keys
 // gives it: one reading splits them into parts of neighbouring keys (see
 // StatisticsSplit), so that a plateau's readings spread over several parts
@@ -1074,6 +1365,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     constexpr int kBinShift = kStatisticsBinShift;
     // A part's range in values: that of its bins' keys.
     const double keyStep = (hi - lo) / kStatisticsKeyTop;
+    const StatisticsPartRoom room{keys, largest, keyBits, near, passCounts};
     StatisticsRuns runs;
     for (std::size_t p = 0; p < partCount; ++p) {
         const std::uint32_t size = partSizes[p];
@@ -1082,19 +1374,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         double* const part = partValues(p);
         const double low = lo + static_cast<double>(partBins[p] << kBinShift) * keyStep;
         const double width = static_cast<double>((partBins[p + 1] - partBins[p]) << kBinShift) * keyStep;
-        // Only the values near others can make a run longer than one; the
-        // others are left out unless the part is small or crowded.
-        constexpr std::uint32_t kFewValues = 64;
-        std::uint32_t nearCount = 0;
-        if (size > kFewValues &&
-            StatisticsNearValuesOfPart(part, size, low, width, keys, keyBits, near, size / 4, nearCount)) {
-            if (nearCount > kFewValues / 4)
-                StatisticsNarrowNearValues(near, nearCount, low, width, keys, keyBits);
-            if (nearCount > 0)
-                StatisticsRunsOfPart(near, keys, nearCount, low, width, keys + largest, scratch, passCounts, runs);
-            continue;
-        }
-        StatisticsRunsOfPart(part, keys, size, low, width, keys + largest, scratch, passCounts, runs);
+        StatisticsRunsOfValues(part, size, low, width, scratch, room, true, runs);
     }
     // With every run one value long, the first is the smallest value.
     *mode = runs.Longest() > 1 ? runs.Mode() : lo;

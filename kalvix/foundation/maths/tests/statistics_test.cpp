@@ -714,6 +714,21 @@ TEST(Mode, ZerosInEveryStretchOfALongSetKeepTheirOrder)
     }
 }
 
+// A value placed among a set's readings, in place of its at-th, and cases of
+// values so placed with the mode they make.
+struct ModePlaced
+{
+    int at;
+    double value;
+};
+
+struct ModePlacedCase
+{
+    const char* name;
+    std::vector<ModePlaced> placed;
+    double want;
+};
+
 // Readings in even steps, eight to every bin of the keys that split values
 // into parts (bins 1/16 wide from 0 to 2^28 - 1 key steps of 2^-18: 0 and the
 // top are readings), so that each part is 512 bins and its borders lie at
@@ -741,29 +756,94 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
     };
     // The reading of a bin to replace: its n-th.
     auto at = [](int bin, int n) { return bin * kPerBin + n; };
-    struct Placed {
-        int at;
-        double value;
-    };
-    struct Case {
-        const char* name;
-        std::vector<Placed> placed;
-        double want;
-    } cases[] = {
+    const ModePlacedCase cases[] = {
         {"no run: the lowest", {}, 0.0},
         {"a value alone below a part's border, a pair above it",
-         {{at(511, 7), 32.0 - 0.3e-9}, {at(512, 0), 32.0 + 0.2e-9}, {at(512, 1), 32.0 + 0.6e-9},
-          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         {{at(511, 7), 32.0 - 0.3e-9},
+          {at(512, 0), 32.0 + 0.2e-9},
+          {at(512, 1), 32.0 + 0.6e-9},
+          {at(2, 0), 0.125 + 1e-4},
+          {at(2, 1), 0.125 + 1e-4 + 1e-10}},
          32.0 - 0.3e-9},
         {"a pair below a part's border, a value alone above it",
-         {{at(1023, 6), 64.0 - 0.6e-9}, {at(1023, 7), 64.0 - 0.2e-9}, {at(1024, 0), 64.0 + 0.3e-9},
-          {at(2, 0), 0.125 + 1e-4}, {at(2, 1), 0.125 + 1e-4 + 1e-10}},
+         {{at(1023, 6), 64.0 - 0.6e-9},
+          {at(1023, 7), 64.0 - 0.2e-9},
+          {at(1024, 0), 64.0 + 0.3e-9},
+          {at(2, 0), 0.125 + 1e-4},
+          {at(2, 1), 0.125 + 1e-4 + 1e-10}},
          64.0 - 0.6e-9},
         {"a pair across a border of keys four tolerances wide",
-         {{at(600, 2), 32.0 + 4e-6 - 0.45e-9}, {at(700, 2), 32.0 + 4e-6 + 0.45e-9}}, 32.0 + 4e-6 - 0.45e-9},
+         {{at(600, 2), 32.0 + 4e-6 - 0.45e-9}, {at(700, 2), 32.0 + 4e-6 + 0.45e-9}},
+         32.0 + 4e-6 - 0.45e-9},
         {"a pair within one key beside readings moved near each other",
-         {{at(513, 2), 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9 + 0.9e-9}}, 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9},
+         {{at(513, 2), 32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9 + 0.9e-9}},
+         32.0625 + 2.5 * (kBinWidth / kPerBin) + 5e-9},
         {"a pair just over one tolerance apart is no run", {{at(800, 1), 50.0}, {at(900, 1), 50.0 + 1.01e-9}}, 0.0},
+    };
+    ModeWorkspace workspace;
+    for (const ModePlacedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
+        for (int i = 0; i < kBins * kPerBin; ++i)
+            values[static_cast<std::size_t>(i)] = reading(i);
+        for (const ModePlaced& p : c.placed)
+            values[static_cast<std::size_t>(p.at)] = p.value;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
+                                     &workspace),
+                  0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
+        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+    }
+}
+
+// The same readings (parts of 4096 readings 32 wide, the fourth from 96 on):
+// the search for values near others looks at a part in keys of 2^-12, two
+// bits a key (its own and, a key on, the one above), 64 keys a word and
+// eight words at a time but for the last ones. A pair of values 0.8e-9 apart
+// in that part, at every kind of place among those keys: in one key, across
+// a border of two keys in one word, of two words, of two blocks of eight
+// words, in the last words; in either order; as the first and the last
+// value the part holds, also when an invalid reading leaves it 4095 (not a
+// multiple of the eight keys taken at a time). The pair is the mode: a value
+// of it not found would leave the lowest reading the mode.
+TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
+{
+    constexpr int kBins = 1 << 14;
+    constexpr int kPerBin = 8;
+    constexpr double kBinWidth = 1.0 / 16;
+    constexpr double kLow = 96.0;
+    constexpr double kKey = 1.0 / 4096;
+    constexpr int kFirst = 3 * 4096;  // the part's first reading
+    const double top = 268435455.0 / 262144.0;
+    auto reading = [&](int i) {
+        if (i == 0)
+            return 0.0;
+        if (i == kBins * kPerBin - 1)
+            return top;
+        return (i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin);
+    };
+    // Readings lie 32 keys apart, at 16 keys and more from the borders
+    // below: the pairs are far from all of them.
+    struct Case
+    {
+        const char* name;
+        double lower;  // the pair's lower value
+        int lowerAt;   // the readings of the part it and the other value replace
+        int upperAt;
+        bool invalid = false;  // a reading of the part invalid
+    } cases[] = {
+        {"in one key", kLow + 1000 * kKey + 3e-6, 40, 41},
+        {"across two keys of one word", kLow + 1000 * kKey - 0.3e-9, 40, 41},
+        {"across two words", kLow + 1023 * kKey - 0.3e-9, 40, 41},
+        {"across two words, the higher value first", kLow + 1023 * kKey - 0.5e-9, 41, 40},
+        {"across two words, the lower one below the border", kLow + 1023 * kKey - 0.9e-9, 40, 41},
+        {"across two blocks of words", kLow + 51199 * kKey - 0.3e-9, 1600, 1601},
+        {"across the last block and the last words", kLow + 130559 * kKey - 0.3e-9, 4000, 4001},
+        {"across two of the last words", kLow + 130623 * kKey - 0.3e-9, 4000, 4001},
+        {"in the last words, from the part's first and last values", kLow + 130623 * kKey - 0.3e-9, 0, 4095},
+        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4095, true},
+        {"the part's last values, an invalid reading among them", kLow + 130559 * kKey - 0.3e-9, 4093, 4095, true},
     };
     ModeWorkspace workspace;
     for (const Case& c : cases) {
@@ -771,12 +851,63 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
         std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
         for (int i = 0; i < kBins * kPerBin; ++i)
             values[static_cast<std::size_t>(i)] = reading(i);
-        for (const Placed& p : c.placed)
-            values[static_cast<std::size_t>(p.at)] = p.value;
+        values[static_cast<std::size_t>(kFirst + c.lowerAt)] = c.lower;
+        values[static_cast<std::size_t>(kFirst + c.upperAt)] = c.lower + 0.8e-9;
+        if (c.invalid)
+            values[static_cast<std::size_t>(kFirst + 2000)] = kUnsetValue;
         double mode = -1;
         ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
                                      &workspace),
                   0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.lower));
+    }
+}
+
+// Readings spread evenly from 0 to 256 (some four to each bin of the keys
+// that split them into parts) and a crowded level of 1500 readings 6e-6
+// apart in one bin at 100: its part holds a few hundred sparse bins beside
+// it, and so many of its values share keys there that the part is looked at
+// again in sub-parts of its own keys. Runs placed in the crowd and among the
+// sparse readings of that part are found as sorting every value finds them.
+TEST(Mode, RunsInACrowdedLevelAmongSparseReadingsAreFound)
+{
+    constexpr int kSparse = 68500;
+    constexpr int kCrowd = 1500;
+    constexpr double kCrowdLow = 100.004;
+    constexpr double kStep = 6e-6;
+    auto reading = [&](int i) { return i < kSparse ? 256.0 * i / (kSparse - 1) : kCrowdLow + (i - kSparse) * kStep; };
+    // The k-th value of the crowd, and a value between it and the next.
+    auto crowd = [&](int k) { return kSparse + k; };
+    auto between = [&](int k) { return kCrowdLow + (k + 0.5) * kStep; };
+    const ModePlacedCase cases[] = {
+        {"no run: the lowest", {}, 0.0},
+        {"a pair in the crowd", {{crowd(10), between(700)}, {crowd(20), between(700) + 0.7e-9}}, between(700)},
+        {"a pair at the crowd's top",
+         {{crowd(10), between(1498)}, {crowd(1499), between(1498) + 0.7e-9}},
+         between(1498)},
+        {"a triple in the crowd against a pair below it",
+         {{crowd(10), between(1200)},
+          {crowd(11), between(1200) + 0.3e-9},
+          {crowd(12), between(1200) + 0.6e-9},
+          {100, 50.0},
+          {200, 50.0 + 2e-10}},
+         between(1200)},
+        {"a pair among the sparse readings beside the crowd",
+         {{kSparse * 99 / 256, 99.1}, {crowd(5), 99.1 + 4e-10}},
+         99.1},
+        {"a pair just over one tolerance apart in the crowd is no run",
+         {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}},
+         0.0},
+    };
+    for (const ModePlacedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values(static_cast<std::size_t>(kSparse + kCrowd));
+        for (int i = 0; i < kSparse + kCrowd; ++i)
+            values[static_cast<std::size_t>(i)] = reading(i);
+        for (const ModePlaced& p : c.placed)
+            values[static_cast<std::size_t>(p.at)] = p.value;
+        double mode = -1;
+        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
         EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
         EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
     }
