@@ -25,7 +25,7 @@ PACKAGES=(
   python3-dbusmock dbus-daemon
   mdbtools-dev
   xdg-utils file
-  gdb
+  gdb valgrind
   poppler-utils
   umockdev libumockdev-dev desktop-file-utils
   lintian
