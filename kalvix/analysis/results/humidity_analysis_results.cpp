@@ -68,9 +68,12 @@ CProbeResult* SettingsCopy(const CProbeResult& source, int measurementType)
 
 // A full copy whose raw series holds what the channel shows (its edited
 // values when it has them), so that the converted series is the one the
-// inner analyses read.
+// inner analyses read. The copy shares the channel's values read-only: the
+// conversion takes its own before it writes, and a channel left as read is
+// never doubled.
 CProbeResult* ValuesCopy(const CProbeResult& source)
 {
+    CMeasurements::CSharingCopies sharing;
     auto* copy = new CProbeResult(source);
     if (copy->HasEditedMeasurements()) {
         if (CMeasurements* raw = copy->GetRawMeasurements())

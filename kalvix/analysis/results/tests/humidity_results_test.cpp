@@ -128,6 +128,9 @@ TEST(HumidityResults, ChannelsAreConvertedInTheCopyAndBothInnerAnalysesCalculate
             EXPECT_DOUBLE_EQ(f.run->GetProbeResult(1)->GetValue(static_cast<unsigned>(g)), kHumidities[g]);
             largest = std::max(largest, want);
         }
+        // A channel left as read is not doubled in the copy; a converted one
+        // holds values of its own.
+        EXPECT_EQ(copy->GetProbeResult(1)->GetRawMeasurements()->IsShared(), unit == kHumidityRelative);
         // Dew point at 35 degrees and 70 % lies near 28.7 degrees.
         if (unit == kHumidityDewPoint) {
             EXPECT_NEAR(f.HumidityRunValue(1, 3), 28.7, 0.2);
