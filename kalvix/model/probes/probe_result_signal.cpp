@@ -215,30 +215,42 @@ inline __attribute__((always_inline)) bool AnyOfMask(const QuadMask& m)
     return (m[0] | m[1] | m[2] | m[3]) != 0;
 }
 
-// The highest reading of values (-HUGE_VAL when there is none).
+// The highest of start and of the values strictly between below and above
+// (a NaN never is the highest, kept or not).
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
-double HighestReading(const double* values, int n)
+double HighestWithin(const double* values, int n, double start, double below, double above)
 {
-    Quad a = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    const Quad lows = {below, below, below, below};
+    const Quad highs = {above, above, above, above};
+    const Quad none = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    Quad a = {start, start, start, start};
     Quad b = a;
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         Quad x;
         Quad y;
-        LoadReadings(values + i, x);
-        LoadReadings(values + i + 4, y);
+        LoadQuad(values + i, x);
+        LoadQuad(values + i + 4, y);
+        x = (x > lows) & (x < highs) ? x : none;
+        y = (y > lows) & (y < highs) ? y : none;
         a = x > a ? x : a;
         b = y > b ? y : b;
     }
     a = b > a ? b : a;
     double highest = HighestOfQuad(a);
     for (; i < n; ++i) {
-        const double v = values[i] < kSampleNoReading ? values[i] : -HUGE_VAL;
-        highest = v > highest ? v : highest;
+        const double v = values[i];
+        highest = v > below && v < above && v > highest ? v : highest;
     }
     return highest;
+}
+
+// The highest reading of values (-HUGE_VAL when there is none).
+double HighestReading(const double* values, int n)
+{
+    return HighestWithin(values, n, -HUGE_VAL, -HUGE_VAL, kSampleNoReading);
 }
 
 // The first reading within the tolerance of top (finite), -1 when there is
@@ -301,33 +313,12 @@ int FindHighestReading(const CMeasurements* m, double& maximum)
     return first;
 }
 
-// The steepest valid slope of slopes[0..count - 1] above rate, else rate.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
-#endif
+// The steepest valid slope of slopes[0..count - 1] above rate, else rate:
+// valid as IsValidValue has it, between the negative of kUnsetInvalid and
+// kUnsetInvalid.
 double SteepestValidSlope(const double* slopes, int count, double rate)
 {
-    const Quad above = {kUnsetInvalid, kUnsetInvalid, kUnsetInvalid, kUnsetInvalid};
-    const Quad below = {-kUnsetInvalid, -kUnsetInvalid, -kUnsetInvalid, -kUnsetInvalid};
-    Quad a = {rate, rate, rate, rate};
-    Quad b = a;
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        Quad x;
-        Quad y;
-        LoadQuad(slopes + i, x);
-        LoadQuad(slopes + i + 4, y);
-        // Valid as IsValidValue has it (NaN too, which is never steeper):
-        // neither at or above kUnsetInvalid nor at or below its negative.
-        a = ((x < above) | (x != x)) & ((x > below) | (x != x)) ? (x > a ? x : a) : a;
-        b = ((y < above) | (y != y)) & ((y > below) | (y != y)) ? (y > b ? y : b) : b;
-    }
-    a = b > a ? b : a;
-    rate = HighestOfQuad(a) > rate ? HighestOfQuad(a) : rate;
-    for (; i < count; ++i)
-        if (IsValidValue(slopes[i]) && slopes[i] > rate)
-            rate = slopes[i];
-    return rate;
+    return HighestWithin(slopes, count, rate, -kUnsetInvalid, kUnsetInvalid);
 }
 
 // The steepest one-second slope of values (count at the interval) at the
