@@ -11,6 +11,8 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/product.h"
 #include "kalvix/model/run/vekfile.h"
+#include "kalvix/model/run/alarm_capture.h"
+#include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/process/zone_calculation.h"
 
 #include <algorithm>
@@ -68,9 +70,12 @@ CProbeResult* SettingsCopy(const CProbeResult& source, int measurementType)
 
 // A full copy whose raw series holds what the channel shows (its edited
 // values when it has them), so that the converted series is the one the
-// inner analyses read.
+// inner analyses read. The copy shares the channel's values read-only: the
+// conversion takes its own before it writes, and a channel left as read is
+// never doubled.
 CProbeResult* ValuesCopy(const CProbeResult& source)
 {
+    CMeasurements::CSharingCopies sharing;
     auto* copy = new CProbeResult(source);
     if (copy->HasEditedMeasurements()) {
         if (CMeasurements* raw = copy->GetRawMeasurements())
@@ -216,8 +221,7 @@ void CHumidityAnalysisResults::UpdateHumidityRun(const CVekfile* run, const std:
     }
 }
 
-void CHumidityAnalysisResults::CalculateInner(CAnalysis& inner, CVekfile* humidityRun, bool rebuilt,
-                                              const CZoom* zoom)
+void CHumidityAnalysisResults::PrepareInner(CAnalysis& inner, CVekfile* humidityRun, bool rebuilt, const CZoom* zoom)
 {
     if (rebuilt || inner.GetVekfile() == nullptr)
         inner.SetVekfile(humidityRun);
@@ -227,7 +231,44 @@ void CHumidityAnalysisResults::CalculateInner(CAnalysis& inner, CVekfile* humidi
         // A full calculation must not keep the window of an earlier zoomed one.
         inner.SetWindow(zoom);
     }
-    inner.Calculate();
+}
+
+void CHumidityAnalysisResults::CalculateInner(const std::vector<CAnalysis*>& inner, const CVekfile& run,
+                                              CVekfile& humidityRun)
+{
+    // On one thread, a plain run's inner analyses take the channels in
+    // step: each channel's readings are read by both while they are cached,
+    // not streamed from memory by each in turn. Each keeps the alarms it
+    // raises, and they go into the humidity run's list in the analyses'
+    // order, as one after the other leaves them. A member of a set of
+    // loggers (whose analyses reach the set's first run) and a run small
+    // enough to stay cached go one after the other.
+    CWorkerPool& pool = CWorkerPool::Shared();
+    bool inStep = inner.size() > 1 && pool.GetThreadsFor(inner.size()) <= 1 && !CWorkerPool::IsInsideParts() &&
+                  !run.m_bIsOverlay && !run.m_bMultiLogger && run.GetBaseRun() == nullptr;
+    if (inStep) {
+        constexpr long long kCachedBytes = 16LL << 20;
+        long long bytes = 0;
+        for (int i = 0; i < humidityRun.GetProbeCount(); ++i)
+            if (const CProbeResult* channel = humidityRun.GetProbeResult(i))
+                bytes += static_cast<long long>(channel->GetSampleCount()) * static_cast<long long>(sizeof(double));
+        inStep = bytes >= kCachedBytes;
+    }
+    if (!inStep) {
+        for (CAnalysis* analysis : inner)
+            analysis->Calculate();
+        return;
+    }
+    std::vector<CAlarmCapture> captures;
+    captures.reserve(inner.size());
+    for (size_t i = 0; i < inner.size(); ++i)
+        captures.emplace_back(std::vector<const CVekfile*>{&humidityRun});
+    pool.RunInStep(inner.size(), [&](size_t i) {
+        CAlarmCapture::CScope scope(captures[i]);
+        inner[i]->Calculate();
+    });
+    for (CAlarmCapture& capture : captures)
+        capture.Release();
 }
 
 int CHumidityAnalysisResults::CalculateHumidity(CVekfile* run, const CZoom* zoom, int probe, unsigned items,
@@ -339,18 +380,21 @@ int CHumidityAnalysisResults::CalculateHumidity(CVekfile* run, const CZoom* zoom
     }
 
     humidityRun->RemoveAlarms(false, true);
+    std::vector<CAnalysis*> inner;
     if (items & itemMaximumMinimum) {
-        if (CAnalysisParameters* inner = FindParameters(humidityRun, CMaximumMinimumAnalysis::kType, kHumidityType))
-            inner->SetZoneCalculation(zones);
-        CalculateInner(*m_pMaximumMinimum, humidityRun, !incremental, zoom);
+        if (CAnalysisParameters* own = FindParameters(humidityRun, CMaximumMinimumAnalysis::kType, kHumidityType))
+            own->SetZoneCalculation(zones);
+        PrepareInner(*m_pMaximumMinimum, humidityRun, !incremental, zoom);
+        inner.push_back(m_pMaximumMinimum.get());
     }
     if (items & itemTimeAt) {
         m_pTimeAt->SetFlag(kInnerTimeAtExtraItem, (items & itemTimeAtExtra) != 0 ? 1 : 0);
-        if (CAnalysisParameters* inner =
-                FindParameters(humidityRun, CTimeAtMeasurementAnalysis::kType, kHumidityType))
-            inner->SetZoneCalculation(zones);
-        CalculateInner(*m_pTimeAt, humidityRun, !incremental, zoom);
+        if (CAnalysisParameters* own = FindParameters(humidityRun, CTimeAtMeasurementAnalysis::kType, kHumidityType))
+            own->SetZoneCalculation(zones);
+        PrepareInner(*m_pTimeAt, humidityRun, !incremental, zoom);
+        inner.push_back(m_pTimeAt.get());
     }
+    CalculateInner(inner, *run, *humidityRun);
     for (int i = 0; i < humidityRun->GetAlarmCount(false); ++i)
         if (const CAlarm* alarm = humidityRun->GetAlarm(i))
             run->AddAlarm(*alarm);

@@ -68,7 +68,8 @@ private:
     void DeleteHumidityRun();
     void BuildHumidityRun(CVekfile* run, const std::vector<int>& probes);
     void UpdateHumidityRun(const CVekfile* run, const std::vector<int>& probes);
-    void CalculateInner(CAnalysis& inner, CVekfile* humidityRun, bool rebuilt, const CZoom* zoom);
+    void PrepareInner(CAnalysis& inner, CVekfile* humidityRun, bool rebuilt, const CZoom* zoom);
+    void CalculateInner(const std::vector<CAnalysis*>& inner, const CVekfile& run, CVekfile& humidityRun);
 
     CVekfile* m_pHumidityRun = nullptr;
     std::unique_ptr<CMaximumMinimumAnalysis> m_pMaximumMinimum;

@@ -337,10 +337,12 @@ double CTimeAtMeasurementAnalysisResults::LevelFor(const ProbeWalk& walk, int le
 bool CTimeAtMeasurementAnalysisResults::CanWalkLevelByLevel(const ProbeWalk& walk, const CMilliseconds& interval,
                                                              long long first) const
 {
-    // Stopping once every level is met, and humidity's unset samples, need
-    // the samples taken one at a time with every level.
-    return walk.flags != flagStopWhenAllMet && walk.instance != kHumidityMeasurement && interval.GetMilliseconds() > 0 &&
-           first >= 0;
+    // Stopping once every level is met needs the samples taken one at a
+    // time with every level. Humidity's unset samples (kUnsetGap and above)
+    // lie above every reading, so a run of readings holds none: its run is
+    // walked level by level like any other.
+    static_assert(kUnsetGap >= kSampleNoReading, "a run's readings lie below the unset samples");
+    return walk.flags != flagStopWhenAllMet && interval.GetMilliseconds() > 0 && first >= 0;
 }
 
 void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, const double* values, long long last,

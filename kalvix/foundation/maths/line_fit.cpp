@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <new>
 
@@ -776,6 +777,62 @@ bool SlidingEvenSlopes(const double* values, int windows, int m, double step, do
 
 namespace {
 
+// Four values side by side, one of each of four stretches.
+using SlopeQuad = double __attribute__((vector_size(32)));
+
+// SlidingEvenSlopes over four stretches of `windows` windows side by side:
+// stretch k starts at values + k * windows and writes slopes + k * windows.
+// Each lane takes its stretch through the very steps SlidingEvenSlopes
+// takes, in its order (compare, subtract, multiply, add; nothing fused), so
+// the slopes are those of the four calls to the digit; the four running
+// sums do not wait for each other. False, with nothing written, when a value
+// of any of the four stretches is invalid.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+bool SlidingEvenSlopesFour(const double* values, int windows, int m, double step, double* slopes)
+{
+    const int samples = windows + m - 1;
+    const std::ptrdiff_t w = windows;
+    for (int k = 0; k < 4; ++k)
+        if (!AreAllValid(values + k * w, samples))
+            return false;
+    const double count = static_cast<double>(m);
+    const double middle = (count - 1.0) / 2.0;
+    const double scale = 12.0 / (step * count * (count * count - 1.0));
+    const double newest = count - 1.0;
+    const double* v0 = values;
+    const double* v1 = values + w;
+    const double* v2 = values + 2 * w;
+    const double* v3 = values + 3 * w;
+    const SlopeQuad anchor = {v0[0], v1[0], v2[0], v3[0]};
+    SlopeQuad sumY = {0.0, 0.0, 0.0, 0.0};
+    SlopeQuad sumJY = {0.0, 0.0, 0.0, 0.0};
+    for (int j = 0; j < m; ++j) {
+        const SlopeQuad y = SlopeQuad{v0[j], v1[j], v2[j], v3[j]} - anchor;
+        sumY += y;
+        sumJY += static_cast<double>(j) * y;
+    }
+    auto put = [&](std::ptrdiff_t p) {
+        const SlopeQuad slope = (sumJY - middle * sumY) * scale;
+        slopes[p] = slope[0];
+        slopes[w + p] = slope[1];
+        slopes[2 * w + p] = slope[2];
+        slopes[3 * w + p] = slope[3];
+    };
+    put(0);
+    for (std::ptrdiff_t p = 1; p < w; ++p) {
+        const std::ptrdiff_t o = p - 1;
+        const std::ptrdiff_t i = p + m - 1;
+        const SlopeQuad out = SlopeQuad{v0[o], v1[o], v2[o], v3[o]} - anchor;
+        const SlopeQuad in = SlopeQuad{v0[i], v1[i], v2[i], v3[i]} - anchor;
+        sumJY += (out + newest * in) - sumY;
+        sumY += in - out;
+        put(p);
+    }
+    return true;
+}
+
 // Whether the plain fit (WindowSlope) succeeds on every window of m valid
 // values at x = 0, step, ...: the x differ, their divisor is not zero within
 // the tolerance, and m points are enough. Such windows may slide.
@@ -827,17 +884,26 @@ MathResult MovingSlope(int n, const double* values, double step, int window, dou
     // is fitted window by window (the fit leaves such values out).
     const bool slides = EvenFitHolds(m, step, minPoints);
     constexpr int kStretch = 1024;
-    for (int c = first; c <= last; c += kStretch) {
+    auto stretch = [&](int c) {
         const int windows = last - c + 1 < kStretch ? last - c + 1 : kStretch;
         if (slides && SlidingEvenSlopes(values + (c - back), windows, m, step, out + c))
-            continue;
+            return;
         for (int i = c; i < c + windows; ++i) {
             double slope = 0.0;
             out[i] = WindowSlope(n, values, i - back, i - back + m - 1, step, &slope, minPoints) == kMathOk
                          ? slope
                          : kLargestDouble;
         }
-    }
+    };
+    int c = first;
+    // Four whole stretches at a time side by side, each as it would be
+    // alone; four holding an invalid value go one by one.
+    for (; slides && c + 4 * kStretch - 1 <= last; c += 4 * kStretch)
+        if (!SlidingEvenSlopesFour(values + (c - back), kStretch, m, step, out + c))
+            for (int k = 0; k < 4; ++k)
+                stretch(c + k * kStretch);
+    for (; c <= last; c += kStretch)
+        stretch(c);
     *series = out;
     return kMathOk;
 }

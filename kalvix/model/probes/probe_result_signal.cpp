@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -163,48 +164,161 @@ int CProbeResult::FindPeaks(int maxima, int window, int maxCount, double heightL
 namespace {
 
 // The first reading higher than every one before it by the tolerance or
-// more (IsGreaterDouble): its index (-1 when there is no reading) and value.
-// Blocks whose highest reading cannot pass the maximum so far are passed
-// over whole; a block's highest is taken in four lanes that do not wait for
-// each other.
+// more (IsGreaterDouble): its index (-1 when there is no reading) and value,
+// as the scan reading by reading that keeps the maximum so far gives it.
+int FindHighestReadingInOrder(const double* values, int n, double& maximum)
+{
+    int peak = -1;
+    for (int i = 0; i < n; ++i) {
+        const double v = values[i];
+        // Past the first reading, a reading passes the maximum exactly when
+        // IsGreaterDouble(v, maximum, false) holds: it lies the tolerance or
+        // more above it.
+        if (v < kSampleNoReading && (peak < 0 || v - maximum >= kNumericTolerance)) {
+            maximum = v;
+            peak = i;
+        }
+    }
+    return peak;
+}
+
+// Four values side by side; compare and choose only, so that any width
+// gives the same answers.
+using Quad = double __attribute__((vector_size(32)));
+using QuadMask = long long __attribute__((vector_size(32)));
+
+// The helpers take and give their vectors by reference: a vector passed by
+// value would change the calling convention between the clones.
+inline __attribute__((always_inline)) void LoadQuad(const double* at, Quad& q)
+{
+    std::memcpy(&q, at, sizeof q);
+}
+
+// Four values at, a reading as it is and a marker (no reading) as -HUGE_VAL.
+inline __attribute__((always_inline)) void LoadReadings(const double* at, Quad& q)
+{
+    LoadQuad(at, q);
+    const Quad noReading = {kSampleNoReading, kSampleNoReading, kSampleNoReading, kSampleNoReading};
+    const Quad none = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    q = q < noReading ? q : none;
+}
+
+inline __attribute__((always_inline)) double HighestOfQuad(const Quad& q)
+{
+    const double low = q[1] > q[0] ? q[1] : q[0];
+    const double high = q[3] > q[2] ? q[3] : q[2];
+    return high > low ? high : low;
+}
+
+inline __attribute__((always_inline)) bool AnyOfMask(const QuadMask& m)
+{
+    return (m[0] | m[1] | m[2] | m[3]) != 0;
+}
+
+// The highest of start and of the values strictly between below and above
+// (a NaN never is the highest, kept or not).
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+double HighestWithin(const double* values, int n, double start, double below, double above)
+{
+    const Quad lows = {below, below, below, below};
+    const Quad highs = {above, above, above, above};
+    const Quad none = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    Quad a = {start, start, start, start};
+    Quad b = a;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Quad x;
+        Quad y;
+        LoadQuad(values + i, x);
+        LoadQuad(values + i + 4, y);
+        x = (x > lows) & (x < highs) ? x : none;
+        y = (y > lows) & (y < highs) ? y : none;
+        a = x > a ? x : a;
+        b = y > b ? y : b;
+    }
+    a = b > a ? b : a;
+    double highest = HighestOfQuad(a);
+    for (; i < n; ++i) {
+        const double v = values[i];
+        highest = v > below && v < above && v > highest ? v : highest;
+    }
+    return highest;
+}
+
+// The highest reading of values (-HUGE_VAL when there is none).
+double HighestReading(const double* values, int n)
+{
+    return HighestWithin(values, n, -HUGE_VAL, -HUGE_VAL, kSampleNoReading);
+}
+
+// The first reading within the tolerance of top (finite), -1 when there is
+// none; before becomes the highest reading before it.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+int FirstReadingNearTop(const double* values, int n, double top, double& before)
+{
+    // top is finite and a reading is below it or -HUGE_VAL: the difference
+    // is never NaN, "below the tolerance" is "not the tolerance or more".
+    const Quad tops = {top, top, top, top};
+    const Quad tolerance = {kNumericTolerance, kNumericTolerance, kNumericTolerance, kNumericTolerance};
+    Quad highest = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        Quad x;
+        Quad y;
+        LoadReadings(values + i, x);
+        LoadReadings(values + i + 4, y);
+        const QuadMask near = (tops - x < tolerance) | (tops - y < tolerance);
+        if (AnyOfMask(near))
+            break;
+        const Quad z = y > x ? y : x;
+        highest = z > highest ? z : highest;
+    }
+    before = HighestOfQuad(highest);
+    for (; i < n; ++i) {
+        const double r = values[i] < kSampleNoReading ? values[i] : -HUGE_VAL;
+        if (top - r < kNumericTolerance)
+            return i;
+        before = r > before ? r : before;
+    }
+    return -1;
+}
+
+// The same answer from the highest reading H, found first in lanes that do
+// not wait for each other. The maximum so far never falls, and once it lies
+// within the tolerance of H no later reading passes it. So the answer is the
+// first reading R within the tolerance of H whenever R passes every reading
+// before it (the maximum so far is one of them, and a difference never
+// grows when the smaller side does): one more search up to R. Otherwise
+// (readings closer together than twice the tolerance near the top, or no
+// finite highest reading) the readings go one by one.
 int FindHighestReading(const CMeasurements* m, double& maximum)
 {
     maximum = -kLargestDouble;
     const int n = m ? m->GetCount() : 0;
     const double* values = n > 0 ? m->GetValuePointer(0) : nullptr;
-    constexpr int kBlock = 64;
-    int peak = -1;
-    auto reading = [](double v) { return v < kSampleNoReading ? v : -HUGE_VAL; };
-    for (int b = 0; b < n; b += kBlock) {
-        const int end = std::min(n, b + kBlock);
-        if (peak >= 0) {
-            double lanes[4] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-            int i = b;
-            for (; i + 4 <= end; i += 4)
-                for (int lane = 0; lane < 4; ++lane) {
-                    const double v = reading(values[i + lane]);
-                    lanes[lane] = v > lanes[lane] ? v : lanes[lane];
-                }
-            for (; i < end; ++i) {
-                const double v = reading(values[i]);
-                lanes[0] = v > lanes[0] ? v : lanes[0];
-            }
-            const double highest = std::max(std::max(lanes[0], lanes[1]), std::max(lanes[2], lanes[3]));
-            if (!(highest - maximum >= kNumericTolerance))
-                continue;
-        }
-        // Past the first reading, a reading passes the maximum exactly when
-        // IsGreaterDouble(v, maximum, false) holds: it lies the tolerance or
-        // more above it.
-        for (int i = b; i < end; ++i) {
-            const double v = values[i];
-            if (v < kSampleNoReading && (peak < 0 || v - maximum >= kNumericTolerance)) {
-                maximum = v;
-                peak = i;
-            }
-        }
-    }
-    return peak;
+    if (n == 0)
+        return -1;
+    const double highest = HighestReading(values, n);
+    if (!std::isfinite(highest))
+        return FindHighestReadingInOrder(values, n, maximum);
+    double before = -HUGE_VAL;
+    const int first = FirstReadingNearTop(values, n, highest, before);
+    if (first < 0 || !(values[first] - before >= kNumericTolerance))
+        return FindHighestReadingInOrder(values, n, maximum);
+    maximum = values[first];
+    return first;
+}
+
+// The steepest valid slope of slopes[0..count - 1] above rate, else rate:
+// valid as IsValidValue has it, between the negative of kUnsetInvalid and
+// kUnsetInvalid.
+double SteepestValidSlope(const double* slopes, int count, double rate)
+{
+    return HighestWithin(slopes, count, rate, -kUnsetInvalid, kUnsetInvalid);
 }
 
 // The steepest one-second slope of values (count at the interval) at the
@@ -224,9 +338,7 @@ int SteepestRiseBefore(const double* values, int count, const CMilliseconds& int
                                  static_cast<int>(window), &slopes.values, 0) != kMathOk ||
         !slopes.values)
         return 0;
-    for (int i = 0; i < last; ++i)
-        if (IsValidValue(slopes.values[i]) && slopes.values[i] > riseRate)
-            riseRate = slopes.values[i];
+    riseRate = SteepestValidSlope(slopes.values, last, riseRate);
     return riseRate > 0.0 ? 1 : 0;
 }
 

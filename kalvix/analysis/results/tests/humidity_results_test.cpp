@@ -14,9 +14,12 @@
 #include "kalvix/foundation/humidity_conversions.h"
 #include "kalvix/logger/measurements.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
+#include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace humidity_results_test {
@@ -128,6 +131,9 @@ TEST(HumidityResults, ChannelsAreConvertedInTheCopyAndBothInnerAnalysesCalculate
             EXPECT_DOUBLE_EQ(f.run->GetProbeResult(1)->GetValue(static_cast<unsigned>(g)), kHumidities[g]);
             largest = std::max(largest, want);
         }
+        // A channel left as read is not doubled in the copy; a converted one
+        // holds values of its own.
+        EXPECT_EQ(copy->GetProbeResult(1)->GetRawMeasurements()->IsShared(), unit == kHumidityRelative);
         // Dew point at 35 degrees and 70 % lies near 28.7 degrees.
         if (unit == kHumidityDewPoint) {
             EXPECT_NEAR(f.HumidityRunValue(1, 3), 28.7, 0.2);
@@ -255,6 +261,80 @@ TEST(HumidityResults, AlarmsOfTheInnerAnalysesReachTheRun)
         }
         f.run->m_bIsOverlay = 0;   // an overlay leaves its process file to its base run
     }
+}
+
+// A run whose humidity channels are too large to stay cached: on one thread
+// the inner analyses take the channels in step, and give the rows, the
+// times and the alarms (in their order: the maximum/minimum ones first) that
+// they give one after the other on several threads.
+TEST(HumidityResults, LargeRunsGiveTheSameRowsAndAlarmsOnOneThreadAsOnSeveral)
+{
+    struct Outcome
+    {
+        std::vector<double> extremes;
+        std::vector<long long> times;
+        std::vector<std::vector<double>> alarms;
+    };
+    auto calculate = [](int threads) {
+        CWorkerPool::SetThreadLimit(threads);
+        const int samples = 1100000;
+        HumidityRun f(kHumidityRelative, false);
+        std::vector<double> temperatures(static_cast<size_t>(samples));
+        std::vector<double> humidities(static_cast<size_t>(samples));
+        for (int pair = 0; pair < 2; ++pair) {
+            for (int i = 0; i < samples; ++i) {
+                temperatures[static_cast<size_t>(i)] = 20.0 + 0.00001 * i;
+                humidities[static_cast<size_t>(i)] = 50.0 + 30.0 * std::sin(i * 0.01 * (pair + 1));
+            }
+            f.run.Add(Trace(3 + 2 * pair, temperatures));
+            f.run.Add(Trace(4 + 2 * pair, humidities, 1000, 3));
+        }
+        f.maxMin->AddAlarmParameters(
+            new CAlarmParametersDouble(static_cast<int>(CMaximumMinimumAnalysisResults::alarmMaximumAbove), 75.0, 1));
+        auto* rule = new CAlarmParametersTime;
+        rule->SetAlarmId(1);
+        rule->SetActive(1);
+        rule->SetLevelIndex(0);
+        rule->SetValue(CMilliseconds(1000));
+        f.timeAt->AddAlarmParameters(rule);
+        Outcome outcome;
+        EXPECT_EQ(f.analysis.Calculate(), 1);
+        const CMaximumMinimumAnalysisResults* maxMin = f.innerMaxMin();
+        const auto* timeAt = dynamic_cast<const CTimeAtMeasurementAnalysisResults*>(
+            f.results()->GetTimeAtMeasurementAnalysis().GetResults());
+        if (maxMin == nullptr || timeAt == nullptr) {
+            ADD_FAILURE() << "no inner results";
+            return outcome;
+        }
+        for (int row = 0; row < maxMin->GetRowCount(); ++row)
+            if (const auto* entry = maxMin->GetResult(row, 0)) {
+                outcome.extremes.push_back(entry->GetMaximum());
+                outcome.extremes.push_back(entry->GetMinimum());
+            }
+        for (int row = 0; row < 3; ++row)
+            if (const CTimeAtMeasurementResult* entry = timeAt->GetResult(row, 0, 0)) {
+                outcome.times.push_back(entry->GetTime().GetMilliseconds());
+                outcome.times.push_back(entry->GetFirstTime().GetMilliseconds());
+                outcome.times.push_back(entry->GetLastTime().GetMilliseconds());
+            }
+        for (int i = 0; i < f.run->GetAlarmCount(); ++i) {
+            const CAlarm* alarm = f.run->GetAlarm(i);
+            outcome.alarms.push_back({static_cast<double>(alarm->GetAnalysisType()), static_cast<double>(alarm->m_nProbe),
+                                      alarm->GetMeasuredValue(), alarm->GetLimit()});
+        }
+        return outcome;
+    };
+    const Outcome one = calculate(1);
+    const Outcome several = calculate(4);
+    CWorkerPool::SetThreadLimit(0);
+    ASSERT_EQ(one.extremes.size(), 6u);
+    EXPECT_EQ(one.extremes, several.extremes);
+    EXPECT_GE(one.times.size(), 6u);
+    EXPECT_EQ(one.times, several.times);
+    // Both kinds raised alarms, maximum/minimum first.
+    ASSERT_GE(one.alarms.size(), 4u);
+    EXPECT_EQ(one.alarms, several.alarms);
+    EXPECT_NE(one.alarms.front()[0], one.alarms.back()[0]);
 }
 
 namespace {

@@ -498,11 +498,10 @@ TEST(TimeAtMeasurementResults, SecondLevelFollowsTheProbeMaximumWithFlag16)
     ExpectEntry(stored.Entry(0, 1), {6000, 0, 5000});
 }
 
-TEST(TimeAtMeasurementResults, LevelByLevelScanGivesWhatTheSampleBySampleWalkGives)
+TEST(TimeAtMeasurementResults, HumidityTracesGiveWhatTemperatureTracesGive)
 {
-    // Humidity traces are walked sample by sample with every level at once;
-    // every other type takes each level in one scan of the run. Without
-    // unset samples both give the same entries, hysteresis included.
+    // A humidity trace and a temperature trace of the same readings give
+    // the same entries, hysteresis included.
     std::vector<double> values;
     for (int i = 0; i < 400; ++i)
         values.push_back(50.0 + 40.0 * std::sin(i * 0.05) + (i % 7) * 1.5);
@@ -530,6 +529,44 @@ TEST(TimeAtMeasurementResults, LevelByLevelScanGivesWhatTheSampleBySampleWalkGiv
     }
     EXPECT_GT(scanned[0][0].GetTime().GetMilliseconds(), 0);
     EXPECT_GT(scanned[0][2].GetTime().GetMilliseconds(), 0);
+}
+
+// A long humidity trace with unset samples (kUnsetGap and above, above every
+// level met from above) and samples without a reading among its readings:
+// each level's total, first and last time are those of the readings meeting
+// it, counted one by one; no unset sample ever meets a level.
+TEST(TimeAtMeasurementResults, HumidityUnsetSamplesNeverMeetALevel)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 3000; ++i)
+        values.push_back(50.0 + 35.0 * std::sin(i * 0.011) + (i % 5) * 0.7);
+    const double markers[] = {kUnsetGap, kUnsetValue, kSampleNoReading, kNoValue, 1e300};
+    for (int i = 3; i < 3000; i += 41)
+        values[static_cast<size_t>(i)] = markers[(i / 41) % 5];
+    values[0] = kUnsetValue;
+    values[2999] = kUnsetGap;
+    const std::vector<Level> levels = {{60, 1}, {20, 0}, {85, 1}, {-1, 1}};
+    TestRun run;
+    run.Add(Trace(1, values, 100, 3));
+    TimeAt timeAt(run.get(), levels);
+    timeAt.analysis.SetInstance(3);
+    timeAt.analysis.SetVekfile(run.get());
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    for (size_t j = 0; j < levels.size(); ++j) {
+        SCOPED_TRACE(j);
+        Expected want{0, kUnset, kUnset};
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double v = values[i];
+            if (v >= kSampleNoReading || !(levels[j].above ? v >= levels[j].value : v < levels[j].value))
+                continue;
+            want.total += 100;
+            if (want.first == kUnset)
+                want.first = static_cast<long long>(i) * 100;
+            want.last = static_cast<long long>(i) * 100;
+        }
+        ASSERT_GT(want.total, 0);
+        ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), want);
+    }
 }
 
 // The level-by-level scan passes over several samples at a time where none

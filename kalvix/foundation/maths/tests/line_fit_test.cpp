@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -485,6 +486,70 @@ TEST(WindowSlopes, MovingSlopeAgreesWithThePlainFitOfEveryWindow)
         }
         const bool fails = c.minPoints == 6 || c.step == 1e-6;
         EXPECT_EQ(compared == 0, fails) << c.name;
+    }
+}
+
+// On long series the slopes are those of each stretch of 1024 windows taken
+// alone to the digit (its sliding sums from the stretch's first value, or
+// the plain fit window by window where a value of it is invalid): several
+// stretches side by side, an invalid value in each of them in turn, and the
+// stretches left at the end.
+TEST(WindowSlopes, MovingSlopeOfALongSeriesIsThatOfEachStretchAlone)
+{
+    const int n = 4 * 1024 * 2 + 1500;
+    std::vector<double> profile(static_cast<size_t>(n));
+    unsigned state = 777u;
+    for (int i = 0; i < n; ++i) {
+        state = state * 1103515245u + 12345u;
+        const double noise = static_cast<double>((state >> 16) % 1000) / 2500.0;
+        profile[static_cast<size_t>(i)] = 25.0 + 200.0 * std::sin(static_cast<double>(i) / n * 3.0) + noise;
+    }
+    struct Case {
+        std::string name;
+        std::vector<double> values;
+        double step;
+        int window;
+    };
+    std::vector<Case> cases;
+    for (int window : {1, 5, 10, 61})
+        cases.push_back({"window " + std::to_string(window), profile, 1.0, window});
+    for (int lane = 0; lane < 4; ++lane) {
+        std::vector<double> gapped(profile);
+        gapped[static_cast<size_t>(4096 + lane * 1024 + 300)] = kUnsetNoReading;
+        cases.push_back({"invalid in stretch " + std::to_string(4 + lane), gapped, 0.5, 5});
+    }
+    {
+        std::vector<double> gapped(profile);
+        gapped[static_cast<size_t>(n - 200)] = kUnsetGap;
+        gapped[5] = kUnsetNoReading;
+        cases.push_back({"invalid in the first and the last stretch", gapped, 0.1, 3});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double* v = c.values.data();
+        double* series = nullptr;
+        ASSERT_EQ(MovingSlope(n, v, c.step, c.window, &series, 0), 0u);
+        std::unique_ptr<double[]> holder(series);
+        const int h = c.window / 2;
+        const int m = h == 0 ? 2 : 2 * h + 1;
+        const int first = h;
+        const int last = n - m + h;
+        std::vector<double> want(static_cast<size_t>(n), kFiller);
+        for (int s = first; s <= last; s += 1024) {
+            const int windows = std::min(1024, last - s + 1);
+            if (SlidingEvenSlopes(v + (s - h), windows, m, c.step, want.data() + s))
+                continue;
+            for (int i = s; i < s + windows; ++i) {
+                double plain = 0.0;
+                want[static_cast<size_t>(i)] =
+                    WindowSlope(n, v, i - h, i - h + m - 1, c.step, &plain, 0) == 0u ? plain : kFiller;
+            }
+        }
+        int differing = 0;
+        for (int i = 0; i < n; ++i)
+            if (std::memcmp(&series[i], &want[static_cast<size_t>(i)], sizeof(double)) != 0 && differing++ < 5)
+                ADD_FAILURE() << "at " << i << ": " << series[i] << " for " << want[static_cast<size_t>(i)];
+        EXPECT_EQ(differing, 0);
     }
 }
 

@@ -5,11 +5,14 @@
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/tests/probe_result_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/maths/line_fit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace probe_result_signal_test {
@@ -142,6 +145,118 @@ TEST(ProbeResultSignal, MaximumRiseRateInPlaceAndResampled)
         if (c.rise > 0.0) {
             EXPECT_NEAR(rise, c.rise, 1e-9) << c.name;
         }
+    }
+}
+
+// The peak and the fastest rise before it on long traces are those of the
+// plain search reading by reading (a reading is a new maximum when it lies
+// 1e-9 or more above the maximum so far) and of the steepest valid slope of
+// the whole series before that peak: markers, infinite and NaN values, ties
+// within the tolerance near the top, and the peak at every place of the
+// groups the readings are searched in and of the short end.
+TEST(ProbeResultSignal, PeakAndRiseOnLongTracesAreThoseOfThePlainSearch)
+{
+    auto plainPeak = [](const std::vector<double>& v, double& maximum) {
+        int peak = -1;
+        maximum = -1.7976931348623157e308;
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (v[i] < kSampleNoReading && (peak < 0 || v[i] - maximum >= 1e-9)) {
+                maximum = v[i];
+                peak = static_cast<int>(i);
+            }
+        return peak;
+    };
+    // A noisy rise, a plateau and a fall, at 100 ms.
+    auto profile = [](int n, unsigned seed) {
+        std::vector<double> v(static_cast<std::size_t>(n));
+        unsigned state = seed;
+        for (int i = 0; i < n; ++i) {
+            state = state * 1664525u + 1013904223u;
+            const double noise = (static_cast<double>(state >> 8) / 16777216.0 - 0.5) * 0.4;
+            const double x = static_cast<double>(i) / n;
+            const double trend = x < 0.4 ? 25.0 + 500.0 * x : x < 0.7 ? 225.0 : 225.0 - 300.0 * (x - 0.7);
+            v[static_cast<std::size_t>(i)] = trend + noise;
+        }
+        return v;
+    };
+    struct Case {
+        std::string name;
+        std::vector<double> values;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a noisy profile", profile(4099, 7u)});
+    {
+        std::vector<double> v = profile(3001, 11u);
+        for (std::size_t i = 0; i < v.size(); i += 37)
+            v[i] = kSampleNoReading;
+        for (std::size_t i = 0; i < 13; ++i)
+            v[i] = kSampleNoReading;
+        v[1500] = kUnsetGap;
+        v[1501] = std::nan("");
+        cases.push_back({"markers and NaN", v});
+    }
+    {
+        // Readings 0.6e-9 apart at the top: the highest is not the answer.
+        std::vector<double> v = profile(2000, 3u);
+        for (double& x : v)
+            x = std::min(x, 200.0);
+        v[900] = 230.0;
+        v[1100] = 230.0 + 6e-10;
+        v[1300] = 230.0 + 1.2e-9;
+        cases.push_back({"a chain of ties", v});
+        v[1300] = 230.0 + 9e-10;
+        cases.push_back({"ties within the tolerance", v});
+        v[899] = 230.0 - 1.5e-9;
+        cases.push_back({"a near reading just before", v});
+    }
+    {
+        std::vector<double> v = profile(1000, 5u);
+        v[600] = HUGE_VAL;
+        cases.push_back({"an infinite reading", v});
+        std::vector<double> low(1000, -HUGE_VAL);
+        low[400] = 10.0;
+        cases.push_back({"minus infinity readings", low});
+        cases.push_back({"no reading", std::vector<double>(100, kSampleNoReading)});
+    }
+    // One highest reading at every place of the first groups and the end.
+    for (int n : {67, 72}) {
+        for (int at = 0; at < n; ++at) {
+            if (at > 20 && at < n - 12)
+                continue;
+            std::vector<double> v = profile(n, 9u);
+            for (double& x : v)
+                x = std::min(x, 100.0);
+            v[static_cast<std::size_t>(at)] = 300.0;
+            cases.push_back({"peak at " + std::to_string(at) + " of " + std::to_string(n), v});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CProbeResult trace = Trace(c.values, 100);
+        double wantMaximum = 0.0;
+        const int peak = plainPeak(c.values, wantMaximum);
+        double wantRise = -1.7976931348623157e308;
+        double* slopes = nullptr;
+        const int n = static_cast<int>(c.values.size());
+        if (peak >= 0 && MovingSlope(n, c.values.data(), 0.1, 10, &slopes, 0) == kMathOk) {
+            for (int i = 0; i < peak; ++i)
+                if (IsValidValue(slopes[i]) && slopes[i] > wantRise)
+                    wantRise = slopes[i];
+        }
+        delete[] slopes;
+        double maximum = 0.0;
+        double rise = 0.0;
+        const int found = trace.GetPeakAndMaxRise(maximum, rise, c.values.data(), n, CMilliseconds(100));
+        if (peak < 0) {
+            EXPECT_EQ(found, 0);
+            continue;
+        }
+        EXPECT_EQ(maximum, wantMaximum);
+        // The slopes of the series up to the peak agree with those of the
+        // whole series within rounding (a stretch with an invalid value is
+        // fitted window by window).
+        EXPECT_NEAR(rise, wantRise, 1e-9);
+        EXPECT_EQ(found, wantRise > 0.0 ? 1 : 0);
     }
 }
 
