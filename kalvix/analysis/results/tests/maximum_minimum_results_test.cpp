@@ -1451,21 +1451,29 @@ TEST(MaximumMinimumResults, LongTracesGiveThePlainScansFiguresToTheBit)
     std::vector<double> base(kCount);
     for (double& x : base)
         x = 1.0 + noise() * 250.0;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<double> values = base;
-        c.change(values);
-        const PlainScan plain = PlainScanOf(values);
-        const CMaximumMinimumResult e = EntryOfTheProbe(values, Results::flagMaximum | Results::flagMinimum |
-                                                                    Results::flagMean | Results::flagMode);
-        EXPECT_EQ(BitsOf(e.GetMaximum()), BitsOf(plain.maximum)) << e.GetMaximum() << " against " << plain.maximum;
-        EXPECT_EQ(e.GetTimeOfMaximum().GetMilliseconds(), 1000LL * plain.atMaximum);
-        EXPECT_EQ(BitsOf(e.GetMinimum()), BitsOf(plain.minimum)) << e.GetMinimum() << " against " << plain.minimum;
-        EXPECT_EQ(e.GetTimeOfMinimum().GetMilliseconds(), 1000LL * plain.atMinimum);
-        EXPECT_EQ(BitsOf(e.GetMean()), BitsOf(plain.mean)) << e.GetMean() << " against " << plain.mean;
-        double mode = 0.0;
-        if (ComputeMode(kCount, values.data(), &mode) == 0u)
-            EXPECT_EQ(BitsOf(e.GetMode()), BitsOf(mode)) << e.GetMode() << " against " << mode;
+    // With both extremes asked they are found in the read that sums the
+    // readings; with one alone it is searched for on its own.
+    const unsigned itemSets[] = {Results::flagMaximum | Results::flagMinimum | Results::flagMean | Results::flagMode,
+                                 Results::flagMaximum | Results::flagMean | Results::flagMode};
+    for (const unsigned items : itemSets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + ((items & Results::flagMinimum) ? ", both extremes" : ", the maximum alone"));
+            std::vector<double> values = base;
+            c.change(values);
+            const PlainScan plain = PlainScanOf(values);
+            const CMaximumMinimumResult e = EntryOfTheProbe(values, items);
+            EXPECT_EQ(BitsOf(e.GetMaximum()), BitsOf(plain.maximum)) << e.GetMaximum() << " against " << plain.maximum;
+            EXPECT_EQ(e.GetTimeOfMaximum().GetMilliseconds(), 1000LL * plain.atMaximum);
+            if (items & Results::flagMinimum) {
+                EXPECT_EQ(BitsOf(e.GetMinimum()), BitsOf(plain.minimum))
+                    << e.GetMinimum() << " against " << plain.minimum;
+                EXPECT_EQ(e.GetTimeOfMinimum().GetMilliseconds(), 1000LL * plain.atMinimum);
+            }
+            EXPECT_EQ(BitsOf(e.GetMean()), BitsOf(plain.mean)) << e.GetMean() << " against " << plain.mean;
+            double mode = 0.0;
+            if (ComputeMode(kCount, values.data(), &mode) == 0u)
+                EXPECT_EQ(BitsOf(e.GetMode()), BitsOf(mode)) << e.GetMode() << " against " << mode;
+        }
     }
 }
 
