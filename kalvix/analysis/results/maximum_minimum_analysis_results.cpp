@@ -145,20 +145,22 @@ struct MaxMinKeptLanes
 };
 
 // The extremes of a block of 256 values (from up to to) beyond those so far,
-// from its lanes' ones: the block's own, at the first value equal to it.
-inline __attribute__((always_inline)) void MaxMinTakeBlockExtremes(MaxMinStretchExtremes& extremes, const double* values, std::size_t from, std::size_t to,
-                             const double (&highs)[4], const double (&lows)[4])
+// from its lanes' ones: the block's own, at the first value equal to it
+// (firstEqual(from, to, value), which finds it as MaxMinFirstEqual does).
+template <typename FirstEqual>
+inline __attribute__((always_inline)) void MaxMinTakeBlockExtremes(MaxMinStretchExtremes& extremes,
+                                                                   const double* values, std::size_t from,
+                                                                   std::size_t to, const double (&highs)[4],
+                                                                   const double (&lows)[4], FirstEqual firstEqual)
 {
     const double blockHighest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
     const double blockLowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
     if (blockHighest > extremes.highest) {
-        extremes.atHighest =
-            MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockHighest);
+        extremes.atHighest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockHighest);
         extremes.highest = values[extremes.atHighest];
     }
     if (blockLowest < extremes.lowest) {
-        extremes.atLowest =
-            MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockLowest);
+        extremes.atLowest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockLowest);
         extremes.lowest = values[extremes.atLowest];
     }
 }
@@ -254,7 +256,9 @@ void MaxMinAddKeptNarrow(MaxMinKeptLanes& lanes, const double* values, std::size
         _mm_storeu_pd(highs + 2, blockHigh[1]);
         _mm_storeu_pd(lows, blockLow[0]);
         _mm_storeu_pd(lows + 2, blockLow[1]);
-        MaxMinTakeBlockExtremes(*extremes, values, from, to, highs, lows);
+        MaxMinTakeBlockExtremes(*extremes, values, from, to, highs, lows, [values](long long at, long long end, double value) {
+            return MaxMinFirstEqual(values, at, end, value);
+        });
     }
     for (; i + 4 <= count; i += 4) {
         for (int h = 0; h < 2; ++h)
@@ -304,6 +308,21 @@ MaxMinAddKeptWide(MaxMinKeptLanes& lanes, const double* values, std::size_t coun
         high = _mm256_max_pd(_mm256_or_pd(_mm256_and_pd(ok, v), _mm256_andnot_pd(ok, down)), high);
         nans = _mm256_or_pd(nans, notNumber);
     };
+    // MaxMinFirstEqual eight values at a time: the blocks hold whole groups
+    // of four, and the value is in the block.
+    const auto firstEqual = [values](long long at, long long end, double value) __attribute__((always_inline)) {
+        const __m256d wanted = _mm256_set1_pd(value);
+        for (; at + 8 <= end; at += 8) {
+            const int first = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(values + at), wanted, _CMP_EQ_OQ));
+            const int second =
+                _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(values + at + 4), wanted, _CMP_EQ_OQ));
+            if ((first | second) != 0)
+                return at + __builtin_ctz(static_cast<unsigned>(first | (second << 4)));
+        }
+        while (values[at] != value)
+            ++at;
+        return at;
+    };
     if (extremes != nullptr)
         lanes.extremesDone = whole;
     for (std::size_t from = 0; extremes != nullptr && from < whole; from += kMaxMinBlock) {
@@ -341,7 +360,16 @@ MaxMinAddKeptWide(MaxMinKeptLanes& lanes, const double* values, std::size_t coun
         double lows[4];
         _mm256_storeu_pd(highs, blockHigh);
         _mm256_storeu_pd(lows, blockLow);
-        MaxMinTakeBlockExtremes(*extremes, values, from, to, highs, lows);
+        const double blockHighest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+        const double blockLowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        if (blockHighest > extremes->highest) {
+            extremes->atHighest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockHighest);
+            extremes->highest = values[extremes->atHighest];
+        }
+        if (blockLowest < extremes->lowest) {
+            extremes->atLowest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockLowest);
+            extremes->lowest = values[extremes->atLowest];
+        }
     }
     for (; i + 4 <= count; i += 4)
         addFour(_mm256_loadu_pd(values + i));
