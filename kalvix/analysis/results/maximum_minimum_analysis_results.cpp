@@ -124,8 +124,7 @@ struct MaxMinStretchExtremes
     long long atLowest = -1;
 };
 
-inline __attribute__((always_inline)) long long MaxMinFirstEqual(const double* values, long long from,
-                                                               long long end, double value);
+long long MaxMinFirstEqual(const double* values, long long from, long long end, double value);
 
 // What the reading of whole groups of four kept values in registers leaves
 // for the value-by-value reading of the rest: each lane's sum, valid count
@@ -145,22 +144,20 @@ struct MaxMinKeptLanes
 };
 
 // The extremes of a block of 256 values (from up to to) beyond those so far,
-// from its lanes' ones: the block's own, at the first value equal to it
-// (firstEqual(from, to, value), which finds it as MaxMinFirstEqual does).
-template <typename FirstEqual>
-inline __attribute__((always_inline)) void MaxMinTakeBlockExtremes(MaxMinStretchExtremes& extremes,
-                                                                   const double* values, std::size_t from,
-                                                                   std::size_t to, const double (&highs)[4],
-                                                                   const double (&lows)[4], FirstEqual firstEqual)
+// from its lanes' ones: the block's own, at the first value equal to it.
+void MaxMinTakeBlockExtremes(MaxMinStretchExtremes& extremes, const double* values, std::size_t from, std::size_t to,
+                             const double (&highs)[4], const double (&lows)[4])
 {
     const double blockHighest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
     const double blockLowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
     if (blockHighest > extremes.highest) {
-        extremes.atHighest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockHighest);
+        extremes.atHighest =
+            MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockHighest);
         extremes.highest = values[extremes.atHighest];
     }
     if (blockLowest < extremes.lowest) {
-        extremes.atLowest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockLowest);
+        extremes.atLowest =
+            MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockLowest);
         extremes.lowest = values[extremes.atLowest];
     }
 }
@@ -256,9 +253,7 @@ void MaxMinAddKeptNarrow(MaxMinKeptLanes& lanes, const double* values, std::size
         _mm_storeu_pd(highs + 2, blockHigh[1]);
         _mm_storeu_pd(lows, blockLow[0]);
         _mm_storeu_pd(lows + 2, blockLow[1]);
-        MaxMinTakeBlockExtremes(*extremes, values, from, to, highs, lows, [values](long long at, long long end, double value) {
-            return MaxMinFirstEqual(values, at, end, value);
-        });
+        MaxMinTakeBlockExtremes(*extremes, values, from, to, highs, lows);
     }
     for (; i + 4 <= count; i += 4) {
         for (int h = 0; h < 2; ++h)
@@ -360,6 +355,7 @@ MaxMinAddKeptWide(MaxMinKeptLanes& lanes, const double* values, std::size_t coun
         double lows[4];
         _mm256_storeu_pd(highs, blockHigh);
         _mm256_storeu_pd(lows, blockLow);
+        // As MaxMinTakeBlockExtremes, with the search above.
         const double blockHighest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
         const double blockLowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
         if (blockHighest > extremes->highest) {
@@ -504,8 +500,7 @@ double MaxMinBlockExtreme(const double* values, long long count, double start)
 // The first index of a block (from up to end) holding the value; the value
 // is in the block. A block whose extreme rises past the one before (every
 // block of a rising trace) is searched four values at a time.
-inline __attribute__((always_inline)) long long MaxMinFirstEqual(const double* values, long long from,
-                                                               long long end, double value)
+long long MaxMinFirstEqual(const double* values, long long from, long long end, double value)
 {
     long long i = from;
 #if defined(__SSE2__)
