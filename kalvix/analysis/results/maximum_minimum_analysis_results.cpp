@@ -1316,7 +1316,10 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         shared = SharedScans::StoreOf(this);
     const bool mayTake = shared != nullptr && (items & kKeptValueItems) == 0;
     MaxMinRowMemories memories;
-    pool.ForEach(present, [&](size_t r) {
+    // The row's scan starts on a cache line: the speed of the extremes'
+    // loops inlined in it hangs on where they lie, and so not on the size of
+    // the code before it.
+    pool.ForEach(present, [&](size_t r) __attribute__((aligned(64))) {
         const int row = rowsToCalculate[r];
         const int index = static_cast<int>(rowProbes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);
