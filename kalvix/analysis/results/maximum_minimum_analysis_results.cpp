@@ -26,7 +26,9 @@
 #include <tuple>
 #include <vector>
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -124,6 +126,265 @@ struct MaxMinStretchExtremes
 
 long long MaxMinFirstEqual(const double* values, long long from, long long end, double value);
 
+// What the reading of whole groups of four kept values in registers leaves
+// for the value-by-value reading of the rest: each lane's sum, valid count
+// and range, whether a NaN was among them, the next value to read, the
+// values whose extremes the blocks took, and those of them read as numbers
+// only (all valid).
+struct MaxMinKeptLanes
+{
+    double sums[4];
+    long long valid[4] = {0, 0, 0, 0};
+    double lows[4];
+    double highs[4];
+    bool nan = false;
+    std::size_t next = 0;
+    std::size_t extremesDone = 0;
+    std::size_t numbersOnly = 0;
+};
+
+// The extremes of a block of 256 values (from up to to) beyond those so far,
+// from its lanes' ones: the block's own, at the first value equal to it.
+void MaxMinTakeBlockExtremes(MaxMinStretchExtremes& extremes, const double* values, std::size_t from, std::size_t to,
+                             const double (&highs)[4], const double (&lows)[4])
+{
+    const double blockHighest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+    const double blockLowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+    if (blockHighest > extremes.highest) {
+        extremes.atHighest =
+            MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockHighest);
+        extremes.highest = values[extremes.atHighest];
+    }
+    if (blockLowest < extremes.lowest) {
+        extremes.atLowest =
+            MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockLowest);
+        extremes.lowest = values[extremes.atLowest];
+    }
+}
+
+constexpr std::size_t kMaxMinBlock = 256;
+
+#if defined(__SSE2__)
+// The whole groups of four in SSE2 registers: lanes 0 and 1 in the first
+// register of each pair, 2 and 3 in the second. A value is valid when below
+// kUnsetInvalid in magnitude or a NaN; an invalid one adds -0 and stands at
+// the far end of the range, a NaN compares false and leaves the range as it
+// is.
+void MaxMinAddKeptNarrow(MaxMinKeptLanes& lanes, const double* values, std::size_t count,
+                         MaxMinStretchExtremes* extremes)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    const __m128d limit = _mm_set1_pd(kUnsetInvalid);
+    const __m128d negativeZero = _mm_set1_pd(-0.0);
+    const __m128d up = _mm_set1_pd(kInfinity);
+    const __m128d down = _mm_set1_pd(-kInfinity);
+    __m128d sum[2] = {_mm_loadu_pd(lanes.sums), _mm_loadu_pd(lanes.sums + 2)};
+    __m128d low[2] = {up, up};
+    __m128d high[2] = {down, down};
+    __m128i counted[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
+    __m128d nans = _mm_setzero_pd();
+    // Two values into the lanes of register pair h.
+    auto addTwo = [&](int h, __m128d v) {
+        const __m128d number = _mm_cmplt_pd(_mm_and_pd(v, magnitude), limit);
+        const __m128d notNumber = _mm_cmpunord_pd(v, v);
+        const __m128d ok = _mm_or_pd(number, notNumber);
+        sum[h] = _mm_add_pd(sum[h], _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, negativeZero)));
+        counted[h] = _mm_sub_epi64(counted[h], _mm_castpd_si128(ok));
+        low[h] = _mm_min_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, up)), low[h]);
+        high[h] = _mm_max_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, down)), high[h]);
+        nans = _mm_or_pd(nans, notNumber);
+    };
+    std::size_t i = 0;
+    const std::size_t whole = count & ~std::size_t{3};
+    if (extremes != nullptr)
+        lanes.extremesDone = whole;
+    for (std::size_t from = 0; extremes != nullptr && from < whole; from += kMaxMinBlock) {
+        const std::size_t to = std::min(whole, from + kMaxMinBlock);
+        __m128d blockHigh[2] = {_mm_set1_pd(extremes->highest), _mm_set1_pd(extremes->highest)};
+        __m128d blockLow[2] = {_mm_set1_pd(extremes->lowest), _mm_set1_pd(extremes->lowest)};
+        // Most blocks hold numbers only: they are read without telling
+        // valid values from others, which leaves the lanes as the full
+        // reading below would; a block with another value is read again
+        // that way.
+        const __m128d sumBefore[2] = {sum[0], sum[1]};
+        const __m128d lowBefore[2] = {low[0], low[1]};
+        const __m128d highBefore[2] = {high[0], high[1]};
+        __m128d other = _mm_setzero_pd();
+        for (; i < to; i += 4) {
+            for (int h = 0; h < 2; ++h) {
+                const __m128d v = _mm_loadu_pd(values + i + 2 * h);
+                other = _mm_or_pd(other, _mm_cmpnlt_pd(_mm_and_pd(v, magnitude), limit));
+                sum[h] = _mm_add_pd(sum[h], v);
+                low[h] = _mm_min_pd(v, low[h]);
+                high[h] = _mm_max_pd(v, high[h]);
+            }
+        }
+        if (_mm_movemask_pd(other) == 0) {
+            // The lanes' range is the block's beside the stretch's values
+            // before it, none of which lies beyond the extremes given: it
+            // lies beyond them only where a value of the block does, and is
+            // then the block's own extreme (to the sign of a zero, which the
+            // first equal value settles).
+            lanes.numbersOnly += to - from;
+            for (int h = 0; h < 2; ++h) {
+                blockHigh[h] = high[h];
+                blockLow[h] = low[h];
+            }
+        } else {
+            i = from;
+            for (int h = 0; h < 2; ++h) {
+                sum[h] = sumBefore[h];
+                low[h] = lowBefore[h];
+                high[h] = highBefore[h];
+            }
+        }
+        for (; i < to; i += 4) {
+            for (int h = 0; h < 2; ++h) {
+                const __m128d v = _mm_loadu_pd(values + i + 2 * h);
+                blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
+                blockLow[h] = _mm_min_pd(v, blockLow[h]);
+                addTwo(h, v);
+            }
+        }
+        double highs[4];
+        double lows[4];
+        _mm_storeu_pd(highs, blockHigh[0]);
+        _mm_storeu_pd(highs + 2, blockHigh[1]);
+        _mm_storeu_pd(lows, blockLow[0]);
+        _mm_storeu_pd(lows + 2, blockLow[1]);
+        MaxMinTakeBlockExtremes(*extremes, values, from, to, highs, lows);
+    }
+    for (; i + 4 <= count; i += 4) {
+        for (int h = 0; h < 2; ++h)
+            addTwo(h, _mm_loadu_pd(values + i + 2 * h));
+    }
+    _mm_storeu_pd(lanes.sums, sum[0]);
+    _mm_storeu_pd(lanes.sums + 2, sum[1]);
+    _mm_storeu_pd(lanes.lows, low[0]);
+    _mm_storeu_pd(lanes.lows + 2, low[1]);
+    _mm_storeu_pd(lanes.highs, high[0]);
+    _mm_storeu_pd(lanes.highs + 2, high[1]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.valid), counted[0]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes.valid + 2), counted[1]);
+    lanes.nan = _mm_movemask_pd(nans) != 0;
+    lanes.next = i;
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// MaxMinAddKeptNarrow for processors with AVX2 (checked when the program
+// runs): one register holds the four lanes, each taking the same values with
+// the same operations in the same order (no fused multiply-add).
+__attribute__((target("avx2"), optimize("fp-contract=off"))) void
+MaxMinAddKeptWide(MaxMinKeptLanes& lanes, const double* values, std::size_t count, MaxMinStretchExtremes* extremes)
+{
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    const __m256d limit = _mm256_set1_pd(kUnsetInvalid);
+    const __m256d negativeZero = _mm256_set1_pd(-0.0);
+    const __m256d up = _mm256_set1_pd(kInfinity);
+    const __m256d down = _mm256_set1_pd(-kInfinity);
+    __m256d sum = _mm256_loadu_pd(lanes.sums);
+    __m256d low = up;
+    __m256d high = down;
+    __m256i counted = _mm256_setzero_si256();
+    __m256d nans = _mm256_setzero_pd();
+    std::size_t i = 0;
+    const std::size_t whole = count & ~std::size_t{3};
+    // Four values into the lanes, as MaxMinAddKeptNarrow adds two.
+    const auto addFour = [&](__m256d v) __attribute__((always_inline)) {
+        const __m256d number = _mm256_cmp_pd(_mm256_and_pd(v, magnitude), limit, _CMP_LT_OQ);
+        const __m256d notNumber = _mm256_cmp_pd(v, v, _CMP_UNORD_Q);
+        const __m256d ok = _mm256_or_pd(number, notNumber);
+        sum = _mm256_add_pd(sum, _mm256_or_pd(_mm256_and_pd(ok, v), _mm256_andnot_pd(ok, negativeZero)));
+        counted = _mm256_sub_epi64(counted, _mm256_castpd_si256(ok));
+        low = _mm256_min_pd(_mm256_or_pd(_mm256_and_pd(ok, v), _mm256_andnot_pd(ok, up)), low);
+        high = _mm256_max_pd(_mm256_or_pd(_mm256_and_pd(ok, v), _mm256_andnot_pd(ok, down)), high);
+        nans = _mm256_or_pd(nans, notNumber);
+    };
+    // MaxMinFirstEqual eight values at a time: the blocks hold whole groups
+    // of four, and the value is in the block.
+    const auto firstEqual = [values](long long at, long long end, double value) __attribute__((always_inline)) {
+        const __m256d wanted = _mm256_set1_pd(value);
+        for (; at + 8 <= end; at += 8) {
+            const int first = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(values + at), wanted, _CMP_EQ_OQ));
+            const int second =
+                _mm256_movemask_pd(_mm256_cmp_pd(_mm256_loadu_pd(values + at + 4), wanted, _CMP_EQ_OQ));
+            if ((first | second) != 0)
+                return at + __builtin_ctz(static_cast<unsigned>(first | (second << 4)));
+        }
+        while (values[at] != value)
+            ++at;
+        return at;
+    };
+    if (extremes != nullptr)
+        lanes.extremesDone = whole;
+    for (std::size_t from = 0; extremes != nullptr && from < whole; from += kMaxMinBlock) {
+        const std::size_t to = std::min(whole, from + kMaxMinBlock);
+        __m256d blockHigh = _mm256_set1_pd(extremes->highest);
+        __m256d blockLow = _mm256_set1_pd(extremes->lowest);
+        const __m256d sumBefore = sum;
+        const __m256d lowBefore = low;
+        const __m256d highBefore = high;
+        __m256d other = _mm256_setzero_pd();
+        for (; i < to; i += 4) {
+            const __m256d v = _mm256_loadu_pd(values + i);
+            other = _mm256_or_pd(other, _mm256_cmp_pd(_mm256_and_pd(v, magnitude), limit, _CMP_NLT_UQ));
+            sum = _mm256_add_pd(sum, v);
+            low = _mm256_min_pd(v, low);
+            high = _mm256_max_pd(v, high);
+        }
+        if (_mm256_movemask_pd(other) == 0) {
+            lanes.numbersOnly += to - from;
+            blockHigh = high;
+            blockLow = low;
+        } else {
+            i = from;
+            sum = sumBefore;
+            low = lowBefore;
+            high = highBefore;
+        }
+        for (; i < to; i += 4) {
+            const __m256d v = _mm256_loadu_pd(values + i);
+            blockHigh = _mm256_max_pd(v, blockHigh);
+            blockLow = _mm256_min_pd(v, blockLow);
+            addFour(v);
+        }
+        double highs[4];
+        double lows[4];
+        _mm256_storeu_pd(highs, blockHigh);
+        _mm256_storeu_pd(lows, blockLow);
+        // As MaxMinTakeBlockExtremes, with the search above.
+        const double blockHighest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+        const double blockLowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        if (blockHighest > extremes->highest) {
+            extremes->atHighest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockHighest);
+            extremes->highest = values[extremes->atHighest];
+        }
+        if (blockLowest < extremes->lowest) {
+            extremes->atLowest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockLowest);
+            extremes->lowest = values[extremes->atLowest];
+        }
+    }
+    for (; i + 4 <= count; i += 4)
+        addFour(_mm256_loadu_pd(values + i));
+    _mm256_storeu_pd(lanes.sums, sum);
+    _mm256_storeu_pd(lanes.lows, low);
+    _mm256_storeu_pd(lanes.highs, high);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes.valid), counted);
+    lanes.nan = _mm256_movemask_pd(nans) != 0;
+    lanes.next = i;
+}
+
+// Asked while the program starts, perhaps before the compiler's own start-up
+// code has looked at the processor: hence the explicit look.
+const bool kMaxMinWide = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
 // Adds the kept values' valid ones to the scan's sums, count, range and NaN
 // flag. Four lanes take every fourth value each, so that no sum, count or
 // extreme waits on the one before it; the lanes' extremes are those of the
@@ -135,133 +396,28 @@ void MaxMinAddKept(MaxMinWindowScan& scan, const double* values, std::size_t cou
                    MaxMinStretchExtremes* extremes = nullptr)
 {
     constexpr double kInfinity = std::numeric_limits<double>::infinity();
-    double sums[4] = {scan.keptSums[0], scan.keptSums[1], scan.keptSums[2], scan.keptSums[3]};
-    long long valid[4] = {0, 0, 0, 0};
-    double lows[4] = {kInfinity, kInfinity, kInfinity, kInfinity};
-    double highs[4] = {-kInfinity, -kInfinity, -kInfinity, -kInfinity};
-    bool nan = false;
-    std::size_t i = 0;
-    // The values whose extremes the blocks took, and those of them read as
-    // numbers only (all valid).
-    std::size_t extremesDone = 0;
-    std::size_t numbersOnly = 0;
-#if defined(__SSE2__)
-    {
-        // Lanes 0 and 1 in the first register of each pair, 2 and 3 in the
-        // second. A value is valid when below kUnsetInvalid in magnitude or
-        // a NaN; an invalid one adds -0 and stands at the far end of the
-        // range, a NaN compares false and leaves the range as it is.
-        const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
-        const __m128d limit = _mm_set1_pd(kUnsetInvalid);
-        const __m128d negativeZero = _mm_set1_pd(-0.0);
-        const __m128d up = _mm_set1_pd(kInfinity);
-        const __m128d down = _mm_set1_pd(-kInfinity);
-        __m128d sum[2] = {_mm_loadu_pd(sums), _mm_loadu_pd(sums + 2)};
-        __m128d low[2] = {up, up};
-        __m128d high[2] = {down, down};
-        __m128i counted[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
-        __m128d nans = _mm_setzero_pd();
-        // Two values into the lanes of register pair h.
-        auto addTwo = [&](int h, __m128d v) {
-            const __m128d number = _mm_cmplt_pd(_mm_and_pd(v, magnitude), limit);
-            const __m128d notNumber = _mm_cmpunord_pd(v, v);
-            const __m128d ok = _mm_or_pd(number, notNumber);
-            sum[h] = _mm_add_pd(sum[h], _mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, negativeZero)));
-            counted[h] = _mm_sub_epi64(counted[h], _mm_castpd_si128(ok));
-            low[h] = _mm_min_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, up)), low[h]);
-            high[h] = _mm_max_pd(_mm_or_pd(_mm_and_pd(ok, v), _mm_andnot_pd(ok, down)), high[h]);
-            nans = _mm_or_pd(nans, notNumber);
-        };
-        constexpr std::size_t kBlock = 256;
-        const std::size_t whole = count & ~std::size_t{3};
-        if (extremes != nullptr)
-            extremesDone = whole;
-        for (std::size_t from = 0; extremes != nullptr && from < whole; from += kBlock) {
-            const std::size_t to = std::min(whole, from + kBlock);
-            __m128d blockHigh[2] = {_mm_set1_pd(extremes->highest), _mm_set1_pd(extremes->highest)};
-            __m128d blockLow[2] = {_mm_set1_pd(extremes->lowest), _mm_set1_pd(extremes->lowest)};
-            // Most blocks hold numbers only: they are read without telling
-            // valid values from others, which leaves the lanes as the full
-            // reading below would; a block with another value is read again
-            // that way.
-            const __m128d sumBefore[2] = {sum[0], sum[1]};
-            const __m128d lowBefore[2] = {low[0], low[1]};
-            const __m128d highBefore[2] = {high[0], high[1]};
-            __m128d other = _mm_setzero_pd();
-            for (; i < to; i += 4) {
-                for (int h = 0; h < 2; ++h) {
-                    const __m128d v = _mm_loadu_pd(values + i + 2 * h);
-                    other = _mm_or_pd(other, _mm_cmpnlt_pd(_mm_and_pd(v, magnitude), limit));
-                    sum[h] = _mm_add_pd(sum[h], v);
-                    low[h] = _mm_min_pd(v, low[h]);
-                    high[h] = _mm_max_pd(v, high[h]);
-                }
-            }
-            if (_mm_movemask_pd(other) == 0) {
-                // The lanes' range is the block's beside the stretch's
-                // values before it, none of which lies beyond the extremes
-                // given: it lies beyond them only where a value of the block
-                // does, and is then the block's own extreme (to the sign of
-                // a zero, which the first equal value settles).
-                numbersOnly += to - from;
-                for (int h = 0; h < 2; ++h) {
-                    blockHigh[h] = high[h];
-                    blockLow[h] = low[h];
-                }
-            } else {
-                i = from;
-                for (int h = 0; h < 2; ++h) {
-                    sum[h] = sumBefore[h];
-                    low[h] = lowBefore[h];
-                    high[h] = highBefore[h];
-                    blockHigh[h] = _mm_set1_pd(extremes->highest);
-                    blockLow[h] = _mm_set1_pd(extremes->lowest);
-                }
-            }
-            for (; i < to; i += 4) {
-                for (int h = 0; h < 2; ++h) {
-                    const __m128d v = _mm_loadu_pd(values + i + 2 * h);
-                    blockHigh[h] = _mm_max_pd(v, blockHigh[h]);
-                    blockLow[h] = _mm_min_pd(v, blockLow[h]);
-                    addTwo(h, v);
-                }
-            }
-            // A block beyond the extreme so far gives its own at the first
-            // value equal to it.
-            double highs4[4];
-            double lows4[4];
-            _mm_storeu_pd(highs4, blockHigh[0]);
-            _mm_storeu_pd(highs4 + 2, blockHigh[1]);
-            _mm_storeu_pd(lows4, blockLow[0]);
-            _mm_storeu_pd(lows4 + 2, blockLow[1]);
-            const double blockHighest = std::max(std::max(highs4[0], highs4[1]), std::max(highs4[2], highs4[3]));
-            const double blockLowest = std::min(std::min(lows4[0], lows4[1]), std::min(lows4[2], lows4[3]));
-            if (blockHighest > extremes->highest) {
-                extremes->atHighest =
-                    MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockHighest);
-                extremes->highest = values[extremes->atHighest];
-            }
-            if (blockLowest < extremes->lowest) {
-                extremes->atLowest =
-                    MaxMinFirstEqual(values, static_cast<long long>(from), static_cast<long long>(to), blockLowest);
-                extremes->lowest = values[extremes->atLowest];
-            }
-        }
-        for (; i + 4 <= count; i += 4) {
-            for (int h = 0; h < 2; ++h)
-                addTwo(h, _mm_loadu_pd(values + i + 2 * h));
-        }
-        _mm_storeu_pd(sums, sum[0]);
-        _mm_storeu_pd(sums + 2, sum[1]);
-        _mm_storeu_pd(lows, low[0]);
-        _mm_storeu_pd(lows + 2, low[1]);
-        _mm_storeu_pd(highs, high[0]);
-        _mm_storeu_pd(highs + 2, high[1]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(valid), counted[0]);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(valid + 2), counted[1]);
-        nan = _mm_movemask_pd(nans) != 0;
-    }
+    MaxMinKeptLanes lanes{{scan.keptSums[0], scan.keptSums[1], scan.keptSums[2], scan.keptSums[3]},
+                          {0, 0, 0, 0},
+                          {kInfinity, kInfinity, kInfinity, kInfinity},
+                          {-kInfinity, -kInfinity, -kInfinity, -kInfinity}};
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kMaxMinWide)
+        MaxMinAddKeptWide(lanes, values, count, extremes);
+    else
 #endif
+    {
+#if defined(__SSE2__)
+        MaxMinAddKeptNarrow(lanes, values, count, extremes);
+#endif
+    }
+    double (&sums)[4] = lanes.sums;
+    long long (&valid)[4] = lanes.valid;
+    double (&lows)[4] = lanes.lows;
+    double (&highs)[4] = lanes.highs;
+    bool& nan = lanes.nan;
+    std::size_t i = lanes.next;
+    const std::size_t extremesDone = lanes.extremesDone;
+    const std::size_t numbersOnly = lanes.numbersOnly;
     auto add = [&](std::size_t lane, double value) {
         // An invalid value adds -0, which leaves every sum as it is.
         const bool ok = IsValidValue(value);
@@ -1160,7 +1316,10 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         shared = SharedScans::StoreOf(this);
     const bool mayTake = shared != nullptr && (items & kKeptValueItems) == 0;
     MaxMinRowMemories memories;
-    pool.ForEach(present, [&](size_t r) {
+    // The row's scan starts on a cache line: the speed of the extremes'
+    // loops inlined in it hangs on where they lie, and so not on the size of
+    // the code before it.
+    pool.ForEach(present, [&](size_t r) __attribute__((aligned(64))) {
         const int row = rowsToCalculate[r];
         const int index = static_cast<int>(rowProbes[static_cast<size_t>(row)]);
         const CProbeResult* trace = run->GetProbeResult(index);

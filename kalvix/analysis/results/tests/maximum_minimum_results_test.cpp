@@ -31,6 +31,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace maximum_minimum_results_test {
@@ -1333,6 +1334,147 @@ TEST(MaximumMinimumResults, AnAnalysisOfTheExtremesInASetGivesWhatItGivesAlone)
         }
     }
     CWorkerPool::SetThreadLimit(0);
+}
+
+// What a plain scan of a temperature trace, reading by reading, gives: the
+// first reading of the highest and of the lowest value (invalid ones too),
+// and the mean of the valid readings summed in four lanes, an invalid reading
+// adding -0 and counting for none. An unset reading or a NaN is no sample:
+// it ends a run of the trace, and in each run lane k takes its readings
+// 4i + k.
+struct PlainScan
+{
+    double maximum = -kLargestDouble;
+    double minimum = kLargestDouble;
+    int atMaximum = -1;
+    int atMinimum = -1;
+    double mean = 0.0;
+};
+
+PlainScan PlainScanOf(const std::vector<double>& values)
+{
+    PlainScan plain;
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    int count = 0;
+    size_t runStart = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double v = values[i];
+        if (v == kUnsetValue || std::isnan(v)) {
+            runStart = i + 1;
+            continue;
+        }
+        if (v > plain.maximum) {
+            plain.maximum = v;
+            plain.atMaximum = static_cast<int>(i);
+        }
+        if (v < plain.minimum) {
+            plain.minimum = v;
+            plain.atMinimum = static_cast<int>(i);
+        }
+        const bool valid = IsValidValue(v);
+        sums[(i - runStart) % 4] += valid ? v : -0.0;
+        count += valid ? 1 : 0;
+    }
+    plain.mean = ((sums[0] + sums[1]) + (sums[2] + sums[3])) / count;
+    return plain;
+}
+
+std::uint64_t BitsOf(double value)
+{
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+// Long temperature traces whose readings the scan takes four lanes and 256
+// readings at a time give, to the bit, what the plain scan gives, with an
+// unset, an invalid or a NaN reading at every place of a block and of a lane
+// (a block holding one is read again reading by reading), zeros of both signs
+// as the extremes, equal extremes in different lanes of one group of four, and
+// extremes in the readings beyond the last whole group. The mode, which takes
+// the range the scan found, is the one of every reading.
+TEST(MaximumMinimumResults, LongTracesGiveThePlainScansFiguresToTheBit)
+{
+    constexpr int kCount = 2 * 8192 + 5 * 256 + 7;
+    constexpr int kBlockAt = 8192 + 3 * 256;   // a block inside the second stretch
+    const double nan = std::nan("");
+    struct Case {
+        std::string name;
+        std::function<void(std::vector<double>&)> change;
+    };
+    std::vector<Case> cases;
+    for (int place = 0; place < 256 + 4; ++place) {
+        const int at = kBlockAt + place;
+        cases.push_back({"unset at " + std::to_string(place), [at](std::vector<double>& v) { v[at] = kUnsetValue; }});
+        cases.push_back(
+            {"negative invalid at " + std::to_string(place), [at](std::vector<double>& v) { v[at] = -kUnsetInvalid; }});
+        cases.push_back({"NaN at " + std::to_string(place), [at, nan](std::vector<double>& v) { v[at] = nan; }});
+    }
+    cases.push_back({"zeros at the bottom, 0 first in the last lane, -0 later in the first",
+                     [](std::vector<double>& v) {
+                         v[kBlockAt + 3] = 0.0;
+                         v[kBlockAt + 4] = -0.0;
+                         v[kBlockAt + 300] = -0.0;
+                     }});
+    cases.push_back({"zeros at the bottom, -0 first", [](std::vector<double>& v) {
+                         v[kBlockAt + 1] = -0.0;
+                         v[kBlockAt + 2] = 0.0;
+                     }});
+    cases.push_back({"zeros at the top of negative readings, -0 first in a later lane", [](std::vector<double>& v) {
+                         for (double& x : v)
+                             x = -x;
+                         v[kBlockAt + 6] = -0.0;
+                         v[kBlockAt + 9] = 0.0;
+                     }});
+    cases.push_back({"zeros at the top of negative readings, 0 first, in the tail", [](std::vector<double>& v) {
+                         for (double& x : v)
+                             x = -x;
+                         v[kCount - 5] = 0.0;
+                         v[kCount - 1] = -0.0;
+                     }});
+    cases.push_back({"equal extremes, the later one in an earlier lane", [](std::vector<double>& v) {
+                         v[kBlockAt + 7] = v[kBlockAt + 8] = 500.0;
+                         v[kBlockAt + 11] = v[kBlockAt + 12] = -400.0;
+                     }});
+    cases.push_back({"equal extremes in two blocks", [](std::vector<double>& v) {
+                         v[kBlockAt + 255] = v[kBlockAt + 256] = 500.0;
+                         v[kBlockAt + 2] = v[kBlockAt - 1] = -400.0;
+                     }});
+    cases.push_back({"extremes in the tail", [](std::vector<double>& v) {
+                         v[kCount - 3] = v[kCount - 1] = 500.0;
+                         v[kCount - 2] = -400.0;
+                     }});
+    cases.push_back({"an unset reading in the tail beside the extremes", [](std::vector<double>& v) {
+                         v[kCount - 4] = 300.0;
+                         v[kCount - 2] = -kUnsetInvalid;
+                         v[kCount - 1] = -200.0;
+                     }});
+    Noise noise{181};
+    std::vector<double> base(kCount);
+    for (double& x : base)
+        x = 1.0 + noise() * 250.0;
+    // With both extremes asked they are found in the read that sums the
+    // readings; with one alone it is searched for on its own.
+    const unsigned itemSets[] = {Results::flagMaximum | Results::flagMinimum | Results::flagMean | Results::flagMode,
+                                 Results::flagMaximum | Results::flagMean | Results::flagMode};
+    for (const unsigned items : itemSets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + ((items & Results::flagMinimum) ? ", both extremes" : ", the maximum alone"));
+            std::vector<double> values = base;
+            c.change(values);
+            const PlainScan plain = PlainScanOf(values);
+            const CMaximumMinimumResult e = EntryOfTheProbe(values, items);
+            EXPECT_EQ(BitsOf(e.GetMaximum()), BitsOf(plain.maximum)) << e.GetMaximum() << " against " << plain.maximum;
+            EXPECT_EQ(e.GetTimeOfMaximum().GetMilliseconds(), 1000LL * plain.atMaximum);
+            if (items & Results::flagMinimum) {
+                EXPECT_EQ(BitsOf(e.GetMinimum()), BitsOf(plain.minimum))
+                    << e.GetMinimum() << " against " << plain.minimum;
+                EXPECT_EQ(e.GetTimeOfMinimum().GetMilliseconds(), 1000LL * plain.atMinimum);
+            }
+            EXPECT_EQ(BitsOf(e.GetMean()), BitsOf(plain.mean)) << e.GetMean() << " against " << plain.mean;
+            double mode = 0.0;
+            if (ComputeMode(kCount, values.data(), &mode) == 0u)
+                EXPECT_EQ(BitsOf(e.GetMode()), BitsOf(mode)) << e.GetMode() << " against " << mode;
+        }
+    }
 }
 
 }  // namespace maximum_minimum_results_test
