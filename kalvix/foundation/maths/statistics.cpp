@@ -915,6 +915,9 @@ constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / 2 + 4;
 // From this many values on the rooms lie beyond the nearer caches: the
 // places some values on are asked for ahead (three cache lines).
 constexpr int kStatisticsSplitAheadFrom = 1 << 18;
+// From this many values on the sums are taken over each half of a set in
+// its order, and the halves' added; below, over the whole set.
+constexpr int kStatisticsSumsInHalvesFrom = 1 << 16;
 constexpr std::uint32_t kStatisticsSplitAhead = 24;
 
 struct StatisticsSplit
@@ -1274,7 +1277,8 @@ void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, doub
 // and its runs taken while it is in the caches, so that the sorted values
 // never need to be gathered and read once more. The parts whose rooms were
 // too small get their values from a second reading. The sums are taken in
-// the first reading, over each half in its order. It takes memory for
+// the first reading, over each half in its order (over the whole set below
+// kStatisticsSumsInHalvesFrom values). It takes memory for
 // twice n values and a few of the largest part's. False when the range
 // is too narrow for the keys, or the memory is not there (mode then unset).
 bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double hi, double* mode,
@@ -1301,17 +1305,19 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         return false;
     // The sums as the halves are read, the first half's first.
     const ModeSideSums given = sums ? *sums : ModeSideSums();
-    const int half = n / 2;
+    const int half = n >= kStatisticsSumsInHalvesFrom ? n / 2 : n;
     if (n >= kStatisticsSplitAheadFrom) {
         if (sums) {
             StatisticsSplitValues<true, true>(values, half, keyOf, split, spare, sums);
-            StatisticsSplitValues<true, true>(values + half, n - half, keyOf, split, spare, sums);
+            if (half < n)
+                StatisticsSplitValues<true, true>(values + half, n - half, keyOf, split, spare, sums);
         } else {
             StatisticsSplitValues<false, true>(values, n, keyOf, split, spare, nullptr);
         }
     } else if (sums) {
         StatisticsSplitValues<true, false>(values, half, keyOf, split, spare, sums);
-        StatisticsSplitValues<true, false>(values + half, n - half, keyOf, split, spare, sums);
+        if (half < n)
+            StatisticsSplitValues<true, false>(values + half, n - half, keyOf, split, spare, sums);
     } else {
         StatisticsSplitValues<false, false>(values, n, keyOf, split, spare, nullptr);
     }
@@ -1477,20 +1483,21 @@ void StatisticsBestRun(std::size_t n, ValueAt value, CountAt count, double* best
 // valid value (lo < hi, no NaN among them).
 constexpr int kFewSlotsFirstBits = 14;
 constexpr int kFewSlotsMostBits = 17;
-// Beyond this many valid values sorting them whole leaves the caches: they
-// are sorted and their runs taken part by part.
-constexpr int kStatisticsInPartsFrom = 1 << 16;
+// From this many valid values on sorting them whole costs more than
+// sorting them part by part and taking each part's runs in the caches.
+constexpr int kStatisticsInPartsFrom = 1 << 15;
 
 // The sums a caller asked for, to the bit as the ways by keys take them
 // while they read the k valid values among n: in their order, the even and
-// the odd ones in lanes of their own, added up at the end; in parts, the
-// first half's and then the second half's that way. Left to the plain pass
+// the odd ones in lanes of their own, added up at the end; from
+// kStatisticsSumsInHalvesFrom values on, the first half's and then the
+// second half's that way. Left to the plain pass
 // when the range is too narrow for the keys (those ways are not taken then).
 void StatisticsSumsAsByKeys(int n, const double* values, int k, double lo, double hi, ModeSideSums& sums)
 {
     if (!StatisticsKeyOf(lo, hi).Valid())
         return;
-    const int half = k >= kStatisticsInPartsFrom ? k / 2 : k;
+    const int half = k >= kStatisticsSumsInHalvesFrom ? k / 2 : k;
     double sum[2] = {sums.sum, 0.0};
     double sumOfSquares[2] = {sums.sumOfSquares, 0.0};
     int at = 0;

@@ -302,8 +302,8 @@ struct ModeNoise
     }
 };
 
-// The mode of large sets (sorted by keys) is the one of the plain
-// definition.
+// The mode of large sets, sorted by keys whole (30000 values) or in parts
+// (50000), is the one of the plain definition.
 TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
 {
     auto plainMode = PlainMode;
@@ -338,17 +338,20 @@ TEST(Mode, LargeSetsGiveThePlainDefinitionsValue)
         {"noise over a narrow range", [&](int) { return 20.0 + next() * 5.0; }},
         {"a wide range with tiny gaps", [&](int i) { return i < 25000 ? -1e9 + i * 2e-9 * 0 + next() : 1e9 - next(); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<double> values(50000);
-        for (int i = 0; i < static_cast<int>(values.size()); ++i)
-            values[static_cast<size_t>(i)] = c.value(i);
-        double mode = 0;
-        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
-        EXPECT_EQ(mode, plainMode(values));
-        // A NaN among them takes the comparison sort instead.
-        values.push_back(std::nan(""));
-        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+    for (const int size : {30000, 50000}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(size);
+            std::vector<double> values(static_cast<std::size_t>(size));
+            for (int i = 0; i < static_cast<int>(values.size()); ++i)
+                values[static_cast<size_t>(i)] = c.value(i);
+            double mode = 0;
+            ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+            EXPECT_EQ(mode, plainMode(values));
+            // A NaN among them takes the comparison sort instead.
+            values.push_back(std::nan(""));
+            ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+        }
     }
 }
 
@@ -996,7 +999,7 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
     const ModeSet cases[] = {
         {"0.05 degrees, a survey's length", 200000, survey(0.05, 200000)},
         {"0.02 degrees", 120000, survey(0.02, 120000)},
-        {"0.01 degrees, fewer than sorting in parts takes", 60000, survey(0.01, 60000)},
+        {"0.01 degrees, fewer than take their sums by halves", 60000, survey(0.01, 60000)},
         {"0.01 degrees, invalid readings among them", 200000,
          [&, level = survey(0.01, 200000)](int i) { return i % 101 == 7 ? kUnsetValue : level(i); }},
         {"0.05 degrees below and above zero, zeros of both signs", 150000,
@@ -1014,7 +1017,8 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
         {"0.02 degrees after a table given up", 120000, survey(0.02, 120000)},
         {"a NaN among the levels", 100000, [&, level = survey(0.05, 100000)](int i) { return i == 500 ? nan : level(i); }},
         {"continuous readings, a survey's length", 200000, survey(0, 200000)},
-        {"continuous readings, the fewest split into parts", 65536, survey(0, 65536)},
+        {"continuous readings, the fewest split into parts", 32768, survey(0, 32768)},
+        {"continuous readings, the fewest with their sums by halves", 65536, survey(0, 65536)},
         {"continuous readings, an odd count", 200003, survey(0, 200003)},
         {"continuous readings, invalid ones among them", 150001,
          [&, level = survey(0, 150001)](int i) { return i % 89 == 5 ? kUnsetValue : i % 97 == 3 ? -kUnsetInvalid : level(i); }},
@@ -1027,8 +1031,9 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
         {"4096 levels among invalid readings", 30000,
          [](int i) { return i % 3 == 0 ? kUnsetValue : (i / 3 * 1237 % 4096) * 0.5 + 1.0; }},
         {"4097 levels", 20000, [](int i) { return (i * 1237 % 4097) * 0.25 - 300.0; }},
-        {"continuous readings, fewer than split into parts", 40000, survey(0, 40000)},
-        {"continuous readings, fewer than split into parts, an odd count of valid ones", 40002,
+        {"continuous readings, fewer than split into parts", 30000, survey(0, 30000)},
+        {"continuous readings split into parts, their sums taken whole", 40000, survey(0, 40000)},
+        {"continuous readings, sums taken whole, an odd count of valid ones", 40002,
          [&, level = survey(0, 40002)](int i) { return i % 53 == 9 ? kUnsetValue : level(i); }},
         {"4096 levels first, continuous readings after the first 16384", 40000,
          [&](int i) { return i < 16384 ? (i * 1237 % 4096) * 0.25 : 2000.0 + next(); }},
@@ -1072,8 +1077,9 @@ TEST(Mode, ReadingsOfManyLevelsAreCountedWithTheSumsTheyHadBefore)
 // far more than its room) keep every value once, and the mode is the plain
 // definition's to the bit, the sums those of the halves read in order: at
 // every length around the one from which sets are split (odd counts, halves
-// of odd length, a last group cut short), with invalid readings, zeros of
-// both signs and a NaN among them, at a survey's lengths.
+// of odd length, a last group cut short) and around the one from which the
+// sums are taken by halves, with invalid readings, zeros of both signs and a
+// NaN among them, at a survey's lengths.
 TEST(Mode, LongSetsSplitByASampleKeepEveryValueOnce)
 {
     ModeNoise next{71};
@@ -1110,8 +1116,11 @@ TEST(Mode, LongSetsSplitByASampleKeepEveryValueOnce)
     };
     const ModeSet cases[] = {
         // Lengths around the one from which sets are split.
-        {"fewer than are split", 65535, survey(65535)},
-        {"the fewest split", 65536, survey(65536)},
+        {"fewer than are split", 32767, survey(32767)},
+        {"the fewest split", 32768, survey(32768)},
+        {"one more", 32769, survey(32769)},
+        {"the most with sums taken whole", 65535, survey(65535)},
+        {"the fewest with sums by halves", 65536, survey(65536)},
         {"one more", 65537, survey(65537)},
         {"two more", 65538, survey(65538)},
         {"three more", 65539, survey(65539)},
@@ -1190,7 +1199,7 @@ TEST(Mode, AHandedOverRangeGivesComputeModesValue)
         {"zeros of both signs at the top", 3000,
          [&](int i) { return i % 300 == 0 ? (i % 600 == 0 ? 0.0 : -0.0) : -1.0 - next(); }},
         {"zeros of both signs only", 40, [](int i) { return i % 3 ? 0.0 : -0.0; }},
-        {"noise sorted by keys", 50000, [&](int) { return 25.0 + 200.0 * next(); }},
+        {"noise sorted by keys", 30000, [&](int) { return 25.0 + 200.0 * next(); }},
         {"a survey's length sorted in parts, invalid values among them", 300000,
          [&](int i) { return i % 97 == 0 ? kUnsetValue : 25.0 + 205.0 * std::sin(i * 5e-6) + next() * 0.4; }},
     };
