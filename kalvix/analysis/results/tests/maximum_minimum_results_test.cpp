@@ -1471,8 +1471,9 @@ TEST(MaximumMinimumResults, LongTracesGiveThePlainScansFiguresToTheBit)
             }
             EXPECT_EQ(BitsOf(e.GetMean()), BitsOf(plain.mean)) << e.GetMean() << " against " << plain.mean;
             double mode = 0.0;
-            if (ComputeMode(kCount, values.data(), &mode) == 0u)
+            if (ComputeMode(kCount, values.data(), &mode) == 0u) {
                 EXPECT_EQ(BitsOf(e.GetMode()), BitsOf(mode)) << e.GetMode() << " against " << mode;
+            }
         }
     }
 }
