@@ -784,9 +784,9 @@ int Main(const Options& options)
     }
     if (Wanted(options, "calculate_run") || Wanted(options, "recalculate_one_analysis")) {
         // The run's own calculation with one results set of every kind: at
-        // most 19 passes over the readings on one thread, and 3.8 where the
-        // analyses share the cores of a larger machine (in between, the 19
-        // shared by the threads, never below 3.8).
+        // most 18 passes over the readings on one thread, and 3.6 where the
+        // analyses share the cores of a larger machine (in between, the 18
+        // shared by the threads, never below 3.6).
         CResultsSet set;
         std::vector<std::string> names;
         for (const Kind& kind : Kinds()) {
@@ -797,7 +797,7 @@ int Main(const Options& options)
             names.push_back(kind.name);
         }
         const int threads = CWorkerPool::Shared().GetThreadsFor(static_cast<std::size_t>(set.GetAnalysisCount()));
-        const double limit = bench::SharedByThreads(3.8, threads);
+        const double limit = bench::SharedByThreads(3.6, threads);
         run->AddResultsSet(set);
         run->ResetResultsSets(false, false, 99);
         int result = 0;

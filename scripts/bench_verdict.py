@@ -19,9 +19,10 @@ fails.
 """
 import sys
 
-# CI carries the run's calculation up to 1.4 times its limit (17-18 passes
-# on one core where 19 are allowed, 10-11 on two where 9.5 are, on a loaded
-# machine), until the exact mode and the analyses that read the readings
+# CI carries the run's calculation up to 1.4 times its limit (on a loaded
+# machine its one-core figure at 50,000 readings, 16.7-16.9 passes, lies
+# near the 18 allowed, and on two cores 8-9 where 9 are), until the exact
+# mode and the analyses that read the readings
 # several times read them once; any other miss, and a calculation slower
 # still, fails.
 CARRIED_IN_CI = {"calculate_run": 1.4}
