@@ -527,6 +527,18 @@ __attribute__((target("avx2"))) void ReadingSumLanesWide(const ReadingTables& ta
     sums.outside = outside;
 }
 
+// t + t ReadingSeries(r) in eight lanes, each as ReadingSeries takes it.
+__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline __m512d
+ReadingRatesFromTable(__m512d t, __m512d r)
+{
+    __m512d series =
+        _mm512_add_pd(_mm512_set1_pd(kReadingSixth), _mm512_mul_pd(r, _mm512_set1_pd(kReadingTwentyFourth)));
+    series = _mm512_add_pd(_mm512_set1_pd(0.5), _mm512_mul_pd(r, series));
+    series = _mm512_add_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(r, series));
+    series = _mm512_mul_pd(r, series);
+    return _mm512_add_pd(t, _mm512_mul_pd(t, series));
+}
+
 // The rates of ReadingSumLanesWide for eight readings at once, on
 // processors with AVX-512: the same operations in every lane (the
 // contraction into fused multiply-adds is switched off for these
@@ -561,13 +573,7 @@ ReadingRatesEight(const ReadingTables& tables, __m512d x, __mmask8 mask, __m512i
         const __m512d b = _mm512_mask_i64gather_pd(_mm512_setzero_pd(), mask, lowAt, tables.low, 8);
         t = _mm512_mul_pd(a, b);
     }
-    // t + t ReadingSeries(r).
-    __m512d series =
-        _mm512_add_pd(_mm512_set1_pd(kReadingSixth), _mm512_mul_pd(r, _mm512_set1_pd(kReadingTwentyFourth)));
-    series = _mm512_add_pd(_mm512_set1_pd(0.5), _mm512_mul_pd(r, series));
-    series = _mm512_add_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(r, series));
-    series = _mm512_mul_pd(r, series);
-    return _mm512_add_pd(t, _mm512_mul_pd(t, series));
+    return ReadingRatesFromTable(t, r);
 }
 
 // The end of a sum eight readings a step: the last four readings (when k
@@ -648,13 +654,7 @@ ReadingNearRatesEight(const ReadingNearConstants& c, const double* x, __m512i& o
         asm volatile("movq %1, %0" : "=r"(i[j]) : "m"(stored[j]));
     const double* n = c.table;
     const __m512d t = _mm512_set_pd(n[i[7]], n[i[6]], n[i[5]], n[i[4]], n[i[3]], n[i[2]], n[i[1]], n[i[0]]);
-    // t + t ReadingSeries(r).
-    __m512d series =
-        _mm512_add_pd(_mm512_set1_pd(kReadingSixth), _mm512_mul_pd(r, _mm512_set1_pd(kReadingTwentyFourth)));
-    series = _mm512_add_pd(_mm512_set1_pd(0.5), _mm512_mul_pd(r, series));
-    series = _mm512_add_pd(_mm512_set1_pd(1.0), _mm512_mul_pd(r, series));
-    series = _mm512_mul_pd(r, series);
-    return _mm512_add_pd(t, _mm512_mul_pd(t, series));
+    return ReadingRatesFromTable(t, r);
 }
 
 // ReadingSumLanesWidest<true> sixteen readings a step, with the same bits
