@@ -530,7 +530,8 @@ CWorkerPool::SWoken CWorkerPool::WakeSleepersFor(const SJob& job)
     const std::size_t next = job.next.load(std::memory_order_relaxed);
     const std::size_t left = next < job.count ? job.count - next : 0;
     const int inUse = GetThreadLimit() - 1;
-    for (std::size_t i = m_sleepers.size(); i-- > 0 && woken.count < 2 && woken.count + 1 < left;) {
+    for (std::size_t i = m_sleepers.size();
+         i-- > 0 && woken.count < 2 && static_cast<std::size_t>(woken.count) + 1 < left;) {
         SSleeper* sleeper = m_sleepers[i];
         if (sleeper->number >= inUse)
             continue;
