@@ -326,18 +326,14 @@ int CalculateTimed(CAnalysis& analysis)
     return calculated;
 }
 
-// Readings of the runs together larger than a processor's last-level cache
-// holds (32 MB on most): smaller ones stay cached from one analysis to the
-// next anyway.
+// Readings of the runs together too large to stay cached from one analysis
+// to the next.
 bool AreReadingsLarge(const std::vector<CVekfile*>& runs)
 {
-    constexpr long long kCachedBytes = 32LL << 20;
     long long bytes = 0;
     for (const CVekfile* run : runs)
-        for (int i = 0; i < run->GetProbeCount(); ++i)
-            if (const CProbeResult* probe = run->GetProbeResult(i))
-                bytes += static_cast<long long>(probe->GetSampleCount()) * static_cast<long long>(sizeof(double));
-    return bytes >= kCachedBytes;
+        bytes += run->GetReadingBytes();
+    return bytes >= CVekfile::kReadingBytesBeyondCaches;
 }
 
 } // namespace

@@ -246,14 +246,8 @@ void CHumidityAnalysisResults::CalculateInner(const std::vector<CAnalysis*>& inn
     CWorkerPool& pool = CWorkerPool::Shared();
     bool inStep = inner.size() > 1 && pool.GetThreadsFor(inner.size()) <= 1 && !CWorkerPool::IsInsideParts() &&
                   !run.m_bIsOverlay && !run.m_bMultiLogger && run.GetBaseRun() == nullptr;
-    if (inStep) {
-        constexpr long long kCachedBytes = 16LL << 20;
-        long long bytes = 0;
-        for (int i = 0; i < humidityRun.GetProbeCount(); ++i)
-            if (const CProbeResult* channel = humidityRun.GetProbeResult(i))
-                bytes += static_cast<long long>(channel->GetSampleCount()) * static_cast<long long>(sizeof(double));
-        inStep = bytes >= kCachedBytes;
-    }
+    if (inStep)
+        inStep = humidityRun.GetReadingBytes() >= CVekfile::kReadingBytesBeyondCaches;
     if (!inStep) {
         for (CAnalysis* analysis : inner)
             analysis->Calculate();

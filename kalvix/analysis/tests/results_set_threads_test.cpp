@@ -407,7 +407,7 @@ TEST(ResultsSetThreads, EveryKindGivesOnSeveralThreadsWhatItGivesOnOne)
         {"a set for every kind", 8, false, false, false, false, true},
         {"a set for every kind, everything at once", 9, true, true, true, true, true},
         {.name = "a zoom with a value band", .probes = 8, .gaps = true, .zoomed = true},
-        // Readings beyond the processor's caches (more than 32 MB): on one
+        // Readings beyond the processor's caches (16 MB or more): on one
         // thread the analyses take their probes in step.
         {.name = "readings beyond the caches", .probes = 9, .gaps = true, .blanked = true, .samples = 480000},
         {.name = "readings beyond the caches, a set for every kind, two loggers", .probes = 6, .gaps = true,

@@ -458,6 +458,14 @@ public:
     // their overlay settings, so that calculations running side by side on
     // it only read them (CProbeResult::PrepareCaches).
     void PrepareProbeCaches() const;
+    // The bytes the readings of the run's probes take (a value a reading):
+    // what a calculation reading them all streams from memory.
+    long long GetReadingBytes() const;
+    // Readings of this many bytes or more do not stay in a processor's
+    // last-level cache from one calculation's pass to the next (32 MB on
+    // most, shared with the calculations' own tables and results): those
+    // that read them in turn are better taken in step, probe by probe.
+    static constexpr long long kReadingBytesBeyondCaches = 16LL << 20;
     int FindProbeIndex(int probeNumber) const;
     // The run that holds the probe number: this run, else the first of its
     // overlays that does (null: none).

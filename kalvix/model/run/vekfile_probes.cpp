@@ -187,6 +187,15 @@ CProbeResult* CVekfile::GetProbeResult(int index, bool overlayParameters, bool i
     return m_aProbeResults[static_cast<std::size_t>(index)];
 }
 
+long long CVekfile::GetReadingBytes() const
+{
+    long long bytes = 0;
+    for (int i = 0; i < GetProbeCount(); ++i)
+        if (const CProbeResult* probe = GetProbeResult(i))
+            bytes += static_cast<long long>(probe->GetSampleCount()) * static_cast<long long>(sizeof(double));
+    return bytes;
+}
+
 void CVekfile::PrepareProbeCaches() const
 {
     std::vector<const CVekfile*> runs{this};
