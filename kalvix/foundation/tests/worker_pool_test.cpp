@@ -330,6 +330,46 @@ TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheNextPart)
         EXPECT_LT(at("inner " + std::to_string(k)), at("part 2")) << k;
 }
 
+// So do the inner parts of a later part that started before them: a thread
+// comes to the first part's inner parts as soon as the inner part it runs
+// is done, and goes back to its own once every one of them has begun.
+TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheInnerPartsOfTheOthers)
+{
+    ThreadCap cap(2);
+    std::mutex mutex;
+    std::vector<std::string> events;
+    auto note = [&](const std::string& event) {
+        std::lock_guard<std::mutex> lock(mutex);
+        events.push_back(event);
+    };
+    std::atomic<bool> laterStarted{false};
+    CWorkerPool::Shared().ForEach(2, [&](std::size_t i) {
+        if (i == 1) {
+            CWorkerPool::Shared().ForEach(8, [&](std::size_t k) {
+                note("later " + std::to_string(k));
+                laterStarted = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            });
+            return;
+        }
+        // The first part's inner parts come while the later part's run.
+        WaitFor(laterStarted);
+        CWorkerPool::Shared().ForEach(4, [&](std::size_t k) {
+            note("first " + std::to_string(k));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+    });
+    ASSERT_EQ(events.size(), 12u);
+    const auto at = [&](const std::string& event) {
+        return std::find(events.begin(), events.end(), event) - events.begin();
+    };
+    // Between the first of the first part's inner parts and the last, none
+    // of the later part's begins (on one thread the later part's, the other
+    // busy with the first part's, would begin every 5 ms).
+    for (auto k = at("first 0"); k < at("first 3"); ++k)
+        EXPECT_EQ(events[static_cast<std::size_t>(k)].rfind("first ", 0), 0u) << events[static_cast<std::size_t>(k)];
+}
+
 // The thread time of each part, on every thread: its inner parts that other
 // threads ran included, the time a thread waited for another's part not.
 TEST(WorkerPool, EachPartsThreadTimeTakesInItsInnerPartsOnEveryThread)
