@@ -86,6 +86,9 @@ struct CWorkerPool::SJob
     // outermost one.
     bool nested = false;
     std::size_t outerPart = kNoPart;
+    // Posted for the first part of the outermost ForEach (the calculation
+    // the others wait for).
+    bool firstPart = false;
     // Where the time of the parts goes: a slot each (an outermost ForEach
     // asked for their times), or the slot of the part that posted the job.
     std::vector<std::atomic<long long>>* partNs = nullptr;
@@ -307,6 +310,7 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
     job.count = count;
     job.nested = t_insideParts;
     job.outerPart = t_outerPart;
+    job.firstPart = job.nested && job.outerPart == 0;
     job.partNs = partMs != nullptr ? &partNs : nullptr;
     job.postedSlot = t_timeSlot;
     SWoken woken;
@@ -314,8 +318,8 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         std::lock_guard<std::mutex> lock(m_mutex);
         StartWorkers(GetThreadLimit() - 1);
         m_jobs.push_back(&job);
-        if (job.nested)
-            m_nestedJobs.fetch_add(1, std::memory_order_relaxed);
+        if (job.firstPart)
+            m_firstPartOpen.fetch_add(1, std::memory_order_relaxed);
         m_posted.fetch_add(1, std::memory_order_release);
         woken = WakeSleepersFor(job);
     }
@@ -333,8 +337,6 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
         // it is back soon after its own parts are done.
         std::unique_lock<std::mutex> lock(m_mutex);
         m_jobs.erase(std::find(m_jobs.begin(), m_jobs.end(), &job));
-        if (job.nested)
-            m_nestedJobs.fetch_sub(1, std::memory_order_relaxed);
         // Time spent waiting is no part's.
         std::atomic<long long>* const slot = NoteTimeFor(nullptr);
         for (;;) {
@@ -365,10 +367,13 @@ void CWorkerPool::ForEach(std::size_t count, const std::function<void(std::size_
 void CWorkerPool::RunParts(SJob& job, std::size_t most)
 {
     for (std::size_t taken = 0; taken < most; ++taken) {
-        // The first part's ForEach calls go before the next part.
-        if (!job.nested && m_nestedJobs.load(std::memory_order_relaxed) > 0)
+        // The first part's ForEach calls go before the next part of any
+        // other.
+        if (!job.firstPart && m_firstPartOpen.load(std::memory_order_relaxed) > 0)
             HelpFirstPart();
         const std::size_t i = job.next.fetch_add(1, std::memory_order_relaxed);
+        if (job.firstPart && i == job.count - 1)
+            m_firstPartOpen.fetch_sub(1, std::memory_order_relaxed);
         if (i >= job.count)
             return;
         const std::size_t outer = t_outerPart;

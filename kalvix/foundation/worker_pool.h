@@ -13,9 +13,10 @@
 // same threads: idle threads take parts of the oldest ForEach first, so that
 // every analysis starts before its probes are shared out, but for the parts
 // of the first part's ForEach calls (the analysis given first, the longest),
-// which go before all others. A thread whose own ForEach waits for the
-// parts others took helps, one part at a time, with the ForEach calls from
-// inside parts. A thread out of work looks out for the next ForEach a short
+// which go before all others: a thread comes to them from the next part of
+// any other ForEach, inner ones included. A thread whose own ForEach waits
+// for the parts others took helps, one part at a time, with the ForEach
+// calls from inside parts. A thread out of work looks out for the next ForEach a short
 // while before it sleeps, and sleeping threads wake in a tree (each woken
 // thread wakes up to two more while parts are left), so that the thread
 // that posts a ForEach starts on its own parts at once.
@@ -118,8 +119,9 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_threads;
     std::vector<SJob*> m_jobs;   // the ForEach calls with parts, oldest first
-    // Those of them posted from inside parts; read without the mutex.
-    std::atomic<int> m_nestedJobs{0};
+    // Those of them posted for the first part of an outermost ForEach whose
+    // last part no thread has taken yet; read without the mutex.
+    std::atomic<int> m_firstPartOpen{0};
     // The threads of RunInStep, those free now among them.
     std::vector<std::unique_ptr<SStepThread>> m_stepThreads;
     std::vector<SStepThread*> m_freeStepThreads;

@@ -260,6 +260,28 @@ void WaitFor(const std::atomic<bool>& flag)
         std::this_thread::yield();
 }
 
+// What the parts noted, in the order they noted it, from any thread.
+class CEvents
+{
+public:
+    void Note(const std::string& event)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_events.push_back(event);
+    }
+    std::size_t Count() const { return m_events.size(); }
+    const std::string& operator[](std::ptrdiff_t i) const { return m_events[static_cast<std::size_t>(i)]; }
+    // Where the event is (Count() when nothing noted it).
+    std::ptrdiff_t At(const std::string& event) const
+    {
+        return std::find(m_events.begin(), m_events.end(), event) - m_events.begin();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::string> m_events;
+};
+
 } // namespace
 
 // A thread whose own parts are done does not wait idle for the parts others
@@ -300,34 +322,58 @@ TEST(WorkerPool, AThreadWithItsOwnPartsDoneHelpsWithThePartsInsideOthers)
 TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheNextPart)
 {
     ThreadCap cap(2);
-    std::mutex mutex;
-    std::vector<std::string> events;
-    auto note = [&](const std::string& event) {
-        std::lock_guard<std::mutex> lock(mutex);
-        events.push_back(event);
-    };
+    CEvents events;
     // The second part ends once the first part's inner parts have begun.
     std::atomic<bool> innerStarted{false};
     CWorkerPool::Shared().ForEach(3, [&](std::size_t i) {
-        note("part " + std::to_string(i));
+        events.Note("part " + std::to_string(i));
         if (i == 1)
             WaitFor(innerStarted);
         if (i != 0)
             return;
         CWorkerPool::Shared().ForEach(4, [&](std::size_t k) {
-            note("inner " + std::to_string(k));
+            events.Note("inner " + std::to_string(k));
             innerStarted = true;
             // Long enough that a thread taking the last inner part notes it
             // before the other, done with its own, comes to the next part.
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
         });
     });
-    ASSERT_EQ(events.size(), 7u);
-    const auto at = [&](const std::string& event) {
-        return std::find(events.begin(), events.end(), event) - events.begin();
-    };
+    ASSERT_EQ(events.Count(), 7u);
     for (int k = 0; k < 4; ++k)
-        EXPECT_LT(at("inner " + std::to_string(k)), at("part 2")) << k;
+        EXPECT_LT(events.At("inner " + std::to_string(k)), events.At("part 2")) << k;
+}
+
+// So do the inner parts of a later part that started before them: a thread
+// comes to the first part's inner parts as soon as the inner part it runs
+// is done, and goes back to its own once every one of them has begun.
+TEST(WorkerPool, TheFirstPartsInnerPartsGoBeforeTheInnerPartsOfTheOthers)
+{
+    ThreadCap cap(2);
+    CEvents events;
+    std::atomic<bool> laterStarted{false};
+    CWorkerPool::Shared().ForEach(2, [&](std::size_t i) {
+        if (i == 1) {
+            CWorkerPool::Shared().ForEach(8, [&](std::size_t k) {
+                events.Note("later " + std::to_string(k));
+                laterStarted = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            });
+            return;
+        }
+        // The first part's inner parts come while the later part's run.
+        WaitFor(laterStarted);
+        CWorkerPool::Shared().ForEach(4, [&](std::size_t k) {
+            events.Note("first " + std::to_string(k));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
+    });
+    ASSERT_EQ(events.Count(), 12u);
+    // Between the first of the first part's inner parts and the last, none
+    // of the later part's begins (on one thread the later part's, the other
+    // busy with the first part's, would begin every 5 ms).
+    for (auto k = events.At("first 0"); k < events.At("first 3"); ++k)
+        EXPECT_EQ(events[k].rfind("first ", 0), 0u) << events[k];
 }
 
 // The thread time of each part, on every thread: its inner parts that other
