@@ -636,30 +636,41 @@ struct ReadingNearConstants
     const double* table;
 };
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline __m512d
+//
+// The part off the grid, u less the integer nearest to it (the even one of
+// two), is the one instruction of AVX-512's reductions, exact as u - g is
+// (g = shifted - shift, that integer, for every u whose index lies inside
+// the tables; of a zero its sign may differ, which leaves the rate as it is).
+__attribute__((target("avx512f,avx512dq"), optimize("fp-contract=off"), always_inline)) inline __m512d
 ReadingNearRatesEight(const ReadingNearConstants& c, const double* x, __m512i& outside)
 {
     const __m512d u = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(x), c.origin), c.inverseStep);
     const __m512d shifted = _mm512_add_pd(u, c.shift);
-    const __m512d g = _mm512_sub_pd(shifted, c.shift);
-    const __m512d r = _mm512_mul_pd(_mm512_sub_pd(u, g), c.stepScale);
+    const __m512d r = _mm512_mul_pd(_mm512_reduce_pd(u, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), c.stepScale);
     const __m512i index = _mm512_sub_epi64(_mm512_castpd_si512(shifted), c.shiftWord);
     outside = _mm512_or_si512(outside, index);
     alignas(64) unsigned long long stored[8];
     _mm512_store_si512(stored, _mm512_and_si512(index, c.nearMask));
     // Read back from memory (the compiler would otherwise take them from
-    // the register lane by lane).
-    unsigned long long i[8];
-    for (int j = 0; j < 8; ++j)
-        asm volatile("movq %1, %0" : "=r"(i[j]) : "m"(stored[j]));
+    // the register lane by lane), each into a register of its own (an
+    // array of them the compiler would also write out again).
+    unsigned long long i0, i1, i2, i3, i4, i5, i6, i7;
+    asm("movq %1, %0" : "=r"(i0) : "m"(stored[0]));
+    asm("movq %1, %0" : "=r"(i1) : "m"(stored[1]));
+    asm("movq %1, %0" : "=r"(i2) : "m"(stored[2]));
+    asm("movq %1, %0" : "=r"(i3) : "m"(stored[3]));
+    asm("movq %1, %0" : "=r"(i4) : "m"(stored[4]));
+    asm("movq %1, %0" : "=r"(i5) : "m"(stored[5]));
+    asm("movq %1, %0" : "=r"(i6) : "m"(stored[6]));
+    asm("movq %1, %0" : "=r"(i7) : "m"(stored[7]));
     const double* n = c.table;
-    const __m512d t = _mm512_set_pd(n[i[7]], n[i[6]], n[i[5]], n[i[4]], n[i[3]], n[i[2]], n[i[1]], n[i[0]]);
+    const __m512d t = _mm512_set_pd(n[i7], n[i6], n[i5], n[i4], n[i3], n[i2], n[i1], n[i0]);
     return ReadingRatesFromTable(t, r);
 }
 
 // ReadingSumLanesWidest<true> sixteen readings a step, with the same bits
 // (the four lanes' sums take the rates four by four in the readings' order).
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
+__attribute__((target("avx512f,avx512dq"), optimize("fp-contract=off"))) void
 ReadingSumNearWidest(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
 {
     ReadingNearConstants c;
@@ -706,6 +717,13 @@ const bool kReadingExpWidest = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") != 0;
 }();
+
+// The sums around the origin sixteen readings a step take AVX-512's
+// reductions too.
+const bool kReadingExpNearWidest = [] {
+    __builtin_cpu_init();
+    return kReadingExpWidest && __builtin_cpu_supports("avx512dq") != 0;
+}();
 #endif
 
 void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
@@ -715,8 +733,10 @@ void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, Re
         // The table around the origin first; when a reading lies beyond it
         // (or a product there is NaN: beyond the distances held) the two
         // tables again, whose products it holds.
-        if (kReadingExpWidest)
+        if (kReadingExpNearWidest)
             ReadingSumNearWidest(tables, x, whole, sums);
+        else if (kReadingExpWidest)
+            ReadingSumLanesWidest<true>(tables, x, whole, sums);
         else
             ReadingSumLanesWide<true>(tables, x, whole, sums);
         const double total = (sums.lanes[0] + sums.lanes[2]) + (sums.lanes[1] + sums.lanes[3]);
