@@ -609,6 +609,24 @@ double F0TrapezoidWidth(const CProbeResult& probe, int index)
                                                        double* widths, bool* rated)
 {
     for (int i = blockFirst; i <= blockLast; ++i) {
+        if (stored == nullptr && i >= 0 && i > stepFirst && i <= stepEnd && i < valueCount) {
+            // The stored readings on one interval from here: the same
+            // values in a loop without calls or checks of its own.
+            const int end = std::min({blockLast, stepEnd, valueCount - 1});
+            const double dt = step.GetMillisecondsAsDouble();
+            const bool zPositive = z > 0.0;
+            for (; i <= end; ++i) {
+                const int k = i - blockFirst;
+                const double x = data[i];
+                temperature = x < kMeasurementNoReading ? x : temperature;
+                intervals[k] = dt;
+                widths[k] = dt;
+                rated[k] = zPositive && !IsUnsetValue(temperature);
+                temperatures[k] = rated[k] ? temperature : reference;
+            }
+            if (i > blockLast)
+                break;
+        }
         const int k = i - blockFirst;
         const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
         if (x < kMeasurementNoReading) {
