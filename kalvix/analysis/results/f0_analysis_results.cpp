@@ -609,6 +609,24 @@ double F0TrapezoidWidth(const CProbeResult& probe, int index)
                                                        double* widths, bool* rated)
 {
     for (int i = blockFirst; i <= blockLast; ++i) {
+        if (stored == nullptr && i >= 0 && i > stepFirst && i <= stepEnd && i < valueCount) {
+            // The stored readings on one interval from here: the same
+            // values in a loop without calls or checks of its own.
+            const int end = std::min({blockLast, stepEnd, valueCount - 1});
+            const double dt = step.GetMillisecondsAsDouble();
+            const bool zPositive = z > 0.0;
+            for (; i <= end; ++i) {
+                const int k = i - blockFirst;
+                const double x = data[i];
+                temperature = x < kMeasurementNoReading ? x : temperature;
+                intervals[k] = dt;
+                widths[k] = dt;
+                rated[k] = zPositive && !IsUnsetValue(temperature);
+                temperatures[k] = rated[k] ? temperature : reference;
+            }
+            if (i > blockLast)
+                break;
+        }
         const int k = i - blockFirst;
         const double x = i >= 0 && i < valueCount ? data[i] : 0.0;
         if (x < kMeasurementNoReading) {
@@ -633,7 +651,13 @@ double F0TrapezoidWidth(const CProbeResult& probe, int index)
 // below their overflow. The same operations in the same order as the full
 // step, which takes every other sample. The F trace takes the F value less
 // back times the sample's own weight (see RunningFValue). Returns the sample
-// the full step goes on with.
+// the full step goes on with. The sums the stretch takes: while the
+// decimal reductions and the F value are set, all of them; once the
+// reductions have overflowed (unset) the F value and the trapezoid; once
+// the F value has too, the trapezoid alone, which the entry keeps.
+enum class F0Stretch { reducing, fValue, trapezoid };
+
+template <F0Stretch Sums>
 [[gnu::always_inline]] inline int F0SteadyStretch(int i, int end, int blockFirst, const double* rates,
                                                   const double* intervals, const double* widths, const bool* rated,
                                                   double d, double back,
@@ -649,20 +673,29 @@ double F0TrapezoidWidth(const CProbeResult& probe, int index)
         const double previous = lastRate;
         lastRate = rate;
         sum += widths[k] * (previous + rate) / 2.0;
-        const double reduced = sum / d;
-        if (reduced > r)
-            r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
-        f += dt * rate;
-        if (f > kFValueOverflow) {
-            r = kUnsetValue;
-            f = kUnsetValue;
+        if constexpr (Sums == F0Stretch::reducing) {
+            const double reduced = sum / d;
+            if (reduced > r)
+                r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+        }
+        if constexpr (Sums != F0Stretch::trapezoid) {
+            f += dt * rate;
+            if (f > kFValueOverflow) {
+                r = kUnsetValue;
+                f = kUnsetValue;
+            }
         }
         if (fValues != nullptr) {
             fValues[i] = IsUnsetValue(f) ? f : f - back * dt * rate;
             reductionValues[i] = r;
         }
-        if (IsUnsetValue(r))
-            return i + 1;
+        if constexpr (Sums == F0Stretch::reducing) {
+            if (IsUnsetValue(r))
+                return i + 1;
+        } else if constexpr (Sums == F0Stretch::fValue) {
+            if (IsUnsetValue(f))
+                return i + 1;
+        }
     }
     return i;
 }
@@ -830,10 +863,17 @@ int CF0AnalysisResults::CalculateEntry(const EntryInput& in, CF0Result& entry)
             continue;
         in.lethalRates->Apply(rates, rates, blockLast - blockFirst + 1);
         for (int i = blockFirst; i <= blockLast; ++i) {
-            if (steady && i > first && i >= 0 && i < last && !IsUnsetValue(f) && !IsUnsetValue(r)) {
+            if (steady && i > first && i >= 0 && i < last && (!IsUnsetValue(f) || IsUnsetValue(r))) {
                 const int end = last - 1 < blockLast ? last - 1 : blockLast;
-                i = F0SteadyStretch(i, end, blockFirst, rates, intervals, widths, rated, d, back, f, r, lastRate, sum,
-                                    fValues, reductionValues);
+                if (!IsUnsetValue(r))
+                    i = F0SteadyStretch<F0Stretch::reducing>(i, end, blockFirst, rates, intervals, widths, rated, d,
+                                                             back, f, r, lastRate, sum, fValues, reductionValues);
+                else if (!IsUnsetValue(f))
+                    i = F0SteadyStretch<F0Stretch::fValue>(i, end, blockFirst, rates, intervals, widths, rated, d,
+                                                           back, f, r, lastRate, sum, fValues, reductionValues);
+                else
+                    i = F0SteadyStretch<F0Stretch::trapezoid>(i, end, blockFirst, rates, intervals, widths, rated, d,
+                                                              back, f, r, lastRate, sum, fValues, reductionValues);
                 if (i > blockLast)
                     break;
             }

@@ -299,39 +299,27 @@ double SurveyBlockMaximum(const double* values, int count, double from, int& sus
 // maximum is the same number (of +0 and -0 perhaps the other one, which
 // the comparisons the block maxima serve do not tell apart). The readings
 // taken, a multiple of four; top the four lanes' maxima, high whether one
-// reading lies at or above `from`.
+// reading lies at or above `from`: whether a lane's maximum does, as both
+// pass over a NaN.
 __attribute__((target("avx2"))) int SurveyBlockMaximumWide(const double* values, int count, double from,
                                                            double* top, bool& high)
 {
-    const __m256d limit = _mm256_set1_pd(from);
     __m256d lanes = _mm256_set1_pd(-kLargestDouble);
     __m256d lanes1 = lanes;
     __m256d lanes2 = lanes;
     __m256d lanes3 = lanes;
-    __m256d above = _mm256_setzero_pd();
     int k = 0;
     for (; k + 16 <= count; k += 16) {
-        const __m256d v0 = _mm256_loadu_pd(values + k);
-        const __m256d v1 = _mm256_loadu_pd(values + k + 4);
-        const __m256d v2 = _mm256_loadu_pd(values + k + 8);
-        const __m256d v3 = _mm256_loadu_pd(values + k + 12);
-        lanes = _mm256_max_pd(v0, lanes);
-        lanes1 = _mm256_max_pd(v1, lanes1);
-        lanes2 = _mm256_max_pd(v2, lanes2);
-        lanes3 = _mm256_max_pd(v3, lanes3);
-        above = _mm256_or_pd(above, _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(v0, limit, _CMP_GE_OQ),
-                                                               _mm256_cmp_pd(v1, limit, _CMP_GE_OQ)),
-                                                 _mm256_or_pd(_mm256_cmp_pd(v2, limit, _CMP_GE_OQ),
-                                                              _mm256_cmp_pd(v3, limit, _CMP_GE_OQ))));
+        lanes = _mm256_max_pd(_mm256_loadu_pd(values + k), lanes);
+        lanes1 = _mm256_max_pd(_mm256_loadu_pd(values + k + 4), lanes1);
+        lanes2 = _mm256_max_pd(_mm256_loadu_pd(values + k + 8), lanes2);
+        lanes3 = _mm256_max_pd(_mm256_loadu_pd(values + k + 12), lanes3);
     }
     lanes = _mm256_max_pd(_mm256_max_pd(lanes, lanes1), _mm256_max_pd(lanes2, lanes3));
-    for (; k + 4 <= count; k += 4) {
-        const __m256d v = _mm256_loadu_pd(values + k);
-        lanes = _mm256_max_pd(v, lanes);
-        above = _mm256_or_pd(above, _mm256_cmp_pd(v, limit, _CMP_GE_OQ));
-    }
+    for (; k + 4 <= count; k += 4)
+        lanes = _mm256_max_pd(_mm256_loadu_pd(values + k), lanes);
     _mm256_storeu_pd(top, lanes);
-    high = _mm256_movemask_pd(above) != 0;
+    high = _mm256_movemask_pd(_mm256_cmp_pd(lanes, _mm256_set1_pd(from), _CMP_GE_OQ)) != 0;
     return k;
 }
 

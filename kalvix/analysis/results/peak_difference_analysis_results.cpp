@@ -16,6 +16,7 @@
 #include "kalvix/foundation/units/units_formatter.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -166,13 +167,19 @@ struct StepExtremes
 #if defined(__x86_64__) && defined(__GNUC__)
 // How far ahead of the values being taken the next ones are fetched.
 constexpr int kPeakDifferencePrefetch = 128;
+// The extremes of a step before its first value.
+constexpr double kNoneYet = std::numeric_limits<double>::infinity();
 
 // The vector loop of PeakDifferenceStretch::Take four steps at a time over
 // the values of Probes probes (in their order), for processors with AVX2
 // (checked when the program runs): each step's columns are read and
 // written once for all of them. Returns the first step it left to the
 // caller.
-template <int Probes, bool Stored>
+//
+// Fresh: the first values of the stretch, taken without reading its
+// columns, which are then written whole (of a step without a value the
+// extremes infinite, as Clear leaves them).
+template <int Probes, bool Stored, bool Fresh>
 __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* values, int count, double* taken,
                                                           double* minimum, double* maximum)
 {
@@ -186,9 +193,9 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
     const __m256d one = _mm256_set1_pd(1.0);
     int from = 0;
     for (; from + 4 <= count; from += 4) {
-        __m256d low = _mm256_load_pd(minimum + from);
-        __m256d high = _mm256_load_pd(maximum + from);
-        __m256d counted = _mm256_load_pd(taken + from);
+        __m256d low = Fresh ? _mm256_set1_pd(kNoneYet) : _mm256_load_pd(minimum + from);
+        __m256d high = Fresh ? _mm256_set1_pd(-kNoneYet) : _mm256_load_pd(maximum + from);
+        __m256d counted = Fresh ? zero : _mm256_load_pd(taken + from);
         for (int p = 0; p < Probes; ++p) {
             // Eight streams at once are more than the processor's own
             // prefetching keeps ahead of in long runs.
@@ -199,10 +206,17 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
                                        : _mm256_cmp_pd(size, invalid, _CMP_GE_OQ);
             // The value where it is lower (higher) or the first, the extreme
             // so far where it is left out: min and max take the value only
-            // where it is lower (higher), none where it is NaN.
-            const __m256d first = _mm256_cmp_pd(counted, zero, _CMP_EQ_OQ);
-            const __m256d lower = _mm256_blendv_pd(_mm256_min_pd(value, low), value, first);
-            const __m256d higher = _mm256_blendv_pd(_mm256_max_pd(value, high), value, first);
+            // where it is lower (higher), none where it is NaN. Stored
+            // values that count are finite, and before a step's first value
+            // its extremes are infinite, which they pass; other values may
+            // be NaN, which as the first is taken.
+            __m256d lower = _mm256_min_pd(value, low);
+            __m256d higher = _mm256_max_pd(value, high);
+            if constexpr (!Stored) {
+                const __m256d first = _mm256_cmp_pd(counted, zero, _CMP_EQ_OQ);
+                lower = _mm256_blendv_pd(lower, value, first);
+                higher = _mm256_blendv_pd(higher, value, first);
+            }
             low = _mm256_blendv_pd(lower, low, out);
             high = _mm256_blendv_pd(higher, high, out);
             counted = _mm256_add_pd(counted, _mm256_andnot_pd(out, one));
@@ -216,7 +230,7 @@ __attribute__((target("avx2"))) int PeakDifferenceTakeWide(const double* const* 
 
 // PeakDifferenceTakeWide eight steps at a time, for processors with
 // AVX-512: the same comparisons and selections, by masks.
-template <int Probes, bool Stored>
+template <int Probes, bool Stored, bool Fresh>
 __attribute__((target("avx512f"))) int PeakDifferenceTakeWidest(const double* const* values, int count,
                                                                 double* taken, double* minimum, double* maximum)
 {
@@ -225,9 +239,9 @@ __attribute__((target("avx512f"))) int PeakDifferenceTakeWidest(const double* co
     const __m512d one = _mm512_set1_pd(1.0);
     int from = 0;
     for (; from + 8 <= count; from += 8) {
-        __m512d low = _mm512_loadu_pd(minimum + from);
-        __m512d high = _mm512_loadu_pd(maximum + from);
-        __m512d counted = _mm512_loadu_pd(taken + from);
+        __m512d low = Fresh ? _mm512_set1_pd(kNoneYet) : _mm512_loadu_pd(minimum + from);
+        __m512d high = Fresh ? _mm512_set1_pd(-kNoneYet) : _mm512_loadu_pd(maximum + from);
+        __m512d counted = Fresh ? zero : _mm512_loadu_pd(taken + from);
         for (int p = 0; p < Probes; ++p) {
             _mm_prefetch(reinterpret_cast<const char*>(values[p] + from + kPeakDifferencePrefetch), _MM_HINT_T0);
             const __m512d value = _mm512_loadu_pd(values[p] + from);
@@ -236,11 +250,13 @@ __attribute__((target("avx512f"))) int PeakDifferenceTakeWidest(const double* co
             // out not set.
             const __mmask8 in = Stored ? _mm512_cmp_pd_mask(size, invalid, _CMP_LT_OQ)
                                        : _mm512_cmp_pd_mask(size, invalid, _CMP_NGE_UQ);
-            const __mmask8 first = _mm512_mask_cmp_pd_mask(in, counted, zero, _CMP_EQ_OQ);
             low = _mm512_mask_min_pd(low, in, value, low);
             high = _mm512_mask_max_pd(high, in, value, high);
-            low = _mm512_mask_mov_pd(low, first, value);
-            high = _mm512_mask_mov_pd(high, first, value);
+            if constexpr (!Stored) {
+                const __mmask8 first = _mm512_mask_cmp_pd_mask(in, counted, zero, _CMP_EQ_OQ);
+                low = _mm512_mask_mov_pd(low, first, value);
+                high = _mm512_mask_mov_pd(high, first, value);
+            }
             counted = _mm512_mask_add_pd(counted, in, counted, one);
         }
         _mm512_storeu_pd(minimum + from, low);
@@ -263,14 +279,21 @@ const bool kPeakDifferenceWidest = [] {
 }();
 
 template <int Probes>
-int PeakDifferenceTakeWide(bool stored, const double* const* values, int count, double* taken, double* minimum,
-                           double* maximum)
+int PeakDifferenceTakeWide(bool stored, bool fresh, const double* const* values, int count, double* taken,
+                           double* minimum, double* maximum)
 {
-    if (kPeakDifferenceWidest)
-        return stored ? PeakDifferenceTakeWidest<Probes, true>(values, count, taken, minimum, maximum)
-                      : PeakDifferenceTakeWidest<Probes, false>(values, count, taken, minimum, maximum);
-    return stored ? PeakDifferenceTakeWide<Probes, true>(values, count, taken, minimum, maximum)
-                  : PeakDifferenceTakeWide<Probes, false>(values, count, taken, minimum, maximum);
+    if (kPeakDifferenceWidest) {
+        if (fresh)
+            return stored ? PeakDifferenceTakeWidest<Probes, true, true>(values, count, taken, minimum, maximum)
+                          : PeakDifferenceTakeWidest<Probes, false, true>(values, count, taken, minimum, maximum);
+        return stored ? PeakDifferenceTakeWidest<Probes, true, false>(values, count, taken, minimum, maximum)
+                      : PeakDifferenceTakeWidest<Probes, false, false>(values, count, taken, minimum, maximum);
+    }
+    if (fresh)
+        return stored ? PeakDifferenceTakeWide<Probes, true, true>(values, count, taken, minimum, maximum)
+                      : PeakDifferenceTakeWide<Probes, false, true>(values, count, taken, minimum, maximum);
+    return stored ? PeakDifferenceTakeWide<Probes, true, false>(values, count, taken, minimum, maximum)
+                  : PeakDifferenceTakeWide<Probes, false, false>(values, count, taken, minimum, maximum);
 }
 #endif
 
@@ -306,11 +329,19 @@ struct PeakDifferenceStretch
     const double* m_values[kTogether] = {};
     bool m_stored = false;
     int m_waiting = 0;
+    // Nothing taken since Clear.
+    bool m_fresh = true;
 
+    // No value taken at any step. The extremes are infinite, so that a
+    // step's first stored value is below and above them (every one that
+    // counts is finite): the first values taken at four or eight steps at a
+    // time write them whole, those taken one step at a time set them at
+    // their first value.
     void Clear(int steps)
     {
         count = steps;
         std::fill(taken, taken + steps, 0.0);
+        m_fresh = true;
     }
 
     // StepExtremes::Take of every value that counts, probe after probe.
@@ -338,12 +369,12 @@ struct PeakDifferenceStretch
         // where the processor has AVX2.
         if (kPeakDifferenceWide) {
             switch (m_waiting) {
-            case 1: from = PeakDifferenceTakeWide<1>(m_stored, m_values, count, taken, minimum, maximum); break;
-            case 2: from = PeakDifferenceTakeWide<2>(m_stored, m_values, count, taken, minimum, maximum); break;
-            case 3: from = PeakDifferenceTakeWide<3>(m_stored, m_values, count, taken, minimum, maximum); break;
-            case 4: from = PeakDifferenceTakeWide<4>(m_stored, m_values, count, taken, minimum, maximum); break;
-            case 5: from = PeakDifferenceTakeWide<5>(m_stored, m_values, count, taken, minimum, maximum); break;
-            default: from = PeakDifferenceTakeWide<6>(m_stored, m_values, count, taken, minimum, maximum); break;
+            case 1: from = PeakDifferenceTakeWide<1>(m_stored, m_fresh, m_values, count, taken, minimum, maximum); break;
+            case 2: from = PeakDifferenceTakeWide<2>(m_stored, m_fresh, m_values, count, taken, minimum, maximum); break;
+            case 3: from = PeakDifferenceTakeWide<3>(m_stored, m_fresh, m_values, count, taken, minimum, maximum); break;
+            case 4: from = PeakDifferenceTakeWide<4>(m_stored, m_fresh, m_values, count, taken, minimum, maximum); break;
+            case 5: from = PeakDifferenceTakeWide<5>(m_stored, m_fresh, m_values, count, taken, minimum, maximum); break;
+            default: from = PeakDifferenceTakeWide<6>(m_stored, m_fresh, m_values, count, taken, minimum, maximum); break;
             }
         }
 #endif
@@ -360,6 +391,7 @@ struct PeakDifferenceStretch
                 taken[k] += 1.0;
             }
         m_waiting = 0;
+        m_fresh = false;
     }
 
     // StepExtremes::OfferTo of every step, in time order, without the

@@ -296,34 +296,45 @@ CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scal
     m_tables = TablesOfScale(scale, m_step, m_lowIndex, highCount, m_highBits, m_nearFirst);
 }
 
-bool CReadingExp::Holds(const double* x, int n) const
+namespace {
+
+// The lowest and highest distance x[i] - origin of n readings, two lanes at
+// a time, and whether none is a NaN or an infinity (the sum of the
+// distances times zero, which only they turn into a NaN).
+bool ReadingExtent(const double* x, int n, double origin, double& lowest, double& highest)
 {
-    if (!m_tables)
-        return false;
-    // The lowest and highest distance two lanes at a time, and the sum of
-    // the distances times zero, which only a NaN or an infinity turns into
-    // a NaN.
     constexpr double kNone = std::numeric_limits<double>::infinity();
     ReadingPair bottom = {kNone, kNone};
     ReadingPair top = {-kNone, -kNone};
     ReadingPair nothing = {0.0, 0.0};
     int i = 0;
     for (; i + 2 <= n; i += 2) {
-        const ReadingPair y = ReadingLoad(x + i) - m_origin;
+        const ReadingPair y = ReadingLoad(x + i) - origin;
         bottom = y < bottom ? y : bottom;
         top = y > top ? y : top;
         nothing += y * 0.0;
     }
-    double lowest = bottom[0] < bottom[1] ? bottom[0] : bottom[1];
-    double highest = top[0] > top[1] ? top[0] : top[1];
+    lowest = bottom[0] < bottom[1] ? bottom[0] : bottom[1];
+    highest = top[0] > top[1] ? top[0] : top[1];
     double zero = nothing[0] + nothing[1];
     for (; i < n; ++i) {
-        const double y = x[i] - m_origin;
+        const double y = x[i] - origin;
         lowest = y < lowest ? y : lowest;
         highest = y > highest ? y : highest;
         zero += y * 0.0;
     }
-    return lowest >= m_lowest && highest <= m_highest && zero == 0.0;
+    return zero == 0.0;
+}
+
+} // namespace
+
+bool CReadingExp::Holds(const double* x, int n) const
+{
+    if (!m_tables)
+        return false;
+    double lowest = 0.0;
+    double highest = 0.0;
+    return ReadingExtent(x, n, m_origin, lowest, highest) && lowest >= m_lowest && highest <= m_highest;
 }
 
 namespace {
@@ -636,31 +647,42 @@ struct ReadingNearConstants
     const double* table;
 };
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"), always_inline)) inline __m512d
+//
+// The part off the grid, u less the integer nearest to it (the even one of
+// two), is the one instruction of AVX-512's reductions, exact as u - g is
+// (g = shifted - shift, that integer, for every u whose index lies inside
+// the tables; of a zero its sign may differ, which leaves the rate as it is).
+__attribute__((target("avx512f,avx512dq"), optimize("fp-contract=off"), always_inline)) inline __m512d
 ReadingNearRatesEight(const ReadingNearConstants& c, const double* x, __m512i& outside)
 {
     const __m512d u = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(x), c.origin), c.inverseStep);
     const __m512d shifted = _mm512_add_pd(u, c.shift);
-    const __m512d g = _mm512_sub_pd(shifted, c.shift);
-    const __m512d r = _mm512_mul_pd(_mm512_sub_pd(u, g), c.stepScale);
+    const __m512d r = _mm512_mul_pd(_mm512_reduce_pd(u, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), c.stepScale);
     const __m512i index = _mm512_sub_epi64(_mm512_castpd_si512(shifted), c.shiftWord);
     outside = _mm512_or_si512(outside, index);
     alignas(64) unsigned long long stored[8];
     _mm512_store_si512(stored, _mm512_and_si512(index, c.nearMask));
     // Read back from memory (the compiler would otherwise take them from
-    // the register lane by lane).
-    unsigned long long i[8];
-    for (int j = 0; j < 8; ++j)
-        asm volatile("movq %1, %0" : "=r"(i[j]) : "m"(stored[j]));
+    // the register lane by lane), each into a register of its own (an
+    // array of them the compiler would also write out again).
+    unsigned long long i0, i1, i2, i3, i4, i5, i6, i7;
+    asm("movq %1, %0" : "=r"(i0) : "m"(stored[0]));
+    asm("movq %1, %0" : "=r"(i1) : "m"(stored[1]));
+    asm("movq %1, %0" : "=r"(i2) : "m"(stored[2]));
+    asm("movq %1, %0" : "=r"(i3) : "m"(stored[3]));
+    asm("movq %1, %0" : "=r"(i4) : "m"(stored[4]));
+    asm("movq %1, %0" : "=r"(i5) : "m"(stored[5]));
+    asm("movq %1, %0" : "=r"(i6) : "m"(stored[6]));
+    asm("movq %1, %0" : "=r"(i7) : "m"(stored[7]));
     const double* n = c.table;
-    const __m512d t = _mm512_set_pd(n[i[7]], n[i[6]], n[i[5]], n[i[4]], n[i[3]], n[i[2]], n[i[1]], n[i[0]]);
+    const __m512d t = _mm512_set_pd(n[i7], n[i6], n[i5], n[i4], n[i3], n[i2], n[i1], n[i0]);
     return ReadingRatesFromTable(t, r);
 }
 
 // ReadingSumLanesWidest<true> sixteen readings a step, with the same bits
 // (the four lanes' sums take the rates four by four in the readings' order).
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void
-ReadingSumNearWidest(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
+__attribute__((target("avx512f"), always_inline)) inline ReadingNearConstants
+ReadingNearConstantsOf(const ReadingTables& tables)
 {
     ReadingNearConstants c;
     c.origin = _mm512_set1_pd(tables.origin);
@@ -670,6 +692,25 @@ ReadingSumNearWidest(const ReadingTables& tables, const double* x, int whole, Re
     c.shiftWord = _mm512_set1_epi64(static_cast<long long>(tables.nearShiftWord));
     c.nearMask = _mm512_set1_epi64(kReadingNearCount - 1);
     c.table = tables.nearTable;
+    return c;
+}
+
+// The rates of whole readings (a multiple of eight) eight at a time, as
+// ReadingTables::Pair takes them, where every reading lies around the
+// origin (out may be x).
+__attribute__((target("avx512f,avx512dq"), optimize("fp-contract=off"))) void
+ReadingApplyNearWidest(const ReadingTables& tables, const double* x, double* out, int whole)
+{
+    const ReadingNearConstants c = ReadingNearConstantsOf(tables);
+    __m512i outside = _mm512_setzero_si512();
+    for (int k = 0; k < whole; k += 8)
+        _mm512_storeu_pd(out + k, ReadingNearRatesEight(c, x + k, outside));
+}
+
+__attribute__((target("avx512f,avx512dq"), optimize("fp-contract=off"))) void
+ReadingSumNearWidest(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
+{
+    const ReadingNearConstants c = ReadingNearConstantsOf(tables);
     __m256d sum = _mm256_setzero_pd();
     __m256d newest = _mm256_setzero_pd();
     __m512i outside = _mm512_setzero_si512();
@@ -706,6 +747,13 @@ const bool kReadingExpWidest = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx512f") != 0;
 }();
+
+// The sums around the origin sixteen readings a step take AVX-512's
+// reductions too.
+const bool kReadingExpNearWidest = [] {
+    __builtin_cpu_init();
+    return kReadingExpWidest && __builtin_cpu_supports("avx512dq") != 0;
+}();
 #endif
 
 void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, ReadingLanes& sums)
@@ -715,8 +763,10 @@ void ReadingSumLanes(const ReadingTables& tables, const double* x, int whole, Re
         // The table around the origin first; when a reading lies beyond it
         // (or a product there is NaN: beyond the distances held) the two
         // tables again, whose products it holds.
-        if (kReadingExpWidest)
+        if (kReadingExpNearWidest)
             ReadingSumNearWidest(tables, x, whole, sums);
+        else if (kReadingExpWidest)
+            ReadingSumLanesWidest<true>(tables, x, whole, sums);
         else
             ReadingSumLanesWide<true>(tables, x, whole, sums);
         const double total = (sums.lanes[0] + sums.lanes[2]) + (sums.lanes[1] + sums.lanes[3]);
@@ -751,8 +801,28 @@ void CReadingExp::Apply(const double* x, double* out, int n) const
     }
     const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits,
                                m_tables->high.data(), m_tables->low.data(), m_nearFirst, m_tables->near.data());
-    if (Holds(x, n)) {
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (ReadingExtent(x, n, m_origin, lowest, highest) && lowest >= m_lowest && highest <= m_highest) {
         int i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+        // Around the origin eight at a time where the processor has
+        // AVX-512: the grid indices of the lowest and highest distance, and
+        // so of every one, lie in the table of the products there.
+        if (kReadingExpNearWidest) {
+            const auto nearIndex = [&](double y) {
+                const double shifted = y * m_inverseStep + kRoundingShift;
+                unsigned long long bits = 0;
+                std::memcpy(&bits, &shifted, sizeof bits);
+                return bits - tables.nearShiftWord;
+            };
+            if (nearIndex(lowest) < static_cast<unsigned long long>(kReadingNearCount) &&
+                nearIndex(highest) < static_cast<unsigned long long>(kReadingNearCount)) {
+                i = n - n % 8;
+                ReadingApplyNearWidest(tables, x, out, i);
+            }
+        }
+#endif
         for (; i + 2 <= n; i += 2) {
             const ReadingPair rate = tables.Pair<false>(ReadingLoad(x + i));
             std::memcpy(out + i, &rate, sizeof rate);

@@ -216,6 +216,13 @@ TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
         gaps[static_cast<std::size_t>(at)] = at % 2 == 0 ? kUnsetValue : kUnsetNoReading + 1.0;
     std::vector<double> nan = Wavy(3000, 100.0, 20.0);
     nan[900] = std::numeric_limits<double>::quiet_NaN();
+    // Infinities on every side of a block's border: a block holding one is
+    // taken sample by sample (+inf is no reading, -inf lies below the base).
+    std::vector<double> infinite = Wavy(3000, 100.0, 20.0);
+    for (const int at : {0, 255, 256, 767, 1024})
+        infinite[static_cast<std::size_t>(at)] = std::numeric_limits<double>::infinity();
+    for (const int at : {257, 1535, 2999})
+        infinite[static_cast<std::size_t>(at)] = -std::numeric_limits<double>::infinity();
     struct Case {
         const char* name;
         std::vector<double> values;
@@ -231,6 +238,7 @@ TEST(AreaUnderCurveResults, LongTracesAgreeWithTheDefinition)
         {"single dips below a fixed base", dips, 1, 50.0, 0, 0, 0},
         {"samples without a reading", gaps, 1, 50.0, 0, 0, 0},
         {"a NaN", nan, 1, 50.0, 0, 0, 0},
+        {"infinities", infinite, 1, 50.0, 0, 0, 0},
         {"time limits inside blocks", Wavy(3000, 100.0, 20.0), 1, 50.0, 1, 300500, 2100000},
         {"time limits on blocks' edges", Wavy(3000, 100.0, 20.0), 1, 50.0, 1, 256000, 2303000},
     };

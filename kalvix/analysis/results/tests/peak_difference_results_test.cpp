@@ -213,7 +213,13 @@ TEST(PeakDifferenceResults, LongRunsGiveTheStepByStepResult)
          },
          nullptr, 1000},
         {"a segment per sample, and uneven intervals",
-         [](std::vector<std::vector<double>>& probes) { probes[0][100] = kSampleNoReading; },
+         [](std::vector<std::vector<double>>& probes) {
+             probes[0][100] = kSampleNoReading;
+             // Not a number in the first probe where the others spread
+             // widest, among values read at the steps (not stored samples).
+             probes[0][200] = std::nan("");
+             probes[5][200] = 3000.0;
+         },
          [&](TestRun& run) {
              std::vector<long long> even;
              std::vector<long long> uneven;

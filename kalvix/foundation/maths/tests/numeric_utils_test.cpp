@@ -449,6 +449,46 @@ TEST(ReadingExp, AgreesWithTheExponentialOfTheDistance)
     }
 }
 
+// The rates of a block are those of its readings one by one, bit for bit:
+// blocks around the origin (taken several at a time where the processor
+// can), and the same with one reading beyond the products kept there, below
+// or above, at the start, inside or among the last ones.
+TEST(ReadingExp, BlocksTakeTheRatesOfTheReadingsOneByOne)
+{
+    for (const double z : {0.5, 10.0, 1000.0}) {
+        SCOPED_TRACE(z);
+        const double scale = std::log(10.0) / z;
+        const CReadingExp rates(121.1, scale);
+        const double span = 35.0 / scale;
+        std::vector<double> near;
+        for (int i = 0; i < 203; ++i)
+            near.push_back(121.1 - span + 2.0 * span * ((i * 37) % 203) / 203.0 + 1e-7 * (i % 13));
+        struct Far
+        {
+            std::size_t at;
+            double exponent;
+        };
+        for (const Far far : {Far{0, 0.0}, Far{0, -300.0}, Far{77, 300.0}, Far{201, -120.0}, Far{202, 120.0}}) {
+            SCOPED_TRACE(far.exponent);
+            SCOPED_TRACE(far.at);
+            std::vector<double> x(near);
+            if (far.exponent != 0.0)
+                x[far.at] = 121.1 + far.exponent / scale;
+            for (const int n : {7, 8, 200, 203}) {
+                if (far.at >= static_cast<std::size_t>(n))
+                    continue;
+                std::vector<double> block(x.begin(), x.begin() + n);
+                rates.Apply(block.data(), block.data(), n);
+                for (int k = 0; k < n; ++k) {
+                    double alone = x[static_cast<std::size_t>(k)];
+                    rates.Apply(&alone, &alone, 1);
+                    ASSERT_EQ(block[static_cast<std::size_t>(k)], alone) << n << " at " << k;
+                }
+            }
+        }
+    }
+}
+
 // The sum of held readings is the sum of Apply's rates in four lanes, bit
 // for bit, with the last one's rate, for every count up to a few lanes
 // past a multiple of four and for long blocks over the tables' reach; a reading beyond the tables anywhere in the
