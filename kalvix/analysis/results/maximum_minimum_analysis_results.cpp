@@ -798,6 +798,45 @@ bool MaxMinDeviationScale(const MaxMinWindowScan& scan, std::size_t size, double
     return IsValidValue(scale);
 }
 
+// The scaled deviations' sums of one window's kept values (they lie where
+// they are stored), left for after the rows' scans so that several windows'
+// sums are taken side by side: each sum waits on the one before it, and
+// those of different windows do not. deferred: the entry's mean and
+// standard deviation wait for them.
+struct MaxMinDeviationSums
+{
+    bool deferred = false;
+    const double* values = nullptr;
+    std::size_t count = 0;
+    double mean = 0.0;
+    double scale = 0.0;
+    double s1 = 0.0;
+    double s2 = 0.0;
+    long long k = 0;
+};
+
+// The sums of one window's values from value `from` on, value by value as
+// MaxMinStandardDeviation takes them.
+void MaxMinAddDeviations(MaxMinDeviationSums& sums, std::size_t from)
+{
+    const double factor = 1.0 / sums.scale;
+    double s1 = sums.s1;
+    double s2 = sums.s2;
+    long long k = sums.k;
+    for (std::size_t i = from; i < sums.count; ++i) {
+        const double value = sums.values[i];
+        if (!IsValidValue(value))
+            continue;
+        const double scaled = (value - sums.mean) * factor;
+        s1 += scaled;
+        s2 += scaled * scaled;
+        ++k;
+    }
+    sums.s1 = s1;
+    sums.s2 = s2;
+    sums.k = k;
+}
+
 // The sample standard deviation and mean of the valid values, computed as
 // ComputeStdDevAndMean does (deviations from the mean scaled by the largest
 // one), with the same result to the last bit but in two passes and no
@@ -812,29 +851,113 @@ bool MaxMinStandardDeviation(const MaxMinWindowScan& scan, std::span<const doubl
         deviation = 0.0;
         return true;
     }
-    double s1 = sums.sum;
-    double s2 = sums.sumOfSquares;
-    int k = scan.keptCount;
-    if (!sums.taken) {
-        const double factor = 1.0 / scale;
-        k = 0;
-        for (const double value : values) {
-            if (!IsValidValue(value))
-                continue;
-            const double scaled = (value - mean) * factor;
-            s1 += scaled;
-            s2 += scaled * scaled;
-            ++k;
-        }
+    if (sums.taken)
+        return SigmaFromScaledSums(scan.keptCount, sums.sum, sums.sumOfSquares, scale, &deviation);
+    MaxMinDeviationSums own;
+    own.values = values.data();
+    own.count = values.size();
+    own.mean = mean;
+    own.scale = scale;
+    MaxMinAddDeviations(own, 0);
+    return SigmaFromScaledSums(own.k, own.s1, own.s2, scale, &deviation);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// The first `common` values of four windows, a lane each, for processors
+// with AVX2: each lane's sums take its values in their order with the same
+// operations (no fused multiply-add), an invalid value adding -0, which
+// leaves a sum as it is.
+__attribute__((target("avx2"), optimize("fp-contract=off"))) void
+MaxMinAddDeviationsOfFour(MaxMinDeviationSums* const (&four)[4], std::size_t common)
+{
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    const __m256d limit = _mm256_set1_pd(kUnsetInvalid);
+    const __m256d negativeZero = _mm256_set1_pd(-0.0);
+    const __m256d mean = _mm256_setr_pd(four[0]->mean, four[1]->mean, four[2]->mean, four[3]->mean);
+    const __m256d factor = _mm256_setr_pd(1.0 / four[0]->scale, 1.0 / four[1]->scale, 1.0 / four[2]->scale,
+                                          1.0 / four[3]->scale);
+    __m256d s1 = _mm256_setr_pd(four[0]->s1, four[1]->s1, four[2]->s1, four[3]->s1);
+    __m256d s2 = _mm256_setr_pd(four[0]->s2, four[1]->s2, four[2]->s2, four[3]->s2);
+    __m256i k = _mm256_setzero_si256();
+    const double* const v0 = four[0]->values;
+    const double* const v1 = four[1]->values;
+    const double* const v2 = four[2]->values;
+    const double* const v3 = four[3]->values;
+    const auto add = [&](__m256d v) __attribute__((always_inline)) {
+        // Valid: below kUnsetInvalid in magnitude, or a NaN.
+        const __m256d ok = _mm256_cmp_pd(_mm256_and_pd(v, magnitude), limit, _CMP_NGE_UQ);
+        const __m256d scaled = _mm256_mul_pd(_mm256_sub_pd(v, mean), factor);
+        s1 = _mm256_add_pd(s1, _mm256_blendv_pd(negativeZero, scaled, ok));
+        s2 = _mm256_add_pd(s2, _mm256_blendv_pd(negativeZero, _mm256_mul_pd(scaled, scaled), ok));
+        k = _mm256_sub_epi64(k, _mm256_castpd_si256(ok));
+    };
+    std::size_t i = 0;
+    for (; i + 4 <= common; i += 4) {
+        // The four windows' next four values, turned so that each register
+        // holds one value of every window.
+        const __m256d r0 = _mm256_loadu_pd(v0 + i);
+        const __m256d r1 = _mm256_loadu_pd(v1 + i);
+        const __m256d r2 = _mm256_loadu_pd(v2 + i);
+        const __m256d r3 = _mm256_loadu_pd(v3 + i);
+        const __m256d a = _mm256_unpacklo_pd(r0, r1);
+        const __m256d b = _mm256_unpackhi_pd(r0, r1);
+        const __m256d c = _mm256_unpacklo_pd(r2, r3);
+        const __m256d d = _mm256_unpackhi_pd(r2, r3);
+        add(_mm256_permute2f128_pd(a, c, 0x20));
+        add(_mm256_permute2f128_pd(b, d, 0x20));
+        add(_mm256_permute2f128_pd(a, c, 0x31));
+        add(_mm256_permute2f128_pd(b, d, 0x31));
     }
-    return SigmaFromScaledSums(k, s1, s2, scale, &deviation);
+    for (; i < common; ++i)
+        add(_mm256_setr_pd(v0[i], v1[i], v2[i], v3[i]));
+    alignas(32) double sums1[4];
+    alignas(32) double sums2[4];
+    alignas(32) long long counts[4];
+    _mm256_store_pd(sums1, s1);
+    _mm256_store_pd(sums2, s2);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(counts), k);
+    for (int lane = 0; lane < 4; ++lane) {
+        four[lane]->s1 = sums1[lane];
+        four[lane]->s2 = sums2[lane];
+        four[lane]->k += counts[lane];
+    }
+}
+
+#endif
+
+// The sums of up to four windows (the rest null), their first values side by
+// side where the processor has AVX2, the rest value by value.
+void MaxMinTakeDeviations(MaxMinDeviationSums* const (&group)[4])
+{
+    std::size_t common = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kMaxMinWide && group[1] != nullptr) {
+        // A missing window's lane reads the first's values, its sums left
+        // unused.
+        MaxMinDeviationSums spare[3];
+        MaxMinDeviationSums* four[4] = {group[0], group[1], group[2], group[3]};
+        common = group[0]->count;
+        for (int lane = 0; lane < 4; ++lane) {
+            if (four[lane] == nullptr) {
+                spare[lane - 1] = *group[0];
+                four[lane] = &spare[lane - 1];
+            }
+            common = std::min(common, four[lane]->count);
+        }
+        MaxMinAddDeviationsOfFour(four, common);
+    }
+#endif
+    for (MaxMinDeviationSums* sums : group)
+        if (sums != nullptr)
+            MaxMinAddDeviations(*sums, common);
 }
 
 // The entry of one probe in one window from what the scan found and the
 // values kept: the extremes with their times and deviations from the
 // nominal, mean, standard deviation and mode (not while live), delta T.
 void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan, std::span<const double> kept,
-                     unsigned items, bool live, bool difference, double nominal, ModeWorkspace& workspace)
+                     unsigned items, bool live, bool difference, double nominal, ModeWorkspace& workspace,
+                     MaxMinDeviationSums* defer)
 {
     using Results = CMaximumMinimumAnalysisResults;
     const bool wantDeviation = !live && (items & Results::flagStandardDeviation);
@@ -867,7 +990,16 @@ void MaxMinFillEntry(CMaximumMinimumResult& entry, const MaxMinWindowScan& scan,
     double deviation = 0.0;
     bool meanComputed = true;
     bool deviationComputed = true;
-    if (items & Results::flagStandardDeviation) {
+    if (defer != nullptr && wantDeviation && !sums.taken && MaxMinDeviationScale(scan, kept.size(), mean, scale) &&
+        scale != 0.0) {
+        // The sums are taken later with other windows'.
+        defer->deferred = true;
+        defer->values = kept.data();
+        defer->count = kept.size();
+        defer->mean = mean;
+        defer->scale = scale;
+        meanComputed = deviationComputed = false;
+    } else if (items & Results::flagStandardDeviation) {
         meanComputed = deviationComputed = wantDeviation && MaxMinStandardDeviation(scan, kept, deviation, mean, sums);
     } else if (items & Results::flagMean) {
         deviationComputed = false;
@@ -1299,6 +1431,7 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         CMaximumMinimumResult entry;
         bool thresholdReached = false;
         long long thresholdTime = 0;
+        MaxMinDeviationSums deviation;
     };
     size_t present = 0;
     while (present < rowsToCalculate.size() &&
@@ -1316,6 +1449,10 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
         shared = SharedScans::StoreOf(this);
     const bool mayTake = shared != nullptr && (items & kKeptValueItems) == 0;
     MaxMinRowMemories memories;
+    // Without the mode, whose reading takes them, the standard deviation's
+    // sums of the windows whose values lie where they are stored are taken
+    // after the scans, four windows side by side.
+    const bool deviationsLater = !live && (items & flagStandardDeviation) && !(items & flagMode);
     // The row's scan starts on a cache line: the speed of the extremes'
     // loops inlined in it hangs on where they lie, and so not on the size of
     // the code before it.
@@ -1401,10 +1538,32 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
             if (live && existing != nullptr)
                 done.entry = *existing;
             MaxMinFillEntry(done.entry, scan, std::span<const double>(kept.Data(), kept.Size()), items, live, difference,
-                            nominal, memory->mode);
+                            nominal, memory->mode, deviationsLater && !kept.gathered ? &done.deviation : nullptr);
         }
         memories.Give(std::move(memory));
     });
+    if (deviationsLater) {
+        std::vector<SWindowEntry*> later;
+        for (std::vector<SWindowEntry>& row : scanned)
+            for (SWindowEntry& done : row)
+                if (done.deviation.deferred)
+                    later.push_back(&done);
+        pool.ForEach((later.size() + 3) / 4, [&](size_t group) {
+            MaxMinDeviationSums* four[4] = {nullptr, nullptr, nullptr, nullptr};
+            for (size_t i = 0; i < 4 && 4 * group + i < later.size(); ++i)
+                four[i] = &later[4 * group + i]->deviation;
+            MaxMinTakeDeviations(four);
+            for (size_t i = 0; i < 4 && 4 * group + i < later.size(); ++i) {
+                SWindowEntry& done = *later[4 * group + i];
+                double deviation = 0.0;
+                if (SigmaFromScaledSums(done.deviation.k, done.deviation.s1, done.deviation.s2, done.deviation.scale,
+                                        &deviation)) {
+                    done.entry.SetMean(done.deviation.mean);
+                    done.entry.SetStandardDeviation(deviation);
+                }
+            }
+        });
+    }
 
     for (size_t r = 0; r < present; ++r) {
         const int row = rowsToCalculate[r];

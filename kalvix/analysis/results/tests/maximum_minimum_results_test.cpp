@@ -1478,4 +1478,109 @@ TEST(MaximumMinimumResults, LongTracesGiveThePlainScansFiguresToTheBit)
     }
 }
 
+// The entries of the probes of a run of the readings given (one a second,
+// a probe each) and nothing else, over the whole run.
+std::vector<CMaximumMinimumResult> EntriesOfTheProbes(const std::vector<std::vector<double>>& readings,
+                                                      unsigned items)
+{
+    CVekfile run;
+    auto* file = new CProcessFile;
+    file->SetOven(new COven, 1);
+    run.SetProcessFile(file);
+    run.SetProcessFileOwned(true);
+    for (size_t p = 0; p < readings.size(); ++p)
+        run.AddProbeResult(MakeTrace(1 + static_cast<int>(p), readings[p]));
+    run.UpdateFullZoom();
+    run.SetZoomMode(0);
+    CMaximumMinimumAnalysis analysis;
+    analysis.SetVekfile(&run);
+    auto* parameters = new CMaximumMinimumAnalysisParameters;
+    parameters->DeleteAlarmParameters();
+    analysis.SetParameters(parameters);
+    analysis.SetFlags(items);
+    EXPECT_EQ(analysis.Calculate(), 1);
+    std::vector<CMaximumMinimumResult> entries;
+    const auto* r = dynamic_cast<Results*>(analysis.GetResults());
+    for (size_t p = 0; p < readings.size(); ++p) {
+        const CMaximumMinimumResult* e = r != nullptr ? r->GetResult(static_cast<int>(p), 0) : nullptr;
+        if (e == nullptr) {
+            ADD_FAILURE() << "no entry calculated";
+            return {};
+        }
+        entries.push_back(*e);
+    }
+    return entries;
+}
+
+// Without the mode, the standard deviations of a run's probes are taken
+// four probes side by side after the scans: every probe's mean and standard
+// deviation are, to the bit, those it gets as the only probe of a run,
+// whatever the probes beside it hold and however long each is (shorter than
+// a group of four, lengths apart, invalid readings, a NaN, readings all
+// equal, a run cut by an unset reading), on one thread and on several.
+TEST(MaximumMinimumResults, WithoutTheModeEachProbesStandardDeviationIsItsOwn)
+{
+    const double nan = std::nan("");
+    struct Probe {
+        const char* name;
+        int count;
+        std::function<void(std::vector<double>&)> change;
+    };
+    const std::vector<Probe> probes = {
+        {"plain readings", 20000 + 3, [](std::vector<double>&) {}},
+        {"invalid readings", 9001,
+         [](std::vector<double>& v) {
+             v[5] = -kUnsetInvalid;
+             v[6] = -kUnsetInvalid * 2;
+             v[9000] = -kUnsetInvalid;
+         }},
+        {"a longer one", 30001, [](std::vector<double>& v) { v[0] = -400.0; }},
+        {"another", 15000, [](std::vector<double>&) {}},
+        {"readings about zero", 513,
+         [](std::vector<double>& v) {
+             for (double& x : v)
+                 x -= 126.0;
+         }},
+        {"a NaN", 7000, [nan](std::vector<double>& v) { v[3333] = nan; }},
+        {"readings all equal", 4000, [](std::vector<double>& v) { std::fill(v.begin(), v.end(), 81.25); }},
+        {"cut by an unset reading", 12000, [](std::vector<double>& v) { v[6000] = kUnsetValue; }},
+        {"three readings", 3, [](std::vector<double>&) {}},
+        {"two readings", 2, [](std::vector<double>&) {}},
+        {"one more", 6000, [](std::vector<double>&) {}},
+    };
+    Noise noise{2027};
+    std::vector<std::vector<double>> readings;
+    // Plain probes first, several groups of four, each probe's sums
+    // waiting on its own readings in their order only.
+    for (int p = 0; p < 16; ++p) {
+        std::vector<double> values(static_cast<size_t>(20000 + 7 * p));
+        for (double& x : values)
+            x = 1.0 + noise() * 250.0;
+        readings.push_back(values);
+    }
+    for (const Probe& probe : probes) {
+        std::vector<double> values(static_cast<size_t>(probe.count));
+        for (double& x : values)
+            x = 1.0 + noise() * 250.0;
+        probe.change(values);
+        readings.push_back(values);
+    }
+    const unsigned items = kAllItems & ~static_cast<unsigned>(Results::flagMode);
+    for (const int threads : {1, 4}) {
+        CWorkerPool::SetThreadLimit(threads);
+        const std::vector<CMaximumMinimumResult> entries = EntriesOfTheProbes(readings, items);
+        CWorkerPool::SetThreadLimit(0);
+        ASSERT_EQ(entries.size(), readings.size());
+        for (size_t p = 0; p < readings.size(); ++p) {
+            SCOPED_TRACE((p < 16 ? std::string("plain probe ") + std::to_string(p) : std::string(probes[p - 16].name)) +
+                         ", " + std::to_string(threads) + " threads");
+            const CMaximumMinimumResult& e = entries[p];
+            const CMaximumMinimumResult alone = EntriesOfTheProbes({readings[p]}, items).at(0);
+            EXPECT_EQ(BitsOf(e.GetStandardDeviation()), BitsOf(alone.GetStandardDeviation()))
+                << e.GetStandardDeviation() << " against " << alone.GetStandardDeviation();
+            EXPECT_EQ(BitsOf(e.GetMean()), BitsOf(alone.GetMean())) << e.GetMean() << " against " << alone.GetMean();
+        }
+    }
+}
+
 }  // namespace maximum_minimum_results_test
