@@ -843,6 +843,27 @@ public:
         if (m_blocks == nullptr || !m_valid || m_complete)
             return m_blocks != nullptr && m_valid;
         std::vector<EvenFitBlock>& parts = *m_blocks;
+        // Parts that tile the window from its first value on (as a slide from
+        // the window's start leaves them): only the values after them are
+        // summed, into blocks after them.
+        int end = m_first;
+        size_t tiling = 0;
+        while (tiling < parts.size() && parts[tiling].first == end)
+            end += parts[tiling++].count;
+        if (tiling == parts.size()) {
+            for (int at = end; at <= m_last; at += kEvenFitBlock) {
+                EvenFitBlock block;
+                block.first = at;
+                block.count = std::min(m_last, at + kEvenFitBlock - 1) - at + 1;
+                if (!EvenFitSums(m_values + at, block.count, block)) {
+                    m_valid = false;
+                    return false;
+                }
+                parts.push_back(block);
+            }
+            m_complete = true;
+            return true;
+        }
         std::vector<EvenFitBlock> tiled;
         tiled.reserve(parts.size() * 2 + static_cast<size_t>((m_last - m_first) / kEvenFitBlock) + 2);
         size_t next = 0;
