@@ -938,9 +938,40 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                 s.TakeHighest(sample, time);
             }
         };
+        // Samples from..from + count - 1 that change no state taken whole,
+        // as a block is: their turns and highest value, by the samples'
+        // extremes.
+        auto takeWhole = [&](long long from, int count, double lowest, double highestSample,
+                             const RiseFallParts& extremes) {
+            if (highestSample > s.highest)
+                s.TakeHigherSamples(values + from, count, lowest, highestSample, extremes, peaks, time, interval);
+            else if (peaks)
+                s.TakeLowerSamples(values + from, count, lowest, extremes, time, interval);
+            time += CMilliseconds(count * interval.GetMilliseconds());
+        };
+        // A block of numbers that may change the state, by its parts: those
+        // that change none taken whole, the others sample by sample.
+        auto takeParts = [&](long long from, int count, const RiseFallParts& blockParts) {
+            for (int p = 0; p * kRiseFallPart < count; ++p) {
+                const int at = p * kRiseFallPart;
+                const int n = std::min(kRiseFallPart, count - at);
+                const double partLow = blockParts.low[p];
+                const double partHigh = blockParts.high[p];
+                if (!s.StaysIn(partLow, partHigh, low, high)) {
+                    takeOneByOne(from + at, from + at + n);
+                    continue;
+                }
+                RiseFallParts part;
+                part.count = n;
+                part.low[0] = partLow;
+                part.high[0] = partHigh;
+                takeWhole(from + at, n, partLow, partHigh, part);
+            }
+        };
         // Blocks of samples that change no state are taken whole (only the
         // turns and the highest value followed through those that hold a
-        // new highest value); the others sample by sample.
+        // new highest value); the others by their parts, or sample by
+        // sample.
         constexpr long long kBlock = kRiseFallBlock;
         RiseFallParts parts;
         long long k = first;
@@ -955,14 +986,13 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                                        : RiseFallBlockRange(values + k, count, lowest, highestSample);
             if (!numbers ||
                 ((riseItems || fallItems) && !s.StaysIn(lowest, highestSample, low, high))) {
-                takeOneByOne(k, to);
+                if (numbers && peaks)
+                    takeParts(k, count, parts);
+                else
+                    takeOneByOne(k, to);
                 continue;
             }
-            if (highestSample > s.highest)
-                s.TakeHigherSamples(values + k, count, lowest, highestSample, parts, peaks, time, interval);
-            else if (peaks)
-                s.TakeLowerSamples(values + k, count, lowest, parts, time, interval);
-            time += CMilliseconds(count * interval.GetMilliseconds());
+            takeWhole(k, count, lowest, highestSample, parts);
         }
     }
 
