@@ -851,16 +851,8 @@ public:
         while (tiling < parts.size() && parts[tiling].first == end)
             end += parts[tiling++].count;
         if (tiling == parts.size()) {
-            for (int at = end; at <= m_last; at += kEvenFitBlock) {
-                EvenFitBlock block;
-                block.first = at;
-                block.count = std::min(m_last, at + kEvenFitBlock - 1) - at + 1;
-                if (!EvenFitSums(m_values + at, block.count, block)) {
-                    m_valid = false;
-                    return false;
-                }
-                parts.push_back(block);
-            }
+            if (!AddSummedBlocks(end, m_last, parts))
+                return false;
             m_complete = true;
             return true;
         }
@@ -876,16 +868,8 @@ public:
                 continue;
             }
             const int gapLast = next < parts.size() ? parts[next].first - 1 : m_last;
-            for (; at <= gapLast; at += kEvenFitBlock) {
-                EvenFitBlock block;
-                block.first = at;
-                block.count = std::min(gapLast, at + kEvenFitBlock - 1) - at + 1;
-                if (!EvenFitSums(m_values + at, block.count, block)) {
-                    m_valid = false;
-                    return false;
-                }
-                tiled.push_back(block);
-            }
+            if (!AddSummedBlocks(at, gapLast, tiled))
+                return false;
             at = gapLast + 1;
         }
         parts.swap(tiled);
@@ -937,6 +921,23 @@ public:
     }
 
 private:
+    // The values from .. last summed in blocks of kEvenFitBlock onto blocks;
+    // false (the window left to the plain fits) once one is invalid or NaN.
+    bool AddSummedBlocks(int from, int last, std::vector<EvenFitBlock>& blocks)
+    {
+        for (int at = from; at <= last; at += kEvenFitBlock) {
+            EvenFitBlock block;
+            block.first = at;
+            block.count = std::min(last, at + kEvenFitBlock - 1) - at + 1;
+            if (!EvenFitSums(m_values + at, block.count, block)) {
+                m_valid = false;
+                return false;
+            }
+            blocks.push_back(block);
+        }
+        return true;
+    }
+
     const double* m_values = nullptr;
     int m_first = 0;
     int m_last = -1;
