@@ -331,14 +331,56 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
     parts.count = count;
     int p = 0;
     int from = 0;
-    const auto keep = [&](double partLow, double partHigh) {
-        parts.low[p] = partLow;
-        parts.high[p] = partHigh;
+    const auto keepAt = [&](int part, double partLow, double partHigh) {
+        parts.low[part] = partLow;
+        parts.high[part] = partHigh;
         low = partLow < low ? partLow : low;
         high = partHigh > high ? partHigh : high;
     };
+    const auto keep = [&](double partLow, double partHigh) { keepAt(p, partLow, partHigh); };
     static_assert(kRiseFallPart == 16, "a part is four sets of four lanes");
     Marks nan = {};
+    // Two parts at a time: each part's lanes folded, then the two parts'
+    // lanes side by side. A NaN makes the sums of the pair's values NaN
+    // (as do infinities of both signs, or sums beyond the largest value:
+    // such a block is then taken sample by sample, as one holding a NaN).
+    using Order = long long __attribute__((vector_size(32)));
+    Lanes sums = {};
+    for (; from + 2 * kRiseFallPart <= count; p += 2, from += 2 * kRiseFallPart) {
+        const double* v = values + from;
+        RiseFallLanes a[4];
+        RiseFallLanes b[4];
+        RiseFallLoadSixteen(v, a);
+        RiseFallLoadSixteen(v + kRiseFallPart, b);
+        sums += ((a[0] + a[1]) + (a[2] + a[3])) + ((b[0] + b[1]) + (b[2] + b[3]));
+        const Lanes loA01 = a[0] < a[1] ? a[0] : a[1];
+        const Lanes loA23 = a[2] < a[3] ? a[2] : a[3];
+        const Lanes hiA01 = a[0] > a[1] ? a[0] : a[1];
+        const Lanes hiA23 = a[2] > a[3] ? a[2] : a[3];
+        const Lanes loB01 = b[0] < b[1] ? b[0] : b[1];
+        const Lanes loB23 = b[2] < b[3] ? b[2] : b[3];
+        const Lanes hiB01 = b[0] > b[1] ? b[0] : b[1];
+        const Lanes hiB23 = b[2] > b[3] ? b[2] : b[3];
+        const Lanes loA = loA01 < loA23 ? loA01 : loA23;
+        const Lanes hiA = hiA01 > hiA23 ? hiA01 : hiA23;
+        const Lanes loB = loB01 < loB23 ? loB01 : loB23;
+        const Lanes hiB = hiB01 > hiB23 ? hiB01 : hiB23;
+        // Lanes 0 and 1 of each part, then 2 and 3, then the halves: the
+        // first part's extremes in lane 0, the second's in lane 1.
+        const Lanes loEven = __builtin_shuffle(loA, loB, Order{0, 4, 2, 6});
+        const Lanes loOdd = __builtin_shuffle(loA, loB, Order{1, 5, 3, 7});
+        const Lanes hiEven = __builtin_shuffle(hiA, hiB, Order{0, 4, 2, 6});
+        const Lanes hiOdd = __builtin_shuffle(hiA, hiB, Order{1, 5, 3, 7});
+        const Lanes lo2 = loEven < loOdd ? loEven : loOdd;
+        const Lanes hi2 = hiEven > hiOdd ? hiEven : hiOdd;
+        const Lanes loHalves = __builtin_shuffle(lo2, Order{2, 3, 0, 1});
+        const Lanes hiHalves = __builtin_shuffle(hi2, Order{2, 3, 0, 1});
+        const Lanes lo4 = lo2 < loHalves ? lo2 : loHalves;
+        const Lanes hi4 = hi2 > hiHalves ? hi2 : hiHalves;
+        keepAt(p, lo4[0], hi4[0]);
+        keepAt(p + 1, lo4[1], hi4[1]);
+    }
+    nan |= sums != sums;
     for (; from + kRiseFallPart <= count; ++p, from += kRiseFallPart) {
         const double* v = values + from;
         RiseFallLanes sets[4];
@@ -938,9 +980,40 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                 s.TakeHighest(sample, time);
             }
         };
+        // Samples from..from + count - 1 that change no state taken whole,
+        // as a block is: their turns and highest value, by the samples'
+        // extremes.
+        auto takeWhole = [&](long long from, int count, double lowest, double highestSample,
+                             const RiseFallParts& extremes) {
+            if (highestSample > s.highest)
+                s.TakeHigherSamples(values + from, count, lowest, highestSample, extremes, peaks, time, interval);
+            else if (peaks)
+                s.TakeLowerSamples(values + from, count, lowest, extremes, time, interval);
+            time += CMilliseconds(count * interval.GetMilliseconds());
+        };
+        // A block of numbers that may change the state, by its parts: those
+        // that change none taken whole, the others sample by sample.
+        auto takeParts = [&](long long from, int count, const RiseFallParts& blockParts) {
+            for (int p = 0; p * kRiseFallPart < count; ++p) {
+                const int at = p * kRiseFallPart;
+                const int n = std::min(kRiseFallPart, count - at);
+                const double partLow = blockParts.low[p];
+                const double partHigh = blockParts.high[p];
+                if (!s.StaysIn(partLow, partHigh, low, high)) {
+                    takeOneByOne(from + at, from + at + n);
+                    continue;
+                }
+                RiseFallParts part;
+                part.count = n;
+                part.low[0] = partLow;
+                part.high[0] = partHigh;
+                takeWhole(from + at, n, partLow, partHigh, part);
+            }
+        };
         // Blocks of samples that change no state are taken whole (only the
         // turns and the highest value followed through those that hold a
-        // new highest value); the others sample by sample.
+        // new highest value); the others by their parts, or sample by
+        // sample.
         constexpr long long kBlock = kRiseFallBlock;
         RiseFallParts parts;
         long long k = first;
@@ -955,14 +1028,13 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
                                        : RiseFallBlockRange(values + k, count, lowest, highestSample);
             if (!numbers ||
                 ((riseItems || fallItems) && !s.StaysIn(lowest, highestSample, low, high))) {
-                takeOneByOne(k, to);
+                if (numbers && peaks)
+                    takeParts(k, count, parts);
+                else
+                    takeOneByOne(k, to);
                 continue;
             }
-            if (highestSample > s.highest)
-                s.TakeHigherSamples(values + k, count, lowest, highestSample, parts, peaks, time, interval);
-            else if (peaks)
-                s.TakeLowerSamples(values + k, count, lowest, parts, time, interval);
-            time += CMilliseconds(count * interval.GetMilliseconds());
+            takeWhole(k, count, lowest, highestSample, parts);
         }
     }
 

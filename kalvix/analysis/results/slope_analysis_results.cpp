@@ -219,13 +219,17 @@ constexpr int kSlopeLaneWindow = 128;
 constexpr int kSlopeStretch = kSlopeLanes * kSlopeLanePositions;
 
 // The slopes of a stretch of positions: those of the lanes side by side as
-// they were fitted (position q * lane + t in lanes[t][q], for the first
-// 4 * lane positions), the others one by one (position p in single[p]);
+// they were fitted (position q * lane + t in lanes[t][q] times scale, for
+// the first 4 * lane positions), the others one by one (position p in
+// single[p]);
 // with their highest and lowest and the highest of those from a first
 // position on (a NaN never counts; -infinity or +infinity when there is none).
 struct SlopeStretchSlopes
 {
+    // The lanes' slopes before their scale: the scale keeps their order, so
+    // that the highest of them scaled is the highest slope.
     SlopeLaneDoubles lanes[kSlopeLanePositions];
+    double scale = 1.0;
     double single[kSlopeStretch];
     int lane = 0;
     double highest = 0.0;
@@ -253,10 +257,12 @@ struct SlopeStretchSlopes
     {
         double best = -std::numeric_limits<double>::infinity();
         const int laid = std::min(kSlopeLanes * lane, n);
-        if (laid > 0)
+        if (laid > 0) {
             for (int q = 0; q < kSlopeLanes; ++q)
                 for (int t = std::max(0, from - q * lane); t < lane; ++t)
                     best = lanes[t][q] > best ? lanes[t][q] : best;
+            best *= scale;
+        }
         for (int p = std::max(from, laid); p < n; ++p)
             best = single[p] > best ? single[p] : best;
         return best;
@@ -265,7 +271,7 @@ struct SlopeStretchSlopes
     double At(int p) const
     {
         const int laid = kSlopeLanes * lane;
-        return p < laid ? lanes[p % lane][p / lane] : single[p];
+        return p < laid ? lanes[p % lane][p / lane] * scale : single[p];
     }
 
     // The first of n positions holding value, the highest or the lowest of
@@ -279,7 +285,7 @@ struct SlopeStretchSlopes
                 if (!(laneHighest[q] == value) && !(laneLowest[q] == value))
                     continue;
                 for (int t = 0; t < lane; ++t)
-                    if (lanes[t][q] == value)
+                    if (lanes[t][q] * scale == value)
                         return q * lane + t;
             }
         for (int p = laid; p < n - 1; ++p)
@@ -350,15 +356,32 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
         partRunning[s] = SlopeLaneDoubles{};
     }
     const int span = lane + m - 1;
+    // value - less into value, rounded once: with kFused as a fused
+    // multiply-add by -1, which rounds as the subtraction does, on the
+    // multiplying units.
+    const SlopeLaneDoubles minusOne = {-1.0, -1.0, -1.0, -1.0};
+    const auto subtract = [&minusOne](SlopeLaneDoubles& value, const SlopeLaneDoubles& less)
+                              __attribute__((always_inline)) {
+        if constexpr (kFused)
+            asm("vfmadd231pd %[minus], %[less], %[value]"
+                : [value] "+x"(value)
+                : [less] "x"(less), [minus] "x"(minusOne));
+        else
+            value = value - less;
+    };
     const auto take = [&](int s, int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
         top[s] = v > top[s] ? v : top[s];
         bottom[s] = v < bottom[s] ? v : bottom[s];
-        relative[s][t] = v - anchor[s];
+        SlopeLaneDoubles r = v;
+        subtract(r, anchor[s]);
+        relative[s][t] = r;
     };
     const auto takePart = [&](int s, int t, const SlopeLaneDoubles& v) __attribute__((always_inline)) {
         partTop[s] = v > partTop[s] ? v : partTop[s];
         bottom[s] = v < bottom[s] ? v : bottom[s];
-        relative[s][t] = v - anchor[s];
+        SlopeLaneDoubles r = v;
+        subtract(r, anchor[s]);
+        relative[s][t] = r;
         partSum[s] += v;
         partRunning[s] += partSum[s];
     };
@@ -439,17 +462,6 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
     SlopeLaneDoubles position = {0.0, laneSize, 2.0 * laneSize, 3.0 * laneSize};
     const double fromPosition = static_cast<double>(from);
     const SlopeLaneDoubles one = {1.0, 1.0, 1.0, 1.0};
-    // value - less into value, rounded once.
-    const SlopeLaneDoubles minusOne = {-1.0, -1.0, -1.0, -1.0};
-    const auto subtract = [&minusOne](SlopeLaneDoubles& value, const SlopeLaneDoubles& less)
-                              __attribute__((always_inline)) {
-        if constexpr (kFused)
-            asm("vfmadd231pd %[minus], %[less], %[value]"
-                : [value] "+x"(value)
-                : [less] "x"(less), [minus] "x"(minusOne));
-        else
-            value = value - less;
-    };
     // The values of the stretch after this one are asked for while the
     // windows slide, a line every other position: four short streams at
     // once are more than the processor's own prefetching starts on early
@@ -461,10 +473,10 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
             if ((at & 1) == 0 && S * 4 * at + 8 * s < nextCount)
                 __builtin_prefetch(next + S * 4 * at + 8 * s);
     };
+    // The slopes before their scale.
     const auto keep = [&](int s, int at) __attribute__((always_inline)) {
-        SlopeLaneDoubles centred = sumJY[s];
-        subtract(centred, middle * sumY[s]);
-        const SlopeLaneDoubles slope = centred * scale;
+        SlopeLaneDoubles slope = sumJY[s];
+        subtract(slope, middle * sumY[s]);
         highest[s] = slope > highest[s] ? slope : highest[s];
         lowest[s] = slope < lowest[s] ? slope : lowest[s];
         if constexpr (kFrom) {
@@ -498,13 +510,18 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
         result.highest = -kNone;
         result.lowest = kNone;
         result.highestFrom = -kNone;
+        result.scale = scale;
         for (int q = 0; q < kSlopeLanes; ++q) {
-            result.laneHighest[q] = highest[s][q];
-            result.laneLowest[q] = lowest[s][q];
-            result.highest = highest[s][q] > result.highest ? highest[s][q] : result.highest;
-            result.lowest = lowest[s][q] < result.lowest ? lowest[s][q] : result.lowest;
-            if constexpr (kFrom)
-                result.highestFrom = highestFrom[q] > result.highestFrom ? highestFrom[q] : result.highestFrom;
+            const double laneHighest = highest[s][q] * scale;
+            const double laneLowest = lowest[s][q] * scale;
+            result.laneHighest[q] = laneHighest;
+            result.laneLowest[q] = laneLowest;
+            result.highest = laneHighest > result.highest ? laneHighest : result.highest;
+            result.lowest = laneLowest < result.lowest ? laneLowest : result.lowest;
+            if constexpr (kFrom) {
+                const double from = highestFrom[q] * scale;
+                result.highestFrom = from > result.highestFrom ? from : result.highestFrom;
+            }
         }
         // From the first window on: every window.
         if (!kFrom && from <= 0)
@@ -826,6 +843,19 @@ public:
         if (m_blocks == nullptr || !m_valid || m_complete)
             return m_blocks != nullptr && m_valid;
         std::vector<EvenFitBlock>& parts = *m_blocks;
+        // Parts that tile the window from its first value on (as a slide from
+        // the window's start leaves them): only the values after them are
+        // summed, into blocks after them.
+        int end = m_first;
+        size_t tiling = 0;
+        while (tiling < parts.size() && parts[tiling].first == end)
+            end += parts[tiling++].count;
+        if (tiling == parts.size()) {
+            if (!AddSummedBlocks(end, m_last, parts))
+                return false;
+            m_complete = true;
+            return true;
+        }
         std::vector<EvenFitBlock> tiled;
         tiled.reserve(parts.size() * 2 + static_cast<size_t>((m_last - m_first) / kEvenFitBlock) + 2);
         size_t next = 0;
@@ -838,16 +868,8 @@ public:
                 continue;
             }
             const int gapLast = next < parts.size() ? parts[next].first - 1 : m_last;
-            for (; at <= gapLast; at += kEvenFitBlock) {
-                EvenFitBlock block;
-                block.first = at;
-                block.count = std::min(gapLast, at + kEvenFitBlock - 1) - at + 1;
-                if (!EvenFitSums(m_values + at, block.count, block)) {
-                    m_valid = false;
-                    return false;
-                }
-                tiled.push_back(block);
-            }
+            if (!AddSummedBlocks(at, gapLast, tiled))
+                return false;
             at = gapLast + 1;
         }
         parts.swap(tiled);
@@ -899,6 +921,23 @@ public:
     }
 
 private:
+    // The values from .. last summed in blocks of kEvenFitBlock onto blocks;
+    // false (the window left to the plain fits) once one is invalid or NaN.
+    bool AddSummedBlocks(int from, int last, std::vector<EvenFitBlock>& blocks)
+    {
+        for (int at = from; at <= last; at += kEvenFitBlock) {
+            EvenFitBlock block;
+            block.first = at;
+            block.count = std::min(last, at + kEvenFitBlock - 1) - at + 1;
+            if (!EvenFitSums(m_values + at, block.count, block)) {
+                m_valid = false;
+                return false;
+            }
+            blocks.push_back(block);
+        }
+        return true;
+    }
+
     const double* m_values = nullptr;
     int m_first = 0;
     int m_last = -1;

@@ -611,6 +611,9 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         std::vector<double> first = {};
         // Readings to end with.
         std::vector<double> last = {};
+        // A NaN (no reading to compare) every this many readings from the
+        // second on, 0 for none.
+        int nanEvery = 0;
     };
     // A climb through the first block that falls into a valley at its end;
     // the next block starts with a new highest value.
@@ -648,6 +651,10 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         // them counts) and down again.
         {"equal highest values among the last few of a short block", 397, 0.3, -0.1, 0.0, 31, {},
          {500, 450, 451, 452, 453, 454, 455, 456, 457, 1000, 900, 1000, 800}},
+        // Blocks of 128 readings after the first, in parts of 16: a NaN at
+        // every place of a part and in every part of a block, once each.
+        {"a NaN every 129 readings", 3000, 0.1, -0.1, 0.5, 41, {}, {}, 129},
+        {"a NaN every 17 readings", 3000, 0.1, -0.1, 0.5, 43, {}, {}, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -667,6 +674,8 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
             const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
             level += i < c.count / 2 ? c.rise : c.fall;
             values[static_cast<size_t>(i)] = std::round((level + noise * c.noise) * 4.0) / 4.0;
+            if (c.nanEvery > 0 && i % c.nanEvery == 1)
+                values[static_cast<size_t>(i)] = std::nan("");
         }
         const Turns w = walk(values);
         ASSERT_TRUE(w.dipRecorded);
@@ -680,6 +689,91 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         ExpectFall(f.Entry(), {w.highestTime, w.valleyTime, -(w.highest - w.valley) / (w.valleyTime - w.highestTime)});
         EXPECT_EQ(f.Entry()->IsRiseFromPeak(), 1);
         EXPECT_EQ(f.Entry()->IsFallFromValley(), 1);
+    }
+}
+
+// The places against the range of long traces that cross its bounds again
+// and again, with readings that compare with nothing: the search takes whole
+// blocks and parts of blocks where no sample can change the place, and its
+// changes are those of a plain walk over every reading (a NaN is none).
+TEST(RiseFallResults, PlacesOfLongTracesAreThoseOfAPlainWalk)
+{
+    constexpr double kLow = 60.0;
+    constexpr double kHigh = 150.0;
+    struct Place
+    {
+        int state;
+        long long time;
+        double value;
+    };
+    const auto walk = [](const std::vector<double>& values) {
+        std::vector<Place> places;
+        int previous = -1;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double v = values[i];
+            if (std::isnan(v))
+                continue;
+            int state = 0;
+            if (previous < 0)
+                state = v < kLow ? CRiseFallSearch::stateBelow
+                        : v <= kHigh ? CRiseFallSearch::stateWithin : CRiseFallSearch::stateAbove;
+            else if (previous == CRiseFallSearch::stateBelow)
+                state = v < kLow ? CRiseFallSearch::stateBelow
+                        : v >= kHigh ? CRiseFallSearch::stateAbove : CRiseFallSearch::stateWithin;
+            else if (previous == CRiseFallSearch::stateWithin)
+                state = v <= kLow ? CRiseFallSearch::stateBelow
+                        : v >= kHigh ? CRiseFallSearch::stateAbove : CRiseFallSearch::stateWithin;
+            else
+                state = v <= kLow ? CRiseFallSearch::stateBelow
+                        : v > kHigh ? CRiseFallSearch::stateAbove : CRiseFallSearch::stateWithin;
+            if (state != previous)
+                places.push_back({state, static_cast<long long>(i) * 250, v});
+            previous = state;
+        }
+        return places;
+    };
+    struct Case
+    {
+        const char* name;
+        double noise;
+        // A NaN every this many readings from the third on (0: none).
+        int nanEvery;
+    };
+    const Case cases[] = {
+        {"noisy crossings of both bounds", 6.0, 0},
+        {"a NaN every 37 readings", 2.0, 37},
+        {"a NaN every 129 readings, at each place of a block's parts in turn", 0.5, 129},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Slow waves from below the range to above it, long stretches of
+        // blocks on either side and inside.
+        std::uint64_t state = 1234567;
+        std::vector<double> values(4000);
+        for (int i = 0; i < 4000; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+            double v = 105.0 + 80.0 * std::sin(i / 300.0) + noise * c.noise;
+            if (c.nanEvery > 0 && i % c.nanEvery == 2)
+                v = std::nan("");
+            values[static_cast<size_t>(i)] = v;
+        }
+        const std::vector<Place> expected = walk(values);
+        ASSERT_GE(expected.size(), 8u);
+        RiseFall f({Range(kLow, kHigh)}, kRiseAndFall | Results::itemPeakAndValley);
+        // A reading every quarter second: the whole trace lies in the run's
+        // window.
+        f.run.Add(Trace(1, values, 250));
+        ASSERT_EQ(f.Calculate(), 1);
+        const std::vector<CRiseFallSearch>& found = f.Entry()->GetSearchPoints();
+        ASSERT_EQ(found.size(), expected.size());
+        for (size_t k = 0; k < found.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "change " << k << " at " << expected[k].time);
+            EXPECT_EQ(found[k].m_nState, expected[k].state);
+            EXPECT_EQ(found[k].m_time.GetMilliseconds(), expected[k].time);
+            EXPECT_TRUE(found[k].m_dValue == expected[k].value ||
+                        (std::isnan(found[k].m_dValue) && std::isnan(expected[k].value)));
+        }
     }
 }
 
