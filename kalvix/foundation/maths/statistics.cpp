@@ -813,6 +813,17 @@ StatisticsNearValuesOfPartWide(const double* part, std::uint32_t size, double lo
 
 // The keys StatisticsNarrowNearValues looks at: four tolerances wide.
 constexpr double kStatisticsNarrowScale = 1.0 / (4.0 * kNumericTolerance);
+// The most values near others the narrowing tells apart in its table of
+// some 128 slots a value (at most kNearKeyMostBits bits).
+constexpr std::uint32_t kStatisticsNarrowMostValues = (1u << kNearKeyMostBits) / 128;
+
+// The most values near others a part of size values hands to the narrowing:
+// three quarters of them, and no more than it tells apart. A part crowded
+// beyond is looked at again in sub-parts of its own keys.
+std::uint32_t StatisticsMostNear(std::uint32_t size)
+{
+    return std::min(size / 4 * 3, kStatisticsNarrowMostValues);
+}
 
 // The shift of a key's product by the hash that gives its slot among
 // StatisticsNarrowNearValues' slots, for count values: a table that stays
@@ -1181,11 +1192,11 @@ struct StatisticsPartRoom
 // The runs of a part's values (size of them between low and low + width) into
 // runs: only the values near others can make a run longer than one; the
 // others are left out unless the part is small or crowded. A part crowded
-// where the others are few (more than a quarter of its values near others
-// in its own keys) is split once more, in sub-parts of about
-// kStatisticsSubPartValues values by its keys, each looked at the same way
-// in its own narrower range. free holds size values the values may be moved
-// to; values are left in any order.
+// where the others are few (more of its values near others in its own keys
+// than StatisticsMostNear hands to the narrowing) is split once more, in
+// sub-parts of about kStatisticsSubPartValues values by its keys, each
+// looked at the same way in its own narrower range. free holds size values
+// the values may be moved to; values are left in any order.
 constexpr std::uint32_t kStatisticsSubPartValues = 1024;
 
 void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, double width, double* free,
@@ -1199,11 +1210,11 @@ void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, doub
 #if defined(KALVIX_STATISTICS_WIDE)
         if (kStatisticsWidest)
             nearFound = StatisticsNearValuesOfPartWide(values, size, low, width, keys, room.keyBits, room.near,
-                                                       size / 4, nearCount);
+                                                       StatisticsMostNear(size), nearCount);
         else
 #endif
-            nearFound = StatisticsNearValuesOfPart(values, size, low, width, keys, room.keyBits, room.near, size / 4,
-                                                   nearCount);
+            nearFound = StatisticsNearValuesOfPart(values, size, low, width, keys, room.keyBits, room.near,
+                                                   StatisticsMostNear(size), nearCount);
     }
     if (nearFound) {
         if (nearCount > kFewValues / 4) {
@@ -1342,7 +1353,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
     // A part's values near others, and the bits of its keys for finding them
     // (clear from one part, and one set, to the next).
-    const std::uint32_t mostNear = largest / 4;
+    const std::uint32_t mostNear = StatisticsMostNear(largest);
     double* const near = StatisticsRoom(buffers.near, mostNear + kStatisticsNearBlock);
     std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, kStatisticsNearBitWords);
     // The values of the parts that did not fit their rooms, in order of

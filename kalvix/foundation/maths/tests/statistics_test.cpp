@@ -867,52 +867,65 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
 }
 
 // Readings spread evenly from 0 to 256 (some four to each bin of the keys
-// that split them into parts) and a crowded level of 1500 readings 6e-6
-// apart in one bin at 100: its part holds a few hundred sparse bins beside
-// it, and so many of its values share keys there that the part is looked at
-// again in sub-parts of its own keys. Runs placed in the crowd and among the
-// sparse readings of that part are found as sorting every value finds them.
+// that split them into parts) and a crowded level in one bin at 100: 1500
+// readings 6e-6 apart, whose part holds a few hundred sparse bins beside it,
+// so that more than a third of the part's values share keys with others and
+// go to the narrowing; or 4000 readings 1e-6 apart, nearly all of their
+// part, which is then looked at again in sub-parts of its own keys. Runs
+// placed in the crowd and among the sparse readings of that part are found
+// as sorting every value finds them.
 TEST(Mode, RunsInACrowdedLevelAmongSparseReadingsAreFound)
 {
     constexpr int kSparse = 68500;
-    constexpr int kCrowd = 1500;
     constexpr double kCrowdLow = 100.004;
-    constexpr double kStep = 6e-6;
-    auto reading = [&](int i) { return i < kSparse ? 256.0 * i / (kSparse - 1) : kCrowdLow + (i - kSparse) * kStep; };
-    // The k-th value of the crowd, and a value between it and the next.
-    auto crowd = [&](int k) { return kSparse + k; };
-    auto between = [&](int k) { return kCrowdLow + (k + 0.5) * kStep; };
-    const ModePlacedCase cases[] = {
-        {"no run: the lowest", {}, 0.0},
-        {"a pair in the crowd", {{crowd(10), between(700)}, {crowd(20), between(700) + 0.7e-9}}, between(700)},
-        {"a pair at the crowd's top",
-         {{crowd(10), between(1498)}, {crowd(1499), between(1498) + 0.7e-9}},
-         between(1498)},
-        {"a triple in the crowd against a pair below it",
-         {{crowd(10), between(1200)},
-          {crowd(11), between(1200) + 0.3e-9},
-          {crowd(12), between(1200) + 0.6e-9},
-          {100, 50.0},
-          {200, 50.0 + 2e-10}},
-         between(1200)},
-        {"a pair among the sparse readings beside the crowd",
-         {{kSparse * 99 / 256, 99.1}, {crowd(5), 99.1 + 4e-10}},
-         99.1},
-        {"a pair just over one tolerance apart in the crowd is no run",
-         {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}},
-         0.0},
+    struct Crowd
+    {
+        const char* name;
+        int count;
+        double step;
     };
-    for (const ModePlacedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<double> values(static_cast<std::size_t>(kSparse + kCrowd));
-        for (int i = 0; i < kSparse + kCrowd; ++i)
-            values[static_cast<std::size_t>(i)] = reading(i);
-        for (const ModePlaced& p : c.placed)
-            values[static_cast<std::size_t>(p.at)] = p.value;
-        double mode = -1;
-        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
-        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+    for (const Crowd& crowded : {Crowd{"a third of its part", 1500, 6e-6}, Crowd{"nearly all its part", 4000, 1e-6}}) {
+        SCOPED_TRACE(crowded.name);
+        const int kCrowd = crowded.count;
+        const double kStep = crowded.step;
+        auto reading = [&](int i) {
+            return i < kSparse ? 256.0 * i / (kSparse - 1) : kCrowdLow + (i - kSparse) * kStep;
+        };
+        // The k-th value of the crowd, and a value between it and the next.
+        auto crowd = [&](int k) { return kSparse + k; };
+        auto between = [&](int k) { return kCrowdLow + (k + 0.5) * kStep; };
+        const ModePlacedCase cases[] = {
+            {"no run: the lowest", {}, 0.0},
+            {"a pair in the crowd", {{crowd(10), between(700)}, {crowd(20), between(700) + 0.7e-9}}, between(700)},
+            {"a pair at the crowd's top",
+             {{crowd(10), between(kCrowd - 2)}, {crowd(kCrowd - 1), between(kCrowd - 2) + 0.7e-9}},
+             between(kCrowd - 2)},
+            {"a triple in the crowd against a pair below it",
+             {{crowd(10), between(1200)},
+              {crowd(11), between(1200) + 0.3e-9},
+              {crowd(12), between(1200) + 0.6e-9},
+              {100, 50.0},
+              {200, 50.0 + 2e-10}},
+             between(1200)},
+            {"a pair among the sparse readings beside the crowd",
+             {{kSparse * 99 / 256, 99.1}, {crowd(5), 99.1 + 4e-10}},
+             99.1},
+            {"a pair just over one tolerance apart in the crowd is no run",
+             {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}},
+             0.0},
+        };
+        for (const ModePlacedCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<double> values(static_cast<std::size_t>(kSparse + kCrowd));
+            for (int i = 0; i < kSparse + kCrowd; ++i)
+                values[static_cast<std::size_t>(i)] = reading(i);
+            for (const ModePlaced& p : c.placed)
+                values[static_cast<std::size_t>(p.at)] = p.value;
+            double mode = -1;
+            ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+            EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
+            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        }
     }
 }
 
