@@ -954,10 +954,17 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
                          StatisticsSplit& split)
 {
     std::fill(counts, counts + kStatisticsBins, 0u);
+    // The bins the sample met, a bit each: the parts are made from those
+    // alone, most bins of a short set being empty.
+    constexpr std::size_t kMetWords = kStatisticsBins / 64;
+    std::uint64_t met[kMetWords] = {};
     int samples = 0;
     for (int m = 0; m + kStatisticsSampleRow <= n; m += kStatisticsSampleStep) {
-        for (int k = 0; k < kStatisticsSampleRow; ++k)
-            ++counts[keyOf(values[m + k]) >> kStatisticsBinShift];
+        for (int k = 0; k < kStatisticsSampleRow; ++k) {
+            const std::uint32_t bin = keyOf(values[m + k]) >> kStatisticsBinShift;
+            ++counts[bin];
+            met[bin >> 6] |= std::uint64_t{1} << (bin & 63);
+        }
         samples += kStatisticsSampleRow;
     }
     // A part holds about kStatisticsPartValues values by the sample's count.
@@ -969,17 +976,44 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
     std::uint32_t part = 0;
     std::uint32_t inPart = 0;
     std::uint32_t* const partOfBin = split.partOfBin;
-    for (std::uint32_t bin = 0; bin < kStatisticsBins; ++bin) {
-        const std::uint32_t count = counts[bin];
-        if (inPart > 0 && inPart + count > partSamples) [[unlikely]] {
-            partSampled.push_back(inPart);
-            partBins.push_back(bin);
-            part += 2;
-            inPart = 0;
+    // Bin by bin, a part ends before the bin that would take it beyond
+    // partSamples (an empty one only after a part already beyond); the bins
+    // from the last part's first are its own.
+    std::uint32_t from = 0;
+    // Four bins a store (the compiler stores one at a time).
+    auto fillParts = [partOfBin](std::uint32_t first, std::uint32_t end, std::uint32_t value) {
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; first + 4 <= end; first += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(partOfBin + first), four);
+#endif
+        for (; first < end; ++first)
+            partOfBin[first] = value;
+    };
+    auto endPartAt = [&](std::uint32_t bin) {
+        fillParts(from, bin, part);
+        from = bin;
+        partSampled.push_back(inPart);
+        partBins.push_back(bin);
+        part += 2;
+        inPart = 0;
+    };
+    std::uint32_t nextBin = 0;   // the one after the last bin met
+    for (std::size_t w = 0; w < kMetWords; ++w) {
+        for (std::uint64_t bits = met[w]; bits != 0; bits &= bits - 1) {
+            const auto bin = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(__builtin_ctzll(bits)));
+            if (inPart > partSamples && bin > nextBin) [[unlikely]]
+                endPartAt(nextBin);
+            const std::uint32_t count = counts[bin];
+            if (inPart > 0 && inPart + count > partSamples) [[unlikely]]
+                endPartAt(bin);
+            inPart += count;
+            nextBin = bin + 1;
         }
-        partOfBin[bin] = part;
-        inPart += count;
     }
+    if (nextBin < kStatisticsBins && inPart > partSamples)
+        endPartAt(nextBin);
+    fillParts(from, kStatisticsBins, part);
     partSampled.push_back(inPart);
     split.parts = partBins.size();
     partBins.push_back(kStatisticsBins);

@@ -1166,6 +1166,14 @@ TEST(Mode, LongSetsSplitByASampleKeepEveryValueOnce)
          [&](int i) {
              return i % 72 < 4 ? -100.0 + 500.0 * next() : i % 100 == 50 ? (i % 200 == 50 ? -0.0 : 0.0) : next() * 1e-3;
          }},
+        // A level crowding one bin beyond a part's values, the bins above it
+        // empty but for readings between the sample's rows, then noise.
+        {"a crowded bin, then readings the sample misses", 200000,
+         [&](int i) {
+             if (i % 72 < 4)
+                 return i % 3 == 0 ? 150.0 + next() * 1e-3 : i % 3 == 1 ? -100.0 + 100.0 * next() : 300.0 + 100.0 * next();
+             return i % 5 == 0 ? 150.0 + next() * 1e-3 : i % 5 == 1 ? 150.01 + next() * 100.0 : -100.0 + 500.0 * next();
+         }},
         {"a NaN among a crowded level between rows", 200000,
          [&, level = crowdedOn([](int i) { return i % 72 >= 4; })](int i) { return i == 777 ? nan : level(i); }},
         {"a long survey", 800000, survey(800000)},
