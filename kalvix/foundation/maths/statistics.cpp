@@ -559,9 +559,9 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
 }
 
 // The bits of the keys that find the values near others in a part: some 32
-// keys a value, so that few values (about one in ten) share their own or a
-// neighbouring key with another by chance, in a table of bits that stays in
-// the nearest caches for a part of a few thousand values.
+// keys a value, so that few values (about one in thirty) share their own key
+// with another by chance, in a table of bits that stays in the nearest
+// caches for a part of a few thousand values.
 constexpr int kNearKeyMostBits = 20;
 
 int StatisticsNearKeyBits(std::uint32_t size)
@@ -581,12 +581,28 @@ constexpr std::size_t kStatisticsNearBitWords = 2 * kStatisticsNearMarkWords;
 // keeps: it looks at their count once a block of them.
 constexpr std::uint32_t kStatisticsNearBlock = 256;
 
+// A value's key + 1 in the bits below kStatisticsNearSideLow, and whether it
+// lies within the margin of its key's lower or upper border.
+constexpr std::uint32_t kStatisticsNearSideLow = 1u << 30;
+constexpr std::uint32_t kStatisticsNearSideHigh = 1u << 31;
+constexpr std::uint32_t kStatisticsNearOwnMask = kStatisticsNearSideLow - 1;
+
 // The keys + 1 of a part's values for StatisticsNearValuesOfPart: each
 // value's place between low and low + width in keys of 1 / scale, held to
-// 0..topKey and cut to a whole key.
-void StatisticsNearKeys(const double* part, std::uint32_t size, double low, double scale, std::uint32_t topKey,
-                        std::uint32_t* keys)
+// 0..topKey and cut to a whole key. The keys of the values whose place lies
+// within margin of either border of their key (a fraction of a key) go to
+// sides too, with the border's side: their count.
+std::uint32_t StatisticsNearKeys(const double* part, std::uint32_t size, double low, double scale,
+                                 std::uint32_t topKey, double margin, std::uint32_t* keys, std::uint32_t* sides)
 {
+    std::uint32_t sideCount = 0;
+    auto noteSides = [&](std::uint32_t own, double place) {
+        const double fraction = place - static_cast<double>(own - 1);
+        const std::uint32_t side = (fraction < margin ? kStatisticsNearSideLow : 0u) |
+                                   (fraction > 1.0 - margin ? kStatisticsNearSideHigh : 0u);
+        sides[sideCount] = own | side;
+        sideCount += side != 0 ? 1u : 0u;
+    };
     std::uint32_t j = 0;
 #if defined(__SSE2__)
     {
@@ -594,104 +610,71 @@ void StatisticsNearKeys(const double* part, std::uint32_t size, double low, doub
         const __m128d scales = _mm_set1_pd(scale);
         const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
         const __m128d zero = _mm_setzero_pd();
+        const __m128d below = _mm_set1_pd(margin);
+        const __m128d above = _mm_set1_pd(1.0 - margin);
         for (; j + 1 < size; j += 2) {
             const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + j), lowest), scales);
-            const __m128i two =
-                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + j), two);
+            const __m128d held = _mm_min_pd(_mm_max_pd(place, zero), top);
+            const __m128i whole = _mm_cvttpd_epi32(held);
+            const __m128d fraction = _mm_sub_pd(held, _mm_cvtepi32_pd(whole));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + j), _mm_add_epi32(whole, _mm_set1_epi32(1)));
+            if (_mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(fraction, below), _mm_cmpgt_pd(fraction, above))) != 0)
+                [[unlikely]] {
+                double places[2];
+                _mm_storeu_pd(places, held);
+                noteSides(keys[j], places[0]);
+                noteSides(keys[j + 1], places[1]);
+            }
         }
     }
 #endif
     for (; j < size; ++j) {
         const double place = (part[j] - low) * scale;
-        const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
-        keys[j] = key + 1;
+        const double held = place <= 0.0 ? 0.0 : place >= topKey ? static_cast<double>(topKey) : place;
+        keys[j] = static_cast<std::uint32_t>(held) + 1;
+        noteSides(keys[j], held);
     }
-}
-
-// The bits of the keys with another value in their own or a neighbouring
-// key, into twice (words 0 to last, last > 0): marked twice, or a neighbour
-// marked once.
-void StatisticsNearOfWords(const std::uint64_t* once, std::uint64_t* twice, std::size_t last)
-{
-    auto nearOfWord = [once, twice](std::size_t w, std::uint64_t below, std::uint64_t above) {
-        const std::uint64_t marked = once[w];
-        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
-    };
-    nearOfWord(0, 0, once[1]);
-    std::size_t w = 1;
-#if defined(__SSE2__)
-    for (; w + 2 <= last; w += 2) {
-        const __m128i marked = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w));
-        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w - 1));
-        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w + 1));
-        __m128i* const out = reinterpret_cast<__m128i*>(twice + w);
-        const __m128i near2 = _mm_or_si128(_mm_or_si128(_mm_slli_epi64(marked, 1), _mm_srli_epi64(marked, 1)),
-                                           _mm_or_si128(_mm_srli_epi64(below, 63), _mm_slli_epi64(above, 63)));
-        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), near2));
-    }
-#endif
-    for (; w < last; ++w)
-        nearOfWord(w, once[w - 1], once[w + 1]);
-    nearOfWord(last, once[last - 1], 0);
+    return sideCount;
 }
 
 #if defined(KALVIX_STATISTICS_WIDE)
 #define KALVIX_STATISTICS_WIDEST target("avx512f,avx512vl,avx512dq,avx2,bmi2,popcnt")
 // StatisticsNearKeys eight values at a time, on processors with AVX-512.
-__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearKeysWide(const double* part, std::uint32_t size,
-                                                                      double low, double scale, std::uint32_t topKey,
-                                                                      std::uint32_t* keys)
+__attribute__((KALVIX_STATISTICS_WIDEST)) std::uint32_t
+StatisticsNearKeysWide(const double* part, std::uint32_t size, double low, double scale, std::uint32_t topKey,
+                       double margin, std::uint32_t* keys, std::uint32_t* sides)
 {
     const __m512d lowest = _mm512_set1_pd(low);
     const __m512d scales = _mm512_set1_pd(scale);
     const __m512d top = _mm512_set1_pd(static_cast<double>(topKey));
     const __m512d zero = _mm512_setzero_pd();
+    const __m512d below = _mm512_set1_pd(margin);
+    const __m512d above = _mm512_set1_pd(1.0 - margin);
     const __m256i one = _mm256_set1_epi32(1);
+    const __m256i lowMark = _mm256_set1_epi32(static_cast<int>(kStatisticsNearSideLow));
+    const __m256i highMark = _mm256_set1_epi32(static_cast<int>(kStatisticsNearSideHigh));
+    std::uint32_t sideCount = 0;
     std::uint32_t j = 0;
     for (; j + 8 <= size; j += 8) {
         const __m512d place = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(part + j), lowest), scales);
         const __m512d held = _mm512_maskz_min_pd(0xFF, _mm512_maskz_max_pd(0xFF, place, zero), top);
-        const __m256i eight = _mm256_add_epi32(_mm512_maskz_cvttpd_epi32(0xFF, held), one);
+        const __m256i whole = _mm512_maskz_cvttpd_epi32(0xFF, held);
+        const __m512d fraction = _mm512_sub_pd(held, _mm512_maskz_cvtepi32_pd(0xFF, whole));
+        const __m256i eight = _mm256_add_epi32(whole, one);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + j), eight);
+        // The keys near a border with their sides, packed together.
+        const __mmask8 lowSide = _mm512_cmp_pd_mask(fraction, below, _CMP_LT_OQ);
+        const __mmask8 highSide = _mm512_cmp_pd_mask(fraction, above, _CMP_GT_OQ);
+        const __m256i withSides =
+            _mm256_mask_or_epi32(_mm256_mask_or_epi32(eight, lowSide, eight, lowMark), highSide, eight, highMark);
+        const __mmask8 either = static_cast<__mmask8>(lowSide | highSide);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sides + sideCount),
+                            _mm256_maskz_compress_epi32(either, withSides));
+        sideCount += static_cast<std::uint32_t>(_mm_popcnt_u32(either));
     }
     if (j < size)
-        StatisticsNearKeys(part + j, size - j, low, scale, topKey, keys + j);
-}
-
-// StatisticsNearOfWords eight words at a time, clearing once as it goes.
-__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(std::uint64_t* once, std::uint64_t* twice,
-                                                                         std::size_t last)
-{
-    // Each word beside the one below it and the one above it, from the
-    // eight words before, these eight and the eight after.
-    __m512i before = _mm512_setzero_si512();
-    __m512i these = _mm512_loadu_si512(once);
-    std::size_t w = 0;
-    for (; w + 16 <= last + 1; w += 8) {
-        const __m512i after = _mm512_loadu_si512(once + w + 8);
-        const __m512i below = _mm512_maskz_alignr_epi64(0xFF, these, before, 7);
-        const __m512i above = _mm512_maskz_alignr_epi64(0xFF, after, these, 1);
-        const __m512i near8 = _mm512_ternarylogic_epi64(
-            _mm512_or_si512(_mm512_maskz_slli_epi64(0xFF, these, 1), _mm512_maskz_srli_epi64(0xFF, these, 1)),
-            _mm512_maskz_srli_epi64(0xFF, below, 63), _mm512_maskz_slli_epi64(0xFF, above, 63), 0xFE);
-        _mm512_storeu_si512(twice + w, _mm512_or_si512(_mm512_loadu_si512(twice + w), near8));
-        _mm512_storeu_si512(once + w, _mm512_setzero_si512());
-        before = these;
-        these = after;
-    }
-    // The last words one by one: the one below the first of them is still
-    // held.
-    alignas(64) std::uint64_t held[8];
-    _mm512_store_si512(held, before);
-    std::uint64_t below = held[7];
-    for (; w <= last; ++w) {
-        const std::uint64_t marked = once[w];
-        const std::uint64_t above = w < last ? once[w + 1] : 0;
-        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
-        once[w] = 0;
-        below = marked;
-    }
+        sideCount += StatisticsNearKeys(part + j, size - j, low, scale, topKey, margin, keys + j, sides + sideCount);
+    return sideCount;
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -706,21 +689,24 @@ const bool kStatisticsWidest = [] {
 
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
-// part in their own or a neighbouring key of the part (of
-// StatisticsNearKeyBits bits, a key four tolerances wide at least, so that
-// values closer than the tolerance lie in the same or neighbouring keys),
-// and those at the part's borders, where a value of the next part may be
-// close. Every other value is farther than the tolerance from all the
-// others: a run of one, which neither joins nor splits another run. Each
-// value marks its own key (bit key + 1, so that both neighbours have bits),
-// once and, when it was marked already, twice: another value lies in its own
-// or a neighbouring key when its own bit is marked twice or a neighbour's
-// once. bits holds kStatisticsNearBitWords words, the bits marked and then
+// part in their own key of the part (of StatisticsNearKeyBits bits, a key
+// four tolerances wide at least) or, for a value closer than the tolerance
+// to a border of its key, in the neighbouring key there, and those at the
+// part's borders, where a value of the next part may be close. Every other
+// value is farther than the tolerance from all the others: a run of one,
+// which neither joins nor splits another run. Each value marks its own key
+// (bit key + 1, so that both neighbours have bits), once and, when it was
+// marked already, twice; a value near a border of its key marks the
+// neighbouring key there too. Two values closer than the tolerance lie in
+// one key, or in neighbouring keys each near the border between them, and
+// so mark one key twice: a value is near another when its own bit is marked
+// twice. bits holds kStatisticsNearBitWords words, the bits marked and then
 // those marked twice, all clear, and left clear; keys gets each value's bit
-// (size of them), near holds most + kStatisticsNearBlock values. False when
-// the keys are too fine to tell, or more than `most` values are near others.
-// Kept out of its caller, so that its loops keep their pointers in
-// registers; kWide takes the keys and the words eight at a time.
+// (size of them) and the values near a border of their key beyond them
+// (size places more), near holds most + kStatisticsNearBlock values. False
+// when the keys are too fine to tell, or more than `most` values are near
+// others. Kept out of its caller, so that its loops keep their pointers in
+// registers; kWide takes the keys eight at a time.
 template <bool kWide>
 __attribute__((always_inline)) inline bool
 StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
@@ -732,12 +718,17 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
         return false;
     const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
+    // The tolerance in keys, and beyond it what rounding can move a value's
+    // place by (far less than 2^-30 of a key).
+    const double margin = kNumericTolerance * scale + 1.0 / 16777216.0;
+    std::uint32_t* const sides = keys + size;
+    std::uint32_t sideCount = 0;
 #if defined(KALVIX_STATISTICS_WIDE)
     if constexpr (kWide)
-        StatisticsNearKeysWide(part, size, low, scale, topKey, keys);
+        sideCount = StatisticsNearKeysWide(part, size, low, scale, topKey, margin, keys, sides);
     else
 #endif
-        StatisticsNearKeys(part, size, low, scale, topKey, keys);
+        sideCount = StatisticsNearKeys(part, size, low, scale, topKey, margin, keys, sides);
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
     // Both words from one place: a value's word and the one
@@ -760,15 +751,15 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     }
     for (std::uint32_t j = 4 * quarter; j < size; ++j)
         mark(keys[j]);
-#if defined(KALVIX_STATISTICS_WIDE)
-    // Word by word, the twice-marked bits become those of the keys with
-    // another value in their own or a neighbouring key. The keys at the
-    // part's borders count as near.
-    if constexpr (kWide)
-        StatisticsNearOfWordsWide(once, twice, lastWord);
-    else
-#endif
-        StatisticsNearOfWords(once, twice, lastWord);
+    for (std::uint32_t e = 0; e < sideCount; ++e) {
+        const std::uint32_t entry = sides[e];
+        const std::uint32_t own = entry & kStatisticsNearOwnMask;
+        if (entry & kStatisticsNearSideLow)
+            mark(own - 1);
+        if (entry & kStatisticsNearSideHigh)
+            mark(own + 1);
+    }
+    // The keys at the part's borders count as near.
     twice[0] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
     twice[topOwn >> 6] |= std::uint64_t{1} << (topOwn & 63);
@@ -789,8 +780,7 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
     const std::size_t used = lastWord + 1;
-    if constexpr (!kWide)
-        std::fill(once, once + used, std::uint64_t{0});
+    std::fill(once, once + used, std::uint64_t{0});
     std::fill(twice, twice + used, std::uint64_t{0});
     return few;
 }

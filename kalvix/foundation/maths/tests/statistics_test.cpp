@@ -800,24 +800,27 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
     }
 }
 
-// The same readings (parts of 4096 readings 32 wide, the fourth from 96 on):
-// the search for values near others looks at a part in keys of 2^-12, two
-// bits a key (its own and, a key on, the one above), 64 keys a word and
-// eight words at a time but for the last ones. A pair of values 0.8e-9 apart
-// in that part, at every kind of place among those keys: in one key, across
-// a border of two keys in one word, of two words, of two blocks of eight
-// words, in the last words; in either order; as the first and the last
-// value the part holds, also when an invalid reading leaves it 4095 (not a
-// multiple of the eight keys taken at a time). The pair is the mode: a value
+// The same readings (parts of 4032 readings 31.5 wide as the sample counts
+// them, the fourth from 94.5 on): the search for values near others looks
+// at a part in keys of 31.5 / 2^17, two bits a key (its own and, a key on,
+// the one above), 64 keys a word, the
+// keys taken eight at a time but for the last ones. A pair of values 0.8e-9
+// apart in that part (or just under the tolerance, one of them almost a
+// tolerance from the border between their keys), at every kind of place
+// among those keys: in one key, across a border of two keys in one word, of
+// two words, of two blocks of eight words, in the last words; in either
+// order; as the first and the last value the part holds, also when an
+// invalid reading leaves it 4031 (not a multiple of the eight keys taken at
+// a time). The pair is the mode: a value
 // of it not found would leave the lowest reading the mode.
 TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
 {
     constexpr int kBins = 1 << 14;
     constexpr int kPerBin = 8;
     constexpr double kBinWidth = 1.0 / 16;
-    constexpr double kLow = 96.0;
-    constexpr double kKey = 1.0 / 4096;
-    constexpr int kFirst = 3 * 4096;  // the part's first reading
+    constexpr double kLow = 94.5;
+    constexpr double kKey = 31.5 / 131072;
+    constexpr int kFirst = 3 * 4032;  // the part's first reading
     const double top = 268435455.0 / 262144.0;
     auto reading = [&](int i) {
         if (i == 0)
@@ -826,8 +829,8 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
             return top;
         return (i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin);
     };
-    // Readings lie 32 keys apart, at 16 keys and more from the borders
-    // below: the pairs are far from all of them.
+    // Readings lie some 32.5 keys apart, at 8 keys and more from the
+    // borders below: the pairs are far from all of them.
     struct Case
     {
         const char* name;
@@ -835,18 +838,25 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
         int lowerAt;   // the readings of the part it and the other value replace
         int upperAt;
         bool invalid = false;  // a reading of the part invalid
+        double apart = 0.8e-9;  // the upper value's distance from the lower
     } cases[] = {
         {"in one key", kLow + 1000 * kKey + 3e-6, 40, 41},
         {"across two keys of one word", kLow + 1000 * kKey - 0.3e-9, 40, 41},
+        {"across two keys, the lower one almost a tolerance below their border", kLow + 1000 * kKey - 0.98e-9, 40, 41,
+         false, 0.99e-9},
+        {"across two keys, the upper one almost a tolerance above their border", kLow + 1000 * kKey - 0.01e-9, 40, 41,
+         false, 0.99e-9},
+        {"across two keys, the higher value first, both almost a tolerance from their border",
+         kLow + 5000 * kKey - 0.5e-9, 41, 40, false, 0.99e-9},
         {"across two words", kLow + 1023 * kKey - 0.3e-9, 40, 41},
         {"across two words, the higher value first", kLow + 1023 * kKey - 0.5e-9, 41, 40},
         {"across two words, the lower one below the border", kLow + 1023 * kKey - 0.9e-9, 40, 41},
         {"across two blocks of words", kLow + 51199 * kKey - 0.3e-9, 1600, 1601},
         {"across the last block and the last words", kLow + 130559 * kKey - 0.3e-9, 4000, 4001},
         {"across two of the last words", kLow + 130623 * kKey - 0.3e-9, 4000, 4001},
-        {"in the last words, from the part's first and last values", kLow + 130623 * kKey - 0.3e-9, 0, 4095},
-        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4095, true},
-        {"the part's last values, an invalid reading among them", kLow + 130559 * kKey - 0.3e-9, 4093, 4095, true},
+        {"in the last words, from the part's first and last values", kLow + 130623 * kKey - 0.3e-9, 0, 4031},
+        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4031, true},
+        {"the part's last values, an invalid reading among them", kLow + 130559 * kKey - 0.3e-9, 4029, 4031, true},
     };
     ModeWorkspace workspace;
     for (const Case& c : cases) {
@@ -855,7 +865,7 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
         for (int i = 0; i < kBins * kPerBin; ++i)
             values[static_cast<std::size_t>(i)] = reading(i);
         values[static_cast<std::size_t>(kFirst + c.lowerAt)] = c.lower;
-        values[static_cast<std::size_t>(kFirst + c.upperAt)] = c.lower + 0.8e-9;
+        values[static_cast<std::size_t>(kFirst + c.upperAt)] = c.lower + c.apart;
         if (c.invalid)
             values[static_cast<std::size_t>(kFirst + 2000)] = kUnsetValue;
         double mode = -1;
