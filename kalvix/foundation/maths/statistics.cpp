@@ -944,17 +944,10 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
                          StatisticsSplit& split)
 {
     std::fill(counts, counts + kStatisticsBins, 0u);
-    // The bins the sample met, a bit each: the parts are made from those
-    // alone, most bins of a short set being empty.
-    constexpr std::size_t kMetWords = kStatisticsBins / 64;
-    std::uint64_t met[kMetWords] = {};
     int samples = 0;
     for (int m = 0; m + kStatisticsSampleRow <= n; m += kStatisticsSampleStep) {
-        for (int k = 0; k < kStatisticsSampleRow; ++k) {
-            const std::uint32_t bin = keyOf(values[m + k]) >> kStatisticsBinShift;
-            ++counts[bin];
-            met[bin >> 6] |= std::uint64_t{1} << (bin & 63);
-        }
+        for (int k = 0; k < kStatisticsSampleRow; ++k)
+            ++counts[keyOf(values[m + k]) >> kStatisticsBinShift];
         samples += kStatisticsSampleRow;
     }
     // A part holds about kStatisticsPartValues values by the sample's count.
@@ -988,10 +981,30 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
         part += 2;
         inPart = 0;
     };
+    // The bins the sample met, a bit each, 64 bins a word: the parts are
+    // made from those alone, most bins of a short set being empty.
+    auto metOf = [counts](std::uint32_t first) {
+        std::uint64_t met = 0;
+#if defined(__SSE2__)
+        // Counts below 2^31 stay above zero as they are narrowed to bytes.
+        for (std::uint32_t sixteen = 0; sixteen < 64; sixteen += 16) {
+            const __m128i* const four = reinterpret_cast<const __m128i*>(counts + first + sixteen);
+            const __m128i bytes =
+                _mm_packs_epi16(_mm_packs_epi32(_mm_loadu_si128(four), _mm_loadu_si128(four + 1)),
+                                _mm_packs_epi32(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3)));
+            const auto empty = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+            met |= std::uint64_t{~empty & 0xFFFFu} << sixteen;
+        }
+#else
+        for (std::uint32_t k = 0; k < 64; ++k)
+            met |= static_cast<std::uint64_t>(counts[first + k] != 0) << k;
+#endif
+        return met;
+    };
     std::uint32_t nextBin = 0;   // the one after the last bin met
-    for (std::size_t w = 0; w < kMetWords; ++w) {
-        for (std::uint64_t bits = met[w]; bits != 0; bits &= bits - 1) {
-            const auto bin = static_cast<std::uint32_t>(w * 64 + static_cast<unsigned>(__builtin_ctzll(bits)));
+    for (std::uint32_t first = 0; first < kStatisticsBins; first += 64) {
+        for (std::uint64_t bits = metOf(first); bits != 0; bits &= bits - 1) {
+            const std::uint32_t bin = first + static_cast<std::uint32_t>(__builtin_ctzll(bits));
             if (inPart > partSamples && bin > nextBin) [[unlikely]]
                 endPartAt(nextBin);
             const std::uint32_t count = counts[bin];
