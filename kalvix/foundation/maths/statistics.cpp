@@ -559,9 +559,10 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
 }
 
 // The bits of the keys that find the values near others in a part: some 32
-// keys a value, so that few values (about one in thirty) share their own key
-// with another by chance, in a table of bits that stays in the nearest
-// caches for a part of a few thousand values.
+// keys a value, so that few values share their own key with another by
+// chance (about one in thirty, one in ten with the neighbouring keys), in a
+// table of bits that stays in the nearest caches for a part of a few
+// thousand values.
 constexpr int kNearKeyMostBits = 20;
 
 int StatisticsNearKeyBits(std::uint32_t size)
@@ -586,12 +587,16 @@ constexpr std::uint32_t kStatisticsNearBlock = 256;
 constexpr std::uint32_t kStatisticsNearSideLow = 1u << 30;
 constexpr std::uint32_t kStatisticsNearSideHigh = 1u << 31;
 constexpr std::uint32_t kStatisticsNearOwnMask = kStatisticsNearSideLow - 1;
+// The widest margin (a fraction of a key) the search by the sides of the
+// keys takes: some one value in 64 near a border of its key.
+constexpr double kStatisticsNearSidesMost = 1.0 / 128;
 
 // The keys + 1 of a part's values for StatisticsNearValuesOfPart: each
 // value's place between low and low + width in keys of 1 / scale, held to
 // 0..topKey and cut to a whole key. The keys of the values whose place lies
 // within margin of either border of their key (a fraction of a key) go to
 // sides too, with the border's side: their count.
+template <bool kSides>
 std::uint32_t StatisticsNearKeys(const double* part, std::uint32_t size, double low, double scale,
                                  std::uint32_t topKey, double margin, std::uint32_t* keys, std::uint32_t* sides)
 {
@@ -618,7 +623,7 @@ std::uint32_t StatisticsNearKeys(const double* part, std::uint32_t size, double 
             const __m128i whole = _mm_cvttpd_epi32(held);
             const __m128d fraction = _mm_sub_pd(held, _mm_cvtepi32_pd(whole));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + j), _mm_add_epi32(whole, _mm_set1_epi32(1)));
-            if (_mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(fraction, below), _mm_cmpgt_pd(fraction, above))) != 0)
+            if (kSides && _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(fraction, below), _mm_cmpgt_pd(fraction, above))) != 0)
                 [[unlikely]] {
                 double places[2];
                 _mm_storeu_pd(places, held);
@@ -632,14 +637,43 @@ std::uint32_t StatisticsNearKeys(const double* part, std::uint32_t size, double 
         const double place = (part[j] - low) * scale;
         const double held = place <= 0.0 ? 0.0 : place >= topKey ? static_cast<double>(topKey) : place;
         keys[j] = static_cast<std::uint32_t>(held) + 1;
-        noteSides(keys[j], held);
+        if constexpr (kSides)
+            noteSides(keys[j], held);
     }
     return sideCount;
+}
+
+// The bits of the keys with another value in their own or a neighbouring
+// key, into twice (words 0 to last, last > 0): marked twice, or a neighbour
+// marked once.
+void StatisticsNearOfWords(const std::uint64_t* once, std::uint64_t* twice, std::size_t last)
+{
+    auto nearOfWord = [once, twice](std::size_t w, std::uint64_t below, std::uint64_t above) {
+        const std::uint64_t marked = once[w];
+        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
+    };
+    nearOfWord(0, 0, once[1]);
+    std::size_t w = 1;
+#if defined(__SSE2__)
+    for (; w + 2 <= last; w += 2) {
+        const __m128i marked = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w));
+        const __m128i below = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w - 1));
+        const __m128i above = _mm_loadu_si128(reinterpret_cast<const __m128i*>(once + w + 1));
+        __m128i* const out = reinterpret_cast<__m128i*>(twice + w);
+        const __m128i near2 = _mm_or_si128(_mm_or_si128(_mm_slli_epi64(marked, 1), _mm_srli_epi64(marked, 1)),
+                                           _mm_or_si128(_mm_srli_epi64(below, 63), _mm_slli_epi64(above, 63)));
+        _mm_storeu_si128(out, _mm_or_si128(_mm_loadu_si128(out), near2));
+    }
+#endif
+    for (; w < last; ++w)
+        nearOfWord(w, once[w - 1], once[w + 1]);
+    nearOfWord(last, once[last - 1], 0);
 }
 
 #if defined(KALVIX_STATISTICS_WIDE)
 #define KALVIX_STATISTICS_WIDEST target("avx512f,avx512vl,avx512dq,avx2,bmi2,popcnt")
 // StatisticsNearKeys eight values at a time, on processors with AVX-512.
+template <bool kSides>
 __attribute__((KALVIX_STATISTICS_WIDEST)) std::uint32_t
 StatisticsNearKeysWide(const double* part, std::uint32_t size, double low, double scale, std::uint32_t topKey,
                        double margin, std::uint32_t* keys, std::uint32_t* sides)
@@ -659,22 +693,60 @@ StatisticsNearKeysWide(const double* part, std::uint32_t size, double low, doubl
         const __m512d place = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(part + j), lowest), scales);
         const __m512d held = _mm512_maskz_min_pd(0xFF, _mm512_maskz_max_pd(0xFF, place, zero), top);
         const __m256i whole = _mm512_maskz_cvttpd_epi32(0xFF, held);
-        const __m512d fraction = _mm512_sub_pd(held, _mm512_maskz_cvtepi32_pd(0xFF, whole));
         const __m256i eight = _mm256_add_epi32(whole, one);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + j), eight);
-        // The keys near a border with their sides, packed together.
-        const __mmask8 lowSide = _mm512_cmp_pd_mask(fraction, below, _CMP_LT_OQ);
-        const __mmask8 highSide = _mm512_cmp_pd_mask(fraction, above, _CMP_GT_OQ);
-        const __m256i withSides =
-            _mm256_mask_or_epi32(_mm256_mask_or_epi32(eight, lowSide, eight, lowMark), highSide, eight, highMark);
-        const __mmask8 either = static_cast<__mmask8>(lowSide | highSide);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(sides + sideCount),
-                            _mm256_maskz_compress_epi32(either, withSides));
-        sideCount += static_cast<std::uint32_t>(_mm_popcnt_u32(either));
+        if constexpr (kSides) {
+            // The keys near a border with their sides, packed together.
+            const __m512d fraction = _mm512_sub_pd(held, _mm512_maskz_cvtepi32_pd(0xFF, whole));
+            const __mmask8 lowSide = _mm512_cmp_pd_mask(fraction, below, _CMP_LT_OQ);
+            const __mmask8 highSide = _mm512_cmp_pd_mask(fraction, above, _CMP_GT_OQ);
+            const __m256i withSides =
+                _mm256_mask_or_epi32(_mm256_mask_or_epi32(eight, lowSide, eight, lowMark), highSide, eight, highMark);
+            const __mmask8 either = static_cast<__mmask8>(lowSide | highSide);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sides + sideCount),
+                                _mm256_maskz_compress_epi32(either, withSides));
+            sideCount += static_cast<std::uint32_t>(_mm_popcnt_u32(either));
+        }
     }
     if (j < size)
-        sideCount += StatisticsNearKeys(part + j, size - j, low, scale, topKey, margin, keys + j, sides + sideCount);
+        sideCount +=
+            StatisticsNearKeys<kSides>(part + j, size - j, low, scale, topKey, margin, keys + j, sides + sideCount);
     return sideCount;
+}
+
+// StatisticsNearOfWords eight words at a time, clearing once as it goes.
+__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearOfWordsWide(std::uint64_t* once, std::uint64_t* twice,
+                                                                         std::size_t last)
+{
+    // Each word beside the one below it and the one above it, from the
+    // eight words before, these eight and the eight after.
+    __m512i before = _mm512_setzero_si512();
+    __m512i these = _mm512_loadu_si512(once);
+    std::size_t w = 0;
+    for (; w + 16 <= last + 1; w += 8) {
+        const __m512i after = _mm512_loadu_si512(once + w + 8);
+        const __m512i below = _mm512_maskz_alignr_epi64(0xFF, these, before, 7);
+        const __m512i above = _mm512_maskz_alignr_epi64(0xFF, after, these, 1);
+        const __m512i near8 = _mm512_ternarylogic_epi64(
+            _mm512_or_si512(_mm512_maskz_slli_epi64(0xFF, these, 1), _mm512_maskz_srli_epi64(0xFF, these, 1)),
+            _mm512_maskz_srli_epi64(0xFF, below, 63), _mm512_maskz_slli_epi64(0xFF, above, 63), 0xFE);
+        _mm512_storeu_si512(twice + w, _mm512_or_si512(_mm512_loadu_si512(twice + w), near8));
+        _mm512_storeu_si512(once + w, _mm512_setzero_si512());
+        before = these;
+        these = after;
+    }
+    // The last words one by one: the one below the first of them is still
+    // held.
+    alignas(64) std::uint64_t held[8];
+    _mm512_store_si512(held, before);
+    std::uint64_t below = held[7];
+    for (; w <= last; ++w) {
+        const std::uint64_t marked = once[w];
+        const std::uint64_t above = w < last ? once[w + 1] : 0;
+        twice[w] |= (marked << 1) | (marked >> 1) | (below >> 63) | (above << 63);
+        once[w] = 0;
+        below = marked;
+    }
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -690,23 +762,27 @@ const bool kStatisticsWidest = [] {
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
 // part in their own key of the part (of StatisticsNearKeyBits bits, a key
-// four tolerances wide at least) or, for a value closer than the tolerance
-// to a border of its key, in the neighbouring key there, and those at the
-// part's borders, where a value of the next part may be close. Every other
-// value is farther than the tolerance from all the others: a run of one,
-// which neither joins nor splits another run. Each value marks its own key
-// (bit key + 1, so that both neighbours have bits), once and, when it was
-// marked already, twice; a value near a border of its key marks the
-// neighbouring key there too. Two values closer than the tolerance lie in
-// one key, or in neighbouring keys each near the border between them, and
-// so mark one key twice: a value is near another when its own bit is marked
-// twice. bits holds kStatisticsNearBitWords words, the bits marked and then
-// those marked twice, all clear, and left clear; keys gets each value's bit
-// (size of them) and the values near a border of their key beyond them
-// (size places more), near holds most + kStatisticsNearBlock values. False
-// when the keys are too fine to tell, or more than `most` values are near
-// others. Kept out of its caller, so that its loops keep their pointers in
-// registers; kWide takes the keys eight at a time.
+// four tolerances wide at least) or in a neighbouring key where another
+// value could be closer than the tolerance, and those at the part's
+// borders, where a value of the next part may be close. Every other value
+// is farther than the tolerance from all the others: a run of one, which
+// neither joins nor splits another run. Each value marks its own key (bit
+// key + 1, so that both neighbours have bits), once and, when it was marked
+// already, twice. Where few values lie within the tolerance of a border of
+// their key (keys far wider than it), such a value marks the neighbouring
+// key there too: two values closer than the tolerance lie in one key, or in
+// neighbouring keys each near the border between them, and so mark one key
+// twice, and a value is near another when its own bit is marked twice.
+// Narrower keys look at both neighbours of every key: another value lies in
+// its own or a neighbouring key when its own bit is marked twice or a
+// neighbour's once. bits holds kStatisticsNearBitWords words, the bits
+// marked and then those marked twice, all clear, and left clear; keys gets
+// each value's bit (size of them) and the values near a border of their key
+// beyond them (size places more), near holds most + kStatisticsNearBlock
+// values. False when the keys are too fine to tell, or more than `most`
+// values are near others. Kept out of its caller, so that its loops keep
+// their pointers in registers; kWide takes the keys and the words eight at
+// a time.
 template <bool kWide>
 __attribute__((always_inline)) inline bool
 StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
@@ -719,16 +795,20 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
         return false;
     const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
     // The tolerance in keys, and beyond it what rounding can move a value's
-    // place by (far less than 2^-30 of a key).
+    // place by (far less than 2^-30 of a key). Keys so narrow that many
+    // values lie near a border look at both neighbours of every key instead.
     const double margin = kNumericTolerance * scale + 1.0 / 16777216.0;
+    const bool bySides = margin < kStatisticsNearSidesMost;
     std::uint32_t* const sides = keys + size;
     std::uint32_t sideCount = 0;
 #if defined(KALVIX_STATISTICS_WIDE)
     if constexpr (kWide)
-        sideCount = StatisticsNearKeysWide(part, size, low, scale, topKey, margin, keys, sides);
+        sideCount = bySides ? StatisticsNearKeysWide<true>(part, size, low, scale, topKey, margin, keys, sides)
+                            : StatisticsNearKeysWide<false>(part, size, low, scale, topKey, margin, keys, sides);
     else
 #endif
-        sideCount = StatisticsNearKeys(part, size, low, scale, topKey, margin, keys, sides);
+        sideCount = bySides ? StatisticsNearKeys<true>(part, size, low, scale, topKey, margin, keys, sides)
+                            : StatisticsNearKeys<false>(part, size, low, scale, topKey, margin, keys, sides);
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
     // Both words from one place: a value's word and the one
@@ -759,6 +839,16 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
         if (entry & kStatisticsNearSideHigh)
             mark(own + 1);
     }
+    if (!bySides) {
+        // Word by word, the twice-marked bits become those of the keys with
+        // another value in their own or a neighbouring key.
+#if defined(KALVIX_STATISTICS_WIDE)
+        if constexpr (kWide)
+            StatisticsNearOfWordsWide(once, twice, lastWord);
+        else
+#endif
+            StatisticsNearOfWords(once, twice, lastWord);
+    }
     // The keys at the part's borders count as near.
     twice[0] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
@@ -780,7 +870,8 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
     const std::size_t used = lastWord + 1;
-    std::fill(once, once + used, std::uint64_t{0});
+    if (bySides || !kWide)
+        std::fill(once, once + used, std::uint64_t{0});
     std::fill(twice, twice + used, std::uint64_t{0});
     return few;
 }

@@ -822,57 +822,66 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
     constexpr double kKey = 31.5 / 131072;
     constexpr int kFirst = 3 * 4032;  // the part's first reading
     const double top = 268435455.0 / 262144.0;
-    auto reading = [&](int i) {
-        if (i == 0)
-            return 0.0;
-        if (i == kBins * kPerBin - 1)
-            return top;
-        return (i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin);
-    };
     // Readings lie some 32.5 keys apart, at 8 keys and more from the
     // borders below: the pairs are far from all of them.
     struct Case
     {
         const char* name;
-        double lower;  // the pair's lower value
+        double key;    // where the pair's lower value lies, in keys from the part's low end
+        double off;    // and how far from there
         int lowerAt;   // the readings of the part it and the other value replace
         int upperAt;
         bool invalid = false;  // a reading of the part invalid
         double apart = 0.8e-9;  // the upper value's distance from the lower
     } cases[] = {
-        {"in one key", kLow + 1000 * kKey + 3e-6, 40, 41},
-        {"across two keys of one word", kLow + 1000 * kKey - 0.3e-9, 40, 41},
-        {"across two keys, the lower one almost a tolerance below their border", kLow + 1000 * kKey - 0.98e-9, 40, 41,
+        {"in one key", 1000.5, 0.0, 40, 41},
+        {"across two keys of one word", 1000, -0.3e-9, 40, 41},
+        {"across two keys, the lower one almost a tolerance below their border", 1000, -0.98e-9, 40, 41, false,
+         0.99e-9},
+        {"across two keys, the upper one almost a tolerance above their border", 1000, -0.01e-9, 40, 41, false,
+         0.99e-9},
+        {"across two keys, the higher value first, both almost a tolerance from their border", 5000, -0.5e-9, 41, 40,
          false, 0.99e-9},
-        {"across two keys, the upper one almost a tolerance above their border", kLow + 1000 * kKey - 0.01e-9, 40, 41,
-         false, 0.99e-9},
-        {"across two keys, the higher value first, both almost a tolerance from their border",
-         kLow + 5000 * kKey - 0.5e-9, 41, 40, false, 0.99e-9},
-        {"across two words", kLow + 1023 * kKey - 0.3e-9, 40, 41},
-        {"across two words, the higher value first", kLow + 1023 * kKey - 0.5e-9, 41, 40},
-        {"across two words, the lower one below the border", kLow + 1023 * kKey - 0.9e-9, 40, 41},
-        {"across two blocks of words", kLow + 51199 * kKey - 0.3e-9, 1600, 1601},
-        {"across the last block and the last words", kLow + 130559 * kKey - 0.3e-9, 4000, 4001},
-        {"across two of the last words", kLow + 130623 * kKey - 0.3e-9, 4000, 4001},
-        {"in the last words, from the part's first and last values", kLow + 130623 * kKey - 0.3e-9, 0, 4031},
-        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4031, true},
-        {"the part's last values, an invalid reading among them", kLow + 130559 * kKey - 0.3e-9, 4029, 4031, true},
+        {"across two words", 1023, -0.3e-9, 40, 41},
+        {"across two words, the higher value first", 1023, -0.5e-9, 41, 40},
+        {"across two words, the lower one below the border", 1023, -0.9e-9, 40, 41},
+        {"across two blocks of words", 51199, -0.3e-9, 1600, 1601},
+        {"across the last block and the last words", 130559, -0.3e-9, 4000, 4001},
+        {"across two of the last words", 130623, -0.3e-9, 4000, 4001},
+        {"in the last words, from the part's first and last values", 130623, -0.3e-9, 0, 4031},
+        {"the part's first and last values, an invalid reading among them", 2047, -0.3e-9, 0, 4031, true},
+        {"the part's last values, an invalid reading among them", 130559, -0.3e-9, 4029, 4031, true},
     };
-    ModeWorkspace workspace;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
-        for (int i = 0; i < kBins * kPerBin; ++i)
-            values[static_cast<std::size_t>(i)] = reading(i);
-        values[static_cast<std::size_t>(kFirst + c.lowerAt)] = c.lower;
-        values[static_cast<std::size_t>(kFirst + c.upperAt)] = c.lower + c.apart;
-        if (c.invalid)
-            values[static_cast<std::size_t>(kFirst + 2000)] = kUnsetValue;
-        double mode = -1;
-        ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
-                                     &workspace),
-                  0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(c.lower));
+    // The readings as they are (keys thousands of tolerances wide, where
+    // only a value near a border of its key looks at the next key) and
+    // 4096 times closer (keys some sixty tolerances wide, where every value
+    // looks at both neighbouring keys).
+    for (const double scale : {1.0, 1.0 / 4096}) {
+        SCOPED_TRACE(scale);
+        auto reading = [&](int i) {
+            if (i == 0)
+                return 0.0;
+            if (i == kBins * kPerBin - 1)
+                return top * scale;
+            return ((i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin)) * scale;
+        };
+        ModeWorkspace workspace;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
+            for (int i = 0; i < kBins * kPerBin; ++i)
+                values[static_cast<std::size_t>(i)] = reading(i);
+            const double lower = (kLow + c.key * kKey) * scale + c.off;
+            values[static_cast<std::size_t>(kFirst + c.lowerAt)] = lower;
+            values[static_cast<std::size_t>(kFirst + c.upperAt)] = lower + c.apart;
+            if (c.invalid)
+                values[static_cast<std::size_t>(kFirst + 2000)] = kUnsetValue;
+            double mode = -1;
+            ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode,
+                                         nullptr, &workspace),
+                      0u);
+            EXPECT_EQ(ModeBits(mode), ModeBits(lower));
+        }
     }
 }
 
