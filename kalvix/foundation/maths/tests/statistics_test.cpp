@@ -865,12 +865,11 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
                 return top * scale;
             return ((i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin)) * scale;
         };
+        const std::vector<double> readings = ModeSet{"readings", kBins * kPerBin, reading}.Values();
         ModeWorkspace workspace;
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
-            for (int i = 0; i < kBins * kPerBin; ++i)
-                values[static_cast<std::size_t>(i)] = reading(i);
+            std::vector<double> values = readings;
             const double lower = (kLow + c.key * kKey) * scale + c.off;
             values[static_cast<std::size_t>(kFirst + c.lowerAt)] = lower;
             values[static_cast<std::size_t>(kFirst + c.upperAt)] = lower + c.apart;
