@@ -559,9 +559,10 @@ void StatisticsRunsOfPart(double* part, std::uint32_t* partKeys, std::uint32_t s
 }
 
 // The bits of the keys that find the values near others in a part: some 32
-// keys a value, so that few values (about one in ten) share their own or a
-// neighbouring key with another by chance, in a table of bits that stays in
-// the nearest caches for a part of a few thousand values.
+// keys a value, so that few values share their own key with another by
+// chance (about one in thirty, one in ten with the neighbouring keys), in a
+// table of bits that stays in the nearest caches for a part of a few
+// thousand values.
 constexpr int kNearKeyMostBits = 20;
 
 int StatisticsNearKeyBits(std::uint32_t size)
@@ -581,12 +582,32 @@ constexpr std::size_t kStatisticsNearBitWords = 2 * kStatisticsNearMarkWords;
 // keeps: it looks at their count once a block of them.
 constexpr std::uint32_t kStatisticsNearBlock = 256;
 
+// A value's key + 1 in the bits below kStatisticsNearSideLow, and whether it
+// lies within the margin of its key's lower or upper border.
+constexpr std::uint32_t kStatisticsNearSideLow = 1u << 30;
+constexpr std::uint32_t kStatisticsNearSideHigh = 1u << 31;
+constexpr std::uint32_t kStatisticsNearOwnMask = kStatisticsNearSideLow - 1;
+// The widest margin (a fraction of a key) the search by the sides of the
+// keys takes: some one value in 64 near a border of its key.
+constexpr double kStatisticsNearSidesMost = 1.0 / 128;
+
 // The keys + 1 of a part's values for StatisticsNearValuesOfPart: each
 // value's place between low and low + width in keys of 1 / scale, held to
-// 0..topKey and cut to a whole key.
-void StatisticsNearKeys(const double* part, std::uint32_t size, double low, double scale, std::uint32_t topKey,
-                        std::uint32_t* keys)
+// 0..topKey and cut to a whole key. The keys of the values whose place lies
+// within margin of either border of their key (a fraction of a key) go to
+// sides too, with the border's side: their count.
+template <bool kSides>
+std::uint32_t StatisticsNearKeys(const double* part, std::uint32_t size, double low, double scale,
+                                 std::uint32_t topKey, double margin, std::uint32_t* keys, std::uint32_t* sides)
 {
+    std::uint32_t sideCount = 0;
+    auto noteSides = [&](std::uint32_t own, double place) {
+        const double fraction = place - static_cast<double>(own - 1);
+        const std::uint32_t side = (fraction < margin ? kStatisticsNearSideLow : 0u) |
+                                   (fraction > 1.0 - margin ? kStatisticsNearSideHigh : 0u);
+        sides[sideCount] = own | side;
+        sideCount += side != 0 ? 1u : 0u;
+    };
     std::uint32_t j = 0;
 #if defined(__SSE2__)
     {
@@ -594,19 +615,32 @@ void StatisticsNearKeys(const double* part, std::uint32_t size, double low, doub
         const __m128d scales = _mm_set1_pd(scale);
         const __m128d top = _mm_set1_pd(static_cast<double>(topKey));
         const __m128d zero = _mm_setzero_pd();
+        const __m128d below = _mm_set1_pd(margin);
+        const __m128d above = _mm_set1_pd(1.0 - margin);
         for (; j + 1 < size; j += 2) {
             const __m128d place = _mm_mul_pd(_mm_sub_pd(_mm_loadu_pd(part + j), lowest), scales);
-            const __m128i two =
-                _mm_add_epi32(_mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(place, zero), top)), _mm_set1_epi32(1));
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + j), two);
+            const __m128d held = _mm_min_pd(_mm_max_pd(place, zero), top);
+            const __m128i whole = _mm_cvttpd_epi32(held);
+            const __m128d fraction = _mm_sub_pd(held, _mm_cvtepi32_pd(whole));
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(keys + j), _mm_add_epi32(whole, _mm_set1_epi32(1)));
+            if (kSides && _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(fraction, below), _mm_cmpgt_pd(fraction, above))) != 0)
+                [[unlikely]] {
+                double places[2];
+                _mm_storeu_pd(places, held);
+                noteSides(keys[j], places[0]);
+                noteSides(keys[j + 1], places[1]);
+            }
         }
     }
 #endif
     for (; j < size; ++j) {
         const double place = (part[j] - low) * scale;
-        const std::uint32_t key = place <= 0.0 ? 0u : place >= topKey ? topKey : static_cast<std::uint32_t>(place);
-        keys[j] = key + 1;
+        const double held = place <= 0.0 ? 0.0 : place >= topKey ? static_cast<double>(topKey) : place;
+        keys[j] = static_cast<std::uint32_t>(held) + 1;
+        if constexpr (kSides)
+            noteSides(keys[j], held);
     }
+    return sideCount;
 }
 
 // The bits of the keys with another value in their own or a neighbouring
@@ -639,24 +673,45 @@ void StatisticsNearOfWords(const std::uint64_t* once, std::uint64_t* twice, std:
 #if defined(KALVIX_STATISTICS_WIDE)
 #define KALVIX_STATISTICS_WIDEST target("avx512f,avx512vl,avx512dq,avx2,bmi2,popcnt")
 // StatisticsNearKeys eight values at a time, on processors with AVX-512.
-__attribute__((KALVIX_STATISTICS_WIDEST)) void StatisticsNearKeysWide(const double* part, std::uint32_t size,
-                                                                      double low, double scale, std::uint32_t topKey,
-                                                                      std::uint32_t* keys)
+template <bool kSides>
+__attribute__((KALVIX_STATISTICS_WIDEST)) std::uint32_t
+StatisticsNearKeysWide(const double* part, std::uint32_t size, double low, double scale, std::uint32_t topKey,
+                       double margin, std::uint32_t* keys, std::uint32_t* sides)
 {
     const __m512d lowest = _mm512_set1_pd(low);
     const __m512d scales = _mm512_set1_pd(scale);
     const __m512d top = _mm512_set1_pd(static_cast<double>(topKey));
     const __m512d zero = _mm512_setzero_pd();
+    const __m512d below = _mm512_set1_pd(margin);
+    const __m512d above = _mm512_set1_pd(1.0 - margin);
     const __m256i one = _mm256_set1_epi32(1);
+    const __m256i lowMark = _mm256_set1_epi32(static_cast<int>(kStatisticsNearSideLow));
+    const __m256i highMark = _mm256_set1_epi32(static_cast<int>(kStatisticsNearSideHigh));
+    std::uint32_t sideCount = 0;
     std::uint32_t j = 0;
     for (; j + 8 <= size; j += 8) {
         const __m512d place = _mm512_mul_pd(_mm512_sub_pd(_mm512_loadu_pd(part + j), lowest), scales);
         const __m512d held = _mm512_maskz_min_pd(0xFF, _mm512_maskz_max_pd(0xFF, place, zero), top);
-        const __m256i eight = _mm256_add_epi32(_mm512_maskz_cvttpd_epi32(0xFF, held), one);
+        const __m256i whole = _mm512_maskz_cvttpd_epi32(0xFF, held);
+        const __m256i eight = _mm256_add_epi32(whole, one);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(keys + j), eight);
+        if constexpr (kSides) {
+            // The keys near a border with their sides, packed together.
+            const __m512d fraction = _mm512_sub_pd(held, _mm512_maskz_cvtepi32_pd(0xFF, whole));
+            const __mmask8 lowSide = _mm512_cmp_pd_mask(fraction, below, _CMP_LT_OQ);
+            const __mmask8 highSide = _mm512_cmp_pd_mask(fraction, above, _CMP_GT_OQ);
+            const __m256i withSides =
+                _mm256_mask_or_epi32(_mm256_mask_or_epi32(eight, lowSide, eight, lowMark), highSide, eight, highMark);
+            const __mmask8 either = static_cast<__mmask8>(lowSide | highSide);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(sides + sideCount),
+                                _mm256_maskz_compress_epi32(either, withSides));
+            sideCount += static_cast<std::uint32_t>(_mm_popcnt_u32(either));
+        }
     }
     if (j < size)
-        StatisticsNearKeys(part + j, size - j, low, scale, topKey, keys + j);
+        sideCount +=
+            StatisticsNearKeys<kSides>(part + j, size - j, low, scale, topKey, margin, keys + j, sides + sideCount);
+    return sideCount;
 }
 
 // StatisticsNearOfWords eight words at a time, clearing once as it goes.
@@ -706,21 +761,28 @@ const bool kStatisticsWidest = [] {
 
 // The values of a part that may share a run with another value, in their
 // order, into near (at most `most` of them): those with another value of the
-// part in their own or a neighbouring key of the part (of
-// StatisticsNearKeyBits bits, a key four tolerances wide at least, so that
-// values closer than the tolerance lie in the same or neighbouring keys),
-// and those at the part's borders, where a value of the next part may be
-// close. Every other value is farther than the tolerance from all the
-// others: a run of one, which neither joins nor splits another run. Each
-// value marks its own key (bit key + 1, so that both neighbours have bits),
-// once and, when it was marked already, twice: another value lies in its own
-// or a neighbouring key when its own bit is marked twice or a neighbour's
-// once. bits holds kStatisticsNearBitWords words, the bits marked and then
-// those marked twice, all clear, and left clear; keys gets each value's bit
-// (size of them), near holds most + kStatisticsNearBlock values. False when
-// the keys are too fine to tell, or more than `most` values are near others.
-// Kept out of its caller, so that its loops keep their pointers in
-// registers; kWide takes the keys and the words eight at a time.
+// part in their own key of the part (of StatisticsNearKeyBits bits, a key
+// four tolerances wide at least) or in a neighbouring key where another
+// value could be closer than the tolerance, and those at the part's
+// borders, where a value of the next part may be close. Every other value
+// is farther than the tolerance from all the others: a run of one, which
+// neither joins nor splits another run. Each value marks its own key (bit
+// key + 1, so that both neighbours have bits), once and, when it was marked
+// already, twice. Where few values lie within the tolerance of a border of
+// their key (keys far wider than it), such a value marks the neighbouring
+// key there too: two values closer than the tolerance lie in one key, or in
+// neighbouring keys each near the border between them, and so mark one key
+// twice, and a value is near another when its own bit is marked twice.
+// Narrower keys look at both neighbours of every key: another value lies in
+// its own or a neighbouring key when its own bit is marked twice or a
+// neighbour's once. bits holds kStatisticsNearBitWords words, the bits
+// marked and then those marked twice, all clear, and left clear; keys gets
+// each value's bit (size of them) and the values near a border of their key
+// beyond them (size places more), near holds most + kStatisticsNearBlock
+// values. False when the keys are too fine to tell, or more than `most`
+// values are near others. Kept out of its caller, so that its loops keep
+// their pointers in registers; kWide takes the keys and the words eight at
+// a time.
 template <bool kWide>
 __attribute__((always_inline)) inline bool
 StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
@@ -732,12 +794,21 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     if (!std::isfinite(scale) || !(keyWidth >= 4.0 * kNumericTolerance))
         return false;
     const std::size_t lastWord = (std::size_t{topKey} + 2) >> 6;
+    // The tolerance in keys, and beyond it what rounding can move a value's
+    // place by (far less than 2^-30 of a key). Keys so narrow that many
+    // values lie near a border look at both neighbours of every key instead.
+    const double margin = kNumericTolerance * scale + 1.0 / 16777216.0;
+    const bool bySides = margin < kStatisticsNearSidesMost;
+    std::uint32_t* const sides = keys + size;
+    std::uint32_t sideCount = 0;
 #if defined(KALVIX_STATISTICS_WIDE)
     if constexpr (kWide)
-        StatisticsNearKeysWide(part, size, low, scale, topKey, keys);
+        sideCount = bySides ? StatisticsNearKeysWide<true>(part, size, low, scale, topKey, margin, keys, sides)
+                            : StatisticsNearKeysWide<false>(part, size, low, scale, topKey, margin, keys, sides);
     else
 #endif
-        StatisticsNearKeys(part, size, low, scale, topKey, keys);
+        sideCount = bySides ? StatisticsNearKeys<true>(part, size, low, scale, topKey, margin, keys, sides)
+                            : StatisticsNearKeys<false>(part, size, low, scale, topKey, margin, keys, sides);
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
     // Both words from one place: a value's word and the one
@@ -760,15 +831,25 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     }
     for (std::uint32_t j = 4 * quarter; j < size; ++j)
         mark(keys[j]);
+    for (std::uint32_t e = 0; e < sideCount; ++e) {
+        const std::uint32_t entry = sides[e];
+        const std::uint32_t own = entry & kStatisticsNearOwnMask;
+        if (entry & kStatisticsNearSideLow)
+            mark(own - 1);
+        if (entry & kStatisticsNearSideHigh)
+            mark(own + 1);
+    }
+    if (!bySides) {
+        // Word by word, the twice-marked bits become those of the keys with
+        // another value in their own or a neighbouring key.
 #if defined(KALVIX_STATISTICS_WIDE)
-    // Word by word, the twice-marked bits become those of the keys with
-    // another value in their own or a neighbouring key. The keys at the
-    // part's borders count as near.
-    if constexpr (kWide)
-        StatisticsNearOfWordsWide(once, twice, lastWord);
-    else
+        if constexpr (kWide)
+            StatisticsNearOfWordsWide(once, twice, lastWord);
+        else
 #endif
-        StatisticsNearOfWords(once, twice, lastWord);
+            StatisticsNearOfWords(once, twice, lastWord);
+    }
+    // The keys at the part's borders count as near.
     twice[0] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
     twice[topOwn >> 6] |= std::uint64_t{1} << (topOwn & 63);
@@ -789,7 +870,7 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
     const std::size_t used = lastWord + 1;
-    if constexpr (!kWide)
+    if (bySides || !kWide)
         std::fill(once, once + used, std::uint64_t{0});
     std::fill(twice, twice + used, std::uint64_t{0});
     return few;
@@ -813,6 +894,17 @@ StatisticsNearValuesOfPartWide(const double* part, std::uint32_t size, double lo
 
 // The keys StatisticsNarrowNearValues looks at: four tolerances wide.
 constexpr double kStatisticsNarrowScale = 1.0 / (4.0 * kNumericTolerance);
+// The most values near others the narrowing tells apart in its table of
+// some 128 slots a value (at most kNearKeyMostBits bits).
+constexpr std::uint32_t kStatisticsNarrowMostValues = (1u << kNearKeyMostBits) / 128;
+
+// The most values near others a part of size values hands to the narrowing:
+// three quarters of them, and no more than it tells apart. A part crowded
+// beyond is looked at again in sub-parts of its own keys.
+std::uint32_t StatisticsMostNear(std::uint32_t size)
+{
+    return std::min(size / 4 * 3, kStatisticsNarrowMostValues);
+}
 
 // The shift of a key's product by the hash that gives its slot among
 // StatisticsNarrowNearValues' slots, for count values: a table that stays
@@ -958,17 +1050,64 @@ void StatisticsPlanSplit(const double* values, int n, const StatisticsKeyOf& key
     std::uint32_t part = 0;
     std::uint32_t inPart = 0;
     std::uint32_t* const partOfBin = split.partOfBin;
-    for (std::uint32_t bin = 0; bin < kStatisticsBins; ++bin) {
-        const std::uint32_t count = counts[bin];
-        if (inPart > 0 && inPart + count > partSamples) [[unlikely]] {
-            partSampled.push_back(inPart);
-            partBins.push_back(bin);
-            part += 2;
-            inPart = 0;
+    // Bin by bin, a part ends before the bin that would take it beyond
+    // partSamples (an empty one only after a part already beyond); the bins
+    // from the last part's first are its own.
+    std::uint32_t from = 0;
+    // Four bins a store (the compiler stores one at a time).
+    auto fillParts = [partOfBin](std::uint32_t first, std::uint32_t end, std::uint32_t value) {
+#if defined(__SSE2__)
+        const __m128i four = _mm_set1_epi32(static_cast<int>(value));
+        for (; first + 4 <= end; first += 4)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(partOfBin + first), four);
+#endif
+        for (; first < end; ++first)
+            partOfBin[first] = value;
+    };
+    auto endPartAt = [&](std::uint32_t bin) {
+        fillParts(from, bin, part);
+        from = bin;
+        partSampled.push_back(inPart);
+        partBins.push_back(bin);
+        part += 2;
+        inPart = 0;
+    };
+    // The bins the sample met, a bit each, 64 bins a word: the parts are
+    // made from those alone, most bins of a short set being empty.
+    auto metOf = [counts](std::uint32_t first) {
+        std::uint64_t met = 0;
+#if defined(__SSE2__)
+        // Counts below 2^31 stay above zero as they are narrowed to bytes.
+        for (std::uint32_t sixteen = 0; sixteen < 64; sixteen += 16) {
+            const __m128i* const four = reinterpret_cast<const __m128i*>(counts + first + sixteen);
+            const __m128i bytes =
+                _mm_packs_epi16(_mm_packs_epi32(_mm_loadu_si128(four), _mm_loadu_si128(four + 1)),
+                                _mm_packs_epi32(_mm_loadu_si128(four + 2), _mm_loadu_si128(four + 3)));
+            const auto empty = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())));
+            met |= std::uint64_t{~empty & 0xFFFFu} << sixteen;
         }
-        partOfBin[bin] = part;
-        inPart += count;
+#else
+        for (std::uint32_t k = 0; k < 64; ++k)
+            met |= static_cast<std::uint64_t>(counts[first + k] != 0) << k;
+#endif
+        return met;
+    };
+    std::uint32_t nextBin = 0;   // the one after the last bin met
+    for (std::uint32_t first = 0; first < kStatisticsBins; first += 64) {
+        for (std::uint64_t bits = metOf(first); bits != 0; bits &= bits - 1) {
+            const std::uint32_t bin = first + static_cast<std::uint32_t>(__builtin_ctzll(bits));
+            if (inPart > partSamples && bin > nextBin) [[unlikely]]
+                endPartAt(nextBin);
+            const std::uint32_t count = counts[bin];
+            if (inPart > 0 && inPart + count > partSamples) [[unlikely]]
+                endPartAt(bin);
+            inPart += count;
+            nextBin = bin + 1;
+        }
     }
+    if (nextBin < kStatisticsBins && inPart > partSamples)
+        endPartAt(nextBin);
+    fillParts(from, kStatisticsBins, part);
     partSampled.push_back(inPart);
     split.parts = partBins.size();
     partBins.push_back(kStatisticsBins);
@@ -1181,11 +1320,11 @@ struct StatisticsPartRoom
 // The runs of a part's values (size of them between low and low + width) into
 // runs: only the values near others can make a run longer than one; the
 // others are left out unless the part is small or crowded. A part crowded
-// where the others are few (more than a quarter of its values near others
-// in its own keys) is split once more, in sub-parts of about
-// kStatisticsSubPartValues values by its keys, each looked at the same way
-// in its own narrower range. free holds size values the values may be moved
-// to; values are left in any order.
+// where the others are few (more of its values near others in its own keys
+// than StatisticsMostNear hands to the narrowing) is split once more, in
+// sub-parts of about kStatisticsSubPartValues values by its keys, each
+// looked at the same way in its own narrower range. free holds size values
+// the values may be moved to; values are left in any order.
 constexpr std::uint32_t kStatisticsSubPartValues = 1024;
 
 void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, double width, double* free,
@@ -1199,11 +1338,11 @@ void StatisticsRunsOfValues(double* values, std::uint32_t size, double low, doub
 #if defined(KALVIX_STATISTICS_WIDE)
         if (kStatisticsWidest)
             nearFound = StatisticsNearValuesOfPartWide(values, size, low, width, keys, room.keyBits, room.near,
-                                                       size / 4, nearCount);
+                                                       StatisticsMostNear(size), nearCount);
         else
 #endif
-            nearFound = StatisticsNearValuesOfPart(values, size, low, width, keys, room.keyBits, room.near, size / 4,
-                                                   nearCount);
+            nearFound = StatisticsNearValuesOfPart(values, size, low, width, keys, room.keyBits, room.near,
+                                                   StatisticsMostNear(size), nearCount);
     }
     if (nearFound) {
         if (nearCount > kFewValues / 4) {
@@ -1342,7 +1481,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
     // A part's values near others, and the bits of its keys for finding them
     // (clear from one part, and one set, to the next).
-    const std::uint32_t mostNear = largest / 4;
+    const std::uint32_t mostNear = StatisticsMostNear(largest);
     double* const near = StatisticsRoom(buffers.near, mostNear + kStatisticsNearBlock);
     std::uint64_t* const keyBits = StatisticsRoom(buffers.keyBits, kStatisticsNearBitWords);
     // The values of the parts that did not fit their rooms, in order of

@@ -800,119 +800,150 @@ TEST(Mode, RunsAcrossThePartsAndKeysOfTheSearchAreKept)
     }
 }
 
-// The same readings (parts of 4096 readings 32 wide, the fourth from 96 on):
-// the search for values near others looks at a part in keys of 2^-12, two
-// bits a key (its own and, a key on, the one above), 64 keys a word and
-// eight words at a time but for the last ones. A pair of values 0.8e-9 apart
-// in that part, at every kind of place among those keys: in one key, across
-// a border of two keys in one word, of two words, of two blocks of eight
-// words, in the last words; in either order; as the first and the last
-// value the part holds, also when an invalid reading leaves it 4095 (not a
-// multiple of the eight keys taken at a time). The pair is the mode: a value
+// The same readings (parts of 4032 readings 31.5 wide as the sample counts
+// them, the fourth from 94.5 on): the search for values near others looks
+// at a part in keys of 31.5 / 2^17, two bits a key (its own and, a key on,
+// the one above), 64 keys a word, the
+// keys taken eight at a time but for the last ones. A pair of values 0.8e-9
+// apart in that part (or just under the tolerance, one of them almost a
+// tolerance from the border between their keys), at every kind of place
+// among those keys: in one key, across a border of two keys in one word, of
+// two words, of two blocks of eight words, in the last words; in either
+// order; as the first and the last value the part holds, also when an
+// invalid reading leaves it 4031 (not a multiple of the eight keys taken at
+// a time). The pair is the mode: a value
 // of it not found would leave the lowest reading the mode.
 TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
 {
     constexpr int kBins = 1 << 14;
     constexpr int kPerBin = 8;
     constexpr double kBinWidth = 1.0 / 16;
-    constexpr double kLow = 96.0;
-    constexpr double kKey = 1.0 / 4096;
-    constexpr int kFirst = 3 * 4096;  // the part's first reading
+    constexpr double kLow = 94.5;
+    constexpr double kKey = 31.5 / 131072;
+    constexpr int kFirst = 3 * 4032;  // the part's first reading
     const double top = 268435455.0 / 262144.0;
-    auto reading = [&](int i) {
-        if (i == 0)
-            return 0.0;
-        if (i == kBins * kPerBin - 1)
-            return top;
-        return (i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin);
-    };
-    // Readings lie 32 keys apart, at 16 keys and more from the borders
-    // below: the pairs are far from all of them.
+    // Readings lie some 32.5 keys apart, at 8 keys and more from the
+    // borders below: the pairs are far from all of them.
     struct Case
     {
         const char* name;
-        double lower;  // the pair's lower value
+        double key;    // where the pair's lower value lies, in keys from the part's low end
+        double off;    // and how far from there
         int lowerAt;   // the readings of the part it and the other value replace
         int upperAt;
         bool invalid = false;  // a reading of the part invalid
+        double apart = 0.8e-9;  // the upper value's distance from the lower
     } cases[] = {
-        {"in one key", kLow + 1000 * kKey + 3e-6, 40, 41},
-        {"across two keys of one word", kLow + 1000 * kKey - 0.3e-9, 40, 41},
-        {"across two words", kLow + 1023 * kKey - 0.3e-9, 40, 41},
-        {"across two words, the higher value first", kLow + 1023 * kKey - 0.5e-9, 41, 40},
-        {"across two words, the lower one below the border", kLow + 1023 * kKey - 0.9e-9, 40, 41},
-        {"across two blocks of words", kLow + 51199 * kKey - 0.3e-9, 1600, 1601},
-        {"across the last block and the last words", kLow + 130559 * kKey - 0.3e-9, 4000, 4001},
-        {"across two of the last words", kLow + 130623 * kKey - 0.3e-9, 4000, 4001},
-        {"in the last words, from the part's first and last values", kLow + 130623 * kKey - 0.3e-9, 0, 4095},
-        {"the part's first and last values, an invalid reading among them", kLow + 2047 * kKey - 0.3e-9, 0, 4095, true},
-        {"the part's last values, an invalid reading among them", kLow + 130559 * kKey - 0.3e-9, 4093, 4095, true},
+        {"in one key", 1000.5, 0.0, 40, 41},
+        {"across two keys of one word", 1000, -0.3e-9, 40, 41},
+        {"across two keys, the lower one almost a tolerance below their border", 1000, -0.98e-9, 40, 41, false,
+         0.99e-9},
+        {"across two keys, the upper one almost a tolerance above their border", 1000, -0.01e-9, 40, 41, false,
+         0.99e-9},
+        {"across two keys, the higher value first, both almost a tolerance from their border", 5000, -0.5e-9, 41, 40,
+         false, 0.99e-9},
+        {"across two words", 1023, -0.3e-9, 40, 41},
+        {"across two words, the higher value first", 1023, -0.5e-9, 41, 40},
+        {"across two words, the lower one below the border", 1023, -0.9e-9, 40, 41},
+        {"across two blocks of words", 51199, -0.3e-9, 1600, 1601},
+        {"across the last block and the last words", 130559, -0.3e-9, 4000, 4001},
+        {"across two of the last words", 130623, -0.3e-9, 4000, 4001},
+        {"in the last words, from the part's first and last values", 130623, -0.3e-9, 0, 4031},
+        {"the part's first and last values, an invalid reading among them", 2047, -0.3e-9, 0, 4031, true},
+        {"the part's last values, an invalid reading among them", 130559, -0.3e-9, 4029, 4031, true},
     };
-    ModeWorkspace workspace;
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<double> values(static_cast<std::size_t>(kBins * kPerBin));
-        for (int i = 0; i < kBins * kPerBin; ++i)
-            values[static_cast<std::size_t>(i)] = reading(i);
-        values[static_cast<std::size_t>(kFirst + c.lowerAt)] = c.lower;
-        values[static_cast<std::size_t>(kFirst + c.upperAt)] = c.lower + 0.8e-9;
-        if (c.invalid)
-            values[static_cast<std::size_t>(kFirst + 2000)] = kUnsetValue;
-        double mode = -1;
-        ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
-                                     &workspace),
-                  0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(c.lower));
+    // The readings as they are (keys thousands of tolerances wide, where
+    // only a value near a border of its key looks at the next key) and
+    // 4096 times closer (keys some sixty tolerances wide, where every value
+    // looks at both neighbouring keys).
+    for (const double scale : {1.0, 1.0 / 4096}) {
+        SCOPED_TRACE(scale);
+        auto reading = [&](int i) {
+            if (i == 0)
+                return 0.0;
+            if (i == kBins * kPerBin - 1)
+                return top * scale;
+            return ((i / kPerBin) * kBinWidth + (i % kPerBin + 0.5) * (kBinWidth / kPerBin)) * scale;
+        };
+        const std::vector<double> readings = ModeSet{"readings", kBins * kPerBin, reading}.Values();
+        ModeWorkspace workspace;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<double> values = readings;
+            const double lower = (kLow + c.key * kKey) * scale + c.off;
+            values[static_cast<std::size_t>(kFirst + c.lowerAt)] = lower;
+            values[static_cast<std::size_t>(kFirst + c.upperAt)] = lower + c.apart;
+            if (c.invalid)
+                values[static_cast<std::size_t>(kFirst + 2000)] = kUnsetValue;
+            double mode = -1;
+            ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode,
+                                         nullptr, &workspace),
+                      0u);
+            EXPECT_EQ(ModeBits(mode), ModeBits(lower));
+        }
     }
 }
 
 // Readings spread evenly from 0 to 256 (some four to each bin of the keys
-// that split them into parts) and a crowded level of 1500 readings 6e-6
-// apart in one bin at 100: its part holds a few hundred sparse bins beside
-// it, and so many of its values share keys there that the part is looked at
-// again in sub-parts of its own keys. Runs placed in the crowd and among the
-// sparse readings of that part are found as sorting every value finds them.
+// that split them into parts) and a crowded level in one bin at 100: 1500
+// readings 6e-6 apart, whose part holds a few hundred sparse bins beside it,
+// so that more than a third of the part's values share keys with others and
+// go to the narrowing; or 4000 readings 1e-6 apart, nearly all of their
+// part, which is then looked at again in sub-parts of its own keys. Runs
+// placed in the crowd and among the sparse readings of that part are found
+// as sorting every value finds them.
 TEST(Mode, RunsInACrowdedLevelAmongSparseReadingsAreFound)
 {
     constexpr int kSparse = 68500;
-    constexpr int kCrowd = 1500;
     constexpr double kCrowdLow = 100.004;
-    constexpr double kStep = 6e-6;
-    auto reading = [&](int i) { return i < kSparse ? 256.0 * i / (kSparse - 1) : kCrowdLow + (i - kSparse) * kStep; };
-    // The k-th value of the crowd, and a value between it and the next.
-    auto crowd = [&](int k) { return kSparse + k; };
-    auto between = [&](int k) { return kCrowdLow + (k + 0.5) * kStep; };
-    const ModePlacedCase cases[] = {
-        {"no run: the lowest", {}, 0.0},
-        {"a pair in the crowd", {{crowd(10), between(700)}, {crowd(20), between(700) + 0.7e-9}}, between(700)},
-        {"a pair at the crowd's top",
-         {{crowd(10), between(1498)}, {crowd(1499), between(1498) + 0.7e-9}},
-         between(1498)},
-        {"a triple in the crowd against a pair below it",
-         {{crowd(10), between(1200)},
-          {crowd(11), between(1200) + 0.3e-9},
-          {crowd(12), between(1200) + 0.6e-9},
-          {100, 50.0},
-          {200, 50.0 + 2e-10}},
-         between(1200)},
-        {"a pair among the sparse readings beside the crowd",
-         {{kSparse * 99 / 256, 99.1}, {crowd(5), 99.1 + 4e-10}},
-         99.1},
-        {"a pair just over one tolerance apart in the crowd is no run",
-         {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}},
-         0.0},
+    struct Crowd
+    {
+        const char* name;
+        int count;
+        double step;
     };
-    for (const ModePlacedCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::vector<double> values(static_cast<std::size_t>(kSparse + kCrowd));
-        for (int i = 0; i < kSparse + kCrowd; ++i)
-            values[static_cast<std::size_t>(i)] = reading(i);
-        for (const ModePlaced& p : c.placed)
-            values[static_cast<std::size_t>(p.at)] = p.value;
-        double mode = -1;
-        ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
-        EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
-        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+    for (const Crowd& crowded : {Crowd{"a third of its part", 1500, 6e-6}, Crowd{"nearly all its part", 4000, 1e-6}}) {
+        SCOPED_TRACE(crowded.name);
+        const int kCrowd = crowded.count;
+        const double kStep = crowded.step;
+        auto reading = [&](int i) {
+            return i < kSparse ? 256.0 * i / (kSparse - 1) : kCrowdLow + (i - kSparse) * kStep;
+        };
+        // The k-th value of the crowd, and a value between it and the next.
+        auto crowd = [&](int k) { return kSparse + k; };
+        auto between = [&](int k) { return kCrowdLow + (k + 0.5) * kStep; };
+        const ModePlacedCase cases[] = {
+            {"no run: the lowest", {}, 0.0},
+            {"a pair in the crowd", {{crowd(10), between(700)}, {crowd(20), between(700) + 0.7e-9}}, between(700)},
+            {"a pair at the crowd's top",
+             {{crowd(10), between(kCrowd - 2)}, {crowd(kCrowd - 1), between(kCrowd - 2) + 0.7e-9}},
+             between(kCrowd - 2)},
+            {"a triple in the crowd against a pair below it",
+             {{crowd(10), between(1200)},
+              {crowd(11), between(1200) + 0.3e-9},
+              {crowd(12), between(1200) + 0.6e-9},
+              {100, 50.0},
+              {200, 50.0 + 2e-10}},
+             between(1200)},
+            {"a pair among the sparse readings beside the crowd",
+             {{kSparse * 99 / 256, 99.1}, {crowd(5), 99.1 + 4e-10}},
+             99.1},
+            {"a pair just over one tolerance apart in the crowd is no run",
+             {{crowd(10), between(300)}, {crowd(20), between(300) + 1.01e-9}},
+             0.0},
+        };
+        for (const ModePlacedCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            std::vector<double> values(static_cast<std::size_t>(kSparse + kCrowd));
+            for (int i = 0; i < kSparse + kCrowd; ++i)
+                values[static_cast<std::size_t>(i)] = reading(i);
+            for (const ModePlaced& p : c.placed)
+                values[static_cast<std::size_t>(p.at)] = p.value;
+            double mode = -1;
+            ASSERT_EQ(ComputeMode(static_cast<int>(values.size()), values.data(), &mode), 0u);
+            EXPECT_EQ(ModeBits(mode), ModeBits(c.want));
+            EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
+        }
     }
 }
 
@@ -1152,6 +1183,14 @@ TEST(Mode, LongSetsSplitByASampleKeepEveryValueOnce)
         {"zeros of both signs crowding a level between rows, the negative first", 200000,
          [&](int i) {
              return i % 72 < 4 ? -100.0 + 500.0 * next() : i % 100 == 50 ? (i % 200 == 50 ? -0.0 : 0.0) : next() * 1e-3;
+         }},
+        // A level crowding one bin beyond a part's values, the bins above it
+        // empty but for readings between the sample's rows, then noise.
+        {"a crowded bin, then readings the sample misses", 200000,
+         [&](int i) {
+             if (i % 72 < 4)
+                 return i % 3 == 0 ? 150.0 + next() * 1e-3 : i % 3 == 1 ? -100.0 + 100.0 * next() : 300.0 + 100.0 * next();
+             return i % 5 == 0 ? 150.0 + next() * 1e-3 : i % 5 == 1 ? 150.01 + next() * 100.0 : -100.0 + 500.0 * next();
          }},
         {"a NaN among a crowded level between rows", 200000,
          [&, level = crowdedOn([](int i) { return i % 72 >= 4; })](int i) { return i == 777 ? nan : level(i); }},
