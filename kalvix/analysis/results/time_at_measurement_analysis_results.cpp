@@ -425,8 +425,10 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
         if (!std::isnan(threshold))
             order.emplace_back(threshold, j);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto lower = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Levels given in rising order (a bake chart's) are in order already.
+    if (!std::is_sorted(order.begin(), order.end(), lower))
+        std::stable_sort(order.begin(), order.end(), lower);
     const size_t levels = order.size();
     std::vector<double> thresholds(levels);
     for (size_t s = 0; s < levels; ++s)
@@ -854,7 +856,16 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
     walk.levelFromMaximum = fromMaximum;
     walk.reference = reference;
     walk.firstTimesOnly = m_bFirstTimesOnly;
-    const int checkAlarms = analysis == nullptr || analysis->IsEnabled();
+    // A fresh entry raises no alarm: without an active rule there is none
+    // to check.
+    const int checkAlarms = (analysis == nullptr || analysis->IsEnabled()) && parameters->HasActiveAlarmParameters();
+    // Each level's direction and zone, as every probe takes them.
+    std::vector<char> levelAbove(static_cast<size_t>(n));
+    std::vector<int> levelZones(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        levelAbove[static_cast<size_t>(j)] = parameters->IsLevelAbove(j) != 0;
+        levelZones[static_cast<size_t>(j)] = parameters->GetLevelZone(j);
+    }
 
     // The probes up to the first one missing, each walked on its own (side by
     // side on the worker pool, a walk each): a probe writes only its own row;
@@ -920,7 +931,8 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
 
             for (int j = 0; j < n; ++j) {
                 CTimeAtMeasurementResult entry;
-                const int levelZone = parameters->GetLevelZone(j);
+                const int levelZone = levelZones[static_cast<size_t>(j)];
+                const bool above = levelAbove[static_cast<size_t>(j)] != 0;
                 bool matches = true;
                 if ((zoneType == CZoneCalculation::typePerZone || zoneType == CZoneCalculation::typeRanges) &&
                     levelZone >= 0) {
@@ -935,7 +947,7 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                         entry.SetTime(state.total);
                     CMilliseconds reached = state.first;
                     bool reachedLevel = state.met;
-                    if (state.met && !parameters->IsLevelAbove(j)) {
+                    if (state.met && !above) {
                         switch (FindCoolingReach(own, j, reached)) {
                         case CoolingReach::startsAbove:
                             reached = state.first;
@@ -965,7 +977,7 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                             previous->MergeInto(entry);
                     }
                     if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType)
-                        CheckEntryAlarms(run, parameters, entry, j, parameters->IsLevelAbove(j),
+                        CheckEntryAlarms(run, parameters, entry, j, above ? 1 : 0,
                                          static_cast<int>(index),
                                          zoneType == CZoneCalculation::typeWholeRun ? -1 : i, own.trackedMaximum,
                                          zones);

@@ -71,7 +71,8 @@ public:
     }
     void SetResult(int row, int level, int window, const CTimeAtMeasurementResult& entry)
     {
-        m_table.SetAt(row, level, window, entry);
+        if (CTimeAtMeasurementResult* cell = GetResult(row, level, window))
+            *cell = entry;
     }
     // Sizes the table (keeping what the sizes allow) and empties every entry.
     void Reset(int rows, int levels, int windows) { ResetTableEntries(rows, levels, windows); }
