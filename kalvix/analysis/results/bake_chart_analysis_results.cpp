@@ -548,43 +548,48 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
     // measurement type, in probe order.
     std::vector<unsigned> innerRows;
     inner->SelectProbes(run, -1, innerRows);
+    // Each cell starts as a curve of no time at any level, written in place.
+    const CBakeChartResult none(n);
     for (int j = 0; j < p; ++j) {
         int innerRow = 0;
         while (innerRow < static_cast<int>(innerRows.size()) && innerRows[static_cast<size_t>(innerRow)] != selection[static_cast<size_t>(j)])
             ++innerRow;
         const CProbeResult* trace = run->GetProbeResult(static_cast<int>(selection[static_cast<size_t>(j)]));
         for (int k = 0; k < columns; ++k) {
-            CBakeChartResult result(n);
+            CBakeChartResult* result = m_table.GetAt(j, k);
+            if (result == nullptr)
+                continue;
+            *result = none;
             if (trace != nullptr && trace->GetRunCount() >= 1) {
                 for (int l = 0; l < n; ++l) {
                     const CTimeAtMeasurementResult* entry = inner->GetResult(innerRow, l, k);
                     if (entry != nullptr && entry->IsValid()) {
-                        result.SetTime(l, entry->GetTime());
-                        result.SetValid(1);
+                        result->SetTime(l, entry->GetTime());
+                        result->SetValid(1);
                     }
                 }
             }
-            m_table.SetAt(j, k, result);
         }
     }
 
     if (meanRow) {
+        std::vector<CBakeChartResult*> curves;
         for (int k = 0; k < columns; ++k) {
             CBakeChartResult mean(n);
-            int curves = 0;
+            curves.clear();
             for (int j = 0; j < p; ++j)
-                if (const CBakeChartResult* result = m_table.GetAt(j, k); result != nullptr && result->IsValid())
-                    ++curves;
-            mean.SetCurveCount(curves);
+                if (CBakeChartResult* result = m_table.GetAt(j, k); result != nullptr && result->IsValid())
+                    curves.push_back(result);
+            mean.SetCurveCount(static_cast<int>(curves.size()));
             for (int l = 0; l < n; ++l) {
                 // The mean of the curves that reached the level: a curve
                 // with no time above it takes no part.
                 long long sum = 0;
                 long long count = 0;
-                for (int j = 0; j < p; ++j) {
-                    const CBakeChartResult* result = m_table.GetAt(j, k);
-                    if (result != nullptr && result->IsValid() && result->GetTime(l) > CMilliseconds(0)) {
-                        sum += result->GetTime(l).GetMilliseconds();
+                for (const CBakeChartResult* result : curves) {
+                    const CMilliseconds time = result->GetTime(l);
+                    if (time > CMilliseconds(0)) {
+                        sum += time.GetMilliseconds();
                         ++count;
                     }
                 }
@@ -594,11 +599,8 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
                 const CMilliseconds average(sum / count);
                 mean.SetValid(1);
                 mean.SetTime(l, average);
-                for (int j = 0; j < p; ++j) {
-                    CBakeChartResult* result = m_table.GetAt(j, k);
-                    if (result != nullptr && result->IsValid())
-                        result->SetDeviation(l, result->GetTime(l) - average);
-                }
+                for (CBakeChartResult* result : curves)
+                    result->SetDeviation(l, result->GetTime(l) - average);
             }
             m_table.SetAt(rows - 1, k, mean);
         }
