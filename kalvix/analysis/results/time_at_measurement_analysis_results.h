@@ -75,7 +75,17 @@ public:
             *cell = entry;
     }
     // Sizes the table (keeping what the sizes allow) and empties every entry.
-    void Reset(int rows, int levels, int windows) { ResetTableEntries(rows, levels, windows); }
+    void Reset(int rows, int levels, int windows)
+    {
+        // A table of those sizes already is only emptied.
+        if (rows != m_table.GetSize1() || levels != m_table.GetSize2() || windows != m_table.GetSize3())
+            m_table.SetSize(rows, levels, windows);
+        const CTimeAtMeasurementResult empty;
+        for (int a = 0; a < m_table.GetSize1(); ++a)
+            for (int b = 0; b < m_table.GetSize2(); ++b)
+                for (int c = 0; c < m_table.GetSize3(); ++c)
+                    *m_table.GetAt(a, b, c) = empty;
+    }
     int GetLevelCount() const { return m_table.GetSize2(); }
     int GetWindowCount() const { return m_table.GetSize3(); }
     // Only the first time each level is met is worked out: the walk of a

@@ -438,6 +438,41 @@ TEST(TimeAtMeasurementResults, FailuresReturnZeroAndKeepTheTable)
     run.file->SetOven(nullptr, 0);
 }
 
+// A reset empties every entry, whether the sizes stay (a recalculation of
+// the same run) or change.
+TEST(TimeAtMeasurementResults, AResetEmptiesEveryEntryAtTheSameSizesOrOthers)
+{
+    TestRun run;
+    run.Add(Trace(1, {60, 60}));
+    run.Add(Trace(2, {60, 40}));
+    TimeAt timeAt(run.get(), {{50, 1}, {30, 1}});
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    struct Case
+    {
+        const char* label;
+        int rows, levels, windows;
+    };
+    const Case cases[] = {{"the same sizes", 2, 2, 1}, {"more windows", 2, 2, 3}, {"fewer rows and levels", 1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        ASSERT_TRUE(timeAt.Entry(1, 1)->IsValid());
+        timeAt.Results()->Reset(c.rows, c.levels, c.windows);
+        EXPECT_EQ(timeAt.Results()->GetRowCount(), c.rows);
+        EXPECT_EQ(timeAt.Results()->GetLevelCount(), c.levels);
+        EXPECT_EQ(timeAt.Results()->GetWindowCount(), c.windows);
+        for (int row = 0; row < c.rows; ++row)
+            for (int level = 0; level < c.levels; ++level)
+                for (int window = 0; window < c.windows; ++window) {
+                    const CTimeAtMeasurementResult* entry = timeAt.Entry(row, level, window);
+                    ASSERT_NE(entry, nullptr);
+                    EXPECT_FALSE(entry->IsValid());
+                    EXPECT_TRUE(IsTimeUnset(entry->GetTime()));
+                    EXPECT_TRUE(IsTimeUnset(entry->GetFirstTime()));
+                }
+    }
+}
+
 TEST(TimeAtMeasurementResults, OneProbeInAWindowKeepsTheOtherRows)
 {
     TestRun run;
