@@ -115,34 +115,59 @@ __attribute__((target("avx2"))) long long TimeAtCount8(const double* values, lon
 }
 
 // Which of the four values lie within low..high (at or above low, below
-// high: a NaN never does).
+// high: a NaN never does). Without a bound below (Low false) every value
+// that is a number lies above it, without one above (High false) every
+// value that is a number lies below it: only the other bound is compared.
+template <bool Low, bool High>
 __attribute__((target("avx2"), always_inline)) inline __m256d TimeAtWithin4(const double* at, __m256d low,
                                                                              __m256d high)
 {
     const __m256d v = _mm256_loadu_pd(at);
-    return _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LT_OQ));
+    if constexpr (Low && High)
+        return _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LT_OQ));
+    else if constexpr (Low)
+        return _mm256_cmp_pd(v, low, _CMP_GE_OQ);
+    else
+        return _mm256_cmp_pd(v, high, _CMP_LT_OQ);
 }
 
-// How many of the blocks of 32 values from `values` on (at most `blocks`)
-// lie, one after another from the first, wholly within lower..upper.
-__attribute__((target("avx2"))) long long TimeAtBlocksWithin(const double* values, long long blocks, double lower,
-                                                             double upper)
+template <bool Low, bool High>
+__attribute__((target("avx2"))) long long TimeAtBlocksWithinOf(const double* values, long long blocks, double lower,
+                                                               double upper)
 {
     const __m256d low = _mm256_set1_pd(lower);
     const __m256d high = _mm256_set1_pd(upper);
     long long b = 0;
     for (; b < blocks; ++b) {
         const double* at = values + b * 32;
-        const __m256d a =
-            _mm256_and_pd(_mm256_and_pd(TimeAtWithin4(at, low, high), TimeAtWithin4(at + 4, low, high)),
-                          _mm256_and_pd(TimeAtWithin4(at + 8, low, high), TimeAtWithin4(at + 12, low, high)));
-        const __m256d c =
-            _mm256_and_pd(_mm256_and_pd(TimeAtWithin4(at + 16, low, high), TimeAtWithin4(at + 20, low, high)),
-                          _mm256_and_pd(TimeAtWithin4(at + 24, low, high), TimeAtWithin4(at + 28, low, high)));
+        const __m256d a = _mm256_and_pd(
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at, low, high), TimeAtWithin4<Low, High>(at + 4, low, high)),
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at + 8, low, high), TimeAtWithin4<Low, High>(at + 12, low, high)));
+        const __m256d c = _mm256_and_pd(
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at + 16, low, high), TimeAtWithin4<Low, High>(at + 20, low, high)),
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at + 24, low, high), TimeAtWithin4<Low, High>(at + 28, low, high)));
         if (_mm256_movemask_pd(_mm256_and_pd(a, c)) != 0xF)
             break;
     }
     return b;
+}
+
+// How many of the blocks of 32 values from `values` on (at most `blocks`)
+// lie, one after another from the first, wholly within lower..upper (at or
+// above lower, below upper); an infinite bound (-inf below, +inf above) is
+// not compared with. (Without a bound above, a reading of +inf counts as
+// within: a block holding one is of the top rank either way.)
+long long TimeAtBlocksWithin(const double* values, long long blocks, double lower, double upper)
+{
+    const bool low = lower != -std::numeric_limits<double>::infinity();
+    const bool high = upper != std::numeric_limits<double>::infinity();
+    if (low && high)
+        return TimeAtBlocksWithinOf<true, true>(values, blocks, lower, upper);
+    if (low)
+        return TimeAtBlocksWithinOf<true, false>(values, blocks, lower, upper);
+    if (high)
+        return TimeAtBlocksWithinOf<false, true>(values, blocks, lower, upper);
+    return TimeAtBlocksWithinOf<false, false>(values, blocks, lower, upper);
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
