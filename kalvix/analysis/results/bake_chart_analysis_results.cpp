@@ -419,8 +419,10 @@ std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBake
                                                                  bool acrossRuns) const
 {
     std::vector<CTimeMeasurementPair> curve;
+    const int levels = std::min(GetLevelCount(), result.GetLevelCount());
+    curve.reserve(static_cast<size_t>(std::max(levels, 0)));
     CMilliseconds above(0);
-    for (int l = std::min(GetLevelCount(), result.GetLevelCount()) - 1; l >= 0; --l) {
+    for (int l = levels - 1; l >= 0; --l) {
         CMilliseconds time = acrossRuns ? result.GetMeanTime(l) : result.GetTime(l);
         if (time <= CMilliseconds(0))
             continue;

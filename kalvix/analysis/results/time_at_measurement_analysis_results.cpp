@@ -325,6 +325,10 @@ struct CTimeAtMeasurementAnalysisResults::ProbeWalk
     long long searchFrom = 0;
     double lastValue = kUnsetValue;
     double trackedMaximum = kUnsetValue;
+    // Whether the levels share one scan of the samples, as for every probe;
+    // and when their thresholds are every probe's, the levels in order.
+    bool levelsTogether = false;
+    const std::vector<std::pair<double, int>>* levelsInOrder = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -386,7 +390,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
                                       ? values[i]
                                       : walk.trackedMaximum;
     }
-    if (CanWalkLevelsTogether(walk)) {
+    if (walk.levelsTogether) {
         WalkRunLevelsTogether(walk, values, last, first, start, interval);
         return;
     }
@@ -436,15 +440,10 @@ bool CTimeAtMeasurementAnalysisResults::CanWalkLevelsTogether(const ProbeWalk& w
     return true;
 }
 
-void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last,
-                                                              long long first, const CMilliseconds& start,
-                                                              const CMilliseconds& interval) const
+std::vector<std::pair<double, int>> CTimeAtMeasurementAnalysisResults::LevelsInOrder(const ProbeWalk& walk) const
 {
-    const long long step = interval.GetMilliseconds();
-    // The levels by their thresholds, lowest first (a level no value meets
-    // left out); a sample meets the levels below the first threshold above
-    // it, and their number, its rank, follows the readings up and down.
     std::vector<std::pair<double, int>> order;
+    order.reserve(static_cast<size_t>(std::max(walk.worked, 0)));
     for (int j = 0; j < walk.worked; ++j) {
         const double threshold = LevelFor(walk, j);
         if (!std::isnan(threshold))
@@ -454,6 +453,21 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
     // Levels given in rising order (a bake chart's) are in order already.
     if (!std::is_sorted(order.begin(), order.end(), lower))
         std::stable_sort(order.begin(), order.end(), lower);
+    return order;
+}
+
+void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last,
+                                                              long long first, const CMilliseconds& start,
+                                                              const CMilliseconds& interval) const
+{
+    const long long step = interval.GetMilliseconds();
+    // The levels by their thresholds, lowest first; a sample meets the
+    // levels below the first threshold above it, and their number, its
+    // rank, follows the readings up and down.
+    std::vector<std::pair<double, int>> ownOrder;
+    if (walk.levelsInOrder == nullptr)
+        ownOrder = LevelsInOrder(walk);
+    const std::vector<std::pair<double, int>>& order = walk.levelsInOrder != nullptr ? *walk.levelsInOrder : ownOrder;
     const size_t levels = order.size();
     std::vector<double> thresholds(levels);
     for (size_t s = 0; s < levels; ++s)
@@ -623,9 +637,11 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
     // Each level's threshold and direction, taken before each stretch of
     // samples walked one at a time and again when a level is first met (it
     // may then take its hysteresis level).
-    std::vector<double> thresholds(static_cast<size_t>(std::max(walk.worked, 0)));
-    std::vector<char> aboveLevel(thresholds.size());
+    std::vector<double> thresholds;
+    std::vector<char> aboveLevel;
     auto takeLevels = [&] {
+        thresholds.resize(static_cast<size_t>(std::max(walk.worked, 0)));
+        aboveLevel.resize(thresholds.size());
         for (int j = 0; j < walk.worked; ++j) {
             thresholds[static_cast<size_t>(j)] = LevelFor(walk, j);
             aboveLevel[static_cast<size_t>(j)] = p.IsLevelAbove(j) != 0;
@@ -881,6 +897,15 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
     walk.levelFromMaximum = fromMaximum;
     walk.reference = reference;
     walk.firstTimesOnly = m_bFirstTimesOnly;
+    walk.levels.assign(static_cast<size_t>(n), LevelState());
+    walk.levelsTogether = CanWalkLevelsTogether(walk);
+    // Thresholds that do not follow a probe's maximum are every probe's:
+    // their order is taken once.
+    std::vector<std::pair<double, int>> levelsInOrder;
+    if (walk.levelsTogether && !walk.levelFromMaximum) {
+        levelsInOrder = LevelsInOrder(walk);
+        walk.levelsInOrder = &levelsInOrder;
+    }
     // A fresh entry raises no alarm: without an active rule there is none
     // to check.
     const int checkAlarms = (analysis == nullptr || analysis->IsEnabled()) && parameters->HasActiveAlarmParameters();

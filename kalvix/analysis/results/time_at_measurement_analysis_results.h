@@ -8,6 +8,9 @@
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
+#include <utility>
+#include <vector>
+
 class CProbeResult;
 class CTimeAtMeasurementAnalysisParameters;
 class CZoneCalculation;
@@ -130,6 +133,9 @@ private:
     // Whether many levels share one scan of the samples: every level met at
     // or above it, none taking a hysteresis level once met.
     bool CanWalkLevelsTogether(const ProbeWalk& walk) const;
+    // The levels of such a scan by their thresholds, lowest first (a level
+    // no value meets left out), each with its index.
+    std::vector<std::pair<double, int>> LevelsInOrder(const ProbeWalk& walk) const;
     // As WalkRunLevelByLevel, every level in one scan (and a short one back
     // from the end), with the same times.
     void WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last, long long first,

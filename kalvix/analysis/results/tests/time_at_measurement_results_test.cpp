@@ -533,6 +533,24 @@ TEST(TimeAtMeasurementResults, SecondLevelFollowsTheProbeMaximumWithFlag16)
     ExpectEntry(stored.Entry(0, 1), {6000, 0, 5000});
 }
 
+// From eight levels on the levels share one scan of the samples, their
+// order taken once for every probe; the second level still follows each
+// probe's own maximum.
+TEST(TimeAtMeasurementResults, SecondLevelFollowsEachProbesMaximumInTheSharedScan)
+{
+    TestRun run;
+    run.recipe->SetLimitTemperature5(CDegreesC(20, kUnitCelsius));
+    run.Add(Trace(1, {20, 40, 60, 80, 60, 40}));
+    run.Add(Trace(2, {10, 30, 40, 30}));
+    const std::vector<Level> levels = {{50, 1}, {10, 1}, {15, 1}, {25, 1}, {35, 1}, {45, 1}, {55, 1}, {65, 1}};
+    TimeAt timeAt(run.get(), levels, 16);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 1), {3000, 2000, 4000});   // at or above 60
+    ExpectEntry(timeAt.Entry(1, 1), {3000, 1000, 3000});   // at or above 20
+    ExpectEntry(timeAt.Entry(0, 0), {3000, 2000, 4000});
+    ExpectEntry(timeAt.Entry(1, 3), {3000, 1000, 3000});   // at or above 25
+}
+
 TEST(TimeAtMeasurementResults, HumidityTracesGiveWhatTemperatureTracesGive)
 {
     // A humidity trace and a temperature trace of the same readings give
