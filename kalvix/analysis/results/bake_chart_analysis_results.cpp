@@ -70,6 +70,64 @@ std::vector<const CCureWindow*> JudgedCureWindows(const CBakeChartAnalysisParame
     return windows;
 }
 
+// A cure window's extent in the time-temperature plane (times in ms, as the
+// window measures its points).
+struct SWindowExtent
+{
+    double earliest = std::numeric_limits<double>::infinity();
+    double latest = -std::numeric_limits<double>::infinity();
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+};
+
+SWindowExtent ExtentOf(const CCureWindow& window)
+{
+    SWindowExtent extent;
+    for (int v = 0; v < window.GetPointCount(); ++v) {
+        const CTimeMeasurementPair point = window.GetPoint(v);
+        const double time = static_cast<double>(point.GetTime().GetMilliseconds());
+        extent.earliest = std::min(extent.earliest, time);
+        extent.latest = std::max(extent.latest, time);
+        extent.lowest = std::min(extent.lowest, point.GetValue());
+        extent.highest = std::max(extent.highest, point.GetValue());
+    }
+    return extent;
+}
+
+// Whether a curve runs through the window. A point beyond the window's
+// extent lies outside it, and a stretch between two points beyond the same
+// side of the extent cannot cross its border: the window looks only at the
+// parts of the curve that come within the extent, each run of them as a
+// curve of its own.
+bool RunsThrough(const CCureWindow& window, const SWindowExtent& extent, const std::vector<CTimeMeasurementPair>& curve)
+{
+    const auto time = [](const CTimeMeasurementPair& point) {
+        return static_cast<double>(point.GetTime().GetMilliseconds());
+    };
+    const auto beyondOneSide = [&](const CTimeMeasurementPair& a, const CTimeMeasurementPair& b) {
+        return (time(a) < extent.earliest && time(b) < extent.earliest) ||
+               (time(a) > extent.latest && time(b) > extent.latest) ||
+               (a.GetValue() < extent.lowest && b.GetValue() < extent.lowest) ||
+               (a.GetValue() > extent.highest && b.GetValue() > extent.highest);
+    };
+    const auto within = [&](const CTimeMeasurementPair& point) {
+        return time(point) >= extent.earliest && time(point) <= extent.latest && point.GetValue() >= extent.lowest &&
+               point.GetValue() <= extent.highest;
+    };
+    const size_t n = curve.size();
+    for (size_t from = 0; from < n;) {
+        size_t to = from;
+        while (to + 1 < n && !beyondOneSide(curve[to], curve[to + 1]))
+            ++to;
+        if ((to > from || within(curve[from])) &&
+            window.IsRunThroughBy(std::vector<CTimeMeasurementPair>(curve.begin() + static_cast<std::ptrdiff_t>(from),
+                                                                    curve.begin() + static_cast<std::ptrdiff_t>(to) + 1)))
+            return true;
+        from = to + 1;
+    }
+    return false;
+}
+
 // The span of the judged cure windows' temperatures: false without a
 // window.
 bool CureWindowsSpan(const CBakeChartAnalysisParameters& parameters, double& low, double& high)
@@ -361,8 +419,10 @@ std::vector<CTimeMeasurementPair> CBakeChartAnalysisResults::CurveOf(const CBake
                                                                  bool acrossRuns) const
 {
     std::vector<CTimeMeasurementPair> curve;
+    const int levels = std::min(GetLevelCount(), result.GetLevelCount());
+    curve.reserve(static_cast<size_t>(std::max(levels, 0)));
     CMilliseconds above(0);
-    for (int l = std::min(GetLevelCount(), result.GetLevelCount()) - 1; l >= 0; --l) {
+    for (int l = levels - 1; l >= 0; --l) {
         CMilliseconds time = acrossRuns ? result.GetMeanTime(l) : result.GetTime(l);
         if (time <= CMilliseconds(0))
             continue;
@@ -391,6 +451,10 @@ CBakeChartAnalysisResults::GetJudgedCureWindows(const CBakeChartAnalysisParamete
 void CBakeChartAnalysisResults::JudgeCureWindows(const CBakeChartAnalysisParameters& parameters, bool meanRow)
 {
     const std::vector<const CCureWindow*> windows = JudgedCureWindows(parameters);
+    std::vector<SWindowExtent> extents;
+    extents.reserve(windows.size());
+    for (const CCureWindow* window : windows)
+        extents.push_back(ExtentOf(*window));
     for (int row = 0; row < m_table.GetRowCount(); ++row) {
         for (int k = 0; k < m_table.GetColumnCount(); ++k) {
             CBakeChartResult* result = m_table.GetAt(row, k);
@@ -400,9 +464,9 @@ void CBakeChartAnalysisResults::JudgeCureWindows(const CBakeChartAnalysisParamet
             if (windows.empty() || !result->IsValid())
                 continue;
             const std::vector<CTimeMeasurementPair> curve = CurveOf(*result);
-            const bool through = std::any_of(windows.begin(), windows.end(), [&curve](const CCureWindow* window) {
-                return window->IsRunThroughBy(curve);
-            });
+            bool through = false;
+            for (size_t w = 0; w < windows.size() && !through; ++w)
+                through = RunsThrough(*windows[w], extents[w], curve);
             result->SetCureWindowVerdict(through ? CBakeChartResult::kCureWindowThrough
                                                  : CBakeChartResult::kCureWindowMissed);
         }
@@ -486,43 +550,48 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
     // measurement type, in probe order.
     std::vector<unsigned> innerRows;
     inner->SelectProbes(run, -1, innerRows);
+    // Each cell starts as a curve of no time at any level, written in place.
+    const CBakeChartResult none(n);
     for (int j = 0; j < p; ++j) {
         int innerRow = 0;
         while (innerRow < static_cast<int>(innerRows.size()) && innerRows[static_cast<size_t>(innerRow)] != selection[static_cast<size_t>(j)])
             ++innerRow;
         const CProbeResult* trace = run->GetProbeResult(static_cast<int>(selection[static_cast<size_t>(j)]));
         for (int k = 0; k < columns; ++k) {
-            CBakeChartResult result(n);
+            CBakeChartResult* result = m_table.GetAt(j, k);
+            if (result == nullptr)
+                continue;
+            *result = none;
             if (trace != nullptr && trace->GetRunCount() >= 1) {
                 for (int l = 0; l < n; ++l) {
                     const CTimeAtMeasurementResult* entry = inner->GetResult(innerRow, l, k);
                     if (entry != nullptr && entry->IsValid()) {
-                        result.SetTime(l, entry->GetTime());
-                        result.SetValid(1);
+                        result->SetTime(l, entry->GetTime());
+                        result->SetValid(1);
                     }
                 }
             }
-            m_table.SetAt(j, k, result);
         }
     }
 
     if (meanRow) {
+        std::vector<CBakeChartResult*> curves;
         for (int k = 0; k < columns; ++k) {
             CBakeChartResult mean(n);
-            int curves = 0;
+            curves.clear();
             for (int j = 0; j < p; ++j)
-                if (const CBakeChartResult* result = m_table.GetAt(j, k); result != nullptr && result->IsValid())
-                    ++curves;
-            mean.SetCurveCount(curves);
+                if (CBakeChartResult* result = m_table.GetAt(j, k); result != nullptr && result->IsValid())
+                    curves.push_back(result);
+            mean.SetCurveCount(static_cast<int>(curves.size()));
             for (int l = 0; l < n; ++l) {
                 // The mean of the curves that reached the level: a curve
                 // with no time above it takes no part.
                 long long sum = 0;
                 long long count = 0;
-                for (int j = 0; j < p; ++j) {
-                    const CBakeChartResult* result = m_table.GetAt(j, k);
-                    if (result != nullptr && result->IsValid() && result->GetTime(l) > CMilliseconds(0)) {
-                        sum += result->GetTime(l).GetMilliseconds();
+                for (const CBakeChartResult* result : curves) {
+                    const CMilliseconds time = result->GetTime(l);
+                    if (time > CMilliseconds(0)) {
+                        sum += time.GetMilliseconds();
                         ++count;
                     }
                 }
@@ -532,11 +601,8 @@ int CBakeChartAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoo
                 const CMilliseconds average(sum / count);
                 mean.SetValid(1);
                 mean.SetTime(l, average);
-                for (int j = 0; j < p; ++j) {
-                    CBakeChartResult* result = m_table.GetAt(j, k);
-                    if (result != nullptr && result->IsValid())
-                        result->SetDeviation(l, result->GetTime(l) - average);
-                }
+                for (CBakeChartResult* result : curves)
+                    result->SetDeviation(l, result->GetTime(l) - average);
             }
             m_table.SetAt(rows - 1, k, mean);
         }

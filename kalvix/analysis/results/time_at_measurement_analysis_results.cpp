@@ -115,34 +115,59 @@ __attribute__((target("avx2"))) long long TimeAtCount8(const double* values, lon
 }
 
 // Which of the four values lie within low..high (at or above low, below
-// high: a NaN never does).
+// high: a NaN never does). Without a bound below (Low false) every value
+// that is a number lies above it, without one above (High false) every
+// value that is a number lies below it: only the other bound is compared.
+template <bool Low, bool High>
 __attribute__((target("avx2"), always_inline)) inline __m256d TimeAtWithin4(const double* at, __m256d low,
                                                                              __m256d high)
 {
     const __m256d v = _mm256_loadu_pd(at);
-    return _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LT_OQ));
+    if constexpr (Low && High)
+        return _mm256_and_pd(_mm256_cmp_pd(v, low, _CMP_GE_OQ), _mm256_cmp_pd(v, high, _CMP_LT_OQ));
+    else if constexpr (Low)
+        return _mm256_cmp_pd(v, low, _CMP_GE_OQ);
+    else
+        return _mm256_cmp_pd(v, high, _CMP_LT_OQ);
 }
 
-// How many of the blocks of 32 values from `values` on (at most `blocks`)
-// lie, one after another from the first, wholly within lower..upper.
-__attribute__((target("avx2"))) long long TimeAtBlocksWithin(const double* values, long long blocks, double lower,
-                                                             double upper)
+template <bool Low, bool High>
+__attribute__((target("avx2"))) long long TimeAtBlocksWithinOf(const double* values, long long blocks, double lower,
+                                                               double upper)
 {
     const __m256d low = _mm256_set1_pd(lower);
     const __m256d high = _mm256_set1_pd(upper);
     long long b = 0;
     for (; b < blocks; ++b) {
         const double* at = values + b * 32;
-        const __m256d a =
-            _mm256_and_pd(_mm256_and_pd(TimeAtWithin4(at, low, high), TimeAtWithin4(at + 4, low, high)),
-                          _mm256_and_pd(TimeAtWithin4(at + 8, low, high), TimeAtWithin4(at + 12, low, high)));
-        const __m256d c =
-            _mm256_and_pd(_mm256_and_pd(TimeAtWithin4(at + 16, low, high), TimeAtWithin4(at + 20, low, high)),
-                          _mm256_and_pd(TimeAtWithin4(at + 24, low, high), TimeAtWithin4(at + 28, low, high)));
+        const __m256d a = _mm256_and_pd(
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at, low, high), TimeAtWithin4<Low, High>(at + 4, low, high)),
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at + 8, low, high), TimeAtWithin4<Low, High>(at + 12, low, high)));
+        const __m256d c = _mm256_and_pd(
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at + 16, low, high), TimeAtWithin4<Low, High>(at + 20, low, high)),
+            _mm256_and_pd(TimeAtWithin4<Low, High>(at + 24, low, high), TimeAtWithin4<Low, High>(at + 28, low, high)));
         if (_mm256_movemask_pd(_mm256_and_pd(a, c)) != 0xF)
             break;
     }
     return b;
+}
+
+// How many of the blocks of 32 values from `values` on (at most `blocks`)
+// lie, one after another from the first, wholly within lower..upper (at or
+// above lower, below upper); an infinite bound (-inf below, +inf above) is
+// not compared with. (Without a bound above, a reading of +inf counts as
+// within: a block holding one is of the top rank either way.)
+long long TimeAtBlocksWithin(const double* values, long long blocks, double lower, double upper)
+{
+    const bool low = lower != -std::numeric_limits<double>::infinity();
+    const bool high = upper != std::numeric_limits<double>::infinity();
+    if (low && high)
+        return TimeAtBlocksWithinOf<true, true>(values, blocks, lower, upper);
+    if (low)
+        return TimeAtBlocksWithinOf<true, false>(values, blocks, lower, upper);
+    if (high)
+        return TimeAtBlocksWithinOf<false, true>(values, blocks, lower, upper);
+    return TimeAtBlocksWithinOf<false, false>(values, blocks, lower, upper);
 }
 
 // Asked while the program starts, perhaps before the compiler's own start-up
@@ -300,6 +325,10 @@ struct CTimeAtMeasurementAnalysisResults::ProbeWalk
     long long searchFrom = 0;
     double lastValue = kUnsetValue;
     double trackedMaximum = kUnsetValue;
+    // Whether the levels share one scan of the samples, as for every probe;
+    // and when their thresholds are every probe's, the levels in order.
+    bool levelsTogether = false;
+    const std::vector<std::pair<double, int>>* levelsInOrder = nullptr;
 };
 
 // ---------------------------------------------------------------------------
@@ -361,7 +390,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
                                       ? values[i]
                                       : walk.trackedMaximum;
     }
-    if (CanWalkLevelsTogether(walk)) {
+    if (walk.levelsTogether) {
         WalkRunLevelsTogether(walk, values, last, first, start, interval);
         return;
     }
@@ -411,22 +440,34 @@ bool CTimeAtMeasurementAnalysisResults::CanWalkLevelsTogether(const ProbeWalk& w
     return true;
 }
 
-void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last,
-                                                              long long first, const CMilliseconds& start,
-                                                              const CMilliseconds& interval) const
+std::vector<std::pair<double, int>> CTimeAtMeasurementAnalysisResults::LevelsInOrder(const ProbeWalk& walk) const
 {
-    const long long step = interval.GetMilliseconds();
-    // The levels by their thresholds, lowest first (a level no value meets
-    // left out); a sample meets the levels below the first threshold above
-    // it, and their number, its rank, follows the readings up and down.
     std::vector<std::pair<double, int>> order;
+    order.reserve(static_cast<size_t>(std::max(walk.worked, 0)));
     for (int j = 0; j < walk.worked; ++j) {
         const double threshold = LevelFor(walk, j);
         if (!std::isnan(threshold))
             order.emplace_back(threshold, j);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto lower = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Levels given in rising order (a bake chart's) are in order already.
+    if (!std::is_sorted(order.begin(), order.end(), lower))
+        std::stable_sort(order.begin(), order.end(), lower);
+    return order;
+}
+
+void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last,
+                                                              long long first, const CMilliseconds& start,
+                                                              const CMilliseconds& interval) const
+{
+    const long long step = interval.GetMilliseconds();
+    // The levels by their thresholds, lowest first; a sample meets the
+    // levels below the first threshold above it, and their number, its
+    // rank, follows the readings up and down.
+    std::vector<std::pair<double, int>> ownOrder;
+    if (walk.levelsInOrder == nullptr)
+        ownOrder = LevelsInOrder(walk);
+    const std::vector<std::pair<double, int>>& order = walk.levelsInOrder != nullptr ? *walk.levelsInOrder : ownOrder;
     const size_t levels = order.size();
     std::vector<double> thresholds(levels);
     for (size_t s = 0; s < levels; ++s)
@@ -596,9 +637,11 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
     // Each level's threshold and direction, taken before each stretch of
     // samples walked one at a time and again when a level is first met (it
     // may then take its hysteresis level).
-    std::vector<double> thresholds(static_cast<size_t>(std::max(walk.worked, 0)));
-    std::vector<char> aboveLevel(thresholds.size());
+    std::vector<double> thresholds;
+    std::vector<char> aboveLevel;
     auto takeLevels = [&] {
+        thresholds.resize(static_cast<size_t>(std::max(walk.worked, 0)));
+        aboveLevel.resize(thresholds.size());
         for (int j = 0; j < walk.worked; ++j) {
             thresholds[static_cast<size_t>(j)] = LevelFor(walk, j);
             aboveLevel[static_cast<size_t>(j)] = p.IsLevelAbove(j) != 0;
@@ -854,7 +897,25 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
     walk.levelFromMaximum = fromMaximum;
     walk.reference = reference;
     walk.firstTimesOnly = m_bFirstTimesOnly;
-    const int checkAlarms = analysis == nullptr || analysis->IsEnabled();
+    walk.levels.assign(static_cast<size_t>(n), LevelState());
+    walk.levelsTogether = CanWalkLevelsTogether(walk);
+    // Thresholds that do not follow a probe's maximum are every probe's:
+    // their order is taken once.
+    std::vector<std::pair<double, int>> levelsInOrder;
+    if (walk.levelsTogether && !walk.levelFromMaximum) {
+        levelsInOrder = LevelsInOrder(walk);
+        walk.levelsInOrder = &levelsInOrder;
+    }
+    // A fresh entry raises no alarm: without an active rule there is none
+    // to check.
+    const int checkAlarms = (analysis == nullptr || analysis->IsEnabled()) && parameters->HasActiveAlarmParameters();
+    // Each level's direction and zone, as every probe takes them.
+    std::vector<char> levelAbove(static_cast<size_t>(n));
+    std::vector<int> levelZones(static_cast<size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        levelAbove[static_cast<size_t>(j)] = parameters->IsLevelAbove(j) != 0;
+        levelZones[static_cast<size_t>(j)] = parameters->GetLevelZone(j);
+    }
 
     // The probes up to the first one missing, each walked on its own (side by
     // side on the worker pool, a walk each): a probe writes only its own row;
@@ -920,7 +981,8 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
 
             for (int j = 0; j < n; ++j) {
                 CTimeAtMeasurementResult entry;
-                const int levelZone = parameters->GetLevelZone(j);
+                const int levelZone = levelZones[static_cast<size_t>(j)];
+                const bool above = levelAbove[static_cast<size_t>(j)] != 0;
                 bool matches = true;
                 if ((zoneType == CZoneCalculation::typePerZone || zoneType == CZoneCalculation::typeRanges) &&
                     levelZone >= 0) {
@@ -935,7 +997,7 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                         entry.SetTime(state.total);
                     CMilliseconds reached = state.first;
                     bool reachedLevel = state.met;
-                    if (state.met && !parameters->IsLevelAbove(j)) {
+                    if (state.met && !above) {
                         switch (FindCoolingReach(own, j, reached)) {
                         case CoolingReach::startsAbove:
                             reached = state.first;
@@ -965,7 +1027,7 @@ int CTimeAtMeasurementAnalysisResults::CalculateInternal(CVekfile* run, const CZ
                             previous->MergeInto(entry);
                     }
                     if (checkAlarms && trace->GetProbeType() != kDifferenceProbeType)
-                        CheckEntryAlarms(run, parameters, entry, j, parameters->IsLevelAbove(j),
+                        CheckEntryAlarms(run, parameters, entry, j, above ? 1 : 0,
                                          static_cast<int>(index),
                                          zoneType == CZoneCalculation::typeWholeRun ? -1 : i, own.trackedMaximum,
                                          zones);

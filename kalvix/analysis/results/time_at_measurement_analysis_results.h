@@ -8,6 +8,9 @@
 #include "kalvix/analysis/results/result_entry.h"
 #include "kalvix/foundation/milliseconds.h"
 
+#include <utility>
+#include <vector>
+
 class CProbeResult;
 class CTimeAtMeasurementAnalysisParameters;
 class CZoneCalculation;
@@ -71,10 +74,21 @@ public:
     }
     void SetResult(int row, int level, int window, const CTimeAtMeasurementResult& entry)
     {
-        m_table.SetAt(row, level, window, entry);
+        if (CTimeAtMeasurementResult* cell = GetResult(row, level, window))
+            *cell = entry;
     }
     // Sizes the table (keeping what the sizes allow) and empties every entry.
-    void Reset(int rows, int levels, int windows) { ResetTableEntries(rows, levels, windows); }
+    void Reset(int rows, int levels, int windows)
+    {
+        // A table of those sizes already is only emptied.
+        if (rows != m_table.GetSize1() || levels != m_table.GetSize2() || windows != m_table.GetSize3())
+            m_table.SetSize(rows, levels, windows);
+        const CTimeAtMeasurementResult empty;
+        for (int a = 0; a < m_table.GetSize1(); ++a)
+            for (int b = 0; b < m_table.GetSize2(); ++b)
+                for (int c = 0; c < m_table.GetSize3(); ++c)
+                    *m_table.GetAt(a, b, c) = empty;
+    }
     int GetLevelCount() const { return m_table.GetSize2(); }
     int GetWindowCount() const { return m_table.GetSize3(); }
     // Only the first time each level is met is worked out: the walk of a
@@ -119,6 +133,9 @@ private:
     // Whether many levels share one scan of the samples: every level met at
     // or above it, none taking a hysteresis level once met.
     bool CanWalkLevelsTogether(const ProbeWalk& walk) const;
+    // The levels of such a scan by their thresholds, lowest first (a level
+    // no value meets left out), each with its index.
+    std::vector<std::pair<double, int>> LevelsInOrder(const ProbeWalk& walk) const;
     // As WalkRunLevelByLevel, every level in one scan (and a short one back
     // from the end), with the same times.
     void WalkRunLevelsTogether(ProbeWalk& walk, const double* values, long long last, long long first,

@@ -208,6 +208,47 @@ TEST(BakeChartResults, ARangeGoesOnAcrossTheCureWindowAndEachCurveIsJudgedByIt)
     EXPECT_EQ(listed.Results()->GetResult(0, 0)->GetCureWindowVerdict(), CBakeChartResult::kCureWindowMissed);
 }
 
+// A curve is judged by where it goes, whatever lies beyond the window: a
+// stretch from below the window to above it crosses it, a single point
+// inside is through, a curve wholly beside it misses it (the default window,
+// 5 to 45 minutes at 160 to 220 degrees).
+TEST(BakeChartResults, ACurveCrossingTheWindowFromBeyondItsExtentIsThrough)
+{
+    const long long minute = 60000;
+    struct Case
+    {
+        const char* label;
+        std::vector<double> setPoints;
+        double hold;
+        int minutes;
+        int verdict;
+    };
+    const Case cases[] = {
+        {"from below the window to above it, at 25 minutes", {100, 300}, 300, 25, CBakeChartResult::kCureWindowThrough},
+        {"from beneath its foot to above it, at 40 minutes", {100, 300}, 300, 40, CBakeChartResult::kCureWindowThrough},
+        {"the same beside the window, at 60 minutes", {100, 300}, 300, 60, CBakeChartResult::kCureWindowMissed},
+        {"the same before the window, at 3 minutes", {100, 300}, 300, 3, CBakeChartResult::kCureWindowMissed},
+        {"below the window all along", {100, 150}, 300, 25, CBakeChartResult::kCureWindowMissed},
+        {"one point inside", {180}, 200, 20, CBakeChartResult::kCureWindowThrough},
+        {"one point above", {250}, 300, 20, CBakeChartResult::kCureWindowMissed},
+        {"into the window and on above it", {100, 180, 300}, 300, 20, CBakeChartResult::kCureWindowThrough},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<double> values(static_cast<size_t>(c.minutes) + 2, c.hold);
+        values.front() = values.back() = 20.0;
+        TestRun run;
+        run.Add(Trace(1, values, minute));
+        const CZoom whole(CMilliseconds(0), CMilliseconds((c.minutes + 2) * minute), -1000.0, 1000.0);
+        run->SetFullZoom(whole);
+        run->SetUserZoom(whole);
+        BakeChart chart(run.get(), c.setPoints);
+        ASSERT_EQ(chart.analysis.Calculate(), 1);
+        EXPECT_EQ(chart.Time(0, 0), c.minutes * minute);
+        EXPECT_EQ(chart.Results()->GetResult(0, 0)->GetCureWindowVerdict(), c.verdict);
+    }
+}
+
 // The levels above the range go up to the highest reading of the probes
 // (the first of equal maxima), at most to the cure window's top (220 for
 // the default window): a reading far above it, at it or a hair above it,

@@ -438,6 +438,41 @@ TEST(TimeAtMeasurementResults, FailuresReturnZeroAndKeepTheTable)
     run.file->SetOven(nullptr, 0);
 }
 
+// A reset empties every entry, whether the sizes stay (a recalculation of
+// the same run) or change.
+TEST(TimeAtMeasurementResults, AResetEmptiesEveryEntryAtTheSameSizesOrOthers)
+{
+    TestRun run;
+    run.Add(Trace(1, {60, 60}));
+    run.Add(Trace(2, {60, 40}));
+    TimeAt timeAt(run.get(), {{50, 1}, {30, 1}});
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    struct Case
+    {
+        const char* label;
+        int rows, levels, windows;
+    };
+    const Case cases[] = {{"the same sizes", 2, 2, 1}, {"more windows", 2, 2, 3}, {"fewer rows and levels", 1, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        ASSERT_TRUE(timeAt.Entry(1, 1)->IsValid());
+        timeAt.Results()->Reset(c.rows, c.levels, c.windows);
+        EXPECT_EQ(timeAt.Results()->GetRowCount(), c.rows);
+        EXPECT_EQ(timeAt.Results()->GetLevelCount(), c.levels);
+        EXPECT_EQ(timeAt.Results()->GetWindowCount(), c.windows);
+        for (int row = 0; row < c.rows; ++row)
+            for (int level = 0; level < c.levels; ++level)
+                for (int window = 0; window < c.windows; ++window) {
+                    const CTimeAtMeasurementResult* entry = timeAt.Entry(row, level, window);
+                    ASSERT_NE(entry, nullptr);
+                    EXPECT_FALSE(entry->IsValid());
+                    EXPECT_TRUE(IsTimeUnset(entry->GetTime()));
+                    EXPECT_TRUE(IsTimeUnset(entry->GetFirstTime()));
+                }
+    }
+}
+
 TEST(TimeAtMeasurementResults, OneProbeInAWindowKeepsTheOtherRows)
 {
     TestRun run;
@@ -496,6 +531,24 @@ TEST(TimeAtMeasurementResults, SecondLevelFollowsTheProbeMaximumWithFlag16)
     TimeAt stored(run.get(), {{50, 1}, {10, 1}}, 3);
     ASSERT_EQ(stored.analysis.Calculate(), 1);
     ExpectEntry(stored.Entry(0, 1), {6000, 0, 5000});
+}
+
+// From eight levels on the levels share one scan of the samples, their
+// order taken once for every probe; the second level still follows each
+// probe's own maximum.
+TEST(TimeAtMeasurementResults, SecondLevelFollowsEachProbesMaximumInTheSharedScan)
+{
+    TestRun run;
+    run.recipe->SetLimitTemperature5(CDegreesC(20, kUnitCelsius));
+    run.Add(Trace(1, {20, 40, 60, 80, 60, 40}));
+    run.Add(Trace(2, {10, 30, 40, 30}));
+    const std::vector<Level> levels = {{50, 1}, {10, 1}, {15, 1}, {25, 1}, {35, 1}, {45, 1}, {55, 1}, {65, 1}};
+    TimeAt timeAt(run.get(), levels, 16);
+    ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+    ExpectEntry(timeAt.Entry(0, 1), {3000, 2000, 4000});   // at or above 60
+    ExpectEntry(timeAt.Entry(1, 1), {3000, 1000, 3000});   // at or above 20
+    ExpectEntry(timeAt.Entry(0, 0), {3000, 2000, 4000});
+    ExpectEntry(timeAt.Entry(1, 3), {3000, 1000, 3000});   // at or above 25
 }
 
 TEST(TimeAtMeasurementResults, HumidityTracesGiveWhatTemperatureTracesGive)
