@@ -17,7 +17,6 @@
 #include "kalvix/foundation/worker_pool.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -202,10 +201,7 @@ constexpr long long kAreaBlock = 256;
 // sample without a reading is not): each
 // dt (a + b) / 2 as one by one, their sum taken in four lanes and added to
 // the area, and the block's lowest value to lowest. False, with nothing
-// changed, otherwise. The lowest and highest values leave out a NaN, which
-// shows in the trapezoids' sum instead: with every value at or above the
-// base and below the marks of samples without a reading, the heights are
-// never negative, and only a NaN among them makes that sum a NaN.
+// changed, otherwise.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
 __attribute__((target_clones("avx2", "default")))
 #endif
@@ -215,6 +211,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
     constexpr double kNone = std::numeric_limits<double>::infinity();
     AreaQuad lowLanes = {kNone, kNone, kNone, kNone};
     AreaQuad highest = {-kNone, -kNone, -kNone, -kNone};
+    AreaQuad nothing = {0.0, 0.0, 0.0, 0.0};
     // Lane j sums the trapezoids ending at the samples i with i % 4 == (j + 1) % 4.
     AreaQuad lanes = {0.0, 0.0, 0.0, 0.0};
     long long i = 1;
@@ -225,6 +222,7 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
         AreaLoad(before, v + i - 1);
         lowLanes = a < lowLanes ? a : lowLanes;
         highest = a > highest ? a : highest;
+        nothing += a * 0.0;
         lanes += dt * ((before - base) + (a - base)) / 2.0;
     }
     double low = v[0];
@@ -233,17 +231,18 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
         low = lane < low ? lane : low;
     for (const double lane : {highest[0], highest[1], highest[2], highest[3]})
         high = lane > high ? lane : high;
+    double zero = v[0] * 0.0 + ((nothing[0] + nothing[1]) + (nothing[2] + nothing[3]));
     double rest = 0.0;
     for (; i < n; ++i) {
         low = v[i] < low ? v[i] : low;
         high = v[i] > high ? v[i] : high;
+        zero += v[i] * 0.0;
         rest += dt * ((v[i - 1] - base) + (v[i] - base)) / 2.0;
     }
-    const double lead = dt * (previous + (v[0] - base)) / 2.0;
-    const double block = ((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest;
-    if (!(low >= base && high < kUnsetNoReading && !std::isnan(lead + block) && previous >= 0.0))
+    if (!(low >= base && high < kUnsetNoReading && zero == 0.0 && previous >= 0.0))
         return false;
-    area += lead + block;
+    const double lead = dt * (previous + (v[0] - base)) / 2.0;
+    area += lead + (((lanes[0] + lanes[2]) + (lanes[1] + lanes[3])) + rest);
     previous = v[n - 1] - base;
     lowest = low < lowest ? low : lowest;
     return true;
