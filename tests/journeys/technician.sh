@@ -650,11 +650,40 @@ start_program
 # Logger > Reset Logger, looked at and closed with Escape, twice: the screen
 # opens both times on the logger's own set-up, alike (its size and what it
 # shows; only the live readings may change between the two).
+# The logger's status (its battery, logging time, live readings) comes
+# with the screen's first polls and makes it taller: each opening is looked
+# at once its size has held for two seconds, the second once it is the
+# first's (or 20 s have passed).
+korb3_size() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    echo "${WIDTH}x$HEIGHT"
+}
+korb3_settled() {   # korb3_settled WINDOW [SIZE]
+    local last="" now held=0 deadline=$((SECONDS + 20))
+    while [ $SECONDS -lt $deadline ]; do
+        now=$(korb3_size "$1")
+        if [ -n "${2:-}" ]; then
+            [ "$now" = "$2" ] && break
+        elif [ "$now" = "$last" ]; then
+            held=$((held + 1))
+            [ $held -ge 10 ] && break
+        else
+            held=0
+        fi
+        last=$now
+        sleep 0.2
+    done
+}
 for opening in 1 2; do
     screen=$(menu_dialog '^Reset ' l r)
     wait_idle "$screen" || fail "the Korb3 reset screen closed at once"
-    eval "$(xdotool getwindowgeometry --shell "$screen")"
-    echo "${WIDTH}x$HEIGHT" >"$work/korb3-reset-$opening.size"
+    if [ "$opening" = 1 ]; then
+        korb3_settled "$screen"
+    else
+        korb3_settled "$screen" "$(cat "$work/korb3-reset-1.size")"
+    fi
+    wait_idle "$screen" || fail "the Korb3 reset screen closed while its status came"
+    korb3_size "$screen" >"$work/korb3-reset-$opening.size"
     timeout 20 import -display "$display" -window "$screen" "$work/korb3-reset-$opening.png" 2>/dev/null ||
         fail "the Korb3 reset screen could not be captured"
     cp "$work/korb3-reset-$opening.png" "$ARTIFACTS/technician-korb3-reset-$opening.png"
