@@ -22,7 +22,11 @@
 # downcast, a use after free or a data race fails it. The last lines give each stage's build and test
 # seconds and the size of its build folder. DROP_SANITIZER_BUILDS=1 (CI's)
 # deletes each sanitizer build folder but its artifacts/ once its stage is
-# done, so that the two never take the disk at once. Arguments, when given, go to a single
+# done, so that the two never take the disk at once; DROP_ORDINARY_BUILD=1
+# (CI's too) deletes build-check/ but its artifacts/ and ninja's log (what
+# scripts/build-stats.sh reads) once the last stage that runs in it is done,
+# so the sanitizer builds have its gigabytes as well. Each stage prints the
+# disk's free space before it starts. Arguments, when given, go to a single
 # scripts/test.sh.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +40,7 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 bench_stage=--bench
 [ "${KALVIX_BENCH_STAGE:-1}" = 0 ] && bench_stage=
+last_ordinary_stage=${bench_stage:---full-cross}
 for stage in "" --full-cross $bench_stage --asan --tsan; do
   if [ "$stage" = --bench ]; then
     command=(scripts/bench.sh --ci)
@@ -48,6 +53,7 @@ for stage in "" --full-cross $bench_stage --asan --tsan; do
   name="${command[*]}"
   [ "$stage" = --full-cross ] && name="full cross (ctest)"
   echo "== $name"
+  echo "free on disk: $(df -h --output=avail . | tail -n 1 | tr -d ' ')"
   start=$(date +%s)
   "${command[@]}" 2>&1 | tee "$log"
   result=${PIPESTATUS[0]}
@@ -60,6 +66,10 @@ for stage in "" --full-cross $bench_stage --asan --tsan; do
   if [ "$folder" != build-check ] && [ "${DROP_SANITIZER_BUILDS:-0}" = 1 ]; then
     # The journeys' screenshots and files stay (artifacts/).
     find "$folder" -mindepth 1 -maxdepth 1 ! -name artifacts -exec rm -rf {} +
+  fi
+  if [ "$folder" = build-check ] && [ "$stage" = "$last_ordinary_stage" ] &&
+    [ "${DROP_ORDINARY_BUILD:-0}" = 1 ]; then
+    find "$folder" -mindepth 1 -maxdepth 1 ! -name artifacts ! -name .ninja_log -exec rm -rf {} +
   fi
   build=$(sed -n 's/^Build time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
   tests=$(sed -n 's/^Test time: *\([0-9]*\) s$/\1/p' "$log" | tail -n 1)
