@@ -29,6 +29,8 @@
 //   --only NAMES      comma-separated measurement names to run (all)
 //   --cold            time every run with the caches emptied first; the
 //                     warm best is printed beside it as warm_ms
+//   --detail          after the run's calculation, each analysis's own time
+//                     in it (the least of the runs) in ms and in passes
 //   --figures PATH    write the values of the analyses' entries (each kind
 //                     alone and in the run's calculation) and every alarm
 //                     they raised, exactly, to compare two builds' results
@@ -94,6 +96,7 @@ struct Options
     bool memory = false;
     std::set<std::string> only;
     std::string figures;
+    bool detail = false;
 };
 
 constexpr long long kIntervalMs = 1000;
@@ -801,7 +804,14 @@ int Main(const Options& options)
         run->AddResultsSet(set);
         run->ResetResultsSets(false, false, 99);
         int result = 0;
-        const double ms = Best(options.repeat, nullptr, [&] { result = run->CalculateRun(true, false, 99); });
+        std::vector<double> leastMs(static_cast<std::size_t>(set.GetAnalysisCount()), 1e300);
+        const double ms = Best(options.repeat, nullptr, [&] {
+            result = run->CalculateRun(true, false, 99);
+            const CResultsSet* done = run->GetResultsSet(0);
+            for (int i = 0; i < done->GetAnalysisCount(); ++i)
+                leastMs[static_cast<std::size_t>(i)] =
+                    std::min(leastMs[static_cast<std::size_t>(i)], done->GetAnalysis(i)->GetLastCalculationMs());
+        });
         // The analysis that took longest in the last calculation, its
         // thread's own time: what holds the calculation up on many cores.
         const CResultsSet* calculated = run->GetResultsSet(0);
@@ -825,6 +835,10 @@ int Main(const Options& options)
                                                 std::to_string(threads) + " calculated=" + std::to_string(result) +
                                                 " " + longestKey),
                               ms, onePass, "one_pass", onePass, limit}));
+        if (options.detail)
+            for (std::size_t i = 0; i < names.size(); ++i)
+                std::printf("detail analysis=%s ms=%.3f passes=%.2f\n", names[i].c_str(), leastMs[i],
+                            leastMs[i] / onePass);
         if (figures != nullptr) {
             for (int i = 0; i < calculated->GetAnalysisCount(); ++i)
                 WriteFigures(figures, "calculate_run " + names[static_cast<std::size_t>(i)],
@@ -882,6 +896,8 @@ int main(int argc, char** argv)
             options.figures = next();
         else if (arg == "--memory")
             options.memory = true;
+        else if (arg == "--detail")
+            options.detail = true;
         else if (arg == "--cold")
             g_cold = true;
         else if (arg == "--threads")
