@@ -100,6 +100,9 @@ struct Options
 };
 
 constexpr long long kIntervalMs = 1000;
+// Where the program's own run files keep the run: the bench's file opens in
+// the program too.
+constexpr const char* kRunRoot = "Vekfiles\\Vekfile0";
 
 // ---------------------------------------------------------------------------
 // The synthetic survey: an oven profile per probe (ambient, a smooth rise, a
@@ -521,7 +524,7 @@ int MeasureMemory(const Options& options)
     const long before = ReadStatusKb("VmRSS:");
     const double start = NowMs();
     CVekfile run(0);
-    if (!LoadStoredObject(&run, CString(RunPath(options).c_str()), CString("CVekfile"), CString("Run"), 0)) {
+    if (!LoadStoredObject(&run, CString(RunPath(options).c_str()), CString("CVekfile"), CString(kRunRoot), 0)) {
         std::fprintf(stderr, "run_core_bench: cannot open %s\n", RunPath(options).c_str());
         return 1;
     }
@@ -710,7 +713,7 @@ int Main(const Options& options)
     bool saved = false;
     if (Wanted(options, "save") || Wanted(options, "open")) {
         const double ms = Best(options.repeat, [&] { std::remove(path.c_str()); },
-                               [&] { saved = SaveStoredObject(run.get(), filePath, CString(".vek"), CString("Run")) != 0; });
+                               [&] { saved = SaveStoredObject(run.get(), filePath, CString(".vek"), CString(kRunRoot)) != 0; });
         if (!saved) {
             std::fprintf(stderr, "run_core_bench: saving %s failed\n", path.c_str());
             return 1;
@@ -735,7 +738,7 @@ int Main(const Options& options)
             std::unique_ptr<CVekfile> opened;
             bool ok = true;
             const double openMs = Best(options.repeat, [&] { opened = std::make_unique<CVekfile>(0); }, [&] {
-                ok = LoadStoredObject(opened.get(), filePath, CString("CVekfile"), CString("Run"), 0) != 0 && ok;
+                ok = LoadStoredObject(opened.get(), filePath, CString("CVekfile"), CString(kRunRoot), 0) != 0 && ok;
             });
             const double openWarmMs = g_lastWarmMs;
             if (!ok || opened->GetProbeCount() != options.probes) {
