@@ -298,32 +298,61 @@ CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scal
 
 namespace {
 
-// The lowest and highest distance x[i] - origin of n readings, two lanes at
-// a time, and whether none is a NaN or an infinity (the sum of the
-// distances times zero, which only they turn into a NaN).
+using ReadingEight = double __attribute__((vector_size(64)));
+using ReadingEightBits = long long __attribute__((vector_size(64)));
+
+// The lowest and highest distance x[i] - origin of n readings, and whether
+// none is a NaN or an infinity: eight distances a step in two sets of
+// lanes side by side, whose extremes pass over a NaN (which shows in a
+// comparison of its own); of +0 and -0 either may come out. Without
+// dependent additions, so that it keeps up with the readings coming from
+// memory.
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 bool ReadingExtent(const double* x, int n, double origin, double& lowest, double& highest)
 {
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    ReadingPair bottom = {kNone, kNone};
-    ReadingPair top = {-kNone, -kNone};
-    ReadingPair nothing = {0.0, 0.0};
-    int i = 0;
-    for (; i + 2 <= n; i += 2) {
-        const ReadingPair y = ReadingLoad(x + i) - origin;
-        bottom = y < bottom ? y : bottom;
-        top = y > top ? y : top;
-        nothing += y * 0.0;
+    constexpr int kEight = 8;
+    ReadingEight bottom[2];
+    ReadingEight top[2];
+    ReadingEightBits nan = {};
+    for (int k = 0; k < 2; ++k) {
+        for (int j = 0; j < kEight; ++j) {
+            bottom[k][j] = kNone;
+            top[k][j] = -kNone;
+        }
     }
-    lowest = bottom[0] < bottom[1] ? bottom[0] : bottom[1];
-    highest = top[0] > top[1] ? top[0] : top[1];
-    double zero = nothing[0] + nothing[1];
+    int i = 0;
+    for (; i + 2 * kEight <= n; i += 2 * kEight) {
+        for (int k = 0; k < 2; ++k) {
+            ReadingEight v;
+            std::memcpy(&v, x + i + k * kEight, sizeof v);
+            const ReadingEight y = v - origin;
+            bottom[k] = y < bottom[k] ? y : bottom[k];
+            top[k] = y > top[k] ? y : top[k];
+            nan |= y != y;
+        }
+    }
+    lowest = kNone;
+    highest = -kNone;
+    bool none = true;
+    for (int j = 0; j < kEight; ++j) {
+        for (int k = 0; k < 2; ++k) {
+            lowest = bottom[k][j] < lowest ? bottom[k][j] : lowest;
+            highest = top[k][j] > highest ? top[k][j] : highest;
+        }
+        none = none && nan[j] == 0;
+    }
     for (; i < n; ++i) {
         const double y = x[i] - origin;
         lowest = y < lowest ? y : lowest;
         highest = y > highest ? y : highest;
-        zero += y * 0.0;
+        none = none && y == y;
     }
-    return zero == 0.0;
+    return none && (n <= 0 || (std::isfinite(lowest) && std::isfinite(highest)));
 }
 
 } // namespace
@@ -399,9 +428,11 @@ struct ReadingTables
         return t + t * ReadingSeries(r);
     }
 
-    inline __attribute__((always_inline)) double One(double x) const
+    inline __attribute__((always_inline)) double One(double x) const { return OfDistance(x - origin); }
+
+    // The rate of a reading y from the origin.
+    inline __attribute__((always_inline)) double OfDistance(double y) const
     {
-        const double y = x - origin;
         const double shifted = y * inverseStep + kRoundingShift;
         const double g = shifted - kRoundingShift;
         const double r = (y - g * step) * scale;
@@ -842,6 +873,31 @@ void CReadingExp::Apply(const double* x, double* out, int n) const
             out[i] = exponent;
         }
     }
+}
+
+bool CReadingExp::SumHeldBelow(const double* x, int n, double limit, double& last) const
+{
+    last = 0.0;
+    if (!m_tables || n <= 0 || !(limit > 0.0))
+        return false;
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits,
+                               m_tables->high.data(), m_tables->low.data(), m_nearFirst, m_tables->near.data());
+    // Every rate is within a few units in the last place of the
+    // exponential, which grows with the reading: the highest reading's rate
+    // times n, times two, lies well above the sum of n of them in any order.
+    const double most = limit / (2.0 * static_cast<double>(n));
+    const auto held = [this](double y) { return y >= m_lowest && y <= m_highest; };
+    // The first reading alone tells most blocks that rise above the limit.
+    const double first = x[0] - m_origin;
+    if (!held(first) || !(tables.OfDistance(first) < most))
+        return false;
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (!ReadingExtent(x, n, m_origin, lowest, highest) || !held(lowest) || !held(highest) ||
+        !(tables.OfDistance(highest) < most))
+        return false;
+    last = tables.One(x[n - 1]);
+    return true;
 }
 
 bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) const
