@@ -298,61 +298,93 @@ CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scal
 
 namespace {
 
-using ReadingEight = double __attribute__((vector_size(64)));
-using ReadingEightBits = long long __attribute__((vector_size(64)));
-
-// The lowest and highest distance x[i] - origin of n readings, and whether
-// none is a NaN or an infinity: eight distances a step in two sets of
-// lanes side by side, whose extremes pass over a NaN (which shows in a
-// comparison of its own); of +0 and -0 either may come out. Without
-// dependent additions, so that it keeps up with the readings coming from
-// memory.
-// Not under ThreadSanitizer: the clones' resolver runs while the program is
-// loaded, before the sanitizer's runtime, and would be instrumented.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-bool ReadingExtent(const double* x, int n, double origin, double& lowest, double& highest)
+#if defined(__x86_64__) && defined(__GNUC__)
+// ReadingExtent sixteen readings a step, for processors with AVX-512: the
+// extremes in two pairs of lanes side by side pass over a NaN (min and max
+// keep the extreme so far), which shows in a comparison of its own; of +0
+// and -0 either may come out. Without dependent additions, so that it keeps
+// up with the readings coming from memory.
+__attribute__((target("avx512f"))) bool ReadingExtentWidest(const double* x, int n, double origin, double& lowest,
+                                                            double& highest)
 {
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    constexpr int kEight = 8;
-    ReadingEight bottom[2];
-    ReadingEight top[2];
-    ReadingEightBits nan = {};
-    for (int k = 0; k < 2; ++k) {
-        for (int j = 0; j < kEight; ++j) {
-            bottom[k][j] = kNone;
-            top[k][j] = -kNone;
-        }
-    }
+    const __m512d from = _mm512_set1_pd(origin);
+    __m512d bottom0 = _mm512_set1_pd(kNone);
+    __m512d bottom1 = bottom0;
+    __m512d top0 = _mm512_set1_pd(-kNone);
+    __m512d top1 = top0;
+    __mmask8 nan = 0;
     int i = 0;
-    for (; i + 2 * kEight <= n; i += 2 * kEight) {
-        for (int k = 0; k < 2; ++k) {
-            ReadingEight v;
-            std::memcpy(&v, x + i + k * kEight, sizeof v);
-            const ReadingEight y = v - origin;
-            bottom[k] = y < bottom[k] ? y : bottom[k];
-            top[k] = y > top[k] ? y : top[k];
-            nan |= y != y;
-        }
+    for (; i + 16 <= n; i += 16) {
+        const __m512d y0 = _mm512_sub_pd(_mm512_loadu_pd(x + i), from);
+        const __m512d y1 = _mm512_sub_pd(_mm512_loadu_pd(x + i + 8), from);
+        bottom0 = _mm512_mask_min_pd(bottom0, 0xFF, y0, bottom0);
+        bottom1 = _mm512_mask_min_pd(bottom1, 0xFF, y1, bottom1);
+        top0 = _mm512_mask_max_pd(top0, 0xFF, y0, top0);
+        top1 = _mm512_mask_max_pd(top1, 0xFF, y1, top1);
+        nan |= _mm512_cmp_pd_mask(y0, y1, _CMP_UNORD_Q);
     }
-    lowest = kNone;
-    highest = -kNone;
-    bool none = true;
-    for (int j = 0; j < kEight; ++j) {
-        for (int k = 0; k < 2; ++k) {
-            lowest = bottom[k][j] < lowest ? bottom[k][j] : lowest;
-            highest = top[k][j] > highest ? top[k][j] : highest;
-        }
-        none = none && nan[j] == 0;
+    // The lanes through memory. (The masked forms throughout: the plain
+    // ones and the reductions draw the compiler's warning of undefined
+    // lanes.)
+    alignas(64) double lows[8];
+    alignas(64) double highs[8];
+    _mm512_store_pd(lows, _mm512_mask_min_pd(bottom0, 0xFF, bottom1, bottom0));
+    _mm512_store_pd(highs, _mm512_mask_max_pd(top0, 0xFF, top1, top0));
+    double least = kNone;
+    double most = -kNone;
+    for (int k = 0; k < 8; ++k) {
+        least = lows[k] < least ? lows[k] : least;
+        most = highs[k] > most ? highs[k] : most;
     }
+    bool none = nan == 0;
+    for (; i < n; ++i) {
+        const double y = x[i] - origin;
+        least = y < least ? y : least;
+        most = y > most ? y : most;
+        none = none && y == y;
+    }
+    lowest = least;
+    highest = most;
+    return none && (n <= 0 || (std::isfinite(least) && std::isfinite(most)));
+}
+
+const bool kReadingExtentWidest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+#endif
+
+// The lowest and highest distance x[i] - origin of n readings, two lanes at
+// a time, and whether none is a NaN or an infinity (the sum of the
+// distances times zero, which only they turn into a NaN).
+bool ReadingExtent(const double* x, int n, double origin, double& lowest, double& highest)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kReadingExtentWidest)
+        return ReadingExtentWidest(x, n, origin, lowest, highest);
+#endif
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    ReadingPair bottom = {kNone, kNone};
+    ReadingPair top = {-kNone, -kNone};
+    ReadingPair nothing = {0.0, 0.0};
+    int i = 0;
+    for (; i + 2 <= n; i += 2) {
+        const ReadingPair y = ReadingLoad(x + i) - origin;
+        bottom = y < bottom ? y : bottom;
+        top = y > top ? y : top;
+        nothing += y * 0.0;
+    }
+    lowest = bottom[0] < bottom[1] ? bottom[0] : bottom[1];
+    highest = top[0] > top[1] ? top[0] : top[1];
+    double zero = nothing[0] + nothing[1];
     for (; i < n; ++i) {
         const double y = x[i] - origin;
         lowest = y < lowest ? y : lowest;
         highest = y > highest ? y : highest;
-        none = none && y == y;
+        zero += y * 0.0;
     }
-    return none && (n <= 0 || (std::isfinite(lowest) && std::isfinite(highest)));
+    return zero == 0.0;
 }
 
 } // namespace
