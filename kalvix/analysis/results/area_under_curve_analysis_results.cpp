@@ -201,9 +201,10 @@ constexpr long long kAreaBlock = 256;
 // sample without a reading is not): each
 // dt (a + b) / 2 as one by one, their sum taken in four lanes and added to
 // the area, and the block's lowest value to lowest. False, with nothing
-// changed, otherwise.
+// changed, otherwise. Each clone starts on a cache line: wherever the code
+// around it happened to put it, its loop took up to a tenth longer.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("avx2", "default"), aligned(64)))
 #endif
 bool AddBlockAboveBase(const double* v, long long n, double base, double dt, double& previous, double& area,
                        double& lowest)

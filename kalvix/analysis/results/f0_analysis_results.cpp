@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -335,24 +336,64 @@ struct F0Sums
     double sum = 0.0;
 };
 
+// A quarter of the gap between a sum v >= 0 and the next number above it:
+// adding a value no larger (rounded as it may be) leaves the sum as it is.
+// 0 for a sum of 0 or below the normal numbers (or not finite).
+double F0UnnoticedAddition(double v)
+{
+    if (!(v > 0.0) || !std::isfinite(v))
+        return 0.0;
+    // The power of two at or below v, whose gap to the next is 2^-52 of it.
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    bits &= 0x7FF0000000000000ULL;
+    double power = 0.0;
+    std::memcpy(&power, &bits, sizeof power);
+    return power * 0x1p-54;
+}
+
 // Adds n samples that lie strictly between the window's first and last
 // sample of a finished run, every one a reading on one interval dt > 0, to
 // the sums at once: the sum of their lethal rates (in four lanes). The
 // rates are never negative, so the F value and the trapezoid only grow and
 // their overflows show in the totals; an F value that is unset (it
-// overflowed) stays so while the trapezoid goes on. False, with nothing
-// changed, when a value is no reading or lies beyond the rates' tables (a
-// NaN too) or the rates reach their overflow: the caller takes those
-// samples one by one.
+// overflowed) stays so while the trapezoid goes on. Where the sums have
+// grown so large that the block's rates, bounded by its highest reading's,
+// would leave them as they are, only the last rate is taken (readings
+// cooling down after a hot stretch). False, with nothing changed, when a
+// value is no reading or lies beyond the rates' tables (a NaN too) or the
+// rates reach their overflow: the caller takes those samples one by one.
 bool F0AddReadings(const double* x, int n, const CReadingExp& lethalRates, double dt, double d, bool reductions,
                    F0Sums& sums)
 {
-    double rates = 0.0;
+    const bool trapezoid = d > 0.0 && reductions;
+    // The sum of the rates below which the block leaves both sums (those
+    // that go on) as they are: dt times it leaves the F value, and dt times
+    // the last rate and twice it the trapezoid; below the rates' overflow
+    // in any case.
+    double unnoticed = kRateOverflow;
+    if (!IsUnsetValue(sums.f))
+        unnoticed = std::min(unnoticed, F0UnnoticedAddition(sums.f) / dt);
+    if (trapezoid)
+        unnoticed = std::min(unnoticed, (F0UnnoticedAddition(sums.sum) / dt - sums.lastRate) / 2.0);
     double newest = 0.0;
+    // The rate of the reading before the block (the trapezoid's) tells
+    // whether its first readings may be low enough.
+    const bool mayBeLow = !trapezoid || 2.0 * n * sums.lastRate < unnoticed;
+    if (unnoticed > 0.0 && mayBeLow && lethalRates.SumHeldBelow(x, n, unnoticed, newest)) {
+        if (trapezoid) {
+            sums.lastRate = newest;
+            const double reduced = sums.sum / d;
+            if (!IsUnsetValue(sums.r) && reduced > sums.r)
+                sums.r = reduced > kReductionsOverflow ? kUnsetValue : reduced;
+        }
+        return true;
+    }
+    double rates = 0.0;
     // No rate is above the sum.
     if (!lethalRates.SumHeld(x, n, rates, newest) || !(rates < kRateOverflow))
         return false;
-    if (d > 0.0 && reductions) {
+    if (trapezoid) {
         // Every rate twice but the block's last, and the one before it.
         sums.sum += dt * (sums.lastRate + (2.0 * rates - newest)) / 2.0;
         sums.lastRate = newest;

@@ -298,11 +298,72 @@ CReadingExp::CReadingExp(double origin, double scale) : m_origin(origin), m_scal
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+// ReadingExtent sixteen readings a step, for processors with AVX-512: the
+// extremes in two pairs of lanes side by side pass over a NaN (min and max
+// keep the extreme so far), which shows in a comparison of its own; of +0
+// and -0 either may come out. Without dependent additions, so that it keeps
+// up with the readings coming from memory.
+__attribute__((target("avx512f"))) bool ReadingExtentWidest(const double* x, int n, double origin, double& lowest,
+                                                            double& highest)
+{
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const __m512d from = _mm512_set1_pd(origin);
+    __m512d bottom0 = _mm512_set1_pd(kNone);
+    __m512d bottom1 = bottom0;
+    __m512d top0 = _mm512_set1_pd(-kNone);
+    __m512d top1 = top0;
+    __mmask8 nan = 0;
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        const __m512d y0 = _mm512_sub_pd(_mm512_loadu_pd(x + i), from);
+        const __m512d y1 = _mm512_sub_pd(_mm512_loadu_pd(x + i + 8), from);
+        bottom0 = _mm512_mask_min_pd(bottom0, 0xFF, y0, bottom0);
+        bottom1 = _mm512_mask_min_pd(bottom1, 0xFF, y1, bottom1);
+        top0 = _mm512_mask_max_pd(top0, 0xFF, y0, top0);
+        top1 = _mm512_mask_max_pd(top1, 0xFF, y1, top1);
+        nan |= _mm512_cmp_pd_mask(y0, y1, _CMP_UNORD_Q);
+    }
+    // The lanes through memory. (The masked forms throughout: the plain
+    // ones and the reductions draw the compiler's warning of undefined
+    // lanes.)
+    alignas(64) double lows[8];
+    alignas(64) double highs[8];
+    _mm512_store_pd(lows, _mm512_mask_min_pd(bottom0, 0xFF, bottom1, bottom0));
+    _mm512_store_pd(highs, _mm512_mask_max_pd(top0, 0xFF, top1, top0));
+    double least = kNone;
+    double most = -kNone;
+    for (int k = 0; k < 8; ++k) {
+        least = lows[k] < least ? lows[k] : least;
+        most = highs[k] > most ? highs[k] : most;
+    }
+    bool none = nan == 0;
+    for (; i < n; ++i) {
+        const double y = x[i] - origin;
+        least = y < least ? y : least;
+        most = y > most ? y : most;
+        none = none && y == y;
+    }
+    lowest = least;
+    highest = most;
+    return none && (n <= 0 || (std::isfinite(least) && std::isfinite(most)));
+}
+
+const bool kReadingExtentWidest = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0;
+}();
+#endif
+
 // The lowest and highest distance x[i] - origin of n readings, two lanes at
 // a time, and whether none is a NaN or an infinity (the sum of the
 // distances times zero, which only they turn into a NaN).
 bool ReadingExtent(const double* x, int n, double origin, double& lowest, double& highest)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (kReadingExtentWidest)
+        return ReadingExtentWidest(x, n, origin, lowest, highest);
+#endif
     constexpr double kNone = std::numeric_limits<double>::infinity();
     ReadingPair bottom = {kNone, kNone};
     ReadingPair top = {-kNone, -kNone};
@@ -399,9 +460,11 @@ struct ReadingTables
         return t + t * ReadingSeries(r);
     }
 
-    inline __attribute__((always_inline)) double One(double x) const
+    inline __attribute__((always_inline)) double One(double x) const { return OfDistance(x - origin); }
+
+    // The rate of a reading y from the origin.
+    inline __attribute__((always_inline)) double OfDistance(double y) const
     {
-        const double y = x - origin;
         const double shifted = y * inverseStep + kRoundingShift;
         const double g = shifted - kRoundingShift;
         const double r = (y - g * step) * scale;
@@ -842,6 +905,31 @@ void CReadingExp::Apply(const double* x, double* out, int n) const
             out[i] = exponent;
         }
     }
+}
+
+bool CReadingExp::SumHeldBelow(const double* x, int n, double limit, double& last) const
+{
+    last = 0.0;
+    if (!m_tables || n <= 0 || !(limit > 0.0))
+        return false;
+    const ReadingTables tables(m_origin, m_scale, m_step, m_inverseStep, m_lowIndex, m_highBits,
+                               m_tables->high.data(), m_tables->low.data(), m_nearFirst, m_tables->near.data());
+    // Every rate is within a few units in the last place of the
+    // exponential, which grows with the reading: the highest reading's rate
+    // times n, times two, lies well above the sum of n of them in any order.
+    const double most = limit / (2.0 * static_cast<double>(n));
+    const auto held = [this](double y) { return y >= m_lowest && y <= m_highest; };
+    // The first reading alone tells most blocks that rise above the limit.
+    const double first = x[0] - m_origin;
+    if (!held(first) || !(tables.OfDistance(first) < most))
+        return false;
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (!ReadingExtent(x, n, m_origin, lowest, highest) || !held(lowest) || !held(highest) ||
+        !(tables.OfDistance(highest) < most))
+        return false;
+    last = tables.One(x[n - 1]);
+    return true;
 }
 
 bool CReadingExp::SumHeld(const double* x, int n, double& sum, double& last) const

@@ -39,6 +39,12 @@ public:
     // lies beyond them (it takes them for every reading Holds takes, and
     // for those within half a grid step of its ends).
     bool SumHeld(const double* x, int n, double& sum, double& last) const;
+    // Whether SumHeld of n readings would answer true with a sum below
+    // limit, told from the highest reading's rate (the sum lies below half
+    // the limit then): last is then the rate of the last reading as SumHeld
+    // gives it (0 otherwise). Reads the readings once without taking their
+    // rates, and only the first when its rate alone tells that it is not.
+    bool SumHeldBelow(const double* x, int n, double limit, double& last) const;
 
 private:
     double m_origin = 0.0;

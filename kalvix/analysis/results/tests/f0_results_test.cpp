@@ -256,6 +256,12 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
         frozen[static_cast<std::size_t>(i)] = -3200.0;
     for (int i = 2048; i < 2560; ++i)
         frozen[static_cast<std::size_t>(i)] = -3300.0 + 0.01 * i;
+    // A hot stretch whose sums overflow and grow far beyond the rates of
+    // the cooling that follows: blocks of cold readings leave the sums as
+    // they are, those of warmer ones do not.
+    std::vector<double> cooled = noisy(2000, 150, 200);
+    for (const double v : noisy(6000, 120, 10))
+        cooled.push_back(v);
     struct Case
     {
         const char* name;
@@ -279,6 +285,8 @@ TEST(F0Results, LongTracesAgreeWithTheDefinitions)
         // The trapezoid goes on after the F value overflowed.
         {"the F value overflows midway", noisy(4000, 20, 140), {60, 8, 1000}, 3, 1000},
         {"the rate overflows midway", noisy(2000, 100, 400), {100, 10, 1000}, 3, 1000},
+        {"a cold end after the sums overflowed", cooled, {121.1, 10, 60000}, 3, 1000},
+        {"a cold end without decimal reductions", cooled, {121.1, 10, 60000}, 1, 1000},
         // The change of interval falls inside a block.
         {"the interval changes", noisy(4000, 90, 125), {121.1, 10, 60000}, 3, 1000, 1700, 250},
         {"the interval changes at a block's start", noisy(4000, 90, 125), {121.1, 10, 60000}, 3, 1000, 1024, 2000},

@@ -578,4 +578,51 @@ TEST(ReadingExp, SumsHeldReadingsAndRefusesOthers)
     }
 }
 
+// Whether the held sum of a block stays below a limit is told from its
+// highest reading: where it says so, the sum is below half the limit and
+// the last rate is the sum's, bit for bit; a limit at or below twice the
+// count times the highest rate is refused (the highest reading first, in
+// the middle, among the last ones), and so is a block holding a reading
+// beyond the tables.
+TEST(ReadingExp, TellsASumBelowALimitFromTheHighestReading)
+{
+    const double scale = std::log(10.0) / 10.0;
+    const CReadingExp rates(121.1, scale);
+    const auto rateOf = [&](double x) {
+        rates.Apply(&x, &x, 1);
+        return x;
+    };
+    for (const int n : {1, 7, 16, 37, 512}) {
+        for (const int highAt : {0, n / 2, n - 1}) {
+            SCOPED_TRACE(n);
+            SCOPED_TRACE(highAt);
+            std::vector<double> x;
+            for (int i = 0; i < n; ++i)
+                x.push_back(20.0 + 0.5 * std::sin(0.9 * i));
+            x[static_cast<std::size_t>(highAt)] = 40.0;
+            const double most = 2.0 * n * rateOf(40.0);
+            double sum = 0.0;
+            double last = 0.0;
+            ASSERT_TRUE(rates.SumHeld(x.data(), n, sum, last));
+            double below = 1.0;
+            ASSERT_TRUE(rates.SumHeldBelow(x.data(), n, most * 1.000001, below));
+            EXPECT_EQ(below, last);
+            EXPECT_LT(sum, most * 0.5000005);
+            EXPECT_FALSE(rates.SumHeldBelow(x.data(), n, most * 0.999999, below));
+            EXPECT_EQ(below, 0.0);
+            for (const double outsider : {121.1 - 705.0 / scale, std::numeric_limits<double>::quiet_NaN(),
+                                          -std::numeric_limits<double>::infinity(), kUnsetNoReading}) {
+                std::vector<double> block(x);
+                block[static_cast<std::size_t>(n - 1 - highAt)] = outsider;
+                EXPECT_FALSE(rates.SumHeldBelow(block.data(), n, 1e300, below)) << outsider;
+            }
+        }
+    }
+    double last = 1.0;
+    const double none[] = {20.0};
+    EXPECT_FALSE(rates.SumHeldBelow(none, 0, 1.0, last));
+    EXPECT_FALSE(rates.SumHeldBelow(none, 1, 0.0, last));
+    EXPECT_FALSE(CReadingExp(20.0, 0.0).SumHeldBelow(none, 1, 1e300, last));
+}
+
 }  // namespace numeric_utils_test
