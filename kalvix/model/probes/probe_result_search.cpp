@@ -377,6 +377,13 @@ int CProbeResult::FindFirstIndexAtOrAboveIn(double level, int first, int last, i
     // What IsGreaterOrEqualDouble(v, level, true) answers for a valid v,
     // tested on the stored values in place.
     const CMeasurements* readings = GetMeasurements();
+    // Where the values keep the range of their readings and every one lies
+    // more than the tolerance below the level, none answers.
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (readings->IsReadingsRangeKept() &&
+        (!readings->GetReadingsRange(lowest, highest) || highest - level <= -kNumericTolerance))
+        return 0;
     const double* values = readings->GetValuePointer(0);
     const bool levelValid = IsValidValue(level);
     // Eight values at a time, two side by side, without a branch between
