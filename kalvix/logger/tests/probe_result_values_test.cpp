@@ -26,6 +26,45 @@ std::vector<double> All(const CMeasurements& m)
     return out;
 }
 
+// A change of a store of three values or more.
+struct Change {
+    std::string name;
+    std::function<void(CMeasurements&)> apply;
+};
+
+// Every change of the values through a member function, and a write
+// through the pointer after Unshare.
+std::vector<Change> MemberChanges()
+{
+    static const double extra[] = {700, -800};
+    return {
+        {"SetValue", [](CMeasurements& m) { m.SetValue(1, 900); }},
+        {"SetCount", [](CMeasurements& m) { m.SetCount(2); }},
+        {"SetSizeForOverwrite", [](CMeasurements& m) {
+             m.SetSizeForOverwrite(5);
+             m.GetValuePointer(0)[3] = 600.0;
+             m.GetValuePointer(0)[4] = -600.0;
+         }},
+        {"AddValue", [](CMeasurements& m) { m.AddValue(400.0); }},
+        {"AddValues", [](CMeasurements& m) { m.AddValues(extra, 2); }},
+        {"InsertAt", [](CMeasurements& m) { m.InsertAt(1, extra, 2); }},
+        {"RemoveRange", [](CMeasurements& m) { m.RemoveRange(0, 1); }},
+        {"RemoveAll", [](CMeasurements& m) { m.RemoveAll(); }},
+        {"SetAll", [](CMeasurements& m) { m.SetAll(5.0); }},
+        {"AddOffset", [](CMeasurements& m) { m.AddOffset(-50.0); }},
+        {"KelvinToCelsius", [](CMeasurements& m) { m.KelvinToCelsius(); }},
+        {"SetValues", [](CMeasurements& m) { m.SetValues(1, extra, 2); }},
+        {"AddOffsetAt", [](CMeasurements& m) { m.AddOffsetAt(0, 1000.0); }},
+        {"Scale", [](CMeasurements& m) { m.Scale(3.0); }},
+        {"ClearValue", [](CMeasurements& m) { m.ClearValue(2); }},
+        {"Assign", [](CMeasurements& m) { m.Assign(extra, 2); }},
+        {"Unshare then write", [](CMeasurements& m) {
+             m.Unshare();
+             *m.GetValuePointer(0) = 1e6;
+         }},
+    };
+}
+
 // The lowest and highest reading, value by value.
 struct Range
 {
@@ -203,35 +242,8 @@ TEST(ProbeResultValues, ReadingChangesLeaveMarkersAlone)
 // its own first, so the other keeps what it had.
 TEST(ProbeResultValues, SharedValuesStayWithTheSideThatDidNotChange)
 {
-    struct Change {
-        std::string name;
-        std::function<void(CMeasurements&)> apply;
-    };
-    const double extra[] = {7, 8};
-    const std::vector<Change> changes = {
-        {"SetValue", [](CMeasurements& m) { m.SetValue(1, 9); }},
-        {"SetCount", [](CMeasurements& m) { m.SetCount(2); }},
-        {"SetSizeForOverwrite", [](CMeasurements& m) { m.SetSizeForOverwrite(5); }},
-        {"AddValue", [](CMeasurements& m) { m.AddValue(4.0); }},
-        {"AddValues", [&](CMeasurements& m) { m.AddValues(extra, 2); }},
-        {"InsertAt", [&](CMeasurements& m) { m.InsertAt(1, extra, 2); }},
-        {"RemoveRange", [](CMeasurements& m) { m.RemoveRange(0, 1); }},
-        {"RemoveAll", [](CMeasurements& m) { m.RemoveAll(); }},
-        {"SetAll", [](CMeasurements& m) { m.SetAll(5.0); }},
-        {"AddOffset", [](CMeasurements& m) { m.AddOffset(1.0); }},
-        {"KelvinToCelsius", [](CMeasurements& m) { m.KelvinToCelsius(); }},
-        {"SetValues", [&](CMeasurements& m) { m.SetValues(1, extra, 2); }},
-        {"AddOffsetAt", [](CMeasurements& m) { m.AddOffsetAt(0, 1.0); }},
-        {"Scale", [](CMeasurements& m) { m.Scale(2.0); }},
-        {"ClearValue", [](CMeasurements& m) { m.ClearValue(2); }},
-        {"Assign", [&](CMeasurements& m) { m.Assign(extra, 2); }},
-        {"Unshare then write", [](CMeasurements& m) {
-             m.Unshare();
-             *m.GetValuePointer(0) = -1.0;
-         }},
-    };
     const double start[] = {1, 2, 3};
-    for (const Change& change : changes) {
+    for (const Change& change : MemberChanges()) {
         for (const bool changeCopy : {true, false}) {
             SCOPED_TRACE(change.name + (changeCopy ? " on the copy" : " on the source"));
             CMeasurements source;
@@ -324,37 +336,9 @@ TEST(ProbeResultValues, ReadingsRangeTakesReadingsOnly)
 // one of the values as they are, never the one from before.
 TEST(ProbeResultValues, EveryChangeDropsTheKeptRange)
 {
-    struct Change {
-        std::string name;
-        std::function<void(CMeasurements&)> apply;
-    };
-    const double extra[] = {700, -800};
-    const std::vector<Change> changes = {
-        {"SetValue", [](CMeasurements& m) { m.SetValue(1, 900); }},
-        {"SetValues", [&](CMeasurements& m) { m.SetValues(1, extra, 2); }},
-        {"SetCount", [](CMeasurements& m) { m.SetCount(6); }},
-        {"SetSizeForOverwrite and write", [](CMeasurements& m) {
-             m.SetSizeForOverwrite(5);
-             m.GetValuePointer(0)[3] = 600.0;
-             m.GetValuePointer(0)[4] = -600.0;
-         }},
-        {"AddValue", [](CMeasurements& m) { m.AddValue(400.0); }},
-        {"AddValues", [&](CMeasurements& m) { m.AddValues(extra, 2); }},
-        {"Assign", [&](CMeasurements& m) { m.Assign(extra, 2); }},
-        {"InsertAt", [&](CMeasurements& m) { m.InsertAt(1, extra, 2); }},
-        {"RemoveRange", [](CMeasurements& m) { m.RemoveRange(2, 2); }},
-        {"RemoveAll", [](CMeasurements& m) { m.RemoveAll(); }},
-        {"SetAll", [](CMeasurements& m) { m.SetAll(5.0); }},
-        {"ClearValue", [](CMeasurements& m) { m.ClearValue(2); }},
-        {"KelvinToCelsius", [](CMeasurements& m) { m.KelvinToCelsius(); }},
-        {"Scale", [](CMeasurements& m) { m.Scale(3.0); }},
-        {"AddOffset", [](CMeasurements& m) { m.AddOffset(-50.0); }},
-        {"AddOffsetAt", [](CMeasurements& m) { m.AddOffsetAt(0, 1000.0); }},
+    std::vector<Change> changes = MemberChanges();
+    changes.insert(changes.end(), {
         {"write through the pointer", [](CMeasurements& m) { *m.GetValuePointer(2) = -5.0; }},
-        {"Unshare then write", [](CMeasurements& m) {
-             m.Unshare();
-             *m.GetValuePointer(0) = 1e6;
-         }},
         {"a pointer written, then noted", [](CMeasurements& m) {
              auto* values = const_cast<double*>(std::as_const(m).GetValuePointer(0));
              values[1] = -1e6;
@@ -376,7 +360,7 @@ TEST(ProbeResultValues, EveryChangeDropsTheKeptRange)
              other.AddValue(55.0);
              m = other;
          }},
-    };
+    });
     const double start[] = {10, 20, 30, kMeasurementNoReading};
     for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
