@@ -1,8 +1,11 @@
 #include "kalvix/logger/measurements.h"
 
+#include "kalvix/foundation/maths/numeric_utils.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
 // Set while a CSharingCopies lives on the thread.
@@ -45,12 +48,13 @@ CMeasurements::CMeasurements(const CMeasurements& other)
 {
     if (t_sharingCopies) {
         m_values = other.m_values;
-        m_firstFailed.store(other.m_firstFailed.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        KeepAnswersOf(other);
         return;
     }
     m_values = std::make_shared<Values>();
     Reserve(other.m_values->size());
     *m_values = *other.m_values;
+    KeepAnswersOf(other);
 }
 
 CMeasurements& CMeasurements::operator=(const CMeasurements& other)
@@ -59,19 +63,33 @@ CMeasurements& CMeasurements::operator=(const CMeasurements& other)
         return *this;
     if (t_sharingCopies) {
         m_values = other.m_values;
-        NoteValuesWritten();
+        KeepAnswersOf(other);
         return *this;
     }
     Values& own = Own();
     Reserve(other.m_values->size());
     own = *other.m_values;
+    KeepAnswersOf(other);
     return *this;
 }
 
 void CMeasurements::ShareFrom(const CMeasurements& other)
 {
     m_values = other.m_values;
-    NoteValuesWritten();
+    KeepAnswersOf(other);
+}
+
+void CMeasurements::KeepAnswersOf(const CMeasurements& other)
+{
+    m_firstFailed.store(other.m_firstFailed.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (other.IsReadingsRangeKept()) {
+        other.GetReadingsRange(lowest, highest);
+        KeepReadingsRange(lowest, highest);
+    } else {
+        m_rangeKept.store(false, std::memory_order_relaxed);
+    }
 }
 
 CMeasurements::Values& CMeasurements::Own()
@@ -309,4 +327,27 @@ int CMeasurements::FindFirstFailedReading() const
     }
     m_firstFailed.store(found, std::memory_order_relaxed);
     return found;
+}
+
+bool CMeasurements::GetReadingsRange(double& lowest, double& highest) const
+{
+    if (!IsReadingsRangeKept()) {
+        // Every marker (and a NaN) counts as no reading.
+        double low = std::numeric_limits<double>::infinity();
+        double high = -std::numeric_limits<double>::infinity();
+        WidenRange(GetCount(), m_values->data(), true, low, high);
+        KeepReadingsRange(low, high);
+    }
+    lowest = m_lowestReading.load(std::memory_order_relaxed);
+    highest = m_highestReading.load(std::memory_order_relaxed);
+    return lowest <= highest;
+}
+
+void CMeasurements::KeepReadingsRange(double lowest, double highest) const
+{
+    // Threads that find the range side by side store the same values: of
+    // -0 and 0, whichever a pass met first, 0.
+    m_lowestReading.store(lowest + 0.0, std::memory_order_relaxed);
+    m_highestReading.store(highest + 0.0, std::memory_order_relaxed);
+    m_rangeKept.store(true, std::memory_order_release);
 }

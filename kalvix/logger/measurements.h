@@ -124,7 +124,8 @@ public:
     void SetCount(int count);
     // New values are left unset: for a caller that writes every one of them.
     void SetSizeForOverwrite(int count);
-    // Exchanges the values (and their storage) with other.
+    // Exchanges the values (and their storage) with other; what either
+    // kept about its values is dropped.
     void Swap(CMeasurements& other) noexcept
     {
         m_values.swap(other.m_values);
@@ -180,10 +181,29 @@ public:
     int FindFirstFailedReading() const;
     // True when FindFirstFailedReading answers without reading the values.
     bool IsFirstFailedReadingKept() const { return m_firstFailed.load(std::memory_order_relaxed) != kNotSearched; }
+
+    // The lowest and the highest reading (values below
+    // kMeasurementNoReading; a NaN is none); false, lowest +inf and highest
+    // -inf, when there is none. Kept as FindFirstFailedReading's answer is,
+    // so that the analyses of a calculation (side by side on several
+    // threads) and the calculations after it until an edit read the values
+    // for it once.
+    bool GetReadingsRange(double& lowest, double& highest) const;
+    // True when GetReadingsRange answers without reading the values.
+    bool IsReadingsRangeKept() const { return m_rangeKept.load(std::memory_order_acquire); }
+    // For a pass that has just read every value for its own ends (the
+    // maximum/minimum analysis's scan of a whole trace): the lowest and
+    // highest reading it found, kept as GetReadingsRange's answer.
+    void KeepReadingsRange(double lowest, double highest) const;
+
     // For a writer through a pointer it did not take after Unshare (a
     // probe's GetRun, whose InvalidateCache calls this): the values changed,
     // what was kept about them is dropped.
-    void NoteValuesWritten() { m_firstFailed.store(kNotSearched, std::memory_order_relaxed); }
+    void NoteValuesWritten()
+    {
+        m_firstFailed.store(kNotSearched, std::memory_order_relaxed);
+        m_rangeKept.store(false, std::memory_order_relaxed);
+    }
 
 private:
     using Values = std::vector<double, CMeasurementAllocator<double>>;
@@ -192,12 +212,19 @@ private:
     // The values to change: this store's own.
     Values& Own();
     void Reserve(std::size_t count);
+    // What other keeps about its values, for this store holding the same.
+    void KeepAnswersOf(const CMeasurements& other);
 
     // Never empty; shared with other stores only read-only.
     std::shared_ptr<Values> m_values;
     // FindFirstFailedReading's answer for the values as they are, or
     // kNotSearched.
     mutable std::atomic<int> m_firstFailed{kNotSearched};
+    // GetReadingsRange's answer, valid while m_rangeKept is set (stored
+    // after the two values, so that a reader that sees it set sees them).
+    mutable std::atomic<double> m_lowestReading{0.0};
+    mutable std::atomic<double> m_highestReading{0.0};
+    mutable std::atomic<bool> m_rangeKept{false};
 };
 
 // What measurement correction offers the traces: it rewrites the values of

@@ -144,36 +144,14 @@ bool CureWindowsSpan(const CBakeChartAnalysisParameters& parameters, double& low
 }
 
 // Whether a probe holds a reading (below the markers of no reading) at or
-// above the threshold, read in blocks of their highest reading, from the
-// start until the first.
+// above the threshold: from the range of its readings, which its values
+// keep.
 bool HasReadingFrom(const CProbeResult& trace, double threshold)
 {
     const CMeasurements* measurements = trace.GetMeasurements();
-    const int n = measurements != nullptr ? measurements->GetCount() : 0;
-    if (n <= 0)
-        return false;
-    const double* values = measurements->GetValuePointer(0);
-    using Pair = double __attribute__((vector_size(16)));
-    constexpr int kBlock = 512;
-    constexpr double kNone = -std::numeric_limits<double>::infinity();
-    for (int from = 0; from < n; from += kBlock) {
-        const int end = std::min(n, from + kBlock);
-        Pair top = {kNone, kNone};
-        int i = from;
-        for (; i + 2 <= end; i += 2) {
-            Pair v;
-            std::memcpy(&v, values + i, sizeof v);
-            v = v < kSampleNoReading ? v : kNone;
-            top = v > top ? v : top;
-        }
-        double highest = std::max(top[0], top[1]);
-        for (; i < end; ++i)
-            if (values[i] < kSampleNoReading)
-                highest = std::max(highest, values[i]);
-        if (highest >= threshold)
-            return true;
-    }
-    return false;
+    double lowest = 0.0;
+    double highest = 0.0;
+    return measurements != nullptr && measurements->GetReadingsRange(lowest, highest) && highest >= threshold;
 }
 
 // The highest value the probes reach, as the levels of a range above the

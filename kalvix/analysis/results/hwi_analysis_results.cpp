@@ -227,6 +227,15 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
         entries.resize(static_cast<size_t>(columnCount));
         if (trace == nullptr || !trace->IsEnabled())
             return;
+        // Readings none of which lies above the threshold add no heat work
+        // in any window (nor does a NaN, or a marker, which stands for the
+        // reading before it): a window then keeps only its last set sample.
+        const CMeasurements* values = trace->GetMeasurements();
+        double lowestReading = 0.0;
+        double highestReading = 0.0;
+        const bool noneAbove = !continuing && values != nullptr &&
+                               (!values->GetReadingsRange(lowestReading, highestReading) ||
+                                !(highestReading > threshold));
         double last = kUnsetValue;
         for (int column = 0; column < columnCount; ++column) {
             CZoom window = windows[static_cast<size_t>(column)];
@@ -250,7 +259,6 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
             }
             bool above = false;
             // The values by index, the interval looked up once per segment.
-            const CMeasurements* values = trace->GetMeasurements();
             const int valueCount = values != nullptr ? values->GetCount() : 0;
             const double* data = valueCount > 0 ? values->GetValuePointer(0) : nullptr;
             // The interval in hours, divided once per segment (the same
@@ -258,7 +266,16 @@ int CHWIAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, int
             CMilliseconds interval;
             int intervalEnd = -1;
             double hours = 0.0;
-            for (int i = first; i <= lastIndex; ++i) {
+            if (noneAbove) {
+                for (int i = std::min(lastIndex, valueCount - 1); i >= std::max(first, 0); --i) {
+                    if (!IsUnsetSample(data[i])) {
+                        last = data[i];
+                        valid = 1;
+                        break;
+                    }
+                }
+            }
+            for (int i = noneAbove ? lastIndex + 1 : first; i <= lastIndex; ++i) {
                 // A stretch of set samples none above the threshold adds
                 // nothing: only its last reading is kept.
                 if (i >= 0) {

@@ -10,6 +10,7 @@
 #include "kalvix/foundation/maths/numeric_utils.h"
 #include "kalvix/foundation/maths/statistics.h"
 #include "kalvix/model/process/oven.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/process/process_file.h"
 #include "kalvix/model/run/vekfile.h"
@@ -1492,6 +1493,10 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                                    !difference;
             scan.threshold = threshold;
             scan.skipInvalid = instance == kHumidityMeasurement;
+            // Whether the window holds every sample of every run of the
+            // trace, so that both extremes of every value (invalid ones too)
+            // are the range of its readings.
+            bool everyReading = !live && scan.wantMaximum && scan.wantMinimum && !scan.skipInvalid;
             // The samples of a run of the trace in the window: false where it
             // has none.
             auto stretchOf = [&](int part, double*& values, long long& first, long long& last, long long& base,
@@ -1499,9 +1504,13 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                 CMilliseconds interval;
                 CMilliseconds start;
                 const int count = trace->GetRun(part, values, interval, start);
-                if (count <= 0 || values == nullptr ||
-                    !GetSampleRangeInZoom(start, interval, origin, count, &window, first, last))
+                if (count <= 0 || values == nullptr)
                     return false;
+                if (!GetSampleRangeInZoom(start, interval, origin, count, &window, first, last)) {
+                    everyReading = false;
+                    return false;
+                }
+                everyReading = everyReading && first <= 0 && last >= count - 1;
                 base = (start - offset).GetMilliseconds();
                 step = interval.GetMilliseconds();
                 return true;
@@ -1532,6 +1541,12 @@ int CMaximumMinimumAnalysisResults::CalculateInternal(CVekfile* run, const CZoom
                 if (shared != nullptr)
                     shared->Keep(key, scan);
             }
+            // Every reading scanned: the trace's values keep their range for
+            // the analyses after this one (their extremes start beyond every
+            // value but the largest doubles, which they then do not tell).
+            if (everyReading && trace->GetRunCount() > 0 && scan.maximum > -kLargestDouble &&
+                scan.minimum < kLargestDouble && !trace->GetMeasurements()->IsReadingsRangeKept())
+                trace->GetMeasurements()->KeepReadingsRange(scan.minimum, scan.maximum);
             SWindowEntry& done = scanned[r][static_cast<size_t>(w)];
             done.thresholdReached = scan.thresholdReached;
             done.thresholdTime = scan.thresholdTime;

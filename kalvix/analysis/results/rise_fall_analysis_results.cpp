@@ -6,6 +6,7 @@
 #include "kalvix/model/parameters/rise_fall_analysis_parameters.h"
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/results/slope_analysis_results.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/probes/probe_result.h"
 #include "kalvix/model/run/vekfile.h"
 #include "kalvix/model/process/zone_calculation.h"
@@ -954,6 +955,19 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
     if (continuing && !points.empty())
         s.ContinueFrom(*entry, points);
 
+    // Readings that all lie below the range, or all above it, keep the
+    // state of the first sample: its point is the only one, and without a
+    // change of state neither a rise nor a fall is found, whatever the
+    // turns and the highest value. The first sample is then all the search
+    // takes (a continued search keeps its turns for the next part, and
+    // reads on).
+    bool firstOnly = false;
+    double lowestReading = 0.0;
+    double highestReading = 0.0;
+    if (!continuing && probe->GetMeasurements() != nullptr &&
+        probe->GetMeasurements()->GetReadingsRange(lowestReading, highestReading))
+        firstOnly = highestReading < low || (lowestReading > high && lowestReading > low);
+
     // Phase 1: where each sample lies against the range, and the highest
     // value with the dips and valleys before it.
     const int runCount = probe->GetRunCount();
@@ -1017,8 +1031,11 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
         constexpr long long kBlock = kRiseFallBlock;
         RiseFallParts parts;
         long long k = first;
-        if (k < end)
+        if (k < end) {
             takeOneByOne(k, k + 1), ++k;
+            if (firstOnly)
+                break;
+        }
         for (; k < end; k += kBlock) {
             const long long to = std::min(end, k + kBlock);
             const int count = static_cast<int>(to - k);

@@ -1,12 +1,17 @@
 // The value store under a trace: growth, bounded access, inserts and
-// removals at the ends, and the tests that tell readings from markers.
+// removals at the ends, the tests that tell readings from markers, and the
+// range of the readings it keeps until its values change.
 #include "kalvix/logger/measurements.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace probe_result_values_test {
@@ -19,6 +24,79 @@ std::vector<double> All(const CMeasurements& m)
     for (int i = 0; i < m.GetCount(); ++i)
         out.push_back(m.GetValue(i));
     return out;
+}
+
+// A change of a store of three values or more.
+struct Change {
+    std::string name;
+    std::function<void(CMeasurements&)> apply;
+};
+
+// Every change of the values through a member function, and a write
+// through the pointer after Unshare.
+std::vector<Change> MemberChanges()
+{
+    static const double extra[] = {700, -800};
+    return {
+        {"SetValue", [](CMeasurements& m) { m.SetValue(1, 900); }},
+        {"SetCount", [](CMeasurements& m) { m.SetCount(2); }},
+        {"SetSizeForOverwrite", [](CMeasurements& m) {
+             m.SetSizeForOverwrite(5);
+             m.GetValuePointer(0)[3] = 600.0;
+             m.GetValuePointer(0)[4] = -600.0;
+         }},
+        {"AddValue", [](CMeasurements& m) { m.AddValue(400.0); }},
+        {"AddValues", [](CMeasurements& m) { m.AddValues(extra, 2); }},
+        {"InsertAt", [](CMeasurements& m) { m.InsertAt(1, extra, 2); }},
+        {"RemoveRange", [](CMeasurements& m) { m.RemoveRange(0, 1); }},
+        {"RemoveAll", [](CMeasurements& m) { m.RemoveAll(); }},
+        {"SetAll", [](CMeasurements& m) { m.SetAll(5.0); }},
+        {"AddOffset", [](CMeasurements& m) { m.AddOffset(-50.0); }},
+        {"KelvinToCelsius", [](CMeasurements& m) { m.KelvinToCelsius(); }},
+        {"SetValues", [](CMeasurements& m) { m.SetValues(1, extra, 2); }},
+        {"AddOffsetAt", [](CMeasurements& m) { m.AddOffsetAt(0, 1000.0); }},
+        {"Scale", [](CMeasurements& m) { m.Scale(3.0); }},
+        {"ClearValue", [](CMeasurements& m) { m.ClearValue(2); }},
+        {"Assign", [](CMeasurements& m) { m.Assign(extra, 2); }},
+        {"Unshare then write", [](CMeasurements& m) {
+             m.Unshare();
+             *m.GetValuePointer(0) = 1e6;
+         }},
+    };
+}
+
+// The lowest and highest reading, value by value.
+struct Range
+{
+    bool any = false;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+};
+
+Range RangeByHand(const CMeasurements& m)
+{
+    Range r;
+    for (double v : All(m)) {
+        if (!(v < kMeasurementNoReading))
+            continue;
+        r.any = true;
+        r.lowest = std::min(r.lowest, v);
+        r.highest = std::max(r.highest, v);
+    }
+    return r;
+}
+
+void ExpectRangeOf(const CMeasurements& m)
+{
+    const Range expected = RangeByHand(m);
+    double lowest = 0.0;
+    double highest = 0.0;
+    EXPECT_EQ(m.GetReadingsRange(lowest, highest), expected.any);
+    if (expected.any) {
+        EXPECT_EQ(lowest, expected.lowest);
+        EXPECT_EQ(highest, expected.highest);
+    }
+    EXPECT_TRUE(m.IsReadingsRangeKept());
 }
 
 }  // namespace
@@ -164,35 +242,8 @@ TEST(ProbeResultValues, ReadingChangesLeaveMarkersAlone)
 // its own first, so the other keeps what it had.
 TEST(ProbeResultValues, SharedValuesStayWithTheSideThatDidNotChange)
 {
-    struct Change {
-        std::string name;
-        std::function<void(CMeasurements&)> apply;
-    };
-    const double extra[] = {7, 8};
-    const std::vector<Change> changes = {
-        {"SetValue", [](CMeasurements& m) { m.SetValue(1, 9); }},
-        {"SetCount", [](CMeasurements& m) { m.SetCount(2); }},
-        {"SetSizeForOverwrite", [](CMeasurements& m) { m.SetSizeForOverwrite(5); }},
-        {"AddValue", [](CMeasurements& m) { m.AddValue(4.0); }},
-        {"AddValues", [&](CMeasurements& m) { m.AddValues(extra, 2); }},
-        {"InsertAt", [&](CMeasurements& m) { m.InsertAt(1, extra, 2); }},
-        {"RemoveRange", [](CMeasurements& m) { m.RemoveRange(0, 1); }},
-        {"RemoveAll", [](CMeasurements& m) { m.RemoveAll(); }},
-        {"SetAll", [](CMeasurements& m) { m.SetAll(5.0); }},
-        {"AddOffset", [](CMeasurements& m) { m.AddOffset(1.0); }},
-        {"KelvinToCelsius", [](CMeasurements& m) { m.KelvinToCelsius(); }},
-        {"SetValues", [&](CMeasurements& m) { m.SetValues(1, extra, 2); }},
-        {"AddOffsetAt", [](CMeasurements& m) { m.AddOffsetAt(0, 1.0); }},
-        {"Scale", [](CMeasurements& m) { m.Scale(2.0); }},
-        {"ClearValue", [](CMeasurements& m) { m.ClearValue(2); }},
-        {"Assign", [&](CMeasurements& m) { m.Assign(extra, 2); }},
-        {"Unshare then write", [](CMeasurements& m) {
-             m.Unshare();
-             *m.GetValuePointer(0) = -1.0;
-         }},
-    };
     const double start[] = {1, 2, 3};
-    for (const Change& change : changes) {
+    for (const Change& change : MemberChanges()) {
         for (const bool changeCopy : {true, false}) {
             SCOPED_TRACE(change.name + (changeCopy ? " on the copy" : " on the source"));
             CMeasurements source;
@@ -226,6 +277,170 @@ TEST(ProbeResultValues, SharedValuesStayWithTheSideThatDidNotChange)
     shared = own;  // an assignment outside the scope copies
     EXPECT_FALSE(source.IsShared());
     EXPECT_EQ(All(shared), (std::vector<double>{1, 2, 3}));
+}
+
+// The range leaves out every marker and a NaN; a store without readings
+// has none.
+TEST(ProbeResultValues, ReadingsRangeTakesReadingsOnly)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        bool any;
+        double lowest;
+        double highest;
+    };
+    const double infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"empty", {}, false, 0, 0},
+        {"markers only", {kMeasurementNoReading, kUnsetGap, kUnsetBadProbe}, false, 0, 0},
+        {"readings among markers", {kUnsetGap, 5.0, -3.0, kMeasurementNoReading, 7.0, kUnsetEventMark}, true, -3.0, 7.0},
+        {"a NaN is no reading", {std::nan(""), 2.0, std::nan(""), 1.0}, true, 1.0, 2.0},
+        {"minus infinity is one", {-infinity, 4.0}, true, -infinity, 4.0},
+        {"just below the markers", {kMeasurementNoReading - 2.0, 0.5}, true, 0.5, kMeasurementNoReading - 2.0},
+        {"a single reading", {kUnsetGap, 42.0}, true, 42.0, 42.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMeasurements m;
+        m.AddValues(c.values.data(), static_cast<int>(c.values.size()));
+        EXPECT_FALSE(m.IsReadingsRangeKept());
+        double lowest = 0.0;
+        double highest = 0.0;
+        ASSERT_EQ(m.GetReadingsRange(lowest, highest), c.any);
+        EXPECT_TRUE(m.IsReadingsRangeKept());
+        if (c.any) {
+            EXPECT_EQ(lowest, c.lowest);
+            EXPECT_EQ(highest, c.highest);
+        } else {
+            EXPECT_GT(lowest, highest);
+        }
+    }
+    // Of -0 and 0 the range gives 0, however a pass met them.
+    for (const std::vector<double>& zeros : {std::vector<double>{-0.0, 0.0}, std::vector<double>{0.0, -0.0}}) {
+        CMeasurements m;
+        m.AddValues(zeros.data(), 2);
+        double lowest = 1.0;
+        double highest = 1.0;
+        ASSERT_TRUE(m.GetReadingsRange(lowest, highest));
+        EXPECT_FALSE(std::signbit(lowest));
+        EXPECT_FALSE(std::signbit(highest));
+        m.KeepReadingsRange(-0.0, -0.0);
+        ASSERT_TRUE(m.GetReadingsRange(lowest, highest));
+        EXPECT_FALSE(std::signbit(lowest));
+    }
+}
+
+// Every change of the values, through a member, the pointer to write
+// through or a writer's note, drops the kept range: the next answer is the
+// one of the values as they are, never the one from before.
+TEST(ProbeResultValues, EveryChangeDropsTheKeptRange)
+{
+    std::vector<Change> changes = MemberChanges();
+    changes.insert(changes.end(), {
+        {"write through the pointer", [](CMeasurements& m) { *m.GetValuePointer(2) = -5.0; }},
+        {"a pointer written, then noted", [](CMeasurements& m) {
+             auto* values = const_cast<double*>(std::as_const(m).GetValuePointer(0));
+             values[1] = -1e6;
+             m.NoteValuesWritten();
+         }},
+        {"Swap", [](CMeasurements& m) {
+             CMeasurements other;
+             other.AddValue(-77.0);
+             other.AddValue(88.0);
+             m.Swap(other);
+         }},
+        {"ShareFrom", [](CMeasurements& m) {
+             CMeasurements other;
+             other.AddValue(-66.0);
+             m.ShareFrom(other);
+         }},
+        {"assigned", [](CMeasurements& m) {
+             CMeasurements other;
+             other.AddValue(55.0);
+             m = other;
+         }},
+    });
+    const double start[] = {10, 20, 30, kMeasurementNoReading};
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        CMeasurements m;
+        m.AddValues(start, 4);
+        double lowest = 0.0;
+        double highest = 0.0;
+        ASSERT_TRUE(m.GetReadingsRange(lowest, highest));
+        ASSERT_EQ(lowest, 10.0);
+        ASSERT_EQ(highest, 30.0);
+        change.apply(m);
+        ExpectRangeOf(m);
+    }
+}
+
+// A copy holds the same values, so it keeps what its source kept, shared
+// or not; whichever side then changes its values answers for its own, and
+// the other keeps its answer.
+TEST(ProbeResultValues, CopiesKeepTheRangeUntilEitherSideChanges)
+{
+    const double start[] = {1, 2, 3};
+    for (const bool sharing : {true, false}) {
+        for (const bool changeCopy : {true, false}) {
+            SCOPED_TRACE(std::string(sharing ? "shared" : "own") + (changeCopy ? ", copy changed" : ", source changed"));
+            CMeasurements source;
+            source.AddValues(start, 3);
+            double lowest = 0.0;
+            double highest = 0.0;
+            source.GetReadingsRange(lowest, highest);
+            std::unique_ptr<CMeasurements> copy;
+            if (sharing) {
+                CMeasurements::CSharingCopies scope;
+                copy = std::make_unique<CMeasurements>(source);
+            } else {
+                copy = std::make_unique<CMeasurements>(source);
+            }
+            EXPECT_TRUE(copy->IsReadingsRangeKept());
+            CMeasurements& changed = changeCopy ? *copy : source;
+            const CMeasurements& kept = changeCopy ? source : *copy;
+            changed.SetValue(0, -9.0);
+            EXPECT_FALSE(changed.IsReadingsRangeKept());
+            EXPECT_TRUE(kept.IsReadingsRangeKept());
+            ExpectRangeOf(changed);
+            ExpectRangeOf(kept);
+            kept.GetReadingsRange(lowest, highest);
+            EXPECT_EQ(lowest, 1.0);
+        }
+    }
+}
+
+// Threads asking side by side, some finding the range and some keeping
+// what a pass of their own found, all get the one answer.
+TEST(ProbeResultValues, ThreadsSideBySideShareOneRange)
+{
+    std::vector<double> values(100000);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = std::sin(static_cast<double>(i) * 0.001) * 100.0;
+    values[777] = kUnsetGap;
+    CMeasurements m;
+    m.AddValues(values.data(), static_cast<int>(values.size()));
+    const Range expected = RangeByHand(m);
+    for (int round = 0; round < 3; ++round) {
+        m.NoteValuesWritten();
+        std::vector<Range> seen(8);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < seen.size(); ++t) {
+            threads.emplace_back([&, t] {
+                if (t % 2 == 1)
+                    m.KeepReadingsRange(expected.lowest, expected.highest);
+                seen[t].any = m.GetReadingsRange(seen[t].lowest, seen[t].highest);
+            });
+        }
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const Range& r : seen) {
+            EXPECT_TRUE(r.any);
+            EXPECT_EQ(r.lowest, expected.lowest);
+            EXPECT_EQ(r.highest, expected.highest);
+        }
+    }
 }
 
 }  // namespace probe_result_values_test

@@ -171,7 +171,14 @@ int CProbeResult::GetRunsValueRange(double& maximum, double& minimum) const
     };
     maximum = -kLargestDouble;
     minimum = kLargestDouble;
-    eachRun([&](const double* values, int length) { WidenRange(length, values, false, minimum, maximum); });
+    // The runs hold every reading of the values, and nothing else: their
+    // range is the one the values keep (none without a time base).
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (GetRunCount() == 0 || !GetMeasurements()->GetReadingsRange(lowest, highest))
+        return 1;
+    minimum = std::min(minimum, lowest);
+    maximum = std::max(maximum, highest);
     // A thermocouple's over-range reading (its failure) is no temperature:
     // the range is the one of its readings below the top of the logger's
     // range (the markers count as they did). Found again only for a probe
@@ -370,6 +377,13 @@ int CProbeResult::FindFirstIndexAtOrAboveIn(double level, int first, int last, i
     // What IsGreaterOrEqualDouble(v, level, true) answers for a valid v,
     // tested on the stored values in place.
     const CMeasurements* readings = GetMeasurements();
+    // Where the values keep the range of their readings and every one lies
+    // more than the tolerance below the level, none answers.
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (readings->IsReadingsRangeKept() &&
+        (!readings->GetReadingsRange(lowest, highest) || highest - level <= -kNumericTolerance))
+        return 0;
     const double* values = readings->GetValuePointer(0);
     const bool levelValid = IsValidValue(level);
     // Eight values at a time, two side by side, without a branch between

@@ -330,6 +330,60 @@ TEST(HwiResults, CopyKeepsTheValues)
 // once; the heat work is still the sum sample by sample in the readings'
 // order, to the last bit, with readings above the threshold, unset samples
 // and a NaN at every place of a stretch and a last stretch cut short.
+// Readings never above the threshold: each window has no heat work and
+// keeps its last set sample (a NaN too; markers after it stand for it), a
+// window of markers only the window's before; the same once the values
+// keep their range, and an edit that lifts a reading above the threshold
+// finds its heat work.
+TEST(HwiResults, ReadingsNeverAboveTheThresholdKeepTheLastSample)
+{
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double firstLast;   // the windows' last values: 0 to 1 s, 2 to 4 s
+        double secondLast;
+        int secondValid;
+    };
+    const Case cases[] = {
+        {"readings in both", {700, 710, 720, 730, 740, 745}, 710, 740, 1},
+        {"markers after the last reading", {700, 710, 720, kUnsetGap, kUnsetValue, 745}, 710, 720, 1},
+        {"a window of markers only", {700, 710, kUnsetValue, kUnsetValue, kUnsetValue, 745}, 710, 710, 0},
+        {"a NaN last", {700, 710, 720, nan, kUnsetValue, 745}, 710, nan, 1},
+        {"at the threshold", {750, 750, 750, 750, 750, 750}, 750, 750, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HwiRun f({c.values});
+        f.run.file->SetOven(results_run::TimedOven({1, 1}), 1);
+        CZoneCalculation& zones = f.parameters->GetZoneCalculation();
+        zones.SetCalculationType(CZoneCalculation::typeRanges);
+        zones.ClearRanges();
+        zones.AddRange(0, 0);
+        zones.AddRange(1, 1);
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_EQ(f.Calculate(), 1);
+            ASSERT_EQ(f.results()->GetColumnCount(), 2);
+            for (int column = 0; column < 2; ++column) {
+                const CHWIResult* e = f.entry(0, column);
+                ASSERT_NE(e, nullptr);
+                EXPECT_EQ(e->GetHeatWork(), 0.0);
+                EXPECT_EQ(e->GetEquivalentTemperature(), 0.0);
+            }
+            EXPECT_EQ(f.entry(0, 0)->IsValid(), 1);
+            EXPECT_EQ(f.entry(0, 0)->GetLastValue(), c.firstLast);
+            EXPECT_EQ(f.entry(0, 1)->IsValid(), c.secondValid);
+            if (std::isnan(c.secondLast))
+                EXPECT_TRUE(std::isnan(f.entry(0, 1)->GetLastValue()));
+            else
+                EXPECT_EQ(f.entry(0, 1)->GetLastValue(), c.secondLast);
+        }
+        f.run->GetProbeResult(0)->SetValueAt(1, 800.0);
+        ASSERT_EQ(f.Calculate(), 1);
+        EXPECT_EQ(f.entry(0, 0)->GetHeatWork(), Work(800, 1.0 / 3600.0));
+    }
+}
+
 TEST(HwiResults, StretchesBelowTheThresholdLeaveTheSumAsSampleBySample)
 {
     std::vector<double> values(99, 700.0);

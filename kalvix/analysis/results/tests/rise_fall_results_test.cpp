@@ -200,6 +200,49 @@ TEST(RiseFallResults, FullRiseAndFallThroughTheRange)
 
 // How single samples at and around the limits are classified, and which
 // rule then finds the rise and the fall.
+// Readings wholly below the range, or wholly above it, never change their
+// state: the entry holds the first sample's point alone and neither a rise
+// nor a fall, with or without peaks and valleys, and the same after the
+// values keep their range from an earlier calculation. A trace that then
+// enters the range finds its rise again.
+TEST(RiseFallResults, ReadingsThatNeverEnterTheRangeGiveTheFirstPointOnly)
+{
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        int state;
+    };
+    const Case cases[] = {
+        {"below", {10, 30, 45, 20, 49.5, 5, 40, 0}, CRiseFallSearch::stateBelow},
+        {"above", {120, 101, 180, 150, 100.5, 300, 110}, CRiseFallSearch::stateAbove},
+        {"below, from minus infinity", {-std::numeric_limits<double>::infinity(), 30, 49}, CRiseFallSearch::stateBelow},
+    };
+    for (const Case& c : cases) {
+        for (const unsigned flags : {kRiseAndFall, kRiseAndFall | Results::itemPeakAndValley}) {
+            SCOPED_TRACE(std::string(c.name) + (flags == kRiseAndFall ? "" : " with peaks"));
+            RiseFall f({Range(50, 100)}, flags);
+            f.AddTrace(c.values);
+            for (int round = 0; round < 2; ++round) {
+                ASSERT_EQ(f.Calculate(), 1);
+                const CRiseFallResult* e = f.Entry();
+                ASSERT_NE(e, nullptr);
+                EXPECT_TRUE(e->IsValid());
+                EXPECT_EQ(e->IsRiseFound(), 0);
+                EXPECT_EQ(e->IsFallFound(), 0);
+                EXPECT_EQ(e->GetRiseTime().GetMilliseconds(), kUnset);
+                EXPECT_EQ(e->GetFallRate(), kUnsetValue);
+                ASSERT_EQ(e->GetSearchPoints().size(), 1u);
+                EXPECT_EQ(e->GetSearchPoints()[0].m_nState, c.state);
+                EXPECT_EQ(e->GetSearchPoints()[0].m_dValue, c.values[0]);
+                EXPECT_EQ(e->GetSearchPoints()[0].m_time.GetMilliseconds(), 0);
+            }
+            f.run->GetProbeResult(0)->SetValueAt(2, 75.0);
+            ASSERT_EQ(f.Calculate(), 1);
+            EXPECT_GT(f.Entry()->GetSearchPoints().size(), 1u);
+        }
+    }
+}
+
 TEST(RiseFallResults, SamplesAtTheLimits)
 {
     struct Case

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace probe_result_search_test {
@@ -53,6 +54,54 @@ TEST(ProbeResultSearch, ExtremesAndTheirTies)
     marked.GetRunsValueRange(high, low);
     EXPECT_EQ(high, 4.0);
     EXPECT_EQ(low, 2.0);
+}
+
+// The run's value range of a trace: its readings' (markers left out);
+// without readings, or without a time base, the largest double's negative
+// and the largest; a temperature trace's over-range readings left out,
+// other traces' kept; the same whether the values keep their range or find
+// it.
+TEST(ProbeResultSearch, RunsValueRangeOfTheReadings)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        int measurementType;
+        double highest;
+        double lowest;
+    };
+    const Case cases[] = {
+        {"readings among markers", {kSampleNoReading, 4, kSampleEventMark, 2, 9, kSampleGap}, 0, 9, 2},
+        {"markers only", {kSampleNoReading, kSampleGap}, 0, -kLargestDouble, kLargestDouble},
+        {"minus infinity a reading", {-infinity, 3}, 0, 3, -infinity},
+        {"a temperature's over-range reading left out", {20, kMeasurementRangeTop, 30}, 0, 30, 20},
+        {"another type's kept", {20, kMeasurementRangeTop, 30}, 3, kMeasurementRangeTop, 20},
+    };
+    for (const Case& c : cases) {
+        for (const bool rangeKept : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rangeKept ? ", range kept" : ""));
+            CProbeResult trace = Trace(c.values);
+            trace.SetMeasurementType(c.measurementType);
+            double lowest = 0.0;
+            double highest = 0.0;
+            if (rangeKept)
+                trace.GetMeasurements()->GetReadingsRange(lowest, highest);
+            ASSERT_EQ(trace.GetRunsValueRange(highest, lowest), 1);
+            EXPECT_EQ(highest, c.highest);
+            EXPECT_EQ(lowest, c.lowest);
+        }
+    }
+    CProbeResult untimed(1);
+    const double values[] = {5, 6};
+    untimed.GetRawMeasurements()->AddValues(values, 2);
+    untimed.InvalidateCache();
+    double highest = 0.0;
+    double lowest = 0.0;
+    ASSERT_EQ(untimed.GetRunsValueRange(highest, lowest), 1);
+    EXPECT_EQ(highest, -kLargestDouble);
+    EXPECT_EQ(lowest, kLargestDouble);
 }
 
 // The extremes of long traces are those of a search reading by reading with
@@ -213,7 +262,7 @@ TEST(ProbeResultSearch, IndexesAndCountsAtALevel)
 // tolerance below it counts, samples without a reading (or NaN) never do,
 // and an invalid level is never reached; the same where the samples are
 // taken eight at a time (in the first eight, a later eight, after the last
-// whole eight).
+// whole eight), and where the values keep the range of their readings.
 TEST(ProbeResultSearch, FirstIndexAtOrAboveALevel)
 {
     const auto tens = [](int count, std::vector<double> after) {
@@ -237,6 +286,9 @@ TEST(ProbeResultSearch, FirstIndexAtOrAboveALevel)
         {"no reading is passed over", {kSampleNoReading, 10, 40}, 20, true, 2},
         {"negative readings", {-40, -30, -20}, -30, true, 1},
         {"never reached", {10, 20}, 30, false, 0},
+        {"the highest within the tolerance below", {10, 30 - 5e-10, 20}, 30, true, 1},
+        {"the highest just beyond the tolerance below", {10, 30 - 5e-9, 20}, 30, false, 0},
+        {"only markers", {kSampleNoReading, kSampleGap}, -1e6, false, 0},
         {"an invalid level", {10, kSampleNoReading, 1e15}, kUnsetValue, false, 0},
         {"no samples", {}, 10, false, 0},
         {"in a later eight", tens(13, {30, 10, 10}), 30, true, 13},
@@ -250,11 +302,17 @@ TEST(ProbeResultSearch, FirstIndexAtOrAboveALevel)
          kUnsetValue, false, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CProbeResult trace = Trace(c.values);
-        int index = -1;
-        EXPECT_EQ(trace.FindFirstIndexAtOrAbove(c.level, index) != 0, c.found);
-        EXPECT_EQ(index, c.index);
+        for (const bool rangeKept : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (rangeKept ? ", range kept" : ""));
+            const CProbeResult trace = Trace(c.values);
+            double lowest = 0.0;
+            double highest = 0.0;
+            if (rangeKept)
+                trace.GetMeasurements()->GetReadingsRange(lowest, highest);
+            int index = -1;
+            EXPECT_EQ(trace.FindFirstIndexAtOrAbove(c.level, index) != 0, c.found);
+            EXPECT_EQ(index, c.index);
+        }
     }
 }
 
