@@ -300,8 +300,11 @@ bool RiseFallNonDecreasing(const double* values, int count)
 
 // The samples a block of the search holds at most, and the parts of a block
 // whose lowest and highest samples are kept: where a block's extremes lie is
-// found from them without reading the whole block again.
-constexpr int kRiseFallBlock = 128;
+// found from them without reading the whole block again. A block of 512
+// samples is answered once where four of 128 each looked for their own
+// highest, lowest, dip and valley (a climb, a cool-down), and its parts'
+// extremes still fit in the first-level cache beside its samples.
+constexpr int kRiseFallBlock = 512;
 constexpr int kRiseFallPart = 16;
 
 struct RiseFallParts
@@ -415,16 +418,22 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
 // value.
 int RiseFallFirstExtreme(const double* values, const RiseFallParts& parts, double value, bool lowest)
 {
-    // The first part holding it, among the block's.
-    static_assert(kRiseFallBlock / kRiseFallPart == 8, "the parts of a block are eight");
+    // The first part holding it, among the block's, eight parts at a time.
+    static_assert(kRiseFallBlock % (8 * kRiseFallPart) == 0, "the parts of a block go eight at a time");
     const int partCount = (parts.count + kRiseFallPart - 1) / kRiseFallPart;
     int p = 0;
 #if defined(__SSE2__)
-    const unsigned within = (1u << partCount) - 1u;
-    p = __builtin_ctz((RiseFallEqualBits(lowest ? parts.low : parts.high, _mm_set1_pd(value)) & within) |
-                      (1u << partCount));
-    if (p >= partCount)
-        p = 0;
+    const double* marks = lowest ? parts.low : parts.high;
+    const __m128d wanted = _mm_set1_pd(value);
+    for (int group = 0; group < partCount; group += 8) {
+        const int inGroup = std::min(8, partCount - group);
+        const unsigned within = (1u << inGroup) - 1u;
+        const unsigned bits = RiseFallEqualBits(marks + group, wanted) & within;
+        if (bits != 0) {
+            p = group + __builtin_ctz(bits);
+            break;
+        }
+    }
 #endif
     while (!((lowest ? parts.low[p] : parts.high[p]) == value))
         ++p;
