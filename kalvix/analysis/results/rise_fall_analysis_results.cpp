@@ -307,11 +307,13 @@ bool RiseFallNonDecreasing(const double* values, int count)
 constexpr int kRiseFallBlock = 512;
 constexpr int kRiseFallPart = 16;
 
+// Only the parts of the block's count are set and read: a part taken whole
+// on its own sets the first (the arrays are not cleared each time).
 struct RiseFallParts
 {
     int count = 0;
-    double low[kRiseFallBlock / kRiseFallPart] = {};
-    double high[kRiseFallBlock / kRiseFallPart] = {};
+    double low[kRiseFallBlock / kRiseFallPart];
+    double high[kRiseFallBlock / kRiseFallPart];
 };
 
 // As RiseFallBlockRange over a block of at most kRiseFallBlock samples, the
@@ -418,24 +420,22 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
 // value.
 int RiseFallFirstExtreme(const double* values, const RiseFallParts& parts, double value, bool lowest)
 {
-    // The first part holding it, among the block's, eight parts at a time.
-    static_assert(kRiseFallBlock % (8 * kRiseFallPart) == 0, "the parts of a block go eight at a time");
+    // The first part holding it, among the block's: eight parts at a time
+    // while eight are left, then one by one.
     const int partCount = (parts.count + kRiseFallPart - 1) / kRiseFallPart;
+    const double* marks = lowest ? parts.low : parts.high;
     int p = 0;
 #if defined(__SSE2__)
-    const double* marks = lowest ? parts.low : parts.high;
     const __m128d wanted = _mm_set1_pd(value);
-    for (int group = 0; group < partCount; group += 8) {
-        const int inGroup = std::min(8, partCount - group);
-        const unsigned within = (1u << inGroup) - 1u;
-        const unsigned bits = RiseFallEqualBits(marks + group, wanted) & within;
-        if (bits != 0) {
-            p = group + __builtin_ctz(bits);
+    for (; p + 8 <= partCount; p += 8)
+        if (const unsigned bits = RiseFallEqualBits(marks + p, wanted); bits != 0) {
+            p += __builtin_ctz(bits);
             break;
         }
-    }
+    if (p >= partCount)
+        p = 0;
 #endif
-    while (!((lowest ? parts.low[p] : parts.high[p]) == value))
+    while (!(marks[p] == value))
         ++p;
     const int from = p * kRiseFallPart;
     return from + RiseFallFirstEqual(values + from, std::min(kRiseFallPart, parts.count - from), value);
