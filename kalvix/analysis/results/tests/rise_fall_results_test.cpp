@@ -9,9 +9,11 @@
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -1007,6 +1009,122 @@ TEST(RiseFallResults, SteepestSlopesInsideTheRiseAndTheFall)
     EXPECT_EQ(f.Entry(1)->GetFallSlope(), kUnsetValue);
     // The inner analysis raises nothing of its own.
     EXPECT_EQ(f.run->GetAlarmCount(), 0);
+}
+
+// The steepest slopes inside the rises and falls of a run calculated with a
+// slope analysis over the same windows (whose slides let the rise/fall
+// analysis's own slide leave out stretches that cannot hold them) are,
+// to the bit and with their places, those it finds calculated alone: long
+// noisy traces of many stretches, readings in quarter degrees (many equal
+// slopes), a NaN or a missing reading inside the rise or the fall with the
+// steepest step of the trace beside it (where the slope analysis kept no
+// lanes), on one thread and on several.
+TEST(RiseFallResults, SlopesBesideASlopeAnalysisAreThoseFoundAlone)
+{
+    struct Case
+    {
+        const char* name;
+        double quantum;   // readings rounded to it, 0 for none
+        int nanAt;        // a NaN there, -1 for none
+        int missingAt;    // no reading there, -1 for none
+        double step;      // the readings from 20 after the NaN or the missing one on moved by it
+    };
+    const Case cases[] = {
+        {"noisy readings", 0.0, -1, -1, 0.0},
+        {"readings in quarter degrees", 0.25, -1, -1, 0.0},
+        {"a NaN inside the rise", 0.0, 10300, -1, 4.0},
+        {"a missing reading inside the rise", 0.0, -1, 13300, 4.0},
+        {"a missing reading inside the fall", 0.25, -1, 31000, -4.0},
+    };
+    // Readings every 20 ms, slopes over 200 ms (11 readings).
+    constexpr long long kInterval = 20;
+    constexpr int kCount = 40000;
+    const auto profile = [](const Case& c, int probe) {
+        std::uint64_t state = 77 + static_cast<std::uint64_t>(probe);
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+            const double x = static_cast<double>(i - 100 * probe) / kCount;
+            double v = x < 0.1 ? 20.0 : x < 0.45 ? 20.0 + 180.0 * (x - 0.1) / 0.35 : x < 0.6 ? 200.0
+                     : 20.0 + 180.0 * std::exp(-(x - 0.6) * 9.0);
+            v += noise * 0.8;
+            if (c.quantum > 0.0)
+                v = std::round(v / c.quantum) * c.quantum;
+            values[static_cast<size_t>(i)] = v;
+        }
+        const int at = std::max(c.nanAt, c.missingAt);
+        if (at >= 0)
+            for (int i = at + 20; i < kCount; ++i)
+                values[static_cast<size_t>(i)] += c.step;
+        if (c.nanAt >= 0)
+            values[static_cast<size_t>(c.nanAt)] = std::nan("");
+        if (c.missingAt >= 0)
+            values[static_cast<size_t>(c.missingAt)] = kUnsetNoReading;
+        return values;
+    };
+    struct Found
+    {
+        double riseSlope;
+        double fallSlope;
+    };
+    const auto calculate = [&](const Case& c, bool withSlopes, int threads) {
+        TestRun run;
+        for (int p = 0; p < 2; ++p)
+            run.Add(Trace(p + 1, profile(c, p), kInterval));
+        CRiseFallAnalysis riseFall;
+        auto* parameters = new CRiseFallAnalysisParameters;
+        parameters->DeleteAlarmParameters();
+        parameters->AddRange(Range(50, 150));
+        parameters->SetTimeSetting(CMilliseconds(200));
+        riseFall.SetParameters(parameters);
+        riseFall.SetFlags(kRiseAndFall | Results::itemRiseSlope | Results::itemFallSlope);
+        CSlopeAnalysis slopes;
+        auto* slopeParameters = new CSlopeAnalysisParameters;
+        slopeParameters->DeleteAlarmParameters();
+        slopeParameters->SetSlopePeriod(CMilliseconds(200));
+        slopeParameters->SetNegativeSlopePeriod(CMilliseconds(200));
+        slopes.SetParameters(slopeParameters);
+        if (withSlopes)
+            run.AddAttachedSet({&riseFall, &slopes});
+        else
+            run.AddAttachedSet({&riseFall});
+        CWorkerPool::SetThreadLimit(threads);
+        const int calculated = run->CalculateRun(true, false, 99);
+        CWorkerPool::SetThreadLimit(0);
+        EXPECT_EQ(calculated, 1);
+        std::vector<Found> found;
+        const auto* results = dynamic_cast<const Results*>(run->FindAnalysis(CRiseFallAnalysis::kType, 0, 0)->GetResults());
+        for (int p = 0; p < 2 && results != nullptr; ++p) {
+            const CRiseFallResult* entry = results->GetResult(p, 0);
+            found.push_back({entry->GetRiseSlope(), entry->GetFallSlope()});
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Found> alone = calculate(c, false, 1);
+        ASSERT_EQ(alone.size(), 2u);
+        for (const Found& f : alone) {
+            EXPECT_GT(f.riseSlope, 0.0);
+            EXPECT_LT(f.fallSlope, 0.0);
+        }
+        // The step is the steepest rise (or fall): 4 degrees in 20 ms within
+        // a window of 200 ms.
+        if (c.step > 0.0)
+            EXPECT_GT(alone[0].riseSlope, 0.002);
+        if (c.step < 0.0)
+            EXPECT_LT(alone[0].fallSlope, -0.002);
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            const std::vector<Found> beside = calculate(c, true, threads);
+            ASSERT_EQ(beside.size(), alone.size());
+            for (size_t p = 0; p < alone.size(); ++p) {
+                EXPECT_EQ(beside[p].riseSlope, alone[p].riseSlope);
+                EXPECT_EQ(beside[p].fallSlope, alone[p].fallSlope);
+            }
+        }
+    }
 }
 
 TEST(RiseFallResults, SlopeAlarms)
