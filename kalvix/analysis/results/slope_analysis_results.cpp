@@ -1117,7 +1117,7 @@ public:
         : m_samples(samples), m_slide(slide), m_count(count),
           m_key{samples.values.data(), samples.values.size(), count, samples.interval}
     {
-        if (slide.store == nullptr || slide.continuing)
+        if (slide.store == nullptr || slide.continuing || !slide.store->lanesWanted)
             return;
         m_keeps = true;
         if (slide.sums == nullptr && !slide.afterLevel && slide.levelSearch == nullptr &&
@@ -1579,6 +1579,8 @@ struct CSlopeAnalysisResults::CSharedSlides::SStore
         lanes.try_emplace(key, std::move(slid));
     }
 
+    // Whether an analysis takes lanes: the slides keep them only then.
+    bool lanesWanted = false;
     std::mutex mutex;   // guards slides and lanes
     std::map<SKey, SSlid> slides;
     std::map<SLaneKey, SLanes> lanes;
@@ -1627,6 +1629,7 @@ CSlopeAnalysisResults::CSharedSlides::CSharedSlides(const std::vector<CAnalysis*
     if (m_results.empty())
         return;
     m_store = std::make_unique<SStore>();
+    m_store->lanesWanted = !m_lanesTaken.empty();
     SharedSlides::Note(m_results, m_store.get());
     SharedLanes::Note(m_lanesTaken, m_store.get());
 }

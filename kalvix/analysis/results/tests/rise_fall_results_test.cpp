@@ -1111,10 +1111,12 @@ TEST(RiseFallResults, SlopesBesideASlopeAnalysisAreThoseFoundAlone)
         }
         // The step is the steepest rise (or fall): 4 degrees in 20 ms within
         // a window of 200 ms.
-        if (c.step > 0.0)
+        if (c.step > 0.0) {
             EXPECT_GT(alone[0].riseSlope, 0.002);
-        if (c.step < 0.0)
+        }
+        if (c.step < 0.0) {
             EXPECT_LT(alone[0].fallSlope, -0.002);
+        }
         for (int threads : {1, 4}) {
             SCOPED_TRACE(testing::Message() << threads << " threads");
             const std::vector<Found> beside = calculate(c, true, threads);
