@@ -419,6 +419,7 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     std::stable_partition(parts.begin(), parts.end(), [&calculation](const std::vector<size_t>& part) {
         const CAnalysis* analysis = calculation.Analysis(part.front());
         return !CSlopeAnalysisResults::TakesSharedSlides(analysis) &&
+               !CSlopeAnalysisResults::TakesSharedLanes(analysis) &&
                !CMaximumMinimumAnalysisResults::TakesSharedScans(analysis);
     });
     // The analyses only read the probes from here on: their caches are

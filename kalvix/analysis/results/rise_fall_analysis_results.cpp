@@ -301,15 +301,20 @@ bool RiseFallNonDecreasing(const double* values, int count)
 
 // The samples a block of the search holds at most, and the parts of a block
 // whose lowest and highest samples are kept: where a block's extremes lie is
-// found from them without reading the whole block again.
-constexpr int kRiseFallBlock = 128;
+// found from them without reading the whole block again. A block of 512
+// samples is answered once where four of 128 each looked for their own
+// highest, lowest, dip and valley (a climb, a cool-down), and its parts'
+// extremes still fit in the first-level cache beside its samples.
+constexpr int kRiseFallBlock = 512;
 constexpr int kRiseFallPart = 16;
 
+// Only the parts of the block's count are set and read: a part taken whole
+// on its own sets the first (the arrays are not cleared each time).
 struct RiseFallParts
 {
     int count = 0;
-    double low[kRiseFallBlock / kRiseFallPart] = {};
-    double high[kRiseFallBlock / kRiseFallPart] = {};
+    double low[kRiseFallBlock / kRiseFallPart];
+    double high[kRiseFallBlock / kRiseFallPart];
 };
 
 // As RiseFallBlockRange over a block of at most kRiseFallBlock samples, the
@@ -416,18 +421,22 @@ bool RiseFallPartedRange(const double* values, int count, double& lowest, double
 // value.
 int RiseFallFirstExtreme(const double* values, const RiseFallParts& parts, double value, bool lowest)
 {
-    // The first part holding it, among the block's.
-    static_assert(kRiseFallBlock / kRiseFallPart == 8, "the parts of a block are eight");
+    // The first part holding it, among the block's: eight parts at a time
+    // while eight are left, then one by one.
     const int partCount = (parts.count + kRiseFallPart - 1) / kRiseFallPart;
+    const double* marks = lowest ? parts.low : parts.high;
     int p = 0;
 #if defined(__SSE2__)
-    const unsigned within = (1u << partCount) - 1u;
-    p = __builtin_ctz((RiseFallEqualBits(lowest ? parts.low : parts.high, _mm_set1_pd(value)) & within) |
-                      (1u << partCount));
+    const __m128d wanted = _mm_set1_pd(value);
+    for (; p + 8 <= partCount; p += 8)
+        if (const unsigned bits = RiseFallEqualBits(marks + p, wanted); bits != 0) {
+            p += __builtin_ctz(bits);
+            break;
+        }
     if (p >= partCount)
         p = 0;
 #endif
-    while (!((lowest ? parts.low[p] : parts.high[p]) == value))
+    while (!(marks[p] == value))
         ++p;
     const int from = p * kRiseFallPart;
     return from + RiseFallFirstEqual(values + from, std::min(kRiseFallPart, parts.count - from), value);

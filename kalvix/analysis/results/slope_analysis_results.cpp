@@ -1,5 +1,6 @@
 #include "kalvix/analysis/results/slope_analysis_results.h"
 #include "kalvix/analysis/results/shared_calculations.h"
+#include "kalvix/analysis/results/rise_fall_analysis_results.h"
 
 #include "kalvix/foundation/worker_pool.h"
 #include "kalvix/model/run/alarm_capture.h"
@@ -239,9 +240,11 @@ struct SlopeStretchSlopes
     // (a NaN never counts); topThrough -1 when not taken.
     double top = 0.0;
     int topThrough = -1;
-    // The highest and lowest slope of each lane (a NaN never counts).
+    // The highest and lowest slope of each lane (a NaN never counts), and
+    // the range of the values the lane read (NaN where one of them was NaN).
     double laneHighest[kSlopeLanes] = {};
     double laneLowest[kSlopeLanes] = {};
+    double laneRange[kSlopeLanes] = {};
     // When asked for, the parts each lane's windows start in (lane q's
     // `lane` values from q * lane on) as the whole-window fits take them:
     // their highest value (a NaN never counts), their sum and the sum of
@@ -516,6 +519,11 @@ inline __attribute__((always_inline)) bool SlopeLanesOf(const double* values, in
             const double laneLowest = lowest[s][q] * scale;
             result.laneHighest[q] = laneHighest;
             result.laneLowest[q] = laneLowest;
+            // Every value the lane read went into its sums: a NaN among them
+            // left them NaN.
+            result.laneRange[q] = sumY[s][q] == sumY[s][q] && sumJY[s][q] == sumJY[s][q]
+                                      ? top[s][q] - bottom[s][q]
+                                      : std::numeric_limits<double>::quiet_NaN();
             result.highest = laneHighest > result.highest ? laneHighest : result.highest;
             result.lowest = laneLowest < result.lowest ? laneLowest : result.lowest;
             if constexpr (kFrom) {
@@ -1091,6 +1099,160 @@ private:
     double m_work[kStretch];
 };
 
+// The stretches of a slide over a single interval that want only the
+// steepest rise and fall left out where another slide of the same windows
+// over the same readings kept its lanes: a stretch whose every position
+// those lanes cover, and whose slopes by them lie below the steepest rise
+// (and above the steepest fall) this slide has or will have, by more than
+// the rounding in which two slides' sums can differ, cannot hold either
+// (none of its slopes equals them: the first place of each stays). The
+// stretches holding the kept lanes' highest and lowest slopes are slid
+// first, as seeds: their extremes are this slide's own. Every slide over
+// a single interval keeps its lanes for the others.
+template <class Samples, class Slide, class Store>
+class SlopeLaneSkipping
+{
+public:
+    SlopeLaneSkipping(const Samples& samples, const Slide& slide, int count, int firstWindow)
+        : m_samples(samples), m_slide(slide), m_count(count),
+          m_key{samples.values.data(), samples.values.size(), count, samples.interval}
+    {
+        if (slide.store == nullptr || slide.continuing || !slide.store->lanesWanted)
+            return;
+        m_keeps = true;
+        if (slide.sums == nullptr && !slide.afterLevel && slide.levelSearch == nullptr &&
+            firstWindow >= samples.evenFrom)
+            m_kept = slide.store->FindLanes(m_key);
+        if (m_kept != nullptr && m_kept->lanes.empty())
+            m_kept = nullptr;
+    }
+
+    bool Skips() const { return m_kept != nullptr; }
+
+    // Slides the seeds among the stretches of positions from .. to, one
+    // every kSlopeStretch positions from `from` on, whose windows start
+    // offset samples before them.
+    template <class LacksTimes>
+    void SlideSeeds(int from, int to, int offset, const LacksTimes& lacksTimes)
+    {
+        const Lane* highest = nullptr;
+        const Lane* lowest = nullptr;
+        for (auto lane = FirstEnding(from); lane != m_kept->lanes.end() && lane->first <= to; ++lane) {
+            highest = highest == nullptr || lane->highest > highest->highest ? &*lane : highest;
+            lowest = lowest == nullptr || lane->lowest < lowest->lowest ? &*lane : lowest;
+        }
+        const Lane* wanted[2] = {m_slide.rising ? highest : nullptr, m_slide.falling ? lowest : nullptr};
+        for (int k = 0; k < 2; ++k) {
+            if (wanted[k] == nullptr)
+                continue;
+            const int at = std::clamp(wanted[k]->first, from, to);
+            const int c = from + (at - from) / kSlopeStretch * kSlopeStretch;
+            if (c == m_seedAt[0])
+                continue;
+            const int n = std::min(kSlopeStretch, to - c + 1);
+            const int windowFirst = c - offset;
+            if (lacksTimes(windowFirst, n))
+                continue;
+            // Not cleared: the slide writes all it reads.
+            if (!m_seeds)
+                m_seeds.reset(new SlopeStretchSlopes[2]);
+            const int after = static_cast<int>(m_samples.values.size()) - (windowFirst + n);
+            if (!SlopeStretch(m_samples.values.data() + windowFirst, n, m_count, m_samples.interval, n, m_seeds[k],
+                              after, false))
+                continue;
+            m_seedAt[k] = c;
+            m_riseAtLeast = std::max(m_riseAtLeast, m_seeds[k].highest);
+            m_fallAtMost = std::min(m_fallAtMost, m_seeds[k].lowest);
+        }
+    }
+
+    // The seed of the stretch from position c on, if it is one.
+    SlopeStretchSlopes* SeedAt(int c) const
+    {
+        return c == m_seedAt[0] ? &m_seeds[0] : c == m_seedAt[1] ? &m_seeds[1] : nullptr;
+    }
+
+    // Whether the n positions from c on can hold no steepest rise or fall
+    // beyond maxima's and the seeds'.
+    template <class Maxima>
+    bool CannotHoldSteepest(int c, int n, const Maxima& maxima) const
+    {
+        double high = -std::numeric_limits<double>::infinity();
+        double low = std::numeric_limits<double>::infinity();
+        int covered = c;
+        for (auto lane = FirstEnding(c); lane != m_kept->lanes.end() && lane->first <= c + n - 1; ++lane) {
+            if (lane->first > covered)
+                return false;
+            high = std::max(high, lane->highest);
+            low = std::min(low, lane->lowest);
+            covered = lane->first + lane->count;
+        }
+        const double tolerance = m_kept->tolerance;
+        return covered >= c + n &&
+               (!m_slide.rising || high + tolerance < std::max(m_riseAtLeast, maxima.rise)) &&
+               (!m_slide.falling || low - tolerance > std::min(m_fallAtMost, maxima.fall));
+    }
+
+    // Room for the lanes of the positions from .. to.
+    void Reserve(int from, int to)
+    {
+        if (m_keeps && from <= to)
+            m_slid.lanes.reserve(static_cast<size_t>((to - from) / kSlopeLanePositions) + kSlopeLanes * 2);
+    }
+
+    // The lanes of the stretch from position c on, once slid.
+    void Keep(const SlopeStretchSlopes& slopes, int c)
+    {
+        if (!m_keeps || slopes.lane <= 0)
+            return;
+        for (int q = 0; q < kSlopeLanes; ++q) {
+            const double range = slopes.laneRange[q];
+            if (!(range == range))
+                continue;
+            m_slid.lanes.push_back({c + q * slopes.lane, slopes.lane, slopes.laneHighest[q], slopes.laneLowest[q]});
+            m_slidRange = std::max(m_slidRange, range);
+        }
+    }
+
+    // Keeps the lanes slid in the store, once the slide is done.
+    void KeepAll()
+    {
+        if (!m_keeps || m_slid.lanes.empty())
+            return;
+        // Either slide sums at most kSlopeStretch windows in a row, of values
+        // within five kept lanes' range of each other, each sum and step
+        // rounded once: their slopes differ by far less than this.
+        const double m = static_cast<double>(m_count);
+        const double windows = static_cast<double>(kSlopeStretch) + m;
+        const double scale = 12.0 / (m_samples.interval * m * (m * m - 1.0));
+        m_slid.tolerance = std::ldexp(windows * windows * m * std::fabs(scale) * m_slidRange, -33);
+        m_slide.store->KeepLanes(m_key, std::move(m_slid));
+    }
+
+private:
+    using Lane = typename Store::SLane;
+
+    // The first kept lane that ends at or after position at.
+    auto FirstEnding(int at) const
+    {
+        return std::partition_point(m_kept->lanes.begin(), m_kept->lanes.end(),
+                                    [at](const Lane& lane) { return lane.first + lane.count - 1 < at; });
+    }
+
+    const Samples& m_samples;
+    const Slide& m_slide;
+    int m_count;
+    typename Store::SLaneKey m_key;
+    bool m_keeps = false;
+    const typename Store::SLanes* m_kept = nullptr;
+    typename Store::SLanes m_slid;
+    double m_slidRange = 0.0;
+    std::unique_ptr<SlopeStretchSlopes[]> m_seeds;
+    int m_seedAt[2] = {-1, -1};
+    double m_riseAtLeast = -std::numeric_limits<double>::infinity();
+    double m_fallAtMost = std::numeric_limits<double>::infinity();
+};
+
 } // namespace
 
 // The samples of one probe with their times relative to the probe's time
@@ -1370,14 +1532,68 @@ struct CSlopeAnalysisResults::CSharedSlides::SStore
         }
     }
 
-    std::mutex mutex;   // guards slides
+    // The extremes of the slopes of the lanes a slide fitted over a single
+    // interval, by the readings, the window and the interval: another slide
+    // of the same windows over the same readings, cutting them into other
+    // lanes, finds each slope within the tolerance of the one kept (both
+    // differ from the exact slope only by the rounding of their sums).
+    struct SLaneKey
+    {
+        const double* values;
+        size_t sampleCount;
+        int count;
+        double interval;
+        bool operator<(const SLaneKey& other) const
+        {
+            return std::tie(values, sampleCount, count, interval) <
+                   std::tie(other.values, other.sampleCount, other.count, other.interval);
+        }
+    };
+    // The lane's positions first .. first + count - 1 (by their centres).
+    struct SLane
+    {
+        int first;
+        int count;
+        double highest;
+        double lowest;
+    };
+    struct SLanes
+    {
+        // In the order of their positions, none overlapping.
+        std::vector<SLane> lanes;
+        double tolerance = 0.0;
+    };
+
+    // The lanes of the first slide that kept some for key (kept as they are
+    // while the store lives), or none.
+    const SLanes* FindLanes(const SLaneKey& key)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto kept = lanes.find(key);
+        return kept != lanes.end() ? &kept->second : nullptr;
+    }
+
+    void KeepLanes(const SLaneKey& key, SLanes&& slid)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lanes.try_emplace(key, std::move(slid));
+    }
+
+    // Whether an analysis takes lanes: the slides keep them only then.
+    bool lanesWanted = false;
+    std::mutex mutex;   // guards slides and lanes
     std::map<SKey, SSlid> slides;
+    std::map<SLaneKey, SLanes> lanes;
 };
 
 namespace {
 
 // The results objects sharing their slides now, with their stores.
 using SharedSlides = CSharedCalculations<CSlopeAnalysisResults, CSlopeAnalysisResults::CSharedSlides::SStore>;
+// The slope analyses of rise/fall analyses calculated with them (by the
+// analysis: a rise/fall analysis makes its slope analysis's results anew
+// when it calculates), which take the lanes the others kept.
+using SharedLanes = CSharedCalculations<CAnalysis, CSlopeAnalysisResults::CSharedSlides::SStore>;
 
 // The items beside the steepest rise and fall that make a slope analysis
 // slide for itself: the fits and the rise after a level.
@@ -1390,22 +1606,53 @@ constexpr unsigned kOwnSlideItems = CSlopeAnalysisResults::itemOverallSlope | CS
 CSlopeAnalysisResults::CSharedSlides::CSharedSlides(const std::vector<CAnalysis*>& analyses)
     : m_results(SharedSlides::Sharing(analyses, CSlopeAnalysis::kType, &TakesSharedSlides))
 {
+    m_sharing = !m_results.empty();
+    // The rise/fall analyses' own slope analyses slide over the rises and
+    // falls of readings the slope analyses slid whole.
+    std::vector<const CSlopeAnalysisResults*> slopes;
+    for (const CAnalysis* analysis : analyses) {
+        if (analysis == nullptr)
+            continue;
+        if (analysis->GetType() == CSlopeAnalysis::kType) {
+            if (const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(analysis->GetResults()))
+                slopes.push_back(results);
+        } else if (analysis->GetType() == CRiseFallAnalysis::kType) {
+            const auto* riseFall = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
+            if (const CSlopeAnalysis* own = riseFall != nullptr ? riseFall->GetSlopeAnalysis() : nullptr)
+                m_lanesTaken.push_back(own);
+        }
+    }
+    if (slopes.empty())
+        m_lanesTaken.clear();
+    if (m_results.empty() && !m_lanesTaken.empty())
+        m_results = std::move(slopes);
     if (m_results.empty())
         return;
     m_store = std::make_unique<SStore>();
+    m_store->lanesWanted = !m_lanesTaken.empty();
     SharedSlides::Note(m_results, m_store.get());
+    SharedLanes::Note(m_lanesTaken, m_store.get());
 }
 
 CSlopeAnalysisResults::CSharedSlides::~CSharedSlides()
 {
-    if (!m_results.empty())
+    if (!m_results.empty()) {
         SharedSlides::Forget(m_store.get());
+        SharedLanes::Forget(m_store.get());
+    }
 }
 
 bool CSlopeAnalysisResults::TakesSharedSlides(const CAnalysis* analysis)
 {
     return analysis != nullptr && analysis->GetType() == CSlopeAnalysis::kType &&
            (analysis->GetFlags() & kOwnSlideItems) == 0;
+}
+
+bool CSlopeAnalysisResults::TakesSharedLanes(const CAnalysis* analysis)
+{
+    return analysis != nullptr && analysis->GetType() == CRiseFallAnalysis::kType &&
+           (analysis->GetFlags() & (CRiseFallAnalysisResults::itemRiseSlope | CRiseFallAnalysisResults::itemFallSlope)) !=
+               0;
 }
 
 CSlopeAnalysisResults::CSlopeAnalysisResults(CAnalysis* analysis) : CTableAnalysisResults(analysis) {}
@@ -1487,8 +1734,11 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
     // them: this one takes the steepest rise and fall from them when it
     // wants nothing else.
     CSharedSlides::SStore* shared = nullptr;
-    if (!continuing && extra == 0)
+    if (!continuing && extra == 0) {
         shared = SharedSlides::StoreOf(this);
+        if (shared == nullptr)
+            shared = SharedLanes::StoreOf(GetAnalysis());
+    }
     const bool takesShared = (items & kOwnSlideItems) == 0;
 
     // The probes each on their own (side by side on the worker pool, sample
@@ -1611,6 +1861,7 @@ int CSlopeAnalysisResults::CalculateInternal(CVekfile* run, const CZoom* zoom, i
                 slide.continuing = continuing;
                 slide.placeAtEnd = placeAtEnd;
                 slide.sums = summing ? &sums : nullptr;
+                slide.store = shared;
                 if (slide.afterLevel && levelOnTheWay) {
                     slide.levelSearch = &samples;
                     slide.level = parameters->GetReferenceTemperature();
@@ -1852,15 +2103,30 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
         // The plain fits, for stretches holding a sample without time or
         // value.
         std::optional<SlidingFit> fit;
+        // The times of a single segment: none before its first sample,
+        // then rising by the interval, so that the first and the last
+        // sample of n windows from windowFirst on have a time only when
+        // every one between has.
+        const auto lacksTimes = [&samples, count](int windowFirst, int n) {
+            return !IsValidValue(samples.EvenTime(windowFirst)) ||
+                   !IsValidValue(samples.EvenTime(windowFirst + n + count - 2));
+        };
+        SlopeLaneSkipping<ProbeTrace, SlideParameters, CSharedSlides::SStore> lanes(samples, slide, count,
+                                                                                   from - offset);
+        lanes.Reserve(from, to);
+        if (lanes.Skips())
+            lanes.SlideSeeds(from, to, offset, lacksTimes);
         for (int c = from; c <= to; c += kPositions) {
             const int n = std::min(kPositions, to - c + 1);
             const int windowFirst = c - offset;
             const auto timeOf = [&samples, at = c - shift](int k) { return samples.EvenTime(at + k); };
-            // The times of a single segment: none before its first sample,
-            // then rising by the interval, so that the first and the last
-            // sample have a time only when every one between has.
-            const bool oneByOne = !IsValidValue(samples.EvenTime(windowFirst)) ||
-                                  !IsValidValue(samples.EvenTime(windowFirst + n + count - 2));
+            const bool oneByOne = lacksTimes(windowFirst, n);
+            SlopeStretchSlopes* seed = nullptr;
+            if (ready < 0 && !oneByOne && lanes.Skips()) {
+                seed = lanes.SeedAt(c);
+                if (seed == nullptr && lanes.CannotHoldSteepest(c, n, maxima))
+                    continue;
+            }
             // The level, while it is looked for on the way: among the samples
             // before the first stretch first, among all before a stretch
             // fitted one by one (its positions may lack a time), else among
@@ -1893,6 +2159,9 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
                 ready = -1;
                 fitted = true;
                 slidTogether = true;
+            } else if (seed != nullptr) {
+                taken = seed;
+                fitted = true;
             } else if (!oneByOne) {
                 const int nextFirst = windowFirst + kPositions;
                 const int afterPair = static_cast<int>(samples.values.size()) - (nextFirst + kPositions);
@@ -1929,6 +2198,7 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
                         slopes.highestFrom = slopes.HighestFrom(after, n);
                 }
                 found.AddStretch(slopes, n, timeOf);
+                lanes.Keep(slopes, c);
                 continue;
             }
             if (levelPending())
@@ -1942,6 +2212,7 @@ void CSlopeAnalysisResults::Slide(const ProbeTrace& samples, int first, int last
             }
         }
         found.Flush();
+        lanes.KeepAll();
         return;
     }
 

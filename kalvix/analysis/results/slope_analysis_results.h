@@ -110,19 +110,27 @@ public:
         ~CSharedSlides();
         CSharedSlides(const CSharedSlides&) = delete;
         CSharedSlides& operator=(const CSharedSlides&) = delete;
-        // Some of the analyses take what others slide.
-        bool IsSharing() const { return m_store != nullptr; }
+        // Some of the analyses take what others slide (or the lanes they
+        // kept).
+        bool IsSharing() const { return m_sharing || !m_lanesTaken.empty(); }
 
         struct SStore;
 
     private:
         std::vector<const CSlopeAnalysisResults*> m_results;
+        // The slope analyses of the rise/fall analyses among them.
+        std::vector<const CAnalysis*> m_lanesTaken;
+        bool m_sharing = false;
         std::unique_ptr<SStore> m_store;
     };
     // True for a slope analysis that takes shared slides (it wants no item
     // but the steepest rise and fall): it gains most when calculated after
     // the others.
     static bool TakesSharedSlides(const CAnalysis* analysis);
+    // True for a rise/fall analysis whose slopes inside the rises and falls
+    // take the lanes the slope analyses calculated with it kept: it gains
+    // when calculated after them.
+    static bool TakesSharedLanes(const CAnalysis* analysis);
 
     // not owned. The rise/fall results set it for one calculation and take
     // it back (none) afterwards.
@@ -162,6 +170,10 @@ private:
         // (levelTime is set then), else it is levelTime already.
         const ProbeTrace* levelSearch = nullptr;
         double level = 0.0;
+        // The slides' store of the analyses calculated with this one: the
+        // slide keeps its lanes there, and (wanting only the steepest rise
+        // and fall) leaves out stretches the lanes kept show cannot hold them.
+        CSharedSlides::SStore* store = nullptr;
     };
 
     int CalculateInternal(CVekfile* run, const CZoom* zoom, int probe, unsigned items,

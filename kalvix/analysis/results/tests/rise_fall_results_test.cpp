@@ -9,9 +9,11 @@
 #include "kalvix/model/parameters/slope_analysis_parameters.h"
 #include "kalvix/analysis/tests/results_run_fixture.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/foundation/worker_pool.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -28,6 +30,12 @@ namespace {
 
 constexpr long long kUnset = std::numeric_limits<long long>::max();
 constexpr unsigned kRiseAndFall = 0xF;
+// The search takes the first reading alone, then blocks of this many
+// readings, in parts of sixteen.
+constexpr int kSearchBlock = 512;
+// The interval of the long traces, ms: tens of blocks within the run's
+// window of 1000 s.
+constexpr long long kLongTraceInterval = 50;
 using Results = CRiseFallAnalysisResults;
 
 // Below 50, through 50..100 to above it and back down: the rise runs from
@@ -608,7 +616,7 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         Turns w;
         for (size_t i = 0; i < values.size(); ++i) {
             const double v = values[i];
-            const long long t = static_cast<long long>(i) * 250;
+            const long long t = static_cast<long long>(i) * kLongTraceInterval;
             const bool hasHighest = w.highest != -std::numeric_limits<double>::max();
             if (v > w.highest) {
                 if (w.inValley) {
@@ -660,44 +668,44 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
     };
     // A climb through the first block that falls into a valley at its end;
     // the next block starts with a new highest value.
-    std::vector<double> valleyAtBlockEnd(129, 40.0);
-    for (int i = 0; i < 127; ++i)
+    std::vector<double> valleyAtBlockEnd(kSearchBlock + 1, 40.0);
+    for (int i = 0; i < kSearchBlock - 1; ++i)
         valleyAtBlockEnd[static_cast<size_t>(i)] = 50.0 + 0.25 * i;
     // Blocks that end at their highest sample: in the first the samples
     // before it climb to 70 between two equal lows of 41 (the dip stays at
     // the first); in the second (in the longer start) none lies above the
     // highest value so far and a low of 35 lies among them.
-    std::vector<double> endsHighest(129, 55.0);
+    std::vector<double> endsHighest(kSearchBlock + 1, 55.0);
     endsHighest[0] = 50.0;
     endsHighest[1] = 41.0;
     endsHighest[2] = 60.0;
     endsHighest[3] = 45.0;
     endsHighest[4] = 70.0;
     endsHighest[50] = 41.0;
-    endsHighest[128] = 90.0;
+    endsHighest[kSearchBlock] = 90.0;
     std::vector<double> endsHighestTwice = endsHighest;
-    endsHighestTwice.resize(257, 80.0);
-    endsHighestTwice[200] = 35.0;
-    endsHighestTwice[256] = 95.0;
+    endsHighestTwice.resize(2 * kSearchBlock + 1, 80.0);
+    endsHighestTwice[kSearchBlock + 72] = 35.0;
+    endsHighestTwice[2 * kSearchBlock] = 95.0;
     const Case cases[] = {
-        {"a slow noisy rise and fall", 3000, 0.02, -0.015, 1.0, 7},
-        {"a block that ends at its highest after a climb", 800, 0.5, -0.5, 0.0, 19, endsHighest},
-        {"a block that ends at its highest with none above before", 800, 0.5, -0.5, 0.0, 19, endsHighestTwice},
-        {"a clean climb, equal readings side by side", 3000, 0.1, -0.1, 0.0, 13},
-        {"a clean climb out of a valley at a block's end", 1500, 0.3, -0.3, 0.0, 17, valleyAtBlockEnd},
-        {"a steep rise, new highest values in every block", 2000, 0.5, -0.3, 0.5, 11},
-        {"mostly noise, long runs of equal values", 4000, 0.001, -0.001, 0.25, 23},
+        {"a slow noisy rise and fall", 12000, 0.005, -0.00375, 1.0, 7},
+        {"a block that ends at its highest after a climb", 3200, 0.5, -0.5, 0.0, 19, endsHighest},
+        {"a block that ends at its highest with none above before", 3200, 0.5, -0.5, 0.0, 19, endsHighestTwice},
+        {"a clean climb, equal readings side by side", 12000, 0.025, -0.025, 0.0, 13},
+        {"a clean climb out of a valley at a block's end", 6000, 0.3, -0.3, 0.0, 17, valleyAtBlockEnd},
+        {"a steep rise, new highest values in every block", 8000, 0.125, -0.075, 0.5, 11},
+        {"mostly noise, long runs of equal values", 16000, 0.00025, -0.00025, 0.25, 23},
         {"a short trace within one block", 90, 0.3, -0.2, 1.0, 5},
-        {"equal lowest values in the deepest valley", 600, 0.5, -0.5, 0.0, 3, {50, 60, 40, 40, 55, 70, 40, 80}},
+        {"equal lowest values in the deepest valley", 2400, 0.5, -0.5, 0.0, 3, {50, 60, 40, 40, 55, 70, 40, 80}},
         // The last block holds 12 readings, climbing from below the highest
         // value so far to the highest twice among its last few (the first of
         // them counts) and down again.
-        {"equal highest values among the last few of a short block", 397, 0.3, -0.1, 0.0, 31, {},
-         {500, 450, 451, 452, 453, 454, 455, 456, 457, 1000, 900, 1000, 800}},
-        // Blocks of 128 readings after the first, in parts of 16: a NaN at
-        // every place of a part and in every part of a block, once each.
-        {"a NaN every 129 readings", 3000, 0.1, -0.1, 0.5, 41, {}, {}, 129},
-        {"a NaN every 17 readings", 3000, 0.1, -0.1, 0.5, 43, {}, {}, 17},
+        {"equal highest values among the last few of a short block", 1 + 3 * kSearchBlock + 12, 0.075, -0.025, 0.0,
+         31, {}, {500, 450, 451, 452, 453, 454, 455, 456, 457, 1000, 900, 1000, 800}},
+        // A NaN a block and one reading apart: at a new place of a part and
+        // in a new part of each block.
+        {"a NaN every block and one reading", 24 * (kSearchBlock + 1), 0.1, -0.1, 0.5, 41, {}, {}, kSearchBlock + 1},
+        {"a NaN every 17 readings", 12000, 0.1, -0.1, 0.5, 43, {}, {}, 17},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -724,9 +732,9 @@ TEST(RiseFallResults, TurnsOfLongTracesAreThoseOfAPlainWalk)
         ASSERT_TRUE(w.dipRecorded);
         ASSERT_TRUE(w.inValley);
         RiseFall f({Range(-1000, 2000)}, kRiseAndFall | Results::itemPeakAndValley);
-        // A reading every quarter second: the whole trace lies in the run's
+        // A reading every 50 ms: the whole trace lies in the run's
         // window.
-        f.run.Add(Trace(1, values, 250));
+        f.run.Add(Trace(1, values, kLongTraceInterval));
         ASSERT_EQ(f.Calculate(), 1);
         ExpectRise(f.Entry(), {w.dipTime, w.highestTime, (w.highest - w.dip) / (w.highestTime - w.dipTime)});
         ExpectFall(f.Entry(), {w.highestTime, w.valleyTime, -(w.highest - w.valley) / (w.valleyTime - w.highestTime)});
@@ -770,7 +778,7 @@ TEST(RiseFallResults, PlacesOfLongTracesAreThoseOfAPlainWalk)
                 state = v <= kLow ? CRiseFallSearch::stateBelow
                         : v > kHigh ? CRiseFallSearch::stateAbove : CRiseFallSearch::stateWithin;
             if (state != previous)
-                places.push_back({state, static_cast<long long>(i) * 250, v});
+                places.push_back({state, static_cast<long long>(i) * kLongTraceInterval, v});
             previous = state;
         }
         return places;
@@ -785,18 +793,18 @@ TEST(RiseFallResults, PlacesOfLongTracesAreThoseOfAPlainWalk)
     const Case cases[] = {
         {"noisy crossings of both bounds", 6.0, 0},
         {"a NaN every 37 readings", 2.0, 37},
-        {"a NaN every 129 readings, at each place of a block's parts in turn", 0.5, 129},
+        {"a NaN every block and one reading, at a new place of a block's parts in each", 0.5, kSearchBlock + 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // Slow waves from below the range to above it, long stretches of
         // blocks on either side and inside.
         std::uint64_t state = 1234567;
-        std::vector<double> values(4000);
-        for (int i = 0; i < 4000; ++i) {
+        std::vector<double> values(16000);
+        for (int i = 0; i < 16000; ++i) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
             const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
-            double v = 105.0 + 80.0 * std::sin(i / 300.0) + noise * c.noise;
+            double v = 105.0 + 80.0 * std::sin(i / 1200.0) + noise * c.noise;
             if (c.nanEvery > 0 && i % c.nanEvery == 2)
                 v = std::nan("");
             values[static_cast<size_t>(i)] = v;
@@ -804,9 +812,9 @@ TEST(RiseFallResults, PlacesOfLongTracesAreThoseOfAPlainWalk)
         const std::vector<Place> expected = walk(values);
         ASSERT_GE(expected.size(), 8u);
         RiseFall f({Range(kLow, kHigh)}, kRiseAndFall | Results::itemPeakAndValley);
-        // A reading every quarter second: the whole trace lies in the run's
+        // A reading every 50 ms: the whole trace lies in the run's
         // window.
-        f.run.Add(Trace(1, values, 250));
+        f.run.Add(Trace(1, values, kLongTraceInterval));
         ASSERT_EQ(f.Calculate(), 1);
         const std::vector<CRiseFallSearch>& found = f.Entry()->GetSearchPoints();
         ASSERT_EQ(found.size(), expected.size());
@@ -1044,6 +1052,124 @@ TEST(RiseFallResults, SteepestSlopesInsideTheRiseAndTheFall)
     EXPECT_EQ(f.Entry(1)->GetFallSlope(), kUnsetValue);
     // The inner analysis raises nothing of its own.
     EXPECT_EQ(f.run->GetAlarmCount(), 0);
+}
+
+// The steepest slopes inside the rises and falls of a run calculated with a
+// slope analysis over the same windows (whose slides let the rise/fall
+// analysis's own slide leave out stretches that cannot hold them) are,
+// to the bit and with their places, those it finds calculated alone: long
+// noisy traces of many stretches, readings in quarter degrees (many equal
+// slopes), a NaN or a missing reading inside the rise or the fall with the
+// steepest step of the trace beside it (where the slope analysis kept no
+// lanes), on one thread and on several.
+TEST(RiseFallResults, SlopesBesideASlopeAnalysisAreThoseFoundAlone)
+{
+    struct Case
+    {
+        const char* name;
+        double quantum;   // readings rounded to it, 0 for none
+        int nanAt;        // a NaN there, -1 for none
+        int missingAt;    // no reading there, -1 for none
+        double step;      // the readings from 20 after the NaN or the missing one on moved by it
+    };
+    const Case cases[] = {
+        {"noisy readings", 0.0, -1, -1, 0.0},
+        {"readings in quarter degrees", 0.25, -1, -1, 0.0},
+        {"a NaN inside the rise", 0.0, 10300, -1, 4.0},
+        {"a missing reading inside the rise", 0.0, -1, 13300, 4.0},
+        {"a missing reading inside the fall", 0.25, -1, 31000, -4.0},
+    };
+    // Readings every 20 ms, slopes over 200 ms (11 readings).
+    constexpr long long kInterval = 20;
+    constexpr int kCount = 40000;
+    const auto profile = [](const Case& c, int probe) {
+        std::uint64_t state = 77 + static_cast<std::uint64_t>(probe);
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            const double noise = static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5;
+            const double x = static_cast<double>(i - 100 * probe) / kCount;
+            double v = x < 0.1 ? 20.0 : x < 0.45 ? 20.0 + 180.0 * (x - 0.1) / 0.35 : x < 0.6 ? 200.0
+                     : 20.0 + 180.0 * std::exp(-(x - 0.6) * 9.0);
+            v += noise * 0.8;
+            if (c.quantum > 0.0)
+                v = std::round(v / c.quantum) * c.quantum;
+            values[static_cast<size_t>(i)] = v;
+        }
+        const int at = std::max(c.nanAt, c.missingAt);
+        if (at >= 0)
+            for (int i = at + 20; i < kCount; ++i)
+                values[static_cast<size_t>(i)] += c.step;
+        if (c.nanAt >= 0)
+            values[static_cast<size_t>(c.nanAt)] = std::nan("");
+        if (c.missingAt >= 0)
+            values[static_cast<size_t>(c.missingAt)] = kUnsetNoReading;
+        return values;
+    };
+    struct Found
+    {
+        double riseSlope;
+        double fallSlope;
+    };
+    const auto calculate = [&](const Case& c, bool withSlopes, int threads) {
+        TestRun run;
+        for (int p = 0; p < 2; ++p)
+            run.Add(Trace(p + 1, profile(c, p), kInterval));
+        CRiseFallAnalysis riseFall;
+        auto* parameters = new CRiseFallAnalysisParameters;
+        parameters->DeleteAlarmParameters();
+        parameters->AddRange(Range(50, 150));
+        parameters->SetTimeSetting(CMilliseconds(200));
+        riseFall.SetParameters(parameters);
+        riseFall.SetFlags(kRiseAndFall | Results::itemRiseSlope | Results::itemFallSlope);
+        CSlopeAnalysis slopes;
+        auto* slopeParameters = new CSlopeAnalysisParameters;
+        slopeParameters->DeleteAlarmParameters();
+        slopeParameters->SetSlopePeriod(CMilliseconds(200));
+        slopeParameters->SetNegativeSlopePeriod(CMilliseconds(200));
+        slopes.SetParameters(slopeParameters);
+        if (withSlopes)
+            run.AddAttachedSet({&riseFall, &slopes});
+        else
+            run.AddAttachedSet({&riseFall});
+        CWorkerPool::SetThreadLimit(threads);
+        const int calculated = run->CalculateRun(true, false, 99);
+        CWorkerPool::SetThreadLimit(0);
+        EXPECT_EQ(calculated, 1);
+        std::vector<Found> found;
+        const auto* results = dynamic_cast<const Results*>(run->FindAnalysis(CRiseFallAnalysis::kType, 0, 0)->GetResults());
+        for (int p = 0; p < 2 && results != nullptr; ++p) {
+            const CRiseFallResult* entry = results->GetResult(p, 0);
+            found.push_back({entry->GetRiseSlope(), entry->GetFallSlope()});
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Found> alone = calculate(c, false, 1);
+        ASSERT_EQ(alone.size(), 2u);
+        for (const Found& f : alone) {
+            EXPECT_GT(f.riseSlope, 0.0);
+            EXPECT_LT(f.fallSlope, 0.0);
+        }
+        // The step is the steepest rise (or fall): 4 degrees in 20 ms within
+        // a window of 200 ms.
+        if (c.step > 0.0) {
+            EXPECT_GT(alone[0].riseSlope, 0.002);
+        }
+        if (c.step < 0.0) {
+            EXPECT_LT(alone[0].fallSlope, -0.002);
+        }
+        for (int threads : {1, 4}) {
+            SCOPED_TRACE(testing::Message() << threads << " threads");
+            const std::vector<Found> beside = calculate(c, true, threads);
+            ASSERT_EQ(beside.size(), alone.size());
+            for (size_t p = 0; p < alone.size(); ++p) {
+                EXPECT_EQ(beside[p].riseSlope, alone[p].riseSlope);
+                EXPECT_EQ(beside[p].fallSlope, alone[p].fallSlope);
+            }
+        }
+    }
 }
 
 TEST(RiseFallResults, SlopeAlarms)
