@@ -61,6 +61,17 @@ struct HwiRun {
     const CHWIResult* entry(int row, int column = 0) { return results()->GetEntry(row, column); }
     int Calculate() { return analysis.Calculate(); }
 
+    // A window for each of the oven's first two zones (one second each).
+    void TwoZoneWindows()
+    {
+        run.file->SetOven(results_run::TimedOven({1, 1}), 1);
+        CZoneCalculation& zones = parameters->GetZoneCalculation();
+        zones.SetCalculationType(CZoneCalculation::typeRanges);
+        zones.ClearRanges();
+        zones.AddRange(0, 0);
+        zones.AddRange(1, 1);
+    }
+
     CAlarmParameters* AddRule(int type, double limit)
     {
         auto* rule = new CAlarmParametersDouble(type, limit, 1);
@@ -152,12 +163,7 @@ TEST(HwiResults, AWindowStartingWithUnsetSamplesTakesThePreviousWindowsValue)
     // Two inside zones: the first window holds the readings at 0 and 1 s,
     // the second those at 2 to 4 s, none of them set.
     HwiRun f({{800, 800, kUnsetValue, kUnsetValue, kUnsetValue, 700}});
-    f.run.file->SetOven(results_run::TimedOven({1, 1}), 1);
-    CZoneCalculation& zones = f.parameters->GetZoneCalculation();
-    zones.SetCalculationType(CZoneCalculation::typeRanges);
-    zones.ClearRanges();
-    zones.AddRange(0, 0);
-    zones.AddRange(1, 1);
+    f.TwoZoneWindows();
     ASSERT_EQ(f.Calculate(), 1);
     ASSERT_EQ(f.results()->GetColumnCount(), 2);
     const double second = Work(800, 1.0 / 3600.0);
@@ -355,12 +361,7 @@ TEST(HwiResults, ReadingsNeverAboveTheThresholdKeepTheLastSample)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HwiRun f({c.values});
-        f.run.file->SetOven(results_run::TimedOven({1, 1}), 1);
-        CZoneCalculation& zones = f.parameters->GetZoneCalculation();
-        zones.SetCalculationType(CZoneCalculation::typeRanges);
-        zones.ClearRanges();
-        zones.AddRange(0, 0);
-        zones.AddRange(1, 1);
+        f.TwoZoneWindows();
         for (int round = 0; round < 2; ++round) {
             ASSERT_EQ(f.Calculate(), 1);
             ASSERT_EQ(f.results()->GetColumnCount(), 2);
