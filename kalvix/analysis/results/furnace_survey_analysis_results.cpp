@@ -1330,12 +1330,13 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
         pools.emplace_back().point = point;
     }
     // Where the probes come one after another in their order (on one
-    // thread), each takes the first pass over its windows as it finds
+    // thread, or on several while no probe starts before the one before it
+    // has finished), each takes the first pass over its windows as it finds
     // them, its readings at hand, the pools' sums carried on from the probe
-    // before. On several threads, and from a probe that came out of turn
+    // before. From a probe that came before the one before it had finished
     // on, the windows are taken after every probe's.
     std::atomic<size_t> inTurn{0};
-    std::atomic<bool> inOrder{pool.GetThreadsFor(rowProbes.size()) <= 1};
+    std::atomic<bool> inOrder{true};
     pool.ForEach(rowProbes.size(), [&](size_t row) {
         const int i = rowProbes[row];
         const CProbeResult* probe = run->m_aProbeResults[static_cast<size_t>(i)];
