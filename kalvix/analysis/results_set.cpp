@@ -380,12 +380,17 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
             parts.push_back({i});
         }
     }
+    const bool oneThread = pool.GetThreadsFor(parts.size()) <= 1;
     // The slope analyses that want only the steepest rise and fall take
-    // them from the others' slides where they slid alike.
+    // them from the others' slides where they slid alike. On one thread the
+    // rise/fall analyses' slopes take the lanes the slope analyses' slides
+    // kept, calculated after them; side by side on several threads the
+    // lanes would seldom be there in time, and keeping them costs the
+    // slides.
     std::vector<CAnalysis*> analyses;
     for (size_t i = first; i < end; ++i)
         analyses.push_back(calculation.Analysis(i));
-    const CSlopeAnalysisResults::CSharedSlides sharedSlides(analyses);
+    const CSlopeAnalysisResults::CSharedSlides sharedSlides(analyses, oneThread);
     // So do the maximum/minimum analyses that want only the extremes with
     // the others' scans.
     const CMaximumMinimumAnalysisResults::CSharedScans sharedScans(analyses);
@@ -394,7 +399,6 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
     // every analysis while they are cached, not streamed from memory by each
     // in turn. Smaller runs' analyses go one after the other, in the set's
     // order unless some share slides.
-    const bool oneThread = pool.GetThreadsFor(parts.size()) <= 1;
     const bool inStep = oneThread && parts.size() > 1 && !CWorkerPool::IsInsideParts() &&
                         AreReadingsLarge(calculation.runs);
     if (oneThread && !inStep && (parts.size() <= 1 || (!sharedSlides.IsSharing() && !sharedScans.IsSharing()))) {
@@ -416,10 +420,10 @@ void CResultsSet::CalculateSideBySide(SCalculation& calculation, size_t first, s
                          [&estimate](const auto& a, const auto& b) { return estimate(a) > estimate(b); });
     // Those that take shared slides or scans after the others, which make
     // them.
-    std::stable_partition(parts.begin(), parts.end(), [&calculation](const std::vector<size_t>& part) {
+    std::stable_partition(parts.begin(), parts.end(), [&calculation, oneThread](const std::vector<size_t>& part) {
         const CAnalysis* analysis = calculation.Analysis(part.front());
         return !CSlopeAnalysisResults::TakesSharedSlides(analysis) &&
-               !CSlopeAnalysisResults::TakesSharedLanes(analysis) &&
+               !(oneThread && CSlopeAnalysisResults::TakesSharedLanes(analysis)) &&
                !CMaximumMinimumAnalysisResults::TakesSharedScans(analysis);
     });
     // The analyses only read the probes from here on: their caches are

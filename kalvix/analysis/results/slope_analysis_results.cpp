@@ -1603,7 +1603,7 @@ constexpr unsigned kOwnSlideItems = CSlopeAnalysisResults::itemOverallSlope | CS
 
 } // namespace
 
-CSlopeAnalysisResults::CSharedSlides::CSharedSlides(const std::vector<CAnalysis*>& analyses)
+CSlopeAnalysisResults::CSharedSlides::CSharedSlides(const std::vector<CAnalysis*>& analyses, bool lanes)
     : m_results(SharedSlides::Sharing(analyses, CSlopeAnalysis::kType, &TakesSharedSlides))
 {
     m_sharing = !m_results.empty();
@@ -1616,7 +1616,7 @@ CSlopeAnalysisResults::CSharedSlides::CSharedSlides(const std::vector<CAnalysis*
         if (analysis->GetType() == CSlopeAnalysis::kType) {
             if (const auto* results = dynamic_cast<const CSlopeAnalysisResults*>(analysis->GetResults()))
                 slopes.push_back(results);
-        } else if (analysis->GetType() == CRiseFallAnalysis::kType) {
+        } else if (lanes && analysis->GetType() == CRiseFallAnalysis::kType) {
             const auto* riseFall = dynamic_cast<const CRiseFallAnalysisResults*>(analysis->GetResults());
             if (const CSlopeAnalysis* own = riseFall != nullptr ? riseFall->GetSlopeAnalysis() : nullptr)
                 m_lanesTaken.push_back(own);

@@ -106,7 +106,9 @@ public:
     class CSharedSlides
     {
     public:
-        explicit CSharedSlides(const std::vector<CAnalysis*>& analyses);
+        // lanes: whether the rise/fall analyses' own slope analyses take
+        // the lanes the slope analyses' slides keep.
+        explicit CSharedSlides(const std::vector<CAnalysis*>& analyses, bool lanes = true);
         ~CSharedSlides();
         CSharedSlides(const CSharedSlides&) = delete;
         CSharedSlides& operator=(const CSharedSlides&) = delete;
