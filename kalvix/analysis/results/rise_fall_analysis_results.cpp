@@ -1026,12 +1026,17 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
     // turns and the highest value. The first sample is then all the search
     // takes (a continued search keeps its turns for the next part, and
     // reads on).
+    // A passage wholly through the range needs readings at or below its
+    // low end and at or above its high end.
     bool firstOnly = false;
+    bool mayPass = true;
     double lowestReading = 0.0;
     double highestReading = 0.0;
     if (!continuing && probe->GetMeasurements() != nullptr &&
-        probe->GetMeasurements()->GetReadingsRange(lowestReading, highestReading))
+        probe->GetMeasurements()->GetReadingsRange(lowestReading, highestReading)) {
         firstOnly = highestReading < low || (lowestReading > high && lowestReading > low);
+        mayPass = lowestReading <= low && highestReading >= high;
+    }
 
     // Phase 1: where each sample lies against the range (states), and the
     // highest value with the dips and valleys before it (turns).
@@ -1130,11 +1135,12 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
             return true;
         });
     };
-    // A fresh search looks for the changes of state first: a rise and a
-    // fall that each pass wholly through the range are found from those
-    // alone, and the turns and the highest value are then never needed.
+    // A fresh search whose readings may pass wholly through the range looks
+    // for the changes of state first: a rise and a fall that each do are
+    // found from those alone, and the turns and the highest value are then
+    // never needed.
     const bool states = riseItems || fallItems;
-    if (states && !continuing && !firstOnly) {
+    if (states && !continuing && !firstOnly && mayPass) {
         forEachRun([&](const double* values, long long first, long long end, const CMilliseconds& time,
                        const CMilliseconds& interval) {
             s.TakePlaces(values, first, end, time, interval, low, high, points);
