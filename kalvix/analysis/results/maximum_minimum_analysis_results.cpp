@@ -321,6 +321,11 @@ MaxMinAddKeptWide(MaxMinKeptLanes& lanes, const double* values, std::size_t coun
     };
     if (extremes != nullptr)
         lanes.extremesDone = whole;
+    // The first values of the last blocks holding a new highest and lowest
+    // value.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t highestFrom = kNone;
+    std::size_t lowestFrom = kNone;
     for (std::size_t from = 0; extremes != nullptr && from < whole; from += kMaxMinBlock) {
         const std::size_t to = std::min(whole, from + kMaxMinBlock);
         __m256d blockHigh = _mm256_set1_pd(extremes->highest);
@@ -356,17 +361,30 @@ MaxMinAddKeptWide(MaxMinKeptLanes& lanes, const double* values, std::size_t coun
         double lows[4];
         _mm256_storeu_pd(highs, blockHigh);
         _mm256_storeu_pd(lows, blockLow);
-        // As MaxMinTakeBlockExtremes, with the search above.
+        // As MaxMinTakeBlockExtremes, the search left for the last block
+        // that holds a new extreme: the blocks before it hold none of its
+        // value, and the extremes' values compare as the samples' do.
         const double blockHighest = std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
         const double blockLowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
         if (blockHighest > extremes->highest) {
-            extremes->atHighest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockHighest);
-            extremes->highest = values[extremes->atHighest];
+            highestFrom = from;
+            extremes->highest = blockHighest;
         }
         if (blockLowest < extremes->lowest) {
-            extremes->atLowest = firstEqual(static_cast<long long>(from), static_cast<long long>(to), blockLowest);
-            extremes->lowest = values[extremes->atLowest];
+            lowestFrom = from;
+            extremes->lowest = blockLowest;
         }
+    }
+    const auto settle = [&](std::size_t from, double& extreme, long long& at) {
+        if (from == kNone)
+            return;
+        const std::size_t to = std::min(whole, from + kMaxMinBlock);
+        at = firstEqual(static_cast<long long>(from), static_cast<long long>(to), extreme);
+        extreme = values[at];
+    };
+    if (extremes != nullptr) {
+        settle(highestFrom, extremes->highest, extremes->atHighest);
+        settle(lowestFrom, extremes->lowest, extremes->atLowest);
     }
     for (; i + 4 <= count; i += 4)
         addFour(_mm256_loadu_pd(values + i));

@@ -299,6 +299,34 @@ bool RiseFallNonDecreasing(const double* values, int count)
     return true;
 }
 
+// The first of values[0 .. count - 1] not strictly between below and above
+// (a NaN among them), count when there is none: where the place of the
+// trace against the range may change, sixteen at a time.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+int RiseFallFirstLeaving(const double* values, int count, double below, double above)
+{
+    using Lanes = RiseFallLanes;
+    using Marks = RiseFallMarks;
+    const Lanes lower = {below, below, below, below};
+    const Lanes upper = {above, above, above, above};
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        RiseFallLanes sets[4];
+        RiseFallLoadSixteen(values + i, sets);
+        const auto& [a0, a1, a2, a3] = sets;
+        const Marks inside = (a0 > lower) & (a0 < upper) & (a1 > lower) & (a1 < upper) & (a2 > lower) &
+                             (a2 < upper) & (a3 > lower) & (a3 < upper);
+        if ((inside[0] & inside[1] & inside[2] & inside[3]) != -1)
+            break;
+    }
+    for (; i < count; ++i)
+        if (!(values[i] > below && values[i] < above))
+            return i;
+    return count;
+}
+
 // The samples a block of the search holds at most, and the parts of a block
 // whose lowest and highest samples are kept: where a block's extremes lie is
 // found from them without reading the whole block again. A block of 512
@@ -617,6 +645,34 @@ struct CRiseFallAnalysisResults::SearchState
         if (previous == CRiseFallSearch::stateWithin)
             return lowest > low && highestSample < high;
         return lowest > high;
+    }
+
+    // TakeState over samples first..end - 1 of a run, the first at time
+    // and the next ones an interval apart: from one sample that may change
+    // the place to the next, the ones between left as they are.
+    void TakePlaces(const double* samples, long long first, long long end, const CMilliseconds& time,
+                    const CMilliseconds& interval, double low, double high, Points& points)
+    {
+        constexpr double kNone = std::numeric_limits<double>::infinity();
+        long long k = first;
+        const auto at = [&](long long index) {
+            return CMilliseconds(time.GetMilliseconds() + (index - first) * interval.GetMilliseconds());
+        };
+        if (k < end && firstPending)
+            TakeState(samples[k], at(k), low, high, points), ++k;
+        while (k < end) {
+            // The samples that keep the place lie strictly between these.
+            const double below = previous == CRiseFallSearch::stateBelow    ? -kNone
+                                 : previous == CRiseFallSearch::stateWithin ? low
+                                                                            : high;
+            const double above = previous == CRiseFallSearch::stateBelow    ? low
+                                 : previous == CRiseFallSearch::stateWithin ? high
+                                                                            : kNone;
+            const long long stretch = std::min<long long>(end - k, std::numeric_limits<int>::max());
+            k += RiseFallFirstLeaving(samples + k, static_cast<int>(stretch), below, above);
+            if (k < end)
+                TakeState(samples[k], at(k), low, high, points), ++k;
+        }
     }
 
     // TakeTurns over count samples none of which is above the highest value
@@ -970,98 +1026,138 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
     // turns and the highest value. The first sample is then all the search
     // takes (a continued search keeps its turns for the next part, and
     // reads on).
+    // A passage wholly through the range needs readings at or below its
+    // low end and at or above its high end.
     bool firstOnly = false;
+    bool mayPass = true;
     double lowestReading = 0.0;
     double highestReading = 0.0;
     if (!continuing && probe->GetMeasurements() != nullptr &&
-        probe->GetMeasurements()->GetReadingsRange(lowestReading, highestReading))
+        probe->GetMeasurements()->GetReadingsRange(lowestReading, highestReading)) {
         firstOnly = highestReading < low || (lowestReading > high && lowestReading > low);
+        mayPass = lowestReading <= low && highestReading >= high;
+    }
 
-    // Phase 1: where each sample lies against the range, and the highest
-    // value with the dips and valleys before it.
+    // Phase 1: where each sample lies against the range (states), and the
+    // highest value with the dips and valleys before it (turns).
     const int runCount = probe->GetRunCount();
-    for (int r = 0; r < runCount; ++r) {
-        double* values = nullptr;
-        CMilliseconds interval;
-        CMilliseconds runStart;
-        const int length = probe->GetRun(r, values, interval, runStart);
-        if (length <= 0 || values == nullptr)
-            continue;
-        long long first = 0;
-        long long last = 0;
-        if (!GetSampleRangeInZoom(runStart, interval, origin, length, window, first, last))
-            continue;
-        CMilliseconds time = runStart - start + CMilliseconds(first * interval.GetMilliseconds());
-        const long long end = std::min(last + 1, static_cast<long long>(length));
-        auto takeOneByOne = [&](long long from, long long to) {
-            for (long long k = from; k < to; ++k, time += interval) {
-                const double sample = values[k];
-                if (riseItems || fallItems)
-                    s.TakeState(sample, time, low, high, points);
-                if (peaks)
-                    s.TakeTurns(sample, time);
-                s.TakeHighest(sample, time);
+    // take(values, first, end, time, interval) for the samples first..end - 1
+    // of each run in the window, the first at time, while it returns true.
+    const auto forEachRun = [&](const auto& take) {
+        for (int r = 0; r < runCount; ++r) {
+            double* values = nullptr;
+            CMilliseconds interval;
+            CMilliseconds runStart;
+            const int length = probe->GetRun(r, values, interval, runStart);
+            long long first = 0;
+            long long last = 0;
+            if (length <= 0 || values == nullptr ||
+                !GetSampleRangeInZoom(runStart, interval, origin, length, window, first, last))
+                continue;
+            const CMilliseconds time = runStart - start + CMilliseconds(first * interval.GetMilliseconds());
+            if (!take(values, first, std::min(last + 1, static_cast<long long>(length)), time, interval))
+                return;
+        }
+    };
+    const auto walk = [&](bool states) {
+        forEachRun([&](const double* values, long long first, long long end, CMilliseconds time,
+                       const CMilliseconds& interval) {
+            auto takeOneByOne = [&](long long from, long long to) {
+                for (long long k = from; k < to; ++k, time += interval) {
+                    const double sample = values[k];
+                    if (states)
+                        s.TakeState(sample, time, low, high, points);
+                    if (peaks)
+                        s.TakeTurns(sample, time);
+                    s.TakeHighest(sample, time);
+                }
+            };
+            // Samples from..from + count - 1 that change no state taken
+            // whole, as a block is: their turns and highest value, by the
+            // samples' extremes.
+            auto takeWhole = [&](long long from, int count, double lowest, double highestSample,
+                                 const RiseFallParts& extremes) {
+                if (highestSample > s.highest)
+                    s.TakeHigherSamples(values + from, count, lowest, highestSample, extremes, peaks, time,
+                                        interval);
+                else if (peaks)
+                    s.TakeLowerSamples(values + from, count, lowest, extremes, time, interval);
+                time += CMilliseconds(count * interval.GetMilliseconds());
+            };
+            // A block of numbers that may change the state, by its parts:
+            // those that change none taken whole, the others sample by
+            // sample.
+            auto takeParts = [&](long long from, int count, const RiseFallParts& blockParts) {
+                for (int p = 0; p * kRiseFallPart < count; ++p) {
+                    const int at = p * kRiseFallPart;
+                    const int n = std::min(kRiseFallPart, count - at);
+                    const double partLow = blockParts.low[p];
+                    const double partHigh = blockParts.high[p];
+                    if (!s.StaysIn(partLow, partHigh, low, high)) {
+                        takeOneByOne(from + at, from + at + n);
+                        continue;
+                    }
+                    RiseFallParts part;
+                    part.count = n;
+                    part.low[0] = partLow;
+                    part.high[0] = partHigh;
+                    takeWhole(from + at, n, partLow, partHigh, part);
+                }
+            };
+            // Blocks of samples that change no state are taken whole (only
+            // the turns and the highest value followed through those that
+            // hold a new highest value); the others by their parts, or
+            // sample by sample.
+            constexpr long long kBlock = kRiseFallBlock;
+            RiseFallParts parts;
+            long long k = first;
+            if (k < end) {
+                takeOneByOne(k, k + 1), ++k;
+                if (firstOnly)
+                    return false;
             }
-        };
-        // Samples from..from + count - 1 that change no state taken whole,
-        // as a block is: their turns and highest value, by the samples'
-        // extremes.
-        auto takeWhole = [&](long long from, int count, double lowest, double highestSample,
-                             const RiseFallParts& extremes) {
-            if (highestSample > s.highest)
-                s.TakeHigherSamples(values + from, count, lowest, highestSample, extremes, peaks, time, interval);
-            else if (peaks)
-                s.TakeLowerSamples(values + from, count, lowest, extremes, time, interval);
-            time += CMilliseconds(count * interval.GetMilliseconds());
-        };
-        // A block of numbers that may change the state, by its parts: those
-        // that change none taken whole, the others sample by sample.
-        auto takeParts = [&](long long from, int count, const RiseFallParts& blockParts) {
-            for (int p = 0; p * kRiseFallPart < count; ++p) {
-                const int at = p * kRiseFallPart;
-                const int n = std::min(kRiseFallPart, count - at);
-                const double partLow = blockParts.low[p];
-                const double partHigh = blockParts.high[p];
-                if (!s.StaysIn(partLow, partHigh, low, high)) {
-                    takeOneByOne(from + at, from + at + n);
+            for (; k < end; k += kBlock) {
+                const long long to = std::min(end, k + kBlock);
+                const int count = static_cast<int>(to - k);
+                double lowest = 0.0;
+                double highestSample = 0.0;
+                const bool numbers = peaks ? RiseFallPartedRange(values + k, count, lowest, highestSample, parts)
+                                           : RiseFallBlockRange(values + k, count, lowest, highestSample);
+                if (!numbers || (states && !s.StaysIn(lowest, highestSample, low, high))) {
+                    if (numbers && peaks)
+                        takeParts(k, count, parts);
+                    else
+                        takeOneByOne(k, to);
                     continue;
                 }
-                RiseFallParts part;
-                part.count = n;
-                part.low[0] = partLow;
-                part.high[0] = partHigh;
-                takeWhole(from + at, n, partLow, partHigh, part);
+                takeWhole(k, count, lowest, highestSample, parts);
             }
-        };
-        // Blocks of samples that change no state are taken whole (only the
-        // turns and the highest value followed through those that hold a
-        // new highest value); the others by their parts, or sample by
-        // sample.
-        constexpr long long kBlock = kRiseFallBlock;
-        RiseFallParts parts;
-        long long k = first;
-        if (k < end) {
-            takeOneByOne(k, k + 1), ++k;
-            if (firstOnly)
-                break;
-        }
-        for (; k < end; k += kBlock) {
-            const long long to = std::min(end, k + kBlock);
-            const int count = static_cast<int>(to - k);
-            double lowest = 0.0;
-            double highestSample = 0.0;
-            const bool numbers = peaks ? RiseFallPartedRange(values + k, count, lowest, highestSample, parts)
-                                       : RiseFallBlockRange(values + k, count, lowest, highestSample);
-            if (!numbers ||
-                ((riseItems || fallItems) && !s.StaysIn(lowest, highestSample, low, high))) {
-                if (numbers && peaks)
-                    takeParts(k, count, parts);
-                else
-                    takeOneByOne(k, to);
-                continue;
-            }
-            takeWhole(k, count, lowest, highestSample, parts);
-        }
+            return true;
+        });
+    };
+    // A fresh search whose readings may pass wholly through the range looks
+    // for the changes of state first: a rise and a fall that each do are
+    // found from those alone, and the turns and the highest value are then
+    // never needed.
+    const bool states = riseItems || fallItems;
+    if (states && !continuing && !firstOnly && mayPass) {
+        forEachRun([&](const double* values, long long first, long long end, const CMilliseconds& time,
+                       const CMilliseconds& interval) {
+            s.TakePlaces(values, first, end, time, interval, low, high, points);
+            return true;
+        });
+        Point entered;
+        Point left;
+        const bool riseFound =
+            !riseItems || RiseFallFullPassage(points, CRiseFallSearch::stateBelow, CRiseFallSearch::stateAbove,
+                                              entered, left);
+        const bool fallFound =
+            !fallItems || RiseFallFullPassage(points, CRiseFallSearch::stateAbove, CRiseFallSearch::stateBelow,
+                                              entered, left);
+        if (!riseFound || !fallFound)
+            walk(false);
+    } else {
+        walk(states);
     }
 
     const RangeCrossing rise = riseItems ? FindRise(points, s, low, high, peaks) : RangeCrossing();

@@ -443,6 +443,19 @@ TEST(MaximumMinimumResults, RisingAndFallingTracesGiveTheEarliestTimeOfEachExtre
             EXPECT_EQ(e.GetTimeOfMinimum().GetMilliseconds(), 1000LL * lowAt);
             EXPECT_EQ(c.falling ? lowAt : highAt, std::min(c.extremeAt[0], c.extremeAt[1]));
         }
+        // A highest value of zero, -0 in one block and 0 in a later one
+        // that holds no higher value: the first of them, with its sign.
+        SCOPED_TRACE(items == kAllItems ? "zeros, every item" : "zeros, the extremes");
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = -50.0 + 0.001 * i;
+        values[700] = -0.0;
+        values[5000] = 0.0;
+        values[kCount - 1] = -1.0;
+        const CMaximumMinimumResult e = EntryOfTheProbe(values, items);
+        EXPECT_EQ(e.GetMaximum(), 0.0);
+        EXPECT_TRUE(std::signbit(e.GetMaximum()));
+        EXPECT_EQ(e.GetTimeOfMaximum().GetMilliseconds(), 700000);
     }
 }
 

@@ -516,6 +516,43 @@ TEST(RiseFallResults, PeakAndValleyRules)
     EXPECT_EQ(inside.Entry()->IsPartial(), 1);
 }
 
+// With the peak and valley, a rise or a fall that passes wholly through the
+// range runs between the changes of place, while the other one may still
+// start at the dip or end in the valley.
+TEST(RiseFallResults, WholePassagesBesideThePeakAndValley)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> values;
+        Span rise;
+        int fromPeak;
+        Span fall;
+        int fromValley;
+    };
+    const Case cases[] = {
+        {"both through the whole range", kUpAndDown, {3000, 5000, 0.025}, 0, {7000, 9000, -0.035}, 0},
+        // Up through the range, then down into it to a valley of 70 at 4 s.
+        {"a whole rise and a fall into the valley", {0, 60, 120, 90, 70, 80}, {1000, 2000, 0.06}, 0,
+         {3000, 4000, -0.02}, 1},
+        // From inside, a dip to 60 at 2 s, above the range and down through it.
+        {"a rise from the dip and a whole fall", {80, 90, 60, 120, 90, 40}, {2000, 3000, 0.06}, 1,
+         {4000, 5000, -0.05}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RiseFall f({Range(50, 100)}, kRiseAndFall | Results::itemPeakAndValley);
+        f.AddTrace(c.values);
+        ASSERT_EQ(f.Calculate(), 1);
+        const CRiseFallResult* e = f.Entry();
+        ExpectRise(e, c.rise);
+        ExpectFall(e, c.fall);
+        EXPECT_EQ(e->IsRiseFromPeak(), c.fromPeak);
+        EXPECT_EQ(e->IsFallFromValley(), c.fromValley);
+        EXPECT_EQ(e->IsPartial(), 0);
+    }
+}
+
 // Long noisy traces, searched in stretches of samples that change nothing:
 // the rise, the fall, the dip and the valley where they lie among thousands
 // of samples that hold no new highest value and stay on one side of the
