@@ -875,13 +875,14 @@ public:
             m_valid = false;
             return;
         }
-        EvenFitBlock block;
+        // Written where it is kept: a block built beside it and copied was
+        // read back before its stores had landed, a stall at every part.
+        EvenFitBlock& block = blocks.emplace_back();
         block.first = from;
         block.count = count;
         block.highest = highest;
         block.sumY = sum;
         block.sumJY = static_cast<double>(count) * sum - running;
-        blocks.push_back(block);
     }
 
     // The values no part covers summed: whether the window is fitted from
@@ -975,14 +976,14 @@ private:
     bool AddSummedBlocks(int from, int last, std::vector<EvenFitBlock>& blocks)
     {
         for (int at = from; at <= last; at += kEvenFitBlock) {
-            EvenFitBlock block;
+            EvenFitBlock& block = blocks.emplace_back();
             block.first = at;
             block.count = std::min(last, at + kEvenFitBlock - 1) - at + 1;
             if (!EvenFitSums(m_values + at, block.count, block)) {
+                blocks.pop_back();
                 m_valid = false;
                 return false;
             }
-            blocks.push_back(block);
         }
         return true;
     }
@@ -1250,7 +1251,12 @@ public:
             const double range = slopes.laneRange[q];
             if (!(range == range))
                 continue;
-            m_slid.lanes.push_back({c + q * slopes.lane, slopes.lane, slopes.laneHighest[q], slopes.laneLowest[q]});
+            // Written in place, as the fits' parts are.
+            Lane& kept = m_slid.lanes.emplace_back();
+            kept.first = c + q * slopes.lane;
+            kept.count = slopes.lane;
+            kept.highest = slopes.laneHighest[q];
+            kept.lowest = slopes.laneLowest[q];
             m_slidRange = std::max(m_slidRange, range);
         }
     }
