@@ -599,6 +599,10 @@ bool SlopeLanesPairParts(const double* values, int lane, int m, double step, Slo
 // The slide of SlopeLanesOf with kFused, for processors with fused
 // multiply-adds (checked when the program starts). The compiler fuses
 // nothing itself here: every other product is rounded before it is added.
+// Where the processor also has the 32 vector registers of AVX-512 (the
+// vectors stay four doubles wide), the sums, extremes and constants of two
+// stretches side by side stay in registers instead of going to the stack
+// every position; the operations are the same, and so are the bits.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define KALVIX_SLOPE_FUSED 1
 template <bool kFrom, bool kParts, int kStretches>
@@ -609,10 +613,47 @@ SlopeLanesFused(const double* values, int lane, int m, double step, SlopeStretch
     return SlopeLanesOf<kFrom, kParts, kStretches, true>(values, lane, m, step, results, from, next, nextCount);
 }
 
+template <bool kFrom, bool kParts, int kStretches>
+__attribute__((target("avx2,fma,avx512f,avx512vl"), optimize("fp-contract=off"))) bool
+SlopeLanesFusedWide(const double* values, int lane, int m, double step, SlopeStretchSlopes* results, int from,
+                    const double* next, int nextCount)
+{
+    return SlopeLanesOf<kFrom, kParts, kStretches, true>(values, lane, m, step, results, from, next, nextCount);
+}
+
 const bool kSlopeLanesFused = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0 && __builtin_cpu_supports("fma") != 0;
 }();
+
+const bool kSlopeLanesWide = [] {
+    __builtin_cpu_init();
+    return kSlopeLanesFused && __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512vl") != 0;
+}();
+
+// The fused slide of the lanes as asked for: SlopeLanesFused, or
+// SlopeLanesFusedWide with wide.
+template <template <bool, bool, int> class Pick>
+bool SlopeLanesFusedAsked(bool fromWithin, bool parts, bool pair, const double* values, int lane, int m, double step,
+                          SlopeStretchSlopes* results, int from, const double* next, int nextCount)
+{
+    const auto lanes = pair ? (parts ? Pick<false, true, 2>::kLanes : Pick<false, false, 2>::kLanes)
+                       : parts ? (fromWithin ? Pick<true, true, 1>::kLanes : Pick<false, true, 1>::kLanes)
+                               : (fromWithin ? Pick<true, false, 1>::kLanes : Pick<false, false, 1>::kLanes);
+    return lanes(values, lane, m, step, results, from, next, nextCount);
+}
+
+template <bool kFrom, bool kParts, int kStretches>
+struct SlopeLanesNarrow
+{
+    static constexpr auto kLanes = SlopeLanesFused<kFrom, kParts, kStretches>;
+};
+
+template <bool kFrom, bool kParts, int kStretches>
+struct SlopeLanesWide
+{
+    static constexpr auto kLanes = SlopeLanesFusedWide<kFrom, kParts, kStretches>;
+};
 #endif
 
 // The lanes of one stretch (two with pair) as asked for: the highest from a
@@ -621,12 +662,12 @@ bool SlopeLanesAsked(bool fromWithin, bool parts, bool pair, const double* value
                      SlopeStretchSlopes* results, int from, const double* next, int nextCount)
 {
 #if defined(KALVIX_SLOPE_FUSED)
-    if (kSlopeLanesFused) {
-        const auto lanes = pair ? (parts ? SlopeLanesFused<false, true, 2> : SlopeLanesFused<false, false, 2>)
-                           : parts ? (fromWithin ? SlopeLanesFused<true, true, 1> : SlopeLanesFused<false, true, 1>)
-                                   : (fromWithin ? SlopeLanesFused<true, false, 1> : SlopeLanesFused<false, false, 1>);
-        return lanes(values, lane, m, step, results, from, next, nextCount);
-    }
+    if (kSlopeLanesWide)
+        return SlopeLanesFusedAsked<SlopeLanesWide>(fromWithin, parts, pair, values, lane, m, step, results, from,
+                                                    next, nextCount);
+    if (kSlopeLanesFused)
+        return SlopeLanesFusedAsked<SlopeLanesNarrow>(fromWithin, parts, pair, values, lane, m, step, results, from,
+                                                      next, nextCount);
 #endif
     if (pair)
         return (parts ? SlopeLanesPairParts : SlopeLanesPair)(values, lane, m, step, results, from, next, nextCount);
@@ -834,13 +875,14 @@ public:
             m_valid = false;
             return;
         }
-        EvenFitBlock block;
+        // Written where it is kept: a block built beside it and copied was
+        // read back before its stores had landed, a stall at every part.
+        EvenFitBlock& block = blocks.emplace_back();
         block.first = from;
         block.count = count;
         block.highest = highest;
         block.sumY = sum;
         block.sumJY = static_cast<double>(count) * sum - running;
-        blocks.push_back(block);
     }
 
     // The values no part covers summed: whether the window is fitted from
@@ -934,14 +976,14 @@ private:
     bool AddSummedBlocks(int from, int last, std::vector<EvenFitBlock>& blocks)
     {
         for (int at = from; at <= last; at += kEvenFitBlock) {
-            EvenFitBlock block;
+            EvenFitBlock& block = blocks.emplace_back();
             block.first = at;
             block.count = std::min(last, at + kEvenFitBlock - 1) - at + 1;
             if (!EvenFitSums(m_values + at, block.count, block)) {
+                blocks.pop_back();
                 m_valid = false;
                 return false;
             }
-            blocks.push_back(block);
         }
         return true;
     }
@@ -1209,7 +1251,12 @@ public:
             const double range = slopes.laneRange[q];
             if (!(range == range))
                 continue;
-            m_slid.lanes.push_back({c + q * slopes.lane, slopes.lane, slopes.laneHighest[q], slopes.laneLowest[q]});
+            // Written in place, as the fits' parts are.
+            Lane& kept = m_slid.lanes.emplace_back();
+            kept.first = c + q * slopes.lane;
+            kept.count = slopes.lane;
+            kept.highest = slopes.laneHighest[q];
+            kept.lowest = slopes.laneLowest[q];
             m_slidRange = std::max(m_slidRange, range);
         }
     }
