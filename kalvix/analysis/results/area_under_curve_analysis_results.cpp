@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -314,15 +315,34 @@ bool AddBlockAboveBase(const double* v, long long n, double base, double dt, dou
 }
 
 // The lowest stored sample of a probe inside zoom below start (samples past
-// the stored values read as outside: never lower).
+// the stored values read as outside: never lower). Where the zoom's
+// stretches are every stored value, one after the other, the lowest is the
+// lowest reading the values keep (every marker of no reading lies above
+// each reading), without reading them again when another pass (the
+// maximum/minimum scan) has found it; a zero, whose sign the kept range
+// does not tell, and a trace without a reading are read.
 double ProbeLowestValue(const CProbeResult& trace, const CMilliseconds& origin, const CZoom& zoom, double start)
 {
-    double low = start;
+    const CMeasurements* measurements = trace.GetMeasurements();
+    const long long count = measurements != nullptr ? measurements->GetCount() : 0;
+    std::vector<AreaSegmentStretch> stretches;
+    long long covered = 0;
+    bool whole = count > 0;
     for (int s = 0; s < trace.GetSampleIntervalCount(); ++s) {
         AreaSegmentStretch stretch;
-        if (FindAreaSegmentStretch(trace, s, origin, zoom, stretch))
-            low = AreaLowestValue(stretch.values, stretch.stored, low);
+        if (!FindAreaSegmentStretch(trace, s, origin, zoom, stretch) || stretch.stored <= 0)
+            continue;
+        whole = whole && stretch.values == measurements->GetValuePointer(0) + covered;
+        covered += stretch.stored;
+        stretches.push_back(stretch);
     }
+    double lowest = 0.0;
+    double highest = 0.0;
+    if (whole && covered == count && measurements->GetReadingsRange(lowest, highest) && lowest != 0.0)
+        return lowest < start ? lowest : start;
+    double low = start;
+    for (const AreaSegmentStretch& stretch : stretches)
+        low = AreaLowestValue(stretch.values, stretch.stored, low);
     return low;
 }
 

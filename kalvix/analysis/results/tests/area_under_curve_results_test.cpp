@@ -329,6 +329,61 @@ TEST(AreaUnderCurveResults, CalculatedAgainAfterAnEditAsFromTheStart)
     }
 }
 
+// The run's lowest value, the base, is the same whether the readings'
+// range was kept by a pass before (as the maximum/minimum scan keeps it) or
+// not: where the run's window holds every value, where it leaves the
+// lowest reading out, for a zero of either sign, a NaN, markers of no
+// reading and a trace of markers only, and over two segments.
+TEST(AreaUnderCurveResults, LowestValueAsTheKeptRangeOfTheReadingsHasIt)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        std::vector<std::vector<double>> traces;
+        double minimum;
+        long long windowEnd;   // the run's window, 0 for the whole run
+        int secondSegmentFrom; // 0 for one segment
+    };
+    const Case cases[] = {
+        {"a lowest reading", {{30, 12, 40}, {20, 25, 22}}, 12.0, 0, 0},
+        {"the lowest reading beyond the run's window", {{30, 40, 50, 2}, {20, 25, 22, 21}}, 20.0, 2000, 0},
+        {"a zero", {{30, 0.0, 40}, {20, 25, 22}}, 0.0, 0, 0},
+        {"a negative zero", {{30, -0.0, 40}, {20, 25, 22}}, -0.0, 0, 0},
+        {"a NaN and a marker", {{30, nan, 40}, {kUnsetNoReading, 25, 22}}, 22.0, 0, 0},
+        {"a trace of markers only", {{kUnsetEventMark, kUnsetNoReading}, {kUnsetEventMark}}, kUnsetNoReading, 0, 0},
+        {"two segments", {{30, 40, 11, 50}, {20, 25, 22, 21}}, 11.0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double minima[2] = {};
+        double areas[2] = {};
+        for (const bool kept : {false, true}) {
+            AreaRun f(c.traces);
+            if (c.windowEnd > 0)
+                f.run->SetFullZoom(Window(0, c.windowEnd));
+            if (c.secondSegmentFrom > 0)
+                f.run->GetProbeResult(0)->AddSampleInterval(CSampleInterval(
+                    CMilliseconds(1000), static_cast<unsigned>(c.secondSegmentFrom),
+                    CMilliseconds(1000LL * c.secondSegmentFrom)));
+            if (kept) {
+                for (int p = 0; p < static_cast<int>(c.traces.size()); ++p) {
+                    double lowest = 0.0;
+                    double highest = 0.0;
+                    f.run->GetProbeResult(p)->GetMeasurements()->GetReadingsRange(lowest, highest);
+                }
+            }
+            ASSERT_EQ(f.analysis.Calculate(), 1);
+            minima[kept] = f.results()->GetRunMinimum();
+            areas[kept] = f.area(0);
+        }
+        EXPECT_EQ(minima[0], c.minimum);
+        EXPECT_EQ(std::signbit(minima[0]), std::signbit(c.minimum));
+        EXPECT_EQ(std::memcmp(&minima[0], &minima[1], sizeof minima[0]), 0) << minima[0] << " against " << minima[1];
+        EXPECT_EQ(std::memcmp(&areas[0], &areas[1], sizeof areas[0]), 0) << areas[0] << " against " << areas[1];
+    }
+}
+
 TEST(AreaUnderCurveResults, GapMarkersAreNotIntegrated)
 {
     AreaRun f({{10, 20, kUnsetValue, 20}});
