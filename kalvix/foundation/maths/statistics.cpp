@@ -1002,8 +1002,10 @@ constexpr std::uint32_t kStatisticsPartValues = 4096;
 constexpr int kStatisticsSampleStep = 72;
 constexpr int kStatisticsSampleRow = 4;
 constexpr int kStatisticsSplitBlock = 2048;
-// A block's values for one stream, those of the odd ones at the end, and one.
-constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / 2 + 4;
+// The most a block brings one stream (half its values, and a few more where
+// eight values go to one stream together), those of the odd ones at the
+// end, and one.
+constexpr std::uint32_t kStatisticsRoomBeyond = kStatisticsSplitBlock / 2 + 16;
 // From this many values on the rooms lie beyond the nearer caches: the
 // places some values on are asked for ahead (three cache lines).
 constexpr int kStatisticsSplitAheadFrom = 1 << 18;
@@ -1011,6 +1013,13 @@ constexpr int kStatisticsSplitAheadFrom = 1 << 18;
 // its order, and the halves' added; below, over the whole set.
 constexpr int kStatisticsSumsInHalvesFrom = 1 << 16;
 constexpr std::uint32_t kStatisticsSplitAhead = 24;
+// Below this many values the split takes eight at a time where it can (see
+// StatisticsSplitEightsWide): a run's levels then lie in few parts, and
+// most eight readings in time order share one. The longer the set, the
+// more parts a level's readings spread over and the fewer eights share
+// one: taken so, a long set's split would gain the less the longer it is,
+// and its time grow faster than its length.
+constexpr int kStatisticsEightsBelow = 1 << 16;
 
 struct StatisticsSplit
 {
@@ -1026,6 +1035,8 @@ struct StatisticsSplit
     std::uint32_t* partOfBin = nullptr;
     std::size_t parts = 0;
     std::size_t places = 0;
+    // Whether the values may go eight at a time.
+    bool eights = false;
 };
 
 // Counts a sample of the n values' bins into counts (kStatisticsBins of
@@ -1153,6 +1164,101 @@ void StatisticsDropBeyondRooms(StatisticsSplit& split)
     }
 }
 
+#if defined(__SSE2__)
+// A pair of values into its parts' rooms (bins: their bins, the first's in
+// the low half), the first value downwards and the second upwards.
+template <bool kAhead>
+__attribute__((always_inline)) inline void StatisticsPlacePair(__m128d two, std::uint64_t bins, std::uint32_t* down,
+                                                               std::uint32_t* up, const std::uint32_t* partOfBin,
+                                                               double* spare)
+{
+    std::uint32_t* const first = down + partOfBin[static_cast<std::uint32_t>(bins)];
+    std::uint32_t* const second = up + partOfBin[bins >> 32];
+    const std::uint32_t below = *first;
+    _mm_store_sd(spare + below, two);
+    *first = below - 1;
+    const std::uint32_t above = *second;
+    _mm_storeh_pd(spare + above, two);
+    *second = above + 1;
+    if constexpr (kAhead) {
+        _mm_prefetch(reinterpret_cast<const char*>(spare + below - kStatisticsSplitAhead), _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(spare + above + kStatisticsSplitAhead), _MM_HINT_T0);
+    }
+}
+#endif
+
+#if defined(KALVIX_STATISTICS_WIDE) && defined(__SSE2__)
+// The split's values from i to end (a multiple of four on) on processors
+// with AVX-512, eight at a time, into the rooms as StatisticsSplitValues
+// places them. Readings in time order mostly fall eight after eight in the
+// part the last ones went to (twice that part in runPart, kept from one
+// block to the next): such eight go to one of its streams together, the
+// first stream for every other eight of a block and the second for the
+// others, so that neither takes more than half a block and a few. Eight
+// that span parts go pair by pair. The sums take every pair in its order.
+// The next value's place.
+template <bool kSums>
+__attribute__((KALVIX_STATISTICS_WIDEST, optimize("fp-contract=off"), noinline)) int
+StatisticsSplitEightsWide(const double* values, int i, int end, const StatisticsKeyOf& keyOf,
+                          const StatisticsSplit& split, double* spare, typename StatisticsSumLanes<kSums>::Two& given,
+                          std::uint32_t& runPart)
+{
+    // The lanes' additions one by one, as the split's own loop takes them.
+    typename StatisticsSumLanes<kSums>::Two sums = given;
+    std::uint32_t* const down = split.next;
+    std::uint32_t* const up = split.next + 1;
+    const std::uint32_t* const partOfBin = split.partOfBin;
+    const std::uint32_t* const partBins = split.partBins.data();
+    const __m512d lows = _mm512_set1_pd(keyOf.lo);
+    const __m512d scales = _mm512_set1_pd(keyOf.scale);
+    const __m512d topPlace = _mm512_set1_pd(kStatisticsKeyTop);
+    std::uint32_t part = runPart;
+    __m256i partLow = _mm256_set1_epi32(static_cast<int>(partBins[part / 2]));
+    __m256i partHigh = _mm256_set1_epi32(static_cast<int>(partBins[part / 2 + 1]));
+    bool upwards = false;
+    for (; i + 8 <= end; i += 8) {
+        const __m512d eight = _mm512_loadu_pd(values + i);
+        const __m256i bins = _mm256_srli_epi32(
+            _mm512_maskz_cvttpd_epi32(
+                0xFF, _mm512_maskz_min_pd(0xFF, _mm512_mul_pd(_mm512_sub_pd(eight, lows), scales), topPlace)),
+            kStatisticsBinShift);
+        for (int k = 0; k < 8; k += 2)
+            sums.Add(_mm_loadu_pd(values + i + k));
+        const __mmask8 inPart = _mm256_cmpge_epu32_mask(bins, partLow) & _mm256_cmplt_epu32_mask(bins, partHigh);
+        if (inPart == 0xFF) [[likely]] {
+            if (upwards) {
+                const std::uint32_t above = up[part];
+                _mm512_storeu_pd(spare + above, eight);
+                up[part] = above + 8;
+            } else {
+                const std::uint32_t below = down[part];
+                _mm512_storeu_pd(spare + below - 7, eight);
+                down[part] = below - 8;
+            }
+            upwards = !upwards;
+            continue;
+        }
+        // Each pair's two bins in one register, as the split's own loop
+        // takes them.
+        const __m128i lowFour = _mm256_castsi256_si128(bins);
+        const __m128i highFour = _mm256_extracti128_si256(bins, 1);
+        const std::uint64_t pairs[4] = {
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(lowFour)),
+            static_cast<std::uint64_t>(_mm_extract_epi64(lowFour, 1)),
+            static_cast<std::uint64_t>(_mm_cvtsi128_si64(highFour)),
+            static_cast<std::uint64_t>(_mm_extract_epi64(highFour, 1))};
+        for (int k = 0; k < 4; ++k)
+            StatisticsPlacePair<false>(_mm_loadu_pd(values + i + 2 * k), pairs[k], down, up, partOfBin, spare);
+        part = partOfBin[pairs[3] >> 32];
+        partLow = _mm256_set1_epi32(static_cast<int>(partBins[part / 2]));
+        partHigh = _mm256_set1_epi32(static_cast<int>(partBins[part / 2 + 1]));
+    }
+    runPart = part;
+    given = sums;
+    return i;
+}
+#endif
+
 // Splits count values into the rooms of their parts (spare holds
 // split.places values), and takes the caller's sums along: in their order,
 // the even and the odd values in lanes of their own, added up at the end, as
@@ -1171,26 +1277,20 @@ void StatisticsSplitValues(const double* values, int count, const StatisticsKeyO
     {
         const StatisticsKeysOfTwo keysOfTwo(keyOf);
         typename StatisticsSumLanes<kSums>::Two sumsTwo = lanes.Lanes();
-        // A pair into its parts' rooms, the first value downwards and the
-        // second upwards.
         auto placeTwo = [&](__m128d two) {
             const auto bins = static_cast<std::uint64_t>(
                 _mm_cvtsi128_si64(_mm_srli_epi32(keysOfTwo(two), kStatisticsBinShift)));
-            std::uint32_t* const first = down + partOfBin[static_cast<std::uint32_t>(bins)];
-            std::uint32_t* const second = up + partOfBin[bins >> 32];
-            const std::uint32_t below = *first;
-            _mm_store_sd(spare + below, two);
-            *first = below - 1;
-            const std::uint32_t above = *second;
-            _mm_storeh_pd(spare + above, two);
-            *second = above + 1;
-            if constexpr (kAhead) {
-                _mm_prefetch(reinterpret_cast<const char*>(spare + below - kStatisticsSplitAhead), _MM_HINT_T0);
-                _mm_prefetch(reinterpret_cast<const char*>(spare + above + kStatisticsSplitAhead), _MM_HINT_T0);
-            }
+            StatisticsPlacePair<kAhead>(two, bins, down, up, partOfBin, spare);
         };
+#if defined(KALVIX_STATISTICS_WIDE)
+        std::uint32_t runPart = 0;
+#endif
         for (int block = 0; block + 3 < count; block = i) {
             const int blockEnd = std::min(count & ~3, block + kStatisticsSplitBlock);
+#if defined(KALVIX_STATISTICS_WIDE)
+            if (split.eights && kStatisticsWidest)
+                i = StatisticsSplitEightsWide<kSums>(values, i, blockEnd, keyOf, split, spare, sumsTwo, runPart);
+#endif
             for (; i < blockEnd; i += 4) {
                 const __m128d first = _mm_loadu_pd(values + i);
                 const __m128d second = _mm_loadu_pd(values + i + 2);
@@ -1436,6 +1536,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
     split.next = split.partOfBin + kBins;
     split.beyond = split.next + 2 * kBins;
     StatisticsPlanSplit(values, n, keyOf, counts, split);
+    split.eights = n < kStatisticsEightsBelow;
     // The rooms' places vary from set to set a little: the buffer is taken
     // with enough to spare that it is not taken afresh for the next one.
     const std::size_t n64 = static_cast<std::size_t>(n);
