@@ -808,7 +808,15 @@ int Main(const Options& options)
         run->ResetResultsSets(false, false, 99);
         int result = 0;
         std::vector<double> leastMs(static_cast<std::size_t>(set.GetAnalysisCount()), 1e300);
-        const double ms = Best(options.repeat, nullptr, [&] {
+        // Each calculation is timed as a run's first after it was opened:
+        // what the readings' stores keep about their values from the one
+        // before (their range, the first failed reading) is dropped first.
+        const auto asFirst = [&] {
+            for (int p = 0; p < run->GetProbeCount(); ++p)
+                if (CMeasurements* values = run->GetProbeResult(p)->GetMeasurements())
+                    values->NoteValuesWritten();
+        };
+        const double ms = Best(options.repeat, asFirst, [&] {
             result = run->CalculateRun(true, false, 99);
             const CResultsSet* done = run->GetResultsSet(0);
             for (int i = 0; i < done->GetAnalysisCount(); ++i)

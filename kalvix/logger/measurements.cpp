@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 
 namespace {
@@ -303,6 +307,28 @@ int CMeasurements::CountValues() const
     return n;
 }
 
+namespace {
+
+// True when all sixteen values lie below limit (a NaN does not), compared
+// two at a time without a branch between them.
+bool AllBelow16(const double* values, double limit)
+{
+#if defined(__SSE2__)
+    const __m128d top = _mm_set1_pd(limit);
+    __m128d below = _mm_cmplt_pd(_mm_loadu_pd(values), top);
+    for (int k = 2; k < 16; k += 2)
+        below = _mm_and_pd(below, _mm_cmplt_pd(_mm_loadu_pd(values + k), top));
+    return _mm_movemask_pd(below) == 3;
+#else
+    bool all = true;
+    for (int k = 0; k < 16; ++k)
+        all &= values[k] < limit;
+    return all;
+#endif
+}
+
+}  // namespace
+
 int CMeasurements::FindFirstFailedReading() const
 {
     const int kept = m_firstFailed.load(std::memory_order_relaxed);
@@ -310,19 +336,29 @@ int CMeasurements::FindFirstFailedReading() const
         return kept;
     const Values& values = *m_values;
     const std::size_t count = values.size();
-    // One comparison passes over every sound reading.
+    // One comparison passes over every sound reading: sixteen at a time
+    // while all are, the others one by one.
     constexpr double kFrom = kMeasurementRangeTop - 1e-6;
+    constexpr std::size_t kBlock = 16;
     bool read = false;
     int found = -1;
-    for (std::size_t i = 0; i < count; ++i) {
-        const double value = values[i];
-        if (value < kFrom) {
+    std::size_t i = 0;
+    while (i < count && found < 0) {
+        if (i + kBlock <= count && AllBelow16(values.data() + i, kFrom)) {
             read = true;
+            i += kBlock;
             continue;
         }
-        if (IsValidMeasurement(value) || (read && value != kUnsetGap && IsFailedProbeReading(value))) {
-            found = static_cast<int>(i);
-            break;
+        for (const std::size_t end = std::min(count, i + kBlock); i < end; ++i) {
+            const double value = values[i];
+            if (value < kFrom) {
+                read = true;
+                continue;
+            }
+            if (IsValidMeasurement(value) || (read && value != kUnsetGap && IsFailedProbeReading(value))) {
+                found = static_cast<int>(i);
+                break;
+            }
         }
     }
     m_firstFailed.store(found, std::memory_order_relaxed);

@@ -88,6 +88,20 @@ TEST(FailedReadings, AreLeftOutWhileTheGuardLivesAndGivenBackAfter)
 // open circuit's gap between sound readings.
 TEST(FailedReadings, AFailureIsAnOverRangeReadingOrAMarkerAfterTheFirstReading)
 {
+    // Long traces are passed over many readings at a time while all are
+    // sound: a failure is found wherever it falls among them.
+    const auto longTrace = [](int count, std::initializer_list<std::pair<int, double>> at) {
+        std::vector<double> readings(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            readings[static_cast<size_t>(i)] = 100.0 + 0.01 * i;
+        for (const auto& [index, value] : at)
+            readings[static_cast<size_t>(index)] = value;
+        return readings;
+    };
+    const auto padded = [](int count, std::vector<double> readings) {
+        std::fill(readings.begin(), readings.begin() + count, kUnsetBadProbe);
+        return readings;
+    };
     const struct
     {
         const char* name;
@@ -101,6 +115,15 @@ TEST(FailedReadings, AFailureIsAnOverRangeReadingOrAMarkerAfterTheFirstReading)
         {"over range from the start", {kMeasurementRangeTop, kMeasurementRangeTop, 100, 100}, 0},
         {"the bad-probe marker", {100, 101, kUnsetBadProbe, 102}, 2},
         {"padding, then a broken connection", {kUnsetBadProbe, 100, kUnsetBrokenConnection, 101}, 2},
+        {"a long sound trace", longTrace(101, {}), -1},
+        {"over range first in a later stretch", longTrace(101, {{16, kMeasurementRangeTop}}), 16},
+        {"over range last in a stretch", longTrace(101, {{47, kMeasurementRangeTop}}), 47},
+        {"over range among the last few", longTrace(101, {{99, kMeasurementRangeTop}}), 99},
+        {"gaps in a long trace, then the bad-probe marker",
+         longTrace(101, {{5, kUnsetGap}, {20, kUnsetGap}, {70, kUnsetBadProbe}}), 70},
+        {"a padding longer than a stretch", padded(20, longTrace(101, {})), -1},
+        {"a padding longer than a stretch, then a broken connection",
+         padded(20, longTrace(101, {{40, kUnsetBrokenConnection}})), 40},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
