@@ -809,12 +809,12 @@ int Main(const Options& options)
         int result = 0;
         std::vector<double> leastMs(static_cast<std::size_t>(set.GetAnalysisCount()), 1e300);
         // Each calculation is timed as a run's first after it was opened:
-        // what the readings' stores keep about their values from the one
-        // before (their range, the first failed reading) is dropped first.
+        // what each probe keeps about its readings from the one before (its
+        // runs of readings, its stores' range and first failed reading) is
+        // dropped first.
         const auto asFirst = [&] {
             for (int p = 0; p < run->GetProbeCount(); ++p)
-                if (CMeasurements* values = run->GetProbeResult(p)->GetMeasurements())
-                    values->NoteValuesWritten();
+                run->GetProbeResult(p)->InvalidateCache();
         };
         const double ms = Best(options.repeat, asFirst, [&] {
             result = run->CalculateRun(true, false, 99);

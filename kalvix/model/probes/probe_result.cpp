@@ -11,11 +11,39 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 IMPLEMENT_SERIAL(CProbeResult, CProbe, 3 | VERSIONABLE_SCHEMA)
 
 namespace {
 
 constexpr double kOffsetTolerance = 1e-9;
+
+// The first of values[i..end) that is a reading (kReading) or is none
+// (a marker or a NaN), or end. Sixteen values are compared at a time while
+// none of them ends the search: a run of readings, or a gap, is passed over
+// with one comparison a value and no branch between them.
+template <bool kReading>
+int FirstOfKind(const double* values, int i, int end)
+{
+#if defined(__SSE2__)
+    const __m128d top = _mm_set1_pd(kSampleNoReading);
+    for (; i + 16 <= end; i += 16) {
+        __m128d below = _mm_cmplt_pd(_mm_loadu_pd(values + i), top);
+        for (int k = 2; k < 16; k += 2) {
+            const __m128d two = _mm_cmplt_pd(_mm_loadu_pd(values + i + k), top);
+            below = kReading ? _mm_or_pd(below, two) : _mm_and_pd(below, two);
+        }
+        if (_mm_movemask_pd(below) != (kReading ? 0 : 3))
+            break;
+    }
+#endif
+    while (i < end && (values[i] < kSampleNoReading) != kReading)
+        ++i;
+    return i;
+}
 
 // Values of a stored array go straight into the array in one block when the
 // stream holds them all; otherwise (a damaged count) they are read in slices
@@ -800,14 +828,12 @@ int CProbeResult::BuildRuns() const
         }
         const int end = static_cast<int>(std::min<long long>(boundary, count));
         while (i < end) {
-            while (i < end && !(values[i] < kSampleNoReading))
-                ++i;
+            i = FirstOfKind<true>(values, i, end);
             if (i >= end)
                 break;
             SProbeRun run;
             run.first = i;
-            while (i < end && values[i] < kSampleNoReading)
-                ++i;
+            i = FirstOfKind<false>(values, i, end);
             run.length = i - run.first;
             m_runs.push_back(run);
         }

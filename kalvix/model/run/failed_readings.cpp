@@ -35,21 +35,29 @@ void ForEachFailedProbe(const CVekfile& run, Found found)
 {
     const int count = run.GetProbeCount();
     std::vector<int> failures(static_cast<std::size_t>(std::max(count, 0)), -1);
-    std::vector<const CMeasurements*> unknown;
+    std::vector<const CProbeResult*> unknown;
     std::vector<std::size_t> unknownAt;
     for (int i = 0; i < count; ++i) {
-        const CMeasurements* readings = SearchedReadings(run.GetProbeResult(i));
+        const CProbeResult* probe = run.GetProbeResult(i);
+        const CMeasurements* readings = SearchedReadings(probe);
         if (readings == nullptr)
             continue;
         if (readings->IsFirstFailedReadingKept()) {
             failures[static_cast<std::size_t>(i)] = readings->FindFirstFailedReading();
         } else {
-            unknown.push_back(readings);
+            unknown.push_back(probe);
             unknownAt.push_back(static_cast<std::size_t>(i));
         }
     }
+    // A sound probe's runs of readings, which the analyses find next, are
+    // found while its readings are still in the caches from the search: on
+    // a long run read twice from memory they would cost two reads. A
+    // failed probe's readings are marked and its runs found after.
     CWorkerPool::Shared().ForEach(unknown.size(), [&](std::size_t k) {
-        failures[unknownAt[k]] = unknown[k]->FindFirstFailedReading();
+        const int failure = SearchedReadings(unknown[k])->FindFirstFailedReading();
+        failures[unknownAt[k]] = failure;
+        if (failure < 0)
+            unknown[k]->PrepareCaches();
     });
     for (int i = 0; i < count; ++i)
         if (failures[static_cast<std::size_t>(i)] >= 0)

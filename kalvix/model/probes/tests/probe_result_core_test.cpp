@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -309,6 +311,74 @@ TEST(ProbeResultRuns, RunsFollowGapsAndEverySegmentStart)
             ASSERT_TRUE(trace.GetRunBounds(r, first, length)) << c.what;
             EXPECT_EQ(first, c.runs[static_cast<size_t>(r)].first) << c.what << " run " << r;
             EXPECT_EQ(length, c.runs[static_cast<size_t>(r)].second) << c.what << " run " << r;
+        }
+    }
+}
+
+// Long traces, whose runs and gaps are passed over many values at a time:
+// the runs must end at the same gaps, markers, NaN and segment starts as
+// value by value, wherever those fall in a stretch.
+TEST(ProbeResultRuns, LongTracesEndRunsWhereValueByValueWould)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* what;
+        int count;
+        std::vector<std::pair<int, double>> unset;  // index, what it holds
+        std::vector<std::pair<int, int>> gaps;      // first, end of stretches of no reading
+        std::vector<unsigned> segmentStarts;
+    } cases[] = {
+        {"every value set", 100, {}, {}, {}},
+        {"a gap as the first value", 100, {{0, kSampleNoReading}}, {}, {}},
+        {"a gap as the last value", 100, {{99, kSampleNoReading}}, {}, {}},
+        {"a gap at the end of a stretch of sixteen", 100, {{15, kSampleNoReading}}, {}, {}},
+        {"a gap at the start of the second stretch", 100, {{16, kSampleNoReading}}, {}, {}},
+        {"a NaN amid a stretch", 100, {{37, nan}}, {}, {}},
+        {"markers of every kind", 100,
+         {{20, kUnsetBrokenConnection}, {41, kUnsetBadProbe}, {42, kUnsetGap}, {70, kSampleOutside}}, {}, {}},
+        {"a long gap across stretches", 120, {}, {{10, 75}}, {}},
+        {"a long gap to the end", 90, {}, {{33, 90}}, {}},
+        {"a gap of one stretch exactly", 96, {}, {{32, 48}}, {}},
+        {"segment starts amid stretches", 100, {}, {}, {7, 40, 41, 90}},
+        {"a gap over a segment start", 100, {}, {{30, 60}}, {45}},
+        {"values at the logger's top are readings", 64, {{5, kMeasurementRangeTop}, {17, 7000.0}}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> values(static_cast<std::size_t>(c.count));
+        for (int i = 0; i < c.count; ++i)
+            values[static_cast<std::size_t>(i)] = 20.0 + 0.5 * i;
+        for (const auto& [first, end] : c.gaps)
+            for (int i = first; i < end; ++i)
+                values[static_cast<std::size_t>(i)] = kSampleNoReading;
+        for (const auto& [index, value] : c.unset)
+            values[static_cast<std::size_t>(index)] = value;
+        CProbeResult trace(0);
+        trace.SetData(values.data(), c.count, CMilliseconds(1000), 0);
+        for (unsigned start : c.segmentStarts) {
+            const CSampleInterval later(CMilliseconds(500), start, CMilliseconds(1000LL * start));
+            trace.AddSampleInterval(&later);
+        }
+        // The runs value by value: a run is a stretch of readings that no
+        // segment start cuts.
+        std::vector<std::pair<int, int>> expected;
+        for (int i = 0; i < c.count; ++i) {
+            const bool reading = values[static_cast<std::size_t>(i)] < kSampleNoReading;
+            const bool cut = std::find(c.segmentStarts.begin(), c.segmentStarts.end(), static_cast<unsigned>(i)) !=
+                             c.segmentStarts.end();
+            if (!reading)
+                continue;
+            if (!expected.empty() && !cut && expected.back().first + expected.back().second == i)
+                ++expected.back().second;
+            else
+                expected.emplace_back(i, 1);
+        }
+        ASSERT_EQ(trace.GetRunCount(), static_cast<int>(expected.size())) << c.what;
+        for (int r = 0; r < trace.GetRunCount(); ++r) {
+            int first = -1, length = -1;
+            ASSERT_TRUE(trace.GetRunBounds(r, first, length)) << c.what;
+            EXPECT_EQ(first, expected[static_cast<size_t>(r)].first) << c.what << " run " << r;
+            EXPECT_EQ(length, expected[static_cast<size_t>(r)].second) << c.what << " run " << r;
         }
     }
 }
