@@ -578,6 +578,13 @@ int StatisticsNearKeyBits(std::uint32_t size)
 // last key, and as many for those marked twice.
 constexpr std::size_t kStatisticsNearMarkWords = (std::size_t{1} << (kNearKeyMostBits - 6)) + 1;
 constexpr std::size_t kStatisticsNearBitWords = 2 * kStatisticsNearMarkWords;
+// The places StatisticsNearValuesOfPart takes in keys for a part of size
+// values: the keys, the sides, the places passed on (and 16 read beyond the
+// keys) and the keys marked again.
+constexpr std::size_t StatisticsNearKeysRoom(std::uint32_t size)
+{
+    return 5 * std::size_t{size} + 32;
+}
 // The values StatisticsNearValuesOfPart writes to near beyond the most it
 // keeps: it looks at their count once a block of them.
 constexpr std::uint32_t kStatisticsNearBlock = 256;
@@ -588,8 +595,8 @@ constexpr std::uint32_t kStatisticsNearSideLow = 1u << 30;
 constexpr std::uint32_t kStatisticsNearSideHigh = 1u << 31;
 constexpr std::uint32_t kStatisticsNearOwnMask = kStatisticsNearSideLow - 1;
 // The widest margin (a fraction of a key) the search by the sides of the
-// keys takes: some one value in 64 near a border of its key.
-constexpr double kStatisticsNearSidesMost = 1.0 / 128;
+// keys takes: some one value in eight near a border of its key.
+constexpr double kStatisticsNearSidesMost = 1.0 / 16;
 
 // The keys + 1 of a part's values for StatisticsNearValuesOfPart: each
 // value's place between low and low + width in keys of 1 / scale, held to
@@ -668,6 +675,61 @@ void StatisticsNearOfWords(const std::uint64_t* once, std::uint64_t* twice, std:
     for (; w < last; ++w)
         nearOfWord(w, once[w - 1], once[w + 1]);
     nearOfWord(last, once[last - 1], 0);
+}
+
+// Marks the keys + 1 of a part's values (keys, size of them) with mark, and
+// the neighbouring keys on the sides noted in sides (sideCount of them).
+// Readings in time order lie in neighbouring keys and so in the same words,
+// where each mark would wait on the one before it: four quarters of the part
+// are marked side by side (marks add up in any order).
+template <class Mark>
+__attribute__((always_inline)) inline void StatisticsMarkKeys(const std::uint32_t* keys, std::uint32_t size,
+                                                              const std::uint32_t* sides, std::uint32_t sideCount,
+                                                              Mark& mark)
+{
+    const std::uint32_t quarter = size / 4;
+    for (std::uint32_t j = 0; j < quarter; ++j) {
+        mark(keys[j]);
+        mark(keys[j + quarter]);
+        mark(keys[j + 2 * quarter]);
+        mark(keys[j + 3 * quarter]);
+    }
+    for (std::uint32_t j = 4 * quarter; j < size; ++j)
+        mark(keys[j]);
+    for (std::uint32_t e = 0; e < sideCount; ++e) {
+        const std::uint32_t entry = sides[e];
+        const std::uint32_t own = entry & kStatisticsNearOwnMask;
+        if (entry & kStatisticsNearSideLow)
+            mark(own - 1);
+        if (entry & kStatisticsNearSideHigh)
+            mark(own + 1);
+    }
+}
+
+// The values of part at(0) to at(looked - 1) whose keys (keys + 1 in
+// keys) have their bits in twice set, into near in that order: every value
+// is written to near and kept there when its bit is set, no branch to
+// guess. Their count, found, is looked at once a block of kStatisticsNearBlock
+// (near holds most + kStatisticsNearBlock values): false once it is beyond
+// most.
+template <class At>
+__attribute__((always_inline)) inline bool StatisticsTakeNear(const double* part, const std::uint32_t* keys,
+                                                              const std::uint64_t* twice, std::uint32_t looked, At at,
+                                                              double* near, std::uint32_t most, std::uint32_t& found)
+{
+    found = 0;
+    bool few = true;
+    for (std::uint32_t from = 0; from < looked && few; from += kStatisticsNearBlock) {
+        const std::uint32_t to = std::min(looked, from + kStatisticsNearBlock);
+        for (std::uint32_t p = from; p < to; ++p) {
+            const std::uint32_t j = at(p);
+            const std::uint32_t own = keys[j];
+            near[found] = part[j];
+            found += static_cast<std::uint32_t>((twice[own >> 6] >> (own & 63)) & 1u);
+        }
+        few = found <= most;
+    }
+    return few;
 }
 
 #if defined(KALVIX_STATISTICS_WIDE)
@@ -757,6 +819,98 @@ const bool kStatisticsWidest = [] {
            __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi2") &&
            __builtin_cpu_supports("popcnt");
 }();
+
+// The words of the keys marked twice folded into kStatisticsNearFoldBits
+// bits, word w to bit w modulo their count, in 64 words of 32 bits (their
+// bytes in order): where values lie near the borders of their keys only,
+// few keys are marked twice and few bits are set, which four registers hold.
+// A value whose key's folded bit is clear is near no other; one whose bit
+// is set is looked at in the words themselves.
+constexpr std::uint32_t kStatisticsNearFoldBits = 2048;
+
+// The places of the values (keys, size of them, and 16 places to read
+// beyond) whose keys' words have their bits set in fold, sixteen at a time,
+// into passed (size + 16 places): their count.
+__attribute__((KALVIX_STATISTICS_WIDEST)) std::uint32_t
+StatisticsNearPassedWide(const std::uint32_t* keys, std::uint32_t size, const std::uint8_t* fold, std::uint32_t* passed)
+{
+    const __m512i fold0 = _mm512_loadu_si512(fold);
+    const __m512i fold1 = _mm512_loadu_si512(fold + 64);
+    const __m512i fold2 = _mm512_loadu_si512(fold + 128);
+    const __m512i fold3 = _mm512_loadu_si512(fold + 192);
+    const __m512i atMask = _mm512_set1_epi32(static_cast<int>(kStatisticsNearFoldBits - 1));
+    const __m512i lowFive = _mm512_set1_epi32(31);
+    const __m512i upperHalf = _mm512_set1_epi32(32);
+    const __m512i ones = _mm512_set1_epi32(1);
+    const __m512i sixteen = _mm512_set1_epi32(16);
+    __m512i places = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    std::uint32_t count = 0;
+    for (std::uint32_t j = 0; j < size; j += 16) {
+        // The places beyond the last key are read but not passed.
+        const __mmask16 in = static_cast<__mmask16>(size - j >= 16 ? 0xFFFF : (1u << (size - j)) - 1);
+        const __m512i own = _mm512_loadu_si512(keys + j);
+        const __m512i at = _mm512_and_si512(_mm512_maskz_srli_epi32(0xFFFF, own, 6), atMask);
+        const __m512i word = _mm512_maskz_srli_epi32(0xFFFF, at, 5);
+        const __m512i lower = _mm512_permutex2var_epi32(fold0, word, fold1);
+        const __m512i upper = _mm512_permutex2var_epi32(fold2, word, fold3);
+        const __m512i words = _mm512_mask_blend_epi32(_mm512_test_epi32_mask(word, upperHalf), lower, upper);
+        const __m512i bit = _mm512_maskz_srlv_epi32(0xFFFF, words, _mm512_and_si512(at, lowFive));
+        const __mmask16 set = _mm512_mask_test_epi32_mask(in, bit, ones);
+        _mm512_storeu_si512(passed + count, _mm512_maskz_compress_epi32(set, places));
+        count += static_cast<std::uint32_t>(_mm_popcnt_u32(set));
+        places = _mm512_add_epi32(places, sixteen);
+    }
+    return count;
+}
+
+// StatisticsNearValuesOfPartIn's search where values mark the neighbouring
+// key only near its border, on processors with AVX-512: each mark of a key
+// marked already is noted (the key, without a branch: most marks are a
+// key's first), and only those keys get their bits marked twice; their
+// words' folded bits pick the values to look at, sixteen keys at a time,
+// and those marked twice among them are near. keys holds the keys (size),
+// the sides (sideCount) beyond them and, from 2 * size + 16 on, the keys
+// marked again (at most a mark a value, two a side and the two borders);
+// the bits as there.
+__attribute__((KALVIX_STATISTICS_WIDEST, noinline)) bool
+StatisticsNearBySidesWide(const double* part, std::uint32_t size, std::uint32_t topKey, std::size_t lastWord,
+                          std::uint32_t* keys, std::uint32_t sideCount, std::uint64_t* bits, double* near,
+                          std::uint32_t most, std::uint32_t& count)
+{
+    std::uint64_t* const once = bits;
+    std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
+    const std::uint32_t* const sides = keys + size;
+    std::uint32_t* const again = keys + 2 * std::size_t{size} + 16;
+    std::uint32_t marked = 0;
+    auto mark = [once, again, &marked](std::uint32_t own) {
+        const std::uint32_t word = own >> 6;
+        const std::uint64_t was = once[word];
+        again[marked] = own;
+        marked += static_cast<std::uint32_t>((was >> (own & 63)) & 1u);
+        once[word] = was | (std::uint64_t{1} << (own & 63));
+    };
+    StatisticsMarkKeys(keys, size, sides, sideCount, mark);
+    // The keys at the part's borders count as near.
+    again[marked++] = 1;
+    again[marked++] = topKey + 1;
+    alignas(64) std::uint8_t fold[kStatisticsNearFoldBits / 8] = {};
+    for (std::uint32_t e = 0; e < marked; ++e) {
+        const std::uint32_t own = again[e];
+        twice[own >> 6] |= std::uint64_t{1} << (own & 63);
+        const std::uint32_t at = (own >> 6) & (kStatisticsNearFoldBits - 1);
+        fold[at >> 3] |= static_cast<std::uint8_t>(1u << (at & 7));
+    }
+    // The places passed where the sides were; the values near others in
+    // their order, their count looked at once a block.
+    std::uint32_t* const passed = keys + size;
+    const std::uint32_t passedCount = StatisticsNearPassedWide(keys, size, fold, passed);
+    const bool few = StatisticsTakeNear(
+        part, keys, twice, passedCount, [passed](std::uint32_t p) { return passed[p]; }, near, most, count);
+    std::fill(once, once + lastWord + 1, std::uint64_t{0});
+    for (std::uint32_t e = 0; e < marked; ++e)
+        twice[again[e] >> 6] = 0;
+    return few;
+}
 #endif
 
 // The values of a part that may share a run with another value, in their
@@ -778,11 +932,12 @@ const bool kStatisticsWidest = [] {
 // neighbour's once. bits holds kStatisticsNearBitWords words, the bits
 // marked and then those marked twice, all clear, and left clear; keys gets
 // each value's bit (size of them) and the values near a border of their key
-// beyond them (size places more), near holds most + kStatisticsNearBlock
-// values. False when the keys are too fine to tell, or more than `most`
-// values are near others. Kept out of its caller, so that its loops keep
-// their pointers in registers; kWide takes the keys and the words eight at
-// a time.
+// beyond them (size places more), and has StatisticsNearKeysRoom(size)
+// places; near holds most + kStatisticsNearBlock values. False when the
+// keys are too fine to tell, or more than `most` values are near others.
+// Kept out of its caller, so that its loops keep their pointers in
+// registers; kWide takes the keys and the words eight at a time, and the
+// search by the sides of the keys as StatisticsNearBySidesWide does.
 template <bool kWide>
 __attribute__((always_inline)) inline bool
 StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low, double width, std::uint32_t* keys,
@@ -809,6 +964,11 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
 #endif
         sideCount = bySides ? StatisticsNearKeys<true>(part, size, low, scale, topKey, margin, keys, sides)
                             : StatisticsNearKeys<false>(part, size, low, scale, topKey, margin, keys, sides);
+#if defined(KALVIX_STATISTICS_WIDE)
+    if constexpr (kWide)
+        if (bySides)
+            return StatisticsNearBySidesWide(part, size, topKey, lastWord, keys, sideCount, bits, near, most, count);
+#endif
     std::uint64_t* const once = bits;
     std::uint64_t* const twice = bits + kStatisticsNearMarkWords;
     // Both words from one place: a value's word and the one
@@ -819,26 +979,7 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
         bits[word + kStatisticsNearMarkWords] |= bits[word] & bit;
         bits[word] |= bit;
     };
-    // Readings in time order lie in neighbouring keys and so in the same
-    // words, where each mark would wait on the one before it: four quarters
-    // of the part are marked side by side (marks add up in any order).
-    const std::uint32_t quarter = size / 4;
-    for (std::uint32_t j = 0; j < quarter; ++j) {
-        mark(keys[j]);
-        mark(keys[j + quarter]);
-        mark(keys[j + 2 * quarter]);
-        mark(keys[j + 3 * quarter]);
-    }
-    for (std::uint32_t j = 4 * quarter; j < size; ++j)
-        mark(keys[j]);
-    for (std::uint32_t e = 0; e < sideCount; ++e) {
-        const std::uint32_t entry = sides[e];
-        const std::uint32_t own = entry & kStatisticsNearOwnMask;
-        if (entry & kStatisticsNearSideLow)
-            mark(own - 1);
-        if (entry & kStatisticsNearSideHigh)
-            mark(own + 1);
-    }
+    StatisticsMarkKeys(keys, size, sides, sideCount, mark);
     if (!bySides) {
         // Word by word, the twice-marked bits become those of the keys with
         // another value in their own or a neighbouring key.
@@ -853,20 +994,8 @@ StatisticsNearValuesOfPartIn(const double* part, std::uint32_t size, double low,
     twice[0] |= std::uint64_t{2};
     const std::uint32_t topOwn = topKey + 1;
     twice[topOwn >> 6] |= std::uint64_t{1} << (topOwn & 63);
-    // Every value is written to near and kept there when it is near
-    // another: no branch to guess. Their count is looked at once a block.
-    std::uint32_t found = 0;
-    bool few = true;
-    for (std::uint32_t from = 0; from < size && few; from += kStatisticsNearBlock) {
-        const std::uint32_t to = std::min(size, from + kStatisticsNearBlock);
-        for (std::uint32_t j = from; j < to; ++j) {
-            const std::uint32_t own = keys[j];
-            near[found] = part[j];
-            found += static_cast<std::uint32_t>((twice[own >> 6] >> (own & 63)) & 1u);
-        }
-        few = found <= most;
-    }
-    count = found;
+    const bool few = StatisticsTakeNear(
+        part, keys, twice, size, [](std::uint32_t j) { return j; }, near, most, count);
     // Some 32 keys a value: clearing every word costs less than finding
     // those set.
     const std::size_t used = lastWord + 1;
@@ -1405,9 +1534,9 @@ StatisticsNarrowNearValuesWide(double* near, std::uint32_t& count, double low, d
 }
 #endif
 
-// What the runs of a part's values are taken with: keys for 2 * largest
-// values, the bits, near values and counters of the search for values near
-// others.
+// What the runs of a part's values are taken with: keys for
+// StatisticsNearKeysRoom(largest) places (2 * largest the runs take), the
+// bits, near values and counters of the search for values near others.
 struct StatisticsPartRoom
 {
     std::uint32_t* keys;
@@ -1579,7 +1708,7 @@ bool StatisticsModeByKeysInParts(const double* values, int n, double lo, double 
         }
     }
     double* const scratch = StatisticsRoom(buffers.scratch, largest);
-    std::uint32_t* const keys = StatisticsRoom(buffers.keys, 2 * static_cast<std::size_t>(largest));
+    std::uint32_t* const keys = StatisticsRoom(buffers.keys, StatisticsNearKeysRoom(largest));
     // A part's values near others, and the bits of its keys for finding them
     // (clear from one part, and one set, to the next).
     const std::uint32_t mostNear = StatisticsMostNear(largest);

@@ -853,10 +853,11 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
         {"the part's last values, an invalid reading among them", 130559, -0.3e-9, 4029, 4031, true},
     };
     // The readings as they are (keys thousands of tolerances wide, where
-    // only a value near a border of its key looks at the next key) and
-    // 4096 times closer (keys some sixty tolerances wide, where every value
+    // only a value near a border of its key looks at the next key), 4096
+    // times closer (keys some sixty tolerances wide, still so) and 16384
+    // times closer (keys some fifteen tolerances wide, where every value
     // looks at both neighbouring keys).
-    for (const double scale : {1.0, 1.0 / 4096}) {
+    for (const double scale : {1.0, 1.0 / 4096, 1.0 / 16384}) {
         SCOPED_TRACE(scale);
         auto reading = [&](int i) {
             if (i == 0)
@@ -881,6 +882,66 @@ TEST(Mode, APairIsFoundAtEveryKindOfPlaceAmongTheKeysOfItsPart)
                       0u);
             EXPECT_EQ(ModeBits(mode), ModeBits(lower));
         }
+    }
+}
+
+// The readings in even steps once more, and 6000 more in the bin from 500
+// to 500 + 1/16, some 44 keys of 2^-22 apart: so many that the bin is a
+// part of its own, which the search for values near others looks at in 2^18
+// keys, 4097 words of 64 keys, more than the 2048 bits their words are
+// folded into (words 2048 on share their bits with the words 2048 below,
+// every one of which holds readings). A pair of values (in place of two of
+// the bin's readings) in one key or across a border of keys, in the words
+// below 2048, beyond them, and in the top key; in either order; or just over
+// one tolerance apart, which is no run (the lowest reading is the mode).
+TEST(Mode, APairIsFoundInAPartOfMoreWordsThanTheirFoldedBits)
+{
+    constexpr int kBins = 1 << 14;
+    constexpr int kPerBin = 8;
+    constexpr int kCrowd = 6000;
+    constexpr double kLow = 500.0;
+    constexpr double kKey = 1.0 / 4194304;
+    const double top = 268435455.0 / 262144.0;
+    std::vector<double> readings(static_cast<std::size_t>(kBins * kPerBin + kCrowd));
+    for (int i = 0; i < kBins * kPerBin; ++i)
+        readings[static_cast<std::size_t>(i)] = i == 0 ? 0.0
+                                                : i == kBins * kPerBin - 1
+                                                    ? top
+                                                    : (i / kPerBin) / 16.0 + (i % kPerBin + 0.5) / 128.0;
+    for (int k = 0; k < kCrowd; ++k)
+        readings[static_cast<std::size_t>(kBins * kPerBin + k)] = kLow + (k + 0.5) / (16.0 * kCrowd);
+    struct Case
+    {
+        const char* name;
+        double key;  // where the pair's lower value lies, in keys from the bin's low end
+        double off;  // and how far from there
+        bool lowerFirst;
+        double apart;
+        bool run;
+    } cases[] = {
+        {"in one key of the words below 2048", 1000.5, 0.0, true, 0.8e-9, true},
+        {"in one key beyond them", 131072 + 1000.5, 0.0, true, 0.8e-9, true},
+        {"across a border of keys beyond them", 131072 + 70000, -0.4e-9, true, 0.8e-9, true},
+        {"across the border of two words beyond them, the higher value first", 131072 + 64 * 900, -0.3e-9, false,
+         0.8e-9, true},
+        {"in the top key", 262143.5, 0.0, false, 0.8e-9, true},
+        {"just over one tolerance apart beyond them", 131072 + 3000.5, 0.0, true, 1.01e-9, false},
+    };
+    ModeWorkspace workspace;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> values = readings;
+        const double lower = kLow + c.key * kKey + c.off;
+        const std::size_t first = kBins * kPerBin + 100;
+        const std::size_t second = kBins * kPerBin + 5000;
+        values[c.lowerFirst ? first : second] = lower;
+        values[c.lowerFirst ? second : first] = lower + c.apart;
+        double mode = -1;
+        ASSERT_EQ(ComputeModeInRange(static_cast<int>(values.size()), values.data(), RangeOf(values), &mode, nullptr,
+                                     &workspace),
+                  0u);
+        EXPECT_EQ(ModeBits(mode), ModeBits(c.run ? lower : 0.0));
+        EXPECT_EQ(ModeBits(mode), ModeBits(PlainMode(values)));
     }
 }
 
