@@ -1,6 +1,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 
 #include "kalvix/foundation/worker_pool.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -258,6 +259,87 @@ long long TimeAtCountMeeting(const double* values, long long from, long long to,
     return total;
 }
 
+// A run's values with the store they lie in, whose blocks' extremes tell
+// where none of the run's values can meet a level, or all of them do: a
+// run holds readings only, and those of its part of a block lie within the
+// block's extremes.
+struct TimeAtRun
+{
+    const double* values = nullptr;
+    // Without one, every value is read.
+    const CMeasurements* store = nullptr;
+    // The store's index of values[0].
+    long long base = 0;
+};
+
+TimeAtRun TimeAtRunOf(const CProbeResult& probe, const double* values)
+{
+    const CMeasurements* store = probe.GetMeasurements();
+    const long long base = store != nullptr ? store->IndexOf(values) : -1;
+    return base >= 0 ? TimeAtRun{values, store, base} : TimeAtRun{values, nullptr, 0};
+}
+
+// Whether no reading of a block meets the level, and whether every one does
+// (a NaN level: neither).
+bool TimeAtNoneMeets(const CMeasurements::SReadingBlock& block, bool above, double threshold)
+{
+    return above ? block.highest < threshold : block.lowest >= threshold;
+}
+
+bool TimeAtAllMeet(const CMeasurements::SReadingBlock& block, bool above, double threshold)
+{
+    return above ? block.lowest >= threshold : block.highest < threshold;
+}
+
+// TimeAtFirstMeeting, TimeAtLastMeeting and TimeAtCountMeeting over a run's
+// samples from..to, the blocks where none meets the level (or, counting,
+// every one does) passed over unread.
+long long TimeAtFirstMeetingIn(const TimeAtRun& run, long long from, long long to, bool above, double threshold)
+{
+    if (run.store == nullptr || from > to)
+        return TimeAtFirstMeeting(run.values, from, to, above, threshold);
+    const long long base = run.base;
+    const long long found = run.store->FindPassingBlocks(
+        base + from, base + to + 1,
+        [&](const CMeasurements::SReadingBlock& block) { return TimeAtNoneMeets(block, above, threshold); },
+        [&](long long first, long long end) {
+            const long long at = TimeAtFirstMeeting(run.values, first - base, end - 1 - base, above, threshold);
+            return at < 0 ? end : at + base;
+        });
+    return found <= base + to ? found - base : -1;
+}
+
+long long TimeAtLastMeetingIn(const TimeAtRun& run, long long from, long long to, bool above, double threshold)
+{
+    if (run.store == nullptr || from > to)
+        return TimeAtLastMeeting(run.values, from, to, above, threshold);
+    const long long base = run.base;
+    const long long found = run.store->FindLastPassingBlocks(
+        base + from, base + to + 1,
+        [&](const CMeasurements::SReadingBlock& block) { return TimeAtNoneMeets(block, above, threshold); },
+        [&](long long first, long long end) {
+            const long long at = TimeAtLastMeeting(run.values, first - base, end - 1 - base, above, threshold);
+            return at < 0 ? first - 1 : at + base;
+        });
+    return found >= base + from ? found - base : -1;
+}
+
+template <bool Above>
+long long TimeAtCountMeetingIn(const TimeAtRun& run, long long from, long long to, double threshold)
+{
+    if (run.store == nullptr)
+        return TimeAtCountMeeting<Above>(run.values, from, to, threshold);
+    const long long base = run.base;
+    return run.store->CountPassingBlocks(
+        base + from, base + to + 1,
+        [&](const CMeasurements::SReadingBlock& block) {
+            return TimeAtAllMeet(block, Above, threshold) ? 1 : TimeAtNoneMeets(block, Above, threshold) ? 0 : -1;
+        },
+        [&](long long first, long long end) {
+            return TimeAtCountMeeting<Above>(run.values, first - base, end - 1 - base, threshold);
+        });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -394,6 +476,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         WalkRunLevelsTogether(walk, values, last, first, start, interval);
         return;
     }
+    const TimeAtRun run = TimeAtRunOf(*walk.probe, values);
     for (int j = 0; j < walk.worked; ++j) {
         LevelState& state = walk.levels[static_cast<size_t>(j)];
         const bool above = p.IsLevelAbove(j) != 0;
@@ -401,8 +484,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (!state.met) {
             // The first sample meeting the level; a met level may then take
             // its hysteresis level.
-            const long long met =
-                TimeAtFirstMeeting(values, std::max(from, searchFrom), last, above, LevelFor(walk, j));
+            const long long met = TimeAtFirstMeetingIn(run, std::max(from, searchFrom), last, above, LevelFor(walk, j));
             if (met < 0)
                 continue;
             state.first = timeOf(met);
@@ -415,11 +497,11 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (from > last || walk.firstTimesOnly)
             continue;
         const double threshold = LevelFor(walk, j);
-        const long long lastMet = TimeAtLastMeeting(values, from, last, above, threshold);
+        const long long lastMet = TimeAtLastMeetingIn(run, from, last, above, threshold);
         if (lastMet < 0)
             continue;
-        const long long count = above ? TimeAtCountMeeting<true>(values, from, lastMet, threshold)
-                                      : TimeAtCountMeeting<false>(values, from, lastMet, threshold);
+        const long long count = above ? TimeAtCountMeetingIn<true>(run, from, lastMet, threshold)
+                                      : TimeAtCountMeetingIn<false>(run, from, lastMet, threshold);
         if (IsSetTime(state.total))
             state.total += CMilliseconds(count * step);
         state.last = timeOf(lastMet);
@@ -691,11 +773,12 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
             if (walk.instance != kHumidityMeasurement && !walk.trackMaximum && first <= last && first < length &&
                 std::none_of(walk.levels.begin(), walk.levels.end(), [](const LevelState& l) { return l.met; })) {
                 const long long end = std::min<long long>(last, length - 1LL);
+                const TimeAtRun run = TimeAtRunOf(probe, values);
                 long long next = -1;
                 for (int j = 0; j < walk.worked; ++j) {
-                    const long long met = TimeAtFirstMeeting(values, first, next < 0 ? end : next - 1,
-                                                             aboveLevel[static_cast<size_t>(j)] != 0,
-                                                             thresholds[static_cast<size_t>(j)]);
+                    const long long met = TimeAtFirstMeetingIn(run, first, next < 0 ? end : next - 1,
+                                                               aboveLevel[static_cast<size_t>(j)] != 0,
+                                                               thresholds[static_cast<size_t>(j)]);
                     if (met >= 0)
                         next = met;
                 }

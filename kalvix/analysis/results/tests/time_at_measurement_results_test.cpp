@@ -9,9 +9,11 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/measurements.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -622,6 +624,50 @@ TEST(TimeAtMeasurementResults, HumidityUnsetSamplesNeverMeetALevel)
     }
 }
 
+namespace {
+
+// Each level's entry as a walk over the samples one by one, interval ms
+// apart, finds it (a sample without a reading meets none).
+void ExpectLevelsAsWalked(TimeAt& timeAt, const std::vector<double>& values, const std::vector<Level>& levels,
+                          long long interval = 1000)
+{
+    const int n = static_cast<int>(values.size());
+    for (size_t j = 0; j < levels.size(); ++j) {
+        SCOPED_TRACE(j);
+        long long count = 0;
+        long long first = -1;
+        long long last = -1;
+        bool wasAbove = false;
+        long long reached = -1;
+        for (int i = 0; i < n; ++i) {
+            const double v = values[static_cast<size_t>(i)];
+            if (!(v < kSampleNoReading))
+                continue;
+            const bool meets = levels[j].above ? v >= levels[j].value : v < levels[j].value;
+            if (meets) {
+                ++count;
+                first = first < 0 ? i : first;
+                last = i;
+            }
+            // A below level the first sample meets is reached coming back
+            // below after a sample at or above it.
+            if (!meets)
+                wasAbove = true;
+            else if (wasAbove && reached < 0)
+                reached = i;
+        }
+        if (!levels[j].above && first == 0)
+            first = reached;
+        if (count == 0)
+            ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {0, kUnset, kUnset});
+        else
+            ExpectEntry(timeAt.Entry(0, static_cast<int>(j)),
+                        {count * interval, first < 0 ? kUnset : first * interval, last * interval});
+    }
+}
+
+} // namespace
+
 // The level-by-level scan passes over several samples at a time where none
 // meets the level: on runs of every length up to past two such steps, with
 // the samples meeting it at every place, the first, the last and the total
@@ -639,37 +685,60 @@ TEST(TimeAtMeasurementResults, ScansFindTheSamplesMeetingALevelAtEveryPlace)
             run.Add(Trace(1, values));
             TimeAt timeAt(run.get(), levels);
             ASSERT_EQ(timeAt.analysis.Calculate(), 1);
-            for (size_t j = 0; j < levels.size(); ++j) {
-                SCOPED_TRACE(j);
-                long long count = 0;
-                long long first = -1;
-                long long last = -1;
-                bool wasAbove = false;
-                long long reached = -1;
-                for (int i = 0; i < n; ++i) {
-                    const double v = values[static_cast<size_t>(i)];
-                    const bool meets = levels[j].above ? v >= levels[j].value : v < levels[j].value;
-                    if (meets) {
-                        ++count;
-                        first = first < 0 ? i : first;
-                        last = i;
-                    }
-                    // A below level the first sample meets is reached coming
-                    // back below after a sample at or above it.
-                    if (!meets)
-                        wasAbove = true;
-                    else if (wasAbove && reached < 0)
-                        reached = i;
-                }
-                if (!levels[j].above && first == 0)
-                    first = reached;
-                if (count == 0)
-                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {0, kUnset, kUnset});
-                else
-                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)),
-                                {count * 1000, first < 0 ? kUnset : first * 1000, last * 1000});
-            }
+            ExpectLevelsAsWalked(timeAt, values, levels);
         }
+    }
+}
+
+// Long traces are passed over by the blocks of their readings that lie
+// wholly on one side of a level: samples meeting it at and beside the
+// blocks' borders, a lone one deep inside a block, a gap that makes runs
+// start and end inside blocks, a trace that meets a level throughout but
+// for one sample, give what the samples one by one give.
+TEST(TimeAtMeasurementResults, LongTracesPassedOverByBlocksGiveWhatASampleWalkGives)
+{
+    constexpr int kBlock = CMeasurements::kReadingBlock;
+    constexpr int kCount = 3 * kBlock + 100;
+    const auto trace = [](double level, std::initializer_list<std::pair<int, double>> at) {
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = level + ((i * 37) % 11) * 0.1;
+        for (const auto& [index, value] : at)
+            values[static_cast<size_t>(index)] = value;
+        return values;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<double> values;
+    } cases[] = {
+        {"a pulse inside the second block, the last sample up", trace(10.0, {{700, 50}, {701, 50}, {kCount - 1, 30}})},
+        {"samples up on the blocks' borders",
+         trace(10.0, {{kBlock - 1, 50}, {kBlock, 30}, {2 * kBlock - 1, 30}, {2 * kBlock, 50}})},
+        {"the first sample up, one deep in the third block", trace(10.0, {{0, 50}, {2 * kBlock + 300, 30}})},
+        {"gaps inside blocks", [&] {
+             std::vector<double> values = trace(10.0, {{200, 50}, {kBlock + 400, 30}, {2 * kBlock + 20, 50}});
+             std::fill(values.begin() + kBlock - 30, values.begin() + kBlock + 30, kSampleNoReading);
+             std::fill(values.begin() + 2 * kBlock + 10, values.begin() + 2 * kBlock + 15, kSampleNoValue);
+             return values;
+         }()},
+        {"up throughout but for one sample", trace(60.0, {{kBlock + 77, 20}})},
+        {"a climb through the levels and back", [&] {
+             std::vector<double> values(kCount);
+             for (int i = 0; i < kCount; ++i)
+                 values[static_cast<size_t>(i)] = 70.0 - 65.0 * std::cos(i * 6.283 / kCount) + ((i * 37) % 11) * 0.2;
+             return values;
+         }()},
+    };
+    const std::vector<Level> levels = {{30, 1}, {30, 0}, {50, 1}, {10.5, 0}, {60.5, 1}, {100, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Half a second apart: the whole trace lies in the run's window.
+        TestRun run;
+        run.Add(Trace(1, c.values, 500));
+        TimeAt timeAt(run.get(), levels);
+        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+        ExpectLevelsAsWalked(timeAt, c.values, levels, 500);
     }
 }
 
