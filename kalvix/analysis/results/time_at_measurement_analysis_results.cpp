@@ -627,14 +627,49 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
         rank = r + ((bits >> (kBlock - 1)) & 1U);
         stretchRank = rank;
     };
+    // The store's blocks of the run whose readings all lie within the levels
+    // of the sample before are of its rank throughout: taken at once
+    // unread, the rest of a block or whole ones. A block found to hold
+    // readings of another rank is not looked at again while the rank stays.
+    const TimeAtRun stored = TimeAtRunOf(*walk.probe, run);
+    const CMeasurements::SReadingBlock* storeBlocks =
+        stored.store != nullptr ? stored.store->GetReadingBlocks() : nullptr;
+    constexpr long long kStoreBlock = CMeasurements::kReadingBlock;
+    long long mixedEnd = 0;
+    size_t mixedRank = 0;
     for (; i + kBlock <= length; i += kBlock) {
+        if (storeBlocks != nullptr && (stored.base + i >= mixedEnd || rank != mixedRank)) {
+            const double lower = rank > 0 ? thresholds[rank - 1] : -std::numeric_limits<double>::infinity();
+            const double upper = rank < levels ? thresholds[rank] : std::numeric_limits<double>::infinity();
+            long long j = i;
+            long long at = stored.base + j;
+            for (; j < length; at = stored.base + j) {
+                const CMeasurements::SReadingBlock& block = storeBlocks[at / kStoreBlock];
+                if (!(block.lowest >= lower && block.highest < upper))
+                    break;
+                j = std::min(length, j + kStoreBlock - at % kStoreBlock);
+            }
+            if (j > i) {
+                take(i, j - i, rank);
+                i = j - kBlock;
+                continue;
+            }
+            mixedEnd = (at / kStoreBlock + 1) * kStoreBlock;
+            mixedRank = rank;
+        }
 #if defined(__x86_64__) && defined(__GNUC__)
         // The blocks from here on of the rank of the sample before, every
         // sample within its levels, taken at once.
         if (kTimeAtWide) {
             const double lower = rank > 0 ? thresholds[rank - 1] : -std::numeric_limits<double>::infinity();
             const double upper = rank < levels ? thresholds[rank] : std::numeric_limits<double>::infinity();
-            const long long blocks = TimeAtBlocksWithin(run + i, (length - i) / kBlock, lower, upper);
+            // Up to the store's next block, which may be taken unread.
+            long long most = (length - i) / kBlock;
+            if (storeBlocks != nullptr) {
+                const long long border = (stored.base + i) / kStoreBlock * kStoreBlock + kStoreBlock - stored.base;
+                most = std::min(most, std::max(1LL, (border - i + kBlock - 1) / kBlock));
+            }
+            const long long blocks = TimeAtBlocksWithin(run + i, most, lower, upper);
             if (blocks > 0) {
                 take(i, blocks * kBlock, rank);
                 i += (blocks - 1) * kBlock;

@@ -780,35 +780,56 @@ TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
 // two levels at once: readings that jump between the levels in stretches
 // of every length, ending in and out of such stretches, rising and falling
 // through several levels at a time, give what each level gives alone.
+// Stretches longer than the store's blocks of readings are taken by them,
+// wholly or the part of a block where a stretch begins or ends.
 TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGivesAlone)
 {
     const std::vector<double> plateaus = {10.0, 55.0, 20.0, 95.0, 60.0, 140.0, 5.0, 100.0, 100.0, 75.0, 130.0, 30.0};
     const std::vector<Level> levels = {{50, 1}, {25, 1}, {90, 1}, {70, 1}, {100, 1}, {120, 1},
                                        {15, 1}, {135, 1}, {60, 1}, {45, 1}};
-    for (int length : {31, 32, 33, 95, 2000, 2017}) {
-        SCOPED_TRACE(length);
+    struct Case
+    {
+        int length;
+        int longestStretch;
+        // Samples this many ms apart: the whole trace in the run's window.
+        long long interval = 1000;
+    };
+    for (const Case& c : {Case{31, 80}, Case{32, 80}, Case{33, 80}, Case{95, 80}, Case{2000, 80}, Case{2017, 80},
+                          Case{9000, 3 * CMeasurements::kReadingBlock, 100}}) {
+        const int length = c.length;
+        SCOPED_TRACE(testing::Message() << length << " samples, stretches up to " << c.longestStretch);
         std::vector<double> values;
+        // The middle of each stretch and the next level above its plateau.
+        std::vector<std::pair<size_t, double>> middles;
         unsigned seed = 12345u;
         size_t plateau = 0;
         while (static_cast<int>(values.size()) < length) {
             seed = seed * 1103515245u + 12345u;
-            const int stretch = 1 + static_cast<int>((seed >> 16) % 80);
+            const int stretch = 1 + static_cast<int>((seed >> 16) % c.longestStretch);
+            double above = std::numeric_limits<double>::infinity();
+            for (const Level& level : levels)
+                above = level.value > plateaus[plateau] + 1.2 ? std::min(above, level.value) : above;
+            middles.emplace_back(values.size() + static_cast<size_t>(stretch / 2), above);
             for (int k = 0; k < stretch && static_cast<int>(values.size()) < length; ++k)
                 values.push_back(plateaus[plateau] + ((k * 7) % 5) * 0.3);
             plateau = (plateau + 1 + (seed >> 8) % 3) % plateaus.size();
         }
-        enum Odd { none, notANumber, onALevel };
-        for (const Odd odd : {none, notANumber, onALevel}) {
-            SCOPED_TRACE(odd == notANumber ? "NaN readings, which meet no level"
-                         : odd == onALevel ? "readings exactly on a level, which meet it"
-                                           : "no odd readings");
+        enum Odd { none, notANumber, onALevel, onTheLevelAbove };
+        for (const Odd odd : {none, notANumber, onALevel, onTheLevelAbove}) {
+            SCOPED_TRACE(odd == notANumber          ? "NaN readings, which meet no level"
+                         : odd == onALevel          ? "readings exactly on a level, which meet it"
+                         : odd == onTheLevelAbove ? "a reading on the level above its stretch's in each"
+                                                    : "no odd readings");
             std::vector<double> readings = values;
             // At every place in a block's steps of eight.
-            for (size_t k = 5; odd != none && k < readings.size(); k += 37)
+            for (size_t k = 5; (odd == notANumber || odd == onALevel) && k < readings.size(); k += 37)
                 readings[k] = odd == notANumber ? std::numeric_limits<double>::quiet_NaN()
                                                 : levels[(k / 37) % levels.size()].value;
+            for (const auto& [k, above] : middles)
+                if (odd == onTheLevelAbove && k < readings.size() && std::isfinite(above))
+                    readings[k] = above;
             TestRun run;
-            run.Add(Trace(1, readings, 1000));
+            run.Add(Trace(1, readings, c.interval));
             TimeAt all(run.get(), levels);
             ASSERT_EQ(all.analysis.Calculate(), 1);
             ExpectEachLevelAsAlone(run.get(), levels, all);
