@@ -84,20 +84,14 @@ void CMeasurements::ShareFrom(const CMeasurements& other)
 void CMeasurements::KeepAnswersOf(const CMeasurements& other)
 {
     m_firstFailed.store(other.m_firstFailed.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    if (other.AreReadingBlocksKept()) {
+    const unsigned char kept = other.m_kept.load(std::memory_order_acquire);
+    if (kept & kBlocksKept)
         m_blocks = other.m_blocks;
-        m_blocksKept.store(true, std::memory_order_release);
-    } else {
-        m_blocksKept.store(false, std::memory_order_relaxed);
+    if (kept & kRangeKept) {
+        m_lowestReading.store(other.m_lowestReading.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        m_highestReading.store(other.m_highestReading.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
-    double lowest = 0.0;
-    double highest = 0.0;
-    if (other.IsReadingsRangeKept()) {
-        other.GetReadingsRange(lowest, highest);
-        KeepReadingsRange(lowest, highest);
-    } else {
-        m_rangeKept.store(false, std::memory_order_relaxed);
-    }
+    m_kept.store(kept, std::memory_order_release);
 }
 
 CMeasurements::Values& CMeasurements::Own()
@@ -460,7 +454,7 @@ void CMeasurements::Summarize(bool stopAtFailure) const
     }
     m_firstFailed.store(found, std::memory_order_relaxed);
     KeepReadingsRange(lowest, highest);
-    m_blocksKept.store(true, std::memory_order_release);
+    m_kept.fetch_or(kBlocksKept, std::memory_order_release);
 }
 
 bool CMeasurements::GetReadingsRange(double& lowest, double& highest) const
@@ -477,5 +471,5 @@ void CMeasurements::KeepReadingsRange(double lowest, double highest) const
     // -0 and 0, whichever a pass met first, 0.
     m_lowestReading.store(lowest + 0.0, std::memory_order_relaxed);
     m_highestReading.store(highest + 0.0, std::memory_order_relaxed);
-    m_rangeKept.store(true, std::memory_order_release);
+    m_kept.fetch_or(kRangeKept, std::memory_order_release);
 }

@@ -190,7 +190,7 @@ public:
     // for it once.
     bool GetReadingsRange(double& lowest, double& highest) const;
     // True when GetReadingsRange answers without reading the values.
-    bool IsReadingsRangeKept() const { return m_rangeKept.load(std::memory_order_acquire); }
+    bool IsReadingsRangeKept() const { return (m_kept.load(std::memory_order_acquire) & kRangeKept) != 0; }
     // For a pass that has just read every value for its own ends (the
     // maximum/minimum analysis's scan of a whole trace): the lowest and
     // highest reading it found, kept as GetReadingsRange's answer.
@@ -218,7 +218,7 @@ public:
     // until the values change; safe to ask from several threads at once.
     const SReadingBlock* GetReadingBlocks() const;
     // True when GetReadingBlocks answers without reading the values.
-    bool AreReadingBlocksKept() const { return m_blocksKept.load(std::memory_order_acquire); }
+    bool AreReadingBlocksKept() const { return (m_kept.load(std::memory_order_acquire) & kBlocksKept) != 0; }
     // Searches of values from..to - 1 (indices of this store) that pass
     // over the blocks whose readings cannot hold what they look for, whole
     // or the part of one within from..to: skip(block) says that none of the
@@ -290,8 +290,7 @@ public:
     void NoteValuesWritten()
     {
         m_firstFailed.store(kNotSearched, std::memory_order_relaxed);
-        m_rangeKept.store(false, std::memory_order_relaxed);
-        m_blocksKept.store(false, std::memory_order_relaxed);
+        m_kept.store(0, std::memory_order_relaxed);
     }
 
 private:
@@ -326,16 +325,18 @@ private:
     // FindFirstFailedReading's answer for the values as they are, or
     // kNotSearched.
     mutable std::atomic<int> m_firstFailed{kNotSearched};
-    // GetReadingsRange's answer, valid while m_rangeKept is set (stored
-    // after the two values, so that a reader that sees it set sees them).
+    // GetReadingsRange's answer, valid while m_kept holds kRangeKept.
     mutable std::atomic<double> m_lowestReading{0.0};
     mutable std::atomic<double> m_highestReading{0.0};
-    mutable std::atomic<bool> m_rangeKept{false};
-    // GetReadingBlocks's answer, valid while m_blocksKept is set (stored
-    // after the blocks). Written by Summarize only while it is not set,
-    // one thread at a time.
+    // GetReadingBlocks's answer, valid while m_kept holds kBlocksKept.
+    // Written by Summarize only while it does not, one thread at a time.
     mutable std::vector<SReadingBlock> m_blocks;
-    mutable std::atomic<bool> m_blocksKept{false};
+    // Which of the answers above are kept: each bit set after its answer
+    // is stored, so that a reader that sees it set sees the answer; one
+    // word, so that a change of the values drops both in one store.
+    static constexpr unsigned char kRangeKept = 1;
+    static constexpr unsigned char kBlocksKept = 2;
+    mutable std::atomic<unsigned char> m_kept{0};
 };
 
 // What measurement correction offers the traces: it rewrites the values of
