@@ -291,37 +291,29 @@ bool TimeAtAllMeet(const CMeasurements::SReadingBlock& block, bool above, double
     return above ? block.lowest >= threshold : block.highest < threshold;
 }
 
-// TimeAtFirstMeeting, TimeAtLastMeeting and TimeAtCountMeeting over a run's
-// samples from..to, the blocks where none meets the level (or, counting,
-// every one does) passed over unread.
-long long TimeAtFirstMeetingIn(const TimeAtRun& run, long long from, long long to, bool above, double threshold)
+// TimeAtFirstMeeting (Forward), TimeAtLastMeeting and TimeAtCountMeeting
+// over a run's samples from..to, the blocks where none meets the level (or,
+// counting, every one does) passed over unread.
+template <bool Forward>
+long long TimeAtMeetingIn(const TimeAtRun& run, long long from, long long to, bool above, double threshold)
 {
+    const auto meeting = [&](long long first, long long last) {
+        return Forward ? TimeAtFirstMeeting(run.values, first, last, above, threshold)
+                       : TimeAtLastMeeting(run.values, first, last, above, threshold);
+    };
     if (run.store == nullptr || from > to)
-        return TimeAtFirstMeeting(run.values, from, to, above, threshold);
+        return meeting(from, to);
     const long long base = run.base;
-    const long long found = run.store->FindPassingBlocks(
-        base + from, base + to + 1,
-        [&](const CMeasurements::SReadingBlock& block) { return TimeAtNoneMeets(block, above, threshold); },
-        [&](long long first, long long end) {
-            const long long at = TimeAtFirstMeeting(run.values, first - base, end - 1 - base, above, threshold);
-            return at < 0 ? end : at + base;
-        });
-    return found <= base + to ? found - base : -1;
-}
-
-long long TimeAtLastMeetingIn(const TimeAtRun& run, long long from, long long to, bool above, double threshold)
-{
-    if (run.store == nullptr || from > to)
-        return TimeAtLastMeeting(run.values, from, to, above, threshold);
-    const long long base = run.base;
-    const long long found = run.store->FindLastPassingBlocks(
-        base + from, base + to + 1,
-        [&](const CMeasurements::SReadingBlock& block) { return TimeAtNoneMeets(block, above, threshold); },
-        [&](long long first, long long end) {
-            const long long at = TimeAtLastMeeting(run.values, first - base, end - 1 - base, above, threshold);
-            return at < 0 ? first - 1 : at + base;
-        });
-    return found >= base + from ? found - base : -1;
+    const auto none = [&](const CMeasurements::SReadingBlock& block) {
+        return TimeAtNoneMeets(block, above, threshold);
+    };
+    const auto find = [&](long long first, long long end) {
+        const long long at = meeting(first - base, end - 1 - base);
+        return at >= 0 ? at + base : Forward ? end : first - 1;
+    };
+    const long long found = Forward ? run.store->FindPassingBlocks(base + from, base + to + 1, none, find)
+                                    : run.store->FindLastPassingBlocks(base + from, base + to + 1, none, find);
+    return found >= base + from && found <= base + to ? found - base : -1;
 }
 
 template <bool Above>
@@ -484,7 +476,8 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (!state.met) {
             // The first sample meeting the level; a met level may then take
             // its hysteresis level.
-            const long long met = TimeAtFirstMeetingIn(run, std::max(from, searchFrom), last, above, LevelFor(walk, j));
+            const long long met =
+                TimeAtMeetingIn<true>(run, std::max(from, searchFrom), last, above, LevelFor(walk, j));
             if (met < 0)
                 continue;
             state.first = timeOf(met);
@@ -497,7 +490,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (from > last || walk.firstTimesOnly)
             continue;
         const double threshold = LevelFor(walk, j);
-        const long long lastMet = TimeAtLastMeetingIn(run, from, last, above, threshold);
+        const long long lastMet = TimeAtMeetingIn<false>(run, from, last, above, threshold);
         if (lastMet < 0)
             continue;
         const long long count = above ? TimeAtCountMeetingIn<true>(run, from, lastMet, threshold)
@@ -811,9 +804,9 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
                 const TimeAtRun run = TimeAtRunOf(probe, values);
                 long long next = -1;
                 for (int j = 0; j < walk.worked; ++j) {
-                    const long long met = TimeAtFirstMeetingIn(run, first, next < 0 ? end : next - 1,
-                                                               aboveLevel[static_cast<size_t>(j)] != 0,
-                                                               thresholds[static_cast<size_t>(j)]);
+                    const long long met = TimeAtMeetingIn<true>(run, first, next < 0 ? end : next - 1,
+                                                                aboveLevel[static_cast<size_t>(j)] != 0,
+                                                                thresholds[static_cast<size_t>(j)]);
                     if (met >= 0)
                         next = met;
                 }
