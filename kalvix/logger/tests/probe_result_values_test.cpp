@@ -418,7 +418,7 @@ TEST(ProbeResultValues, ReadingBlocksKeepEachBlocksReadings)
         {"zeros of both signs", trace(kBlock + 3, {{3, -0.0}, {4, 0.0}, {kBlock + 1, 0.0}, {kBlock + 2, -0.0}}), -1},
         {"minus infinity", trace(kBlock + 3, {{9, -infinity}}), -1},
         {"plus infinity, no reading, beside minus infinity", trace(kBlock + 3, {{9, -infinity}, {300, infinity}}), -1},
-        {"just below the top of the range", trace(kBlock + 3, {{600, kMeasurementRangeTop - 1e-3}}), -1},
+        {"just below the top of the range", trace(2 * kBlock, {{600, kMeasurementRangeTop - 1e-3}}), -1},
         {"over range mid-block", trace(3 * kBlock, {{kBlock + 200, kMeasurementRangeTop}}), kBlock + 200},
         {"over range in the last short block", trace(2 * kBlock + 9, {{2 * kBlock + 8, kMeasurementRangeTop}}),
          2 * kBlock + 8},
