@@ -272,10 +272,13 @@ struct TimeAtRun
     long long base = 0;
 };
 
+// The store's blocks are taken where it keeps them (a temperature probe's,
+// from the failed-reading search every calculation begins with): finding
+// them would read every value, as the walks without them do.
 TimeAtRun TimeAtRunOf(const CProbeResult& probe, const double* values)
 {
     const CMeasurements* store = probe.GetMeasurements();
-    const long long base = store != nullptr ? store->IndexOf(values) : -1;
+    const long long base = store != nullptr && store->AreReadingBlocksKept() ? store->IndexOf(values) : -1;
     return base >= 0 ? TimeAtRun{values, store, base} : TimeAtRun{values, nullptr, 0};
 }
 

@@ -732,13 +732,20 @@ TEST(TimeAtMeasurementResults, LongTracesPassedOverByBlocksGiveWhatASampleWalkGi
     };
     const std::vector<Level> levels = {{30, 1}, {30, 0}, {50, 1}, {10.5, 0}, {60.5, 1}, {100, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        // Half a second apart: the whole trace lies in the run's window.
-        TestRun run;
-        run.Add(Trace(1, c.values, 500));
-        TimeAt timeAt(run.get(), levels);
-        ASSERT_EQ(timeAt.analysis.Calculate(), 1);
-        ExpectLevelsAsWalked(timeAt, c.values, levels, 500);
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (kept ? ", the blocks kept" : ", no blocks kept"));
+            // Half a second apart: the whole trace lies in the run's window.
+            TestRun run;
+            run.Add(Trace(1, c.values, 500));
+            // As the failed-reading search a run's calculation begins with
+            // leaves them.
+            if (kept) {
+                ASSERT_NE(run->GetProbeResult(0)->GetMeasurements()->GetReadingBlocks(), nullptr);
+            }
+            TimeAt timeAt(run.get(), levels);
+            ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+            ExpectLevelsAsWalked(timeAt, c.values, levels, 500);
+        }
     }
 }
 
@@ -830,6 +837,9 @@ TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGives
                     readings[k] = above;
             TestRun run;
             run.Add(Trace(1, readings, c.interval));
+            // The blocks the failed-reading search keeps; the analyses of
+            // each level alone take them too.
+            run->GetProbeResult(0)->GetMeasurements()->GetReadingBlocks();
             TimeAt all(run.get(), levels);
             ASSERT_EQ(all.analysis.Calculate(), 1);
             ExpectEachLevelAsAlone(run.get(), levels, all);
