@@ -1,15 +1,13 @@
 #include "kalvix/logger/measurements.h"
 
-#include "kalvix/foundation/maths/numeric_utils.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <mutex>
 
 namespace {
 // Set while a CSharingCopies lives on the thread.
@@ -86,14 +84,14 @@ void CMeasurements::ShareFrom(const CMeasurements& other)
 void CMeasurements::KeepAnswersOf(const CMeasurements& other)
 {
     m_firstFailed.store(other.m_firstFailed.load(std::memory_order_relaxed), std::memory_order_relaxed);
-    double lowest = 0.0;
-    double highest = 0.0;
-    if (other.IsReadingsRangeKept()) {
-        other.GetReadingsRange(lowest, highest);
-        KeepReadingsRange(lowest, highest);
-    } else {
-        m_rangeKept.store(false, std::memory_order_relaxed);
+    const unsigned char kept = other.m_kept.load(std::memory_order_acquire);
+    if (kept & kBlocksKept)
+        m_blocks = other.m_blocks;
+    if (kept & kRangeKept) {
+        m_lowestReading.store(other.m_lowestReading.load(std::memory_order_relaxed), std::memory_order_relaxed);
+        m_highestReading.store(other.m_highestReading.load(std::memory_order_relaxed), std::memory_order_relaxed);
     }
+    m_kept.store(kept, std::memory_order_release);
 }
 
 CMeasurements::Values& CMeasurements::Own()
@@ -309,22 +307,77 @@ int CMeasurements::CountValues() const
 
 namespace {
 
-// True when all sixteen values lie below limit (a NaN does not), compared
-// two at a time without a branch between them.
-bool AllBelow16(const double* values, double limit)
+// The search for a failed reading passes over every reading below this one
+// comparison: the markers lie far above it.
+constexpr double kFailedFrom = kMeasurementRangeTop - 1e-6;
+static_assert(kMeasurementNoReading > kFailedFrom, "the markers lie above the range");
+
+// Locks for the read that summarizes a store's values, one of them by the
+// store's address: threads that ask one store at once wait for one read.
+std::mutex g_summaryLocks[16];
+
+std::mutex& SummaryLock(const void* store)
 {
-#if defined(__SSE2__)
-    const __m128d top = _mm_set1_pd(limit);
-    __m128d below = _mm_cmplt_pd(_mm_loadu_pd(values), top);
-    for (int k = 2; k < 16; k += 2)
-        below = _mm_and_pd(below, _mm_cmplt_pd(_mm_loadu_pd(values + k), top));
-    return _mm_movemask_pd(below) == 3;
-#else
-    bool all = true;
-    for (int k = 0; k < 16; ++k)
-        all &= values[k] < limit;
-    return all;
+    return g_summaryLocks[(reinterpret_cast<std::uintptr_t>(store) >> 6) % std::size(g_summaryLocks)];
+}
+
+// The lowest and highest of values[0 .. count - 1] where every one of them
+// lies below kFailedFrom (sound readings, no NaN, no marker); false when
+// one does not, the extremes then left as they are. Sixteen values a step
+// into two pairs of eight lanes: the highest tells a marker or a failure,
+// and a sum of the values a NaN (a NaN makes it NaN, as do infinities of
+// both signs: such a block is then taken value by value, as one holding a
+// NaN).
+// Not under ThreadSanitizer: the clones' resolver runs while the program is
+// loaded, before the sanitizer's runtime, and would be instrumented.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
+bool SoundBlockRange(const double* values, int count, double& lowest, double& highest)
+{
+    using Lanes = double __attribute__((vector_size(64)));
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    Lanes lo0 = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
+    Lanes hi0 = -lo0;
+    Lanes lo1 = lo0;
+    Lanes hi1 = hi0;
+    Lanes sum0 = {};
+    Lanes sum1 = {};
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        Lanes a;
+        Lanes b;
+        std::memcpy(&a, values + i, sizeof a);
+        std::memcpy(&b, values + i + 8, sizeof b);
+        sum0 += a;
+        sum1 += b;
+        lo0 = a < lo0 ? a : lo0;
+        hi0 = a > hi0 ? a : hi0;
+        lo1 = b < lo1 ? b : lo1;
+        hi1 = b > hi1 ? b : hi1;
+    }
+    lo0 = lo0 < lo1 ? lo0 : lo1;
+    hi0 = hi0 > hi1 ? hi0 : hi1;
+    sum0 += sum1;
+    double low = kNone;
+    double high = -kNone;
+    double sum = 0.0;
+    for (int lane = 0; lane < 8; ++lane) {
+        low = lo0[lane] < low ? lo0[lane] : low;
+        high = hi0[lane] > high ? hi0[lane] : high;
+        sum += sum0[lane];
+    }
+    for (; i < count; ++i) {
+        const double v = values[i];
+        sum += v;
+        low = v < low ? v : low;
+        high = v > high ? v : high;
+    }
+    if (!(high < kFailedFrom) || sum != sum)
+        return false;
+    lowest = low;
+    highest = high;
+    return true;
 }
 
 }  // namespace
@@ -334,56 +387,89 @@ int CMeasurements::FindFirstFailedReading() const
     const int kept = m_firstFailed.load(std::memory_order_relaxed);
     if (kept != kNotSearched)
         return kept;
-    const Values& values = *m_values;
-    const std::size_t count = values.size();
-    // One comparison passes over every sound reading: sixteen at a time
-    // while all are, the others one by one.
-    constexpr double kFrom = kMeasurementRangeTop - 1e-6;
-    constexpr std::size_t kBlock = 16;
+    Summarize(true);
+    return m_firstFailed.load(std::memory_order_relaxed);
+}
+
+const CMeasurements::SReadingBlock* CMeasurements::GetReadingBlocks() const
+{
+    if (!AreReadingBlocksKept())
+        Summarize(false);
+    return m_blocks.data();
+}
+
+void CMeasurements::Summarize(bool stopAtFailure) const
+{
+    const std::lock_guard<std::mutex> lock(SummaryLock(this));
+    // Another thread may have read them meanwhile.
+    if (AreReadingBlocksKept() ||
+        (stopAtFailure && m_firstFailed.load(std::memory_order_relaxed) != kNotSearched))
+        return;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const double* values = m_values->data();
+    const int count = GetCount();
+    const int blocks = GetReadingBlockCount();
+    m_blocks.resize(static_cast<std::size_t>(blocks));
+    // A failure marker counts only after a reading (markers before it pad a
+    // run aligned or set on its oven start).
     bool read = false;
     int found = -1;
-    std::size_t i = 0;
-    while (i < count && found < 0) {
-        if (i + kBlock <= count && AllBelow16(values.data() + i, kFrom)) {
+    double lowest = kNone;
+    double highest = -kNone;
+    for (int b = 0; b < blocks; ++b) {
+        const int from = b * kReadingBlock;
+        const int to = std::min(count, from + kReadingBlock);
+        SReadingBlock& block = m_blocks[static_cast<std::size_t>(b)];
+        block = {kNone, -kNone, true};
+        if (SoundBlockRange(values + from, to - from, block.lowest, block.highest)) {
             read = true;
-            i += kBlock;
-            continue;
-        }
-        for (const std::size_t end = std::min(count, i + kBlock); i < end; ++i) {
-            const double value = values[i];
-            if (value < kFrom) {
-                read = true;
-                continue;
+        } else {
+            for (int i = from; i < to; ++i) {
+                const double value = values[i];
+                if (IsValidMeasurement(value)) {
+                    block.lowest = value < block.lowest ? value : block.lowest;
+                    block.highest = value > block.highest ? value : block.highest;
+                    if (value < kFailedFrom) {
+                        read = true;
+                        continue;
+                    }
+                } else {
+                    block.readingsOnly = false;
+                    if (!read || value == kUnsetGap || !IsFailedProbeReading(value))
+                        continue;
+                }
+                if (found < 0)
+                    found = i;
+                if (stopAtFailure) {
+                    m_firstFailed.store(found, std::memory_order_relaxed);
+                    return;
+                }
             }
-            if (IsValidMeasurement(value) || (read && value != kUnsetGap && IsFailedProbeReading(value))) {
-                found = static_cast<int>(i);
-                break;
-            }
         }
+        // Of -0 and 0, whichever came first in whichever lane, 0.
+        block.lowest += 0.0;
+        block.highest += 0.0;
+        lowest = block.lowest < lowest ? block.lowest : lowest;
+        highest = block.highest > highest ? block.highest : highest;
     }
     m_firstFailed.store(found, std::memory_order_relaxed);
-    return found;
+    KeepReadingsRange(lowest, highest);
+    m_kept.fetch_or(kBlocksKept, std::memory_order_release);
 }
 
 bool CMeasurements::GetReadingsRange(double& lowest, double& highest) const
 {
-    if (!IsReadingsRangeKept()) {
-        // Every marker (and a NaN) counts as no reading.
-        double low = std::numeric_limits<double>::infinity();
-        double high = -std::numeric_limits<double>::infinity();
-        WidenRange(GetCount(), m_values->data(), true, low, high);
-        KeepReadingsRange(low, high);
-    }
+    if (!IsReadingsRangeKept())
+        Summarize(false);
     lowest = m_lowestReading.load(std::memory_order_relaxed);
     highest = m_highestReading.load(std::memory_order_relaxed);
     return lowest <= highest;
 }
-
 void CMeasurements::KeepReadingsRange(double lowest, double highest) const
 {
     // Threads that find the range side by side store the same values: of
     // -0 and 0, whichever a pass met first, 0.
     m_lowestReading.store(lowest + 0.0, std::memory_order_relaxed);
     m_highestReading.store(highest + 0.0, std::memory_order_relaxed);
-    m_rangeKept.store(true, std::memory_order_release);
+    m_kept.fetch_or(kRangeKept, std::memory_order_release);
 }

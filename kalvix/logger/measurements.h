@@ -190,11 +190,99 @@ public:
     // for it once.
     bool GetReadingsRange(double& lowest, double& highest) const;
     // True when GetReadingsRange answers without reading the values.
-    bool IsReadingsRangeKept() const { return m_rangeKept.load(std::memory_order_acquire); }
+    bool IsReadingsRangeKept() const { return (m_kept.load(std::memory_order_acquire) & kRangeKept) != 0; }
     // For a pass that has just read every value for its own ends (the
     // maximum/minimum analysis's scan of a whole trace): the lowest and
     // highest reading it found, kept as GetReadingsRange's answer.
     void KeepReadingsRange(double lowest, double highest) const;
+
+    // The values in blocks of this many from the first on: block b holds
+    // values b * kReadingBlock up to (b + 1) * kReadingBlock - 1, the last
+    // block perhaps fewer.
+    static constexpr int kReadingBlock = 512;
+    // What a block of values holds: its lowest and highest reading, taken
+    // as GetReadingsRange takes them (of -0 and 0, 0), lowest +inf and
+    // highest -inf when it holds none; and whether every value of it is a
+    // reading (no marker, no NaN among them).
+    struct SReadingBlock
+    {
+        double lowest;
+        double highest;
+        bool readingsOnly;
+    };
+    int GetReadingBlockCount() const { return (GetCount() + kReadingBlock - 1) / kReadingBlock; }
+    // GetReadingBlockCount() blocks, found in the one read of the values
+    // that also answers FindFirstFailedReading (when it finds no failure)
+    // and GetReadingsRange, and kept as their answers are: for a reader
+    // that passes over the blocks whose readings cannot matter to it. Valid
+    // until the values change; safe to ask from several threads at once.
+    const SReadingBlock* GetReadingBlocks() const;
+    // True when GetReadingBlocks answers without reading the values.
+    bool AreReadingBlocksKept() const { return (m_kept.load(std::memory_order_acquire) & kBlocksKept) != 0; }
+    // Searches of values from..to - 1 (indices of this store) that pass
+    // over the blocks whose readings cannot hold what they look for, whole
+    // or the part of one within from..to: skip(block) says that none of the
+    // block's values can be found, and the values of each other block are
+    // read by find(first, end). The first index find finds (its answer
+    // when below end: end when none), to when none is found.
+    template <class Skip, class Find>
+    long long FindPassingBlocks(long long from, long long to, Skip skip, Find find) const
+    {
+        const SReadingBlock* blocks = GetReadingBlocks();
+        while (from < to) {
+            const long long end = BlockEnd(from, to);
+            if (!skip(blocks[from / kReadingBlock])) {
+                const long long found = find(from, end);
+                if (found < end)
+                    return found;
+            }
+            from = end;
+        }
+        return to;
+    }
+    // The same backwards: the last index findLast(first, end) finds (first
+    // - 1 when none), from - 1 when none is found.
+    template <class Skip, class Find>
+    long long FindLastPassingBlocks(long long from, long long to, Skip skip, Find findLast) const
+    {
+        const SReadingBlock* blocks = GetReadingBlocks();
+        while (from < to) {
+            const long long start = BlockStart(from, to);
+            if (!skip(blocks[(to - 1) / kReadingBlock])) {
+                const long long found = findLast(start, to);
+                if (found >= start)
+                    return found;
+            }
+            to = start;
+        }
+        return from - 1;
+    }
+    // How many of values from..to - 1 count (indices of this store): known(block)
+    // says whether all of a block's values count (1), none (0) or it cannot
+    // tell (-1), and count(first, end) counts those of first..end - 1 of
+    // each block it cannot tell of.
+    template <class Known, class Count>
+    long long CountPassingBlocks(long long from, long long to, Known known, Count count) const
+    {
+        const SReadingBlock* blocks = GetReadingBlocks();
+        long long total = 0;
+        while (from < to) {
+            const long long end = BlockEnd(from, to);
+            if (const int all = known(blocks[from / kReadingBlock]); all >= 0)
+                total += all != 0 ? end - from : 0;
+            else
+                total += count(from, end);
+            from = end;
+        }
+        return total;
+    }
+    // The index of a value of this store from its address (a run's values,
+    // as a probe gives them out), -1 when it is none of them.
+    long long IndexOf(const double* value) const
+    {
+        const double* first = m_values->data();
+        return value >= first && value < first + m_values->size() ? value - first : -1;
+    }
 
     // For a writer through a pointer it did not take after Unshare (a
     // probe's GetRun, whose InvalidateCache calls this): the values changed,
@@ -202,29 +290,53 @@ public:
     void NoteValuesWritten()
     {
         m_firstFailed.store(kNotSearched, std::memory_order_relaxed);
-        m_rangeKept.store(false, std::memory_order_relaxed);
+        m_kept.store(0, std::memory_order_relaxed);
     }
 
 private:
     using Values = std::vector<double, CMeasurementAllocator<double>>;
     static constexpr int kNotSearched = -2;
 
+    // The end of the block holding value from, to at most; the start of the
+    // block holding value to - 1, from at least.
+    static long long BlockEnd(long long from, long long to)
+    {
+        const long long end = (from / kReadingBlock + 1) * kReadingBlock;
+        return end < to ? end : to;
+    }
+    static long long BlockStart(long long from, long long to)
+    {
+        const long long start = (to - 1) / kReadingBlock * kReadingBlock;
+        return start > from ? start : from;
+    }
+
     // The values to change: this store's own.
     Values& Own();
     void Reserve(std::size_t count);
     // What other keeps about its values, for this store holding the same.
     void KeepAnswersOf(const CMeasurements& other);
+    // Reads the values once for what is kept about them: the first failed
+    // reading, and unless stopAtFailure finds one, the blocks and the
+    // range too.
+    void Summarize(bool stopAtFailure) const;
 
     // Never empty; shared with other stores only read-only.
     std::shared_ptr<Values> m_values;
     // FindFirstFailedReading's answer for the values as they are, or
     // kNotSearched.
     mutable std::atomic<int> m_firstFailed{kNotSearched};
-    // GetReadingsRange's answer, valid while m_rangeKept is set (stored
-    // after the two values, so that a reader that sees it set sees them).
+    // GetReadingsRange's answer, valid while m_kept holds kRangeKept.
     mutable std::atomic<double> m_lowestReading{0.0};
     mutable std::atomic<double> m_highestReading{0.0};
-    mutable std::atomic<bool> m_rangeKept{false};
+    // GetReadingBlocks's answer, valid while m_kept holds kBlocksKept.
+    // Written by Summarize only while it does not, one thread at a time.
+    mutable std::vector<SReadingBlock> m_blocks;
+    // Which of the answers above are kept: each bit set after its answer
+    // is stored, so that a reader that sees it set sees the answer; one
+    // word, so that a change of the values drops both in one store.
+    static constexpr unsigned char kRangeKept = 1;
+    static constexpr unsigned char kBlocksKept = 2;
+    mutable std::atomic<unsigned char> m_kept{0};
 };
 
 // What measurement correction offers the traces: it rewrites the values of

@@ -649,9 +649,12 @@ struct CRiseFallAnalysisResults::SearchState
 
     // TakeState over samples first..end - 1 of a run, the first at time
     // and the next ones an interval apart: from one sample that may change
-    // the place to the next, the ones between left as they are.
+    // the place to the next, the ones between left as they are. With the
+    // store the samples are in (samples[0] its value `base`), its blocks
+    // whose readings all keep the place are passed over unread.
     void TakePlaces(const double* samples, long long first, long long end, const CMilliseconds& time,
-                    const CMilliseconds& interval, double low, double high, Points& points)
+                    const CMilliseconds& interval, double low, double high, Points& points,
+                    const CMeasurements* store, long long base)
     {
         constexpr double kNone = std::numeric_limits<double>::infinity();
         long long k = first;
@@ -668,8 +671,22 @@ struct CRiseFallAnalysisResults::SearchState
             const double above = previous == CRiseFallSearch::stateBelow    ? low
                                  : previous == CRiseFallSearch::stateWithin ? high
                                                                             : kNone;
-            const long long stretch = std::min<long long>(end - k, std::numeric_limits<int>::max());
-            k += RiseFallFirstLeaving(samples + k, static_cast<int>(stretch), below, above);
+            const auto leaving = [&](long long from, long long to) {
+                const long long stretch = std::min<long long>(to - from, std::numeric_limits<int>::max());
+                return from + RiseFallFirstLeaving(samples + from, static_cast<int>(stretch), below, above);
+            };
+            if (base >= 0) {
+                // A run holds readings only: those of its part of a block
+                // lie within the block's extremes, whatever else it holds.
+                const auto keeps = [&](const CMeasurements::SReadingBlock& block) {
+                    return block.lowest > below && block.highest < above;
+                };
+                k = store->FindPassingBlocks(base + k, base + end, keeps, [&](long long from, long long to) {
+                        return leaving(from - base, to - base) + base;
+                    }) - base;
+            } else {
+                k = leaving(k, end);
+            }
             if (k < end)
                 TakeState(samples[k], at(k), low, high, points), ++k;
         }
@@ -1141,9 +1158,11 @@ int CRiseFallAnalysisResults::SearchRange(CRiseFallResult* entry, const CRiseFal
     // never needed.
     const bool states = riseItems || fallItems;
     if (states && !continuing && !firstOnly && mayPass) {
+        const CMeasurements* store = probe->GetMeasurements();
         forEachRun([&](const double* values, long long first, long long end, const CMilliseconds& time,
                        const CMilliseconds& interval) {
-            s.TakePlaces(values, first, end, time, interval, low, high, points);
+            s.TakePlaces(values, first, end, time, interval, low, high, points, store,
+                         store != nullptr ? store->IndexOf(values) : -1);
             return true;
         });
         Point entered;

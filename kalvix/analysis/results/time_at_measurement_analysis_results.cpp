@@ -1,6 +1,7 @@
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 
 #include "kalvix/foundation/worker_pool.h"
+#include "kalvix/logger/measurements.h"
 #include "kalvix/model/run/alarm_capture.h"
 #include "kalvix/model/run/records/alarm.h"
 #include "kalvix/model/parameters/alarm_parameters.h"
@@ -258,6 +259,82 @@ long long TimeAtCountMeeting(const double* values, long long from, long long to,
     return total;
 }
 
+// A run's values with the store they lie in, whose blocks' extremes tell
+// where none of the run's values can meet a level, or all of them do: a
+// run holds readings only, and those of its part of a block lie within the
+// block's extremes.
+struct TimeAtRun
+{
+    const double* values = nullptr;
+    // Without one, every value is read.
+    const CMeasurements* store = nullptr;
+    // The store's index of values[0].
+    long long base = 0;
+};
+
+// The store's blocks are taken where it keeps them (a temperature probe's,
+// from the failed-reading search every calculation begins with): finding
+// them would read every value, as the walks without them do.
+TimeAtRun TimeAtRunOf(const CProbeResult& probe, const double* values)
+{
+    const CMeasurements* store = probe.GetMeasurements();
+    const long long base = store != nullptr && store->AreReadingBlocksKept() ? store->IndexOf(values) : -1;
+    return base >= 0 ? TimeAtRun{values, store, base} : TimeAtRun{values, nullptr, 0};
+}
+
+// Whether no reading of a block meets the level, and whether every one does
+// (a NaN level: neither).
+bool TimeAtNoneMeets(const CMeasurements::SReadingBlock& block, bool above, double threshold)
+{
+    return above ? block.highest < threshold : block.lowest >= threshold;
+}
+
+bool TimeAtAllMeet(const CMeasurements::SReadingBlock& block, bool above, double threshold)
+{
+    return above ? block.lowest >= threshold : block.highest < threshold;
+}
+
+// TimeAtFirstMeeting (Forward), TimeAtLastMeeting and TimeAtCountMeeting
+// over a run's samples from..to, the blocks where none meets the level (or,
+// counting, every one does) passed over unread.
+template <bool Forward>
+long long TimeAtMeetingIn(const TimeAtRun& run, long long from, long long to, bool above, double threshold)
+{
+    const auto meeting = [&](long long first, long long last) {
+        return Forward ? TimeAtFirstMeeting(run.values, first, last, above, threshold)
+                       : TimeAtLastMeeting(run.values, first, last, above, threshold);
+    };
+    if (run.store == nullptr || from > to)
+        return meeting(from, to);
+    const long long base = run.base;
+    const auto none = [&](const CMeasurements::SReadingBlock& block) {
+        return TimeAtNoneMeets(block, above, threshold);
+    };
+    const auto find = [&](long long first, long long end) {
+        const long long at = meeting(first - base, end - 1 - base);
+        return at >= 0 ? at + base : Forward ? end : first - 1;
+    };
+    const long long found = Forward ? run.store->FindPassingBlocks(base + from, base + to + 1, none, find)
+                                    : run.store->FindLastPassingBlocks(base + from, base + to + 1, none, find);
+    return found >= base + from && found <= base + to ? found - base : -1;
+}
+
+template <bool Above>
+long long TimeAtCountMeetingIn(const TimeAtRun& run, long long from, long long to, double threshold)
+{
+    if (run.store == nullptr)
+        return TimeAtCountMeeting<Above>(run.values, from, to, threshold);
+    const long long base = run.base;
+    return run.store->CountPassingBlocks(
+        base + from, base + to + 1,
+        [&](const CMeasurements::SReadingBlock& block) {
+            return TimeAtAllMeet(block, Above, threshold) ? 1 : TimeAtNoneMeets(block, Above, threshold) ? 0 : -1;
+        },
+        [&](long long first, long long end) {
+            return TimeAtCountMeeting<Above>(run.values, first - base, end - 1 - base, threshold);
+        });
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -394,6 +471,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         WalkRunLevelsTogether(walk, values, last, first, start, interval);
         return;
     }
+    const TimeAtRun run = TimeAtRunOf(*walk.probe, values);
     for (int j = 0; j < walk.worked; ++j) {
         LevelState& state = walk.levels[static_cast<size_t>(j)];
         const bool above = p.IsLevelAbove(j) != 0;
@@ -402,7 +480,7 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
             // The first sample meeting the level; a met level may then take
             // its hysteresis level.
             const long long met =
-                TimeAtFirstMeeting(values, std::max(from, searchFrom), last, above, LevelFor(walk, j));
+                TimeAtMeetingIn<true>(run, std::max(from, searchFrom), last, above, LevelFor(walk, j));
             if (met < 0)
                 continue;
             state.first = timeOf(met);
@@ -415,11 +493,11 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelByLevel(ProbeWalk& walk, con
         if (from > last || walk.firstTimesOnly)
             continue;
         const double threshold = LevelFor(walk, j);
-        const long long lastMet = TimeAtLastMeeting(values, from, last, above, threshold);
+        const long long lastMet = TimeAtMeetingIn<false>(run, from, last, above, threshold);
         if (lastMet < 0)
             continue;
-        const long long count = above ? TimeAtCountMeeting<true>(values, from, lastMet, threshold)
-                                      : TimeAtCountMeeting<false>(values, from, lastMet, threshold);
+        const long long count = above ? TimeAtCountMeetingIn<true>(run, from, lastMet, threshold)
+                                      : TimeAtCountMeetingIn<false>(run, from, lastMet, threshold);
         if (IsSetTime(state.total))
             state.total += CMilliseconds(count * step);
         state.last = timeOf(lastMet);
@@ -545,14 +623,49 @@ void CTimeAtMeasurementAnalysisResults::WalkRunLevelsTogether(ProbeWalk& walk, c
         rank = r + ((bits >> (kBlock - 1)) & 1U);
         stretchRank = rank;
     };
+    // The store's blocks of the run whose readings all lie within the levels
+    // of the sample before are of its rank throughout: taken at once
+    // unread, the rest of a block or whole ones. A block found to hold
+    // readings of another rank is not looked at again while the rank stays.
+    const TimeAtRun stored = TimeAtRunOf(*walk.probe, run);
+    const CMeasurements::SReadingBlock* storeBlocks =
+        stored.store != nullptr ? stored.store->GetReadingBlocks() : nullptr;
+    constexpr long long kStoreBlock = CMeasurements::kReadingBlock;
+    long long mixedEnd = 0;
+    size_t mixedRank = 0;
     for (; i + kBlock <= length; i += kBlock) {
+        if (storeBlocks != nullptr && (stored.base + i >= mixedEnd || rank != mixedRank)) {
+            const double lower = rank > 0 ? thresholds[rank - 1] : -std::numeric_limits<double>::infinity();
+            const double upper = rank < levels ? thresholds[rank] : std::numeric_limits<double>::infinity();
+            long long j = i;
+            long long at = stored.base + j;
+            for (; j < length; at = stored.base + j) {
+                const CMeasurements::SReadingBlock& block = storeBlocks[at / kStoreBlock];
+                if (!(block.lowest >= lower && block.highest < upper))
+                    break;
+                j = std::min(length, j + kStoreBlock - at % kStoreBlock);
+            }
+            if (j > i) {
+                take(i, j - i, rank);
+                i = j - kBlock;
+                continue;
+            }
+            mixedEnd = (at / kStoreBlock + 1) * kStoreBlock;
+            mixedRank = rank;
+        }
 #if defined(__x86_64__) && defined(__GNUC__)
         // The blocks from here on of the rank of the sample before, every
         // sample within its levels, taken at once.
         if (kTimeAtWide) {
             const double lower = rank > 0 ? thresholds[rank - 1] : -std::numeric_limits<double>::infinity();
             const double upper = rank < levels ? thresholds[rank] : std::numeric_limits<double>::infinity();
-            const long long blocks = TimeAtBlocksWithin(run + i, (length - i) / kBlock, lower, upper);
+            // Up to the store's next block, which may be taken unread.
+            long long most = (length - i) / kBlock;
+            if (storeBlocks != nullptr) {
+                const long long border = (stored.base + i) / kStoreBlock * kStoreBlock + kStoreBlock - stored.base;
+                most = std::min(most, std::max(1LL, (border - i + kBlock - 1) / kBlock));
+            }
+            const long long blocks = TimeAtBlocksWithin(run + i, most, lower, upper);
             if (blocks > 0) {
                 take(i, blocks * kBlock, rank);
                 i += (blocks - 1) * kBlock;
@@ -691,11 +804,12 @@ void CTimeAtMeasurementAnalysisResults::WalkWindow(ProbeWalk& walk) const
             if (walk.instance != kHumidityMeasurement && !walk.trackMaximum && first <= last && first < length &&
                 std::none_of(walk.levels.begin(), walk.levels.end(), [](const LevelState& l) { return l.met; })) {
                 const long long end = std::min<long long>(last, length - 1LL);
+                const TimeAtRun run = TimeAtRunOf(probe, values);
                 long long next = -1;
                 for (int j = 0; j < walk.worked; ++j) {
-                    const long long met = TimeAtFirstMeeting(values, first, next < 0 ? end : next - 1,
-                                                             aboveLevel[static_cast<size_t>(j)] != 0,
-                                                             thresholds[static_cast<size_t>(j)]);
+                    const long long met = TimeAtMeetingIn<true>(run, first, next < 0 ? end : next - 1,
+                                                                aboveLevel[static_cast<size_t>(j)] != 0,
+                                                                thresholds[static_cast<size_t>(j)]);
                     if (met >= 0)
                         next = met;
                 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -97,6 +98,53 @@ void ExpectRangeOf(const CMeasurements& m)
         EXPECT_EQ(highest, expected.highest);
     }
     EXPECT_TRUE(m.IsReadingsRangeKept());
+}
+
+// The blocks of the values, value by value.
+std::vector<CMeasurements::SReadingBlock> BlocksByHand(const CMeasurements& m)
+{
+    std::vector<CMeasurements::SReadingBlock> blocks;
+    const std::vector<double> values = All(m);
+    for (std::size_t from = 0; from < values.size(); from += CMeasurements::kReadingBlock) {
+        CMeasurements::SReadingBlock block{std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity(), true};
+        const std::size_t to = std::min(values.size(), from + CMeasurements::kReadingBlock);
+        for (std::size_t i = from; i < to; ++i) {
+            if (!(values[i] < kMeasurementNoReading)) {
+                block.readingsOnly = false;
+                continue;
+            }
+            block.lowest = std::min(block.lowest, values[i]);
+            block.highest = std::max(block.highest, values[i]);
+        }
+        blocks.push_back(block);
+    }
+    return blocks;
+}
+
+void ExpectBlocksOf(const CMeasurements& m)
+{
+    const std::vector<CMeasurements::SReadingBlock> expected = BlocksByHand(m);
+    ASSERT_EQ(m.GetReadingBlockCount(), static_cast<int>(expected.size()));
+    const CMeasurements::SReadingBlock* blocks = m.GetReadingBlocks();
+    EXPECT_TRUE(m.AreReadingBlocksKept());
+    for (std::size_t b = 0; b < expected.size(); ++b) {
+        SCOPED_TRACE("block " + std::to_string(b));
+        EXPECT_EQ(blocks[b].lowest, expected[b].lowest);
+        EXPECT_EQ(blocks[b].highest, expected[b].highest);
+        EXPECT_EQ(blocks[b].readingsOnly, expected[b].readingsOnly);
+        // Of -0 and 0, 0.
+        EXPECT_FALSE(blocks[b].lowest == 0.0 && std::signbit(blocks[b].lowest));
+        EXPECT_FALSE(blocks[b].highest == 0.0 && std::signbit(blocks[b].highest));
+    }
+}
+
+// What a store keeps about its values, asked for the blocks first: the
+// blocks and the range of its values as they are.
+void ExpectKeptOf(const CMeasurements& m)
+{
+    ExpectBlocksOf(m);
+    ExpectRangeOf(m);
 }
 
 }  // namespace
@@ -331,10 +379,143 @@ TEST(ProbeResultValues, ReadingsRangeTakesReadingsOnly)
     }
 }
 
+// Each block of values keeps the extremes of its readings and whether all
+// of them are readings, from the read that searches for a failed reading:
+// markers, a NaN, infinities, zeros of both signs, a block without a
+// reading, a last short block. A search that stops at a failure keeps no
+// blocks; asked for them, the store reads every block.
+TEST(ProbeResultValues, ReadingBlocksKeepEachBlocksReadings)
+{
+    constexpr int kBlock = CMeasurements::kReadingBlock;
+    const double infinity = std::numeric_limits<double>::infinity();
+    // A wavy trace of count values, some set to others.
+    const auto trace = [](int count, std::initializer_list<std::pair<int, double>> at) {
+        std::vector<double> values(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            values[static_cast<std::size_t>(i)] = 150.0 + 100.0 * std::sin(i * 0.01);
+        for (const auto& [index, value] : at)
+            values[static_cast<std::size_t>(index)] = value;
+        return values;
+    };
+    const auto markers = [&](int count, int from, int to, double marker) {
+        std::vector<double> values = trace(count, {});
+        std::fill(values.begin() + from, values.begin() + to, marker);
+        return values;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<double> values;
+        int failedAt;   // -1: no failure
+    } cases[] = {
+        {"one value", {42.0}, -1},
+        {"one block exactly", trace(kBlock, {}), -1},
+        {"a last short block", trace(2 * kBlock + 37, {}), -1},
+        {"a gap marker mid-block", trace(2 * kBlock + 37, {{kBlock + 100, kUnsetGap}}), -1},
+        {"a NaN in the last block", trace(2 * kBlock + 37, {{2 * kBlock + 5, std::nan("")}}), -1},
+        {"a block of markers only", markers(3 * kBlock, kBlock, 2 * kBlock, kMeasurementNoReading), -1},
+        {"padded in front beyond a block", markers(3 * kBlock, 0, kBlock + 20, kUnsetBadProbe), -1},
+        {"zeros of both signs", trace(kBlock + 3, {{3, -0.0}, {4, 0.0}, {kBlock + 1, 0.0}, {kBlock + 2, -0.0}}), -1},
+        {"minus infinity", trace(kBlock + 3, {{9, -infinity}}), -1},
+        {"plus infinity, no reading, beside minus infinity", trace(kBlock + 3, {{9, -infinity}, {300, infinity}}), -1},
+        {"just below the top of the range", trace(2 * kBlock, {{600, kMeasurementRangeTop - 1e-3}}), -1},
+        {"over range mid-block", trace(3 * kBlock, {{kBlock + 200, kMeasurementRangeTop}}), kBlock + 200},
+        {"over range in the last short block", trace(2 * kBlock + 9, {{2 * kBlock + 8, kMeasurementRangeTop}}),
+         2 * kBlock + 8},
+        {"a broken connection after readings", trace(2 * kBlock, {{kBlock - 1, kUnsetBrokenConnection}}), kBlock - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMeasurements m;
+        m.AddValues(c.values.data(), static_cast<int>(c.values.size()));
+        EXPECT_FALSE(m.AreReadingBlocksKept());
+        EXPECT_EQ(m.FindFirstFailedReading(), c.failedAt);
+        EXPECT_EQ(m.AreReadingBlocksKept(), c.failedAt < 0);
+        EXPECT_EQ(m.IsReadingsRangeKept(), c.failedAt < 0);
+        ExpectKeptOf(m);
+        EXPECT_EQ(m.FindFirstFailedReading(), c.failedAt);
+    }
+    // Blocks asked for first answer the search too.
+    CMeasurements failed;
+    const std::vector<double> values = trace(2 * kBlock, {{kBlock + 1, kMeasurementRangeTop}});
+    failed.AddValues(values.data(), static_cast<int>(values.size()));
+    ExpectBlocksOf(failed);
+    EXPECT_TRUE(failed.IsFirstFailedReadingKept());
+    EXPECT_EQ(failed.FindFirstFailedReading(), kBlock + 1);
+    // A value's index from its address.
+    EXPECT_EQ(failed.IndexOf(failed.GetValuePointer(kBlock + 3)), kBlock + 3);
+    EXPECT_EQ(failed.IndexOf(values.data()), -1);
+}
+
+// Searches that pass over the blocks holding nothing they look for find
+// what a plain walk finds, forwards, backwards and counting, from and to
+// any place in a block; the values at and above a level here.
+TEST(ProbeResultValues, SearchesPassingOverBlocksFindWhatAWalkFinds)
+{
+    constexpr int kBlock = CMeasurements::kReadingBlock;
+    // Steps of 100 a block, a wave within each: the blocks below a level
+    // hold none at or above it.
+    std::vector<double> values(static_cast<std::size_t>(3 * kBlock + 200));
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = 100.0 * static_cast<double>(i / kBlock) + 40.0 * std::sin(static_cast<double>(i) * 0.05);
+    values[kBlock + 7] = kMeasurementNoReading;
+    CMeasurements m;
+    m.AddValues(values.data(), static_cast<int>(values.size()));
+    const auto meets = [&](long long i, double level) { return values[static_cast<std::size_t>(i)] >= level; };
+    const long long count = static_cast<long long>(values.size());
+    for (const double level : {-100.0, 30.0, 150.0, 250.0, 1e20})
+        for (const long long from : {0LL, 5LL, kBlock - 1LL, kBlock + 0LL, 2LL * kBlock + 300})
+            for (const long long to : {from, from + 1, kBlock + 0LL, 2LL * kBlock + 1, count}) {
+                if (to < from)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "level " << level << ", " << from << ".." << to);
+                long long first = to;
+                long long last = from - 1;
+                long long total = 0;
+                for (long long i = from; i < to; ++i) {
+                    if (!meets(i, level))
+                        continue;
+                    first = std::min(first, i);
+                    last = i;
+                    ++total;
+                }
+                std::vector<long long> read;
+                const auto none = [&](const CMeasurements::SReadingBlock& b) {
+                    return b.readingsOnly && b.highest < level;
+                };
+                EXPECT_EQ(m.FindPassingBlocks(from, to, none, [&](long long f, long long e) {
+                    read.push_back(f);
+                    while (f < e && !meets(f, level))
+                        ++f;
+                    return f;
+                }), first);
+                EXPECT_EQ(m.FindLastPassingBlocks(from, to, none, [&](long long f, long long e) {
+                    while (e > f && !meets(e - 1, level))
+                        --e;
+                    return e - 1;
+                }), last);
+                EXPECT_EQ(m.CountPassingBlocks(from, to, [&](const CMeasurements::SReadingBlock& b) {
+                    return none(b) ? 0 : b.readingsOnly && b.lowest >= level ? 1 : -1;
+                }, [&](long long f, long long e) {
+                    long long n = 0;
+                    for (; f < e; ++f)
+                        n += meets(f, level) ? 1 : 0;
+                    return n;
+                }), total);
+                // Blocks of readings wholly below the level are not read.
+                for (const long long f : read) {
+                    const auto start = values.begin() + f / kBlock * kBlock;
+                    const auto end = values.begin() + std::min<long long>(count, (f / kBlock + 1) * kBlock);
+                    const auto found = [&](double v) { return v >= level || !(v < kMeasurementNoReading); };
+                    EXPECT_TRUE(std::any_of(start, end, found)) << "read at " << f;
+                }
+            }
+}
+
 // Every change of the values, through a member, the pointer to write
-// through or a writer's note, drops the kept range: the next answer is the
-// one of the values as they are, never the one from before.
-TEST(ProbeResultValues, EveryChangeDropsTheKeptRange)
+// through or a writer's note, drops the kept range and blocks: the next
+// answer is the one of the values as they are, never the one from before.
+TEST(ProbeResultValues, EveryChangeDropsTheKeptRangeAndBlocks)
 {
     std::vector<Change> changes = MemberChanges();
     changes.insert(changes.end(), {
@@ -372,14 +553,15 @@ TEST(ProbeResultValues, EveryChangeDropsTheKeptRange)
         ASSERT_EQ(lowest, 10.0);
         ASSERT_EQ(highest, 30.0);
         change.apply(m);
-        ExpectRangeOf(m);
+        EXPECT_FALSE(m.AreReadingBlocksKept());
+        ExpectKeptOf(m);
     }
 }
 
 // A copy holds the same values, so it keeps what its source kept, shared
 // or not; whichever side then changes its values answers for its own, and
 // the other keeps its answer.
-TEST(ProbeResultValues, CopiesKeepTheRangeUntilEitherSideChanges)
+TEST(ProbeResultValues, CopiesKeepTheRangeAndBlocksUntilEitherSideChanges)
 {
     const double start[] = {1, 2, 3};
     for (const bool sharing : {true, false}) {
@@ -398,21 +580,24 @@ TEST(ProbeResultValues, CopiesKeepTheRangeUntilEitherSideChanges)
                 copy = std::make_unique<CMeasurements>(source);
             }
             EXPECT_TRUE(copy->IsReadingsRangeKept());
+            EXPECT_TRUE(copy->AreReadingBlocksKept());
             CMeasurements& changed = changeCopy ? *copy : source;
             const CMeasurements& kept = changeCopy ? source : *copy;
             changed.SetValue(0, -9.0);
             EXPECT_FALSE(changed.IsReadingsRangeKept());
+            EXPECT_FALSE(changed.AreReadingBlocksKept());
             EXPECT_TRUE(kept.IsReadingsRangeKept());
-            ExpectRangeOf(changed);
-            ExpectRangeOf(kept);
+            EXPECT_TRUE(kept.AreReadingBlocksKept());
+            ExpectKeptOf(changed);
+            ExpectKeptOf(kept);
             kept.GetReadingsRange(lowest, highest);
             EXPECT_EQ(lowest, 1.0);
         }
     }
 }
 
-// Threads asking side by side, some finding the range and some keeping
-// what a pass of their own found, all get the one answer.
+// Threads asking side by side, some finding the range, some the blocks and
+// some keeping what a pass of their own found, all get the one answer.
 TEST(ProbeResultValues, ThreadsSideBySideShareOneRange)
 {
     std::vector<double> values(100000);
@@ -430,6 +615,16 @@ TEST(ProbeResultValues, ThreadsSideBySideShareOneRange)
             threads.emplace_back([&, t] {
                 if (t % 2 == 1)
                     m.KeepReadingsRange(expected.lowest, expected.highest);
+                if (t % 4 == 2) {
+                    // The blocks' extremes make the range.
+                    const CMeasurements::SReadingBlock* blocks = m.GetReadingBlocks();
+                    for (int b = 0; b < m.GetReadingBlockCount(); ++b) {
+                        seen[t].lowest = std::min(seen[t].lowest, blocks[b].lowest);
+                        seen[t].highest = std::max(seen[t].highest, blocks[b].highest);
+                    }
+                    seen[t].any = seen[t].lowest <= seen[t].highest;
+                    return;
+                }
                 seen[t].any = m.GetReadingsRange(seen[t].lowest, seen[t].highest);
             });
         }
@@ -440,6 +635,7 @@ TEST(ProbeResultValues, ThreadsSideBySideShareOneRange)
             EXPECT_EQ(r.lowest, expected.lowest);
             EXPECT_EQ(r.highest, expected.highest);
         }
+        ExpectBlocksOf(m);
     }
 }
 

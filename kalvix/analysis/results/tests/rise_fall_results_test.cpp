@@ -799,7 +799,7 @@ TEST(RiseFallResults, PlacesOfLongTracesAreThoseOfAPlainWalk)
         int previous = -1;
         for (size_t i = 0; i < values.size(); ++i) {
             const double v = values[i];
-            if (std::isnan(v))
+            if (std::isnan(v) || v >= kMeasurementNoReading)
                 continue;
             int state = 0;
             if (previous < 0)
@@ -826,11 +826,16 @@ TEST(RiseFallResults, PlacesOfLongTracesAreThoseOfAPlainWalk)
         double noise;
         // A NaN every this many readings from the third on (0: none).
         int nanEvery;
+        // A sample without a reading every this many from the fifth on
+        // (0: none): runs that start and end inside the blocks of the
+        // values.
+        int gapEvery = 0;
     };
     const Case cases[] = {
         {"noisy crossings of both bounds", 6.0, 0},
         {"a NaN every 37 readings", 2.0, 37},
         {"a NaN every block and one reading, at a new place of a block's parts in each", 0.5, kSearchBlock + 1},
+        {"a gap every 1500 readings", 0.5, 0, 1500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -844,6 +849,8 @@ TEST(RiseFallResults, PlacesOfLongTracesAreThoseOfAPlainWalk)
             double v = 105.0 + 80.0 * std::sin(i / 1200.0) + noise * c.noise;
             if (c.nanEvery > 0 && i % c.nanEvery == 2)
                 v = std::nan("");
+            if (c.gapEvery > 0 && i % c.gapEvery == 4)
+                v = kMeasurementNoReading;
             values[static_cast<size_t>(i)] = v;
         }
         const std::vector<Place> expected = walk(values);

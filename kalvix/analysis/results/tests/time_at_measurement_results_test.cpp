@@ -9,9 +9,11 @@
 #include "kalvix/model/parameters/time_at_measurement_analysis_parameters.h"
 #include "kalvix/analysis/results/time_at_measurement_analysis_results.h"
 #include "kalvix/foundation/maths/unset.h"
+#include "kalvix/logger/measurements.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -622,6 +624,50 @@ TEST(TimeAtMeasurementResults, HumidityUnsetSamplesNeverMeetALevel)
     }
 }
 
+namespace {
+
+// Each level's entry as a walk over the samples one by one, interval ms
+// apart, finds it (a sample without a reading meets none).
+void ExpectLevelsAsWalked(TimeAt& timeAt, const std::vector<double>& values, const std::vector<Level>& levels,
+                          long long interval = 1000)
+{
+    const int n = static_cast<int>(values.size());
+    for (size_t j = 0; j < levels.size(); ++j) {
+        SCOPED_TRACE(j);
+        long long count = 0;
+        long long first = -1;
+        long long last = -1;
+        bool wasAbove = false;
+        long long reached = -1;
+        for (int i = 0; i < n; ++i) {
+            const double v = values[static_cast<size_t>(i)];
+            if (!(v < kSampleNoReading))
+                continue;
+            const bool meets = levels[j].above ? v >= levels[j].value : v < levels[j].value;
+            if (meets) {
+                ++count;
+                first = first < 0 ? i : first;
+                last = i;
+            }
+            // A below level the first sample meets is reached coming back
+            // below after a sample at or above it.
+            if (!meets)
+                wasAbove = true;
+            else if (wasAbove && reached < 0)
+                reached = i;
+        }
+        if (!levels[j].above && first == 0)
+            first = reached;
+        if (count == 0)
+            ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {0, kUnset, kUnset});
+        else
+            ExpectEntry(timeAt.Entry(0, static_cast<int>(j)),
+                        {count * interval, first < 0 ? kUnset : first * interval, last * interval});
+    }
+}
+
+} // namespace
+
 // The level-by-level scan passes over several samples at a time where none
 // meets the level: on runs of every length up to past two such steps, with
 // the samples meeting it at every place, the first, the last and the total
@@ -639,36 +685,66 @@ TEST(TimeAtMeasurementResults, ScansFindTheSamplesMeetingALevelAtEveryPlace)
             run.Add(Trace(1, values));
             TimeAt timeAt(run.get(), levels);
             ASSERT_EQ(timeAt.analysis.Calculate(), 1);
-            for (size_t j = 0; j < levels.size(); ++j) {
-                SCOPED_TRACE(j);
-                long long count = 0;
-                long long first = -1;
-                long long last = -1;
-                bool wasAbove = false;
-                long long reached = -1;
-                for (int i = 0; i < n; ++i) {
-                    const double v = values[static_cast<size_t>(i)];
-                    const bool meets = levels[j].above ? v >= levels[j].value : v < levels[j].value;
-                    if (meets) {
-                        ++count;
-                        first = first < 0 ? i : first;
-                        last = i;
-                    }
-                    // A below level the first sample meets is reached coming
-                    // back below after a sample at or above it.
-                    if (!meets)
-                        wasAbove = true;
-                    else if (wasAbove && reached < 0)
-                        reached = i;
-                }
-                if (!levels[j].above && first == 0)
-                    first = reached;
-                if (count == 0)
-                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)), {0, kUnset, kUnset});
-                else
-                    ExpectEntry(timeAt.Entry(0, static_cast<int>(j)),
-                                {count * 1000, first < 0 ? kUnset : first * 1000, last * 1000});
+            ExpectLevelsAsWalked(timeAt, values, levels);
+        }
+    }
+}
+
+// Long traces are passed over by the blocks of their readings that lie
+// wholly on one side of a level: samples meeting it at and beside the
+// blocks' borders, a lone one deep inside a block, a gap that makes runs
+// start and end inside blocks, a trace that meets a level throughout but
+// for one sample, give what the samples one by one give.
+TEST(TimeAtMeasurementResults, LongTracesPassedOverByBlocksGiveWhatASampleWalkGives)
+{
+    constexpr int kBlock = CMeasurements::kReadingBlock;
+    constexpr int kCount = 3 * kBlock + 100;
+    const auto trace = [](double level, std::initializer_list<std::pair<int, double>> at) {
+        std::vector<double> values(kCount);
+        for (int i = 0; i < kCount; ++i)
+            values[static_cast<size_t>(i)] = level + ((i * 37) % 11) * 0.1;
+        for (const auto& [index, value] : at)
+            values[static_cast<size_t>(index)] = value;
+        return values;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<double> values;
+    } cases[] = {
+        {"a pulse inside the second block, the last sample up", trace(10.0, {{700, 50}, {701, 50}, {kCount - 1, 30}})},
+        {"samples up on the blocks' borders",
+         trace(10.0, {{kBlock - 1, 50}, {kBlock, 30}, {2 * kBlock - 1, 30}, {2 * kBlock, 50}})},
+        {"the first sample up, one deep in the third block", trace(10.0, {{0, 50}, {2 * kBlock + 300, 30}})},
+        {"gaps inside blocks", [&] {
+             std::vector<double> values = trace(10.0, {{200, 50}, {kBlock + 400, 30}, {2 * kBlock + 20, 50}});
+             std::fill(values.begin() + kBlock - 30, values.begin() + kBlock + 30, kSampleNoReading);
+             std::fill(values.begin() + 2 * kBlock + 10, values.begin() + 2 * kBlock + 15, kSampleNoValue);
+             return values;
+         }()},
+        {"up throughout but for one sample", trace(60.0, {{kBlock + 77, 20}})},
+        {"a climb through the levels and back", [&] {
+             std::vector<double> values(kCount);
+             for (int i = 0; i < kCount; ++i)
+                 values[static_cast<size_t>(i)] = 70.0 - 65.0 * std::cos(i * 6.283 / kCount) + ((i * 37) % 11) * 0.2;
+             return values;
+         }()},
+    };
+    const std::vector<Level> levels = {{30, 1}, {30, 0}, {50, 1}, {10.5, 0}, {60.5, 1}, {100, 0}};
+    for (const auto& c : cases) {
+        for (const bool kept : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (kept ? ", the blocks kept" : ", no blocks kept"));
+            // Half a second apart: the whole trace lies in the run's window.
+            TestRun run;
+            run.Add(Trace(1, c.values, 500));
+            // As the failed-reading search a run's calculation begins with
+            // leaves them.
+            if (kept) {
+                ASSERT_NE(run->GetProbeResult(0)->GetMeasurements()->GetReadingBlocks(), nullptr);
             }
+            TimeAt timeAt(run.get(), levels);
+            ASSERT_EQ(timeAt.analysis.Calculate(), 1);
+            ExpectLevelsAsWalked(timeAt, c.values, levels, 500);
         }
     }
 }
@@ -711,35 +787,59 @@ TEST(TimeAtMeasurementResults, ManyLevelsInOneScanGiveWhatEachLevelGivesAlone)
 // two levels at once: readings that jump between the levels in stretches
 // of every length, ending in and out of such stretches, rising and falling
 // through several levels at a time, give what each level gives alone.
+// Stretches longer than the store's blocks of readings are taken by them,
+// wholly or the part of a block where a stretch begins or ends.
 TEST(TimeAtMeasurementResults, ManyLevelsOverStretchesOfOneRankGiveWhatEachGivesAlone)
 {
     const std::vector<double> plateaus = {10.0, 55.0, 20.0, 95.0, 60.0, 140.0, 5.0, 100.0, 100.0, 75.0, 130.0, 30.0};
     const std::vector<Level> levels = {{50, 1}, {25, 1}, {90, 1}, {70, 1}, {100, 1}, {120, 1},
                                        {15, 1}, {135, 1}, {60, 1}, {45, 1}};
-    for (int length : {31, 32, 33, 95, 2000, 2017}) {
-        SCOPED_TRACE(length);
+    struct Case
+    {
+        int length;
+        int longestStretch;
+        // Samples this many ms apart: the whole trace in the run's window.
+        long long interval = 1000;
+    };
+    for (const Case& c : {Case{31, 80}, Case{32, 80}, Case{33, 80}, Case{95, 80}, Case{2000, 80}, Case{2017, 80},
+                          Case{9000, 3 * CMeasurements::kReadingBlock, 100}}) {
+        const int length = c.length;
+        SCOPED_TRACE(testing::Message() << length << " samples, stretches up to " << c.longestStretch);
         std::vector<double> values;
+        // The middle of each stretch and the next level above its plateau.
+        std::vector<std::pair<size_t, double>> middles;
         unsigned seed = 12345u;
         size_t plateau = 0;
         while (static_cast<int>(values.size()) < length) {
             seed = seed * 1103515245u + 12345u;
-            const int stretch = 1 + static_cast<int>((seed >> 16) % 80);
+            const int stretch = 1 + static_cast<int>((seed >> 16) % c.longestStretch);
+            double above = std::numeric_limits<double>::infinity();
+            for (const Level& level : levels)
+                above = level.value > plateaus[plateau] + 1.2 ? std::min(above, level.value) : above;
+            middles.emplace_back(values.size() + static_cast<size_t>(stretch / 2), above);
             for (int k = 0; k < stretch && static_cast<int>(values.size()) < length; ++k)
                 values.push_back(plateaus[plateau] + ((k * 7) % 5) * 0.3);
             plateau = (plateau + 1 + (seed >> 8) % 3) % plateaus.size();
         }
-        enum Odd { none, notANumber, onALevel };
-        for (const Odd odd : {none, notANumber, onALevel}) {
-            SCOPED_TRACE(odd == notANumber ? "NaN readings, which meet no level"
-                         : odd == onALevel ? "readings exactly on a level, which meet it"
-                                           : "no odd readings");
+        enum Odd { none, notANumber, onALevel, onTheLevelAbove };
+        for (const Odd odd : {none, notANumber, onALevel, onTheLevelAbove}) {
+            SCOPED_TRACE(odd == notANumber          ? "NaN readings, which meet no level"
+                         : odd == onALevel          ? "readings exactly on a level, which meet it"
+                         : odd == onTheLevelAbove ? "a reading on the level above its stretch's in each"
+                                                    : "no odd readings");
             std::vector<double> readings = values;
             // At every place in a block's steps of eight.
-            for (size_t k = 5; odd != none && k < readings.size(); k += 37)
+            for (size_t k = 5; (odd == notANumber || odd == onALevel) && k < readings.size(); k += 37)
                 readings[k] = odd == notANumber ? std::numeric_limits<double>::quiet_NaN()
                                                 : levels[(k / 37) % levels.size()].value;
+            for (const auto& [k, above] : middles)
+                if (odd == onTheLevelAbove && k < readings.size() && std::isfinite(above))
+                    readings[k] = above;
             TestRun run;
-            run.Add(Trace(1, readings, 1000));
+            run.Add(Trace(1, readings, c.interval));
+            // The blocks the failed-reading search keeps; the analyses of
+            // each level alone take them too.
+            run->GetProbeResult(0)->GetMeasurements()->GetReadingBlocks();
             TimeAt all(run.get(), levels);
             ASSERT_EQ(all.analysis.Calculate(), 1);
             ExpectEachLevelAsAlone(run.get(), levels, all);

@@ -124,6 +124,9 @@ TEST(FailedReadings, AFailureIsAnOverRangeReadingOrAMarkerAfterTheFirstReading)
         {"a padding longer than a stretch", padded(20, longTrace(101, {})), -1},
         {"a padding longer than a stretch, then a broken connection",
          padded(20, longTrace(101, {{40, kUnsetBrokenConnection}})), 40},
+        {"over range in a later block of the store", longTrace(1300, {{1100, kMeasurementRangeTop}}), 1100},
+        {"a padding longer than a block of the store, then the bad-probe marker",
+         padded(600, longTrace(1300, {{900, kUnsetBadProbe}})), 900},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
