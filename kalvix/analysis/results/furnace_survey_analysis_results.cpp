@@ -394,12 +394,8 @@ double SurveyLanesMaximum(const double* lanes, const double* values, int k, int 
 // and, in `maxima`, the largest set sample of each block up to the one
 // holding the failure (a block without one: -kLargestDouble); in
 // `firstMarked` the first block holding a reading at or above the range's
-// top (a marker, a failure), the number of blocks scanned when none. A
-// block whose store keeps it as readings only, all below the range's top,
-// is not read: its largest set sample is the highest reading the store
-// keeps of it.
-int ScanSurveyProbe(const double* values, int count, const CMeasurements* store, std::vector<double>& maxima,
-                    int& firstMarked)
+// top (a marker, a failure), the number of blocks scanned when none.
+int ScanSurveyProbe(const double* values, int count, std::vector<double>& maxima, int& firstMarked)
 {
     // A failed reading lies at or above the top of the range (the markers
     // far above it): one comparison passes over every other reading.
@@ -411,19 +407,8 @@ int ScanSurveyProbe(const double* values, int count, const CMeasurements* store,
         return -1;
     maxima.reserve(static_cast<size_t>(count / kSurveyBlock + 1));
     firstMarked = -1;
-    static_assert(kSurveyBlock == CMeasurements::kReadingBlock, "the survey's blocks are those the stores keep");
-    const CMeasurements::SReadingBlock* blocks =
-        store != nullptr && store->GetCount() == count && store->IndexOf(values) == 0 ? store->GetReadingBlocks()
-                                                                                      : nullptr;
     for (int start = 0; start < count; start += kSurveyBlock) {
         const int end = std::min(count, start + kSurveyBlock);
-        if (blocks != nullptr) {
-            const CMeasurements::SReadingBlock& block = blocks[start / kSurveyBlock];
-            if (block.readingsOnly && block.highest < kFrom) {
-                maxima.push_back(block.highest > -kLargestDouble ? block.highest : -kLargestDouble);
-                continue;
-            }
-        }
         int suspect = 0;
         maxima.push_back(SurveyBlockMaximumFast(values + start, end - start, kFrom, suspect));
         if (suspect == 0)
@@ -1375,8 +1360,7 @@ int CFurnaceSurveyAnalysisResults::Calculate(CVekfile* run, unsigned items, CAna
             }
         }
         const double* values = SurveySamples(probe);
-        const int failure = ScanSurveyProbe(values, count, probe->GetMeasurements(),
-                                            m_blockMaxima[static_cast<size_t>(i)],
+        const int failure = ScanSurveyProbe(values, count, m_blockMaxima[static_cast<size_t>(i)],
                                             m_firstMarkedBlocks[static_cast<size_t>(i)]);
         m_probeFailures[static_cast<size_t>(i)] = failure;
         const int failedFrom = failure >= 0 ? failure : count;
