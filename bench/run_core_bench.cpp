@@ -790,9 +790,10 @@ int Main(const Options& options)
     }
     if (Wanted(options, "calculate_run") || Wanted(options, "recalculate_one_analysis")) {
         // The run's own calculation with one results set of every kind: at
-        // most 18 passes over the readings on one thread, and 3.6 where the
-        // analyses share the cores of a larger machine (in between, the 18
-        // shared by the threads, never below 3.6).
+        // most 12 passes over the readings on one thread; on more, the 12
+        // shared by the threads and 1.2 for what they cannot share (the
+        // threads waking, the last analyses' parts), never below 2 (7.2 on
+        // two threads, 3.6 on five, 2 on fifteen and more).
         CResultsSet set;
         std::vector<std::string> names;
         for (const Kind& kind : Kinds()) {
@@ -803,7 +804,7 @@ int Main(const Options& options)
             names.push_back(kind.name);
         }
         const int threads = CWorkerPool::Shared().GetThreadsFor(static_cast<std::size_t>(set.GetAnalysisCount()));
-        const double limit = bench::SharedByThreads(3.6, threads);
+        const double limit = threads <= 1 ? 12.0 : std::max(2.0, 12.0 / threads + 1.2);
         run->AddResultsSet(set);
         run->ResetResultsSets(false, false, 99);
         int result = 0;

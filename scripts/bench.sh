@@ -24,8 +24,9 @@
 #     PDF, a 20-page result report and a data listing of about 20 pages each
 #     planned, drawn and written under 2 s (150 ms a page) and a preview page
 #     turn under 100 ms;
-#   - the run's calculation (calculate_run: at most 18 passes over the
-#     readings on one core, 3.6 on a machine of 5 cores or more) and the
+#   - the run's calculation (calculate_run: at most 12 passes over the
+#     readings on one core, 12 / threads + 1.2 on more and never below 2:
+#     2 on a machine of 15 cores or more) and the
 #     recalculation of one edited analysis (recalculate_one_analysis) on one
 #     core and on every core the script may use;
 #   - the main window opening runs of 40 x 200,000 and 40 x 800,000

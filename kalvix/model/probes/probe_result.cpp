@@ -810,8 +810,11 @@ int CProbeResult::BuildRuns() const
     if (!m || count == 0 || n == 0)
         return 0;
     m_runs.clear();
-    // The values are read in place, not one look-up each.
+    // The values are read in place, not one look-up each. Where the store
+    // keeps its blocks (the failed-reading search found them), a run passes
+    // over the blocks of readings only unread.
     const double* values = m->GetValuePointer(0);
+    const bool blocksKept = m->AreReadingBlocksKept();
     int next = 1;
     auto boundaryOf = [&](int k) -> long long {
         return k < n ? static_cast<long long>(m_segments[static_cast<std::size_t>(k)].GetFirstSampleIndex())
@@ -833,7 +836,12 @@ int CProbeResult::BuildRuns() const
                 break;
             SProbeRun run;
             run.first = i;
-            i = FirstOfKind<false>(values, i, end);
+            i = blocksKept ? static_cast<int>(m->FindPassingBlocks(
+                                 i, end, [](const CMeasurements::SReadingBlock& block) { return block.readingsOnly; },
+                                 [values](long long from, long long to) {
+                                     return FirstOfKind<false>(values, static_cast<int>(from), static_cast<int>(to));
+                                 }))
+                           : FirstOfKind<false>(values, i, end);
             run.length = i - run.first;
             m_runs.push_back(run);
         }

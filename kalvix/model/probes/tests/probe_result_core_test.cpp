@@ -343,6 +343,13 @@ TEST(ProbeResultRuns, LongTracesEndRunsWhereValueByValueWould)
         {"segment starts amid stretches", 100, {}, {}, {7, 40, 41, 90}},
         {"a gap over a segment start", 100, {}, {{30, 60}}, {45}},
         {"values at the logger's top are readings", 64, {{5, kMeasurementRangeTop}, {17, 7000.0}}, {}, {}},
+        // Longer than the store's blocks of values.
+        {"blocks of readings only", 1500, {}, {}, {}},
+        {"gaps at the borders of blocks", 1500, {{511, kSampleNoReading}, {512, kSampleNoReading}, {1023, nan}}, {}, {}},
+        {"a marker amid the second block", 1500, {{700, kUnsetBrokenConnection}}, {}, {}},
+        {"a gap over two blocks", 1500, {}, {{400, 1100}}, {}},
+        {"segment starts amid blocks of readings", 1500, {}, {}, {600, 1024, 1490}},
+        {"a gap in the last short block", 1100, {{1099, kSampleNoReading}}, {}, {}},
     };
     for (const Case& c : cases) {
         std::vector<double> values(static_cast<std::size_t>(c.count));
@@ -359,6 +366,12 @@ TEST(ProbeResultRuns, LongTracesEndRunsWhereValueByValueWould)
             const CSampleInterval later(CMilliseconds(500), start, CMilliseconds(1000LL * start));
             trace.AddSampleInterval(&later);
         }
+        // Once as a trace just made, once as a calculation finds them: after
+        // the read that keeps the store's blocks of values.
+        CProbeResult searched(trace);
+        searched.InvalidateCache();
+        searched.GetMeasurements()->GetReadingBlocks();
+        ASSERT_TRUE(searched.GetMeasurements()->AreReadingBlocksKept()) << c.what;
         // The runs value by value: a run is a stretch of readings that no
         // segment start cuts.
         std::vector<std::pair<int, int>> expected;
@@ -373,12 +386,15 @@ TEST(ProbeResultRuns, LongTracesEndRunsWhereValueByValueWould)
             else
                 expected.emplace_back(i, 1);
         }
-        ASSERT_EQ(trace.GetRunCount(), static_cast<int>(expected.size())) << c.what;
-        for (int r = 0; r < trace.GetRunCount(); ++r) {
-            int first = -1, length = -1;
-            ASSERT_TRUE(trace.GetRunBounds(r, first, length)) << c.what;
-            EXPECT_EQ(first, expected[static_cast<size_t>(r)].first) << c.what << " run " << r;
-            EXPECT_EQ(length, expected[static_cast<size_t>(r)].second) << c.what << " run " << r;
+        for (const CProbeResult* runs : {&trace, &searched}) {
+            const char* how = runs == &trace ? "made" : "searched";
+            ASSERT_EQ(runs->GetRunCount(), static_cast<int>(expected.size())) << c.what << ", " << how;
+            for (int r = 0; r < runs->GetRunCount(); ++r) {
+                int first = -1, length = -1;
+                ASSERT_TRUE(runs->GetRunBounds(r, first, length)) << c.what;
+                EXPECT_EQ(first, expected[static_cast<size_t>(r)].first) << c.what << ", " << how << " run " << r;
+                EXPECT_EQ(length, expected[static_cast<size_t>(r)].second) << c.what << ", " << how << " run " << r;
+            }
         }
     }
 }
